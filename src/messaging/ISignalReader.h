@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "messaging/DateTime.h"
+
+namespace oudiro {
+
+// Raised when a value's bytes are not all there, or a count read from the data cannot be right.
+class SignalReadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Sequential reader of the binary encoding; a reader is consumed once, from the front.
+class ISignalReader {
+public:
+    virtual ~ISignalReader() = default;
+
+    virtual bool ReadBoolean() = 0;
+    virtual uint8_t ReadByte() = 0;
+    virtual float ReadFloat() = 0;
+    virtual int16_t ReadInt16() = 0;
+    virtual int32_t ReadInt32() = 0;
+    virtual int64_t ReadInt64() = 0;
+    virtual uint16_t ReadUInt16() = 0;
+    virtual std::string ReadString() = 0;
+    virtual DateTime ReadDateTime() = 0;
+
+    // Bytes not yet read; counts from the data are checked against it before anything is allocated.
+    virtual size_t Remaining() const = 0;
+};
+
+}  // namespace oudiro

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "messaging/ISignalReader.h"
+
+namespace oudiro {
+
+// The one reader. Every read is bounds-checked: running past the end raises SignalReadError.
+class SignalReader final : public ISignalReader {
+public:
+    // Owns a copy of the data.
+    explicit SignalReader(std::vector<uint8_t> data);
+    // Reads bytes owned by the caller, who keeps them alive while reading (a transport's message).
+    explicit SignalReader(std::span<const uint8_t> view);
+
+    bool ReadBoolean() override;
+    uint8_t ReadByte() override;
+    float ReadFloat() override;
+    int16_t ReadInt16() override;
+    int32_t ReadInt32() override;
+    int64_t ReadInt64() override;
+    uint16_t ReadUInt16() override;
+    std::string ReadString() override;
+    DateTime ReadDateTime() override;
+
+    size_t Remaining() const override { return data_.size() - position_; }
+    size_t Position() const { return position_; }
+
+private:
+    const uint8_t* Take(size_t width);
+    template <class U>
+    U ReadLittleEndian();
+
+    std::vector<uint8_t> owned_;
+    std::span<const uint8_t> data_;
+    size_t position_ = 0;
+};
+
+}  // namespace oudiro
