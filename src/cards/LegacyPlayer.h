@@ -1,0 +1,58 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "cards/Player.h"
+
+namespace oudiro {
+
+// A seat that holds a dealt hand and remembers which cards of it were played.
+// Playing a card only sets its flag: the hand keeps its dealt order, and areCardsPlayed[i]
+// belongs to cards[i]. A deal calls initCardsInHand(n) and then AddToCardsInHand(dealt).
+class LegacyPlayer : public Player {
+public:
+    LegacyPlayer() : Player(0, 13) {}
+    ~LegacyPlayer() override = default;
+
+    int lastCallAmount = 0;
+    std::vector<bool> areCardsPlayed;
+    // A free tag of the owner, compared by identity when a seat is looked up by it.
+    const void* data = nullptr;
+
+    // nextPlayer as a LegacyPlayer; none when unset. A next seat of another kind is a programming error.
+    LegacyPlayer* next() const;
+    void SetNext(LegacyPlayer* player) { nextPlayer = player; }
+
+    // Empties the hand and makes that many unplayed flags; the default is 9, as the seats have always had.
+    virtual void initCardsInHand();
+    virtual void initCardsInHand(int numCards);
+    // Appends to the hand; the flags are left alone.
+    virtual void AddToCardsInHand(const std::vector<Card>& cardsToAdd);
+    virtual void SetCardsInHand(const std::vector<Card>& cardsToSet);
+
+    void initAreCardsPlayed() { initAreCardsPlayed(9); }
+    void initAreCardsPlayed(int numCards);
+    // Appends the given flags (does not clear first).
+    void SetCardsPlayed(const std::vector<bool>& flags);
+
+    // Mark the first held card equal to `card`; throw std::runtime_error
+    // "Player does not have card {card}" when none is held (the flags stay unchanged).
+    void PlayCard(const Card& card);
+    void UnplayCard(const Card& card);
+    // False when the card is not held.
+    bool IsCardPlayed(const Card& card) const;
+
+    bool HasUnplayedCards() const;
+    int GetActualCardCount() const;
+    // The unplayed cards in dealt order.
+    CardBundle CardsActuallyInHand() const;
+    // The first held card of that suit and rank, played or not.
+    std::optional<Card> GetCardWithSuitAndNum(CardSuit suit, CardRank num) const;
+
+private:
+    void SetPlayed(const Card& card, bool played);
+    size_t FlagIndex(size_t cardIndex) const;
+};
+
+}  // namespace oudiro
