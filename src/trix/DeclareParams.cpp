@@ -1,0 +1,86 @@
+#include "trix/DeclareParams.h"
+
+#include <algorithm>
+
+#include "trix/DeclareParamsData.h"
+
+namespace oudiro {
+
+DeclareParams::DeclareParams(TrixPlayer* theDeclarer, const std::vector<Domains>& currentDomains)
+    : _currentDomains(&currentDomains), declarer(theDeclarer) {
+    declares.reserve(3);
+    declares.emplace_back(Declares::Nothing, nullptr);
+}
+
+bool DeclareParams::Contains(Domains domain) const {
+    return std::find(_currentDomains->begin(), _currentDomains->end(), domain) != _currentDomains->end();
+}
+
+Errors DeclareParams::RemoveDeclareOfType(Declares type) {
+    if (isDone) return Errors::DeclaredPreviusly;
+    auto it = std::find_if(declares.begin(), declares.end(), [&](const DeclarePair& p) { return p.declare == type; });
+    if (it == declares.end()) return Errors::DeclareNotFound;
+    declares.erase(it);
+    if (declares.empty()) declares.emplace_back(Declares::Nothing, nullptr);
+    return Errors::NoErrors;
+}
+
+void DeclareParams::flushDeclares() {
+    if (isDone) return;
+    std::vector<Declares> toRemove;
+    for (const DeclarePair& p : declares)
+        if (p.declare != Declares::Nothing) toRemove.push_back(p.declare);
+    for (Declares d : toRemove) RemoveDeclareOfType(d);
+}
+
+bool DeclareParams::isValidDeclare(Declares type) const {
+    if (isQDeclare(type) && !Contains(Domains::Queens)) return false;
+    if (GetDeclarable(type) == Declarable::King && !Contains(Domains::King)) return false;
+    return true;
+}
+
+bool DeclareParams::DidDeclare(Declares type) const {
+    return std::any_of(declares.begin(), declares.end(), [&](const DeclarePair& p) { return p.declare == type; });
+}
+
+bool DeclareParams::DidDeclare(Declarable declarable) const {
+    switch (declarable) {
+        case Declarable::King: return DidDeclare(Declares::NormalK);
+        case Declarable::Queen: return DidDeclareQueen();
+        case Declarable::None: return true;
+    }
+    return true;
+}
+
+bool DeclareParams::DidDeclareQueen() const {
+    return DidDeclare(Declares::NormalCQ) || DidDeclare(Declares::NormalDQ) || DidDeclare(Declares::NormalHQ) ||
+           DidDeclare(Declares::NormalSQ);
+}
+
+void DeclareParams::CheckForNothingDeclare() {
+    if (!declares.empty() && declares.front().declare == Declares::Nothing) declares.clear();
+}
+
+bool DeclareParams::isQDeclare(Declares declare) {
+    auto v = static_cast<uint8_t>(declare);
+    return (v >= 1 && v <= 4) || (v >= 7 && v <= 10);
+}
+
+bool DeclareParams::isSuperDeclare(Declares declare) {
+    auto v = static_cast<uint8_t>(declare);
+    return v >= 6 && v <= 10;
+}
+
+Declarable DeclareParams::GetDeclarable(Declares declare) {
+    switch (declare) {
+        case Declares::NormalSQ:
+        case Declares::NormalHQ:
+        case Declares::NormalCQ:
+        case Declares::NormalDQ: return Declarable::Queen;
+        case Declares::NormalK:
+        case Declares::SuperK: return Declarable::King;
+        default: return Declarable::None;
+    }
+}
+
+}  // namespace oudiro

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace oudiro {
+
+// Marker for the options record of a game.
+class IOptions {
+public:
+    virtual ~IOptions() = default;
+};
+
+}  // namespace oudiro
