@@ -7,6 +7,8 @@ namespace oudiro {
 namespace {
 
 constexpr int64_t TicksMask = (int64_t{1} << 62) - 1;
+// Ticks of 9999-12-31 23:59:59.9999999, the last representable instant.
+constexpr int64_t MaxTicks = 3'155'378'975'999'999'999;
 
 // Offset of local time from universal time at a universal instant, in ticks.
 int64_t LocalOffsetTicksAtUtc(int64_t utcTicks) {
@@ -50,7 +52,10 @@ DateTime DateTime::FromBinary(int64_t data) {
     int64_t ticks = static_cast<int64_t>(bits & TicksMask);
     switch (bits >> 62) {
         case 1: return {ticks, DateTimeKind::Utc};
-        case 2: case 3: return DateTime{ticks, DateTimeKind::Utc}.ToLocalTime();
+        case 2: case 3:
+            // A local time just after year 1 may have stored a negative universal time, wrapped by 2^62.
+            if (ticks > MaxTicks) ticks -= int64_t{1} << 62;
+            return DateTime{ticks, DateTimeKind::Utc}.ToLocalTime();
         default: return {ticks, DateTimeKind::Unspecified};
     }
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <stdexcept>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -84,15 +87,23 @@ size_t ReadCount(ISignalReader& reader) {
     return static_cast<size_t>(n);
 }
 
+inline void WriteCount(ISignalWriter& writer, size_t count) {
+    if (count > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
+        throw std::length_error("array too long for the signal encoding");
+    writer.Write(static_cast<int32_t>(count));
+}
+
 // Arrays of values, enumerations or records: int32 count, then each element by its own rule.
 template <class T>
 void WriteArray(ISignalWriter& writer, std::span<const T> values) {
-    writer.Write(static_cast<int32_t>(values.size()));
-    for (const T& v : values) WriteValue(writer, v);
+    WriteCount(writer, values.size());
+    for (const T& v : values) WriteValue<T>(writer, v);
 }
+// Iterated rather than viewed as a span, so std::vector<bool> is written too.
 template <class T>
 void WriteArray(ISignalWriter& writer, const std::vector<T>& values) {
-    WriteArray(writer, std::span<const T>(values));
+    WriteCount(writer, values.size());
+    for (const auto& v : values) WriteValue<T>(writer, v);
 }
 
 template <class T>
@@ -117,7 +128,7 @@ void WriteObjectArray(ISignalWriter& writer, std::span<const T> array) {
 }
 template <Serializable T>
 void WriteObjectArray(ISignalWriter& writer, const std::vector<T>& array) {
-    WriteArray<T>(writer, std::span<const T>(array));
+    WriteArray<T>(writer, array);
 }
 
 template <Serializable T>

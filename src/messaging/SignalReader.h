@@ -15,6 +15,11 @@ public:
     explicit SignalReader(std::vector<uint8_t> data);
     // Reads bytes owned by the caller, who keeps them alive while reading (a transport's message).
     explicit SignalReader(std::span<const uint8_t> view);
+    // A copy would keep viewing the other reader's bytes; moving keeps the owned buffer in place.
+    SignalReader(const SignalReader&) = delete;
+    SignalReader& operator=(const SignalReader&) = delete;
+    SignalReader(SignalReader&&) = default;
+    SignalReader& operator=(SignalReader&&) = default;
 
     bool ReadBoolean() override;
     uint8_t ReadByte() override;

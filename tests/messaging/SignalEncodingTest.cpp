@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "messaging/SignalExtensions.h"
+#include "messaging/SignalReader.h"
+#include "messaging/SignalWriter.h"
+
+namespace oudiro {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Written(const SignalWriter& w) { return {w.Written().begin(), w.Written().end()}; }
+
+// A small record of the kind that travels in signals.
+struct Seat {
+    int32_t index = 0;
+    std::string name;
+
+    void Serialize(ISignalWriter& w) const {
+        w.Write(index);
+        w.Write(name);
+    }
+    void Deserialize(ISignalReader& r) {
+        index = r.ReadInt32();
+        name = r.ReadString();
+    }
+    friend bool operator==(const Seat&, const Seat&) = default;
+};
+
+enum class Mode : uint8_t { A = 1, B = 200 };
+
+TEST(SignalWriter, ByteLayouts) {
+    struct Case {
+        const char* what;
+        std::function<void(SignalWriter&)> write;
+        Bytes bytes;
+    } cases[] = {
+        {"empty string", [](SignalWriter& w) { w.Write(std::string()); }, {0, 0, 0, 0}},
+        {"null string", [](SignalWriter& w) { w.Write(static_cast<const char*>(nullptr)); }, {0, 0, 0, 0}},
+        {"e acute", [](SignalWriter& w) { w.Write("\u00e9"); }, {0x02, 0, 0, 0, 0xC3, 0xA9}},
+        {"int 1", [](SignalWriter& w) { w.Write(int32_t{1}); }, {0x01, 0, 0, 0}},
+        {"short -1", [](SignalWriter& w) { w.Write(int16_t{-1}); }, {0xFF, 0xFF}},
+        {"float 1.5", [](SignalWriter& w) { w.Write(1.5f); }, {0x00, 0x00, 0xC0, 0x3F}},
+        {"bools", [](SignalWriter& w) { w.Write(true); w.Write(false); }, {0x01, 0x00}},
+        {"byte", [](SignalWriter& w) { w.Write(uint8_t{0xAB}); }, {0xAB}},
+        {"ushort", [](SignalWriter& w) { w.Write(uint16_t{0x1234}); }, {0x34, 0x12}},
+        {"long", [](SignalWriter& w) { w.Write(int64_t{-2}); }, {0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {"2000-01-01 UTC",
+         [](SignalWriter& w) { w.Write(DateTime::FromUnixSeconds(946684800, DateTimeKind::Utc)); },
+         {0x00, 0x40, 0xE4, 0x47, 0x02, 0x22, 0xC1, 0x48}},
+        {"one-byte enum", [](SignalWriter& w) { SignalExtensions::WriteEnum(w, Mode::B); }, {200}},
+        {"int array",
+         [](SignalWriter& w) { SignalExtensions::WriteArray(w, std::vector<int32_t>{7, -1}); },
+         {2, 0, 0, 0, 7, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {"bool array",
+         [](SignalWriter& w) { SignalExtensions::WriteArray(w, std::vector<bool>{true, false}); },
+         {2, 0, 0, 0, 1, 0}},
+        {"object array of three",
+         [](SignalWriter& w) {
+             SignalExtensions::WriteObjectArray(w, std::vector<Seat>{{1, ""}, {2, "a"}, {3, ""}});
+         },
+         {3, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 'a', 3, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SignalWriter w;
+        c.write(w);
+        EXPECT_EQ(Written(w), c.bytes) << c.what;
+        EXPECT_EQ(w.Buffer().size(), 64u) << c.what;
+    }
+    SignalWriter channel(int16_t{7});
+    EXPECT_EQ(Written(channel), (Bytes{0x07, 0x00}));
+}
+
+TEST(SignalWriter, BufferDoublesWithZeroFill) {
+    SignalWriter w;
+    for (int i = 0; i < 65; ++i) w.Write(uint8_t{0x5A});
+    ASSERT_EQ(w.Buffer().size(), 128u);
+    EXPECT_EQ(w.Position(), 65u);
+    for (size_t i = 65; i < 128; ++i) EXPECT_EQ(w.Buffer()[i], 0) << i;
+
+    // A string grows the buffer once, as far as count and bytes need together.
+    SignalWriter s;
+    s.Write(int32_t{0});
+    s.Write(std::string(300, 'x'));
+    EXPECT_EQ(s.Buffer().size(), 512u);
+    EXPECT_EQ(s.Position(), 308u);
+}
+
+TEST(SignalReader, ReadsBackEveryKindFromTheWholeBuffer) {
+    SignalWriter w(int16_t{12});
+    w.Write(true);
+    w.Write(uint8_t{250});
+    w.Write(-0.25f);
+    w.Write(int16_t{-300});
+    w.Write(int32_t{-70000});
+    w.Write(int64_t{1} << 40);
+    w.Write(uint16_t{65535});
+    w.Write("مرحبا");
+    w.Write(DateTime{630822816000000000, DateTimeKind::Unspecified});
+    SignalExtensions::WriteArray(w, std::vector<std::string>{"a", "", "bc"});
+    SignalExtensions::WriteArray(w, std::vector<Mode>{Mode::A, Mode::B});
+    SignalExtensions::WriteObjectArray(w, std::vector<Seat>{{3, "x"}});
+
+    // Readers take the whole buffer as files and TCP frames carry it: trailing zeros are harmless.
+    SignalReader r(w.Buffer());
+    EXPECT_EQ(SignalExtensions::ReadScopeChannel(r), 12);
+    EXPECT_TRUE(r.ReadBoolean());
+    EXPECT_EQ(r.ReadByte(), 250);
+    EXPECT_EQ(r.ReadFloat(), -0.25f);
+    EXPECT_EQ(r.ReadInt16(), -300);
+    EXPECT_EQ(r.ReadInt32(), -70000);
+    EXPECT_EQ(r.ReadInt64(), int64_t{1} << 40);
+    EXPECT_EQ(r.ReadUInt16(), 65535);
+    EXPECT_EQ(r.ReadString(), "مرحبا");
+    EXPECT_EQ(r.ReadDateTime(), (DateTime{630822816000000000, DateTimeKind::Unspecified}));
+    EXPECT_EQ(SignalExtensions::ReadArray<std::string>(r), (std::vector<std::string>{"a", "", "bc"}));
+    EXPECT_EQ(SignalExtensions::ReadArray<Mode>(r), (std::vector<Mode>{Mode::A, Mode::B}));
+    EXPECT_EQ(SignalExtensions::ReadObjectArray<Seat>(r), (std::vector<Seat>{{3, "x"}}));
+    EXPECT_EQ(r.Position(), w.Position());
+}
+
+TEST(SignalReader, LenientForms) {
+    SignalReader boolean(Bytes{0x02});
+    EXPECT_TRUE(boolean.ReadBoolean());
+
+    // A count of zero or below is the empty string and consumes the count only.
+    SignalReader negative(Bytes{0xFB, 0xFF, 0xFF, 0xFF, 0x09});
+    EXPECT_EQ(negative.ReadString(), "");
+    EXPECT_EQ(negative.Position(), 4u);
+    EXPECT_EQ(negative.ReadByte(), 9);
+}
+
+TEST(SignalReader, RefusesToReadPastTheEnd) {
+    struct Case {
+        const char* what;
+        Bytes data;
+        std::function<void(SignalReader&)> read;
+    } cases[] = {
+        {"byte", {}, [](SignalReader& r) { r.ReadByte(); }},
+        {"int16", {1}, [](SignalReader& r) { r.ReadInt16(); }},
+        {"float", {1, 2, 3}, [](SignalReader& r) { r.ReadFloat(); }},
+        {"int64", {1, 2, 3, 4, 5, 6, 7}, [](SignalReader& r) { r.ReadInt64(); }},
+        {"date", {1, 2, 3, 4}, [](SignalReader& r) { r.ReadDateTime(); }},
+        {"string count", {5, 0, 0}, [](SignalReader& r) { r.ReadString(); }},
+        {"string bytes", {5, 0, 0, 0, 'a', 'b'}, [](SignalReader& r) { r.ReadString(); }},
+        {"huge string", {0xFF, 0xFF, 0xFF, 0x7F}, [](SignalReader& r) { r.ReadString(); }},
+        {"negative array", {0xFF, 0xFF, 0xFF, 0xFF}, [](SignalReader& r) { SignalExtensions::ReadArray<int32_t>(r); }},
+        {"array past data", {3, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0},
+         [](SignalReader& r) { SignalExtensions::ReadArray<int32_t>(r); }},
+        {"huge string array", {0xFF, 0xFF, 0xFF, 0x7F, 0, 0, 0, 0},
+         [](SignalReader& r) { SignalExtensions::ReadArray<std::string>(r); }},
+        {"negative object array", {0, 0, 0, 0x80}, [](SignalReader& r) { SignalExtensions::ReadObjectArray<Seat>(r); }},
+        {"object array past data", {2, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0},
+         [](SignalReader& r) { SignalExtensions::ReadObjectArray<Seat>(r); }},
+    };
+    for (const auto& c : cases) {
+        SignalReader r(c.data);
+        EXPECT_THROW(c.read(r), SignalReadError) << c.what;
+    }
+}
+
+// Runs the body with the process's local zone set to `zone`, then puts the old one back.
+void WithTimeZone(const char* zone, const std::function<void()>& body) {
+    const char* old = std::getenv("TZ");
+    std::string saved = old ? old : "";
+    setenv("TZ", zone, 1);
+    tzset();
+    body();
+    if (old) setenv("TZ", saved.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+}
+
+TEST(DateTime, LocalTimeTravelsAsUniversalTime) {
+    WithTimeZone("UTC-3", [] {  // POSIX sign: three hours ahead of UTC
+        DateTime utc = DateTime::FromUnixSeconds(946684800, DateTimeKind::Utc);
+        DateTime local = utc.ToLocalTime();
+        EXPECT_EQ(local.kind, DateTimeKind::Local);
+        EXPECT_EQ(local.ticks - utc.ticks, 3 * 3600 * DateTime::TicksPerSecond);
+
+        SignalWriter w;
+        w.Write(local);
+        // Kind bits 2 over the universal ticks of the instant.
+        EXPECT_EQ(Written(w), (Bytes{0x00, 0x40, 0xE4, 0x47, 0x02, 0x22, 0xC1, 0x88}));
+        SignalReader r(Written(w));
+        EXPECT_EQ(r.ReadDateTime(), local);
+    });
+    // Read on a device in another zone, the same instant shows that zone's local time.
+    SignalWriter w;
+    WithTimeZone("UTC-3", [&] { w.Write(DateTime::FromUnixSeconds(946684800).ToLocalTime()); });
+    WithTimeZone("UTC+5", [&] {
+        SignalReader r(Written(w));
+        DateTime read = r.ReadDateTime();
+        EXPECT_EQ(read.kind, DateTimeKind::Local);
+        EXPECT_EQ(read.ToUniversalTime(), DateTime::FromUnixSeconds(946684800));
+    });
+}
+
+TEST(DateTime, LocalTimeBeforeTheEpochOfTicksWraps) {
+    WithTimeZone("UTC-3", [] {
+        DateTime nearYearOne{3600 * DateTime::TicksPerSecond, DateTimeKind::Local};  // universal time is negative
+        SignalWriter w;
+        w.Write(nearYearOne);
+        SignalReader r(Written(w));
+        EXPECT_EQ(r.ReadDateTime(), nearYearOne);
+    });
+}
+
+}  // namespace
+}  // namespace oudiro
