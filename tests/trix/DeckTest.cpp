@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "cards/LegacyPlayer.h"
+#include "trix/Deck.h"
+#include "trix/Eat.h"
+
+namespace oudiro {
+namespace {
+
+Card C(CardRank r, CardSuit s) { return {r, s}; }
+constexpr auto H = CardSuit::Hearts;
+constexpr auto S = CardSuit::Spades;
+constexpr auto D = CardSuit::Diamonds;
+constexpr auto Cl = CardSuit::Clubs;
+
+std::vector<Card> Sorted(std::vector<Card> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+TEST(DeckTest, StandardDeckInBuiltOrder) {
+    GameSeedGenerator g(0);
+    Deck deck(g);
+    deck.SetDeckType(Deck::Type::Standard, false);
+    ASSERT_EQ(deck.cards.size(), 52u);
+    EXPECT_EQ(deck.cards.front(), C(CardRank::Num2, H));
+    EXPECT_EQ(deck.cards[13], C(CardRank::Num2, S));
+    EXPECT_EQ(deck.cards[38], C(CardRank::Ace, D));
+    EXPECT_EQ(deck.cards.back(), C(CardRank::Ace, Cl));
+
+    Deck balot(g);
+    balot.SetDeckType(Deck::Type::Balot, true);
+    ASSERT_EQ(balot.cards.size(), 34u);
+    EXPECT_EQ(balot.cards.front(), C(CardRank::Num7, H));
+    EXPECT_EQ(balot.cards[32], C(CardRank::BlackJoker, CardSuit::Jokers));
+    EXPECT_EQ(balot.cards[33], C(CardRank::RedJoker, CardSuit::Jokers));
+}
+
+// The seed-0 game: the first cut shuffle, the dealer draw and the first served seat's hand.
+TEST(DeckTest, SeedZeroGameGolden) {
+    GameSeedGenerator g(0);
+    Deck deck(g);
+    deck.SetDeckType(Deck::Type::Standard, false);
+    std::vector<Card> expected = deck.cards;
+
+    GameSeedGenerator mirror(0);
+    int32_t cuts = mirror.Next(3, 6);
+    ASSERT_EQ(cuts, 5);
+    const std::pair<int32_t, int32_t> golden[] = {{13, 29}, {11, 9}, {11, 36}, {9, 41}, {8, 13}};
+    for (auto [packet, position] : golden) {
+        EXPECT_EQ(mirror.Next(5, 16), packet);
+        EXPECT_EQ(mirror.Next(1, 52 - packet - 1), position);
+        std::vector<Card> moved(expected.begin() + position, expected.begin() + position + packet);
+        expected.erase(expected.begin() + position, expected.begin() + position + packet);
+        expected.insert(expected.end(), moved.begin(), moved.end());
+    }
+
+    deck.shuffle();
+    EXPECT_EQ(deck.cards, expected);
+    EXPECT_EQ(g.Next(4), 1);  // the dealer is seat 1, so seat 2 is served first
+
+    std::vector<Card> seat2;
+    for (int round = 1; round <= 13; ++round) {
+        auto got = deck.dealCards(1, 4, round, 1, 13);
+        seat2.insert(seat2.end(), got.begin(), got.end());
+    }
+    using R = CardRank;
+    EXPECT_EQ(seat2, (std::vector<Card>{C(R::Num2, H), C(R::Num6, H), C(R::Num10, H), C(R::Queen, S), C(R::Jack, Cl),
+                                        C(R::Num5, D), C(R::Num9, D), C(R::Num4, S), C(R::Num8, S), C(R::Ace, D),
+                                        C(R::Jack, H), C(R::King, S), C(R::Num4, D)}));
+    std::vector<Card> seat3;
+    for (int round = 1; round <= 13; ++round) seat3.push_back(deck.dealCards(2, 4, round, 1, 13).at(0));
+    EXPECT_NE(std::find(seat3.begin(), seat3.end(), C(R::Num7, H)), seat3.end());
+    EXPECT_EQ(deck.cards.size(), 52u);  // dealing copies, the deck keeps its cards
+}
+
+TEST(DeckTest, CutShuffleKeepsCardsAndDrawsOnePlusTwoK) {
+    for (int32_t seed : {1, 2, 3, 99, -7}) {
+        GameSeedGenerator g(seed);
+        Deck deck(g);
+        deck.SetDeckType(Deck::Type::Standard, false);
+        std::vector<Card> before = deck.cards;
+        deck.shuffle();
+        EXPECT_EQ(Sorted(deck.cards), Sorted(before));
+        EXPECT_NE(deck.cards, before);
+
+        GameSeedGenerator mirror(seed);
+        int32_t k = mirror.Next(3, 6);
+        for (int i = 0; i < 2 * k; ++i) mirror.Next();
+        EXPECT_EQ(g.Next(), mirror.Next()) << seed;
+    }
+}
+
+TEST(DeckTest, RandomizeDrawsFromFiftyTwoDown) {
+    GameSeedGenerator g(5), mirror(5);
+    Deck deck(g);
+    deck.SetDeckType(Deck::Type::Standard, false);
+    std::vector<Card> expected = deck.cards;
+    for (int32_t n = 52; n > 1;) {
+        int32_t j = mirror.Next(n);
+        --n;
+        std::swap(expected[static_cast<size_t>(n)], expected[static_cast<size_t>(j)]);
+    }
+    deck.Randomize();
+    EXPECT_EQ(deck.cards, expected);
+    EXPECT_EQ(g.Next(), mirror.Next());
+}
+
+TEST(DeckTest, DealingSlices) {
+    GameSeedGenerator g(0);
+    Deck deck(g);
+    deck.SetDeckType(Deck::Type::Standard, false);
+    EXPECT_EQ(Deck::getMaxDealingRound(13, 1), 13);
+    EXPECT_EQ(Deck::getMaxDealingRound(13, 3), 5);
+
+    for (int round = 1; round <= 13; ++round)
+        EXPECT_EQ(deck.dealCards(1, 4, round, 1, 13), std::vector<Card>{deck.cards[static_cast<size_t>(4 * (round - 1))]});
+
+    // 13 cards three at a time: four rounds of three, then one card each from index 48 + (position - 1).
+    EXPECT_EQ(deck.dealCards(2, 4, 1, 3, 13), std::vector<Card>(deck.cards.begin() + 3, deck.cards.begin() + 6));
+    EXPECT_EQ(deck.dealCards(4, 4, 4, 3, 13), std::vector<Card>(deck.cards.begin() + 45, deck.cards.begin() + 48));
+    for (int p = 1; p <= 4; ++p)
+        EXPECT_EQ(deck.dealCards(p, 4, 5, 3, 13), std::vector<Card>{deck.cards[static_cast<size_t>(47 + p)]});
+
+    struct Bad {
+        int pos, players, round, n, total;
+    };
+    for (Bad b : {Bad{0, 4, 1, 1, 13}, Bad{1, 4, 0, 1, 13}, Bad{1, 4, 1, 0, 13}, Bad{1, 4, 1, 1, 0}, Bad{1, 4, 14, 1, 13},
+                  Bad{5, 4, 13, 1, 13} /* past the deck's end */}) {
+        try {
+            deck.dealCards(b.pos, b.players, b.round, b.n, b.total);
+            ADD_FAILURE() << "no exception for position " << b.pos << " round " << b.round;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_STREQ(e.what(), "Could not return cards Invalid values");
+        }
+    }
+    EXPECT_EQ(deck.dealCards(2, 13), std::vector<Card>(deck.cards.begin() + 13, deck.cards.begin() + 26));
+    EXPECT_THROW(deck.dealCards(5, 13), std::invalid_argument);
+    EXPECT_THROW(deck.dealCards(0, 13), std::invalid_argument);
+}
+
+TEST(DeckTest, RemoveCards) {
+    GameSeedGenerator g(0);
+    Deck deck(g);
+    deck.SetDeckType(Deck::Type::Standard, false);
+    deck.removeCards({C(CardRank::Num2, H), C(CardRank::Ace, Cl), C(CardRank::Ace, Cl)});
+    EXPECT_EQ(deck.cards.size(), 50u);
+    EXPECT_EQ(deck.cards.front(), C(CardRank::Num3, H));
+}
+
+// A King contract that ended when the king of hearts fell in the first trick: the rebuilt deck starts
+// with that trick and each seat's twelve unplayed cards go in as one block, seat 0 first.
+TEST(DeckTest, RebuildAfterKingFellInFirstTrick) {
+    GameSeedGenerator g(42), mirror(42);
+    Deck deck(g);
+    deck.SetDeckType(Deck::Type::Standard, false);
+    std::vector<LegacyPlayer> seats(4);
+    std::vector<CardBundle> unplayed(4);
+    Eat trick;
+    for (size_t s = 0; s < 4; ++s) {
+        seats[s].seatingIndex = static_cast<int>(s);
+        unplayed[s] = CardBundle(std::vector<Card>(deck.cards.begin() + 13 * s + 1, deck.cards.begin() + 13 * (s + 1)));
+        trick.AddCardToEat(deck.cards[13 * s], &seats[s]);
+    }
+    std::vector<std::vector<Eat>> eats(4);
+    eats[0].push_back(trick);  // the two of hearts led; the other suits are discards
+
+    std::vector<Card> expected(trick.cards);
+    EXPECT_EQ(mirror.Next(1), 0);  // which owner
+    EXPECT_EQ(mirror.Next(1), 0);  // which of its tricks
+    for (size_t s = 0; s < 4; ++s) {
+        int32_t size = static_cast<int32_t>(expected.size());
+        EXPECT_EQ(size - 1, 3 + 12 * static_cast<int32_t>(s));
+        auto at = static_cast<size_t>(mirror.Next(size - 1));
+        expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(at), unplayed[s].begin(), unplayed[s].end());
+    }
+    deck.RebuildFromEats(eats, unplayed);
+    EXPECT_EQ(deck.cards, expected);
+    EXPECT_EQ(deck.cards.size(), 52u);
+    EXPECT_TRUE(eats[0].empty());
+    EXPECT_EQ(g.Next(), mirror.Next());
+}
+
+TEST(DeckTest, RebuildPicksTricksFromOwnersInDrawOrder) {
+    GameSeedGenerator g(7), mirror(7);
+    Deck deck(g);
+    std::vector<LegacyPlayer> seats(4);
+    std::vector<std::vector<Eat>> eats(4);
+    // Seat 1 took two tricks, seat 3 one; seats 0 and 2 none.
+    auto trick = [&](int base) {
+        Eat e;
+        for (int i = 0; i < 4; ++i) e.AddCardToEat(C(static_cast<CardRank>(base + i), H), &seats[static_cast<size_t>(i)]);
+        return e;
+    };
+    eats[1] = {trick(0), trick(4)};
+    eats[3] = {trick(8)};
+    std::vector<std::vector<Eat>> copy = eats;
+
+    std::vector<Card> expected;
+    std::vector<size_t> owners = {1, 3};
+    while (!owners.empty()) {
+        auto i = static_cast<size_t>(mirror.Next(static_cast<int32_t>(owners.size())));
+        auto& pile = copy[owners[i]];
+        auto t = static_cast<size_t>(mirror.Next(static_cast<int32_t>(pile.size())));
+        expected.insert(expected.end(), pile[t].cards.begin(), pile[t].cards.end());
+        pile.erase(pile.begin() + static_cast<std::ptrdiff_t>(t));
+        if (pile.empty()) owners.erase(owners.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    deck.RebuildFromEats(eats, std::vector<CardBundle>(4));  // no unplayed cards: no further draws
+    EXPECT_EQ(deck.cards, expected);
+    EXPECT_EQ(g.Next(), mirror.Next());
+
+    std::vector<std::vector<Eat>> none(4);
+    std::vector<CardBundle> hands(4);
+    hands[2] = CardBundle{C(CardRank::Ace, S)};
+    EXPECT_THROW(deck.RebuildFromEats(none, hands), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace oudiro
+
+#include "trix/CardListExtensions.h"
+
+namespace oudiro {
+namespace {
+
+TEST(CardListExtensionsTest, SuitQueriesAndRankExtremes) {
+    std::vector<Card> cards = {{CardRank::Num9, H}, {CardRank::King, S}, {CardRank::Num2, D}, {CardRank::King, H}};
+    EXPECT_TRUE(CardListExtensions::ContainsCardSuit(cards, S));
+    EXPECT_FALSE(CardListExtensions::ContainsCardSuit(cards, Cl));
+    EXPECT_TRUE(CardListExtensions::ContainsAnyCardSuits(cards, {Cl, D}));
+    EXPECT_FALSE(CardListExtensions::ContainsAnyCardSuitExcept({{CardRank::Num3, H}}, H));
+    EXPECT_EQ(CardListExtensions::GetSubCardsInSuit(cards, H),
+              (std::vector<Card>{{CardRank::Num9, H}, {CardRank::King, H}}));
+    EXPECT_EQ(CardListExtensions::GetSubCardsNotInSuit(cards, H),
+              (std::vector<Card>{{CardRank::King, S}, {CardRank::Num2, D}}));
+    EXPECT_EQ(Helpers::getLargestCardInList(cards), Card(CardRank::King, S));  // the earlier king
+    EXPECT_EQ(Helpers::getSmallestCardInList(cards), Card(CardRank::Num2, D));
+    EXPECT_FALSE(Helpers::getLargestCardInList({}).has_value());
+}
+
+}  // namespace
+}  // namespace oudiro
