@@ -1,0 +1,89 @@
+// Throughput of encoding and decoding a typical match signal, next to a plain copy of its bytes.
+// The signal: channel, signal id, seat, a few turn values, the player's name and a 13-card hand.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cards/CardBundle.h"
+#include "messaging/SignalReader.h"
+#include "messaging/SignalWriter.h"
+
+namespace {
+
+using namespace oudiro;
+
+const CardBundle& Hand() {
+    static const CardBundle hand = [] {
+        CardBundle h(13);
+        for (int r = 0; r <= 12; ++r) h.emplace_back(static_cast<CardRank>(r), static_cast<CardSuit>(r % 4));
+        return h;
+    }();
+    return hand;
+}
+
+void WriteSignal(SignalWriter& w) {
+    w.Write(int32_t{0x5A17C0DE});  // signal id
+    w.Write(int32_t{2});           // seat
+    w.Write(int32_t{13});          // cards in hand
+    w.Write(int32_t{-25});         // running score
+    w.Write(true);
+    w.Write("Player Name");
+    Hand().Serialize(w);
+}
+
+std::vector<uint8_t> EncodedSignal() {
+    SignalWriter w(int16_t{3});
+    WriteSignal(w);
+    return {w.Written().begin(), w.Written().end()};
+}
+
+void BM_Encode(benchmark::State& state) {
+    size_t bytes = 0;
+    for (auto _ : state) {
+        SignalWriter w(int16_t{3});
+        WriteSignal(w);
+        benchmark::DoNotOptimize(w.Buffer().data());
+        bytes = w.Position();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_Encode);
+
+void BM_Decode(benchmark::State& state) {
+    const std::vector<uint8_t> data = EncodedSignal();
+    for (auto _ : state) {
+        SignalReader r{std::span<const uint8_t>(data)};
+        benchmark::DoNotOptimize(r.ReadInt16());
+        benchmark::DoNotOptimize(r.ReadInt32());
+        benchmark::DoNotOptimize(r.ReadInt32());
+        benchmark::DoNotOptimize(r.ReadInt32());
+        benchmark::DoNotOptimize(r.ReadInt32());
+        benchmark::DoNotOptimize(r.ReadBoolean());
+        std::string name = r.ReadString();
+        CardBundle hand;
+        hand.Deserialize(r);
+        benchmark::DoNotOptimize(name.data());
+        benchmark::DoNotOptimize(hand.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
+}
+BENCHMARK(BM_Decode);
+
+// The floor: copying the same bytes into a fresh 64-byte buffer, as a writer's first allocation would.
+void BM_Memcpy(benchmark::State& state) {
+    const std::vector<uint8_t> data = EncodedSignal();
+    for (auto _ : state) {
+        std::vector<uint8_t> copy(64);
+        std::memcpy(copy.data(), data.data(), data.size());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
+}
+BENCHMARK(BM_Memcpy);
+
+}  // namespace
