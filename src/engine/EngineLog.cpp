@@ -1,0 +1,48 @@
+#include "engine/EngineLog.h"
+
+#include <cstdio>
+#include <typeinfo>
+
+namespace oudiro {
+
+const char* LogTypeName(LogType type) {
+  switch (type) {
+    case LogType::Error: return "Error";
+    case LogType::Assert: return "Assert";
+    case LogType::Warning: return "Warning";
+    case LogType::Log: return "Log";
+    case LogType::Exception: return "Exception";
+  }
+  return "Log";
+}
+
+EngineLog::MessageEvent& EngineLog::OnMessage() {
+  static MessageEvent* event = new MessageEvent();  // never destroyed: static destructors may still log
+  return *event;
+}
+
+void EngineLog::Write(LogType type, const std::string& message, const std::string& stackTrace) {
+  auto& event = OnMessage();
+  if (event.Empty()) {
+    std::fprintf(stderr, "[%s] %s\n", LogTypeName(type), message.c_str());
+    if (!stackTrace.empty()) std::fprintf(stderr, "%s\n", stackTrace.c_str());
+    return;
+  }
+  event.Invoke(message, stackTrace, type);
+}
+
+void EngineLog::Exception(const std::exception& e) {
+  Write(LogType::Exception, e.what(), std::string("exception type: ") + typeid(e).name());
+}
+
+void EngineLog::CurrentException() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    Exception(e);
+  } catch (...) {
+    Write(LogType::Exception, "unknown exception");
+  }
+}
+
+}  // namespace oudiro
