@@ -22,4 +22,11 @@ std::string ShortName(const std::type_info& type) {
     return cut == std::string::npos ? full : full.substr(cut + 2);
 }
 
+std::string Namespace(const std::type_info& type) {
+    std::string full = FullName(type);
+    size_t end = full.find('<');
+    size_t cut = full.rfind("::", end == std::string::npos ? std::string::npos : end);
+    return cut == std::string::npos ? std::string() : full.substr(0, cut);
+}
+
 }  // namespace oudiro::TypeNames

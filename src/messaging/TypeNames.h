@@ -9,5 +9,7 @@ namespace oudiro::TypeNames {
 std::string FullName(const std::type_info& type);
 // The name without its namespaces: "TrixServerMatchScope".
 std::string ShortName(const std::type_info& type);
+// The namespace of the type's name: "oudiro"; empty for a type outside any namespace.
+std::string Namespace(const std::type_info& type);
 
 }  // namespace oudiro::TypeNames

@@ -1,0 +1,299 @@
+#include "messaging/NetworkClient.h"
+
+#include <stdexcept>
+#include <typeinfo>
+
+#include "engine/EngineLog.h"
+#include "essentials/RoutineAction.h"
+#include "messaging/SignalExtensions.h"
+#include "messaging/TypeNames.h"
+#include "messaging/WirefoldDebug.h"
+
+namespace oudiro {
+
+namespace {
+constexpr float RedirectWaitSeconds = 0.020f;
+
+float Seconds(std::chrono::milliseconds span) { return static_cast<float>(span.count()) / 1000.0f; }
+}  // namespace
+
+NetworkClient::NetworkClient() = default;
+
+NetworkClient::~NetworkClient() {
+    // Timers must not call into a client that is gone.
+    CancelDelayedReconnect();
+    if (redirectWait) redirectWait->Dispose();
+}
+
+void NetworkClient::SetAdapter(std::unique_ptr<INetworkClientAdapter> clientAdapter) {
+    if (adapter) adapter->TeardownClient();
+    adapter = std::move(clientAdapter);
+    _logCategory.clear();
+    if (adapter) {
+        _logCategory = std::string(adapter->TypeName());
+        for (size_t at; (at = _logCategory.find("Adapter")) != std::string::npos;) _logCategory.erase(at, 7);
+    }
+}
+
+std::string NetworkClient::GetAdapterType() const { return adapter ? std::string(adapter->TypeName()) : std::string(); }
+
+void NetworkClient::AddScope(std::shared_ptr<IClientScope> scope, ScopeIdentifier scopeIdentifier) {
+    // A second scope of an identifier that is active now would collide with it when the connection ends.
+    for (auto& [channel, active] : activeScopes)
+        if (active->scopeIdentifier() == scopeIdentifier && active != scope)
+            throw std::logic_error("A client scope with the identifier " + scopeIdentifier.ToString() +
+                                   " is active; register each identifier once.");
+    scope->Initialize(*this, scopeIdentifier);
+    for (auto& entry : inactiveScopes) {
+        if (entry.first == scopeIdentifier) {
+            entry.second = std::move(scope);
+            return;
+        }
+    }
+    inactiveScopes.emplace_back(scopeIdentifier, std::move(scope));
+}
+
+IClientScope* NetworkClient::FindActiveScope(ScopeChannel channel) const {
+    for (auto& [c, scope] : activeScopes)
+        if (c == channel) return scope.get();
+    return nullptr;
+}
+
+IClientScope* NetworkClient::FindInactiveScope(ScopeIdentifier identifier) const {
+    for (auto& [id, scope] : inactiveScopes)
+        if (id == identifier) return scope.get();
+    return nullptr;
+}
+
+void NetworkClient::SendSignal(const SignalWriter& signal) {
+    if (!adapter) throw std::logic_error("No adapter is set.");
+    adapter->SendSignal(signal);
+}
+
+NetworkState NetworkClient::State() const {
+    if (IsConnected()) return NetworkState::Connected;
+    if (IsConnecting()) return NetworkState::Connecting;
+    return NetworkState::Offline;
+}
+
+void NetworkClient::ClientLog(const std::string& text) const {
+    if (enableLogging) WirefoldDebug::Log(_logCategory, text);
+}
+
+void NetworkClient::Connect(const std::string& hostOrIP, int port) {
+    if (!adapter) throw std::logic_error("No adapter is set.");
+    lastHost_ = hostOrIP;
+    lastPort_ = port;
+    ClientLog("Client connecting to " + hostOrIP + ":" + std::to_string(port));
+    if (!adapter->IsSetup()) adapter->SetupClient(*this, enableLogging);
+    try {
+        adapter->Connect(hostOrIP, port);
+    } catch (const std::exception& e) {
+        DidFailToConnect();
+        WirefoldDebug::Log(std::string("Cloud not connect. ") + e.what());
+    }
+    OnStateChanged.Invoke(NetworkState::Connecting);
+}
+
+void NetworkClient::DidConnect() {
+    lastDisconnectMsg_ = 0;
+    if (isRedirecting_) {
+        isRedirecting_ = false;
+        OnDidRedirect.Invoke();
+    }
+    ClientLog("Connected to " + lastHost_ + ":" + std::to_string(lastPort_));
+    OnConnected.Invoke();
+    OnStateChanged.Invoke(State());
+}
+
+void NetworkClient::DidFailToConnect() {
+    ClientLog("[" + TypeNames::Namespace(typeid(*this)) + "] Failed to connect to " + lastHost_ + ":" +
+              std::to_string(lastPort_));
+    OnConnectFailed.Invoke();
+    OnStateChanged.Invoke(State());
+    if (AutoRetryFailedConnection) Reconnect(AutoReconnectDelay);
+}
+
+void NetworkClient::Disconnect() {
+    if (!adapter || !(adapter->IsConnected() || adapter->IsConnecting())) return;
+    ClientLog("Disconnecting from " + lastHost_ + ":" + std::to_string(lastPort_));
+    WillDisconnect();
+    adapter->Disconnect();
+}
+
+void NetworkClient::PutInactive(std::shared_ptr<IClientScope> scope) {
+    ScopeIdentifier identifier = scope->scopeIdentifier();
+    inactiveScopes.emplace_back(identifier, std::move(scope));
+}
+
+void NetworkClient::WillDisconnect() {
+    auto leaving = std::move(activeScopes);
+    activeScopes.clear();
+    for (auto& [channel, scope] : leaving) {
+        PutInactive(scope);
+        scope->ExitScope();
+    }
+}
+
+void NetworkClient::DidDisconnect() {
+    if (adapter) adapter->SetStateDisconnected();
+    OnDisconnected.Invoke(lastDisconnectMsg_);
+    OnStateChanged.Invoke(State());
+    if (AutoReconnect) Reconnect(AutoReconnectDelay);
+}
+
+void NetworkClient::CancelDelayedReconnect() {
+    if (cancelSource) {
+        cancelSource->Dispose();
+        cancelSource.reset();
+    }
+    if (auto task = std::exchange(pendingReconnect, nullptr)) task->FinishWithFail("The reconnect was cancelled.");
+}
+
+std::shared_ptr<Task<bool>> NetworkClient::Reconnect(std::optional<std::chrono::milliseconds> delay) {
+    auto task = Task<bool>::Create();
+    if (lastHost_.empty()) {
+        task->FinishWithFail("Connect must be called first.");
+        return task;
+    }
+    if (!delay || delay->count() <= 0) {
+        try {
+            Connect(lastHost_, lastPort_);
+            task->FinishWithSuccess(true);
+        } catch (const std::exception& e) {
+            task->FinishWithFail(e.what());
+        }
+        return task;
+    }
+    // One delayed reconnect at a time: a newer one replaces a waiting one.
+    CancelDelayedReconnect();
+    pendingReconnect = task;
+    cancelSource = RoutineAction::OneTimeAction([this] {
+        cancelSource.reset();
+        auto waiting = std::exchange(pendingReconnect, nullptr);
+        try {
+            Connect(lastHost_, lastPort_);
+            if (waiting) waiting->FinishWithSuccess(true);
+        } catch (const std::exception& e) {
+            if (waiting) waiting->FinishWithFail(e.what());
+        }
+    });
+    cancelSource->ExecuteAfter(Seconds(*delay));
+    return task;
+}
+
+void NetworkClient::Dispose() {
+    if (!adapter || !adapter->IsSetup()) return;
+    WillDisconnect();
+    adapter->SetStateDisconnected();
+    CancelDelayedReconnect();
+    adapter->TeardownClient();
+}
+
+void NetworkClient::ProcessSignal(std::unique_ptr<ISignalReader> signal) {
+    // Bytes from the server never break the connection: a failure is logged and the signal dropped.
+    try {
+        ScopeChannel channel = SignalExtensions::ReadScopeChannel(*signal);
+        if (channel.IsSystemChannel()) {
+            HandleSystemSignal(channel, *signal);
+        } else if (IClientScope* scope = FindActiveScope(channel)) {
+            scope->ProcessSignal(std::move(signal));
+        } else {
+            WirefoldDebug::LogWarning("Client could not process signal on unknown channel " + channel.ToString() + ".");
+        }
+    } catch (const std::exception& e) {
+        WirefoldDebug::LogError("Client dropped a signal it could not process.");
+        WirefoldDebug::LogException(e);
+    }
+}
+
+void NetworkClient::HandleSystemSignal(ScopeChannel channel, ISignalReader& reader) {
+    switch (channel) {
+        case ScopeChannel::EnterScope: {
+            ScopeChannel scopeChannel = SignalExtensions::ReadScopeChannel(reader);
+            ScopeIdentifier identifier = SignalExtensions::ReadScopeIdentifier(reader);
+            EnterScope(scopeChannel, identifier);
+            break;
+        }
+        case ScopeChannel::ExitScope: ExitScope(SignalExtensions::ReadScopeChannel(reader)); break;
+        case ScopeChannel::SwitchScope: {
+            ScopeChannel previous = SignalExtensions::ReadScopeChannel(reader);
+            ScopeChannel next = SignalExtensions::ReadScopeChannel(reader);
+            ScopeIdentifier identifier = SignalExtensions::ReadScopeIdentifier(reader);
+            ExitScope(previous);
+            EnterScope(next, identifier);
+            break;
+        }
+        case ScopeChannel::DisconnectMessage:
+            lastDisconnectMsg_ = reader.ReadByte();
+            Disconnect();
+            break;
+        case ScopeChannel::RedirectMessage: {
+            std::string host = reader.ReadString();
+            int port = reader.ReadInt32();
+            Redirect(std::move(host), port);
+            break;
+        }
+        case ScopeChannel::Ping:
+            if (adapter) adapter->SendPong();
+            break;
+        default: break;
+    }
+}
+
+void NetworkClient::EnterScope(ScopeChannel channel, ScopeIdentifier identifier) {
+    auto it = inactiveScopes.begin();
+    while (it != inactiveScopes.end() && it->first != identifier) ++it;
+    if (it == inactiveScopes.end()) {
+        WirefoldDebug::LogWarning("Failed to enter scope. No client scope is registered with the identifier " +
+                                  identifier.ToString() + ".");
+        return;
+    }
+    // Checked first, so a refused enter leaves the scope where it was.
+    if (FindActiveScope(channel))
+        throw std::logic_error("Failed to enter scope. A client scope is already active on channel " +
+                               channel.ToString() + ".");
+    std::shared_ptr<IClientScope> scope = std::move(it->second);
+    inactiveScopes.erase(it);
+    activeScopes.emplace_back(channel, scope);
+    scope->EnterScope(channel);
+}
+
+void NetworkClient::ExitScope(ScopeChannel channel) {
+    auto it = activeScopes.begin();
+    while (it != activeScopes.end() && it->first != channel) ++it;
+    if (it == activeScopes.end()) {
+        WirefoldDebug::LogWarning("Failed to exit scope. No client scope is registered on channel " +
+                                  channel.ToString() + ".");
+        return;
+    }
+    std::shared_ptr<IClientScope> scope = std::move(it->second);
+    activeScopes.erase(it);
+    PutInactive(scope);
+    scope->ExitScope();
+}
+
+void NetworkClient::Redirect(std::string host, int port) {
+    if (isRedirecting_) {
+        EngineLog::Exception(std::logic_error("Already being redirected. Ignoring redirect message."));
+        return;
+    }
+    ClientLog("Redirecting to " + host + ":" + std::to_string(port));
+    isRedirecting_ = true;
+    OnWillRedirect.Invoke();
+    bool autoReconnect = AutoReconnect;
+    AutoReconnect = false;
+    Disconnect();
+    if (redirectWait) redirectWait->Dispose();
+    redirectWait = RoutineAction::OneTimeAction([this, host = std::move(host), port, autoReconnect] {
+        redirectWait.reset();
+        lastHost_ = host;
+        lastPort_ = port;
+        auto task = Reconnect(std::chrono::milliseconds(0));
+        // A failed reconnect leaves AutoReconnect off and the redirect marked, refusing later ones.
+        if (task->isSuccessful) AutoReconnect = autoReconnect;
+    });
+    redirectWait->ExecuteAfter(RedirectWaitSeconds);
+}
+
+}  // namespace oudiro

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "messaging/INetworkPeerAdapter.h"
+#include "messaging/memory/MemoryNetwork.h"
+
+namespace oudiro {
+
+// The server end of one in-memory connection. It carries exactly the written bytes of each signal.
+class MemoryPeerAdapter final : public INetworkPeerAdapter {
+public:
+    explicit MemoryPeerAdapter(std::shared_ptr<MemoryConnection> connection) : connection_(std::move(connection)) {}
+
+    bool IsConnected() const override { return connection_->IsOpen(); }
+    std::string ipAddress() const override { return connection_->clientAddress; }
+    void SendSignal(const SignalWriter& signal) override {
+        if (!connection_->IsOpen()) return;
+        auto written = signal.Written();
+        connection_->toClient.push_back({MemoryConnection::EventKind::Data, {written.begin(), written.end()}});
+        ++sentCount;
+    }
+    void TrySendPing() override {}
+    void Disconnect() override { connection_->CloseFromServer(); }
+
+    const std::shared_ptr<MemoryConnection>& Connection() const { return connection_; }
+    int sentCount = 0;
+
+private:
+    std::shared_ptr<MemoryConnection> connection_;
+};
+
+}  // namespace oudiro

@@ -1,0 +1,118 @@
+#pragma once
+
+// Internal to the TCP transport: the I/O-thread side of one connection and the queue that hands its
+// events to the main thread. Only TcpTransportClient.cpp and TcpTransportServer.cpp include it.
+
+#include <asio.hpp>
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "messaging/tcp/TcpFrameReader.h"
+#include "messaging/tcp/TcpTransportSettings.h"
+
+namespace oudiro::tcp_detail {
+
+class TcpConnection;
+
+// Receive accounting of one connection, shared by the I/O thread (adds) and the main thread (releases).
+struct TcpFlow {
+    std::atomic<size_t> queuedBytes{0};
+    std::atomic<bool> paused{false};
+    asio::io_context* io = nullptr;
+    std::weak_ptr<TcpConnection> connection;
+    size_t resumeBelow = 0;
+
+    // Main thread, once the owner has taken a message of this connection.
+    void Release(size_t bytes);
+};
+
+struct TcpEvent {
+    enum class Kind { Connected, Data, Disconnected, Error };
+    Kind kind = Kind::Error;
+    int32_t id = 0;
+    std::vector<uint8_t> data;
+    std::string text;  // Connected: the remote address; Error: the line to log
+    std::shared_ptr<TcpFlow> flow;
+};
+
+// Filled by the I/O thread; drained one event at a time on the main thread, so an event whose
+// handler throws leaves the ones after it queued for the next poll.
+class TcpEventQueue {
+public:
+    void Push(TcpEvent event) {
+        std::lock_guard lock(mutex_);
+        incoming_.push_back(std::move(event));
+    }
+    bool Pop(TcpEvent& out) {
+        if (pending_.empty()) {
+            std::lock_guard lock(mutex_);
+            if (incoming_.empty()) return false;
+            for (auto& e : incoming_) pending_.push_back(std::move(e));
+            incoming_.clear();
+        }
+        out = std::move(pending_.front());
+        pending_.pop_front();
+        return true;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<TcpEvent> incoming_;
+    std::deque<TcpEvent> pending_;  // main thread only
+};
+
+// One socket on the I/O thread: frames reads into messages, writes queued frames in order, and closes
+// on a bad length, an I/O error, the receive time-out or an over-full send queue. It reports
+// Disconnected exactly once.
+class TcpConnection : public std::enable_shared_from_this<TcpConnection> {
+public:
+    TcpConnection(asio::io_context& io, asio::ip::tcp::socket socket, int32_t id, const TcpTransportSettings& settings,
+                  std::shared_ptr<TcpEventQueue> queue, std::function<void(int32_t)> onClosed);
+
+    // Reports Connected and starts reading.
+    void Start();
+    void Send(std::shared_ptr<const std::vector<uint8_t>> frame);
+    // Closes once the frames already queued have been written.
+    void CloseAfterWrites();
+    void Close();
+    void ResumeReading();
+    bool IsOpen() const { return !closed_; }
+
+private:
+    void Read();
+    void ArmDeadline();
+    void OnDeadline();
+    void Write();
+    void Fail(std::string line);
+
+    asio::io_context& io_;
+    asio::ip::tcp::socket socket_;
+    asio::steady_timer deadline_;
+    int32_t id_;
+    TcpTransportSettings settings_;
+    std::shared_ptr<TcpEventQueue> queue_;
+    std::function<void(int32_t)> onClosed_;
+    std::shared_ptr<TcpFlow> flow_;
+    TcpFrameReader reader_;
+    std::vector<uint8_t> readBuffer_;
+    std::deque<std::shared_ptr<const std::vector<uint8_t>>> writes_;
+    size_t queuedWriteBytes_ = 0;
+    bool writing_ = false;
+    bool closeAfterWrites_ = false;
+    bool closed_ = false;
+};
+
+// Frames a payload for the wire: the length, then the bytes (one allocation, shared by the send).
+std::shared_ptr<const std::vector<uint8_t>> MakeFrame(std::span<const uint8_t> payload);
+
+// The text of a socket's remote address (without the port), empty when it cannot be read.
+std::string RemoteAddressText(const asio::ip::tcp::socket& socket);
+
+}  // namespace oudiro::tcp_detail

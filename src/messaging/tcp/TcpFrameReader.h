@@ -1,0 +1,84 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace oudiro {
+
+// The TCP wire form of one message: a 4-byte big-endian length n, then the n bytes.
+struct TcpFrame {
+    static constexpr size_t HeaderSize = 4;
+
+    static void WriteHeader(uint8_t* out, uint32_t length) {
+        out[0] = static_cast<uint8_t>(length >> 24);
+        out[1] = static_cast<uint8_t>(length >> 16);
+        out[2] = static_cast<uint8_t>(length >> 8);
+        out[3] = static_cast<uint8_t>(length);
+    }
+};
+
+// Cuts a received byte stream into messages. The length field comes from outside: 0 or more than the
+// largest message is refused before anything is allocated, and the reader then stays failed (the
+// connection is to be closed; nothing after a bad length can be trusted).
+//
+//   TcpFrameReader reader(16384);
+//   if (!reader.Feed(bytes, [&](std::vector<uint8_t>&& message) { ... })) close();
+class TcpFrameReader {
+public:
+    explicit TcpFrameReader(size_t maxMessageSize) : maxMessageSize_(maxMessageSize) {}
+
+    // Calls onMessage(std::vector<uint8_t>&&) for every message completed by these bytes, in order.
+    // False once a bad length has been seen; bytes after it are ignored.
+    template <class OnMessage>
+    bool Feed(std::span<const uint8_t> bytes, OnMessage&& onMessage) {
+        size_t i = 0;
+        while (!failed_ && i < bytes.size()) {
+            if (headerFill_ < TcpFrame::HeaderSize) {
+                header_[headerFill_++] = bytes[i++];
+                if (headerFill_ < TcpFrame::HeaderSize) continue;
+                uint32_t length = (uint32_t{header_[0]} << 24) | (uint32_t{header_[1]} << 16) |
+                                  (uint32_t{header_[2]} << 8) | uint32_t{header_[3]};
+                if (length == 0 || length > maxMessageSize_) {
+                    failed_ = true;
+                    badLength_ = length;
+                    break;
+                }
+                body_.resize(length);
+                bodyFill_ = 0;
+                continue;
+            }
+            size_t take = std::min(body_.size() - bodyFill_, bytes.size() - i);
+            std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(i), take, body_.begin() + static_cast<std::ptrdiff_t>(bodyFill_));
+            bodyFill_ += take;
+            i += take;
+            if (bodyFill_ == body_.size()) {
+                headerFill_ = 0;
+                std::vector<uint8_t> message = std::move(body_);
+                body_ = {};
+                onMessage(std::move(message));
+            }
+        }
+        return !failed_;
+    }
+
+    bool Failed() const { return failed_; }
+    // The refused length, once Failed.
+    uint32_t BadLength() const { return badLength_; }
+    // True between messages (no partial header or body held).
+    bool AtBoundary() const { return headerFill_ == 0; }
+
+private:
+    size_t maxMessageSize_;
+    std::array<uint8_t, TcpFrame::HeaderSize> header_{};
+    size_t headerFill_ = 0;
+    std::vector<uint8_t> body_;
+    size_t bodyFill_ = 0;
+    bool failed_ = false;
+    uint32_t badLength_ = 0;
+};
+
+}  // namespace oudiro

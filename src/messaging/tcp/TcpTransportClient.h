@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/Event.h"
+#include "messaging/tcp/TcpTransportSettings.h"
+
+namespace oudiro {
+
+// The connecting side of the TCP message transport: one connection at a time, every message framed
+// with its length. Name resolution, connecting, reading and writing run on the transport's own I/O
+// thread; its events wait until the owner calls Poll on the main thread.
+//
+// A failed attempt reports Disconnected without Connected; an established connection reports
+// Disconnected once when it ends, whichever side ended it.
+class TcpTransportClient {
+public:
+    explicit TcpTransportClient(TcpTransportSettings settings = {});
+    ~TcpTransportClient();
+    TcpTransportClient(const TcpTransportClient&) = delete;
+    TcpTransportClient& operator=(const TcpTransportClient&) = delete;
+
+    // Starts an attempt; a connection still open is closed first. Throws std::invalid_argument for a
+    // port outside 1..65535 or an empty host.
+    void Connect(const std::string& hostnameOrIP, int port);
+    // Queues one message; false (logged) when it is empty, too large, or there is no connection.
+    bool Send(std::span<const uint8_t> message);
+    // Closes the connection (or abandons the attempt) once what was sent before has been written.
+    void Disconnect();
+
+    // Raises at most maxEvents queued events, in arrival order; returns how many.
+    size_t Poll(size_t maxEvents);
+
+    Event<> OnConnected;
+    Event<std::vector<uint8_t>&> OnData;
+    Event<> OnDisconnected;
+
+    const TcpTransportSettings& Settings() const { return settings_; }
+
+private:
+    struct Impl;
+    TcpTransportSettings settings_;
+    std::unique_ptr<Impl> impl_;
+    std::shared_ptr<char> alive_;
+    int32_t attempt_ = 0;  // the id of the current attempt; events of older ones are dropped
+};
+
+}  // namespace oudiro
