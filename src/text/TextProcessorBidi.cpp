@@ -343,8 +343,9 @@ TextFlow TextProcessorBidi::ProcessText(std::u16string& builder, TextFlow outerF
         const int32_t closeIndex = std::min(close.index, length - 1);
         const int32_t tagLength = closeIndex - i + 1;
         if (word.startIndex == -1) {
-          SubWord tag{i, tagLength, true};
-          WriteSubWord(builder, tag, textFlow != outerFlow);
+          // Straight to the caller's builder, which is never reversed afterwards: the tag goes in
+          // its own order, as tags do everywhere else in the result.
+          builder.append(source, static_cast<size_t>(i), static_cast<size_t>(tagLength));
         } else {
           word.subWords.push_back({i, tagLength, true});
           word.wordLength += tagLength;
