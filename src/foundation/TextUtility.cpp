@@ -7,6 +7,8 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include "essentials/TranslateUtility.h"
+
 namespace oudiro {
 namespace {
 
@@ -135,6 +137,12 @@ std::string TextUtility::MakeBackgroundTag(std::string_view text, bool flip, std
 std::string TextUtility::MakeCoinOrGemAmount(int64_t coinAmount, int64_t gemAmount, bool flip,
                                              std::optional<float> spriteSize) {
     return gemAmount >= 1 ? MakeGemAmount(gemAmount, flip, spriteSize) : MakeCoinAmount(coinAmount, flip, spriteSize);
+}
+
+std::string TextUtility::MakeCostString(int64_t coinAmount, int64_t gemAmount, bool isEnglish) {
+    std::string label = TranslateUtility::Translate("CostLabel");
+    std::string amount = MakeCoinOrGemAmount(coinAmount, gemAmount);
+    return isEnglish ? label + " " + amount : amount + " " + label;
 }
 
 std::string TextUtility::StripEmojis(std::string_view text) {

@@ -26,8 +26,9 @@ public:
     // The gem amount when there is at least one gem, otherwise the coin amount.
     static std::string MakeCoinOrGemAmount(int64_t coinAmount, int64_t gemAmount, bool flip = false,
                                            std::optional<float> spriteSize = {});
-    // The translated "CostLabel" and the amount, label first in English and amount first in Arabic.
-    static std::string MakeCostString(int64_t coinAmount, int64_t gemAmount);
+    // The translated "CostLabel" and the amount joined by a space: label first in English, amount first
+    // in Arabic. isEnglish is the interface language of the player's preferences.
+    static std::string MakeCostString(int64_t coinAmount, int64_t gemAmount, bool isEnglish);
 
     // The UTF-8 text without its emoji: pictographs with their presentation selectors, skin-tone
     // modifiers and tag sequences, zero-width-joiner sequences, flags and keycaps. Plain digits, "#",

@@ -23,6 +23,8 @@ TEST(TextUtilityTest, AmountsWithSprites) {
         {TextUtility::MakeCoinOrGemAmount(100, 0), "<sprite name=Coin>100"},
         {TextUtility::MakeCoinOrGemAmount(100, 5), "<sprite name=Gem>5"},
         {TextUtility::MakeCoinOrGemAmount(100, -1), "<sprite name=Coin>100"},
+        {TextUtility::MakeCostString(250, 0, true), "CostLabel <sprite name=Coin>250"},
+        {TextUtility::MakeCostString(250, 3, false), "<sprite name=Gem>3 CostLabel"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.made, c.expected);
 }

@@ -1,0 +1,10 @@
+#include "foundation/VenueWinner.h"
+
+#include "foundation/NetworkTime.h"
+
+namespace oudiro {
+
+VenueWinner::VenueWinner(std::string friendlyUserName, int32_t avatarID)
+    : name(std::move(friendlyUserName)), avatarID(avatarID), expiresIn(AddTime(NetworkTime::ServerTime(), expireSpan)) {}
+
+}  // namespace oudiro
