@@ -1,5 +1,7 @@
 #include "messaging/tcp/TcpConnection.h"
 
+#include "messaging/WirefoldDebug.h"
+
 namespace oudiro::tcp_detail {
 
 void TcpFlow::Release(size_t bytes) {
@@ -9,6 +11,13 @@ void TcpFlow::Release(size_t bytes) {
             if (auto c = weak.lock()) c->ResumeReading();
         });
     }
+}
+
+bool CheckTcpMessageSize(size_t size, size_t maxMessageSize) {
+    if (size > 0 && size <= maxMessageSize) return true;
+    WirefoldDebug::LogError(TcpLogCategory, "Message of " + std::to_string(size) + " bytes not sent: a message holds 1 to " +
+                                                std::to_string(maxMessageSize) + " bytes.");
+    return false;
 }
 
 std::shared_ptr<const std::vector<uint8_t>> MakeFrame(std::span<const uint8_t> payload) {

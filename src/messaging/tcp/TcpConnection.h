@@ -12,6 +12,7 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "messaging/tcp/TcpFrameReader.h"
@@ -111,6 +112,11 @@ private:
 
 // Frames a payload for the wire: the length, then the bytes (one allocation, shared by the send).
 std::shared_ptr<const std::vector<uint8_t>> MakeFrame(std::span<const uint8_t> payload);
+
+constexpr std::string_view TcpLogCategory = "TcpTransport";
+
+// True for a message of 1 to maxMessageSize bytes; otherwise logs why it is not sent.
+bool CheckTcpMessageSize(size_t size, size_t maxMessageSize);
 
 // The text of a socket's remote address (without the port), empty when it cannot be read.
 std::string RemoteAddressText(const asio::ip::tcp::socket& socket);

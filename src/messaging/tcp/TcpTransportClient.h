@@ -27,7 +27,8 @@ public:
     // Starts an attempt; a connection still open is closed first. Throws std::invalid_argument for a
     // port outside 1..65535 or an empty host.
     void Connect(const std::string& hostnameOrIP, int port);
-    // Queues one message; false (logged) when it is empty, too large, or there is no connection.
+    // Queues one message for the connection; false (logged) when it is empty or larger than the largest
+    // message. Without a connection nothing is sent.
     bool Send(std::span<const uint8_t> message);
     // Closes the connection (or abandons the attempt) once what was sent before has been written.
     void Disconnect();

@@ -1,0 +1,147 @@
+#include "messaging/tcp/TcpTransportClient.h"
+
+#include <stdexcept>
+#include <thread>
+
+#include "messaging/WirefoldDebug.h"
+#include "messaging/tcp/TcpConnection.h"
+
+namespace oudiro {
+
+using namespace tcp_detail;
+
+// The I/O-thread side: one attempt or connection at a time, named by the attempt's id.
+struct TcpTransportClient::Impl {
+    asio::io_context io;
+    asio::executor_work_guard<asio::io_context::executor_type> work{io.get_executor()};
+    std::shared_ptr<TcpEventQueue> queue = std::make_shared<TcpEventQueue>();
+    TcpTransportSettings settings;
+    std::thread thread;
+
+    // I/O thread: the current attempt, until it is connected, failed or abandoned.
+    struct Attempt {
+        int32_t id = 0;
+        asio::ip::tcp::resolver resolver;
+        asio::ip::tcp::socket socket;
+        asio::steady_timer deadline;
+        bool done = false;
+        explicit Attempt(asio::io_context& io, int32_t i) : id(i), resolver(io), socket(io), deadline(io) {}
+    };
+    std::shared_ptr<Attempt> attempt;
+    std::shared_ptr<TcpConnection> connection;  // I/O thread
+
+    explicit Impl(const TcpTransportSettings& s) : settings(s) {
+        thread = std::thread([this] { io.run(); });
+    }
+    ~Impl() {
+        asio::post(io, [this] {
+            CloseCurrent();
+            io.stop();
+        });
+        thread.join();
+    }
+
+    // Silently: events of an earlier attempt are dropped by their id on the main thread.
+    void CloseCurrent() {
+        if (attempt) Abandon(*attempt);
+        attempt.reset();
+        if (connection) connection->Close();
+        connection.reset();
+    }
+
+    void Abandon(Attempt& a) {
+        if (a.done) return;
+        a.done = true;
+        asio::error_code ignored;
+        a.resolver.cancel();
+        a.deadline.cancel();
+        a.socket.close(ignored);
+    }
+
+    void Fail(const std::shared_ptr<Attempt>& a) {
+        if (a->done) return;
+        Abandon(*a);
+        queue->Push({TcpEvent::Kind::Disconnected, a->id, {}, {}, nullptr});
+        if (attempt == a) attempt.reset();
+    }
+
+    void Start(int32_t id, std::string host, std::string port) {
+        CloseCurrent();
+        auto a = std::make_shared<Attempt>(io, id);
+        attempt = a;
+        // A host that never answers still ends the attempt.
+        a->deadline.expires_after(settings.receiveTimeout);
+        a->deadline.async_wait([this, a](const asio::error_code& ec) {
+            if (!ec) Fail(a);
+        });
+        a->resolver.async_resolve(host, port, [this, a](const asio::error_code& ec, asio::ip::tcp::resolver::results_type results) {
+            if (a->done) return;
+            if (ec) {
+                Fail(a);
+                return;
+            }
+            asio::async_connect(a->socket, results, [this, a](const asio::error_code& ec2, const asio::ip::tcp::endpoint&) {
+                if (a->done) return;
+                if (ec2) {
+                    Fail(a);
+                    return;
+                }
+                a->done = true;
+                a->deadline.cancel();
+                if (attempt == a) attempt.reset();
+                connection = std::make_shared<TcpConnection>(io, std::move(a->socket), a->id, settings, queue, nullptr);
+                connection->Start();
+            });
+        });
+    }
+
+    void AbandonOrClose(int32_t id) {
+        if (attempt && attempt->id == id) Fail(attempt);
+        if (connection && connection->IsOpen()) connection->CloseAfterWrites();
+    }
+};
+
+TcpTransportClient::TcpTransportClient(TcpTransportSettings settings)
+    : settings_(settings), impl_(std::make_unique<Impl>(settings)), alive_(std::make_shared<char>(0)) {}
+
+TcpTransportClient::~TcpTransportClient() = default;
+
+void TcpTransportClient::Connect(const std::string& hostnameOrIP, int port) {
+    if (hostnameOrIP.empty()) throw std::invalid_argument("Cannot connect: no host name or address.");
+    if (port < 1 || port > 65535) throw std::invalid_argument("Cannot connect: port " + std::to_string(port) + " is outside 1..65535.");
+    int32_t id = attempt_ = attempt_ == INT32_MAX ? 1 : attempt_ + 1;
+    asio::post(impl_->io, [impl = impl_.get(), id, host = hostnameOrIP, port] { impl->Start(id, host, std::to_string(port)); });
+}
+
+bool TcpTransportClient::Send(std::span<const uint8_t> message) {
+    if (!CheckTcpMessageSize(message.size(), settings_.maxMessageSize)) return false;
+    asio::post(impl_->io, [impl = impl_.get(), frame = MakeFrame(message)]() mutable {
+        if (impl->connection && impl->connection->IsOpen()) impl->connection->Send(std::move(frame));
+    });
+    return true;
+}
+
+void TcpTransportClient::Disconnect() {
+    asio::post(impl_->io, [impl = impl_.get(), id = attempt_] { impl->AbandonOrClose(id); });
+}
+
+size_t TcpTransportClient::Poll(size_t maxEvents) {
+    std::weak_ptr<char> alive = alive_;
+    size_t delivered = 0;
+    TcpEvent event;
+    while (delivered < maxEvents && impl_->queue->Pop(event)) {
+        if (event.flow && event.kind == TcpEvent::Kind::Data) event.flow->Release(event.data.size());
+        if (event.id != attempt_) continue;  // an attempt that a later Connect replaced
+        ++delivered;
+        switch (event.kind) {
+            case TcpEvent::Kind::Connected: OnConnected.Invoke(); break;
+            case TcpEvent::Kind::Data: OnData.Invoke(event.data); break;
+            case TcpEvent::Kind::Disconnected: OnDisconnected.Invoke(); break;
+            case TcpEvent::Kind::Error: WirefoldDebug::LogError(TcpLogCategory, event.text); break;
+        }
+        if (alive.expired()) break;
+    }
+    return delivered;
+}
+
+}  // namespace oudiro
