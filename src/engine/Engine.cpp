@@ -50,8 +50,9 @@ Engine::Engine(EngineOptions options)
 
 Engine::~Engine() {
   // Routine frames may refer to objects, so they go first; then the objects; settings last.
+  // The scene object itself stays until the members go, so late destructors can still reach it.
   routines.DestroyAll();
-  scene.reset();
+  scene->DestroyAll();
   routines.DestroyAll();
   if (settings && settings->HasUnsavedChanges()) settings->Save();
   current = nullptr;

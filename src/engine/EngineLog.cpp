@@ -1,6 +1,10 @@
 #include "engine/EngineLog.h"
 
+#include <cxxabi.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <typeinfo>
 
 namespace oudiro {
@@ -28,11 +32,20 @@ void EngineLog::Write(LogType type, const std::string& message, const std::strin
     if (!stackTrace.empty()) std::fprintf(stderr, "%s\n", stackTrace.c_str());
     return;
   }
-  event.Invoke(message, stackTrace, type);
+  try {
+    event.Invoke(message, stackTrace, type);
+  } catch (const std::exception& e) {
+    // A failing log writer cannot report through the log; it must not fail the code that logged.
+    std::fprintf(stderr, "[Exception] log subscriber failed: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "[Exception] log subscriber failed\n");
+  }
 }
 
 void EngineLog::Exception(const std::exception& e) {
-  Write(LogType::Exception, e.what(), std::string("exception type: ") + typeid(e).name());
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status), std::free);
+  Write(LogType::Exception, e.what(), std::string("exception type: ") + (status == 0 && name ? name.get() : typeid(e).name()));
 }
 
 void EngineLog::CurrentException() {

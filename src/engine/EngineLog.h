@@ -10,6 +10,7 @@ namespace oudiro {
 
 // The engine's log stream. Every message goes to the OnMessage subscribers as
 // (message, stack text, kind); with no subscriber it is printed to standard error.
+// A subscriber that throws is reported on standard error and does not fail the caller.
 // Process-wide, so subscriptions outlive any one engine. Main thread only.
 class EngineLog {
  public:

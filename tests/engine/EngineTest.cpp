@@ -110,6 +110,16 @@ TEST(EngineTest, ThrowingComponentIsLoggedAndOthersGoOn) {
   EXPECT_EQ(messages, std::vector<std::string>{"broken update"});
 }
 
+TEST(EngineTest, ThrowingLogSubscriberDoesNotFailTheCaller) {
+  int later = 0;
+  ScopedSubscription bad = EngineLog::OnMessage().Add([](const std::string&, const std::string&, LogType) {
+    throw std::runtime_error("writer broken");
+  });
+  ScopedSubscription good = EngineLog::OnMessage().Add([&](const std::string&, const std::string&, LogType) { ++later; });
+  EXPECT_NO_THROW(EngineLog::Error("x"));
+  EXPECT_EQ(later, 0);  // the dispatch stopped at the failing writer
+}
+
 TEST(EngineTest, PauseAndQuitNotifications) {
   HeadlessSession session;
   std::vector<bool> pauses;
