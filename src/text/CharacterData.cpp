@@ -49,7 +49,6 @@ JoiningType JoiningFromIcu(int32_t jt) {
   }
 }
 
-// One packed entry per UTF-16 unit: bidi class (bits 0-4), bracket type (5-6), joining type (7-9).
 struct UnitTable {
   std::array<uint16_t, 0x10000> entries{};
 
@@ -74,10 +73,6 @@ struct UnitTable {
   }
 };
 
-const UnitTable& Units() {
-  static const UnitTable table;
-  return table;
-}
 
 // Presentation forms of the letters U+0600..U+06FF (every single-letter form in the presentation
 // blocks decomposes to a letter of that block). 0 means "no such form".
@@ -124,21 +119,17 @@ const FormTable& Forms() {
 
 }  // namespace
 
-BidiClass CharacterData::GetBidiClass(char16_t c) {
-  return static_cast<BidiClass>(Units().entries[c] & 0x1F);
+std::atomic<const uint16_t*> CharacterData::unitTable{nullptr};
+
+const uint16_t* CharacterData::LoadUnits() {
+  static const UnitTable table;
+  unitTable.store(table.entries.data(), std::memory_order_release);
+  return table.entries.data();
 }
 
 char16_t CharacterData::GetMirror(char16_t c) {
   UChar32 mirror = u_charMirror(c);
   return mirror > 0xFFFF ? c : static_cast<char16_t>(mirror);
-}
-
-BracketType CharacterData::GetBracketType(char16_t c) {
-  return static_cast<BracketType>((Units().entries[c] >> 5) & 0x3);
-}
-
-JoiningType CharacterData::GetJoiningType(char16_t c) {
-  return static_cast<JoiningType>((Units().entries[c] >> 7) & 0x7);
 }
 
 char16_t CharacterData::GetPresentationForm(char16_t c, LetterForm form) {

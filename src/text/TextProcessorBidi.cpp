@@ -92,6 +92,7 @@ TextFlow TextProcessorBidi::ProcessTextForDualField(std::u16string& builder) { r
 
 void TextProcessorBidi::generateBraketPairs(TextFlow outerFlow) {
   braketStack.clear();
+  waitingClosers.clear();
   openingBrackets.clear();
   closingBrackets.clear();
   const auto length = static_cast<int32_t>(source.size());
@@ -102,7 +103,7 @@ void TextProcessorBidi::generateBraketPairs(TextFlow outerFlow) {
   for (int32_t i = 0; i < length; ++i) {
     const char16_t c = source[static_cast<size_t>(i)];
     const BracketType bracket = CharacterData::GetBracketType(c);
-    if (bracket == BracketType::Close) {
+    if (bracket == BracketType::Close && waitingClosers[c] > 0) {
       for (auto k = static_cast<int32_t>(braketStack.size()) - 1; k >= 0; --k) {
         const bracketStackInfo& open = braketStack[static_cast<size_t>(k)];
         if (open.mirror != c) continue;
@@ -119,6 +120,9 @@ void TextProcessorBidi::generateBraketPairs(TextFlow outerFlow) {
         info.rtlInside = rtl - open.rtlBefore;
         info.europeanInside = european - open.europeanBefore;
         openingBrackets.push_back(info);
+        for (size_t popped = static_cast<size_t>(k); popped < braketStack.size(); ++popped) {
+          --waitingClosers[braketStack[popped].mirror];
+        }
         braketStack.resize(static_cast<size_t>(k));
         break;
       }
@@ -131,7 +135,11 @@ void TextProcessorBidi::generateBraketPairs(TextFlow outerFlow) {
       case BidiClass::EN: ++european; break;
       default: break;
     }
-    if (bracket == BracketType::Open) braketStack.push_back({i, CharacterData::GetMirror(c), ltr, rtl, european});
+    if (bracket == BracketType::Open) {
+      const char16_t mirror = CharacterData::GetMirror(c);
+      braketStack.push_back({i, mirror, ltr, rtl, european});
+      ++waitingClosers[mirror];
+    }
   }
   // Closing brackets are recorded in text order already; the openings need sorting, and their
   // pair positions stay valid because the closing list keeps its order.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "text/CharacterData.h"
@@ -114,6 +115,9 @@ class TextProcessorBidi {
   std::vector<bracketStackInfo> braketStack;
   std::vector<openingBracketInfo> openingBrackets;
   std::vector<closingBracketInfo> closingBrackets;
+  // How many stack entries wait for each closing character, so that a closing bracket nobody
+  // waits for costs no search of a deep stack.
+  std::unordered_map<char16_t, int32_t> waitingClosers;
 
   // Positions of the next opening and closing bracket events.
   size_t nextOpening = 0;

@@ -202,6 +202,7 @@ TEST_F(TextProcessorBidiTest, HostileTextsGiveAResult) {
       std::u16string{0xD800, 0x0628, 0xDC00} + u" <</b>>> </ \u0644",
       u"\u0628 <b> </i x> \u0627\u0644",
       std::u16string(3000, u'#') + u"1",
+      std::u16string(5000, u'(') + std::u16string(5000, u']'),
       u"\u064E\u0651(\u064E)\u0661,\u0662.",
   };
   TextProcessorBidi processor;
