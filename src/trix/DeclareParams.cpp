@@ -1,8 +1,10 @@
 #include "trix/DeclareParams.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "trix/DeclareParamsData.h"
+#include "trix/TrixPlayer.h"
 
 namespace oudiro {
 
@@ -10,6 +12,54 @@ DeclareParams::DeclareParams(TrixPlayer* theDeclarer, const std::vector<Domains>
     : _currentDomains(&currentDomains), declarer(theDeclarer) {
     declares.reserve(3);
     declares.emplace_back(Declares::Nothing, nullptr);
+}
+
+Errors DeclareParams::AddDeclare(Declares type, TrixPlayer* targetPlayer) {
+    if (isDone) return Errors::DeclaredPreviusly;
+    if (type == Declares::Nothing) {
+        if (!declares.empty()) return Errors::InvalidDeclaringType;
+        declares.emplace_back(Declares::Nothing, nullptr);
+        return Errors::NoErrors;
+    }
+    if (!isValidDeclare(type)) return Errors::InvalidDeclareInCurrentDomain;
+    if (DidDeclare(type)) return Errors::DeclaredPreviusly;
+    if (targetPlayer != nullptr) {
+        if (!isSuperDeclare(type)) return Errors::AtargetPlayerIsOnlyValidForSuperDiclares;
+        if (targetPlayer == declarer) return Errors::CannotSuperDeclareToMySelf;
+    } else if (isSuperDeclare(type)) {
+        return Errors::SuperDiclaresNeedATargetPlayer;
+    }
+    bool holds = false;
+    if (declarer != nullptr) {
+        switch (type) {
+            case Declares::NormalSQ:
+            case Declares::SuperSQ: holds = declarer->haveSQ; break;
+            case Declares::NormalHQ:
+            case Declares::SuperHQ: holds = declarer->haveHQ; break;
+            case Declares::NormalCQ:
+            case Declares::SuperCQ: holds = declarer->haveCQ; break;
+            case Declares::NormalDQ:
+            case Declares::SuperDQ: holds = declarer->haveDQ; break;
+            case Declares::NormalK:
+            case Declares::SuperK: holds = declarer->haveK; break;
+            default: break;
+        }
+    }
+    if (!holds) return Errors::PlayerDoesNotHaveCard;
+    CheckForNothingDeclare();
+    declares.emplace_back(type, targetPlayer);
+    return Errors::NoErrors;
+}
+
+DeclareParamsData DeclareParams::ToDeclareParamsData() const {
+    DeclareParamsData data;
+    if (declarer == nullptr) throw std::logic_error("DeclareParams without a declarer");
+    data.declarerSeat = declarer->seatingIndex;
+    for (const DeclarePair& p : declares) {
+        data.declareTypes.push_back(p.declare);
+        data.declareSeatTargets.push_back(p.targetPlayer != nullptr ? p.targetPlayer->seatingIndex : -1);
+    }
+    return data;
 }
 
 bool DeclareParams::Contains(Domains domain) const {
