@@ -31,6 +31,7 @@ class EmojiMap {
   static bool LoadTableFile(const std::string& path);
   static void Clear();
 
+  // The lengths stay valid until the table is replaced.
   static bool TryGetPossibleEmojiLengths(char16_t startingChar, std::span<const int32_t>& emojiLengths);
   static bool TryGetEmojiSpriteID(std::u16string_view emoji, int32_t& spriteID);
   static size_t Count();
