@@ -49,6 +49,11 @@ public:
         return removed;
     }
 
+    void SetDefaultScope(ScopePtr scope) override {
+        for (auto& server : _servers) server->SetDefaultScope(scope);
+        Base::SetDefaultScope(std::move(scope));
+    }
+
     Base& TcpServer() const { return *_servers[0]; }
     Base& UdpServer() const { return *_servers[1]; }
 

@@ -131,7 +131,12 @@ void NetworkClient::WillDisconnect() {
     activeScopes.clear();
     for (auto& [channel, scope] : leaving) {
         PutInactive(scope);
-        scope->ExitScope();
+        // A failing exit handler of one scope must not keep the others active.
+        try {
+            scope->ExitScope();
+        } catch (const std::exception& e) {
+            WirefoldDebug::LogException(e);
+        }
     }
 }
 

@@ -90,7 +90,7 @@ public:
     }
 
     const ScopePtr& GetDefaultScope() const { return defaultScope; }
-    void SetDefaultScope(ScopePtr scope) { defaultScope = std::move(scope); }
+    virtual void SetDefaultScope(ScopePtr scope) { defaultScope = std::move(scope); }
     int RegisteredScopeCount() const { return static_cast<int>(registeredScopes.size()); }
     Scope* FindScope(ScopeChannel channel) const {
         auto it = registeredScopes.find(channel);
