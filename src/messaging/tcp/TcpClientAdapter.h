@@ -39,6 +39,8 @@ public:
     std::string_view TypeName() const override { return "TcpClientAdapter"; }
 
     void TickNetwork() override;
+    // The transport while set up; null otherwise.
+    TcpTransportClient* Transport() const { return client_.get(); }
     void ApplicationWillQuit() override { TeardownClient(); }
 
 private:

@@ -63,6 +63,12 @@ public:
         return true;
     }
 
+    // Main thread: events waiting for a poll.
+    size_t Size() {
+        std::lock_guard lock(mutex_);
+        return incoming_.size() + pending_.size();
+    }
+
 private:
     std::mutex mutex_;
     std::vector<TcpEvent> incoming_;

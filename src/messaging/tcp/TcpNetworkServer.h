@@ -67,6 +67,8 @@ public:
         if (transport_) transport_->Stop();
     }
 
+    // The transport once StartListening has made it; null before.
+    TcpTransportServer* Transport() const { return transport_.get(); }
     // The port listened on (useful after StartListening(0)), or 0.
     int LocalPort() const { return transport_ ? transport_->LocalPort() : 0; }
 

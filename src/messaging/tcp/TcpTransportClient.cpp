@@ -125,6 +125,8 @@ void TcpTransportClient::Disconnect() {
     asio::post(impl_->io, [impl = impl_.get(), id = attempt_] { impl->AbandonOrClose(id); });
 }
 
+size_t TcpTransportClient::QueuedEvents() const { return impl_->queue->Size(); }
+
 size_t TcpTransportClient::Poll(size_t maxEvents) {
     std::weak_ptr<char> alive = alive_;
     size_t delivered = 0;

@@ -35,6 +35,8 @@ public:
 
     // Raises at most maxEvents queued events, in arrival order; returns how many.
     size_t Poll(size_t maxEvents);
+    // Events waiting for a poll.
+    size_t QueuedEvents() const;
 
     Event<> OnConnected;
     Event<std::vector<uint8_t>&> OnData;

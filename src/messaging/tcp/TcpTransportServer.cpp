@@ -134,6 +134,8 @@ std::string TcpTransportServer::RemoteAddress(int32_t connectionId) const {
     return it == addresses_.end() ? std::string() : it->second;
 }
 
+size_t TcpTransportServer::QueuedEvents() const { return impl_->queue->Size(); }
+
 size_t TcpTransportServer::Poll(size_t maxEvents) {
     std::weak_ptr<char> alive = alive_;
     size_t delivered = 0;

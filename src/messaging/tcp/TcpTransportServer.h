@@ -45,6 +45,8 @@ public:
 
     // Raises at most maxEvents queued events, in arrival order; returns how many.
     size_t Poll(size_t maxEvents);
+    // Events waiting for a poll.
+    size_t QueuedEvents() const;
 
     Event<int32_t> OnConnected;
     // The handler may take the bytes (std::move).

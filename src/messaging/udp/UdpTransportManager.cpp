@@ -1,0 +1,639 @@
+#include "messaging/udp/UdpTransportManager.h"
+
+#include <enet/enet.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <unordered_map>
+
+#include "messaging/WirefoldDebug.h"
+#include "messaging/udp/UdpWire.h"
+
+namespace oudiro {
+
+std::string_view UdpDisconnectReasonName(UdpDisconnectReason reason) {
+    switch (reason) {
+        case UdpDisconnectReason::ConnectionFailed: return "ConnectionFailed";
+        case UdpDisconnectReason::Timeout: return "Timeout";
+        case UdpDisconnectReason::RemoteConnectionClose: return "RemoteConnectionClose";
+        case UdpDisconnectReason::DisconnectPeerCalled: return "DisconnectPeerCalled";
+        case UdpDisconnectReason::ConnectionRejected: return "ConnectionRejected";
+        case UdpDisconnectReason::ReceiveQueueFull: return "ReceiveQueueFull";
+    }
+    return "Unknown";
+}
+
+std::string_view UdpUnconnectedMessageTypeName(UdpUnconnectedMessageType) { return "BasicMessage"; }
+
+void UdpConnectionRequest::Accept() { manager_.Answer(peer_, true); }
+void UdpConnectionRequest::Reject() { manager_.Answer(peer_, false); }
+
+namespace {
+
+constexpr std::string_view LogCategory = "UdpTransport";
+
+void InitializeEnet() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (enet_initialize() != 0) throw std::runtime_error("ENet could not be initialised.");
+    });
+}
+
+std::string AddressText(const ENetAddress& address) {
+    char text[64] = {};
+    if (enet_address_get_host_ip(&address, text, sizeof text) != 0) return {};
+    return text;
+}
+
+struct UdpEvent {
+    enum class Kind { Connected, Disconnected, Receive, Unconnected, NetworkError, Latency, Request, Error };
+    Kind kind = Kind::Error;
+    std::shared_ptr<UdpTransportPeer> peer;
+    UdpDisconnectReason reason = UdpDisconnectReason::ConnectionFailed;
+    std::vector<uint8_t> data;
+    std::string text;    // an end point, a key, or a line to log
+    std::string detail;  // a socket error's name
+    int latency = 0;
+};
+
+struct Command {
+    enum class Kind { Connect, Send, Disconnect, DisconnectAll, Accept, Reject };
+    Kind kind = Kind::Send;
+    uint64_t peerId = 0;
+    std::shared_ptr<UdpTransportPeer> peer;  // Connect: the handle of the new attempt
+    std::string host;
+    int port = 0;
+    std::string key;
+    std::unique_ptr<std::vector<uint8_t>> data;
+};
+
+// The host thread's record of one ENet peer, kept in ENetPeer::data.
+struct PeerState {
+    enum class Stage { Connecting, AwaitingWelcome, Pending, Requested, Connected };
+    std::shared_ptr<UdpTransportPeer> handle;
+    Stage stage = Stage::Connecting;
+    enet_uint32 stageSince = 0;
+    std::string key;
+    bool outgoing = false;
+    enet_uint32 lastRoundTrip = 0;
+
+    // An outgoing attempt always ends with an event (its owner waits for one); an incoming end
+    // only once it has been reported connected.
+    bool Reportable() const { return outgoing || stage == Stage::Connected; }
+};
+
+// Wakes the host thread from its sleep on the socket when the main thread has work for it.
+class WakeSignal {
+public:
+    WakeSignal() : fd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+        if (fd_ < 0) throw std::runtime_error(std::string("UDP transport wake-up: ") + std::strerror(errno));
+    }
+    ~WakeSignal() { close(fd_); }
+    WakeSignal(const WakeSignal&) = delete;
+    WakeSignal& operator=(const WakeSignal&) = delete;
+    void Notify() {
+        uint64_t one = 1;
+        if (write(fd_, &one, sizeof one) < 0) {
+        }  // already signalled is all that can fail here
+    }
+    void Clear() {
+        uint64_t value;
+        if (read(fd_, &value, sizeof value) < 0) {
+        }  // nothing pending
+    }
+    int Fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+void FreeVectorPacket(ENetPacket* packet) { delete static_cast<std::vector<uint8_t>*>(packet->userData); }
+
+}  // namespace
+
+struct UdpTransportManager::Impl {
+    std::atomic<int> updateTime{15};
+    std::atomic<int> pingInterval{1000};
+    std::atomic<int> disconnectTimeout{8000};
+    size_t maxQueuedReceiveBytes = 4 * 1024 * 1024;
+    std::atomic<uint64_t> nextPeerId{0};
+
+    WakeSignal wake;
+    std::atomic<bool> wakePending{false};
+    std::atomic<bool> stopping{false};
+    std::mutex commandMutex;
+    std::vector<Command> commands;
+    std::mutex eventMutex;
+    std::vector<UdpEvent> incoming;
+    std::deque<UdpEvent> pending;  // main thread
+
+    ENetHost* host = nullptr;
+    std::thread thread;
+
+    // Host thread only.
+    std::unordered_map<uint64_t, ENetPeer*> byId;
+    enet_uint32 lastHousekeeping = 0;
+    enet_uint32 lastLatencyCheck = 0;
+    bool lastServiceFailed = false;
+
+    void Post(Command command) {
+        {
+            std::lock_guard lock(commandMutex);
+            commands.push_back(std::move(command));
+        }
+        if (!wakePending.exchange(true)) wake.Notify();
+    }
+
+    void Push(UdpEvent event) {
+        std::lock_guard lock(eventMutex);
+        incoming.push_back(std::move(event));
+    }
+
+    void PushDisconnected(const std::shared_ptr<UdpTransportPeer>& peer, UdpDisconnectReason reason) {
+        UdpEvent e;
+        e.kind = UdpEvent::Kind::Disconnected;
+        e.peer = peer;
+        e.reason = reason;
+        Push(std::move(e));
+    }
+
+    void PushPeerEvent(UdpEvent::Kind kind, const std::shared_ptr<UdpTransportPeer>& peer) {
+        UdpEvent e;
+        e.kind = kind;
+        e.peer = peer;
+        Push(std::move(e));
+    }
+
+    void PushError(std::string line) {
+        UdpEvent e;
+        e.kind = UdpEvent::Kind::Error;
+        e.text = std::move(line);
+        Push(std::move(e));
+    }
+
+    void PushUnconnected(const ENetPeer* peer, std::span<const uint8_t> bytes) {
+        UdpEvent e;
+        e.kind = UdpEvent::Kind::Unconnected;
+        e.text = AddressText(peer->address) + ":" + std::to_string(peer->address.port);
+        e.data.assign(bytes.begin(), bytes.end());
+        Push(std::move(e));
+    }
+
+    // --- host thread ---
+
+    void Run() {
+        try {
+            while (!stopping) {
+                wakePending = false;
+                wake.Clear();
+                std::vector<Command> batch;
+                {
+                    std::lock_guard lock(commandMutex);
+                    batch.swap(commands);
+                }
+                for (Command& c : batch) Execute(c);
+                Service();
+                Housekeeping();
+                enet_host_flush(host);
+                pollfd fds[2] = {{host->socket, POLLIN, 0}, {wake.Fd(), POLLIN, 0}};
+                poll(fds, 2, std::max(1, updateTime.load()));
+            }
+        } catch (const std::exception& e) {
+            PushError(std::string("The UDP host thread stopped: ") + e.what());
+        }
+        // Tell every remote end at once instead of leaving it to time out.
+        for (size_t i = 0; i < host->peerCount; ++i) {
+            ENetPeer* peer = &host->peers[i];
+            delete static_cast<PeerState*>(peer->data);
+            peer->data = nullptr;
+            if (peer->state != ENET_PEER_STATE_DISCONNECTED)
+                enet_peer_disconnect_now(peer, static_cast<enet_uint32>(UdpWire::DisconnectCode::Closed));
+        }
+        byId.clear();
+    }
+
+    void Service() {
+        ENetEvent event;
+        int result;
+        while ((result = enet_host_service(host, &event, 0)) > 0) Handle(event);
+        bool failed = result < 0;
+        if (failed && !lastServiceFailed) {
+            UdpEvent e;
+            e.kind = UdpEvent::Kind::NetworkError;
+            e.text = "0.0.0.0:" + std::to_string(host->address.port);
+            e.detail = std::strerror(errno);
+            Push(std::move(e));
+        }
+        lastServiceFailed = failed;
+    }
+
+    void ApplyPeerSettings(ENetPeer* peer) {
+        enet_peer_ping_interval(peer, static_cast<enet_uint32>(pingInterval.load()));
+        auto timeout = static_cast<enet_uint32>(disconnectTimeout.load());
+        enet_peer_timeout(peer, 0, timeout, timeout);
+    }
+
+    void Forget(ENetPeer* peer) {
+        auto* state = static_cast<PeerState*>(peer->data);
+        if (!state) return;
+        byId.erase(state->handle->Id());
+        delete state;
+        peer->data = nullptr;
+    }
+
+    // Closes from this end; with a reason the owner hears of it in the next poll.
+    void CloseLocal(ENetPeer* peer, UdpWire::DisconnectCode code, bool flushFirst, std::optional<UdpDisconnectReason> reason) {
+        auto* state = static_cast<PeerState*>(peer->data);
+        if (state && reason && state->Reportable()) PushDisconnected(state->handle, *reason);
+        Forget(peer);
+        if (flushFirst)
+            enet_peer_disconnect_later(peer, static_cast<enet_uint32>(code));
+        else
+            enet_peer_disconnect(peer, static_cast<enet_uint32>(code));
+    }
+
+    void SetStage(PeerState& state, PeerState::Stage stage) {
+        state.stage = stage;
+        state.stageSince = enet_time_get();
+    }
+
+    void SendPacket(ENetPeer* peer, std::unique_ptr<std::vector<uint8_t>> bytes) {
+        ENetPacket* packet =
+            enet_packet_create(bytes->data(), bytes->size(), ENET_PACKET_FLAG_RELIABLE | ENET_PACKET_FLAG_NO_ALLOCATE);
+        if (!packet) return;
+        packet->userData = bytes.release();
+        packet->freeCallback = FreeVectorPacket;
+        if (enet_peer_send(peer, UdpWire::DataChannel, packet) < 0) enet_packet_destroy(packet);
+    }
+
+    void Handle(ENetEvent& event) {
+        auto* state = static_cast<PeerState*>(event.peer->data);
+        switch (event.type) {
+            case ENET_EVENT_TYPE_CONNECT:
+                if (state) {
+                    if (state->stage == PeerState::Stage::Connecting) {
+                        SendPacket(event.peer, std::make_unique<std::vector<uint8_t>>(UdpWire::Hello(state->key)));
+                        SetStage(*state, PeerState::Stage::AwaitingWelcome);
+                    }
+                } else {
+                    auto handle = std::make_shared<UdpTransportPeer>(++nextPeerId, AddressText(event.peer->address),
+                                                                     event.peer->address.port);
+                    state = new PeerState{handle, PeerState::Stage::Pending, enet_time_get(), {}, false, 0};
+                    event.peer->data = state;
+                    byId[handle->Id()] = event.peer;
+                    ApplyPeerSettings(event.peer);
+                }
+                break;
+            case ENET_EVENT_TYPE_RECEIVE:
+                Receive(event.peer, state, std::span<const uint8_t>(event.packet->data, event.packet->dataLength));
+                enet_packet_destroy(event.packet);
+                break;
+            case ENET_EVENT_TYPE_DISCONNECT:
+                if (state) {
+                    if (state->Reportable()) PushDisconnected(state->handle, ReasonOf(*state, event.data));
+                    Forget(event.peer);
+                }
+                break;
+            case ENET_EVENT_TYPE_NONE:
+                break;
+        }
+    }
+
+    static UdpDisconnectReason ReasonOf(const PeerState& state, enet_uint32 code) {
+        if (state.outgoing && state.stage == PeerState::Stage::Connecting) return UdpDisconnectReason::ConnectionFailed;
+        switch (static_cast<UdpWire::DisconnectCode>(code)) {
+            case UdpWire::DisconnectCode::Rejected: return UdpDisconnectReason::ConnectionRejected;
+            case UdpWire::DisconnectCode::Closed:
+            case UdpWire::DisconnectCode::Overloaded: return UdpDisconnectReason::RemoteConnectionClose;
+            case UdpWire::DisconnectCode::None: break;
+        }
+        return UdpDisconnectReason::Timeout;
+    }
+
+    void Receive(ENetPeer* peer, PeerState* state, std::span<const uint8_t> bytes) {
+        if (!state) return;  // closed from this end; ENet is finishing the disconnect
+        switch (state->stage) {
+            case PeerState::Stage::Pending:
+                if (auto key = UdpWire::ReadHello(bytes)) {
+                    SetStage(*state, PeerState::Stage::Requested);
+                    UdpEvent e;
+                    e.kind = UdpEvent::Kind::Request;
+                    e.peer = state->handle;
+                    e.text = std::move(*key);
+                    Push(std::move(e));
+                } else {
+                    PushUnconnected(peer, bytes);
+                    CloseLocal(peer, UdpWire::DisconnectCode::Rejected, false, std::nullopt);
+                }
+                return;
+            case PeerState::Stage::AwaitingWelcome:
+                if (UdpWire::IsWelcome(bytes)) {
+                    SetStage(*state, PeerState::Stage::Connected);
+                    PushPeerEvent(UdpEvent::Kind::Connected, state->handle);
+                } else {
+                    PushUnconnected(peer, bytes);
+                    CloseLocal(peer, UdpWire::DisconnectCode::Closed, false, UdpDisconnectReason::ConnectionFailed);
+                }
+                return;
+            case PeerState::Stage::Connecting:
+            case PeerState::Stage::Requested:
+                PushUnconnected(peer, bytes);
+                return;
+            case PeerState::Stage::Connected: {
+                size_t queued = state->handle->queuedReceiveBytes_ += bytes.size();
+                if (queued > maxQueuedReceiveBytes) {
+                    PushError("Peer " + state->handle->EndPoint() + " disconnected: more than " +
+                              std::to_string(maxQueuedReceiveBytes) + " received bytes waited to be read.");
+                    state->handle->queuedReceiveBytes_ -= bytes.size();
+                    CloseLocal(peer, UdpWire::DisconnectCode::Overloaded, false, UdpDisconnectReason::ReceiveQueueFull);
+                    return;
+                }
+                UdpEvent e;
+                e.kind = UdpEvent::Kind::Receive;
+                e.peer = state->handle;
+                e.data.assign(bytes.begin(), bytes.end());
+                Push(std::move(e));
+                return;
+            }
+        }
+    }
+
+    ENetPeer* Find(uint64_t peerId) {
+        auto it = byId.find(peerId);
+        return it == byId.end() ? nullptr : it->second;
+    }
+
+    void Execute(Command& c) {
+        switch (c.kind) {
+            case Command::Kind::Connect: {
+                ENetAddress address{};
+                if (enet_address_set_host(&address, c.host.c_str()) != 0) {
+                    PushDisconnected(c.peer, UdpDisconnectReason::ConnectionFailed);
+                    return;
+                }
+                address.port = static_cast<enet_uint16>(c.port);
+                ENetPeer* peer = enet_host_connect(host, &address, UdpWire::ChannelCount, 0);
+                if (!peer) {
+                    PushError("No free peer slot to connect to " + c.host + ":" + std::to_string(c.port) + ".");
+                    PushDisconnected(c.peer, UdpDisconnectReason::ConnectionFailed);
+                    return;
+                }
+                peer->data = new PeerState{c.peer, PeerState::Stage::Connecting, enet_time_get(), std::move(c.key), true, 0};
+                byId[c.peer->Id()] = peer;
+                ApplyPeerSettings(peer);
+                return;
+            }
+            case Command::Kind::Send: {
+                ENetPeer* peer = Find(c.peerId);
+                auto* state = peer ? static_cast<PeerState*>(peer->data) : nullptr;
+                if (state && state->stage == PeerState::Stage::Connected) SendPacket(peer, std::move(c.data));
+                return;
+            }
+            case Command::Kind::Disconnect:
+                if (ENetPeer* peer = Find(c.peerId))
+                    CloseLocal(peer, UdpWire::DisconnectCode::Closed, true, UdpDisconnectReason::DisconnectPeerCalled);
+                return;
+            case Command::Kind::DisconnectAll: {
+                std::vector<ENetPeer*> all;
+                for (auto& [id, peer] : byId) all.push_back(peer);
+                for (ENetPeer* peer : all)
+                    CloseLocal(peer, UdpWire::DisconnectCode::Closed, true, UdpDisconnectReason::DisconnectPeerCalled);
+                return;
+            }
+            case Command::Kind::Accept: {
+                ENetPeer* peer = Find(c.peerId);
+                auto* state = peer ? static_cast<PeerState*>(peer->data) : nullptr;
+                if (!state || state->stage != PeerState::Stage::Requested) return;
+                SendPacket(peer, std::make_unique<std::vector<uint8_t>>(1, UdpWire::WelcomeTag));
+                SetStage(*state, PeerState::Stage::Connected);
+                PushPeerEvent(UdpEvent::Kind::Connected, state->handle);
+                return;
+            }
+            case Command::Kind::Reject: {
+                ENetPeer* peer = Find(c.peerId);
+                auto* state = peer ? static_cast<PeerState*>(peer->data) : nullptr;
+                if (state && state->stage != PeerState::Stage::Connected)
+                    CloseLocal(peer, UdpWire::DisconnectCode::Rejected, false, std::nullopt);
+                return;
+            }
+        }
+    }
+
+    void Housekeeping() {
+        enet_uint32 now = enet_time_get();
+        if (now - lastHousekeeping >= 100) {
+            lastHousekeeping = now;
+            // A handshake that does not finish within the disconnect time-out is given up.
+            auto limit = static_cast<enet_uint32>(disconnectTimeout.load());
+            std::vector<ENetPeer*> stale;
+            for (auto& [id, peer] : byId) {
+                auto* state = static_cast<PeerState*>(peer->data);
+                bool handshaking = state->stage == PeerState::Stage::AwaitingWelcome ||
+                                   state->stage == PeerState::Stage::Pending || state->stage == PeerState::Stage::Requested;
+                if (handshaking && now - state->stageSince > limit) stale.push_back(peer);
+            }
+            for (ENetPeer* peer : stale) {
+                bool outgoing = static_cast<PeerState*>(peer->data)->outgoing;
+                CloseLocal(peer, outgoing ? UdpWire::DisconnectCode::Closed : UdpWire::DisconnectCode::Rejected, false,
+                           UdpDisconnectReason::Timeout);
+            }
+        }
+        auto interval = static_cast<enet_uint32>(std::max(1, pingInterval.load()));
+        if (now - lastLatencyCheck >= interval) {
+            lastLatencyCheck = now;
+            for (auto& [id, peer] : byId) {
+                auto* state = static_cast<PeerState*>(peer->data);
+                if (state->stage != PeerState::Stage::Connected || peer->roundTripTime == state->lastRoundTrip) continue;
+                state->lastRoundTrip = peer->roundTripTime;
+                UdpEvent e;
+                e.kind = UdpEvent::Kind::Latency;
+                e.peer = state->handle;
+                e.latency = static_cast<int>(peer->roundTripTime / 2);
+                Push(std::move(e));
+            }
+        }
+    }
+};
+
+UdpTransportManager::UdpTransportManager(IUdpTransportListener& listener)
+    : listener_(listener), impl_(std::make_unique<Impl>()), alive_(std::make_shared<char>(0)) {}
+
+UdpTransportManager::~UdpTransportManager() { Stop(); }
+
+void UdpTransportManager::SetUpdateTime(int ms) { impl_->updateTime = ms; }
+void UdpTransportManager::SetPingInterval(int ms) { impl_->pingInterval = ms; }
+void UdpTransportManager::SetDisconnectTimeout(int ms) { impl_->disconnectTimeout = ms; }
+int UdpTransportManager::UpdateTime() const { return impl_->updateTime; }
+int UdpTransportManager::PingInterval() const { return impl_->pingInterval; }
+int UdpTransportManager::DisconnectTimeout() const { return impl_->disconnectTimeout; }
+void UdpTransportManager::SetMaxQueuedReceiveBytes(size_t bytes) {
+    if (!running_) impl_->maxQueuedReceiveBytes = bytes;
+}
+
+bool UdpTransportManager::Start(int port, size_t maxPeers) {
+    if (running_) return true;
+    if (port < 0 || port > 65535) {
+        WirefoldDebug::LogError(LogCategory, "Cannot open UDP port " + std::to_string(port) + ".");
+        return false;
+    }
+    InitializeEnet();
+    ENetAddress address{};
+    address.host = ENET_HOST_ANY;
+    address.port = static_cast<enet_uint16>(port);
+    size_t peers = std::clamp<size_t>(maxPeers, 1, ENET_PROTOCOL_MAXIMUM_PEER_ID);
+    ENetHost* host = enet_host_create(&address, peers, UdpWire::ChannelCount, 0, 0);
+    if (!host) {
+        WirefoldDebug::LogError(LogCategory, "Cannot open UDP port " + std::to_string(port) + ".");
+        return false;
+    }
+    ENetAddress bound{};
+    if (enet_socket_get_address(host->socket, &bound) == 0) host->address.port = bound.port;
+    impl_->host = host;
+    impl_->stopping = false;
+    impl_->thread = std::thread([impl = impl_.get()] { impl->Run(); });
+    running_ = true;
+    return true;
+}
+
+void UdpTransportManager::Stop() {
+    if (!running_) return;
+    running_ = false;
+    impl_->stopping = true;
+    impl_->wake.Notify();
+    impl_->thread.join();
+    enet_host_destroy(impl_->host);
+    impl_->host = nullptr;
+    for (auto& peer : connected_) peer->connected_ = false;
+    connected_.clear();
+    {
+        std::lock_guard lock(impl_->commandMutex);
+        impl_->commands.clear();
+    }
+    std::lock_guard lock(impl_->eventMutex);
+    impl_->incoming.clear();
+    impl_->pending.clear();
+}
+
+int UdpTransportManager::LocalPort() const { return running_ ? impl_->host->address.port : 0; }
+
+std::shared_ptr<UdpTransportPeer> UdpTransportManager::Connect(const std::string& host, int port, const std::string& key) {
+    if (host.empty()) throw std::invalid_argument("Cannot connect: no host name or address.");
+    if (port < 1 || port > 65535) throw std::invalid_argument("Cannot connect: port " + std::to_string(port) + " is outside 1..65535.");
+    if (key.size() > UdpWire::MaxKeyLength) throw std::invalid_argument("Cannot connect: the connection key is too long.");
+    if (!running_) throw std::logic_error("The UDP transport must be started before it connects.");
+    auto peer = std::make_shared<UdpTransportPeer>(++impl_->nextPeerId, host, port);
+    Command c;
+    c.kind = Command::Kind::Connect;
+    c.peer = peer;
+    c.host = host;
+    c.port = port;
+    c.key = key;
+    impl_->Post(std::move(c));
+    return peer;
+}
+
+bool UdpTransportManager::Send(UdpTransportPeer& peer, std::span<const uint8_t> message) {
+    if (!running_ || !peer.connected_) return false;
+    Command c;
+    c.kind = Command::Kind::Send;
+    c.peerId = peer.Id();
+    c.data = std::make_unique<std::vector<uint8_t>>(message.begin(), message.end());
+    impl_->Post(std::move(c));
+    return true;
+}
+
+void UdpTransportManager::SendToAll(std::span<const uint8_t> message) {
+    for (auto& peer : connected_) Send(*peer, message);
+}
+
+void UdpTransportManager::Disconnect(UdpTransportPeer& peer) {
+    if (!running_) return;
+    peer.connected_ = false;
+    connected_.erase(std::remove_if(connected_.begin(), connected_.end(), [&](const auto& p) { return p.get() == &peer; }),
+                     connected_.end());
+    Command c;
+    c.kind = Command::Kind::Disconnect;
+    c.peerId = peer.Id();
+    impl_->Post(std::move(c));
+}
+
+void UdpTransportManager::DisconnectAll() {
+    if (!running_) return;
+    for (auto& peer : connected_) peer->connected_ = false;
+    connected_.clear();
+    Command c;
+    c.kind = Command::Kind::DisconnectAll;
+    impl_->Post(std::move(c));
+}
+
+void UdpTransportManager::Answer(const std::shared_ptr<UdpTransportPeer>& peer, bool accept) {
+    if (!running_) return;
+    Command c;
+    c.kind = accept ? Command::Kind::Accept : Command::Kind::Reject;
+    c.peerId = peer->Id();
+    impl_->Post(std::move(c));
+}
+
+size_t UdpTransportManager::Poll() {
+    std::weak_ptr<char> alive = alive_;
+    Impl& impl = *impl_;
+    {
+        std::lock_guard lock(impl.eventMutex);
+        for (auto& e : impl.incoming) impl.pending.push_back(std::move(e));
+        impl.incoming.clear();
+    }
+    // Only what is queued now: a handler that keeps the peer busy cannot keep this loop going.
+    size_t count = impl.pending.size();
+    size_t delivered = 0;
+    while (delivered < count && !impl.pending.empty()) {
+        UdpEvent e = std::move(impl.pending.front());
+        impl.pending.pop_front();
+        ++delivered;
+        switch (e.kind) {
+            case UdpEvent::Kind::Connected:
+                e.peer->connected_ = true;
+                connected_.push_back(e.peer);
+                listener_.OnPeerConnected(e.peer);
+                break;
+            case UdpEvent::Kind::Disconnected:
+                e.peer->connected_ = false;
+                connected_.erase(std::remove(connected_.begin(), connected_.end(), e.peer), connected_.end());
+                listener_.OnPeerDisconnected(e.peer, e.reason);
+                break;
+            case UdpEvent::Kind::Receive:
+                e.peer->queuedReceiveBytes_ -= e.data.size();
+                listener_.OnNetworkReceive(e.peer, e.data);
+                break;
+            case UdpEvent::Kind::Unconnected:
+                listener_.OnNetworkReceiveUnconnected(e.text, e.data, UdpUnconnectedMessageType::BasicMessage);
+                break;
+            case UdpEvent::Kind::NetworkError:
+                listener_.OnNetworkError(e.text, e.detail);
+                break;
+            case UdpEvent::Kind::Latency:
+                listener_.OnNetworkLatencyUpdate(e.peer, e.latency);
+                break;
+            case UdpEvent::Kind::Request: {
+                UdpConnectionRequest request(*this, e.peer, std::move(e.text));
+                listener_.OnConnectionRequest(request);
+                break;
+            }
+            case UdpEvent::Kind::Error:
+                WirefoldDebug::LogError(LogCategory, e.text);
+                break;
+        }
+        if (alive.expired()) break;
+    }
+    return delivered;
+}
+
+}  // namespace oudiro

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "messaging/udp/IUdpTransportListener.h"
+#include "messaging/udp/UdpTransportPeer.h"
+
+namespace oudiro {
+
+// The reliable, ordered UDP message transport over ENet. One ENet host runs on a thread of its own:
+// it connects, resends, pings and times out peers by itself. Its events wait in a queue until the
+// owner calls Poll on the main thread, which delivers every queued event to the listener there.
+//
+//   UdpTransportManager manager(listener);
+//   manager.Start(0);                                   // any free local port
+//   auto server = manager.Connect("127.0.0.1", 7777, key);
+//   manager.Poll();                                     // once per frame
+class UdpTransportManager {
+public:
+    explicit UdpTransportManager(IUdpTransportListener& listener);
+    ~UdpTransportManager();
+    UdpTransportManager(const UdpTransportManager&) = delete;
+    UdpTransportManager& operator=(const UdpTransportManager&) = delete;
+
+    // Opens the socket (every IPv4 interface; port 0 for any free one) and starts the host thread.
+    // False (and a logged error) when the port cannot be opened. maxPeers: remote ends at once.
+    bool Start(int port = 0, size_t maxPeers = 4095);
+    // Stops the host thread; connected ends are told at once and no event follows.
+    void Stop();
+    bool IsRunning() const { return running_; }
+    // The local port, or 0 (before Start, or while a client's socket has sent nothing yet).
+    int LocalPort() const;
+
+    // Milliseconds, changeable at any time; they apply to peers that connect afterwards.
+    // The update time is the longest the host thread sleeps: it bounds the period of resends and pings.
+    void SetUpdateTime(int ms);
+    void SetPingInterval(int ms);
+    void SetDisconnectTimeout(int ms);
+    int UpdateTime() const;
+    int PingInterval() const;
+    int DisconnectTimeout() const;
+    // Unread received bytes kept for one peer; a peer past it is disconnected. Set before Start.
+    void SetMaxQueuedReceiveBytes(size_t bytes);
+
+    // Starts connecting; the peer's connected or disconnected event follows. Throws
+    // std::invalid_argument for a port outside 1..65535, an empty host or a key the wire cannot carry.
+    std::shared_ptr<UdpTransportPeer> Connect(const std::string& host, int port, const std::string& key);
+    // Reliable and ordered; false when the peer is not connected.
+    bool Send(UdpTransportPeer& peer, std::span<const uint8_t> message);
+    void SendToAll(std::span<const uint8_t> message);
+    // Its disconnected event (DisconnectPeerCalled) follows in the next poll.
+    void Disconnect(UdpTransportPeer& peer);
+    void DisconnectAll();
+    std::vector<std::shared_ptr<UdpTransportPeer>> ConnectedPeers() const { return connected_; }
+
+    // Delivers every event queued when it begins; returns how many.
+    size_t Poll();
+
+private:
+    friend class UdpConnectionRequest;
+    void Answer(const std::shared_ptr<UdpTransportPeer>& peer, bool accept);
+
+    struct Impl;
+    IUdpTransportListener& listener_;
+    std::unique_ptr<Impl> impl_;
+    std::shared_ptr<char> alive_;
+    std::vector<std::shared_ptr<UdpTransportPeer>> connected_;  // main thread, in connection order
+    bool running_ = false;
+};
+
+}  // namespace oudiro

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace oudiro {
+
+class UdpTransportManager;
+
+// Why a UDP transport peer went away.
+enum class UdpDisconnectReason : int32_t {
+    ConnectionFailed = 0,      // no answer, or the host could not be resolved
+    Timeout = 1,               // nothing heard within the disconnect time-out
+    RemoteConnectionClose = 2, // the other end closed it
+    DisconnectPeerCalled = 3,  // this end closed it
+    ConnectionRejected = 4,    // the server refused the connection request (wrong key)
+    ReceiveQueueFull = 5,      // more unread bytes waited than the transport keeps for one peer
+};
+
+std::string_view UdpDisconnectReasonName(UdpDisconnectReason reason);
+
+// One remote end of a UdpTransportManager, as the main thread sees it. Handed out in the manager's
+// events and by Connect; used to send to it and to disconnect it.
+class UdpTransportPeer {
+public:
+    UdpTransportPeer(uint64_t id, std::string address, int port) : id_(id), address_(std::move(address)), port_(port) {}
+    UdpTransportPeer(const UdpTransportPeer&) = delete;
+    UdpTransportPeer& operator=(const UdpTransportPeer&) = delete;
+
+    uint64_t Id() const { return id_; }
+    // The remote IP address, without the port.
+    const std::string& Address() const { return address_; }
+    int Port() const { return port_; }
+    // "address:port"
+    std::string EndPoint() const { return address_ + ":" + std::to_string(port_); }
+    // From its connected event until it is disconnected (by either end, as far as the events delivered tell).
+    bool IsConnected() const { return connected_; }
+
+private:
+    friend class UdpTransportManager;
+    uint64_t id_;
+    std::string address_;
+    int port_;
+    bool connected_ = false;                // main thread
+    std::atomic<size_t> queuedReceiveBytes_{0};  // added by the host thread, released by the main thread
+};
+
+}  // namespace oudiro

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace oudiro {
+
+// The wire form of the reliable UDP transport on top of ENet, in one place.
+//
+// Everything travels reliable and ordered on ENet channel 0. ENet's own connect carries only 32 bits,
+// so a handshake of ours follows it before either side reports the connection up:
+//   client -> server   Hello:   'H', key length (1 byte), the key's bytes
+//   server -> client   Welcome: 'W'
+// The server reports the request to its owner, who accepts (Welcome) or rejects (ENet disconnect
+// with DisconnectCode::Rejected). After the handshake every packet is exactly the bytes of one message.
+// Because the Welcome travels on the data channel, no message can overtake it.
+struct UdpWire {
+    static constexpr uint8_t DataChannel = 0;
+    static constexpr size_t ChannelCount = 1;
+    static constexpr uint8_t HelloTag = 'H';
+    static constexpr uint8_t WelcomeTag = 'W';
+    static constexpr size_t MaxKeyLength = 255;
+
+    // The 32-bit data of an ENet disconnect, telling the other end why.
+    enum class DisconnectCode : uint32_t { None = 0, Closed = 1, Rejected = 2, Overloaded = 3 };
+
+    static std::vector<uint8_t> Hello(const std::string& key) {
+        std::vector<uint8_t> out;
+        out.reserve(2 + key.size());
+        out.push_back(HelloTag);
+        out.push_back(static_cast<uint8_t>(key.size()));
+        out.insert(out.end(), key.begin(), key.end());
+        return out;
+    }
+
+    // The key of a Hello; nothing when the bytes are not one.
+    static std::optional<std::string> ReadHello(std::span<const uint8_t> packet) {
+        if (packet.size() < 2 || packet[0] != HelloTag) return std::nullopt;
+        size_t length = packet[1];
+        if (packet.size() != 2 + length) return std::nullopt;
+        return std::string(packet.begin() + 2, packet.end());
+    }
+
+    static bool IsWelcome(std::span<const uint8_t> packet) { return packet.size() == 1 && packet[0] == WelcomeTag; }
+};
+
+}  // namespace oudiro

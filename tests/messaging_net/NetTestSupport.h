@@ -1,0 +1,144 @@
+#pragma once
+
+// Helpers of the loopback tests: bounded waiting on real time, a raw asio peer, a log recorder.
+
+#include <gtest/gtest.h>
+
+#include <asio.hpp>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/EngineLog.h"
+#include "engine/Event.h"
+
+namespace oudiro::nettest {
+
+using Bytes = std::vector<uint8_t>;
+
+// Calls step until done() holds or the time runs out; the transports' threads need real time.
+inline bool PumpUntil(const std::function<bool()>& done, const std::function<void()>& step,
+                      std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        step();
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    step();
+    return done();
+}
+
+// Every engine log line while it lives.
+class LogRecorder {
+public:
+    LogRecorder() {
+        sub_ = EngineLog::OnMessage().Add([this](const std::string& text, const std::string&, LogType kind) {
+            lines.push_back({text, kind});
+        });
+    }
+    struct Line {
+        std::string text;
+        LogType kind;
+    };
+    bool Has(const std::string& text) const {
+        for (auto& l : lines)
+            if (l.text == text) return true;
+        return false;
+    }
+    bool HasPrefix(const std::string& prefix) const {
+        for (auto& l : lines)
+            if (l.text.rfind(prefix, 0) == 0) return true;
+        return false;
+    }
+    std::vector<Line> lines;
+
+private:
+    ScopedSubscription sub_;
+};
+
+inline Bytes Frame(const Bytes& payload) {
+    auto n = static_cast<uint32_t>(payload.size());
+    Bytes out{static_cast<uint8_t>(n >> 24), static_cast<uint8_t>(n >> 16), static_cast<uint8_t>(n >> 8),
+              static_cast<uint8_t>(n)};
+    out.insert(out.end(), payload.begin(), payload.end());
+    return out;
+}
+
+// A plain blocking socket on the test's side of a connection, with reads bounded in time.
+class RawSocket {
+public:
+    RawSocket() : socket_(io_) {}
+    explicit RawSocket(int port) : RawSocket() { Connect(port); }
+
+    void Connect(int port) {
+        socket_.connect({asio::ip::make_address("127.0.0.1"), static_cast<uint16_t>(port)});
+        socket_.set_option(asio::ip::tcp::no_delay(true));
+    }
+    asio::ip::tcp::socket& Socket() { return socket_; }
+    asio::io_context& Io() { return io_; }
+
+    void Write(const Bytes& bytes) { asio::write(socket_, asio::buffer(bytes)); }
+
+    // Reads exactly n bytes, or fewer when the time runs out or the other end closes.
+    Bytes Read(size_t n, std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+        Bytes out;
+        socket_.non_blocking(true);
+        auto end = std::chrono::steady_clock::now() + limit;
+        uint8_t buffer[4096];
+        while (out.size() < n && std::chrono::steady_clock::now() < end) {
+            asio::error_code ec;
+            size_t got = socket_.read_some(asio::buffer(buffer, std::min(sizeof buffer, n - out.size())), ec);
+            if (ec == asio::error::would_block) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
+            if (ec) {
+                closed_ = true;
+                break;
+            }
+            out.insert(out.end(), buffer, buffer + got);
+        }
+        return out;
+    }
+
+    // True once the other end has closed (waits at most the limit).
+    bool WaitClosed(std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+        auto end = std::chrono::steady_clock::now() + limit;
+        while (!closed_ && std::chrono::steady_clock::now() < end) Read(1 << 20, std::chrono::milliseconds(10));
+        return closed_;
+    }
+
+private:
+    asio::io_context io_;
+    asio::ip::tcp::socket socket_;
+    bool closed_ = false;
+};
+
+// A listening socket on the test's side, for checking what a client transport puts on the wire.
+class RawListener {
+public:
+    RawListener() : acceptor_(io_, {asio::ip::make_address("127.0.0.1"), 0}) {}
+    int Port() const { return acceptor_.local_endpoint().port(); }
+    // Blocks until the client has connected.
+    void Accept(RawSocket& into) {
+        into.Socket() = acceptor_.accept(into.Io());
+        into.Socket().set_option(asio::ip::tcp::no_delay(true));
+    }
+
+private:
+    asio::io_context io_;
+    asio::ip::tcp::acceptor acceptor_;
+};
+
+// A port nobody listens on (bound and closed again at once).
+inline int UnusedTcpPort() {
+    asio::io_context io;
+    asio::ip::tcp::acceptor a(io, {asio::ip::make_address("127.0.0.1"), 0});
+    return a.local_endpoint().port();
+}
+
+}  // namespace oudiro::nettest

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include "NetTestSupport.h"
+#include "messaging/tcp/TcpTransportClient.h"
+#include "messaging/tcp/TcpTransportServer.h"
+
+namespace oudiro::nettest {
+namespace {
+
+// What a transport server raised, by connection.
+struct ServerRecord {
+    explicit ServerRecord(TcpTransportServer& server) {
+        subs.emplace_back(server.OnConnected.Add([this](int32_t id) { connected.push_back(id); }));
+        subs.emplace_back(server.OnData.Add([this](int32_t id, Bytes& m) { data[id].push_back(std::move(m)); }));
+        subs.emplace_back(server.OnDisconnected.Add([this](int32_t id) { disconnected.push_back(id); }));
+    }
+    std::vector<int32_t> connected, disconnected;
+    std::map<int32_t, std::vector<Bytes>> data;
+    std::vector<ScopedSubscription> subs;
+};
+
+struct ClientRecord {
+    explicit ClientRecord(TcpTransportClient& client) {
+        subs.emplace_back(client.OnConnected.Add([this] { events.push_back("connected"); }));
+        subs.emplace_back(client.OnData.Add([this](Bytes& m) { data.push_back(std::move(m)); }));
+        subs.emplace_back(client.OnDisconnected.Add([this] { events.push_back("disconnected"); }));
+    }
+    std::vector<std::string> events;
+    std::vector<Bytes> data;
+    std::vector<ScopedSubscription> subs;
+};
+
+class TcpTransportTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(server.Start(0)); }
+    void Pump() {
+        server.Poll(100000);
+        client.Poll(100000);
+    }
+    bool Until(const std::function<bool()>& done) { return PumpUntil(done, [this] { Pump(); }); }
+
+    LogRecorder log;
+    TcpTransportServer server;
+    ServerRecord serverRecord{server};
+    TcpTransportClient client;
+    ClientRecord clientRecord{client};
+};
+
+TEST_F(TcpTransportTest, ExchangesFramedMessagesBothWays) {
+    client.Connect("127.0.0.1", server.LocalPort());
+    ASSERT_TRUE(Until([&] { return !serverRecord.connected.empty() && !clientRecord.events.empty(); }));
+    EXPECT_EQ(clientRecord.events, std::vector<std::string>{"connected"});
+    int32_t id = serverRecord.connected[0];
+    EXPECT_EQ(server.RemoteAddress(id), "127.0.0.1");
+
+    Bytes small{1, 2, 3}, large(16384, 0xAB);
+    client.Send(small);
+    client.Send(large);
+    server.Send(id, Bytes{42});
+    ASSERT_TRUE(Until([&] { return serverRecord.data[id].size() == 2 && clientRecord.data.size() == 1; }));
+    EXPECT_EQ(serverRecord.data[id][0], small);
+    EXPECT_EQ(serverRecord.data[id][1], large);
+    EXPECT_EQ(clientRecord.data[0], Bytes{42});
+}
+
+TEST_F(TcpTransportTest, WireFormIsTheBigEndianLengthThenTheBytes) {
+    RawSocket raw(server.LocalPort());
+    ASSERT_TRUE(Until([&] { return serverRecord.connected.size() == 1; }));
+    int32_t id = serverRecord.connected[0];
+    Bytes payload(300, 0x5A);
+    server.Send(id, payload);
+    Bytes wire = raw.Read(304);
+    EXPECT_EQ(Bytes(wire.begin(), wire.begin() + 4), (Bytes{0x00, 0x00, 0x01, 0x2C}));
+    EXPECT_EQ(Bytes(wire.begin() + 4, wire.end()), payload);
+
+    // Frames may arrive cut anywhere.
+    Bytes two = Frame({7, 7});
+    raw.Write(Bytes(two.begin(), two.begin() + 3));
+    raw.Write(Bytes(two.begin() + 3, two.end()));
+    ASSERT_TRUE(Until([&] { return serverRecord.data[id].size() == 1; }));
+    EXPECT_EQ(serverRecord.data[id][0], (Bytes{7, 7}));
+}
+
+TEST_F(TcpTransportTest, ABadLengthClosesOnlyThatConnection) {
+    auto closed = [&](int32_t id) {
+        return std::find(serverRecord.disconnected.begin(), serverRecord.disconnected.end(), id) !=
+               serverRecord.disconnected.end();
+    };
+    for (Bytes bad : {Bytes{0, 0, 0, 0}, Bytes{0, 0, 0x40, 0x01}, Bytes{0x7F, 0xFF, 0xFF, 0xFF}}) {
+        SCOPED_TRACE(int(bad[2]));
+        size_t before = serverRecord.connected.size();
+        RawSocket good(server.LocalPort());
+        ASSERT_TRUE(Until([&] { return serverRecord.connected.size() == before + 1; }));
+        RawSocket evil(server.LocalPort());
+        ASSERT_TRUE(Until([&] { return serverRecord.connected.size() == before + 2; }));
+        int32_t goodId = serverRecord.connected[before], evilId = serverRecord.connected[before + 1];
+
+        evil.Write(bad);
+        EXPECT_TRUE(evil.WaitClosed());
+        ASSERT_TRUE(Until([&] { return closed(evilId); }));
+        EXPECT_TRUE(log.HasPrefix("[TcpTransport] Connection " + std::to_string(evilId) + " closed: message length"));
+
+        good.Write(Frame({1}));
+        ASSERT_TRUE(Until([&] { return serverRecord.data[goodId].size() == 1; }));
+        server.Send(goodId, Bytes{2});
+        EXPECT_EQ(good.Read(5), Frame({2}));
+        EXPECT_FALSE(closed(goodId));
+    }
+}
+
+TEST_F(TcpTransportTest, ServerDisconnectReachesTheClientAfterWhatWasSentBefore) {
+    client.Connect("127.0.0.1", server.LocalPort());
+    ASSERT_TRUE(Until([&] { return !serverRecord.connected.empty() && !clientRecord.events.empty(); }));
+    int32_t id = serverRecord.connected[0];
+    server.Send(id, Bytes{9, 3});
+    server.Disconnect(id);
+    ASSERT_TRUE(Until([&] { return clientRecord.events.size() == 2 && serverRecord.disconnected.size() == 1; }));
+    EXPECT_EQ(clientRecord.events, (std::vector<std::string>{"connected", "disconnected"}));
+    EXPECT_EQ(clientRecord.data, std::vector<Bytes>{(Bytes{9, 3})});
+    EXPECT_EQ(server.RemoteAddress(id), "");
+}
+
+TEST_F(TcpTransportTest, RefusesToSendEmptyOrOversizeMessagesAndKeepsTheConnection) {
+    client.Connect("127.0.0.1", server.LocalPort());
+    ASSERT_TRUE(Until([&] { return !serverRecord.connected.empty() && !clientRecord.events.empty(); }));
+    EXPECT_FALSE(client.Send(Bytes(16385, 1)));
+    EXPECT_TRUE(log.Has("[TcpTransport] Message of 16385 bytes not sent: a message holds 1 to 16384 bytes."));
+    EXPECT_FALSE(client.Send(Bytes{}));
+    EXPECT_TRUE(client.Send(Bytes{5}));
+    int32_t id = serverRecord.connected[0];
+    ASSERT_TRUE(Until([&] { return serverRecord.data[id].size() == 1; }));
+    EXPECT_EQ(serverRecord.data[id][0], Bytes{5});
+    EXPECT_TRUE(serverRecord.disconnected.empty());
+}
+
+TEST_F(TcpTransportTest, AFailedConnectReportsDisconnectedWithoutConnected) {
+    client.Connect("127.0.0.1", UnusedTcpPort());
+    ASSERT_TRUE(Until([&] { return !clientRecord.events.empty(); }));
+    EXPECT_EQ(clientRecord.events, std::vector<std::string>{"disconnected"});
+    EXPECT_THROW(client.Connect("127.0.0.1", 0), std::invalid_argument);
+    EXPECT_THROW(client.Connect("", 80), std::invalid_argument);
+}
+
+TEST(TcpTransportTimeoutTest, ASilentConnectionIsClosedAfterTheReceiveTimeout) {
+    TcpTransportSettings settings;
+    settings.receiveTimeout = std::chrono::milliseconds(150);
+    TcpTransportServer server(settings);
+    ServerRecord record(server);
+    ASSERT_TRUE(server.Start(0));
+    RawSocket chatty(server.LocalPort());
+    RawSocket silent(server.LocalPort());
+    auto pump = [&] { server.Poll(1000); };
+    ASSERT_TRUE(PumpUntil([&] { return record.connected.size() == 2; }, pump));
+    // The chatty one keeps talking for twice the time-out and stays.
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (std::chrono::steady_clock::now() < end) {
+        chatty.Write(Frame({1}));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        pump();
+    }
+    EXPECT_TRUE(silent.WaitClosed());
+    ASSERT_TRUE(PumpUntil([&] { return record.disconnected.size() == 1; }, pump));
+    EXPECT_EQ(record.disconnected.size(), 1u);
+}
+
+// A peer that sends faster than the owner polls is held back by TCP itself; nothing is lost and the
+// other connections keep flowing.
+TEST(TcpTransportFloodTest, AFloodingPeerIsHeldBackWithoutLossAndDoesNotStallOthers) {
+    TcpTransportSettings settings;
+    settings.maxQueuedReceiveBytes = 64 * 1024;
+    TcpTransportServer server(settings);
+    ServerRecord record(server);
+    ASSERT_TRUE(server.Start(0));
+    RawSocket flooder(server.LocalPort());
+    RawSocket quiet(server.LocalPort());
+    ASSERT_TRUE(PumpUntil([&] { return record.connected.size() == 2; }, [&] { server.Poll(10); }));
+    int32_t floodId = record.connected[0], quietId = record.connected[1];
+
+    // 2000 messages of 1 KiB numbered in their first two bytes, written from a thread of its own
+    // because the writes block once the transport stops reading.
+    constexpr int Count = 2000;
+    std::thread writer([&] {
+        Bytes all;
+        for (int i = 0; i < Count; ++i) {
+            Bytes m(1024, 0);
+            m[0] = static_cast<uint8_t>(i >> 8);
+            m[1] = static_cast<uint8_t>(i);
+            Bytes f = Frame(m);
+            all.insert(all.end(), f.begin(), f.end());
+        }
+        flooder.Write(all);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The transport holds back at most its limit (plus one read) rather than the whole flood.
+    EXPECT_LT(server.QueuedEvents() * 1024, settings.maxQueuedReceiveBytes + 20 * 1024);
+
+    quiet.Write(Frame({0xEE}));
+    bool quietHeard = PumpUntil([&] { return record.data[quietId].size() == 1; }, [&] { server.Poll(50); });
+    EXPECT_TRUE(quietHeard);
+    ASSERT_TRUE(PumpUntil([&] { return record.data[floodId].size() == Count; }, [&] { server.Poll(50); },
+                          std::chrono::milliseconds(20000)));
+    writer.join();
+    for (int i = 0; i < Count; ++i) {
+        const Bytes& m = record.data[floodId][i];
+        ASSERT_EQ((m[0] << 8) | m[1], i);
+    }
+}
+
+}  // namespace
+}  // namespace oudiro::nettest
