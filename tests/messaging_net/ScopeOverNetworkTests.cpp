@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "AdapterTestSupport.h"
+#include "DemoScopes.h"
+#include "messaging/CombinedNetworkServer.h"
+#include "messaging/NetworkClient.h"
+#include "messaging/tcp/TcpClientAdapter.h"
+#include "messaging/tcp/TcpNetworkServer.h"
+#include "messaging/udp/UdpClientAdapter.h"
+#include "messaging/udp/UdpNetworkServer.h"
+
+namespace oudiro::nettest {
+namespace {
+
+const std::string Key = "k3y-for-the-tests";
+
+enum class Stack { Tcp, Udp, CombinedOverTcp, CombinedOverUdp };
+
+std::string StackName(const ::testing::TestParamInfo<Stack>& info) {
+    switch (info.param) {
+        case Stack::Tcp: return "Tcp";
+        case Stack::Udp: return "Udp";
+        case Stack::CombinedOverTcp: return "CombinedOverTcp";
+        case Stack::CombinedOverUdp: return "CombinedOverUdp";
+    }
+    return "?";
+}
+
+// One listening server of the stack with the chat scope as its default, numbering its peers.
+struct ServerSide {
+    explicit ServerSide(Stack stack) {
+        std::vector<NetworkServer<NetPeer>*> transports;
+        if (stack == Stack::Tcp) {
+            auto tcp = std::make_unique<TcpNetworkServer<NetPeer>>();
+            tcp->StartListening(0);
+            port = tcp->LocalPort();
+            server = std::move(tcp);
+            transports = {server.get()};
+        } else if (stack == Stack::Udp) {
+            auto udp = std::make_unique<UdpNetworkServer<NetPeer>>(Key);
+            udp->StartListening(0);
+            port = udp->LocalPort();
+            server = std::move(udp);
+            transports = {server.get()};
+        } else {
+            // Both transports on one port number: take a free TCP port and try it for UDP as well.
+            for (int attempt = 0; attempt < 10 && port == 0; ++attempt) {
+                auto combined = std::make_unique<CombinedNetworkServer<NetPeer>>(
+                    std::make_unique<TcpNetworkServer<NetPeer>>(), std::make_unique<UdpNetworkServer<NetPeer>>(Key));
+                int candidate = UnusedTcpPort();
+                combined->StartListening(candidate);
+                if (combined->TcpServer().IsListening() && combined->UdpServer().IsListening()) {
+                    port = candidate;
+                    transports = {&combined->TcpServer(), &combined->UdpServer()};
+                    server = std::move(combined);
+                }
+            }
+        }
+        for (auto* t : transports)
+            subs.emplace_back(t->OnPeerConnected.Add([this](const std::shared_ptr<NetPeer>& p) { p->tag = ++peersMade; }));
+        scope = server->RegisterScope<ServerChatScope>(ChatScopeId);
+    }
+
+    std::unique_ptr<NetworkServer<NetPeer>> server;
+    std::shared_ptr<ServerChatScope> scope;
+    int port = 0;
+    int peersMade = 0;
+    std::vector<ScopedSubscription> subs;
+};
+
+class ScopeOverNetworkTest : public AdapterFixture, public ::testing::WithParamInterface<Stack> {
+protected:
+    ScopeOverNetworkTest() : first(GetParam()) {
+        bool overUdp = GetParam() == Stack::Udp || GetParam() == Stack::CombinedOverUdp;
+        if (overUdp)
+            client.SetAdapter(std::make_unique<UdpClientAdapter>(Key));
+        else
+            client.SetAdapter(std::make_unique<TcpClientAdapter>());
+        clientScope = client.RegisterScope<ClientChatScope>(ChatScopeId);
+        subs.emplace_back(client.OnDisconnected.Add([this](uint8_t reason) { disconnects.push_back(reason); }));
+    }
+    void SetUp() override { ASSERT_GT(first.port, 0); }
+    void TearDown() override {
+        for (auto& line : log.lines)
+            EXPECT_TRUE(line.kind != LogType::Error && line.kind != LogType::Exception) << line.text;
+    }
+
+    void ConnectAndEnter(ServerSide& side) {
+        client.Connect("127.0.0.1", side.port);
+        ASSERT_TRUE(FramesUntil([&] { return clientScope->IsActive() && side.scope->Peers().size() == 1; }));
+    }
+
+    ServerSide first;
+    NetworkClient client;
+    std::shared_ptr<ClientChatScope> clientScope;
+    std::vector<uint8_t> disconnects;
+    std::vector<ScopedSubscription> subs;
+};
+
+TEST_P(ScopeOverNetworkTest, ConnectsEntersTheDefaultScopeAndExchangesSignalsAndAPromise) {
+    ConnectAndEnter(first);
+    EXPECT_EQ(clientScope->channel(), ScopeChannel(-32768));
+
+    clientScope->SendToServer().Say("hello");
+    ASSERT_TRUE(FramesUntil([&] { return clientScope->heard.size() == 1; }));
+    EXPECT_EQ(first.scope->heard, std::vector<std::string>{"hello"});
+    EXPECT_EQ(clientScope->heard[0], "1: hello");
+
+    EchoRecord echo;
+    clientScope->SendToServer().GetEcho()->OnReceive([&](const EchoRecord& r) { echo = r; });
+    ASSERT_TRUE(FramesUntil([&] { return echo.count == 1; }));
+    EXPECT_EQ(echo.text, "echo from the server");
+}
+
+TEST_P(ScopeOverNetworkTest, TheClientSeesTheServerDropItAndReconnectsByItself) {
+    client.AutoReconnect = true;
+    ConnectAndEnter(first);
+    first.scope->Peers()[0]->ForceDisconnect(true);
+    ASSERT_TRUE(FramesUntil([&] { return disconnects.size() == 1; }));
+    EXPECT_EQ(disconnects[0], 0);
+    EXPECT_FALSE(clientScope->IsActive());
+    EXPECT_EQ(client.State(), NetworkState::Offline);
+    ASSERT_TRUE(FramesUntil([&] { return first.server->PeerCount() == 0; }));
+
+    // Five seconds of game time later the client is back in its scope as a new peer.
+    double lostAt = session.engine.GameTime();
+    ASSERT_TRUE(FramesUntil([&] { return clientScope->IsActive(); }, std::chrono::milliseconds(15000)));
+    EXPECT_GE(session.engine.GameTime() - lostAt, 5.0);
+    ASSERT_TRUE(FramesUntil([&] { return first.scope->Peers().size() == 1; }));
+    EXPECT_EQ(first.scope->Peers()[0]->tag, 2);
+    clientScope->SendToServer().Say("back");
+    ASSERT_TRUE(FramesUntil([&] { return clientScope->heard.size() == 1; }));
+    EXPECT_EQ(clientScope->heard[0], "2: back");
+}
+
+TEST_P(ScopeOverNetworkTest, ADisconnectReasonReachesTheClientWhichClosesTheConnection) {
+    ConnectAndEnter(first);
+    first.scope->Peers()[0]->DisconnectWithMessage(3);
+    ASSERT_TRUE(FramesUntil([&] { return disconnects.size() == 1 && first.server->PeerCount() == 0; }));
+    EXPECT_EQ(disconnects[0], 3);
+    EXPECT_EQ(client.State(), NetworkState::Offline);
+}
+
+TEST_P(ScopeOverNetworkTest, ARedirectMovesTheClientToASecondServer) {
+    ServerSide second(GetParam());
+    ASSERT_GT(second.port, 0);
+    int redirected = 0;
+    subs.emplace_back(client.OnDidRedirect.Add([&] { ++redirected; }));
+    ConnectAndEnter(first);
+    first.scope->Peers()[0]->Redirect("127.0.0.1", second.port);
+    ASSERT_TRUE(FramesUntil([&] { return redirected == 1 && clientScope->IsActive(); }));
+    ASSERT_TRUE(FramesUntil([&] { return second.scope->Peers().size() == 1 && first.server->PeerCount() == 0; }));
+    EXPECT_EQ(client.lastPort(), second.port);
+    clientScope->SendToServer().Say("moved");
+    ASSERT_TRUE(FramesUntil([&] { return second.scope->heard.size() == 1; }));
+    EXPECT_TRUE(first.scope->heard.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stacks, ScopeOverNetworkTest,
+                         ::testing::Values(Stack::Tcp, Stack::Udp, Stack::CombinedOverTcp, Stack::CombinedOverUdp),
+                         StackName);
+
+}  // namespace
+}  // namespace oudiro::nettest

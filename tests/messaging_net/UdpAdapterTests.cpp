@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+
+#include "AdapterTestSupport.h"
+#include "DemoScopes.h"
+#include "messaging/SignalWriter.h"
+#include "messaging/udp/UdpClientAdapter.h"
+#include "messaging/udp/UdpNetworkServer.h"
+#include "messaging/udp/UdpTransportManager.h"
+
+namespace oudiro::nettest {
+namespace {
+
+const std::string Key = "k3y-for-the-tests";
+
+// A bare transport on the server's side that accepts the key and records what arrives.
+struct RawServer : IUdpTransportListener {
+    RawServer() : manager(*this) { manager.Start(0); }
+    void OnPeerConnected(const std::shared_ptr<UdpTransportPeer>& peer) override { peers.push_back(peer); }
+    void OnPeerDisconnected(const std::shared_ptr<UdpTransportPeer>&, UdpDisconnectReason) override { ++disconnects; }
+    void OnNetworkError(std::string_view, std::string_view) override {}
+    void OnNetworkReceive(const std::shared_ptr<UdpTransportPeer>&, Bytes& message) override { received.push_back(message); }
+    void OnNetworkReceiveUnconnected(std::string_view, Bytes&, UdpUnconnectedMessageType) override {}
+    void OnNetworkLatencyUpdate(const std::shared_ptr<UdpTransportPeer>&, int) override {}
+    void OnConnectionRequest(UdpConnectionRequest& request) override {
+        if (request.Key() == Key)
+            request.Accept();
+        else
+            request.Reject();
+    }
+    std::vector<std::shared_ptr<UdpTransportPeer>> peers;
+    std::vector<Bytes> received;
+    int disconnects = 0;
+    UdpTransportManager manager;
+};
+
+class UdpClientAdapterTest : public AdapterFixture {
+protected:
+    void Pump() {
+        Tick();
+        raw.manager.Poll();
+    }
+    bool Until(const std::function<bool()>& done) { return PumpUntil(done, [this] { Pump(); }); }
+    void Connect() {
+        if (!adapter.IsSetup()) adapter.SetupClient(events, true);
+        size_t calls = events.calls.size(), peers = raw.peers.size();
+        adapter.Connect("127.0.0.1", raw.manager.LocalPort());
+        ASSERT_TRUE(Until([&] { return events.calls.size() > calls && raw.peers.size() > peers; }));
+        ASSERT_EQ(events.calls.back(), "DidConnect");
+    }
+
+    RawServer raw;
+    EventsRecorder events;
+    UdpClientAdapter adapter{Key};
+};
+
+TEST_F(UdpClientAdapterTest, SendsExactlyTheWrittenBytesAndNoPongs) {
+    Connect();
+    SignalWriter signal(int16_t{12});
+    signal.Write(int32_t{7});
+    signal.Write(int32_t{8});
+    adapter.SendPong();
+    adapter.SendSignal(signal);
+    ASSERT_TRUE(Until([&] { return !raw.received.empty(); }));
+    EXPECT_EQ(raw.received[0], (Bytes{0x0C, 0, 7, 0, 0, 0, 8, 0, 0, 0}));
+    EXPECT_EQ(raw.received.size(), 1u);
+
+    raw.manager.Send(*raw.peers[0], Bytes{0x0C, 0, 1});
+    ASSERT_TRUE(Until([&] { return !events.signals.empty(); }));
+    EXPECT_EQ(EventsRecorder::Drain(*events.signals[0]), (Bytes{0x0C, 0, 1}));
+}
+
+TEST_F(UdpClientAdapterTest, AWrongKeyNeverConnects) {
+    UdpClientAdapter wrong("another-key-00000");
+    wrong.SetupClient(events, true);
+    wrong.Connect("127.0.0.1", raw.manager.LocalPort());
+    ASSERT_TRUE(Until([&] { return !events.calls.empty(); }));
+    EXPECT_EQ(events.calls, std::vector<std::string>{"DidFailToConnect"});
+    EXPECT_TRUE(log.Has("[Wirefold] Cloud not connect. ConnectionRejected"));
+    EXPECT_FALSE(wrong.IsConnecting());
+    EXPECT_TRUE(raw.peers.empty());
+    EXPECT_THROW(UdpClientAdapter("bad\nkey"), std::invalid_argument);
+}
+
+TEST_F(UdpClientAdapterTest, StaysSetUpAfterALostConnectionAndConnectsAgainAtOnce) {
+    Connect();
+    raw.manager.Disconnect(*raw.peers[0]);
+    ASSERT_TRUE(Until([&] { return events.calls.size() == 3; }));
+    EXPECT_EQ(events.calls, (std::vector<std::string>{"DidConnect", "WillDisconnect", "DidDisconnect"}));
+    EXPECT_TRUE(adapter.IsSetup());
+    adapter.SetStateDisconnected();
+    EXPECT_TRUE(log.Has("[UdpClientAdapter] Disconnected"));
+
+    Connect();
+    EXPECT_EQ(raw.peers.size(), 2u);
+    EXPECT_TRUE(adapter.IsConnected());
+}
+
+TEST_F(UdpClientAdapterTest, TeardownDisconnectsAndDestroysTheDispatcher) {
+    Connect();
+    EXPECT_NE(session.engine.GetScene().Find("NetworkDispatcher"), nullptr);
+    adapter.TeardownClient();
+    EXPECT_FALSE(adapter.IsSetup());
+    ASSERT_TRUE(Until([&] { return raw.disconnects == 1; }));
+    EXPECT_EQ(session.engine.GetScene().Find("NetworkDispatcher"), nullptr);
+}
+
+class UdpNetworkServerTest : public AdapterFixture {
+protected:
+    void SetUp() override {
+        server.RegisterScope<ServerChatScope>(ChatScopeId);
+        ASSERT_TRUE(server.StartListening(0));
+        ASSERT_TRUE(client.Start(0));
+    }
+    bool Until(const std::function<bool()>& done) {
+        return PumpUntil(done, [this] {
+            Tick();
+            client.Poll();
+        });
+    }
+
+    UdpNetworkServer<NetPeer> server{Key};
+    RawServer clientSide;  // used as a listener for a bare client transport
+    UdpTransportManager& client = clientSide.manager;
+};
+
+TEST_F(UdpNetworkServerTest, AcceptsTheKeyAndAddsTheirPeersWithAUdpAdapter) {
+    auto toServer = client.Connect("127.0.0.1", server.LocalPort(), Key);
+    ASSERT_TRUE(Until([&] { return server.PeerCount() == 1 && !clientSide.received.empty(); }));
+    // The default scope's enter message: channel 90, the scope's channel, its identifier; no padding.
+    EXPECT_EQ(clientSide.received[0], (Bytes{0x5A, 0x00, 0x00, 0x80, ChatScopeId}));
+    auto peer = server.Peers()[0];
+    EXPECT_EQ(peer->ipAddress(), "127.0.0.1");
+    EXPECT_TRUE(peer->adapter()->IsConnected());
+    peer->TrySendPing();  // nothing on UDP
+
+    client.Disconnect(*toServer);
+    ASSERT_TRUE(Until([&] { return server.PeerCount() == 0; }));
+    EXPECT_TRUE(peer->IsDestroyed());
+    EXPECT_EQ(clientSide.received.size(), 1u);
+}
+
+TEST_F(UdpNetworkServerTest, RefusesAnotherKey) {
+    client.Connect("127.0.0.1", server.LocalPort(), "a-key-of-the-past");
+    ASSERT_TRUE(Until([&] { return clientSide.disconnects == 1; }));
+    EXPECT_TRUE(clientSide.peers.empty());
+    EXPECT_EQ(server.PeerCount(), 0);
+}
+
+}  // namespace
+}  // namespace oudiro::nettest

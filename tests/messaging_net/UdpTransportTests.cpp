@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "NetTestSupport.h"
+#include "messaging/udp/UdpTransportManager.h"
+
+namespace oudiro::nettest {
+namespace {
+
+const std::string Key = "k3y-for-the-tests";  // 17 printable characters, like the configured one
+
+// Records what a manager delivers; answers requests by the key unless told to stay silent.
+struct Recorder : IUdpTransportListener {
+    std::optional<std::string> acceptKey;  // none: leave requests unanswered
+    std::vector<std::shared_ptr<UdpTransportPeer>> connected;
+    std::vector<std::pair<std::shared_ptr<UdpTransportPeer>, UdpDisconnectReason>> disconnected;
+    std::map<uint64_t, std::vector<Bytes>> received;
+    int requests = 0;
+
+    void OnPeerConnected(const std::shared_ptr<UdpTransportPeer>& peer) override { connected.push_back(peer); }
+    void OnPeerDisconnected(const std::shared_ptr<UdpTransportPeer>& peer, UdpDisconnectReason reason) override {
+        disconnected.emplace_back(peer, reason);
+    }
+    void OnNetworkError(std::string_view, std::string_view) override {}
+    void OnNetworkReceive(const std::shared_ptr<UdpTransportPeer>& peer, Bytes& message) override {
+        received[peer->Id()].push_back(std::move(message));
+    }
+    void OnNetworkReceiveUnconnected(std::string_view, Bytes&, UdpUnconnectedMessageType) override {}
+    void OnNetworkLatencyUpdate(const std::shared_ptr<UdpTransportPeer>&, int) override {}
+    void OnConnectionRequest(UdpConnectionRequest& request) override {
+        ++requests;
+        if (!acceptKey) return;
+        if (request.Key() == *acceptKey)
+            request.Accept();
+        else
+            request.Reject();
+    }
+};
+
+class UdpTransportTest : public ::testing::Test {
+protected:
+    UdpTransportTest() { serverRecord.acceptKey = Key; }
+    void SetUp() override {
+        ASSERT_TRUE(server.Start(0));
+        ASSERT_GT(server.LocalPort(), 0);
+        ASSERT_TRUE(client.Start(0, 4));
+    }
+    void Pump() {
+        server.Poll();
+        client.Poll();
+        other.Poll();
+    }
+    bool Until(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+        return PumpUntil(done, [this] { Pump(); }, limit);
+    }
+    std::shared_ptr<UdpTransportPeer> ConnectClient(UdpTransportManager& manager, Recorder& record) {
+        auto peer = manager.Connect("127.0.0.1", server.LocalPort(), Key);
+        size_t before = serverRecord.connected.size();
+        EXPECT_TRUE(Until([&] { return record.connected.size() == 1 && serverRecord.connected.size() == before + 1; }));
+        return peer;
+    }
+
+    LogRecorder log;
+    Recorder serverRecord, clientRecord, otherRecord;
+    UdpTransportManager server{serverRecord};
+    UdpTransportManager client{clientRecord};
+    UdpTransportManager other{otherRecord};
+};
+
+TEST_F(UdpTransportTest, DeliversExactlyTheSentBytesReliablyAndInOrder) {
+    auto toServer = ConnectClient(client, clientRecord);
+    ASSERT_TRUE(toServer->IsConnected());
+    auto atServer = serverRecord.connected[0];
+    EXPECT_EQ(atServer->Address(), "127.0.0.1");
+
+    // Small ones, one larger than a datagram (split and joined by the transport), in one order.
+    std::vector<Bytes> sent;
+    for (int i = 0; i < 50; ++i) sent.push_back(Bytes(static_cast<size_t>(1 + i * 3), static_cast<uint8_t>(i)));
+    sent.push_back(Bytes(100000, 0x77));
+    for (auto& m : sent) ASSERT_TRUE(client.Send(*toServer, m));
+    ASSERT_TRUE(server.Send(*atServer, Bytes(10, 1)));
+    ASSERT_TRUE(Until([&] {
+        return serverRecord.received[atServer->Id()].size() == sent.size() && clientRecord.received[toServer->Id()].size() == 1;
+    }));
+    EXPECT_EQ(serverRecord.received[atServer->Id()], sent);
+    EXPECT_EQ(clientRecord.received[toServer->Id()][0].size(), 10u);
+}
+
+TEST_F(UdpTransportTest, AWrongKeyIsRejectedBeforeTheServerReportsAnything) {
+    auto peer = client.Connect("127.0.0.1", server.LocalPort(), "not-the-right-key");
+    ASSERT_TRUE(Until([&] { return !clientRecord.disconnected.empty(); }));
+    EXPECT_EQ(clientRecord.disconnected[0].second, UdpDisconnectReason::ConnectionRejected);
+    EXPECT_TRUE(clientRecord.connected.empty());
+    EXPECT_EQ(serverRecord.requests, 1);
+    EXPECT_TRUE(serverRecord.connected.empty());
+    EXPECT_TRUE(serverRecord.disconnected.empty());
+    EXPECT_FALSE(client.Send(*peer, Bytes{1}));
+}
+
+TEST_F(UdpTransportTest, ServerDisconnectReachesTheClient) {
+    auto toServer = ConnectClient(client, clientRecord);
+    auto atServer = serverRecord.connected[0];
+    server.Send(*atServer, Bytes{93, 0, 3});
+    server.Disconnect(*atServer);
+    EXPECT_FALSE(atServer->IsConnected());
+    ASSERT_TRUE(Until([&] { return !clientRecord.disconnected.empty() && !serverRecord.disconnected.empty(); }));
+    EXPECT_EQ(serverRecord.disconnected[0].second, UdpDisconnectReason::DisconnectPeerCalled);
+    EXPECT_EQ(clientRecord.disconnected[0].second, UdpDisconnectReason::RemoteConnectionClose);
+    // What was sent before the disconnect still arrives first.
+    EXPECT_EQ(clientRecord.received[toServer->Id()], std::vector<Bytes>{(Bytes{93, 0, 3})});
+    EXPECT_FALSE(toServer->IsConnected());
+}
+
+TEST_F(UdpTransportTest, AnUnansweredRequestEndsAfterTheDisconnectTimeout) {
+    serverRecord.acceptKey.reset();
+    server.SetDisconnectTimeout(300);
+    client.SetDisconnectTimeout(3000);
+    client.Connect("127.0.0.1", server.LocalPort(), Key);
+    ASSERT_TRUE(Until([&] { return !clientRecord.disconnected.empty(); }));
+    EXPECT_EQ(serverRecord.requests, 1);
+    EXPECT_TRUE(clientRecord.connected.empty());
+    EXPECT_EQ(clientRecord.disconnected[0].second, UdpDisconnectReason::ConnectionRejected);
+}
+
+TEST_F(UdpTransportTest, APeerThatFloodsTheServerIsDisconnectedAndOthersStay) {
+    server.Stop();
+    server.SetMaxQueuedReceiveBytes(64 * 1024);
+    ASSERT_TRUE(server.Start(0));
+    ASSERT_TRUE(other.Start(0, 4));
+    auto flooder = ConnectClient(client, clientRecord);
+    auto quiet = ConnectClient(other, otherRecord);
+    auto floodAtServer = serverRecord.connected[0];
+    auto quietAtServer = serverRecord.connected[1];
+
+    // The server does not poll while the flood arrives.
+    for (int i = 0; i < 40; ++i) client.Send(*flooder, Bytes(4096, 1));
+    ASSERT_TRUE(PumpUntil([&] { return !clientRecord.disconnected.empty(); }, [&] { client.Poll(); }));
+    Pump();
+    EXPECT_TRUE(log.HasPrefix("[UdpTransport] Peer 127.0.0.1:"));
+    ASSERT_EQ(serverRecord.disconnected.size(), 1u);
+    EXPECT_EQ(serverRecord.disconnected[0].first, floodAtServer);
+    EXPECT_EQ(serverRecord.disconnected[0].second, UdpDisconnectReason::ReceiveQueueFull);
+    EXPECT_LE(serverRecord.received[floodAtServer->Id()].size(), 16u);
+
+    other.Send(*quiet, Bytes{1});
+    ASSERT_TRUE(Until([&] { return serverRecord.received[quietAtServer->Id()].size() == 1; }));
+    EXPECT_TRUE(quiet->IsConnected());
+}
+
+TEST(UdpTransportSetupTest, ConnectChecksItsArguments) {
+    Recorder record;
+    UdpTransportManager manager(record);
+    EXPECT_THROW(manager.Connect("127.0.0.1", 7777, Key), std::logic_error);  // not started
+    ASSERT_TRUE(manager.Start(0));
+    EXPECT_THROW(manager.Connect("127.0.0.1", 0, Key), std::invalid_argument);
+    EXPECT_THROW(manager.Connect("", 7777, Key), std::invalid_argument);
+    EXPECT_THROW(manager.Connect("127.0.0.1", 7777, std::string(256, 'k')), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace oudiro::nettest
