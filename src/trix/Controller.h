@@ -44,9 +44,9 @@ public:
     // Any seat has played a card.
     virtual void OnPlayerDidPlay(TrixPlayer* who, const Card& card, PlaySource source) = 0;
     // The card this seat plays; none lets the driver play its forced card.
-    virtual std::optional<Card> GetCard(TrixGameCore& trixGameCore) = 0;
+    virtual std::optional<Card> GetCard(TrixGameCore* trixGameCore) = 0;
     // This seat's declarations for the deal.
-    virtual DeclareParams GetDeclare(const TrixOptions& options, TrixGameCore& trixGameCore) = 0;
+    virtual DeclareParams GetDeclare(const TrixOptions& options, TrixGameCore* trixGameCore) = 0;
     // As king, add the deal's contracts to the selector.
     virtual void GetDomain(DomainSelector& domSelector, const TrixOptions& options) = 0;
     // Find the partner (team game).

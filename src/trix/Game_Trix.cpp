@@ -163,15 +163,13 @@ Errors Game_Trix::SetPlayerSequence() {
 Errors Game_Trix::EndSetupStage() {
     if (gameState_ != GameStates::New) return Errors::StageInvalid;
     if (static_cast<int32_t>(players.size()) != options.numPlayers) return Errors::StageNotOver;
+    // The seat numbers come before the turn ring: the teams are formed from them.
+    for (size_t i = 0; i < players.size(); ++i) players[i]->seatingIndex = static_cast<int>(i);
     {
         InternalCall call(*this);
-        Errors error = SetPlayerSequence();
-        if (error != Errors::NoErrors) return error;
+        SetPlayerSequence();  // cannot refuse here: the stage is New and the call is internal
     }
-    for (size_t i = 0; i < players.size(); ++i) {
-        players[i]->NewPlay();
-        players[i]->seatingIndex = static_cast<int>(i);
-    }
+    for (TrixPlayer* player : players) player->NewPlay();
     SetGameState(GameStates::Idle);
     return Errors::NoErrors;
 }

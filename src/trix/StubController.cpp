@@ -21,10 +21,10 @@ public:
     void getAIDomain(DomainSelector& theSelector, TrixPlayer&, const TrixOptions& theOptions) override {
         StubController::ChooseDomains(theSelector, theOptions);
     }
-    DeclareParams getAIDeclare(TrixPlayer& thePlayer, const TrixOptions&, TrixGameCore&) override {
+    DeclareParams getAIDeclare(TrixPlayer& thePlayer, const TrixOptions&, TrixGameCore*) override {
         return StubController::ChooseDeclare(thePlayer);
     }
-    std::optional<Card> getAICard(TrixPlayer& player, TrixGameCore&) override {
+    std::optional<Card> getAICard(TrixPlayer& player, TrixGameCore*) override {
         return StubController::ChooseCard(player);
     }
 };
@@ -54,9 +54,9 @@ std::optional<Card> StubController::ChooseCard(const TrixPlayer& player) {
     return playable.front();
 }
 
-std::optional<Card> StubController::GetCard(TrixGameCore&) { return ChooseCard(*player); }
+std::optional<Card> StubController::GetCard(TrixGameCore*) { return ChooseCard(*player); }
 
-DeclareParams StubController::GetDeclare(const TrixOptions&, TrixGameCore&) { return ChooseDeclare(*player); }
+DeclareParams StubController::GetDeclare(const TrixOptions&, TrixGameCore*) { return ChooseDeclare(*player); }
 
 void StubController::GetDomain(DomainSelector& domSelector, const TrixOptions& options) {
     ChooseDomains(domSelector, options);

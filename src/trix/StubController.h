@@ -20,8 +20,8 @@ public:
     void OnStartDealing(TrixPlayer*) override {}
     void OnPlayerDidSelectDomain(TrixPlayer*, const std::vector<Domains>&, PlaySource) override {}
     void OnPlayerDidPlay(TrixPlayer*, const Card&, PlaySource) override {}
-    std::optional<Card> GetCard(TrixGameCore& trixGameCore) override;
-    DeclareParams GetDeclare(const TrixOptions& options, TrixGameCore& trixGameCore) override;
+    std::optional<Card> GetCard(TrixGameCore* trixGameCore) override;
+    DeclareParams GetDeclare(const TrixOptions& options, TrixGameCore* trixGameCore) override;
     void GetDomain(DomainSelector& domSelector, const TrixOptions& options) override;
     void GetTeammate() override {}
     void OnRevealedTwos(const std::vector<TrixTwoHolder>&) override {}

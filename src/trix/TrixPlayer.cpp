@@ -84,11 +84,11 @@ void TrixPlayer::GetDomain(DomainSelector& selector, const TrixOptions& options)
     RequireController().GetDomain(selector, options);
 }
 
-DeclareParams TrixPlayer::GetDeclare(const TrixOptions& options, TrixGameCore& gameCore) {
+DeclareParams TrixPlayer::GetDeclare(const TrixOptions& options, TrixGameCore* gameCore) {
     return RequireController().GetDeclare(options, gameCore);
 }
 
-std::optional<Card> TrixPlayer::GetCard(TrixGameCore& gameCore) { return RequireController().GetCard(gameCore); }
+std::optional<Card> TrixPlayer::GetCard(TrixGameCore* gameCore) { return RequireController().GetCard(gameCore); }
 
 void TrixPlayer::ListenToEvents(ISeatEventSource& events) {
     // The handlers stay for the game's life; they reach the controller only while the seat exists.

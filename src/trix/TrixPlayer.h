@@ -85,8 +85,8 @@ public:
 
     // The computer player's answers; a seat without a controller throws std::logic_error.
     void GetDomain(DomainSelector& selector, const TrixOptions& options);
-    DeclareParams GetDeclare(const TrixOptions& options, TrixGameCore& gameCore);
-    std::optional<Card> GetCard(TrixGameCore& gameCore);
+    DeclareParams GetDeclare(const TrixOptions& options, TrixGameCore* gameCore);
+    std::optional<Card> GetCard(TrixGameCore* gameCore);
     bool HasController() const { return controller != nullptr; }
 
     // Trick contracts (King, Queens, Diamonds, Eats and their combinations). `eatSuit` is the led

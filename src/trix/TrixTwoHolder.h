@@ -29,7 +29,9 @@ public:
     void Serialize(ISignalWriter& writer) const override;
     void Deserialize(ISignalReader& reader) override;
 
-    friend bool operator==(const TrixTwoHolder&, const TrixTwoHolder&) = default;
+    friend bool operator==(const TrixTwoHolder& a, const TrixTwoHolder& b) {
+        return a.playerIndex == b.playerIndex && a.suits == b.suits;
+    }
 };
 
 }  // namespace oudiro
