@@ -1,0 +1,247 @@
+// Loopback costs of the network stacks, in one run:
+//   - round trip of a small signal through a client scope and a server scope, over our TCP and UDP
+//     stacks, next to a plain asio echo and a plain ENet echo of the same size;
+//   - signals per second into one server with 100 connected clients, over each stack.
+// Frames are stepped as fast as they go (a virtual clock), so the figures are the stacks' own.
+
+#include <benchmark/benchmark.h>
+#include <enet/enet.h>
+
+#include <asio.hpp>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/HeadlessSession.h"
+#include "messaging/ClientScope.h"
+#include "messaging/NetworkClient.h"
+#include "messaging/NetworkPeer.h"
+#include "messaging/ServerScope.h"
+#include "messaging/tcp/TcpClientAdapter.h"
+#include "messaging/tcp/TcpNetworkServer.h"
+#include "messaging/udp/UdpClientAdapter.h"
+#include "messaging/udp/UdpNetworkServer.h"
+
+namespace oudiro {
+namespace {
+
+const std::string Key = "bench-connect-key";
+
+class IBenchServerSender : public IScopeSender {
+public:
+    virtual void Ping(int32_t n) = 0;
+    virtual void Count(int32_t n) = 0;
+};
+class IBenchClientSender : public IScopeSender {
+public:
+    virtual void Pong(int32_t n) = 0;
+};
+
+class ClientBenchScope : public ClientScope<IBenchServerSender>, public IBenchServerSender {
+public:
+    IBenchServerSender& GetScopeSender() override { return *this; }
+    void Ping(int32_t n) override { Send("Ping", n); }
+    void Count(int32_t n) override { Send("Count", n); }
+    OUDIRO_RECEIVER_TABLE(ClientBenchScope)
+    static void BindReceivers(ReceiverBinder<ClientBenchScope>& r) { r.ReceiveSignal<&ClientBenchScope::Pong>("Pong"); }
+
+    int32_t lastPong = -1;
+
+protected:
+    void Pong(int32_t n) { lastPong = n; }
+};
+
+class ServerBenchScope : public ServerScope<NetworkPeer, IBenchClientSender>, public IBenchClientSender {
+public:
+    IBenchClientSender& GetScopeSender() override { return *this; }
+    void Pong(int32_t n) override { Send("Pong", n); }
+    OUDIRO_RECEIVER_TABLE(ServerBenchScope)
+    static void BindReceivers(ReceiverBinder<ServerBenchScope>& r) {
+        r.ReceiveSignal<&ServerBenchScope::Ping>("Ping");
+        r.ReceiveSignal<&ServerBenchScope::Count>("Count");
+    }
+
+    int64_t counted = 0;
+
+protected:
+    void Ping(int32_t n) { ReplyToPeer().Pong(n); }
+    void Count(int32_t) { ++counted; }
+};
+
+enum StackKind { Tcp = 0, Udp = 1 };
+
+// A server of the stack, listening on a free port, with the bench scope as its default, and
+// `clients` network clients inside it.
+struct Rig {
+    Rig(StackKind stack, int clients) : session(1.0 / 60.0) {
+        if (stack == Tcp) {
+            auto tcp = std::make_unique<TcpNetworkServer<NetworkPeer>>();
+            scope = tcp->RegisterScope<ServerBenchScope>(1);
+            tcp->StartListening(0);
+            port = tcp->LocalPort();
+            server = std::move(tcp);
+        } else {
+            auto udp = std::make_unique<UdpNetworkServer<NetworkPeer>>(Key);
+            scope = udp->RegisterScope<ServerBenchScope>(1);
+            udp->StartListening(0);
+            port = udp->LocalPort();
+            server = std::move(udp);
+        }
+        for (int i = 0; i < clients; ++i) {
+            auto client = std::make_unique<NetworkClient>();
+            client->enableLogging = false;
+            if (stack == Tcp)
+                client->SetAdapter(std::make_unique<TcpClientAdapter>());
+            else
+                client->SetAdapter(std::make_unique<UdpClientAdapter>(Key));
+            scopes.push_back(client->RegisterScope<ClientBenchScope>(1));
+            client->Connect("127.0.0.1", port);
+            this->clients.push_back(std::move(client));
+        }
+        if (!FramesUntil([&] {
+                for (auto& s : scopes)
+                    if (!s->IsActive()) return false;
+                return true;
+            }))
+            throw std::runtime_error("clients did not enter their scopes");
+    }
+
+    // Frames as fast as they go until done, for at most 10 s of real time.
+    bool FramesUntil(const std::function<bool()>& done) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            session.engine.Tick();
+        }
+        return true;
+    }
+
+    HeadlessSession session;
+    std::unique_ptr<NetworkServer<NetworkPeer>> server;
+    std::shared_ptr<ServerBenchScope> scope;
+    std::vector<std::unique_ptr<NetworkClient>> clients;
+    std::vector<std::shared_ptr<ClientBenchScope>> scopes;
+    int port = 0;
+};
+
+void BM_ScopeSignalRoundTrip(benchmark::State& state) {
+    Rig rig(static_cast<StackKind>(state.range(0)), 1);
+    auto& scope = *rig.scopes[0];
+    int32_t n = 0;
+    for (auto _ : state) {
+        scope.SendToServer().Ping(++n);
+        if (!rig.FramesUntil([&] { return scope.lastPong == n; })) {
+            state.SkipWithError("no answer");
+            break;
+        }
+    }
+    state.SetLabel(state.range(0) == Tcp ? "our TCP stack" : "our UDP stack");
+}
+BENCHMARK(BM_ScopeSignalRoundTrip)->Arg(Tcp)->Arg(Udp)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// A plain asio echo of one 68-byte frame (the size of a small signal on our TCP wire).
+void BM_RawAsioEchoRoundTrip(benchmark::State& state) {
+    asio::io_context io;
+    asio::ip::tcp::acceptor acceptor(io, {asio::ip::make_address("127.0.0.1"), 0});
+    std::thread echo([&] {
+        asio::io_context serverIo;
+        asio::ip::tcp::socket peer = acceptor.accept(serverIo);
+        peer.set_option(asio::ip::tcp::no_delay(true));
+        uint8_t frame[68];
+        asio::error_code ec;
+        while (asio::read(peer, asio::buffer(frame), ec) == sizeof frame && !ec) asio::write(peer, asio::buffer(frame), ec);
+    });
+    asio::ip::tcp::socket socket(io);
+    socket.connect(acceptor.local_endpoint());
+    socket.set_option(asio::ip::tcp::no_delay(true));
+    uint8_t frame[68] = {0, 0, 0, 64};
+    for (auto _ : state) {
+        asio::write(socket, asio::buffer(frame));
+        asio::read(socket, asio::buffer(frame));
+    }
+    socket.close();
+    echo.join();
+    state.SetLabel("plain asio echo");
+}
+BENCHMARK(BM_RawAsioEchoRoundTrip)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// A plain ENet echo of one reliable 10-byte packet, both hosts serviced as fast as they go.
+void BM_RawEnetEchoRoundTrip(benchmark::State& state) {
+    enet_initialize();
+    ENetAddress address{ENET_HOST_ANY, 0};
+    ENetHost* server = enet_host_create(&address, 4, 1, 0, 0);
+    ENetAddress bound{};
+    enet_socket_get_address(server->socket, &bound);
+    std::atomic<bool> stop{false};
+    std::thread echo([&] {
+        while (!stop) {
+            ENetEvent event;
+            while (enet_host_service(server, &event, 1) > 0) {
+                if (event.type != ENET_EVENT_TYPE_RECEIVE) continue;
+                enet_peer_send(event.peer, 0,
+                               enet_packet_create(event.packet->data, event.packet->dataLength, ENET_PACKET_FLAG_RELIABLE));
+                enet_packet_destroy(event.packet);
+                enet_host_flush(server);
+            }
+        }
+    });
+    ENetHost* client = enet_host_create(nullptr, 1, 1, 0, 0);
+    ENetAddress target{};
+    enet_address_set_host(&target, "127.0.0.1");
+    target.port = bound.port;
+    ENetPeer* peer = enet_host_connect(client, &target, 1, 0);
+    ENetEvent event;
+    bool connected = false;
+    for (int i = 0; i < 5000 && !connected; ++i)
+        connected = enet_host_service(client, &event, 1) > 0 && event.type == ENET_EVENT_TYPE_CONNECT;
+    uint8_t packet[10] = {12, 0};
+    for (auto _ : state) {
+        if (!connected) {
+            state.SkipWithError("no ENet connection");
+            break;
+        }
+        enet_peer_send(peer, 0, enet_packet_create(packet, sizeof packet, ENET_PACKET_FLAG_RELIABLE));
+        enet_host_flush(client);
+        bool answered = false;
+        while (!answered) {
+            if (enet_host_service(client, &event, 1) > 0 && event.type == ENET_EVENT_TYPE_RECEIVE) {
+                answered = true;
+                enet_packet_destroy(event.packet);
+            }
+        }
+    }
+    enet_peer_disconnect_now(peer, 0);
+    stop = true;
+    echo.join();
+    enet_host_destroy(client);
+    enet_host_destroy(server);
+    state.SetLabel("plain ENet echo");
+}
+BENCHMARK(BM_RawEnetEchoRoundTrip)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// Every client sends 10 signals per iteration; an iteration ends when the server scope has them all.
+void BM_ServerSignalsPerSecondWith100Clients(benchmark::State& state) {
+    constexpr int Clients = 100, PerClient = 10;
+    Rig rig(static_cast<StackKind>(state.range(0)), Clients);
+    int64_t expected = 0;
+    for (auto _ : state) {
+        for (auto& scope : rig.scopes)
+            for (int i = 0; i < PerClient; ++i) scope->SendToServer().Count(i);
+        expected += Clients * PerClient;
+        if (!rig.FramesUntil([&] { return rig.scope->counted == expected; })) {
+            state.SkipWithError("signals went missing");
+            break;
+        }
+    }
+    state.SetItemsProcessed(expected);
+    state.SetLabel(state.range(0) == Tcp ? "our TCP stack, 100 clients" : "our UDP stack, 100 clients");
+}
+BENCHMARK(BM_ServerSignalsPerSecondWith100Clients)->Arg(Tcp)->Arg(Udp)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace oudiro
