@@ -40,7 +40,8 @@ public:
     TrixPlayer();
     // A seat bound to its driver with a rule-based computer player from the installed
     // IControllerFactory (smartness 100) over the shared round; it subscribes its controller to
-    // `events` at once. `events` is the driver itself in a game; it must outlive the seat.
+    // `events` at once (in a game, `events` is the driver itself). The subscriptions are never
+    // removed; once the seat is gone they do nothing.
     TrixPlayer(TrixGameCore* theCore, ISeatEventSource& events, Round* round);
     ~TrixPlayer() override;
     TrixPlayer(const TrixPlayer&) = delete;

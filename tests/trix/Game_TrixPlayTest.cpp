@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #include "TrixRulesTestKit.h"
 #include "trix/Game_Trix.h"
