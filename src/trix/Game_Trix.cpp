@@ -701,7 +701,8 @@ EatScores Game_Trix::getEatScore(const Eat& eat) const {
             } else {
                 addToTaker(Key(x, SuperByMe), v);
                 const auto& pairs = taker->declares->declares;
-                auto pair = std::find_if(pairs.begin(), pairs.end(), [&](const DeclarePair& p) { return p.declare == x.super; });
+                const auto super = x.super;  // clang cannot capture a structured binding
+                auto pair = std::find_if(pairs.begin(), pairs.end(), [super](const DeclarePair& p) { return p.declare == super; });
                 if (pair != pairs.end() && pair->targetPlayer != nullptr)
                     addTo(pair->targetPlayer, Key(x, ReductionSuper), base - v);
             }
