@@ -1,0 +1,322 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cards/PlayerTimeoutTracker.h"
+#include "cards/PlayerType.h"
+#include "cards/profile/IUserProfile.h"
+#include "engine/Event.h"
+#include "essentials/MatchmakerGroup.h"
+#include "trix/AiSettings.h"
+#include "trix/DelayedAction.h"
+#include "trix/Game_Trix.h"
+#include "trix/ILegacyAIController.h"
+#include "trix/ISeatEventSource.h"
+#include "trix/ITrixHandler.h"
+#include "trix/TrixDetailedState.h"
+#include "trix/TrixGameHistory.h"
+#include "trix/TrixPlayTimers.h"
+
+namespace oudiro {
+
+class CharacterCatalog;
+class Round;
+
+// The kinds of move a host may receive from a seat (see TrixGameCore::IsMoveAcceptable).
+enum class TrixMoveKind : int32_t { SetDomains = 0, Declare = 1, PlayCard = 2 };
+
+// The game driver: runs one Trix game in time over the stage-checked rules of Game_Trix. It
+// deals, opens the contract choice, the declaring round and the playing stage, closes tricks,
+// deals and the game, pauses between steps so a table can animate them, raises the events of
+// ITrixEventHandler, asks computer seats and plays for absent people, and records the moves for a
+// saved game and its replay.
+//
+// Every pause is one delayed slot on the shared frame clock of Routine: arming it replaces what
+// was pending, and at most one due step runs per frame (from the global update, once StartGame
+// has subscribed). A failing step is reported to onExceptionThrown (or, without one, to the
+// engine log) and stops; it never stops the frame loop.
+//
+//   IControllerFactory::Set(&factory);                      // once, by the program
+//   TrixGameCore game(seed, options, timers, aiSettings, true);
+//   game.ReserveLocalSeatAtIndex(0, "Sara", 3);
+//   auto s = game.OnPlayerWillPlay().Add(...);
+//   game.StartGame();                                      // then PlayCard(card, LocalPlayer) ...
+//
+// All on the main thread. Handlers may call the driver's operations from inside its events; do
+// not destroy the driver inside one of its own events (call DestroyGame and drop it later).
+class TrixGameCore : public Game_Trix, public ITrixHandler, public ISeatEventSource {
+public:
+    using ExceptionCallback = std::function<void(const std::exception&)>;
+
+    TrixGameCore(int32_t seed, const TrixOptions& options, const TrixPlayTimers& timers,
+                 const AiSettings& aiSettings, bool enableAI);
+    ~TrixGameCore() override;
+
+    // When it holds a value at construction, it replaces the options' useLegacyAI.
+    static std::optional<bool> forceLegacyAI;
+
+    // People's turns time out and are played for them (the game server turns it on after
+    // EnableAutoplayTimeouts).
+    bool AutoPlayEnabled = false;
+    // Where the driver reports its failures.
+    ExceptionCallback onExceptionThrown;
+
+    // ---- State ----
+    bool IsReverting() const override { return isReverting_; }
+    bool isAIEnabled() const override { return isAIEnabled_; }
+    // Switching it on asks CheckAndQueueAI (nothing is queued while the game is fresh).
+    void isAIEnabled(bool value);
+    bool isHistoryEnabled() const { return history_ != nullptr; }
+    // On: a new record with the game's seed. Off: the record is dropped.
+    void isHistoryEnabled(bool value);
+    TrixGameHistory* history() { return history_.get(); }
+    const AiSettings& aiSettings() const { return aiSettings_; }
+    // The legacy computer player; nullptr unless the options ask for it.
+    ILegacyAIController* AIController() const { return aiController_.get(); }
+    bool isFreshGame() const { return isFreshGame_; }
+    bool IsProcessingBreakDiamonds() const { return isProcessingBreakDiamonds_; }
+    TrixDetailedState& DetailedState() { return detailedState_; }
+    const TrixDetailedState& DetailedState() const { return detailedState_; }
+    TrixPlayTimers& playTimers() { return playTimers_; }
+    // nullptr until EnableAutoplayTimeouts.
+    PlayerTimeoutTracker* autoplayTimeoutTracker() { return autoplayTimeoutTracker_.get(); }
+    const DelayedActionStruct& delayedAction() const { return delayedAction_; }
+    int32_t GameSeed() const { return gameSeedGenerator.baseSeed(); }
+
+    // ---- ITrixOperationHandler ----
+    TrixOptions& Options() override { return options; }
+    GameStates State() const override { return gameState(); }
+    int32_t CurrentGameIndex() const override { return currentGameIndex_; }
+    int32_t CurrentTrickIndex() const override { return trickIndex(); }
+    const Eat& CurrentEat() const override { return currentEat(); }
+    std::vector<TrixPlayer*> Players() const override { return players; }
+    TrixPlayer* ActivePlayer() const override { return ActiveTrixPlayer(); }
+    oudiro::Kingdom& Kingdom() override { return kingdom; }
+    bool IsTrixGame() const override { return isTrixGame(); }
+    bool IsGameOver() const override { return isGameOver_; }
+    // Cancels the pending step, applies the king's choice, records it, raises
+    // OnPlayerDidSelectDomains and ends the choice. Throws when the rules refuse the choice.
+    void SetDomains(const DomainSelector& selector, PlaySource source) override;
+    // Applies the seat's declarations and raises OnPlayerDidDeclare; the last one of the round
+    // starts the next stage inside this call. Throws when the rules refuse them.
+    void Declare(const DeclareParams& dp, PlaySource source) override;
+    // Plays for the active seat, replacing a card that is not playable now by its first playable
+    // one (reported, not thrown). Throws outside the playing stage, between tricks and when the
+    // active seat has no playable card.
+    void PlayCard(const std::optional<Card>& card, PlaySource source) override;
+    // Unsubscribes from the frame update and drops every event handler and onExceptionThrown.
+    void DestroyGame() override;
+
+    // Whether a host should pass this move from that seat now: the game runs and the seat is
+    // the one the stage waits for (the king in the contract choice, a seat that has not declared
+    // in the declaring round, the active seat with a playable card outside the pauses). The
+    // operations themselves never check this.
+    virtual bool IsMoveAcceptable(int32_t seatIndex, TrixMoveKind kind) const;
+
+    // ---- ITrixEventHandler ----
+    Event<TrixPlayer*>& OnPlayerDidSitIn() override { return onPlayerDidSitIn_; }
+    Event<TrixPlayer*>& OnPlayerDidSitOut() override { return onPlayerDidSitOut_; }
+    Event<TrixPlayer*>& OnComputerCharacterChanged() override { return onComputerCharacterChanged_; }
+    Event<>& OnGameWillStart() override { return onGameWillStart_; }
+    Event<TrixPlayer*>& OnStartDealing() override { return onStartDealing_; }
+    Event<const RedealCriteria&>& OnGameWillRedeal() override { return onGameWillRedeal_; }
+    Event<const std::vector<TrixTwoHolder>&>& OnPlayersRevealedTwos() override { return onPlayersRevealedTwos_; }
+    Event<TrixPlayer*, const DomainSelector&>& OnPlayerWillSelectDomains() override {
+        return onPlayerWillSelectDomains_;
+    }
+    Event<TrixPlayer*, const std::vector<Domains>&, PlaySource>& OnPlayerDidSelectDomains() override {
+        return onPlayerDidSelectDomains_;
+    }
+    Event<>& OnPlayersWillDeclare() override { return onPlayersWillDeclare_; }
+    Event<const DeclareParams&, PlaySource>& OnPlayerDidDeclare() override { return onPlayerDidDeclare_; }
+    Event<TrixPlayer*, const CardBundle&>& OnPlayerWillPlay() override { return onPlayerWillPlay_; }
+    Event<TrixPlayer*, const Card&, PlaySource>& OnPlayerDidPlay() override { return onPlayerDidPlay_; }
+    Event<>& OnDiamondsDidBreak() override { return onDiamondsDidBreak_; }
+    Event<TrixPlayer*>& OnPlayerWillPass() override { return onPlayerWillPass_; }
+    Event<TrixPlayer*>& OnPlayerDidFinishTrix() override { return onPlayerDidFinishTrix_; }
+    Event<const Eat&>& OnGattaDidEnd() override { return onGattaDidEnd_; }
+    Event<>& OnRoundWillEnd() override { return onRoundWillEnd_; }
+    Event<>& OnNewRoundWillStart() override { return onNewRoundWillStart_; }
+    Event<const TrixGameResults&>& OnGameDidEnd() override { return onGameDidEnd_; }
+    Event<const TrixPlayerRewards&>& OnGameDidEndWithRewards() override { return onGameDidEndWithRewards_; }
+    // Auto-play: the seat's time-out count has just reached the limit.
+    Event<TrixPlayer*>& OnPlayerWillEnterTimeout() { return onPlayerWillEnterTimeout_; }
+    // Never raised by the driver (the match host announces a return itself).
+    Event<TrixPlayer*>& OnPlayerWillExitTimeout() { return onPlayerWillExitTimeout_; }
+
+    // ---- ISeatEventSource (the seats' computer players) ----
+    void AddOnPlayerDidPlay(PlayerDidPlayHandler handler) override;
+    void AddOnPlayerDidSelectDomains(PlayerDidSelectDomainsHandler handler) override;
+    void AddOnStartDealing(StartDealingHandler handler) override;
+    void AddOnPlayersRevealedTwos(PlayersRevealedTwosHandler handler) override;
+
+    // ---- Stages and delayed steps ----
+    // Once only: subscribes to the frame update, raises OnGameWillStart and deals.
+    void StartGame();
+    // Per frame: runs the pending step once the frame clock reaches its due time.
+    void TimerUpdate();
+    // Arms the slot (replacing what was pending); while reverting the step runs at once.
+    void SetDelayedAction(DelayedAction action, float delay);
+    // Takes the pending step and runs it; a failure is reported and stops the step.
+    void ExecuteDelayedAction();
+    // During the pause after a complete trick, runs the pending step now and answers true.
+    bool ExecuteDelayedEndPlayingStageImmediately();
+    // The next stage, chosen from the previous state. Throws "Invalid state …" from Idle,
+    // FirstPlay and Working.
+    void StartNextStage();
+
+    Errors DealCards() override;
+    Errors StartDomainSelectionRound() override;
+    Errors StartDeclaringRound() override;
+    Errors StartPlayingStage() override;
+    Errors EndPlayingStage() override;
+
+    void EndPlayCard();
+    void ProcessTrixPlayer();
+    void ProcessNextTrixPlayer();
+    void Redeal();
+    void EndRoundOrGame();
+    void RaiseGameOverEvent();
+    void RaiseEndRoundEvent();
+    void RevealTrixTwos();
+    virtual bool ShouldRedeal();
+    virtual RedealCriteria getFilteredRedealCriteria();
+    virtual void EndRound();
+
+    // The card would take the trick as it stands (the led suit, above every card of it so far).
+    bool CardWillEat(const Card& card) const;
+
+    // Reports the failure to onExceptionThrown, then throws it.
+    [[noreturn]] void ThrowException(const std::string& message);
+    // Reports the failure to onExceptionThrown only.
+    void LogException(const std::string& message);
+
+    // ---- Computer seats and auto-play ----
+    // Creates the time-out tracker for four seats with that limit.
+    void EnableAutoplayTimeouts(int32_t sitOutPlayersAfterTimeouts);
+    bool CheckPlayerTimedOut(const TrixPlayer& player) const;
+    // Re-arms what a computer seat owes the game now (after AI is switched on, a seat changes
+    // hands, or a saved game was restored).
+    void CheckAndQueueAI();
+    // Starts a turn: OnPlayerWillPlay, then the computer's or the time-out's card is armed.
+    void TriggerPlayAction();
+    void ForceSetDomains(bool useAI);
+    void ForceDeclare(TrixPlayer& player, bool useAI);
+    void ForcePlayCard(bool useAI);
+    // A person has just taken the seat of `player` in a running game.
+    void TakeOverAIDelayedAction(const TrixPlayer& player);
+    void ClearDelayedAutoPlayAction(const TrixPlayer& player);
+    // Cancels a pending time-out move; any other pending step stays.
+    void PauseGame();
+
+    // ---- Seats ----
+    bool IsSeatAvailable(int32_t seatIndex) const;
+    // type Local or Remote; throws for a person's seat and for Computer.
+    void ReserveSeatAtIndex(int32_t seatIndex, std::shared_ptr<IUserProfile> playerUserProfile, PlayerType type);
+    void ReserveLocalSeatAtIndex(int32_t seatIndex, const std::string& playerName, int32_t avatar);
+    // A person's seat goes back to the catalogue's character for its avatar.
+    void ReleaseSeatAtIndex(int32_t seatIndex, const CharacterCatalog& characterCatalog);
+    // Gives every computer seat its own character, avoiding the people's avatars.
+    void RandomizeComputerCharacters(const CharacterCatalog& config);
+    int32_t FindEmptySeatAtTeam(int32_t teamIndex) const;
+    std::array<int32_t, 2> GetTeamPlayerCounts() const;
+    std::array<int32_t, 2> GetTeamRankScoreSums() const;
+    int32_t FindTeamBalancingSeat(const IUserProfile* profile) const;
+    bool CanFitMatchmadeGroup(const MatchmakerGroup& group) const;
+
+    // ---- Saved game and replay ----
+    static constexpr const char* SaveFileName = "TrixGameHistory.data";
+    static constexpr const char* OptionsFileName = "TrixOptions_Single.data";
+    static std::string SavePath();
+    static std::string OptionsPath();
+    static bool HasSavedGame();
+    // Written atomically (a temporary file, then a rename).
+    static void SaveOptions(const TrixOptions& options);
+    // Default options with the five stored switches; a missing file gives the defaults, a damaged
+    // one a warning and the defaults.
+    static TrixOptions LoadOptions();
+    // Deletes the save file when all kingdoms are over, else writes it.
+    void SaveGame();
+    static void DeleteGameSave();
+    // Writes the options and the record; throws when the history is off.
+    void SaveGameData();
+    // Reads the save file and replays it with AI off; the loaded record becomes the history.
+    // A missing, damaged or unplayable file is warned about and gives false: the game is left
+    // untouched (fresh, options as they were), so it can start as a new game.
+    bool LoadGame();
+    // The record of the save file; the five switches go into the options. Throws on a damaged file.
+    TrixGameHistory LoadGameData();
+    // Rebuilds the game from the seed and the recorded moves.
+    virtual void RevertGame(const TrixGameHistory& record);
+
+protected:
+    void SetIsReverting(bool value) { isReverting_ = value; }
+    // Whether the king is asked to choose now (the voted style sets its last contract itself).
+    virtual bool IsDomainChoiceOpen() const;
+    // A driver of the same kind, options and seed, for a trial replay.
+    virtual std::unique_ptr<TrixGameCore> MakeReplayTrial(const TrixOptions& trialOptions, int32_t seed) const;
+    // Reports a failure: to onExceptionThrown, or to the engine log when none is set.
+    void ReportFailure(const std::exception& e);
+
+private:
+    void RunDelayedAction(DelayedAction action);
+    void AutoPlaySelectDomains();
+    void AutoPlayDeclare();
+    void AutoPlayCard();
+    // Counts a time-out for the seat and raises OnPlayerWillEnterTimeout when it reaches the limit.
+    void TimeoutSeat(TrixPlayer& player);
+    void ChooseForcedDomains(DomainSelector& selector) const;
+    TrixPlayer& SeatAt(int32_t seatIndex, const char* what);
+    static std::optional<TrixGameHistory> ReadSaveFile(TrixOptions& switches);
+
+    bool isAIEnabled_ = false;
+    AiSettings aiSettings_;
+    std::shared_ptr<Round> round_;
+    std::unique_ptr<ILegacyAIController> aiController_;
+    bool isFreshGame_ = true;
+    bool isProcessingBreakDiamonds_ = false;
+    std::unique_ptr<TrixGameHistory> history_;
+    TrixDetailedState detailedState_;
+    bool isReverting_ = false;
+    TrixPlayTimers playTimers_;
+    std::unique_ptr<PlayerTimeoutTracker> autoplayTimeoutTracker_;
+    DelayedActionStruct delayedAction_;
+    int32_t currentGameIndex_ = -1;
+    bool isGameOver_ = false;
+    // Counts the cards played, so a turn can tell that it was played inside its own event.
+    uint64_t cardsPlayed_ = 0;
+    ScopedSubscription timerSubscription_;
+
+    Event<TrixPlayer*> onPlayerDidSitIn_;
+    Event<TrixPlayer*> onPlayerDidSitOut_;
+    Event<TrixPlayer*> onComputerCharacterChanged_;
+    Event<> onGameWillStart_;
+    Event<TrixPlayer*> onStartDealing_;
+    Event<const RedealCriteria&> onGameWillRedeal_;
+    Event<const std::vector<TrixTwoHolder>&> onPlayersRevealedTwos_;
+    Event<TrixPlayer*, const DomainSelector&> onPlayerWillSelectDomains_;
+    Event<TrixPlayer*, const std::vector<Domains>&, PlaySource> onPlayerDidSelectDomains_;
+    Event<> onPlayersWillDeclare_;
+    Event<const DeclareParams&, PlaySource> onPlayerDidDeclare_;
+    Event<TrixPlayer*, const CardBundle&> onPlayerWillPlay_;
+    Event<TrixPlayer*, const Card&, PlaySource> onPlayerDidPlay_;
+    Event<> onDiamondsDidBreak_;
+    Event<TrixPlayer*> onPlayerWillPass_;
+    Event<TrixPlayer*> onPlayerDidFinishTrix_;
+    Event<const Eat&> onGattaDidEnd_;
+    Event<> onRoundWillEnd_;
+    Event<> onNewRoundWillStart_;
+    Event<const TrixGameResults&> onGameDidEnd_;
+    Event<const TrixPlayerRewards&> onGameDidEndWithRewards_;
+    Event<TrixPlayer*> onPlayerWillEnterTimeout_;
+    Event<TrixPlayer*> onPlayerWillExitTimeout_;
+};
+
+}  // namespace oudiro
