@@ -1,0 +1,855 @@
+#include "ai_legacy/TrixAIController.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "trix/DomainSelector.h"
+#include "trix/Eat.h"
+#include "trix/Game_Trix.h"
+#include "trix/TrixOptions.h"
+#include "trix/TrixPile.h"
+#include "trix/TrixPlayer.h"
+
+namespace oudiro {
+
+namespace {
+
+// Contract-value bands, compared as single-precision floats.
+constexpr float Band1 = 5.0923076f;
+constexpr float Band2 = 7.0307693f;
+constexpr float Band3 = 8.969231f;
+constexpr float Band4 = 10.907692f;
+constexpr float TrixBand1 = 5.1f;
+constexpr float TrixBand2 = 7.1f;
+constexpr float TrixBand3 = 9.0f;
+constexpr float TrixBand4 = 11.0f;
+
+constexpr CardSuit FourSuits[] = {CardSuit::Hearts, CardSuit::Spades, CardSuit::Diamonds, CardSuit::Clubs};
+constexpr Card KingOfHearts{CardRank::King, CardSuit::Hearts};
+constexpr Card QueenOfHearts{CardRank::Queen, CardSuit::Hearts};
+constexpr Card AceOfHearts{CardRank::Ace, CardSuit::Hearts};
+
+int32_t RankOf(CardRank rank) { return static_cast<int32_t>(rank); }
+int32_t RankOf(const Card& card) { return RankOf(card.Rank); }
+
+bool Has(const std::vector<Card>& cards, const Card& card) {
+    return std::find(cards.begin(), cards.end(), card) != cards.end();
+}
+
+bool Has(const std::vector<Domains>& domains, Domains domain) {
+    return std::find(domains.begin(), domains.end(), domain) != domains.end();
+}
+
+bool HoldsUnplayed(const LegacyPlayer& seat, const Card& card) {
+    return seat.HasCard(card) && !seat.IsCardPlayed(card);
+}
+
+bool IsForceComplex(const TrixOptions& options) {
+    return options.isComplexEnabled && options.isForceComplexEnabled && !options.isFastTrixEnabled;
+}
+
+int32_t PriorityIndex(Domains domain) {
+    switch (domain) {
+        case Domains::King: return 0;
+        case Domains::Diamonds: return 1;
+        case Domains::Queens: return 2;
+        case Domains::Eats: return 3;
+        default: return 4;
+    }
+}
+
+bool QueenDeclared(const Game_Trix& game, CardSuit suit) {
+    switch (suit) {
+        case CardSuit::Hearts: return game.HQDeclared;
+        case CardSuit::Spades: return game.SQDeclared;
+        case CardSuit::Diamonds: return game.DQDeclared;
+        case CardSuit::Clubs: return game.CQDeclared;
+        default: return false;
+    }
+}
+
+Declares SuperQueenOf(CardSuit suit) {
+    switch (suit) {
+        case CardSuit::Hearts: return Declares::SuperHQ;
+        case CardSuit::Spades: return Declares::SuperSQ;
+        case CardSuit::Diamonds: return Declares::SuperDQ;
+        case CardSuit::Clubs: return Declares::SuperCQ;
+        default: return Declares::Nothing;
+    }
+}
+
+// Aimed at the seat by someone else, or made by the seat itself.
+bool HasSuper(const TrixPlayer& player, Declares super) {
+    if (std::find(player.superDeclaresToMe.begin(), player.superDeclaresToMe.end(), super) !=
+        player.superDeclaresToMe.end())
+        return true;
+    return player.declares.has_value() && player.declares->DidDeclare(super);
+}
+
+std::vector<Card> OfSuit(const std::vector<Card>& cards, CardSuit suit) {
+    std::vector<Card> out;
+    for (const Card& c : cards)
+        if (c.Suit == suit) out.push_back(c);
+    return out;
+}
+
+const TrixPlayer* NextSeat(const TrixPlayer& seat, const Game_Trix& game) {
+    return game.AsTrixPlayer(seat.next());
+}
+
+Game_Trix& GameOf(const TrixPlayer& player) {
+    if (player.game == nullptr) throw std::logic_error("seat " + player.ToString() + " belongs to no game");
+    return *player.game;
+}
+
+const std::vector<Card> EmptyColumn;
+
+} // namespace
+
+TrixAIController::TrixAIController(const std::vector<TrixPlayer*>& ThePlayers) : players(ThePlayers) {}
+
+// ---- The driver's questions ----
+
+DeclareParams TrixAIController::getAIDeclare(TrixPlayer& thePlayer, const TrixOptions& theOptions, TrixGameCore*) {
+    return getAIDeclare(thePlayer, theOptions, GameOf(thePlayer));
+}
+
+std::optional<Card> TrixAIController::getAICard(TrixPlayer& player, TrixGameCore*) {
+    return getAICard(player, GameOf(player));
+}
+
+Card TrixAIController::getAICard(const TrixPlayer& player, const Game_Trix& game) const {
+    CardBundle playable = game.PlayableCards(player);
+    if (playable.empty()) throw std::logic_error("no playable card for seat " + player.ToString());
+    if (playable.size() == 1) return playable.front();
+    std::optional<Card> choice = game.isTrixGame() ? getTrixCard(playable, player.CardsActuallyInHand(), game)
+                                                   : getNonTrixCard(player, game);
+    return choice.value_or(playable.front());
+}
+
+// ---- Contract choice ----
+
+std::vector<CardSuit> TrixAIController::getCutSuits(const TrixPlayer& player) {
+    return getCutSuits(player.CardsActuallyInHand());
+}
+
+std::vector<CardSuit> TrixAIController::getCutSuits(const std::vector<Card>& cardInHand) {
+    std::vector<CardSuit> cut;
+    for (CardSuit suit : FourSuits)
+        if (std::none_of(cardInHand.begin(), cardInHand.end(), [&](const Card& c) { return c.Suit == suit; }))
+            cut.push_back(suit);
+    return cut;
+}
+
+float TrixAIController::calcCardsAverageValue(const TrixPlayer& thePlayer, std::optional<CardSuit> suit) {
+    int32_t sum = 0, count = 0;
+    for (const Card& c : thePlayer.CardsActuallyInHand()) {
+        if (suit && c.Suit != *suit) continue;
+        sum += RankOf(c) + 2;
+        ++count;
+    }
+    return count == 0 ? 0.0f : static_cast<float>(sum) / static_cast<float>(count);
+}
+
+TrixAIController::DomainValues TrixAIController::getDomainValues(const DomainSelector& theSelector,
+                                                                 const TrixPlayer& thePlayer) const {
+    const float CAV = calcCardsAverageValue(thePlayer);
+    const std::vector<CardSuit> cutSuits = getCutSuits(thePlayer);
+    DomainValues values;
+    for (Domains domain : *theSelector.selectableDomains)
+        values.insert(domain, getDomainValue(domain, thePlayer, CAV, cutSuits));
+    return values;
+}
+
+int32_t TrixAIController::getDomainValue(Domains domain, const TrixPlayer& thePlayer, float CAV,
+                                         const std::vector<CardSuit>& cutSuits) const {
+    switch (domain) {
+        case Domains::King: return getKingValue(thePlayer, CAV, cutSuits);
+        case Domains::Queens: return getQueensValue(thePlayer, CAV, cutSuits);
+        case Domains::Diamonds: return getDiamondsValue(thePlayer, CAV);
+        case Domains::Eats: return getEatsValue(thePlayer, CAV);
+        case Domains::Trix: return getTrixValue(thePlayer, CAV);
+    }
+    return -1;
+}
+
+int32_t TrixAIController::getKingValue(const TrixPlayer& thePlayer, float CAV, const std::vector<CardSuit>& cutSuits) {
+    const CardBundle hand = thePlayer.CardsActuallyInHand();
+    const bool high = Has(hand, KingOfHearts) || Has(hand, AceOfHearts);
+    const auto c = std::count_if(hand.begin(), hand.end(), [](const Card& card) {
+        return card.Suit == CardSuit::Hearts && card.Rank <= CardRank::Queen;
+    });
+    if (high && c <= 1) return -1;
+    const float v = cutSuits.empty() ? CAV : CAV - 1.0f;
+    if (v > Band4) return -1;
+    if (v <= Band1) return !high ? 3 : (c > 3 ? 3 : 2);
+    if (v <= Band2) return !high ? 2 : (c == 3 ? 1 : 2);
+    if (v <= Band3) return 1;
+    return 0;
+}
+
+int32_t TrixAIController::getQueensValue(const TrixPlayer& thePlayer, float CAV,
+                                         const std::vector<CardSuit>& cutSuits) {
+    const CardBundle hand = thePlayer.CardsActuallyInHand();
+    const float v = cutSuits.empty() ? CAV : CAV - 1.0f;
+    if (v > Band4) return -1;
+    int shortSuits = 0;
+    bool allLong = true;
+    for (CardSuit suit : FourSuits) {
+        const bool guarded = Has(hand, Card(CardRank::Queen, suit)) || Has(hand, Card(CardRank::King, suit)) ||
+                             Has(hand, Card(CardRank::Ace, suit));
+        if (!guarded) continue;
+        const auto n = std::count_if(hand.begin(), hand.end(), [&](const Card& card) {
+            return card.Suit == suit && card.Rank != CardRank::Queen && card.Rank != CardRank::Ace;
+        });
+        if (n < 2) ++shortSuits;
+        if (n < 3) allLong = false;
+    }
+    if (shortSuits > 1) return -1;
+    if (shortSuits == 1) return 0;
+    if (v <= Band1 && allLong) return 3;
+    if (v <= Band2) return 2;
+    if (v <= Band3) return 1;
+    return 0;
+}
+
+int32_t TrixAIController::getDiamondsValue(const TrixPlayer& thePlayer, float CAV) {
+    const float d = calcCardsAverageValue(thePlayer, CardSuit::Diamonds);
+    if (d <= Band1) return CAV <= Band3 ? 3 : 2;
+    if (d <= Band2) return CAV <= Band3 ? 2 : 1;
+    if (d <= Band3) return 1;
+    if (d <= Band4) return 0;
+    return -1;
+}
+
+int32_t TrixAIController::getEatsValue(const TrixPlayer&, float CAV) {
+    if (CAV <= Band1) return 3;
+    if (CAV <= Band2) return 2;
+    if (CAV <= Band3) return 1;
+    if (CAV <= Band4) return 0;
+    return -1;
+}
+
+int32_t TrixAIController::getTrixValue(const TrixPlayer&, float CAV) {
+    if (CAV <= TrixBand1) return -1;
+    if (CAV <= TrixBand2) return 0;
+    if (CAV <= TrixBand3) return 1;
+    if (CAV <= TrixBand4) return 2;
+    return 3;
+}
+
+void TrixAIController::getAIDomain(DomainSelector& theSelector, TrixPlayer& thePlayer, const TrixOptions& theOptions) {
+    const std::vector<Domains>& selectable = *theSelector.selectableDomains;
+    if (selectable.size() == 1) {
+        theSelector.AddDomain(selectable.front());
+        return;
+    }
+    if (IsForceComplex(theOptions) && !Has(selectable, Domains::Trix)) {
+        theSelector.AddAllNonTrixDomains();
+        return;
+    }
+    setDomains(theSelector, getDomainValues(theSelector, thePlayer), theOptions);
+}
+
+void TrixAIController::setDomains(DomainSelector& theSelector, const DomainValues& domainValues,
+                                  const TrixOptions& theOptions) {
+    const int32_t* trix = domainValues.TryGet(Domains::Trix);
+    if (IsForceComplex(theOptions)) {
+        const int32_t average = GetAverageForForceComplex(domainValues);
+        if (trix != nullptr && (average < 1 || average < *trix))
+            theSelector.AddDomain(Domains::Trix);
+        else
+            theSelector.AddAllNonTrixDomains();
+        return;
+    }
+    auto all = [&](int32_t value) {
+        return std::all_of(domainValues.begin(), domainValues.end(), [&](const auto& e) { return e.second == value; });
+    };
+    if (all(0)) {
+        theSelector.AddDomain(getPriority(domainValues.Keys()));
+        return;
+    }
+    if (all(-1)) {
+        theSelector.AddDomain(trix != nullptr ? Domains::Trix : getPriority(domainValues.Keys()));
+        return;
+    }
+    if (trix != nullptr && *trix == 3) {
+        theSelector.AddDomain(Domains::Trix);
+        return;
+    }
+    const std::optional<DomainValue> highest = getHighestDomainValue(domainValues);
+    if (!highest) return;
+    if (theOptions.isComplexEnabled && !theOptions.isFastTrixEnabled && highest->first != Domains::Trix &&
+        highest->second >= 2) {
+        DomainValues working = domainValues;
+        working.erase(Domains::Trix);
+        for (Domains domain : working.Keys())
+            if (working.at(domain) < 1) working.erase(domain);
+        const int32_t* eats = working.TryGet(Domains::Eats);
+        if (highest->first != Domains::Eats && eats != nullptr && *eats <= 1) working.erase(Domains::Eats);
+        std::vector<Domains> selected;
+        setDomainsForComplex(selected, highest, working);
+        theSelector.AddDomains(selected);
+        return;
+    }
+    theSelector.AddDomain(highest->first);
+}
+
+Domains TrixAIController::getPriority(const std::vector<Domains>& DomainsToCallOn) {
+    for (Domains domain : {Domains::King, Domains::Diamonds, Domains::Queens, Domains::Eats})
+        if (Has(DomainsToCallOn, domain)) return domain;
+    return Domains::Trix;
+}
+
+int32_t TrixAIController::GetAverageForForceComplex(const DomainValues& domainValues) {
+    int32_t sum = 0, count = 0;
+    for (const auto& [domain, value] : domainValues) {
+        if (domain == Domains::Trix) continue;
+        sum += value;
+        ++count;
+    }
+    if (count == 0 || sum == 0) return 0;
+    return sum / count;
+}
+
+std::optional<TrixAIController::DomainValue> TrixAIController::getHighestDomainValue(const DomainValues& domainValues) {
+    std::optional<DomainValue> best;
+    for (const auto& entry : domainValues) {
+        if (!best || entry.second > best->second ||
+            (entry.second == best->second && PriorityIndex(entry.first) < PriorityIndex(best->first)))
+            best = entry;
+    }
+    return best;
+}
+
+void TrixAIController::setDomainsForComplex(std::vector<Domains>& selectedDomains,
+                                            std::optional<DomainValue> highDomain, DomainValues& domainValues) {
+    if (!highDomain) return;
+    selectedDomains.push_back(highDomain->first);
+    domainValues.erase(highDomain->first);
+    if (highDomain->second == 3) {
+        setDomainsForComplex(selectedDomains, getHighestDomainValue(domainValues), domainValues);
+        setDomainsForComplex(selectedDomains, getHighestDomainValue(domainValues), domainValues);
+    } else if (highDomain->second == 2) {
+        setDomainsForComplex(selectedDomains, getHighestDomainValue(domainValues), domainValues);
+    }
+}
+
+// ---- Declarations ----
+
+DeclareParams TrixAIController::getAIDeclare(TrixPlayer& thePlayer, const TrixOptions& theOptions,
+                                             const Game_Trix& game) const {
+    DeclareParams params(&thePlayer, game.kingdom.currentDomains);
+    if (!theOptions.isDeclaringEnabled) return params;
+    const CardBundle hand = thePlayer.CardsActuallyInHand();
+    auto countUpTo = [&](CardSuit suit, CardRank highest) {
+        return std::count_if(hand.begin(), hand.end(),
+                             [&](const Card& c) { return c.Suit == suit && c.Rank <= highest; });
+    };
+    const std::vector<Domains>& domains = game.kingdom.currentDomains;
+    if (Has(domains, Domains::King) && thePlayer.haveK && countUpTo(CardSuit::Hearts, CardRank::Queen) > 5)
+        params.AddDeclare(Declares::NormalK);
+    if (!Has(domains, Domains::Queens)) return params;
+    const struct {
+        CardSuit suit;
+        bool held;
+        Declares declare;
+    } queens[] = {{CardSuit::Clubs, thePlayer.haveCQ, Declares::NormalCQ},
+                  {CardSuit::Diamonds, thePlayer.haveDQ, Declares::NormalDQ},
+                  {CardSuit::Hearts, thePlayer.haveHQ, Declares::NormalHQ},
+                  {CardSuit::Spades, thePlayer.haveSQ, Declares::NormalSQ}};
+    for (const auto& q : queens)
+        if (q.held && countUpTo(q.suit, CardRank::Jack) >= 6) params.AddDeclare(q.declare);
+    return params;
+}
+
+// ---- Trick contracts ----
+
+int32_t TrixAIController::getCardScore(std::optional<Card> card, const TrixOptions& options, const Game_Trix& game,
+                                       const TrixPlayer& player) {
+    if (!card) return 0;
+    const auto& multipliers = game.kingdom.currentDomainMultipliers;
+    int32_t score = 0;
+    if (const int32_t* m = multipliers.TryGet(Domains::King); m != nullptr && *card == KingOfHearts) {
+        int32_t k = options.kingScore;
+        if (options.isDeclaringEnabled) {
+            if (game.KDeclared) k *= options.declareMultiplier;
+            if (HasSuper(player, Declares::SuperK)) k *= options.superDeclareMultiplier;
+        }
+        score = k * *m;
+    }
+    if (const int32_t* m = multipliers.TryGet(Domains::Queens); m != nullptr && card->Rank == CardRank::Queen) {
+        int32_t q = options.queensScore;
+        if (options.isDeclaringEnabled) {
+            if (QueenDeclared(game, card->Suit)) q *= options.declareMultiplier;
+            if (HasSuper(player, SuperQueenOf(card->Suit))) q *= options.superDeclareMultiplier;
+        }
+        score += q * *m;
+    }
+    if (const int32_t* m = multipliers.TryGet(Domains::Diamonds); m != nullptr && card->Suit == CardSuit::Diamonds)
+        score += *m * options.DiamondScore;
+    return score;
+}
+
+int32_t TrixAIController::getEatScore(const Eat& eat, const TrixOptions& options, const Game_Trix& game,
+                                      const TrixPlayer& player) {
+    int32_t sum = 0;
+    for (const Card& c : eat.cards) sum += getCardScore(c, options, game, player);
+    return sum;
+}
+
+TrixAIController::CardWeights TrixAIController::getCardsWeight(const TrixPlayer& player, const Game_Trix& game) const {
+    const Eat& eat = game.currentEat();
+    const int32_t eatScore = eat.cards.empty() ? 0 : getEatScore(eat, game.options, game, player);
+    CardWeights weights;
+    for (const Card& card : game.PlayableCards(player))
+        weights.emplace_back(card, getCardWeight(card, player, game, eatScore));
+    return weights;
+}
+
+int32_t TrixAIController::getCardWeight(const Card& card, const TrixPlayer& player, const Game_Trix& game,
+                                        int32_t eatScore) const {
+    const TrixOptions& options = game.options;
+    const int32_t s = eatScore + getCardScore(card, options, game, player) +
+                      (game.HasDomain(Domains::Eats) ? options.eatScore : 0);
+    const TrixPlayer* taker = &player;
+    Card high = card;
+    const Eat& eat = game.currentEat();
+    if (eat.eatSuit != CardSuit::NotSet) {
+        const std::optional<Card> winning = eat.GetEatingCard();
+        if (winning && (card.Suit != eat.eatSuit || card.Rank < winning->Rank)) {
+            taker = game.AsTrixPlayer(eat.GetEatingPlayer());
+            high = *winning;
+        }
+    }
+    const int32_t a = simulateRmainingPlayers(high, taker, NextSeat(player, game),
+                                              static_cast<int32_t>(eat.cards.size()) + 2, options, game);
+    return taker == &player ? s + a : -(s + a);
+}
+
+int32_t TrixAIController::simulateRmainingPlayers(Card highCard, const TrixPlayer*& eatingPlayer,
+                                                  const TrixPlayer* currentPlayer, int32_t playerNum,
+                                                  const TrixOptions& options, const Game_Trix& game) const {
+    const int32_t toPlay = std::max(playerNum, 5) - playerNum;
+    auto score = [&](const std::optional<Card>& card) { return getCardScore(card, options, game, *eatingPlayer); };
+    auto find = [](const std::vector<Card>& cards, const Card& wanted) -> std::optional<Card> {
+        if (Has(cards, wanted)) return wanted;
+        return std::nullopt;
+    };
+    int32_t sum = 0;
+    const TrixPlayer* seat = currentPlayer;
+    for (int32_t i = 0; i < toPlay && seat != nullptr; ++i, seat = NextSeat(*seat, game)) {
+        const CardBundle hand = seat->CardsActuallyInHand();
+        std::vector<Card> suited = OfSuit(hand, highCard.Suit);
+        int32_t a = 0;
+        if (!suited.empty()) {
+            std::vector<Card> lower;
+            for (const Card& c : suited)
+                if (c.Rank < highCard.Rank) lower.push_back(c);
+            if (lower.empty()) {
+                // Every card of the suit is higher: it has to take, and it takes as high as the
+                // points already on offer make worth it, up to its third card.
+                std::stable_sort(suited.begin(), suited.end(),
+                                 [](const Card& x, const Card& y) { return x.Rank < y.Rank; });
+                eatingPlayer = seat;
+                for (size_t k = 0; k < suited.size() && k < 3; ++k) {
+                    if (k > 0 && !(a > 0 && a != options.DiamondScore)) break;
+                    highCard = suited[k];
+                    a = score(suited[k]);
+                }
+            } else if (highCard.Suit == CardSuit::Hearts) {
+                a = score(find(lower, KingOfHearts));
+                if (a == 0) a = score(find(lower, QueenOfHearts));
+            } else if (highCard.Suit == CardSuit::Diamonds) {
+                a = score(find(lower, Card(CardRank::Queen, CardSuit::Diamonds)));
+                if (a == 0) a = score(lower.front());
+            } else {
+                a = score(find(lower, Card(CardRank::Queen, highCard.Suit)));
+            }
+        } else {
+            a = score(find(hand, KingOfHearts));
+            if (a == 0) {
+                auto q = std::find_if(hand.begin(), hand.end(), [](const Card& c) { return c.Rank == CardRank::Queen; });
+                if (q != hand.end()) a = score(*q);
+            }
+            if (a == 0) {
+                auto d = std::find_if(hand.begin(), hand.end(),
+                                      [](const Card& c) { return c.Suit == CardSuit::Diamonds; });
+                if (d != hand.end()) a = score(*d);
+            }
+        }
+        sum += a;
+    }
+    return sum;
+}
+
+bool TrixAIController::HeldByOther(const Card& card, const TrixPlayer& player) const {
+    return std::any_of(players.begin(), players.end(),
+                       [&](const TrixPlayer* p) { return p != &player && HoldsUnplayed(*p, card); });
+}
+
+int32_t TrixAIController::CountOthers(const TrixPlayer& player, CardSuit suit, int32_t minRank,
+                                      int32_t maxRank) const {
+    int32_t count = 0;
+    for (const TrixPlayer* p : players) {
+        if (p == &player) continue;
+        for (const Card& c : p->CardsActuallyInHand())
+            if (c.Suit == suit && RankOf(c) >= minRank && RankOf(c) <= maxRank) ++count;
+    }
+    return count;
+}
+
+TrixAIController::SuitCounts TrixAIController::getNumUnseesSuits(const TrixPlayer& player) const {
+    SuitCounts counts;
+    for (const TrixPlayer* p : players) {
+        if (p == &player) continue;
+        for (const Card& c : p->CardsActuallyInHand()) ++counts[c.Suit];
+    }
+    return counts;
+}
+
+int32_t TrixAIController::getNumUnseesOfSuit(CardSuit suit, const TrixPlayer& player) const {
+    return CountOthers(player, suit, INT32_MIN, INT32_MAX);
+}
+
+TrixAIController::SuitCounts TrixAIController::getSuitPriority(const TrixPlayer& player, const Game_Trix& game) const {
+    SuitCounts priority;
+    if (game.HasDomain(Domains::King)) {
+        const bool guarded = HoldsUnplayed(player, KingOfHearts) ||
+                             (HoldsUnplayed(player, AceOfHearts) && !isCardSeen(KingOfHearts, player));
+        priority[CardSuit::Hearts] = guarded ? 1 : 0;
+    }
+    if (game.HasDomain(Domains::Queens)) {
+        for (CardSuit suit : FourSuits) {
+            const Card queen(CardRank::Queen, suit);
+            if (HoldsUnplayed(player, queen))
+                priority[suit] += 1;
+            else if ((HoldsUnplayed(player, Card(CardRank::Ace, suit)) ||
+                      HoldsUnplayed(player, Card(CardRank::King, suit))) &&
+                     !isCardSeen(queen, player))
+                priority[suit] += 1;
+        }
+    }
+    return priority;
+}
+
+bool TrixAIController::isCardSeen(const Card& crd, const TrixPlayer& player, const Game_Trix* game) const {
+    if (game != nullptr) {
+        if (crd.Rank == CardRank::Queen && QueenDeclared(*game, crd.Suit)) return true;
+        if (crd == KingOfHearts && game->KDeclared) return true;
+    }
+    // Held by the seat, or already played: no other hand has it.
+    return !HeldByOther(crd, player);
+}
+
+int32_t TrixAIController::getNumUnseenBelow(const Card& crd, const TrixPlayer& player) const {
+    return CountOthers(player, crd.Suit, INT32_MIN, RankOf(crd) - 1);
+}
+
+int32_t TrixAIController::getNumUnseenAbove(const Card& crd, const TrixPlayer& player) const {
+    return CountOthers(player, crd.Suit, RankOf(crd) + 1, INT32_MAX);
+}
+
+bool TrixAIController::isPlayerCutting(CardSuit suit, const LegacyPlayer& player) {
+    const CardBundle hand = player.CardsActuallyInHand();
+    return std::none_of(hand.begin(), hand.end(), [&](const Card& c) { return c.Suit == suit; });
+}
+
+int32_t TrixAIController::getNumCutters(CardSuit suit, const TrixPlayer& player, int32_t numPlayers) const {
+    int32_t count = 0;
+    const LegacyPlayer* seat = player.next();
+    for (int32_t i = 0; i < numPlayers && seat != nullptr && seat != &player; ++i, seat = seat->next())
+        if (isPlayerCutting(suit, *seat)) ++count;
+    return count;
+}
+
+int32_t TrixAIController::getNumCutters(const Eat* eat, const TrixPlayer& player) const {
+    if (eat == nullptr || eat->cards.empty()) return 0;
+    return getNumCutters(eat->eatSuit, player, 3 - static_cast<int32_t>(eat->cards.size()));
+}
+
+int32_t TrixAIController::getNumNonCutters(const Eat* eat, const TrixPlayer& player) const {
+    if (eat == nullptr || eat->cards.empty()) return 0;
+    return (3 - static_cast<int32_t>(eat->cards.size())) - getNumCutters(eat, player);
+}
+
+std::optional<Card> TrixAIController::getNonTrixCard(const TrixPlayer& player, const Game_Trix& game) const {
+    CardWeights weights = getCardsWeight(player, game);
+    if (weights.empty()) return std::nullopt;
+    const SuitCounts availability = getNumUnseesSuits(player);
+    const SuitCounts priority = getSuitPriority(player, game);
+    const TrixOptions& options = game.options;
+    const Eat& eat = game.currentEat();
+    const size_t inTrick = eat.cards.size();
+    const bool leading = inTrick == 0;
+    const CardSuit led = eat.eatSuit;
+    const bool hasKing = game.HasDomain(Domains::King);
+    const bool hasQueens = game.HasDomain(Domains::Queens);
+
+    auto remove = [&](const Card& card) {
+        weights.erase(std::remove_if(weights.begin(), weights.end(), [&](const auto& w) { return w.first == card; }),
+                      weights.end());
+    };
+    auto weighted = [&](const Card& card) {
+        return std::any_of(weights.begin(), weights.end(), [&](const auto& w) { return w.first == card; });
+    };
+
+    // Leading: a suit nobody else holds wins every trick it leads.
+    if (leading) {
+        auto safe = [&](const auto& w) { return availability[w.first.Suit] != 0; };
+        if (std::none_of(weights.begin(), weights.end(), safe)) return weights.front().first;
+        weights.erase(std::remove_if(weights.begin(), weights.end(), [&](const auto& w) { return !safe(w); }),
+                      weights.end());
+    }
+
+    const bool middleSeat = inTrick == 1 || inTrick == 2;
+    const bool followsSuit =
+        middleSeat && std::any_of(weights.begin(), weights.end(), [&](const auto& w) { return w.first.Suit == led; });
+
+    // Second or third seat: keep the guards of a penalty card that may still fall to someone else.
+    if (followsSuit && (hasKing || hasQueens)) {
+        const int32_t following = 3 - static_cast<int32_t>(inTrick);
+        const bool notAllCut = getNumCutters(&eat, player) != following;
+        if (led == CardSuit::Hearts && hasKing) {
+            if (hasQueens) {
+                if (!HoldsUnplayed(player, QueenOfHearts) && !HoldsUnplayed(player, KingOfHearts) &&
+                    weighted(AceOfHearts) && weights.size() > 1 &&
+                    (!isCardSeen(KingOfHearts, player, &game) || !isCardSeen(QueenOfHearts, player, &game)) &&
+                    notAllCut)
+                    remove(AceOfHearts);
+            } else if (!isCardSeen(KingOfHearts, player, &game) && weighted(AceOfHearts) && weights.size() > 1 &&
+                       notAllCut) {
+                remove(AceOfHearts);
+            }
+        } else if (hasQueens) {
+            const Card ace(CardRank::Ace, led), king(CardRank::King, led);
+            const bool hasGuard = weighted(ace) || weighted(king);
+            const bool onlyGuards = std::all_of(weights.begin(), weights.end(),
+                                                [&](const auto& w) { return w.first == ace || w.first == king; });
+            if (hasGuard && !onlyGuards && !isCardSeen(Card(CardRank::Queen, led), player, &game) && notAllCut) {
+                remove(ace);
+                remove(king);
+            }
+        }
+    }
+
+    // Scoring cards that would hand points away while lower cards of their suit are still out.
+    if (leading || followsSuit) {
+        std::vector<Card> scoring;
+        for (const auto& [card, weight] : weights) {
+            const int32_t cs = getCardScore(card, options, game, player);
+            if (cs != 0 && cs != options.DiamondScore) scoring.push_back(card);
+        }
+        if (!scoring.empty() && scoring.size() != weights.size()) {
+            const int32_t nonCutters = getNumNonCutters(&eat, player);
+            std::vector<Card> drop;
+            for (const auto& [card, weight] : weights) {
+                if (weight >= 0 || !Has(scoring, card)) continue;
+                const bool outranked = std::any_of(eat.cards.begin(), eat.cards.end(),
+                                                   [&](const Card& c) { return c.Rank > card.Rank; });
+                const int32_t below = getNumUnseenBelow(card, player);
+                const int32_t above = getNumUnseenAbove(card, player);
+                if (!outranked && below >= 1 && nonCutters < below + above) drop.push_back(card);
+            }
+            for (const Card& card : drop) remove(card);
+        }
+    }
+
+    const int32_t held = player.GetActualCardCount();
+    bool playHigh;
+    if (held < nonTrixPlayLowThresholdEndOfGame)
+        playHigh = false;
+    else if (game.HasDomain(Domains::Eats))
+        playHigh = options.cardsToDeal - held >= nonTrixPlayLowThresholdStartOfGame - 1;
+    else
+        playHigh = true;
+
+    auto beats = [&](const Card& c, const Card& best) {
+        if (leading) {
+            if (priority[c.Suit] != priority[best.Suit]) return priority[c.Suit] < priority[best.Suit];
+            if (availability[c.Suit] != availability[best.Suit])
+                return availability[c.Suit] < availability[best.Suit];
+            return playHigh ? c.Rank > best.Rank : c.Rank < best.Rank;
+        }
+        if (c.Suit != led) {
+            if (availability[c.Suit] != availability[best.Suit])
+                return availability[c.Suit] < availability[best.Suit];
+            return c.Rank > best.Rank;
+        }
+        return c.Rank > best.Rank;
+    };
+    std::optional<std::pair<Card, int32_t>> best;
+    for (const auto& entry : weights) {
+        if (!best || entry.second < best->second || (entry.second == best->second && beats(entry.first, best->first)))
+            best = entry;
+    }
+    return best->first;
+}
+
+// ---- Trix layout ----
+
+std::vector<Card> TrixAIController::RunAbove(const Card& card, const CardBundle& cardsInHand) {
+    std::vector<Card> run;
+    for (const Card& c : cardsInHand)
+        if (c.Suit == card.Suit && c.Rank > card.Rank) run.push_back(c);
+    std::sort(run.begin(), run.end(), [](const Card& x, const Card& y) { return x.Rank < y.Rank; });
+    return run;
+}
+
+std::vector<Card> TrixAIController::RunBelow(const Card& card, const CardBundle& cardsInHand) {
+    std::vector<Card> run;
+    for (const Card& c : cardsInHand)
+        if (c.Suit == card.Suit && c.Rank < card.Rank) run.push_back(c);
+    std::sort(run.begin(), run.end(), [](const Card& x, const Card& y) { return x.Rank > y.Rank; });
+    return run;
+}
+
+int32_t TrixAIController::Reach(const Card& card, const CardBundle& cardsInHand, CardRank suitStarter) {
+    const int32_t r = RankOf(card);
+    std::optional<int32_t> highestAbove, lowestBelow;
+    for (const Card& c : cardsInHand) {
+        if (c.Suit != card.Suit) continue;
+        const int32_t cr = RankOf(c);
+        if (cr > r && (!highestAbove || cr > *highestAbove)) highestAbove = cr;
+        if (cr < r && (!lowestBelow || cr < *lowestBelow)) lowestBelow = cr;
+    }
+    const int32_t up = highestAbove ? *highestAbove - r : 0;
+    const int32_t down = lowestBelow ? *lowestBelow - r : 0;
+    if (card.Rank == suitStarter) return up + down;
+    return card.Rank > suitStarter ? up : down;
+}
+
+std::optional<Card> TrixAIController::getTrixCard(const CardBundle& playableCards, const CardBundle& cardsInHand,
+                                                  const Game_Trix& game) const {
+    const CardRank starter = game.options.trixSuitStarter;
+    const int32_t f = getFurthestBlokedCard(playableCards, cardsInHand, game);
+    const std::vector<Card> longRun = getHighDistCards(playableCards, f, cardsInHand, starter);
+    if (longRun.size() == 1) return longRun.front();
+    const std::vector<Card> candidates = longRun.size() >= 2 ? longRun : std::vector<Card>(playableCards);
+
+    std::optional<Card> best;
+    Decimal128 bestScore;
+    std::vector<Card> zeroCalcCards;
+    for (const Card& card : candidates) {
+        const Decimal128 score = doTrixCalc(card, f, cardsInHand, starter);
+        if (score.IsZero()) zeroCalcCards.push_back(card);
+        if (!best || score > bestScore ||
+            (score == bestScore && Reach(card, cardsInHand, starter) > Reach(*best, cardsInHand, starter))) {
+            best = card;
+            bestScore = score;
+        }
+    }
+    if (!best) return std::nullopt;
+    if (bestScore.IsZero())
+        return getTrixCardFromZeroValues(zeroCalcCards, starter, zeroCalcCards.size() == cardsInHand.size());
+    return best;
+}
+
+int32_t TrixAIController::getFurthestBlokedCard(const CardBundle& playableCards, const CardBundle& cardsInHand,
+                                                const Game_Trix& game) const {
+    const CardRank starter = game.options.trixSuitStarter;
+    std::vector<Card> blocked;
+    for (const Card& c : cardsInHand)
+        if (c.Rank != starter && !Has(playableCards, c)) blocked.push_back(c);
+    for (const Card& p : playableCards) {
+        std::erase_if(blocked, [&](const Card& b) {
+            if (b.Suit != p.Suit) return false;
+            if (p.Rank == starter) return true;
+            return p.Rank < starter ? b.Rank <= p.Rank : b.Rank >= p.Rank;
+        });
+    }
+    if (blocked.empty()) return 0;
+    int32_t furthest = INT32_MIN;
+    for (CardSuit suit : FourSuits) {
+        std::vector<Card> suitCards = OfSuit(blocked, suit);
+        if (suitCards.empty()) continue;
+        std::sort(suitCards.begin(), suitCards.end(), [](const Card& x, const Card& y) { return x.Rank < y.Rank; });
+        const std::vector<Card>* column = game.currentPile ? getTrixSuitPile(suit, *game.currentPile) : nullptr;
+        furthest = std::max(furthest, getHighestDistanceCard(suitCards, column ? *column : EmptyColumn, starter));
+    }
+    return furthest;
+}
+
+std::vector<Card> TrixAIController::getHighDistCards(const CardBundle& playableCards, int32_t f,
+                                                     const CardBundle& cardsInHand, CardRank suitStarter) const {
+    std::vector<Card> kept;
+    for (const Card& p : playableCards) {
+        const int32_t up = p.Rank >= suitStarter ? getDistances(p, RunAbove(p, cardsInHand)) : 0;
+        const int32_t down = p.Rank <= suitStarter ? getDistances(p, RunBelow(p, cardsInHand)) : 0;
+        if (up >= f || down >= f) kept.push_back(p);
+    }
+    return kept;
+}
+
+Decimal128 TrixAIController::doTrixCalc(const Card& card, int32_t f, const CardBundle& cardsInHand,
+                                        CardRank suitStarter) const {
+    const std::vector<Card> above = card.Rank >= suitStarter ? RunAbove(card, cardsInHand) : std::vector<Card>();
+    const std::vector<Card> below = card.Rank <= suitStarter ? RunBelow(card, cardsInHand) : std::vector<Card>();
+    if (above.empty() && below.empty()) return Decimal128();
+    auto side = [&](const std::vector<Card>& run) {
+        if (run.empty()) return Decimal128();
+        const Decimal128 n(static_cast<int64_t>(run.size()));
+        const Decimal128 perCard = Decimal128(getDistances(card, run)) / n;
+        if (TrixFthreshold >= f) return perCard / n;
+        return perCard.IsZero() ? Decimal128() : n / perCard;
+    };
+    if (card.Rank == suitStarter) return (side(above) + side(below)) / Decimal128::FromParts(20, 1, false);
+    return side(card.Rank > suitStarter ? above : below);
+}
+
+std::optional<Card> TrixAIController::getTrixCardFromZeroValues(std::vector<Card> zeroCalcCards, CardRank suitStarter,
+                                                                bool checkHighDist) {
+    for (CardRank edge : {CardRank::Num2, CardRank::Ace}) {
+        auto it = std::find_if(zeroCalcCards.begin(), zeroCalcCards.end(),
+                               [&](const Card& c) { return c.Rank == edge; });
+        if (it != zeroCalcCards.end()) return *it;
+    }
+    auto isJack = [](const Card& c) { return c.Rank == CardRank::Jack; };
+    if (zeroCalcCards.size() > 1 && std::any_of(zeroCalcCards.begin(), zeroCalcCards.end(), isJack) &&
+        !std::all_of(zeroCalcCards.begin(), zeroCalcCards.end(), isJack))
+        std::erase_if(zeroCalcCards, isJack);
+    auto room = [&](const Card& c) {
+        if (c.Rank < suitStarter) return RankOf(c);
+        if (c.Rank > suitStarter) return 12 - RankOf(c);
+        return 12;
+    };
+    std::optional<Card> best;
+    for (const Card& c : zeroCalcCards) {
+        if (!best || (checkHighDist ? room(c) > room(*best) : room(c) < room(*best))) best = c;
+    }
+    return best;
+}
+
+int32_t TrixAIController::getDistances(const Card& card, const std::vector<Card>& suitCards) {
+    int32_t distance = 0;
+    Card from = card;
+    for (const Card& c : suitCards) {
+        distance += std::abs(RankOf(c) - RankOf(from));
+        if (c.Rank == CardRank::Num2) distance += 1;
+        from = c;
+    }
+    return distance;
+}
+
+const std::vector<Card>* TrixAIController::getTrixSuitPile(CardSuit suit, const TrixPile& pile) {
+    return pile.Column(suit);
+}
+
+int32_t TrixAIController::getHighestDistanceCard(const std::vector<Card>& suitCards, const std::vector<Card>& suitPile,
+                                                 CardRank suitStarter) {
+    if (suitCards.empty()) return INT32_MIN;
+    int32_t top = RankOf(suitStarter), bottom = RankOf(suitStarter);
+    if (suitPile.size() >= 2) {
+        auto [lo, hi] = std::minmax_element(suitPile.begin(), suitPile.end(),
+                                            [](const Card& x, const Card& y) { return x.Rank < y.Rank; });
+        bottom = RankOf(*lo);
+        top = RankOf(*hi);
+    }
+    auto [lo, hi] = std::minmax_element(suitCards.begin(), suitCards.end(),
+                                        [](const Card& x, const Card& y) { return x.Rank < y.Rank; });
+    return std::max(bottom - RankOf(*lo), RankOf(*hi) - top);
+}
+
+} // namespace oudiro
