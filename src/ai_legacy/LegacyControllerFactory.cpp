@@ -1,0 +1,17 @@
+#include "ai_legacy/LegacyControllerFactory.h"
+
+#include "ai_legacy/TrixAIController.h"
+
+namespace oudiro {
+
+std::unique_ptr<Controller> LegacyControllerFactory::CreateController(TrixPlayer& player, TrixGameCore* core,
+                                                                      int32_t smartLevel, Round* round) {
+    return seatFactory_.CreateController(player, core, smartLevel, round);
+}
+
+std::unique_ptr<ILegacyAIController> LegacyControllerFactory::CreateLegacyController(
+    const std::vector<TrixPlayer*>& players) {
+    return std::make_unique<TrixAIController>(players);
+}
+
+} // namespace oudiro

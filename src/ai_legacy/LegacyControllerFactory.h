@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "trix/IControllerFactory.h"
+
+namespace oudiro {
+
+// Composes the legacy computer player into a program: games whose options switch `useLegacyAI`
+// on get one TrixAIController over their four seats; per-seat computer players still come from
+// the factory given here (the rule-based one, or StubControllerFactory in tools and tests).
+//
+//   StubControllerFactory seats;
+//   LegacyControllerFactory factory(seats);
+//   IControllerFactory::Set(&factory);
+class LegacyControllerFactory : public IControllerFactory {
+public:
+    // `seatFactory` is not owned and must outlive this factory.
+    explicit LegacyControllerFactory(IControllerFactory& seatFactory) : seatFactory_(seatFactory) {}
+
+    std::unique_ptr<Controller> CreateController(TrixPlayer& player, TrixGameCore* core, int32_t smartLevel,
+                                                 Round* round) override;
+    // The list must be the game's own (it is read live, never copied).
+    std::unique_ptr<ILegacyAIController> CreateLegacyController(const std::vector<TrixPlayer*>& players) override;
+
+private:
+    IControllerFactory& seatFactory_;
+};
+
+} // namespace oudiro
