@@ -1,0 +1,206 @@
+#include "ai/AiController.h"
+
+#include <stdexcept>
+
+#include "ai/CardConversion.h"
+#include "ai/DeclareManager.h"
+#include "ai/DomainManager.h"
+#include "ai/ObjectiveManager.h"
+#include "ai/Round.h"
+#include "engine/EngineRandom.h"
+#include "trix/DomainSelector.h"
+#include "trix/Game_Trix.h"
+#include "trix/TrixPlayer.h"
+#include "trix/TrixTwoHolder.h"
+#include "trix/TrixGameCore.h"
+
+namespace oudiro {
+
+using Ai::CardConversion;
+using Ai::CardPtr;
+using Ai::DomainType;
+using Ai::Suit;
+
+namespace {
+
+// Clears a "choosing" flag however the choice ends.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FlagScope() { flag_ = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+};
+
+}  // namespace
+
+AiController::AiController(TrixPlayer* thePlayer, TrixGameCore* theCore, int32_t smartLevel, Round* theRound)
+    : Controller(thePlayer, theCore, theRound),
+      memory(thePlayer, theRound, smartLevel),
+      RoundData(theRound),
+      SmartLevel(smartLevel),
+      randomRange([](int32_t min, int32_t max) { return EngineRandom::Range(min, max); }) {
+    if (RoundData == nullptr) throw std::logic_error("the rule-based computer player needs the game's shared round");
+    if (theCore == nullptr) return;
+    aiSettings = theCore->aiSettings();
+    domainManager = aiSettings.domainManager;
+    objectiveManager = aiSettings.objectiveManager;
+    declareManager = aiSettings.declareManager;
+    RoundData->AddPlayer(thePlayer, theCore);
+    teammateEnabled = theCore->options.isTeamGame;
+    gameWillStart_ = theCore->OnGameWillStart().Add([this] { OnGameWillStart(); });
+}
+
+Game_Trix& AiController::Game() const {
+    if (player == nullptr || player->game == nullptr) throw std::logic_error("the computer player's seat is in no game");
+    return *player->game;
+}
+
+std::vector<TrixPlayer*> AiController::CorePlayers() const { return Game().players; }
+
+Suit AiController::CurrentPlayedSuit() const { return RoundData->currentSuit; }
+void AiController::SetCurrentPlayedSuit(Suit suit) { RoundData->currentSuit = suit; }
+Ai::Deck& AiController::cardsOnFloor() { return RoundData->playedCards; }
+const Ai::Deck& AiController::cardsOnFloor() const { return RoundData->playedCards; }
+
+bool AiController::isStarter() const {
+    return RoundData->currentSuit == Suit::None || RoundData->PlayedCardsCount() == 0;
+}
+bool AiController::isMid() const {
+    const int32_t played = RoundData->PlayedCardsCount();
+    return played == 1 || played == 2;
+}
+bool AiController::isEnder() const {
+    return RoundData->currentSuit != Suit::None && RoundData->PlayedCardsCount() == 3;
+}
+
+Ai::CardList AiController::GetPlayedCards() const { return CardConversion::Convert(Game().currentEat().cards); }
+
+bool AiController::WillEat(const Ai::Card& card) const {
+    const std::optional<Card> converted = CardConversion::Convert(std::make_shared<Ai::Card>(card));
+    if (core != nullptr) return core->CardWillEat(*converted);
+    // Detached: the same rule over the seat's game.
+    const Eat& eat = Game().currentEat();
+    if (converted->Suit != eat.eatSuit) return false;
+    for (const Card& c : eat.cards)
+        if (c.Suit == eat.eatSuit && !(c.Rank < converted->Rank)) return false;
+    return true;
+}
+
+void AiController::OnGameWillStart() {
+    memory.SetPlayers(CorePlayers());
+    GetTeammate();
+}
+
+void AiController::GetTeammate() {
+    if (!teammateEnabled) return;
+    const std::vector<TrixPlayer*> players = CorePlayers();
+    for (size_t i = 0; i < players.size(); ++i) {
+        if (players[i] != player) continue;
+        teammate = players[(i + 2) % players.size()];
+        memory.SetTeammate(teammate);
+        return;
+    }
+}
+
+void AiController::OnStartDealing(TrixPlayer*) {
+    deck.ReconstructDeck(CardConversion::Convert(player->cards));
+    currentDeck.ReconstructDeck(CardConversion::Convert(player->cards));
+    memory.SetPlayerCards(player, currentDeck);
+}
+
+void AiController::OnPlayerDidSelectDomain(TrixPlayer*, const std::vector<Domains>& domains, PlaySource) {
+    domain = Domain(CardConversion::Convert(domains));
+    filter = Filter::GetFilter(domain);
+    filter->Initialize(*this);
+}
+
+void AiController::OnPlayerDidPlay(TrixPlayer* who, const Card& card, PlaySource) {
+    CardPtr played = CardConversion::Convert(card);
+    memory.OnCardPlayed(who, played);
+    if (who == player) currentDeck.RemoveCard(played);
+    ForgetAfterPlay();
+}
+
+void AiController::ForgetAfterPlay() {
+    const int32_t r = randomRange(0, 100);
+    if (SmartLevel >= r) return;
+    for (;;) {
+        const auto suit = static_cast<Suit>(randomRange(1, 5));
+        const auto value = static_cast<Ai::CardValue>(randomRange(2, 15));
+        CardPtr card = Ai::Card::Make(suit, value);
+        if (currentDeck.ContainsCard(*card) || domain.IsDangerCards(*card)) continue;
+        memory.OnForgetCard(card);
+        return;
+    }
+}
+
+void AiController::OnRevealedTwos(const std::vector<TrixTwoHolder>& twoHolders) {
+    const std::vector<TrixPlayer*> players = CorePlayers();
+    for (const TrixTwoHolder& holder : twoHolders) {
+        // The record can come from the network: a seat or suit outside the game is ignored.
+        if (holder.playerIndex < 0 || static_cast<size_t>(holder.playerIndex) >= players.size()) continue;
+        TrixPlayer* seat = players[static_cast<size_t>(holder.playerIndex)];
+        for (CardSuit suit : holder.suits) {
+            const Suit aiSuit = CardConversion::Convert(suit);
+            if (aiSuit == Suit::None) continue;
+            CardPtr two = Ai::Card::Make(aiSuit, Ai::CardValue::Two);
+            if (memory.declaredCards.contains(two)) continue;
+            memory.OnCardDeclared(seat, two);
+        }
+    }
+}
+
+void AiController::OnCardDeclared(TrixPlayer* who, const CardPtr& card) { memory.OnCardDeclared(who, card); }
+
+void AiController::GetDomain(DomainSelector& domSelector, const TrixOptions& options) {
+    FlagScope choosing(SelectingDomain);
+    if (domainManager == nullptr) throw std::logic_error("the computer player has no contract rules");
+    const std::vector<DomainType> available = CardConversion::Convert(*domSelector.selectableDomains);
+    const std::vector<DomainChance> chances = domainManager->SelectDomains(*this, available);
+    for (DomainType chosen : FilterOutDomains(chances, options))
+        domSelector.AddDomain(CardConversion::Convert(chosen));  // a refused contract is simply not chosen
+}
+
+std::vector<DomainType> AiController::FilterOutDomains(const std::vector<DomainChance>& currentDomains,
+                                                       const TrixOptions& options) const {
+    if (currentDomains.empty()) return {};
+    const DomainChance& best = currentDomains.front();
+    if (options.isForceComplexEnabled) {
+        if (best.domain == DomainType::Trix) return {DomainType::Trix};
+        return {DomainType::King, DomainType::Diamonds, DomainType::Ltosh, DomainType::Queens};
+    }
+    if (options.isComplexEnabled) {
+        std::vector<DomainType> chosen;
+        for (const DomainChance& c : currentDomains)
+            if (c.Chance > 29) chosen.push_back(c.domain);
+        if (chosen.empty()) chosen.push_back(best.domain);
+        return chosen;
+    }
+    return {best.domain};
+}
+
+DeclareParams AiController::GetDeclare(const TrixOptions&, TrixGameCore*) {
+    if (declareManager == nullptr) throw std::logic_error("the computer player has no declaration rules");
+    DeclareParams params(player, Game().kingdom.currentDomains);
+    for (Ai::DeclareOption option : declareManager->SelectDeclare(*this, domain.domains))
+        params.AddDeclare(CardConversion::Convert(option));  // a refused option simply adds nothing
+    return params;
+}
+
+std::optional<Card> AiController::GetCard(TrixGameCore*) {
+    FlagScope choosing(SelectingObjective);
+    if (objectiveManager == nullptr) throw std::logic_error("the computer player has no card rules");
+    if (filter == nullptr) throw std::logic_error("a card is asked before the contracts are known");
+    const Suit led = CardConversion::Convert(Game().currentEat().eatSuit);
+    SetCurrentPlayedSuit(led);
+    filteredCards = filter->GetFiltered(*this, currentDeck, led);
+    filteredCards.SetUpCardChances();
+    lastPlayedCard = objectiveManager->GetCard(*this, filteredCards);
+    return CardConversion::Convert(lastPlayedCard);
+}
+
+}  // namespace oudiro

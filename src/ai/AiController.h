@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "ai/Card.h"
+#include "ai/Deck.h"
+#include "ai/Domain.h"
+#include "ai/DomainChance.h"
+#include "ai/Filter.h"
+#include "ai/Memory.h"
+#include "engine/Event.h"
+#include "trix/AiSettings.h"
+#include "trix/Controller.h"
+
+namespace oudiro {
+
+class DeclareManager;
+class DomainManager;
+class Game_Trix;
+class ObjectiveManager;
+
+// The rule-based computer player of one seat. It answers the driver's three questions from the
+// authored rule managers of AiSettings and follows the game's events to keep its memory. Every
+// seat of a game gets one (people's seats too, so a timed-out person's declarations are made
+// with a complete memory); the four share the game's Round.
+//
+// Made with a null core it is detached: no driver events, no team mode, the managers to be set
+// by the owner; the game state it needs is read through its seat's game (tests and tools).
+class AiController : public Controller {
+public:
+    // The draw of a whole number in [minInclusive, maxExclusive); the engine's global random by default.
+    using RandomRange = std::function<int32_t(int32_t minInclusive, int32_t maxExclusive)>;
+
+    AiController(TrixPlayer* player, TrixGameCore* core, int32_t smartLevel, Round* theRound);
+
+    const DomainManager* domainManager = nullptr;
+    const ObjectiveManager* objectiveManager = nullptr;
+    const DeclareManager* declareManager = nullptr;
+    Memory memory;
+    std::unique_ptr<Filter> filter;
+    // The hand as dealt.
+    Ai::Deck deck;
+    // The hand now (the memory's myCards).
+    Ai::Deck currentDeck;
+    Ai::Deck filteredCards;
+    Domain domain;
+    std::vector<DomainChance> domainChances;
+    AiSettings aiSettings;
+    Ai::CardPtr lastPlayedCard;
+    bool SelectingDomain = false;
+    bool SelectingObjective = false;
+    bool teammateEnabled = false;
+    TrixPlayer* teammate = nullptr;
+    Round* RoundData;
+    int32_t SmartLevel;
+    // Only the forgetting draw uses it; it never fires at SmartLevel 100.
+    RandomRange randomRange;
+
+    bool TeammateEnabled() const { return teammateEnabled; }
+    Ai::Suit CurrentPlayedSuit() const;
+    void SetCurrentPlayedSuit(Ai::Suit suit);
+    Ai::Deck& cardsOnFloor();
+    const Ai::Deck& cardsOnFloor() const;
+
+    // The seat's place in the current trick, from the shared round.
+    bool isStarter() const;
+    bool isMid() const;
+    bool isEnder() const;
+    // The driver's current trick.
+    Ai::CardList GetPlayedCards() const;
+    // Whether the card would take the current trick.
+    bool WillEat(const Ai::Card& card) const;
+
+    // The rules the seat plays in; throws std::logic_error for a seat outside a game.
+    Game_Trix& Game() const;
+
+    void OnGameWillStart();
+    void OnStartDealing(TrixPlayer* dealer) override;
+    void OnPlayerDidSelectDomain(TrixPlayer* king, const std::vector<Domains>& domains, PlaySource source) override;
+    void OnPlayerDidPlay(TrixPlayer* who, const Card& card, PlaySource source) override;
+    std::optional<Card> GetCard(TrixGameCore* trixGameCore) override;
+    DeclareParams GetDeclare(const TrixOptions& options, TrixGameCore* trixGameCore) override;
+    void GetDomain(DomainSelector& domSelector, const TrixOptions& options) override;
+    void GetTeammate() override;
+    void OnRevealedTwos(const std::vector<TrixTwoHolder>& twoHolders) override;
+    void OnCardDeclared(TrixPlayer* who, const Ai::CardPtr& card);
+
+    // The contracts to choose from the chances sorted best first.
+    std::vector<Ai::DomainType> FilterOutDomains(const std::vector<DomainChance>& currentDomains,
+                                                 const TrixOptions& options) const;
+
+private:
+    void ForgetAfterPlay();
+    std::vector<TrixPlayer*> CorePlayers() const;
+
+    ScopedSubscription gameWillStart_;
+};
+
+}  // namespace oudiro

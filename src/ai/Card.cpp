@@ -1,0 +1,95 @@
+#include "ai/Card.h"
+
+#include <algorithm>
+
+namespace oudiro::Ai {
+
+const char* ToString(Suit suit) {
+    switch (suit) {
+        case Suit::None: return "None";
+        case Suit::Spades: return "Spades";
+        case Suit::Diamonds: return "Diamonds";
+        case Suit::Clubs: return "Clubs";
+        case Suit::Hearts: return "Hearts";
+    }
+    return nullptr;
+}
+
+const char* ToString(CardValue value) {
+    static const char* const names[] = {"None",  "Joken", "Two",  "Three", "Four", "Five",  "Six", "Seven",
+                                        "Eight", "Nine",  "Ten",  "Jack",  "Queen", "King", "Ace"};
+    const auto v = static_cast<int32_t>(value);
+    return v >= 0 && v <= 14 ? names[v] : nullptr;
+}
+
+const char* ToString(CardRank rank) {
+    switch (rank) {
+        case CardRank::None: return "None";
+        case CardRank::SafeCard: return "SafeCard";
+        case CardRank::LowCard: return "LowCard";
+        case CardRank::MiddleCard: return "MiddleCard";
+        case CardRank::HighCard: return "HighCard";
+        case CardRank::WinningCard: return "WinningCard";
+    }
+    return nullptr;
+}
+
+CardRank GetRank(CardValue value) {
+    const auto v = static_cast<int32_t>(value);
+    if (v >= 1 && v <= 4) return CardRank::SafeCard;
+    if (v >= 5 && v <= 7) return CardRank::LowCard;
+    if (v == 8 || v == 9) return CardRank::MiddleCard;
+    if (v >= 10 && v <= 12) return CardRank::HighCard;
+    if (v == 13 || v == 14) return CardRank::WinningCard;
+    return CardRank::None;
+}
+
+Card::Card(Suit theSuit, CardValue theValue) : suit(theSuit), value(theValue), rank(GetRank(theValue)) {
+    Name = ToString();
+}
+
+const CardPtr& Card::EmptyCard() {
+    static const CardPtr empty = Make(Suit::None, CardValue::None);
+    return empty;
+}
+
+bool Card::Equals(const Card* other) const {
+    return other != nullptr && suit == other->suit && value == other->value;
+}
+
+int32_t Card::GetHashCode() const {
+    return static_cast<int16_t>(static_cast<int32_t>(suit) * 16 + static_cast<int32_t>(rank));
+}
+
+std::string Card::ToString() const {
+    const char* v = Ai::ToString(value);
+    const char* s = Ai::ToString(suit);
+    return std::string(v ? v : std::to_string(static_cast<int32_t>(value)).c_str()) + " of " +
+           (s ? s : std::to_string(static_cast<int32_t>(suit)).c_str());
+}
+
+CardList Card::GetCards(CardValue value) {
+    return {Make(Suit::Clubs, value), Make(Suit::Diamonds, value), Make(Suit::Hearts, value),
+            Make(Suit::Spades, value)};
+}
+
+CardValue Card::Subtract(CardValue first, CardValue second) {
+    return static_cast<CardValue>(static_cast<int32_t>(first) - static_cast<int32_t>(second));
+}
+
+bool Contains(const CardList& list, const Card& card) { return IndexOf(list, card) >= 0; }
+
+int32_t IndexOf(const CardList& list, const Card& card) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (card.Equals(list[i].get())) return static_cast<int32_t>(i);
+    return -1;
+}
+
+bool Remove(CardList& list, const Card& card) {
+    const int32_t at = IndexOf(list, card);
+    if (at < 0) return false;
+    list.erase(list.begin() + at);
+    return true;
+}
+
+}  // namespace oudiro::Ai

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace oudiro::Ai {
+
+// The computer player's suit numbering; loops over all suits run Spades to Hearts (1 to 4).
+enum class Suit : int32_t { None = 0, Spades = 1, Diamonds = 2, Clubs = 3, Hearts = 4 };
+
+enum class CardValue : int32_t {
+    None = 0,
+    Joken = 1,
+    Two = 2,
+    Three = 3,
+    Four = 4,
+    Five = 5,
+    Six = 6,
+    Seven = 7,
+    Eight = 8,
+    Nine = 9,
+    Ten = 10,
+    Jack = 11,
+    Queen = 12,
+    King = 13,
+    Ace = 14,
+};
+
+// The coarse band of a value.
+enum class CardRank : int32_t { None = 0, SafeCard = 1, LowCard = 2, MiddleCard = 3, HighCard = 4, WinningCard = 5 };
+
+// Scores are plain 32-bit sums that wrap on overflow, never clamped; these keep that defined.
+inline int32_t WrapAdd(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+inline int32_t WrapMul(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
+
+// The four real suits in the computer player's loop order.
+inline constexpr Suit RealSuits[] = {Suit::Spades, Suit::Diamonds, Suit::Clubs, Suit::Hearts};
+
+// Member names ("Spades", "Queen", "HighCard"); nullptr for a value outside the enumeration.
+const char* ToString(Suit suit);
+const char* ToString(CardValue value);
+const char* ToString(CardRank rank);
+
+// The band rule: None for 0, SafeCard 1-4, LowCard 5-7, MiddleCard 8-9, HighCard 10-12, WinningCard 13-14.
+CardRank GetRank(CardValue value);
+
+class Card;
+// Cards are shared by reference between the decks and lists that hold them, so a chance set
+// through one deck is seen through every other; the last holder frees the card.
+using CardPtr = std::shared_ptr<Card>;
+using CardList = std::vector<CardPtr>;
+
+// One card of the computer player with its mutable chance score. Two cards are equal when suit
+// and value are (see Equals); identity is only asked of EmptyCard, through IsEmptyCard.
+//   CardPtr q = Card::Make(Suit::Spades, CardValue::Queen);   // "Queen of Spades"
+class Card {
+public:
+    Card() = default;
+    Card(Suit theSuit, CardValue theValue);
+
+    static CardPtr Make(Suit suit, CardValue value) { return std::make_shared<Card>(suit, value); }
+    // The one (None, None) card the deck queries give when there is no card.
+    static const CardPtr& EmptyCard();
+
+    std::string Name;
+    Suit suit = Suit::None;
+    CardValue value = CardValue::None;
+    CardRank rank = CardRank::None;
+    int32_t chance = 0;
+
+    // Suit and value alike; name, band and chance are ignored. A null card equals nothing.
+    bool Equals(const Card* other) const;
+    bool Equals(const Card& other) const { return Equals(&other); }
+    // suit * 16 + band as a signed 16-bit value: equal cards always hash alike.
+    int32_t GetHashCode() const;
+    // "Queen of Spades".
+    std::string ToString() const;
+
+    bool IsQueen() const { return value == CardValue::Queen; }
+    bool IsSafeCard() const { return rank == CardRank::SafeCard; }
+    bool IsLowCard() const { return rank == CardRank::LowCard; }
+    bool IsMiddleCard() const { return rank == CardRank::MiddleCard; }
+    bool IsHighCard() const { return rank == CardRank::HighCard; }
+    bool IsWinningCard() const { return rank == CardRank::WinningCard; }
+    bool LessThan(CardValue other) const { return value < other; }
+    bool HigherThan(CardValue other) const { return value > other; }
+
+    // Four new cards of the value, in the suit order Clubs, Diamonds, Hearts, Spades.
+    static CardList GetCards(CardValue value);
+    // first - second; may fall outside the named values.
+    static CardValue Subtract(CardValue first, CardValue second);
+};
+
+// Value equality and hash over card pointers, for maps keyed by card.
+struct CardPtrHash {
+    size_t operator()(const CardPtr& card) const { return card ? static_cast<size_t>(card->GetHashCode()) : 0; }
+};
+struct CardPtrEqual {
+    bool operator()(const CardPtr& a, const CardPtr& b) const {
+        if (!a || !b) return a == b;
+        return a->Equals(*b);
+    }
+};
+
+// List helpers by card equality (never by identity).
+bool Contains(const CardList& list, const Card& card);
+// Position of the first equal card, or -1.
+int32_t IndexOf(const CardList& list, const Card& card);
+// Removes the first equal card; false when there is none.
+bool Remove(CardList& list, const Card& card);
+
+}  // namespace oudiro::Ai

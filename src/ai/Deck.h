@@ -1,0 +1,141 @@
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "ai/Card.h"
+#include "ai/RanksDeck.h"
+#include "ai/SuitsDeck.h"
+
+namespace oudiro::Ai {
+
+// A suit with its card count, while ordering suits.
+struct SuitCount {
+    Suit suit = Suit::None;
+    int32_t Count = 0;
+};
+
+// The computer player's card collection: a hand, the playable cards of a choice, the cards on the
+// table. Its cards are kept sorted by value (stably) and indexed by suit, by suit and band, and by
+// suit and value; the last index is the chance store and is built only by ReconstructDeck, so
+// chance operations belong on decks built in one piece (a card added later fails with
+// std::out_of_range). Decks share card objects, and with them chances, with the lists they were
+// built from.
+//   Deck hand(cards);
+//   hand.SetUpCardChances();
+//   hand.ModifyCardChance(*queen, 50);
+//   CardPtr best = hand.GetHighestChance();
+class Deck {
+public:
+    Deck() { ReconstructDeck({}); }
+    explicit Deck(const CardList& c) { ReconstructDeck(c); }
+
+    CardList cards;
+    RanksDeck rankDeck;
+    SuitsDeck suitsDeck;
+    std::map<Suit, std::map<CardValue, CardPtr>> suitValueCard;
+    Suit currentTestingSuit = Suit::None;
+
+    // Rebuilds every index from the cards; currentTestingSuit stays. A card of suit None throws
+    // std::out_of_range, two equal cards std::invalid_argument.
+    void ReconstructDeck(const CardList& c);
+    // Nothing when an equal card is present; the chance store is not extended.
+    void AddCard(const CardPtr& card);
+    void AddCards(const CardList& list);
+    // Nothing for null; the chance store keeps the card.
+    void RemoveCard(const CardPtr& card);
+    void RemoveCard(const Card& card);
+
+    int32_t Count() const { return static_cast<int32_t>(cards.size()); }
+    // Replaces the list entry only; no index follows.
+    CardPtr& operator[](size_t index) { return cards.at(index); }
+    const CardPtr& operator[](size_t index) const { return cards.at(index); }
+
+    const std::map<CardRank, int32_t>& rankCounts() const { return rankDeck.rankCounts; }
+    const std::map<Suit, CardList>& suitCards() const { return suitsDeck.suitCards; }
+
+    // Chances (plain wrapping 32-bit sums).
+    void SetUpCardChances();
+    void ModifyCardChance(const Card& card, int32_t chance);
+    void ModifyCardChance(Suit suit, CardValue value, int32_t chance);
+    // startValue + modifier * (value - 2) for every card of allCards with value <= limit not in
+    // exceptCards (null is empty).
+    void ChangeChances(const CardList& allCards, int32_t startValue, int32_t modifier, CardValue limit,
+                       const CardList* exceptCards);
+    void ChangeChances(int32_t startValue, int32_t modifier, CardValue limit, const CardList* exceptCards);
+    void ChangeSuitChances(Suit suit, int32_t startValue, int32_t modifier, CardValue limit,
+                           const CardList* exceptCards);
+    void IncreaseChancesOfSuit(Suit suit, int32_t chance);
+    void IncreaseChancesOfSuit(Suit suit, int32_t chance, const CardList& exceptCards);
+    // The greatest chance, ties to the later card; an empty deck throws std::out_of_range.
+    CardPtr GetHighestChance() const;
+
+    // Queries. A suit of None where a count is needed throws std::out_of_range.
+    bool ContainsCard(const Card& card) const;
+    bool ContainsCard(const CardPtr& card) const { return card && ContainsCard(*card); }
+    // At least one of them.
+    bool ContainsCards(const CardList& testCards) const;
+    // NaN for an empty deck.
+    float GetAverage() const;
+    // The live suit list; a shared empty list for None.
+    const CardList& SuitCards(Suit suit) const;
+    int32_t SuitCardsCount(Suit suit) const;
+    const CardList& SuitWinningCards(Suit suit) const { return rankDeck.GetSuitRankCards(suit, CardRank::WinningCard); }
+    const CardList& SuitHighCards(Suit suit) const { return rankDeck.GetSuitRankCards(suit, CardRank::HighCard); }
+    const CardList& SuitMiddleCards(Suit suit) const { return rankDeck.GetSuitRankCards(suit, CardRank::MiddleCard); }
+    const CardList& SuitLowCards(Suit suit) const { return rankDeck.GetSuitRankCards(suit, CardRank::LowCard); }
+    const CardList& SuitSafeCards(Suit suit) const { return rankDeck.GetSuitRankCards(suit, CardRank::SafeCard); }
+    int32_t WinningCardCount() const { return rankDeck.rankCounts.at(CardRank::WinningCard); }
+    int32_t HighCardCount() const { return rankDeck.rankCounts.at(CardRank::HighCard); }
+    int32_t MiddleCardCount() const { return rankDeck.rankCounts.at(CardRank::MiddleCard); }
+    int32_t LowCardCount() const { return rankDeck.rankCounts.at(CardRank::LowCard); }
+    int32_t SafeCardCount() const { return rankDeck.rankCounts.at(CardRank::SafeCard); }
+    // Suit None tests currentTestingSuit.
+    bool ContainsWinningCard(Suit suit) const;
+    bool ContainsHighCard(Suit suit) const;
+    bool ContainsLowCard(Suit suit) const;
+    bool IsEmptySuit(Suit suit) const { return SuitCardsCount(suit) == 0; }
+    bool IsDirtySuit(Suit suit) const { return SuitCardsCount(suit) == 1; }
+    bool IsLowSuit(Suit suit) const { return SuitCardsCount(suit) == 2; }
+    bool IsSupported(Suit suit) const { return SuitCardsCount(suit) > 3; }
+    // The first matching suit becomes currentTestingSuit; none leaves it as it was.
+    bool HasEmptySuit();
+    bool HasDirtySuit();
+    bool HasLowSuit();
+    bool HasLowOrDirty();
+    std::vector<Suit> GetEmptySuits() const;
+    std::vector<Suit> GetDirtySuits() const;
+    std::vector<Suit> GetLowSuits() const;
+    // Suits holding a card, fewest first (ties in suit order), less those of dontContain.
+    std::vector<Suit> GetSuitsByMinimumCount(const std::vector<Suit>& dontContain) const;
+    // The shortest other suit holding a card (the earlier suit on a tie); None when there is none.
+    Suit GetLowestSuitOtherThan(Suit suit) const;
+    CardPtr MinCardInSuit(Suit suit) const;
+    CardPtr GetLowestSuitCard(Suit suit) const { return MinCardInSuit(suit); }
+    CardPtr GetHighestSuitCard(Suit suit) const;
+    // The lowest card of the card's suit is lower than it (an empty suit answers true).
+    bool ContainsLessThan(const Card& card) const;
+    // Ascending.
+    CardList GetCardsLowerThan(const Card& card) const;
+    // From the highest down.
+    CardList GetCardsHigherThan(const Card& card) const;
+    // The highest card below it; else the lowest of the suit; else EmptyCard.
+    CardPtr GetHighestCardLowerThan(const Card& card) const;
+    // Every card of each run of at least two consecutive values starting inside min..max.
+    CardList GetConsecutiveCards(CardValue min, CardValue max, Suit suit) const;
+    bool IsDangerous(Suit suit) const;
+
+    CardList GetCardsOfSuitOtherThan(Suit suit) const { return suitsDeck.GetCardsOfSuitOtherThan(suit); }
+    int32_t SuitDifferenceSupported(Suit suit) const { return suitsDeck.SuitDifferenceSupported(suit); }
+    CardPtr MaxCardInSuit(Suit suit) const { return suitsDeck.MaxCardInSuit(suit); }
+    const CardList& GetSuitRankCards(Suit suit, CardRank rank) const { return rankDeck.GetSuitRankCards(suit, rank); }
+    int32_t GetSuitRankCardsCount(Suit suit, CardRank rank) const {
+        return rankDeck.GetSuitRankCardsCount(suit, rank);
+    }
+
+private:
+    std::vector<Suit> SuitsWithCount(int32_t count) const;
+    bool FindSuitWithCount(int32_t count);
+};
+
+}  // namespace oudiro::Ai

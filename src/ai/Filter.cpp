@@ -1,0 +1,56 @@
+#include "ai/Filter.h"
+
+#include "ai/AiController.h"
+#include "ai/Round.h"
+#include "trix/Game_Trix.h"
+
+namespace oudiro {
+
+
+std::unique_ptr<Filter> Filter::GetFilter(const Domain& domain) {
+    if (domain.Has(Ai::DomainType::Trix)) return std::make_unique<TrixFilter>();
+    if (domain.Has(Ai::DomainType::Diamonds)) return std::make_unique<DiamondsFilter>();
+    return std::make_unique<SameSuitFilter>();
+}
+
+namespace {
+Ai::Deck LedSuitOrAll(const Ai::Deck& deck, Ai::Suit suit) {
+    if (suit != Ai::Suit::None && !deck.SuitCards(suit).empty()) return Ai::Deck(deck.SuitCards(suit));
+    return Ai::Deck(deck.cards);
+}
+}  // namespace
+
+Ai::Deck SameSuitFilter::GetFiltered(AiController&, const Ai::Deck& deck, Ai::Suit suit) const { return LedSuitOrAll(deck, suit); }
+
+Ai::Deck DiamondsFilter::GetFiltered(AiController& owner, const Ai::Deck& deck, Ai::Suit suit) const {
+    if (suit != Ai::Suit::None) return LedSuitOrAll(deck, suit);
+    if (owner.Game().areDiamondsBroken) return Ai::Deck(deck.cards);
+    Ai::CardList result;
+    for (Ai::Suit s : {Ai::Suit::Clubs, Ai::Suit::Hearts, Ai::Suit::Spades}) {
+        const Ai::CardList& list = deck.SuitCards(s);
+        result.insert(result.end(), list.begin(), list.end());
+    }
+    return Ai::Deck(result);
+}
+
+Ai::Deck TrixFilter::GetFiltered(AiController& owner, const Ai::Deck& deck, Ai::Suit) const {
+    const Ai::Deck& laid = owner.cardsOnFloor();
+    Ai::CardList result;
+    for (Ai::Suit s : Ai::RealSuits) {
+        const Ai::CardList& column = laid.SuitCards(s);
+        if (column.empty()) continue;
+        const auto below = static_cast<Ai::CardValue>(static_cast<int32_t>(column.front()->value) - 1);
+        const auto above = static_cast<Ai::CardValue>(static_cast<int32_t>(column.back()->value) + 1);
+        for (Ai::CardValue v : {below, above}) {
+            Ai::Card neighbour(s, v);
+            if (deck.ContainsCard(neighbour)) result.push_back(Ai::Card::Make(s, v));
+        }
+    }
+    for (const Ai::CardPtr& card : deck.cards) {
+        // A jack that already joined as a neighbour (a layout not started from the jacks) stays once.
+        if (card->value == Ai::CardValue::Jack && !Ai::Contains(result, *card)) result.push_back(card);
+    }
+    return Ai::Deck(result);
+}
+
+}  // namespace oudiro

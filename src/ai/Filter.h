@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+
+#include "ai/Deck.h"
+#include "ai/Domain.h"
+
+namespace oudiro {
+
+class AiController;
+
+// Narrows a hand to the cards the computer player may sensibly play under the deal's contracts.
+// Each answer is a new deck built from the hand's own card objects (TrixFilter's neighbour cards
+// excepted: they are new objects equal to the hand's).
+class Filter {
+public:
+    virtual ~Filter() = default;
+
+    AiController* ai = nullptr;
+
+    // TrixFilter with Trix among the contracts, else DiamondsFilter with Diamonds, else SameSuitFilter.
+    static std::unique_ptr<Filter> GetFilter(const Domain& domain);
+    Filter& Initialize(AiController& owner) {
+        ai = &owner;
+        return *this;
+    }
+
+    // `suit` is the led suit, None when leading.
+    virtual Ai::Deck GetFiltered(AiController& ai, const Ai::Deck& deck, Ai::Suit suit) const = 0;
+};
+
+// The led suit's cards when the hand has any, else the whole hand.
+class SameSuitFilter : public Filter {
+public:
+    Ai::Deck GetFiltered(AiController& ai, const Ai::Deck& deck, Ai::Suit suit) const override;
+};
+
+// As SameSuitFilter when following; a leader keeps his diamonds back until they are broken (a
+// hand of diamonds alone then has no card).
+class DiamondsFilter : public Filter {
+public:
+    Ai::Deck GetFiltered(AiController& ai, const Ai::Deck& deck, Ai::Suit suit) const override;
+};
+
+// The cards that extend the layout by one on either side of each laid suit, and every jack.
+class TrixFilter : public Filter {
+public:
+    Ai::Deck GetFiltered(AiController& ai, const Ai::Deck& deck, Ai::Suit suit) const override;
+};
+
+}  // namespace oudiro

@@ -1,0 +1,175 @@
+#include "ai/Memory.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ai/Round.h"
+
+namespace oudiro {
+
+
+Memory::Memory(TrixPlayer* player, Round* theRound, int32_t) : myPlayer(player), round(theRound) {}
+
+void Memory::SetPlayers(const std::vector<TrixPlayer*>& thePlayers) {
+    players = thePlayers;
+    oponents.clear();
+    for (TrixPlayer* p : players)
+        if (p != myPlayer && p != teammate) oponents.push_back(p);
+}
+
+void Memory::SetTeammate(TrixPlayer* player) {
+    teammate = player;
+    oponents.erase(std::remove(oponents.begin(), oponents.end(), player), oponents.end());
+}
+
+void Memory::SetPlayerCards(TrixPlayer*, Ai::Deck& cards) {
+    myCards = &cards;
+    Initialize();
+}
+
+void Memory::Initialize() {
+    playedCardDictionary.clear();
+    remainingCardDictionary.clear();
+    suitsPlayerEmptySuit.clear();
+    playerEmptySuits.clear();
+    playersStartingSuits.clear();
+    declaredPlayer.clear();
+    delcaredSuits.clear();
+    declaredCards.clear();
+    adjusters.clear();
+    adjusters.push_back(std::make_unique<MemoryCardCounter>(*this));
+    adjusters.push_back(std::make_unique<PlayersTracker>(*this));
+    adjusters.push_back(std::make_unique<TeammateTracker>(*this));
+    adjusters.push_back(std::make_unique<DeclareTracker>(*this));
+    adjusters.push_back(std::make_unique<RoundTracker>(*this));
+    for (auto& adjuster : adjusters) adjuster->Initialize();
+}
+
+void Memory::OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card) {
+    for (auto& adjuster : adjusters) adjuster->OnCardPlayed(player, card);
+}
+
+void Memory::OnForgetCard(const Ai::CardPtr& card) {
+    for (auto& adjuster : adjusters) adjuster->OnForgetCard(card);
+}
+
+void Memory::OnCardDeclared(TrixPlayer* player, const Ai::CardPtr& card) {
+    // The duplicate check comes first, so a refused record leaves the lists as they were.
+    if (declaredCards.contains(card))
+        throw std::invalid_argument("An item with the same key has already been added: " + card->ToString());
+    declaredPlayer[player].push_back(card);
+    delcaredSuits[card->suit].push_back(card);
+    declaredCards.Add(card, player);
+}
+
+bool Memory::IsCardPlayed(const Ai::Card& card) const { return playedCardDictionary.at(card.suit).ContainsCard(card); }
+
+Ai::CardPtr Memory::CurrentTopCard(Ai::Suit suit) const { return RemainingCards(suit).GetHighestSuitCard(suit); }
+
+Ai::CardPtr Memory::CurrentBottomCard(Ai::Suit suit) const { return RemainingCards(suit).GetLowestSuitCard(suit); }
+
+bool Memory::IsTopCard(const Ai::Card& card) const {
+    const Ai::Deck& remaining = RemainingCards(card.suit);
+    if (remaining.Count() == 0) return true;
+    return card.value >= remaining.GetHighestSuitCard(card.suit)->value;
+}
+
+bool Memory::IsBottomCard(const Ai::Card& card) const {
+    const Ai::Deck& remaining = RemainingCards(card.suit);
+    if (remaining.Count() == 0) return false;
+    return remaining.GetLowestSuitCard(card.suit)->value >= card.value;
+}
+
+bool Memory::IsAllCardsPlayed(Ai::Suit suit) const { return RemainingCards(suit).Count() == 0; }
+
+int32_t Memory::NumberOfRemainingCards(Ai::Suit suit) const { return RemainingCards(suit).Count(); }
+
+int32_t Memory::RiskInSuit(Ai::Suit suit, const Ai::Card& card) const {
+    Ai::Deck copy(RemainingCards(suit).cards);
+    copy.RemoveCard(card);
+    if (copy.Count() == 0) return 100;
+    const auto lower = std::count_if(copy.cards.begin(), copy.cards.end(),
+                                     [&card](const Ai::CardPtr& c) { return c->value < card.value; });
+    // A whole-number quotient: 100 only when every other remaining card is lower.
+    return static_cast<int32_t>(lower / copy.Count()) * 100;
+}
+
+int32_t Memory::RiskOfTarneeb(Ai::Suit suit) const {
+    if (!suitsPlayerEmptySuit.at(suit).empty()) return 100;
+    const int32_t n = NumberOfRemainingCards(suit);
+    if (n == 0) return 100;
+    // Single precision on purpose: n = 10 gives 27 here and 28 in double.
+    const float share = static_cast<float>((n - 1) * (n - 2)) / static_cast<float>(n * n);
+    const float risk = (1.0f - share) * 100.0f;
+    return static_cast<int32_t>(risk);
+}
+
+ListSuit Memory::GetTeammateStartingSuits() const { return playersStartingSuits.at(teammate); }
+
+ListSuit Memory::GetEnemyStartingSuits() const {
+    ListSuit result;
+    for (TrixPlayer* p : players) {
+        if (p == teammate || p == myPlayer) continue;
+        if (const ListSuit* suits = playersStartingSuits.TryGet(p)) result.insert(result.end(), suits->begin(), suits->end());
+    }
+    return result;
+}
+
+bool Memory::TeammatePlayed() const { return round->DidPlayerPlay(teammate); }
+
+bool Memory::TeammateDoesNotHaveSuit(Ai::Suit suit) const {
+    const ListSuit* suits = playerEmptySuits.TryGet(teammate);
+    return suits != nullptr && std::find(suits->begin(), suits->end(), suit) != suits->end();
+}
+
+float Memory::WillHurtTeammate(const Ai::Card& card) const {
+    if (TeammatePlayed()) {
+        if (round->EatingPlayer() != teammate) return 0.0f;
+        return round->PlayedCardsCount() == 3 ? 100.0f : static_cast<float>(RiskInSuit(card.suit, card));
+    }
+    if (TeammateDoesNotHaveSuit(card.suit)) return 0.0f;
+    if (teammatePlayedCards.SuitCardsCount(card.suit) >= 3) return 20.0f;
+    int32_t a = 0;
+    for (TrixPlayer* p : players) {
+        if (p == teammate || p == myPlayer) continue;
+        const ListSuit* voids = playerEmptySuits.TryGet(p);
+        if (voids == nullptr || std::find(voids->begin(), voids->end(), card.suit) == voids->end()) ++a;
+    }
+    const int32_t h = static_cast<int32_t>(RemainingCards(card.suit).GetCardsHigherThan(card).size());
+    const float base = static_cast<float>(a) / static_cast<float>(a + 1);
+    const float power = static_cast<float>(std::pow(static_cast<double>(base), static_cast<double>(h)));
+    return (1.0f - power) * 100.0f;
+}
+
+bool Memory::IsSafeFromDeclares(Ai::Suit suit) const {
+    auto it = delcaredSuits.find(suit);
+    if (it == delcaredSuits.end() || it->second.empty()) return true;
+    // Safe once every holder of a revealed card of the suit has played to this trick: none of
+    // them can still drop it here.
+    for (const Ai::CardPtr& card : it->second) {
+        TrixPlayer* const* holder = declaredCards.TryGet(card);
+        if (holder == nullptr || !round->DidPlayerPlay(*holder)) return false;
+    }
+    return true;
+}
+
+int32_t Memory::NumberOfOpponentDoesntHaveSuit(Ai::Suit suit) {
+    TrixPlayerList& list = suitsPlayerEmptySuit.at(suit);
+    if (auto it = std::find(list.begin(), list.end(), teammate); it != list.end()) list.erase(it);
+    return static_cast<int32_t>(list.size());
+}
+
+const Ai::CardList& Memory::GetTeammateDeclares() const {
+    static const Ai::CardList none;
+    const Ai::CardList* list = declaredPlayer.TryGet(teammate);
+    return list == nullptr ? none : *list;
+}
+
+Ai::CardList Memory::GetOpponentDeclares() const {
+    Ai::CardList result;
+    for (TrixPlayer* p : oponents)
+        if (const Ai::CardList* list = declaredPlayer.TryGet(p)) result.insert(result.end(), list->begin(), list->end());
+    return result;
+}
+
+}  // namespace oudiro

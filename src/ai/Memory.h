@@ -1,0 +1,92 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "ai/Card.h"
+#include "ai/Deck.h"
+#include "ai/MemoryAdjuster.h"
+#include "essentials/OrderedMap.h"
+
+namespace oudiro {
+
+class Round;
+class TrixPlayer;
+
+using SuitDeckDictionary = std::map<Ai::Suit, Ai::Deck>;
+using TrixPlayerList = std::vector<TrixPlayer*>;
+using ListSuit = std::vector<Ai::Suit>;
+using SuitPlayersDictionary = std::map<Ai::Suit, TrixPlayerList>;
+using PlayerSuitDictionary = OrderedMap<TrixPlayer*, ListSuit>;
+
+// What one computer seat remembers of the current deal: played and outstanding cards per suit,
+// who has shown a void, who led what, the partner's cards, revealed cards still out, and how often
+// each suit was played. Fed by the seat's controller from the driver's events (after the shared
+// round has seen them) and read by the rule nodes. Queries that take a suit need a real suit
+// (None throws std::out_of_range); the partner queries need a team game.
+class Memory {
+public:
+    Memory(TrixPlayer* player, Round* round, int32_t smartLevel);
+    Memory(const Memory&) = delete;
+    Memory& operator=(const Memory&) = delete;
+
+    std::vector<std::unique_ptr<MemoryAdjuster>> adjusters;
+    TrixPlayer* const myPlayer;
+    Round* const round;
+    // The seat's current hand (the controller's currentDeck).
+    // The seat's current hand: the controller's currentDeck itself.
+    Ai::Deck* myCards = nullptr;
+    std::vector<TrixPlayer*> players;
+    SuitDeckDictionary playedCardDictionary;
+    SuitDeckDictionary remainingCardDictionary;
+    SuitPlayersDictionary suitsPlayerEmptySuit;
+    PlayerSuitDictionary playerEmptySuits;
+    PlayerSuitDictionary playersStartingSuits;
+    Ai::Deck teammatePlayedCards;
+    TrixPlayer* teammate = nullptr;
+    std::vector<TrixPlayer*> oponents;
+    OrderedMap<TrixPlayer*, Ai::CardList> declaredPlayer;
+    std::map<Ai::Suit, Ai::CardList> delcaredSuits;
+    OrderedMap<Ai::CardPtr, TrixPlayer*, Ai::CardPtrHash, Ai::CardPtrEqual> declaredCards;
+    std::map<Ai::Suit, int32_t> suitPlayTimes;
+
+    void SetPlayers(const std::vector<TrixPlayer*>& thePlayers);
+    void SetTeammate(TrixPlayer* player);
+    void SetPlayerCards(TrixPlayer* player, Ai::Deck& cards);
+
+    void Initialize();
+    void OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card);
+    void OnForgetCard(const Ai::CardPtr& card);
+    // A second record of the same card in one deal throws std::invalid_argument.
+    void OnCardDeclared(TrixPlayer* player, const Ai::CardPtr& card);
+
+    bool IsCardPlayed(const Ai::Card& card) const;
+    Ai::CardPtr CurrentTopCard(Ai::Suit suit) const;
+    Ai::CardPtr CurrentBottomCard(Ai::Suit suit) const;
+    bool IsTopCard(const Ai::Card& card) const;
+    bool IsBottomCard(const Ai::Card& card) const;
+    bool IsAllCardsPlayed(Ai::Suit suit) const;
+    int32_t NumberOfRemainingCards(Ai::Suit suit) const;
+    // 100 when every other remaining card of the suit is lower (or none remains), else 0.
+    int32_t RiskInSuit(Ai::Suit suit, const Ai::Card& card) const;
+    // The chance, in percent, that someone is void in the suit (single precision, truncated).
+    int32_t RiskOfTarneeb(Ai::Suit suit) const;
+    ListSuit GetTeammateStartingSuits() const;
+    ListSuit GetEnemyStartingSuits() const;
+    bool TeammatePlayed() const;
+    bool TeammateDoesNotHaveSuit(Ai::Suit suit) const;
+    // The partner's risk, in percent, from playing the card.
+    float WillHurtTeammate(const Ai::Card& card) const;
+    bool IsSafeFromDeclares(Ai::Suit suit) const;
+    int32_t TimesSuitPlayed(Ai::Suit suit) const { return suitPlayTimes.at(suit); }
+    // Takes the partner off the suit's list once (the stored list changes), then its length.
+    int32_t NumberOfOpponentDoesntHaveSuit(Ai::Suit suit);
+    bool DidTeammateDeclare() const { return declaredPlayer.contains(teammate); }
+    const Ai::CardList& GetTeammateDeclares() const;
+    Ai::CardList GetOpponentDeclares() const;
+
+    const Ai::Deck& RemainingCards(Ai::Suit suit) const { return remainingCardDictionary.at(suit); }
+};
+
+}  // namespace oudiro

@@ -1,0 +1,76 @@
+#include "ai/MemoryAdjuster.h"
+
+#include <algorithm>
+
+#include "ai/Memory.h"
+#include "ai/Round.h"
+
+namespace oudiro {
+
+
+void MemoryCardCounter::Initialize() {
+    for (Ai::Suit suit : Ai::RealSuits) {
+        Ai::CardList all;
+        for (int v = 2; v <= 14; ++v) all.push_back(Ai::Card::Make(suit, static_cast<Ai::CardValue>(v)));
+        memory.remainingCardDictionary[suit] = Ai::Deck(all);
+        memory.playedCardDictionary[suit] = Ai::Deck();
+    }
+    if (memory.myCards)
+        for (const Ai::CardPtr& card : memory.myCards->cards) memory.remainingCardDictionary.at(card->suit).RemoveCard(card);
+}
+
+void MemoryCardCounter::OnCardPlayed(TrixPlayer*, const Ai::CardPtr& card) {
+    memory.playedCardDictionary.at(card->suit).AddCard(card);
+    memory.remainingCardDictionary.at(card->suit).RemoveCard(card);
+}
+
+void MemoryCardCounter::OnForgetCard(const Ai::CardPtr& card) {
+    Ai::Deck& played = memory.playedCardDictionary.at(card->suit);
+    Ai::Deck& remaining = memory.remainingCardDictionary.at(card->suit);
+    if (played.ContainsCard(*card)) {
+        played.RemoveCard(card);
+        remaining.AddCard(card);
+    } else {
+        remaining.RemoveCard(card);
+        played.AddCard(card);
+    }
+}
+
+void PlayersTracker::Initialize() {
+    for (Ai::Suit suit : Ai::RealSuits) memory.suitsPlayerEmptySuit[suit];
+    for (TrixPlayer* player : memory.players) memory.playersStartingSuits.insert_or_assign(player, {});
+}
+
+void PlayersTracker::OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card) {
+    const Ai::Suit led = memory.round->currentSuit;
+    if (card->suit != led) {
+        memory.suitsPlayerEmptySuit[led].push_back(player);
+        memory.playerEmptySuits[player].push_back(led);
+    }
+    if (memory.round->PlayedCardsCount() == 1) {
+        ListSuit& suits = memory.playersStartingSuits.at(player);
+        if (std::find(suits.begin(), suits.end(), card->suit) == suits.end()) suits.push_back(card->suit);
+    }
+}
+
+void TeammateTracker::Initialize() { memory.teammatePlayedCards = Ai::Deck(); }
+
+void TeammateTracker::OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card) {
+    if (player != nullptr && player == memory.teammate) memory.teammatePlayedCards.AddCard(card);
+}
+
+void DeclareTracker::OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card) {
+    if (Ai::CardList* held = memory.declaredPlayer.TryGet(player)) Ai::Remove(*held, *card);
+    if (auto it = memory.delcaredSuits.find(card->suit); it != memory.delcaredSuits.end()) Ai::Remove(it->second, *card);
+    memory.declaredCards.erase(card);
+}
+
+RoundTracker::RoundTracker(Memory& theMemory) : MemoryAdjuster(theMemory) { memory.suitPlayTimes.clear(); }
+
+void RoundTracker::Initialize() {
+    for (Ai::Suit suit : Ai::RealSuits) memory.suitPlayTimes[suit] = 0;
+}
+
+void RoundTracker::OnCardPlayed(TrixPlayer*, const Ai::CardPtr& card) { memory.suitPlayTimes[card->suit] += 1; }
+
+}  // namespace oudiro

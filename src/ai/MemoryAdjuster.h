@@ -1,0 +1,66 @@
+#pragma once
+
+#include "ai/Card.h"
+
+namespace oudiro {
+
+class Memory;
+class TrixPlayer;
+
+// One updater of a seat's memory, owning a slice of its tables.
+class MemoryAdjuster {
+public:
+    explicit MemoryAdjuster(Memory& theMemory) : memory(theMemory) {}
+    virtual ~MemoryAdjuster() = default;
+
+    virtual void Initialize() = 0;
+    virtual void OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card) = 0;
+    virtual void OnForgetCard(const Ai::CardPtr&) {}
+
+protected:
+    Memory& memory;
+};
+
+// The played and remaining cards per suit.
+class MemoryCardCounter : public MemoryAdjuster {
+public:
+    using MemoryAdjuster::MemoryAdjuster;
+    void Initialize() override;
+    void OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card) override;
+    // A played card is taken as still out again, a card still out as played.
+    void OnForgetCard(const Ai::CardPtr& card) override;
+};
+
+// Who failed to follow which suit, and who led which suit.
+class PlayersTracker : public MemoryAdjuster {
+public:
+    using MemoryAdjuster::MemoryAdjuster;
+    void Initialize() override;
+    void OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card) override;
+};
+
+// The partner's played cards.
+class TeammateTracker : public MemoryAdjuster {
+public:
+    using MemoryAdjuster::MemoryAdjuster;
+    void Initialize() override;
+    void OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card) override;
+};
+
+// Revealed cards leave the records once played.
+class DeclareTracker : public MemoryAdjuster {
+public:
+    using MemoryAdjuster::MemoryAdjuster;
+    void Initialize() override {}
+    void OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card) override;
+};
+
+// How often each suit was played.
+class RoundTracker : public MemoryAdjuster {
+public:
+    explicit RoundTracker(Memory& theMemory);
+    void Initialize() override;
+    void OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card) override;
+};
+
+}  // namespace oudiro

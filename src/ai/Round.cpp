@@ -1,0 +1,62 @@
+#include "ai/Round.h"
+
+#include <algorithm>
+
+#include "ai/CardConversion.h"
+#include "trix/TrixGameCore.h"
+
+namespace oudiro {
+
+using Ai::CardConversion;
+
+void Round::AddPlayer(TrixPlayer*, TrixGameCore* core) {
+    if (myCore != nullptr || core == nullptr) return;
+    myCore = core;
+    subscriptions_.emplace_back(core->OnPlayerDidPlay().Add(
+        [this](TrixPlayer* player, const Card& card, PlaySource source) { OnPlayerDidPlay(player, card, source); }));
+    subscriptions_.emplace_back(core->OnPlayerDidSelectDomains().Add(
+        [this](TrixPlayer* king, const std::vector<Domains>& domains, PlaySource source) {
+            OnPlayerDidSelectDomains(king, domains, source);
+        }));
+    subscriptions_.emplace_back(core->OnGattaDidEnd().Add([this](const Eat& eat) { OnGattaDidEnd(eat); }));
+}
+
+bool Round::DidPlayerPlay(const TrixPlayer* player) const {
+    return std::find(roundPlayers.begin(), roundPlayers.end(), player) != roundPlayers.end();
+}
+
+TrixPlayer* Round::EatingPlayer() const { return playersCard.at(CurrentlyEatingCard); }
+
+void Round::OnPlayerDidPlay(TrixPlayer* player, const Card& card, PlaySource) {
+    Ai::CardPtr played = CardConversion::Convert(card);
+    playedCards.AddCard(played);
+    playersCard.insert_or_assign(played, player);
+    if (currentSuit == Ai::Suit::None) {
+        CurrentlyEatingCard = played;
+        currentSuit = played->suit;
+    } else if (played->suit == currentSuit && played->value > CurrentlyEatingCard->value) {
+        CurrentlyEatingCard = played;
+    }
+    roundPlayers.push_back(player);
+}
+
+void Round::OnPlayerDidSelectDomains(TrixPlayer*, const std::vector<Domains>& domains, PlaySource) {
+    domain = Domain(CardConversion::Convert(domains));
+    roundNumber = 1;
+    playersCard.clear();
+    CurrentlyEatingCard = Ai::Card::EmptyCard();
+    playedCards.ReconstructDeck({});
+    roundPlayers.clear();
+    currentSuit = Ai::Suit::None;
+}
+
+void Round::OnGattaDidEnd(const Eat&) {
+    // The Trix layout is one long "trick": its cards stay.
+    if (domain.Has(Ai::DomainType::Trix)) return;
+    roundNumber += 1;
+    playedCards.ReconstructDeck({});
+    currentSuit = Ai::Suit::None;
+    roundPlayers.clear();
+}
+
+}  // namespace oudiro

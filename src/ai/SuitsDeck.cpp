@@ -1,0 +1,47 @@
+#include "ai/SuitsDeck.h"
+
+#include <algorithm>
+
+namespace oudiro::Ai {
+
+void SortByValue(CardList& cards) {
+    std::stable_sort(cards.begin(), cards.end(),
+                     [](const CardPtr& a, const CardPtr& b) { return a->value < b->value; });
+}
+
+void SuitsDeck::InitDeck(const CardList& cards) {
+    suitCards.clear();
+    for (Suit suit : RealSuits) suitCards[suit];
+    for (const CardPtr& card : cards) suitCards.at(card->suit).push_back(card);
+    for (auto& [suit, list] : suitCards) SortByValue(list);
+}
+
+void SuitsDeck::AddCard(const CardPtr& card) {
+    CardList& list = suitCards.at(card->suit);
+    list.push_back(card);
+    SortByValue(list);
+}
+
+void SuitsDeck::RemoveCard(const Card& card) {
+    auto it = suitCards.find(card.suit);
+    if (it != suitCards.end()) Remove(it->second, card);
+}
+
+CardList SuitsDeck::GetCardsOfSuitOtherThan(Suit suit) const {
+    CardList result;
+    for (const auto& [s, list] : suitCards)
+        if (s != suit) result.insert(result.end(), list.begin(), list.end());
+    return result;
+}
+
+int32_t SuitsDeck::SuitDifferenceSupported(Suit suit) const {
+    return static_cast<int32_t>(suitCards.at(suit).size()) - 3;
+}
+
+CardPtr SuitsDeck::MaxCardInSuit(Suit suit) const {
+    auto it = suitCards.find(suit);
+    if (it == suitCards.end() || it->second.empty()) return Card::EmptyCard();
+    return it->second.back();
+}
+
+}  // namespace oudiro::Ai

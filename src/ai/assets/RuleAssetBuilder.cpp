@@ -1,0 +1,113 @@
+#include "ai/assets/RuleAssetBuilder.h"
+
+#include "ai/assets/RuleAssetError.h"
+#include "ai/assets/RuleAssetRegistry.h"
+#include "ai/assets/RuleFieldReader.h"
+
+namespace oudiro {
+
+namespace {
+// Keys of a node object that are not fields.
+const char* const ClassKey = "$class";
+const char* const RefKey = "$ref";
+const char* const CommentKey = "$comment";
+}  // namespace
+
+RuleAssetBuilder::RuleAssetBuilder(const RuleAssetRegistry& registry, std::string fileName, const RuleJson* nodesTable)
+    : registry_(registry), fileName_(std::move(fileName)), nodesTable_(nodesTable) {}
+
+RuleAssetBuilder::PathScope::PathScope(RuleAssetBuilder& builder, std::string part, bool asIndex)
+    : builder_(builder), saved_(builder.path_) {
+    if (asIndex && !builder_.path_.empty())
+        builder_.path_.back() += "[" + part + "]";
+    else
+        builder_.path_.push_back(std::move(part));
+}
+
+RuleAssetBuilder::PathScope::~PathScope() { builder_.path_ = std::move(saved_); }
+
+std::string RuleAssetBuilder::CurrentPath() const {
+    std::string result;
+    for (const std::string& part : path_) result += (result.empty() ? "" : ".") + part;
+    return result;
+}
+
+void RuleAssetBuilder::Fail(const std::string& nodeName, const std::string& className,
+                            const std::string& problem) const {
+    std::string message = fileName_ + ": node \"" + nodeName + "\"";
+    if (!className.empty()) message += " (" + className + ")";
+    throw RuleAssetError(message + ": " + problem, true);
+}
+
+std::string RuleAssetBuilder::ClassNameOf(const RuleNode* node) const {
+    auto it = classOf_.find(node);
+    return it == classOf_.end() ? std::string("node of unknown class") : it->second;
+}
+
+std::shared_ptr<RuleNode> RuleAssetBuilder::BuildNode(const RuleJson& value) {
+    const std::string here = CurrentPath();
+    if (value.is_object() && value.contains(RefKey)) {
+        for (auto it = value.begin(); it != value.end(); ++it)
+            if (it.key() != RefKey && it.key() != CommentKey)
+                Fail(here, "", "a reference holds only \"$ref\", not \"" + it.key() + "\"");
+        const RuleJson& ref = value[RefKey];
+        if (!ref.is_string()) Fail(here, "", "\"$ref\" must be the text id of a node in \"nodes\"");
+        return BuildNodeById(ref.get<std::string>());
+    }
+    return BuildInline(value, here);
+}
+
+std::shared_ptr<RuleNode> RuleAssetBuilder::BuildNodeById(const std::string& id) {
+    if (auto it = built_.find(id); it != built_.end()) return it->second;
+    const std::string here = CurrentPath();
+    if (nodesTable_ == nullptr || !nodesTable_->contains(id))
+        Fail(here, "", "refers to \"" + id + "\", which is not in \"nodes\"");
+    if (building_.count(id) != 0) Fail(id, "", "contains itself through its references");
+    building_.insert(id);
+    std::vector<std::string> saved = std::move(path_);
+    path_ = {id};
+    std::shared_ptr<RuleNode> node;
+    try {
+        node = BuildInline((*nodesTable_)[id], id);
+    } catch (...) {
+        path_ = std::move(saved);
+        building_.erase(id);
+        throw;
+    }
+    path_ = std::move(saved);
+    building_.erase(id);
+    built_[id] = node;
+    return node;
+}
+
+std::shared_ptr<RuleNode> RuleAssetBuilder::BuildInline(const RuleJson& value, const std::string& nodeName) {
+    if (!value.is_object()) Fail(nodeName, "", "expected a node object with \"$class\", got " + detail::Describe(value));
+    if (!value.contains(ClassKey) || !value[ClassKey].is_string())
+        Fail(nodeName, "", "the node has no \"$class\" text");
+    const std::string className = value[ClassKey].get<std::string>();
+    const RuleAssetRegistry::ClassSpec* spec = registry_.Find(className);
+    if (spec == nullptr) Fail(nodeName, className, "unknown class \"" + className + "\"");
+
+    std::shared_ptr<RuleNode> node = spec->make();
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == ClassKey || key == CommentKey) continue;
+        auto field = spec->fields.find(key);
+        if (field == spec->fields.end()) Fail(nodeName, className, "unknown field \"" + key + "\"");
+        PathScope scope(*this, key);
+        try {
+            field->second(*node, it.value(), *this);
+        } catch (const RuleAssetError& e) {
+            if (e.located) throw;
+            Fail(nodeName, className, "field \"" + key + "\": " + e.what());
+        }
+    }
+    for (const auto& check : spec->checks) {
+        const std::string problem = check(*node);
+        if (!problem.empty()) Fail(nodeName, className, problem);
+    }
+    classOf_[node.get()] = className;
+    return node;
+}
+
+}  // namespace oudiro

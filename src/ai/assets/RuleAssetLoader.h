@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "ai/assets/RuleAssetRegistry.h"
+#include "ai/assets/RuleSet.h"
+
+namespace oudiro {
+
+// Reads the authored rule asset of the computer player, a JSON file (format in data/ai/README.md):
+//
+//   {
+//     "nodes": { "noRules": {"$class": "DomainSelector", "miniDomains": []}, ... },
+//     "domainManager": {"$class": "DomainManager", "dictionary": {"King": {"$ref": "noRules"}, ...}},
+//     "objectiveManager": {...},
+//     "declareManager": {...}
+//   }
+//
+// Every node of the file is built and checked, used or not; any refusal (bad JSON, unknown class
+// or field, a value of the wrong type, a missing or unknown reference, a manager without an entry
+// for every contract, MinValue equal to MaxValue, the suit None where a rule counts a suit) fails
+// the whole load, so an invalid asset never reaches a game.
+class RuleAssetLoader {
+public:
+    static RuleSetLoadResult LoadFile(const std::filesystem::path& path,
+                                      const RuleAssetRegistry& registry = RuleAssetRegistry::Default());
+    // `fileName` names the text in messages.
+    static RuleSetLoadResult LoadText(const std::string& text, const std::string& fileName,
+                                      const RuleAssetRegistry& registry = RuleAssetRegistry::Default());
+};
+
+}  // namespace oudiro
