@@ -42,19 +42,19 @@ std::string CheckSuit(Ai::Suit suit, FieldRule rule);
 
 template <class E>
 struct EnumInfo;
-#define OUDIRO_RULE_ENUM(E, first, last)                                                         \
+#define OUDIRO_RULE_ENUM(E, name, first, last)                                                   \
     template <>                                                                                  \
     struct EnumInfo<E> {                                                                         \
-        static constexpr const char* Name = #E;                                                  \
+        static constexpr const char* Name = name;                                                \
         static const char* NameOf(int32_t v) { return Ai::ToString(static_cast<E>(v)); }         \
         static constexpr int32_t First = first;                                                  \
         static constexpr int32_t Last = last;                                                    \
     };
-OUDIRO_RULE_ENUM(Ai::Suit, 0, 4)
-OUDIRO_RULE_ENUM(Ai::CardValue, 0, 14)
-OUDIRO_RULE_ENUM(Ai::CardRank, 0, 5)
-OUDIRO_RULE_ENUM(Ai::DomainType, 0, 4)
-OUDIRO_RULE_ENUM(Ai::DeclareOption, 0, 10)
+OUDIRO_RULE_ENUM(Ai::Suit, "Suit", 0, 4)
+OUDIRO_RULE_ENUM(Ai::CardValue, "CardValue", 0, 14)
+OUDIRO_RULE_ENUM(Ai::CardRank, "CardRank", 0, 5)
+OUDIRO_RULE_ENUM(Ai::DomainType, "DomainType", 0, 4)
+OUDIRO_RULE_ENUM(Ai::DeclareOption, "DeclareOption", 0, 10)
 #undef OUDIRO_RULE_ENUM
 }  // namespace detail
 
@@ -135,7 +135,7 @@ struct RuleFieldReader<std::shared_ptr<const B>, std::enable_if_t<std::is_base_o
         std::shared_ptr<RuleNode> node = builder.BuildNode(v);
         auto typed = std::dynamic_pointer_cast<const B>(node);
         if (!typed)
-            throw RuleAssetError(std::string("expected a ") + B::KindName + ", got a " + builder.ClassNameOf(node.get()));
+            throw RuleAssetError(std::string("expected a ") + B::KindName + ", got \"" + builder.ClassNameOf(node.get()) + "\"");
         return typed;
     }
     static std::string Check(const std::shared_ptr<const B>& node, FieldRule) {

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "AiTestKit.h"
+#include "ai/assets/RuleAssetLoader.h"
+#include "ai/assets/TrixSharedConfig.h"
+
+namespace oudiro {
+namespace {
+
+using testkit::TestRegistry;
+
+const RuleAssetRegistry& Registry() {
+    static const RuleAssetRegistry registry = TestRegistry();
+    return registry;
+}
+
+// A valid asset whose parts a test can replace: every contract maps to the same named nodes.
+RuleJson ValidAsset() {
+    RuleJson asset = RuleJson::parse(R"({
+      "nodes": {
+        "selector": {"$class": "DomainSelector", "miniDomains": []},
+        "objective": {"$class": "Objective"},
+        "declare": {"$class": "EmptyDeclareSelector"}
+      },
+      "domainManager": {"$class": "DomainManager", "dictionary": {}},
+      "objectiveManager": {"$class": "ObjectiveManager", "objectives": {}},
+      "declareManager": {"$class": "DeclareManager", "dictionary": {}}
+    })");
+    for (const char* d : {"King", "Queens", "Diamonds", "Ltosh", "Trix"}) {
+        asset["domainManager"]["dictionary"][d] = {{"$ref", "selector"}};
+        asset["objectiveManager"]["objectives"][d] = {{"$ref", "objective"}};
+        asset["declareManager"]["dictionary"][d] = {{"$ref", "declare"}};
+    }
+    return asset;
+}
+
+RuleSetLoadResult Load(const RuleJson& asset) { return RuleAssetLoader::LoadText(asset.dump(), "rules.json", Registry()); }
+
+TEST(RuleAssetLoader, TheCommittedMinimalAssetLoads) {
+    RuleSetLoadResult loaded = RuleAssetLoader::LoadFile(TrixSharedConfig::AssetFolder() / TrixSharedConfig::RuleAssetFile, Registry());
+    ASSERT_TRUE(loaded.Succeeded()) << loaded.error;
+    const AiSettings settings = loaded.rules->Settings();
+    for (Ai::DomainType d : Ai::AllDomainTypes) {
+        EXPECT_TRUE(settings.domainManager->dictionary.at(d)->miniDomains.empty());
+        EXPECT_EQ(settings.domainManager->dictionary.at(d)->MaxValue, 400);
+        EXPECT_TRUE(settings.objectiveManager->objectives.at(d)->miniObjectives.empty());
+        EXPECT_TRUE(settings.declareManager->dictionary.ContainsKey(d));
+    }
+    EXPECT_EQ(settings.objectiveManager->objectives.at(Ai::DomainType::Ltosh)->type, Ai::DomainType::Ltosh);
+}
+
+TEST(RuleAssetLoader, FieldsBindByNameWithDefaultsAndSharedNodes) {
+    RuleJson asset = ValidAsset();
+    asset["nodes"]["bonus"] = {{"$class", "AddChance"}, {"amount", -25}};
+    asset["nodes"]["kingSelector"] = RuleJson::parse(R"({
+        "$class": "DomainSelector", "$comment": "shares the bonus node twice", "MinValue": -200,
+        "miniDomains": [{"$ref": "bonus"},
+                        {"$class": "Branch", "condition": {"$class": "Always"}, "trueValue": [{"$ref": "bonus"}]}]})");
+    asset["domainManager"]["dictionary"]["King"] = {{"$ref", "kingSelector"}};
+    asset["nodes"]["objective"] = RuleJson::parse(R"({"$class": "Objective", "type": "Queens",
+        "TestObjectiveFinished": true, "ObjectiveCards": ["Queen of Spades", {"suit": "Hearts", "value": "Queen"}],
+        "miniObjectives": [{"$class": "BoostCard", "card": "Two of Clubs", "amount": 7}]})");
+    asset["nodes"]["declare"] = RuleJson::parse(R"({"$class": "FixedDeclare", "options": ["QueenSpades", "KingHearts"]})");
+
+    RuleSetLoadResult loaded = Load(asset);
+    ASSERT_TRUE(loaded.Succeeded()) << loaded.error;
+    const auto& king = *loaded.rules->domainManager->dictionary.at(Ai::DomainType::King);
+    EXPECT_EQ(king.MinValue, -200);
+    EXPECT_EQ(king.MaxValue, 400);  // the default stays
+    ASSERT_EQ(king.miniDomains.size(), 2u);
+    auto branch = std::dynamic_pointer_cast<const testkit::Branch>(king.miniDomains[1]);
+    ASSERT_TRUE(branch);
+    EXPECT_EQ(branch->trueValue.at(0), king.miniDomains[0]);  // one node in two trees
+    EXPECT_EQ(std::dynamic_pointer_cast<const testkit::AddChance>(king.miniDomains[0])->amount, -25);
+    // Every contract refers to the same selector node.
+    EXPECT_EQ(loaded.rules->domainManager->dictionary.at(Ai::DomainType::Queens),
+              loaded.rules->domainManager->dictionary.at(Ai::DomainType::Trix));
+
+    const auto& objective = *loaded.rules->objectiveManager->objectives.at(Ai::DomainType::King);
+    EXPECT_EQ(objective.type, Ai::DomainType::Queens);
+    EXPECT_TRUE(objective.TestObjectiveFinished);
+    ASSERT_EQ(objective.ObjectiveCards.size(), 2u);
+    EXPECT_EQ(objective.ObjectiveCards[1]->ToString(), "Queen of Hearts");
+    auto boost = std::dynamic_pointer_cast<const testkit::BoostCard>(objective.miniObjectives.at(0));
+    EXPECT_EQ(boost->card->ToString(), "Two of Clubs");
+
+    auto declare = std::dynamic_pointer_cast<const testkit::FixedDeclare>(
+        loaded.rules->declareManager->dictionary.at(Ai::DomainType::Diamonds));
+    EXPECT_EQ(declare->options, (std::vector<Ai::DeclareOption>{Ai::DeclareOption::QueenSpades, Ai::DeclareOption::KingHearts}));
+}
+
+TEST(RuleAssetLoader, MalformedAssetsAreRefusedNamingFileAndNode) {
+    struct Case {
+        const char* what;
+        std::function<void(RuleJson&)> damage;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"unknown class", [](RuleJson& a) { a["nodes"]["objective"]["$class"] = "Objectiv"; },
+         R"(rules.json: node "objective" (Objectiv): unknown class "Objectiv")"},
+        {"unknown field", [](RuleJson& a) { a["nodes"]["selector"]["MaxValu"] = 3; },
+         R"(rules.json: node "selector" (DomainSelector): unknown field "MaxValu")"},
+        {"missing contract", [](RuleJson& a) { a["objectiveManager"]["objectives"].erase("Ltosh"); },
+         R"(rules.json: node "objectiveManager" (ObjectiveManager): no entry for the contract(s) Ltosh)"},
+        {"missing contracts of the declarations",
+         [](RuleJson& a) {
+             a["declareManager"]["dictionary"].erase("King");
+             a["declareManager"]["dictionary"].erase("Trix");
+         },
+         R"(rules.json: node "declareManager" (DeclareManager): no entry for the contract(s) King, Trix)"},
+        {"Min equal to Max", [](RuleJson& a) { a["nodes"]["selector"]["MinValue"] = 400; },
+         R"(rules.json: node "selector" (DomainSelector): MinValue equals MaxValue (400))"},
+        {"suit None where the rule counts a suit",
+         [](RuleJson& a) {
+             a["nodes"]["selector"]["miniDomains"] = RuleJson::parse(
+                 R"([{"$class": "Branch", "condition": {"$class": "CountSuit", "suit": "None"}, "trueValue": []}])");
+         },
+         R"(rules.json: node "selector.miniDomains[0].condition" (CountSuit): field "suit": the suit None is not allowed here (the rule counts the cards of the suit))"},
+        {"a counted suit left at its default None",
+         [](RuleJson& a) { a["nodes"]["c"] = RuleJson::parse(R"({"$class": "CountSuit", "suits": ["Clubs"]})"); },
+         R"(rules.json: node "c" (CountSuit): field "suit": the suit None is not allowed here (the rule counts the cards of the suit))"},
+        {"None in a list of counted suits",
+         [](RuleJson& a) { a["nodes"]["c"] = RuleJson::parse(R"({"$class": "CountSuit", "suit": "Hearts", "suits": ["Clubs", "None"]})"); },
+         R"(rules.json: node "c" (CountSuit): field "suits": entry 1: the suit None is not allowed here (the rule counts the cards of the suit))"},
+        {"missing node reference",
+         [](RuleJson& a) { a["nodes"]["b"] = RuleJson::parse(R"({"$class": "Branch", "trueValue": []})"); },
+         R"(rules.json: node "b" (Branch): field "condition": a Condition is needed (an inline node or {"$ref": id}))"},
+        {"reference to a missing id", [](RuleJson& a) { a["domainManager"]["dictionary"]["Trix"] = {{"$ref", "nope"}}; },
+         R"(rules.json: node "domainManager.dictionary.Trix": refers to "nope", which is not in "nodes")"},
+        {"node of the wrong kind", [](RuleJson& a) { a["domainManager"]["dictionary"]["Trix"] = {{"$ref", "objective"}}; },
+         R"(rules.json: node "domainManager" (DomainManager): field "dictionary": contract Trix: expected a DomainSelector, got "Objective")"},
+        {"wrong value type", [](RuleJson& a) { a["nodes"]["selector"]["MaxValue"] = "400"; },
+         R"(rules.json: node "selector" (DomainSelector): field "MaxValue": expected an integer, got "400")"},
+        {"integer beyond 32 bits", [](RuleJson& a) { a["nodes"]["selector"]["MaxValue"] = 4294967296LL; },
+         R"(rules.json: node "selector" (DomainSelector): field "MaxValue": the integer 4294967296 does not fit 32 bits)"},
+        {"unknown enumeration member", [](RuleJson& a) { a["nodes"]["objective"]["type"] = "Eats"; },
+         R"(rules.json: node "objective" (Objective): field "type": expected a DomainType (King, Queens, Diamonds, Ltosh, Trix), got "Eats")"},
+        {"unknown contract key", [](RuleJson& a) { a["domainManager"]["dictionary"]["Eats"] = {{"$ref", "selector"}}; },
+         R"(rules.json: node "domainManager" (DomainManager): field "dictionary": expected a DomainType (King, Queens, Diamonds, Ltosh, Trix), got "Eats")"},
+        {"bad card", [](RuleJson& a) { a["nodes"]["objective"]["ObjectiveCards"] = {"Queen of Spade"}; },
+         R"(rules.json: node "objective" (Objective): field "ObjectiveCards": entry 0: card "Queen of Spade": expected a Suit (None, Spades, Diamonds, Clubs, Hearts), got "Spade")"},
+        {"a node inside itself",
+         [](RuleJson& a) {
+             a["nodes"]["loop"] = RuleJson::parse(R"({"$class": "Branch", "condition": {"$class": "Always"}, "trueValue": [{"$ref": "loop"}]})");
+         },
+         R"(rules.json: node "loop": contains itself through its references)"},
+        {"a node without class", [](RuleJson& a) { a["nodes"]["objective"].erase("$class"); },
+         R"(rules.json: node "objective": the node has no "$class" text)"},
+        {"missing manager", [](RuleJson& a) { a.erase("declareManager"); }, R"(rules.json: "declareManager" is missing)"},
+        {"unknown top-level entry", [](RuleJson& a) { a["objectives"] = 1; }, R"(rules.json: unknown top-level entry "objectives")"},
+    };
+    for (const Case& c : cases) {
+        RuleJson asset = ValidAsset();
+        c.damage(asset);
+        RuleSetLoadResult loaded = Load(asset);
+        EXPECT_FALSE(loaded.Succeeded()) << c.what;
+        EXPECT_EQ(loaded.error, c.message) << c.what;
+    }
+    EXPECT_TRUE(Load(ValidAsset()).Succeeded());
+}
+
+TEST(RuleAssetLoader, UnreadableFilesAndBadJson) {
+    RuleSetLoadResult missing = RuleAssetLoader::LoadFile("/nonexistent/rules.json", Registry());
+    EXPECT_EQ(missing.error, "/nonexistent/rules.json: the rule asset cannot be opened");
+    RuleSetLoadResult bad = RuleAssetLoader::LoadText("{\"nodes\": ", "broken.json", Registry());
+    EXPECT_FALSE(bad.Succeeded());
+    EXPECT_EQ(bad.error.rfind("broken.json: not valid JSON: ", 0), 0u) << bad.error;
+    EXPECT_EQ(RuleAssetLoader::LoadText("[]", "list.json", Registry()).error, "list.json: the rule asset must be a JSON object");
+}
+
+TEST(RuleAssetRegistry, RefusesTwoClassesOfOneName) {
+    RuleAssetRegistry registry = TestRegistry();
+    EXPECT_THROW(registry.Register<testkit::Always>("Always"), std::logic_error);
+    EXPECT_TRUE(registry.Contains("DomainManager"));
+    EXPECT_TRUE(RuleAssetRegistry::Default().Contains("ObjectiveManager"));
+}
+
+}  // namespace
+}  // namespace oudiro
