@@ -14,4 +14,9 @@ std::unique_ptr<ILegacyAIController> LegacyControllerFactory::CreateLegacyContro
     return std::make_unique<TrixAIController>(players);
 }
 
+std::shared_ptr<Round> LegacyControllerFactory::CreateRound(TrixGameCore& core) {
+    auto* rounds = dynamic_cast<IRoundFactory*>(&seatFactory_);
+    return rounds != nullptr ? rounds->CreateRound(core) : nullptr;
+}
+
 } // namespace oudiro

@@ -5,17 +5,19 @@
 #include <vector>
 
 #include "trix/IControllerFactory.h"
+#include "trix/IRoundFactory.h"
 
 namespace oudiro {
 
 // Composes the legacy computer player into a program: games whose options switch `useLegacyAI`
 // on get one TrixAIController over their four seats; per-seat computer players still come from
-// the factory given here (the rule-based one, or StubControllerFactory in tools and tests).
+// the factory given here (the rule-based one, or StubControllerFactory in tools and tests), and so
+// does their shared round when that factory makes one.
 //
 //   StubControllerFactory seats;
 //   LegacyControllerFactory factory(seats);
 //   IControllerFactory::Set(&factory);
-class LegacyControllerFactory : public IControllerFactory {
+class LegacyControllerFactory : public IControllerFactory, public IRoundFactory {
 public:
     // `seatFactory` is not owned and must outlive this factory.
     explicit LegacyControllerFactory(IControllerFactory& seatFactory) : seatFactory_(seatFactory) {}
@@ -24,6 +26,8 @@ public:
                                                  Round* round) override;
     // The list must be the game's own (it is read live, never copied).
     std::unique_ptr<ILegacyAIController> CreateLegacyController(const std::vector<TrixPlayer*>& players) override;
+    // The seat factory's round; none when it makes none.
+    std::shared_ptr<Round> CreateRound(TrixGameCore& core) override;
 
 private:
     IControllerFactory& seatFactory_;
