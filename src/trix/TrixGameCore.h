@@ -261,7 +261,7 @@ protected:
     // Whether the king is asked to choose now (the voted style sets its last contract itself).
     virtual bool IsDomainChoiceOpen() const;
     // A driver of the same kind, options and seed, for a trial replay.
-    virtual std::unique_ptr<TrixGameCore> MakeReplayTrial(const TrixOptions& trialOptions, int32_t seed) const;
+    virtual std::unique_ptr<TrixGameCore> MakeReplayTrial(const TrixOptions& trialOptions, int32_t seed);
     // Reports a failure: to onExceptionThrown, or to the engine log when none is set.
     void ReportFailure(const std::exception& e);
 
@@ -277,6 +277,8 @@ private:
     static std::optional<TrixGameHistory> ReadSaveFile(TrixOptions& switches);
 
     bool isAIEnabled_ = false;
+    bool started_ = false;
+    bool destroyed_ = false;
     AiSettings aiSettings_;
     std::shared_ptr<Round> round_;
     std::unique_ptr<ILegacyAIController> aiController_;

@@ -39,7 +39,6 @@ public:
     void SetDomains(const DomainSelector& selector, PlaySource source) override;
     RedealCriteria getFilteredRedealCriteria() override;
     bool ShouldRedeal() override;
-    bool IsMoveAcceptable(int32_t seatIndex, TrixMoveKind kind) const override;
 
     // The last remaining contract, without a vote (source AIPlayer).
     void SetFinalContract();
@@ -52,7 +51,7 @@ public:
 
 protected:
     bool IsDomainChoiceOpen() const override;
-    std::unique_ptr<TrixGameCore> MakeReplayTrial(const TrixOptions& trialOptions, int32_t seed) const override;
+    std::unique_ptr<TrixGameCore> MakeReplayTrial(const TrixOptions& trialOptions, int32_t seed) override;
 
 private:
     std::vector<Domains> VotedDomains() const;

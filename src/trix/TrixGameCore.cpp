@@ -1,0 +1,519 @@
+#include "trix/TrixGameCore.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "engine/EngineLog.h"
+#include "essentials/Routine.h"
+#include "essentials/StringFormattingExtensions.h"
+#include "trix/IControllerFactory.h"
+#include "trix/IRoundFactory.h"
+#include "trix/TrixGameException.h"
+#include "trix/TrixUtility.h"
+
+namespace oudiro {
+
+std::optional<bool> TrixGameCore::forceLegacyAI;
+
+namespace {
+
+std::string NameOf(Errors error) {
+    const char* name = ToString(error);
+    return name != nullptr ? name : std::to_string(static_cast<int32_t>(error));
+}
+
+std::string NameOf(GameStates state) {
+    const char* name = ToString(state);
+    return name != nullptr ? name : std::to_string(static_cast<int32_t>(state));
+}
+
+}  // namespace
+
+TrixGameCore::TrixGameCore(int32_t seed, const TrixOptions& gameOptions, const TrixPlayTimers& timers,
+                           const AiSettings& settings, bool enableAI)
+    : Game_Trix(gameOptions, seed), aiSettings_(settings), playTimers_(timers) {
+    if (forceLegacyAI.has_value()) options.useLegacyAI = *forceLegacyAI;
+    isFreshGame_ = true;
+    currentGameIndex_ = -1;
+    isAIEnabled(enableAI);
+    SetGameState(GameStates::New);
+
+    IControllerFactory& factory = IControllerFactory::Get();
+    if (options.useLegacyAI) {
+        for (int32_t i = 0; i < options.numPlayers; ++i) AddPlayer(TrixPlayer::CreatePlayer("", PlayerType::Computer));
+        aiController_ = factory.CreateLegacyController(players);
+    } else {
+        // The shared round comes first, so it hears every event before the seats' controllers.
+        if (auto* roundFactory = dynamic_cast<IRoundFactory*>(&factory)) round_ = roundFactory->CreateRound(*this);
+        for (int32_t i = 0; i < options.numPlayers; ++i)
+            AddAIPlayer("", PlayerType::Computer, this, *this, round_.get());
+    }
+    EndSetupStage();
+
+    detailedState_.ShareOptions(options);
+    for (size_t i = 0; i < players.size() && i < detailedState_.playerStates.size(); ++i)
+        detailedState_.playerStates[i].ShareScores(players[i]->scores);
+}
+
+TrixGameCore::~TrixGameCore() = default;
+
+// ---- Properties ----
+
+void TrixGameCore::isAIEnabled(bool value) {
+    if (isAIEnabled_ == value) return;
+    isAIEnabled_ = value;
+    if (value) CheckAndQueueAI();
+}
+
+void TrixGameCore::isHistoryEnabled(bool value) {
+    if (value == isHistoryEnabled()) return;
+    if (value)
+        history_ = std::make_unique<TrixGameHistory>(GameSeed());
+    else
+        history_.reset();
+}
+
+// ---- Failures ----
+
+void TrixGameCore::ReportFailure(const std::exception& e) {
+    if (!onExceptionThrown) {
+        // Never silent: without a listener the failure goes to the engine log.
+        EngineLog::Exception(e);
+        return;
+    }
+    try {
+        onExceptionThrown(e);
+    } catch (...) {
+        EngineLog::CurrentException();
+    }
+}
+
+void TrixGameCore::ThrowException(const std::string& message) {
+    TrixGameException failure(message);
+    if (onExceptionThrown) ReportFailure(failure);
+    throw failure;
+}
+
+void TrixGameCore::LogException(const std::string& message) {
+    if (onExceptionThrown) ReportFailure(TrixGameException(message));
+}
+
+// ---- Events for the seats' computer players ----
+
+void TrixGameCore::AddOnPlayerDidPlay(PlayerDidPlayHandler handler) { onPlayerDidPlay_.Add(std::move(handler)); }
+
+void TrixGameCore::AddOnPlayerDidSelectDomains(PlayerDidSelectDomainsHandler handler) {
+    onPlayerDidSelectDomains_.Add(std::move(handler));
+}
+
+void TrixGameCore::AddOnStartDealing(StartDealingHandler handler) { onStartDealing_.Add(std::move(handler)); }
+
+void TrixGameCore::AddOnPlayersRevealedTwos(PlayersRevealedTwosHandler handler) {
+    onPlayersRevealedTwos_.Add(std::move(handler));
+}
+
+// ---- The delayed slot ----
+
+void TrixGameCore::StartGame() {
+    if (started_ || destroyed_ || previusGameState() != GameStates::New) return;
+    started_ = true;
+    timerSubscription_ = Routine::OnGlobalUpdate().Add([this] { TimerUpdate(); });
+    onGameWillStart_.Invoke();
+    StartNextStage();
+    isFreshGame_ = false;
+}
+
+void TrixGameCore::TimerUpdate() {
+    if (delayedAction_.isSet && Routine::currentTime() >= delayedAction_.timerActionExectionTime)
+        ExecuteDelayedAction();
+}
+
+void TrixGameCore::SetDelayedAction(DelayedAction action, float delay) {
+    delayedAction_.Set(action, delay);
+    if (isReverting_) ExecuteDelayedAction();
+}
+
+void TrixGameCore::ExecuteDelayedAction() {
+    const DelayedAction action = delayedAction_.GetAndClear();
+    try {
+        RunDelayedAction(action);
+    } catch (const std::exception& e) {
+        ReportFailure(e);
+    } catch (...) {
+        ReportFailure(TrixGameException(std::string("Unknown failure in the step ") + ToString(action)));
+    }
+}
+
+bool TrixGameCore::ExecuteDelayedEndPlayingStageImmediately() {
+    // Only a pending step may run: the slot keeps the last action's value after it ran.
+    if (gameState() != GameStates::Playing || playerActive != nullptr || !delayedAction_.isSet) return false;
+    ExecuteDelayedAction();
+    return true;
+}
+
+void TrixGameCore::RunDelayedAction(DelayedAction action) {
+    switch (action) {
+        case DelayedAction::StartNextStage: StartNextStage(); break;
+        case DelayedAction::EndPlayingStage:
+            detailedState_.ResetTrick();
+            EndPlayingStage();
+            break;
+        case DelayedAction::StartNewHand:
+            onNewRoundWillStart_.Invoke();
+            StartNextStage();
+            break;
+        case DelayedAction::EndPlayCard: EndPlayCard(); break;
+        case DelayedAction::ProcessTrixPlayer: ProcessTrixPlayer(); break;
+        case DelayedAction::ProcessNextTrixPlayer: ProcessNextTrixPlayer(); break;
+        case DelayedAction::AutoPlaySelectDomains: AutoPlaySelectDomains(); break;
+        case DelayedAction::AutoPlayDeclare: AutoPlayDeclare(); break;
+        case DelayedAction::AutoPlayCard: AutoPlayCard(); break;
+        case DelayedAction::AISelectDomains:
+            if (kingdom.King == nullptr || !kingdom.King->isAI())
+                ThrowException("AI failed to select domains because the King player isn't AI.");
+            ForceSetDomains(true);
+            break;
+        case DelayedAction::AIPlayCard: {
+            TrixPlayer* active = ActiveTrixPlayer();
+            if (active == nullptr || !active->isAI())
+                ThrowException("AI failed to play card because the active player isn't AI.");
+            ForcePlayCard(true);
+            break;
+        }
+        case DelayedAction::EndRoundOrGame: EndRoundOrGame(); break;
+        case DelayedAction::EndGame: {
+            isGameOver_ = true;
+            const TrixGameResults results(players, options);
+            onGameDidEnd_.Invoke(results);
+            break;
+        }
+        case DelayedAction::Redeal: Redeal(); break;
+        case DelayedAction::None: break;
+    }
+}
+
+// ---- Stages ----
+
+void TrixGameCore::StartNextStage() {
+    switch (previusGameState()) {
+        case GameStates::New: DealCards(); break;
+        case GameStates::Dealing: StartDomainSelectionRound(); break;
+        case GameStates::DomainSelection:
+            if (ShouldRedeal()) {
+                SetDelayedAction(DelayedAction::Redeal, playTimers_.delayBeforeRedealing);
+            } else if (options.isDeclaringEnabled && !isTrixGame()) {
+                StartDeclaringRound();
+            } else if (options.isPlayingEnabled) {
+                if (isTrixGame() && options.isTeamGame) RevealTrixTwos();
+                StartPlayingStage();
+            } else {
+                DealCards();
+            }
+            break;
+        case GameStates::Declaring:
+            if (options.isPlayingEnabled)
+                StartPlayingStage();
+            else
+                DealCards();
+            break;
+        case GameStates::Playing: DealCards(); break;
+        default:
+            ThrowException("Invalid state " + NameOf(previusGameState()) + " current " + NameOf(gameState()));
+    }
+}
+
+Errors TrixGameCore::DealCards() {
+    const Errors error = Game_Trix::DealCards();
+    if (error != Errors::NoErrors) return error;
+    onStartDealing_.Invoke(AsTrixPlayer(playerDealer));
+    SetDelayedAction(DelayedAction::StartNextStage, playTimers_.delayAfterDealing);
+    return Errors::NoErrors;
+}
+
+Errors TrixGameCore::StartDomainSelectionRound() {
+    const Errors error = Game_Trix::StartDomainSelectionRound();
+    if (error != Errors::NoErrors) return error;
+    TrixPlayer* king = kingdom.King;
+    detailedState_.kingPlayerIndex = king != nullptr ? king->seatingIndex : -1;
+    const DomainSelector selector(options, kingdom.remainingDomains);
+    onPlayerWillSelectDomains_.Invoke(king, selector);
+    // A handler may already have chosen (or voted) inside the event.
+    if (king == nullptr || kingdom.King != king || !IsDomainChoiceOpen()) return Errors::NoErrors;
+    if (king->isAI()) {
+        if (isAIEnabled_) SetDelayedAction(DelayedAction::AISelectDomains, playTimers_.delayAISelectDomains);
+    } else if (AutoPlayEnabled) {
+        SetDelayedAction(DelayedAction::AutoPlaySelectDomains,
+                         CheckPlayerTimedOut(*king) ? playTimers_.delayAISelectDomains : playTimers_.autoSetDomain);
+    }
+    return Errors::NoErrors;
+}
+
+Errors TrixGameCore::StartDeclaringRound() {
+    const Errors error = Game_Trix::StartDeclaringRound();
+    if (error != Errors::NoErrors) return error;
+    onPlayersWillDeclare_.Invoke();
+    if (gameState() != GameStates::Declaring) return Errors::NoErrors;  // completed inside the event
+    if (AutoPlayEnabled) SetDelayedAction(DelayedAction::AutoPlayDeclare, playTimers_.autoDeclare);
+    if (!isAIEnabled_) return Errors::NoErrors;
+    for (TrixPlayer* player : std::vector<TrixPlayer*>(players)) {
+        // The last declaration starts the next stage inside Declare.
+        if (gameState() != GameStates::Declaring) break;
+        if (player->declares.has_value()) continue;
+        if (player->isAI() || (AutoPlayEnabled && CheckPlayerTimedOut(*player))) ForceDeclare(*player, true);
+    }
+    return Errors::NoErrors;
+}
+
+Errors TrixGameCore::StartPlayingStage() {
+    Errors error = Game_Trix::StartPlayingStage();
+    if (error != Errors::NoErrors) return error;
+    ++currentGameIndex_;
+    if (isTrixGame()) {
+        error = NewPile();
+        if (error != Errors::NoErrors) return error;
+        // The turn moves on silently to the first seat that can lay a card.
+        for (int32_t i = 0; i < options.numPlayers && PlayableCards(*ActiveTrixPlayer()).empty(); ++i)
+            GoToNextActivePlayer();
+    } else {
+        error = NewGatta();
+        if (error != Errors::NoErrors) return error;
+    }
+    TriggerPlayAction();
+    return Errors::NoErrors;
+}
+
+void TrixGameCore::RevealTrixTwos() {
+    std::vector<TrixTwoHolder> holders;
+    for (TrixPlayer* player : players) {
+        TrixTwoHolder holder(*player, player->cards);
+        if (!holder.suits.empty()) holders.push_back(std::move(holder));
+    }
+    onPlayersRevealedTwos_.Invoke(holders);
+}
+
+void TrixGameCore::EndPlayCard() {
+    isProcessingBreakDiamonds_ = false;
+    const Errors error = EndGatta();
+    if (error == Errors::RoundNotEnded) {
+        GoToNextActivePlayer();
+        TriggerPlayAction();
+        return;
+    }
+    if (error != Errors::NoErrors) return;
+    const Eat finished = currentEat();
+    ResetActivePlayer();
+    onGattaDidEnd_.Invoke(finished);
+    detailedState_.ResetTrick();
+    SetDelayedAction(DelayedAction::EndPlayingStage, playTimers_.delayEndTrick);
+}
+
+Errors TrixGameCore::EndPlayingStage() {
+    const Errors error = Game_Trix::EndPlayingStage();
+    if (error == Errors::StageNotOver) {
+        if (isTrixGame()) {
+            ProcessNextTrixPlayer();
+        } else if (NewGatta() == Errors::NoErrors) {
+            TriggerPlayAction();
+        }
+        return Errors::StageNotOver;
+    }
+    if (error != Errors::NoErrors) return error;
+    if (isTrixGame() && currentPile.has_value()) {
+        const auto& results = currentPile->playerResults;
+        for (size_t i = 0; i < results.size() && i < players.size(); ++i)
+            if (results[i] == TrixPlayerResult::Last) onPlayerDidFinishTrix_.Invoke(players[i]);
+    }
+    SetDelayedAction(DelayedAction::EndRoundOrGame, playTimers_.delayEndRoundOrGame);
+    return Errors::NoErrors;
+}
+
+void TrixGameCore::ProcessNextTrixPlayer() {
+    GoToNextActivePlayer();
+    for (int32_t i = 1; i < options.numPlayers && !ActiveTrixPlayer()->HasUnplayedCards(); ++i) GoToNextActivePlayer();
+    ProcessTrixPlayer();
+}
+
+void TrixGameCore::ProcessTrixPlayer() {
+    TrixPlayer* active = ActiveTrixPlayer();
+    if (active == nullptr) return;
+    if (!PlayableCards(*active).empty()) {
+        TriggerPlayAction();
+        return;
+    }
+    onPlayerWillPass_.Invoke(active);
+    SetDelayedAction(DelayedAction::ProcessNextTrixPlayer, playTimers_.delayTrixPass);
+}
+
+void TrixGameCore::EndRoundOrGame() {
+    if (AreAllKingdomsOver())
+        RaiseGameOverEvent();
+    else
+        EndRound();
+    detailedState_.ResetRound();
+}
+
+void TrixGameCore::RaiseGameOverEvent() {
+    onRoundWillEnd_.Invoke();
+    SetDelayedAction(DelayedAction::EndGame, playTimers_.delayNewHand);
+}
+
+void TrixGameCore::EndRound() {
+    onRoundWillEnd_.Invoke();
+    SetDelayedAction(DelayedAction::StartNewHand, playTimers_.delayNewHand);
+}
+
+void TrixGameCore::RaiseEndRoundEvent() { onRoundWillEnd_.Invoke(); }
+
+bool TrixGameCore::ShouldRedeal() {
+    if (!options.isRedealEnabled) return false;
+    const RedealCriteria criteria = getFilteredRedealCriteria();
+    if (criteria.empty()) return false;
+    TrixUtility::RemoveLastScores(players);
+    onGameWillRedeal_.Invoke(criteria);
+    return true;
+}
+
+RedealCriteria TrixGameCore::getFilteredRedealCriteria() {
+    RedealCriteria criteria = getRedealCriteria(kingdom.currentDomains);
+    if (kingdom.King != nullptr) criteria.erase(kingdom.King);
+    return criteria;
+}
+
+void TrixGameCore::Redeal() {
+    kingdom.ResetDomains();
+    detailedState_.ResetDomains();
+    onNewRoundWillStart_.Invoke();
+    DealCards();
+}
+
+bool TrixGameCore::CardWillEat(const Card& card) const {
+    const Eat& eat = currentEat();
+    if (card.Suit != eat.eatSuit) return false;
+    return std::none_of(eat.cards.begin(), eat.cards.end(),
+                        [&](const Card& c) { return c.Suit == eat.eatSuit && c.Rank >= card.Rank; });
+}
+
+// ---- The moves ----
+
+void TrixGameCore::SetDomains(const DomainSelector& selector, PlaySource source) {
+    delayedAction_.Cancel();
+    const Errors error = SetDomainsInternally(selector);
+    if (error != Errors::NoErrors) ThrowException("Could not set domains because " + NameOf(error));
+    const std::vector<Domains> chosen = selector.selectedDomains;
+    detailedState_.currentDomains.insert(detailedState_.currentDomains.end(), chosen.begin(), chosen.end());
+    if (history_) history_->AddSetDomains(selector);
+    onPlayerDidSelectDomains_.Invoke(kingdom.King, chosen, source);
+    if (EndDomainSelectionRound() != Errors::NoErrors) return;
+    if (!options.isDeclaringEnabled || isTrixGame())
+        StartNextStage();
+    else
+        SetDelayedAction(DelayedAction::StartNextStage,
+                         playTimers_.delayDeclaringPerDomain * static_cast<float>(chosen.size()));
+}
+
+void TrixGameCore::Declare(const DeclareParams& dp, PlaySource source) {
+    const Errors error = Game_Trix::Declare(dp);
+    if (error != Errors::NoErrors)
+        ThrowException(StringFormattingExtensions::Format("Failed to declare in state {0}. Reason: {1}",
+                                                          NameOf(gameState()), NameOf(error)));
+    // The seat keeps the applied form (forced declarations added, marked done).
+    const DeclareParams applied = dp.declarer->declares.value_or(dp);
+    detailedState_.declares.push_back(applied.ToDeclareParamsData());
+    if (history_) history_->AddDeclare(applied);
+    onPlayerDidDeclare_.Invoke(applied, source);
+    if (gameState() == GameStates::Declaring && IsDeclaringRoundEnded()) {
+        EndDeclaringRound();
+        StartNextStage();
+    }
+}
+
+void TrixGameCore::PlayCard(const std::optional<Card>& card, PlaySource source) {
+    TrixPlayer* active = ActiveTrixPlayer();
+    if (!IsPlayingState() || active == nullptr) ThrowException("Failed to play. Reason: " + NameOf(Errors::StageInvalid));
+    const CardBundle playable = PlayableCards(*active);
+    if (playable.empty()) ThrowException("Failed to play. Reason: " + NameOf(Errors::PlayerDoesNotHaveCard));
+    Card played = playable.front();
+    if (card.has_value() && std::find(playable.begin(), playable.end(), *card) != playable.end()) {
+        played = *card;
+    } else {
+        LogException(StringFormattingExtensions::Format(
+            "The selected card ({0}) wasn't playable - fixing to a playable card ({1}).",
+            card.has_value() ? card->ToString() : std::string("none"), played.ToString()));
+    }
+
+    const bool wereDiamondsBroken = areDiamondsBroken;
+    const Errors error = Game_Trix::PlayCard(played);
+    if (error != Errors::NoErrors) ThrowException("Failed to play. Reason: " + NameOf(error));
+    ++cardsPlayed_;
+    delayedAction_.Cancel();
+    const bool brokeDiamonds = !wereDiamondsBroken && areDiamondsBroken && HasDomain(Domains::Diamonds);
+    if (brokeDiamonds) onDiamondsDidBreak_.Invoke();
+    detailedState_.AddPlayedCard(played, *active);
+    if (history_) history_->AddPlay(played);
+    onPlayerDidPlay_.Invoke(active, played, source);
+
+    if (isTrixGame()) {
+        const size_t seat = IndexOf(active);
+        if (currentPile.has_value() && seat < currentPile->playerResults.size() &&
+            currentPile->playerResults[seat] != TrixPlayerResult::init)
+            onPlayerDidFinishTrix_.Invoke(active);
+        EndPlayingStage();
+    } else if (brokeDiamonds) {
+        isProcessingBreakDiamonds_ = true;
+        SetDelayedAction(DelayedAction::EndPlayCard, playTimers_.delayAfterBreakingDiamonds);
+    } else {
+        EndPlayCard();
+    }
+}
+
+void TrixGameCore::DestroyGame() {
+    destroyed_ = true;
+    timerSubscription_.Remove();
+    delayedAction_.Cancel();
+    onPlayerDidSitIn_.Clear();
+    onPlayerDidSitOut_.Clear();
+    onComputerCharacterChanged_.Clear();
+    onGameWillStart_.Clear();
+    onStartDealing_.Clear();
+    onGameWillRedeal_.Clear();
+    onPlayersRevealedTwos_.Clear();
+    onPlayerWillSelectDomains_.Clear();
+    onPlayerDidSelectDomains_.Clear();
+    onPlayersWillDeclare_.Clear();
+    onPlayerDidDeclare_.Clear();
+    onPlayerWillPlay_.Clear();
+    onPlayerDidPlay_.Clear();
+    onDiamondsDidBreak_.Clear();
+    onPlayerWillPass_.Clear();
+    onPlayerDidFinishTrix_.Clear();
+    onGattaDidEnd_.Clear();
+    onRoundWillEnd_.Clear();
+    onNewRoundWillStart_.Clear();
+    onGameDidEnd_.Clear();
+    onGameDidEndWithRewards_.Clear();
+    onPlayerWillEnterTimeout_.Clear();
+    onPlayerWillExitTimeout_.Clear();
+    onExceptionThrown = nullptr;
+}
+
+bool TrixGameCore::IsDomainChoiceOpen() const {
+    return gameState() == GameStates::DomainSelection && kingdom.King != nullptr && kingdom.currentDomains.empty();
+}
+
+bool TrixGameCore::IsMoveAcceptable(int32_t seatIndex, TrixMoveKind kind) const {
+    if (!started_ || destroyed_ || isGameOver_ || isReverting_) return false;
+    if (seatIndex < 0 || static_cast<size_t>(seatIndex) >= players.size()) return false;
+    const TrixPlayer* seat = players[static_cast<size_t>(seatIndex)];
+    switch (kind) {
+        case TrixMoveKind::SetDomains: return IsDomainChoiceOpen() && kingdom.King == seat;
+        case TrixMoveKind::Declare: return gameState() == GameStates::Declaring && !seat->declares.has_value();
+        case TrixMoveKind::PlayCard:
+            // During the diamonds pause the seat that just played is still the active one.
+            return IsPlayingState() && !isProcessingBreakDiamonds_ && ActiveTrixPlayer() == seat &&
+                   !PlayableCards(*seat).empty();
+    }
+    return false;
+}
+
+}  // namespace oudiro

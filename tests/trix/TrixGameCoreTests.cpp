@@ -1,0 +1,489 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "TrixGameCoreTestKit.h"
+#include "engine/EngineLog.h"
+#include "trix/TrixGameException.h"
+
+namespace oudiro {
+namespace {
+
+using drivertest::DriverSession;
+using drivertest::EventRecorder;
+using drivertest::Reports;
+using drivertest::TestTable;
+
+constexpr int32_t GoldenSeed = 20240611;
+
+std::vector<std::string> ReadLines(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// One whole game of four stub computer players from a fixed seed, on the 60 fps virtual clock with
+// the default pauses: every event, the frame it happened in and the deal index, as committed in
+// the golden file. Set OUDIRO_UPDATE_GOLDEN=1 to rewrite it after a deliberate change.
+TEST(TrixGameCoreTest, GoldenTraceOfAWholeGame) {
+    DriverSession driver;
+    TrixGameCore game(GoldenSeed, TrixOptions(), TrixPlayTimers(), AiSettings(), true);
+    EventRecorder recorder(game, driver);
+    game.StartGame();
+    ASSERT_TRUE(driver.StepUntil([&] { return game.IsGameOver(); }));
+
+    const std::string path = std::string(OUDIRO_TEST_DIR) + "/TrixGameCoreGoldenTrace.txt";
+    if (std::getenv("OUDIRO_UPDATE_GOLDEN") != nullptr) {
+        std::ofstream out(path);
+        for (const std::string& line : recorder.lines) out << line << '\n';
+    }
+    const std::vector<std::string> golden = ReadLines(path);
+    ASSERT_FALSE(golden.empty()) << "missing " << path;
+    for (size_t i = 0; i < std::min(golden.size(), recorder.lines.size()); ++i)
+        ASSERT_EQ(recorder.lines[i], golden[i]) << "first difference at line " << i + 1;
+    EXPECT_EQ(recorder.lines.size(), golden.size());
+    EXPECT_EQ(recorder.Count("GameDidEnd"), 1u);
+    EXPECT_EQ(game.CurrentGameIndex(), 19);
+}
+
+// The same game, whether the people's moves come from a table that defers them, from one that
+// answers inside the events (re-entering the driver), or from the computer players, ends with
+// the same score sheets: all three make the same choices.
+TEST(TrixGameCoreTest, DeferredAndReentrantTablesPlayTheSameGameAsComputers) {
+    auto play = [](int people, TestTable::Timing timing) {
+        DriverSession driver;
+        TrixGameCore game(GoldenSeed, TrixOptions(), TrixPlayTimers(), AiSettings(), true);
+        for (int s = 0; s < people; ++s) game.ReserveLocalSeatAtIndex(s, "P" + std::to_string(s), s);
+        TestTable table(game, timing);
+        Reports reports;
+        reports.Attach(game);
+        game.StartGame();
+        EXPECT_TRUE(driver.StepUntil([&] { return game.IsGameOver(); }));
+        EXPECT_TRUE(reports.messages.empty()) << reports.messages.front();
+        std::vector<std::vector<int32_t>> sheets;
+        for (const TrixPlayer* p : game.players) sheets.push_back(p->scores.scores);
+        return sheets;
+    };
+    const auto computers = play(0, TestTable::Timing::Deferred);
+    EXPECT_EQ(play(4, TestTable::Timing::Deferred), computers);
+    EXPECT_EQ(play(4, TestTable::Timing::Immediate), computers);
+    EXPECT_EQ(play(2, TestTable::Timing::Immediate), computers);
+}
+
+TEST(TrixGameCoreTest, AGameThatNeverStartsStaysInert) {
+    DriverSession driver;
+    TrixGameCore game(7, TrixOptions(), TrixPlayTimers(), AiSettings(), true);
+    EventRecorder recorder(game, driver);
+    driver.Step(600);
+    EXPECT_TRUE(recorder.lines.empty());
+    EXPECT_TRUE(game.isFreshGame());
+    EXPECT_EQ(game.State(), GameStates::Idle);
+    EXPECT_EQ(game.previusGameState(), GameStates::New);
+    EXPECT_EQ(game.CurrentGameIndex(), -1);
+    EXPECT_FALSE(game.delayedAction().isSet);
+    for (const TrixPlayer* p : game.players) {
+        EXPECT_TRUE(p->cards.empty());
+        EXPECT_TRUE(p->isAI());
+    }
+    // Four computer seats whose score sheets the snapshot shares.
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(&game.DetailedState().playerStates[i].scores(), &game.players[i]->scores);
+    EXPECT_EQ(&game.DetailedState().gameOptions(), &game.options);
+    EXPECT_EQ(game.DetailedState().kingPlayerIndex, -1);
+}
+
+TEST(TrixGameCoreTest, StartGameRunsOnceAndDealsAfterItsPause) {
+    DriverSession driver;
+    TrixGameCore game(7, TrixOptions(), TrixPlayTimers(), AiSettings(), true);
+    EventRecorder recorder(game, driver);
+    game.StartGame();
+    game.StartGame();
+    EXPECT_FALSE(game.isFreshGame());
+    EXPECT_EQ(recorder.Names(), (std::vector<std::string>{"GameWillStart", "StartDealing dealer " +
+                                                                                drivertest::Seat(game.AsTrixPlayer(game.playerDealer))}));
+    EXPECT_EQ(game.delayedAction().timerAction, DelayedAction::StartNextStage);
+    // delayAfterDealing is 2 s: the contract choice opens in the 120th frame from here.
+    driver.Step(119);
+    EXPECT_EQ(game.State(), GameStates::Idle);
+    driver.Step(1);
+    EXPECT_EQ(game.State(), GameStates::DomainSelection);
+    EXPECT_EQ(game.DetailedState().kingPlayerIndex, game.kingdom.King->seatingIndex);
+}
+
+// People everywhere, nobody acting: the driver waits in the contract choice with nothing armed.
+struct IdleTable {
+    DriverSession driver;
+    TrixGameCore game;
+    Reports reports;
+    explicit IdleTable(const TrixOptions& options = TrixOptions(), int32_t seed = 7)
+        : game(seed, options, TrixPlayTimers(), AiSettings(), true) {
+        for (int s = 0; s < 4; ++s) game.ReserveLocalSeatAtIndex(s, "P", s);
+        reports.Attach(game);
+        game.StartGame();
+        driver.StepUntil([&] { return game.State() == GameStates::DomainSelection; });
+    }
+    void Choose(std::vector<Domains> domains) {
+        DomainSelector selector = game.GetDomainSelector();
+        selector.selectedDomains = std::move(domains);
+        game.SetDomains(selector, PlaySource::LocalPlayer);
+    }
+};
+
+TEST(TrixGameCoreTest, TheSecondDelayedActionReplacesTheFirst) {
+    IdleTable t;
+    EventRecorder recorder(t.game, t.driver);
+    ASSERT_FALSE(t.game.delayedAction().isSet);
+    t.game.SetDelayedAction(DelayedAction::StartNewHand, 0.5f);
+    t.game.SetDelayedAction(DelayedAction::EndGame, 1.0f);
+    t.driver.Step(120);
+    EXPECT_EQ(recorder.Count("NewRoundWillStart"), 0u);
+    EXPECT_EQ(recorder.Count("GameDidEnd"), 1u);
+    EXPECT_TRUE(t.game.IsGameOver());
+}
+
+TEST(TrixGameCoreTest, ADelayOfZeroRunsAtTheNextFrameNotInsideTheCall) {
+    IdleTable t;
+    EventRecorder recorder(t.game, t.driver);
+    t.game.SetDelayedAction(DelayedAction::EndGame, 0.0f);
+    EXPECT_FALSE(t.game.IsGameOver());
+    t.driver.Step();
+    EXPECT_TRUE(t.game.IsGameOver());
+}
+
+TEST(TrixGameCoreTest, StartNextStageFromIdleFailsAndChangesNothing) {
+    IdleTable t;
+    ASSERT_EQ(t.game.previusGameState(), GameStates::Idle);
+    try {
+        t.game.StartNextStage();
+        FAIL() << "no failure";
+    } catch (const TrixGameException& e) {
+        EXPECT_STREQ(e.what(), "Invalid state Idle current DomainSelection");
+    }
+    EXPECT_EQ(t.reports.messages, std::vector<std::string>{"Invalid state Idle current DomainSelection"});
+    EXPECT_EQ(t.game.State(), GameStates::DomainSelection);
+}
+
+TEST(TrixGameCoreTest, ChoosingOpensTheDeclaringRoundAfterItsPausePerContract) {
+    IdleTable t;
+    EventRecorder recorder(t.game, t.driver);
+    t.Choose({Domains::Eats, Domains::Diamonds});
+    EXPECT_EQ(t.game.State(), GameStates::Idle);
+    EXPECT_EQ(t.game.DetailedState().currentDomains, (std::vector<Domains>{Domains::Eats, Domains::Diamonds}));
+    // delayDeclaringPerDomain (1 s) per contract: two seconds.
+    t.driver.Step(119);
+    EXPECT_EQ(recorder.Count("PlayersWillDeclare"), 0u);
+    t.driver.Step(1);
+    EXPECT_EQ(recorder.Count("PlayersWillDeclare"), 1u);
+    EXPECT_EQ(t.game.State(), GameStates::Declaring);
+}
+
+TEST(TrixGameCoreTest, RefusedMovesReportTheirFixedTexts) {
+    IdleTable t;
+    EventRecorder recorder(t.game, t.driver);
+    EXPECT_THROW(t.Choose({}), TrixGameException);
+    EXPECT_EQ(t.reports.Containing("Could not set domains because InvalidDomainSelection"), 1u);
+    EXPECT_TRUE(recorder.lines.empty());
+
+    t.Choose({Domains::Eats});
+    t.driver.StepUntil([&] { return t.game.State() == GameStates::Declaring; });
+    TrixPlayer* seat = t.game.players[1];
+    t.game.Declare(DeclareParams(seat, t.game.kingdom.currentDomains), PlaySource::LocalPlayer);
+    const auto declared = t.game.DetailedState().declares.size();
+    EXPECT_THROW(t.game.Declare(DeclareParams(seat, t.game.kingdom.currentDomains), PlaySource::LocalPlayer),
+                 TrixGameException);
+    EXPECT_EQ(t.reports.Containing("Failed to declare in state Declaring. Reason: DeclaredPreviusly"), 1u);
+    EXPECT_EQ(t.game.DetailedState().declares.size(), declared);
+    EXPECT_EQ(recorder.Count("PlayerDidDeclare"), 1u);
+
+    // Outside the playing stage.
+    EXPECT_THROW(t.game.PlayCard(seat->cards.front(), PlaySource::LocalPlayer), TrixGameException);
+    EXPECT_EQ(t.reports.Containing("Failed to play. Reason: StageInvalid"), 1u);
+}
+
+TEST(TrixGameCoreTest, DidSelectDomainsIsRaisedEvenWhenTheChoiceCannotEnd) {
+    DriverSession driver;
+    TrixGameCore game(7, TrixOptions(), TrixPlayTimers(), AiSettings(), true);
+    EventRecorder recorder(game, driver);
+    game.StartGame();  // dealt; the contract choice is still two seconds away
+    DomainSelector selector = game.GetDomainSelector();
+    selector.selectedDomains = {Domains::Eats};
+    game.SetDomains(selector, PlaySource::LocalPlayer);
+    EXPECT_EQ(recorder.Count("PlayerDidSelectDomains"), 1u);
+    // The pending step was cancelled and nothing follows.
+    EXPECT_FALSE(game.delayedAction().isSet);
+    driver.Step(600);
+    EXPECT_EQ(recorder.lines.size(), 3u);
+}
+
+TEST(TrixGameCoreTest, AnUnplayableCardIsReplacedByTheFirstPlayableOne) {
+    IdleTable t;
+    t.Choose({Domains::Eats});
+    t.driver.StepUntil([&] { return t.game.State() == GameStates::Declaring; });
+    for (TrixPlayer* p : t.game.players) t.game.Declare(DeclareParams(p, t.game.kingdom.currentDomains), PlaySource::LocalPlayer);
+    ASSERT_EQ(t.game.State(), GameStates::FirstPlay);
+    EventRecorder recorder(t.game, t.driver);
+    TrixPlayer* active = t.game.ActivePlayer();
+    TrixPlayer* other = active->next() == nullptr ? nullptr : t.game.AsTrixPlayer(active->next());
+    const Card first = t.game.PlayableCards(*active).front();
+    // A card of another seat, "played" by that seat: the active seat plays its first playable card.
+    t.game.PlayCard(other->cards.front(), PlaySource::LocalPlayer);
+    EXPECT_EQ(t.reports.messages.size(), 1u);
+    EXPECT_EQ(t.reports.Containing("The selected card (" + other->cards.front().ToString() +
+                                   ") wasn't playable - fixing to a playable card (" + first.ToString() + ")."),
+              1u);
+    ASSERT_FALSE(recorder.lines.empty());
+    EXPECT_EQ(recorder.Names().front(), "PlayerDidPlay " + drivertest::Seat(active) + " " + first.ToString() + " Local");
+    EXPECT_TRUE(active->IsCardPlayed(first));
+    EXPECT_EQ(t.game.ActivePlayer(), other);
+    EXPECT_EQ(t.game.DetailedState().playerStates[static_cast<size_t>(active->seatingIndex)].numCardsInHand, 12);
+}
+
+TEST(TrixGameCoreTest, DestroyedGameReachesNobodyAndRunsNoPendingStep) {
+    DriverSession driver;
+    TrixGameCore game(7, TrixOptions(), TrixPlayTimers(), AiSettings(), true);
+    EventRecorder recorder(game, driver);
+    Reports reports;
+    reports.Attach(game);
+    game.StartGame();
+    const size_t before = recorder.lines.size();
+    game.DestroyGame();
+    driver.Step(2000);
+    EXPECT_EQ(recorder.lines.size(), before);
+    EXPECT_EQ(game.State(), GameStates::Idle);
+    EXPECT_FALSE(static_cast<bool>(game.onExceptionThrown));
+    EXPECT_FALSE(game.ExecuteDelayedEndPlayingStageImmediately());
+}
+
+// Runs a game of stub computer players with these options to its end (or the frame limit).
+struct ComputerGame {
+    DriverSession driver;
+    TrixGameCore game;
+    EventRecorder recorder{game, driver};
+    Reports reports;
+    ComputerGame(const TrixOptions& options, int32_t seed) : game(seed, options, TrixPlayTimers(), AiSettings(), true) {
+        reports.Attach(game);
+        game.playTimers().ZeroOutTimers();
+    }
+};
+
+TEST(TrixGameCoreTest, WithoutThePlayingStageTheNextHandIsDealtAfterTheChoice) {
+    TrixOptions options;
+    options.isPlayingEnabled = false;
+    options.isDeclaringEnabled = false;
+    ComputerGame g(options, 3);
+    g.game.StartGame();
+    g.driver.StepUntil([&] { return g.recorder.Count("StartDealing") >= 3; }, 10'000);
+    const auto names = g.recorder.Names();
+    // Choice, then straight to the next deal: no declaring, no play.
+    EXPECT_EQ(g.recorder.Count("PlayersWillDeclare"), 0u);
+    EXPECT_EQ(g.recorder.Count("PlayerWillPlay"), 0u);
+    EXPECT_EQ(g.game.CurrentGameIndex(), -1);
+    auto chose = std::find_if(names.begin(), names.end(), [](const std::string& n) { return n.rfind("PlayerDidSelect", 0) == 0; });
+    ASSERT_NE(chose, names.end());
+    EXPECT_EQ((chose + 1)->rfind("StartDealing", 0), 0u);
+}
+
+TEST(TrixGameCoreTest, WithoutDeclaringThePlayingStageFollowsTheChoiceAtOnce) {
+    TrixOptions options;
+    options.isDeclaringEnabled = false;
+    ComputerGame g(options, 3);
+    g.game.StartGame();
+    g.driver.StepUntil([&] { return g.recorder.Count("PlayerWillPlay") >= 1; }, 10'000);
+    const auto names = g.recorder.Names();
+    auto chose = std::find_if(names.begin(), names.end(), [](const std::string& n) { return n.rfind("PlayerDidSelect", 0) == 0; });
+    ASSERT_NE(chose, names.end());
+    ASSERT_NE(chose + 1, names.end());
+    EXPECT_EQ((chose + 1)->rfind("PlayerWillPlay", 0), 0u);
+    // The choice and the first turn happen in the same frame.
+    const auto& lines = g.recorder.lines;
+    const size_t at = static_cast<size_t>(chose - names.begin());
+    EXPECT_EQ(lines[at].substr(0, lines[at].find(' ')), lines[at + 1].substr(0, lines[at + 1].find(' ')));
+}
+
+TEST(TrixGameCoreTest, ATeamTrixDealRevealsTwosAndHasNoDeclaringRound) {
+    TrixOptions options;
+    options.isTeamGame = true;
+    ComputerGame g(options, 11);
+    g.game.ReserveLocalSeatAtIndex(0, "P", 0);
+    g.game.ReserveLocalSeatAtIndex(1, "P", 1);
+    g.game.ReserveLocalSeatAtIndex(2, "P", 2);
+    g.game.ReserveLocalSeatAtIndex(3, "P", 3);
+    g.recorder.lines.clear();
+    g.game.StartGame();
+    g.driver.StepUntil([&] { return g.game.State() == GameStates::DomainSelection; }, 10'000);
+    DomainSelector selector = g.game.GetDomainSelector();
+    selector.selectedDomains = {Domains::Trix};
+    g.game.SetDomains(selector, PlaySource::LocalPlayer);
+    const auto names = g.recorder.Names();
+    EXPECT_EQ(g.recorder.Count("PlayersWillDeclare"), 0u);
+    ASSERT_GE(names.size(), 3u);
+    EXPECT_EQ(names[names.size() - 2].rfind("PlayersRevealedTwos", 0), 0u);
+    EXPECT_EQ(names.back().rfind("PlayerWillPlay", 0), 0u);
+    EXPECT_EQ(g.game.State(), GameStates::Playing);
+    EXPECT_EQ(g.game.CurrentGameIndex(), 0);
+}
+
+TEST(TrixGameCoreTest, RoundWillEndHandlersSeeTheFinishedDealThenItIsReset) {
+    ComputerGame g(TrixOptions(), 5);
+    size_t contracts = 0, declares = 0, played = 0;
+    auto s = g.game.OnRoundWillEnd().Add([&] {
+        const TrixDetailedState& d = g.game.DetailedState();
+        contracts = d.currentDomains.size();
+        declares = d.declares.size();
+        played = d.playedCards.size();
+    });
+    g.game.StartGame();
+    ASSERT_TRUE(g.driver.StepUntil([&] { return g.recorder.Count("RoundWillEnd") == 1; }, 100'000));
+    EXPECT_EQ(contracts, 1u);
+    EXPECT_EQ(declares, 4u);
+    // The last trick was cleared when it ended; its cards are gone before the round ends.
+    EXPECT_EQ(played, 0u);
+    const TrixDetailedState& d = g.game.DetailedState();
+    EXPECT_TRUE(d.currentDomains.empty());
+    EXPECT_TRUE(d.declares.empty());
+    for (const auto& ps : d.playerStates) EXPECT_EQ(ps.numCardsInHand, 13);
+}
+
+TEST(TrixGameCoreTest, ATrixLayoutSeesItsLastCardsTogetherWithTheFinishEvents) {
+    ComputerGame g(TrixOptions(), 5);
+    int32_t layoutCards = 0, inHands = 0;
+    auto s = g.game.OnRoundWillEnd().Add([&] {
+        if (!g.game.isTrixGame()) return;
+        layoutCards = static_cast<int32_t>(g.game.DetailedState().playedCards.size());
+        for (const TrixPlayer* p : g.game.players) inHands += p->GetActualCardCount();
+    });
+    g.game.StartGame();
+    // The stub king chooses King, Queens, Diamonds, Eats, then Trix.
+    ASSERT_TRUE(g.driver.StepUntil([&] { return g.recorder.Count("RoundWillEnd") == 5; }, 200'000));
+    // The seat placed last keeps the cards it could not lay.
+    EXPECT_EQ(layoutCards + inHands, 52);
+    EXPECT_GT(layoutCards, 39);
+    EXPECT_EQ(g.recorder.Count("PlayerDidFinishTrix"), 4u);
+    EXPECT_GT(g.recorder.Count("PlayerWillPass"), 0u);
+    EXPECT_TRUE(g.reports.messages.empty());
+}
+
+TEST(TrixGameCoreTest, ARedealKeepsTheDealIndexAndDealsAgain) {
+    // The first seed whose game voids a deal (kept by search so the test does not hang on a seed).
+    for (int32_t seed = 1; seed < 100; ++seed) {
+        ComputerGame g(TrixOptions(), seed);
+        int32_t indexAtRedeal = -2;
+        size_t entriesAtRedeal = 0;
+        auto s = g.game.OnGameWillRedeal().Add([&](const RedealCriteria& criteria) {
+            indexAtRedeal = g.game.CurrentGameIndex();
+            entriesAtRedeal = g.game.players[0]->scores.scores.size();
+            EXPECT_FALSE(criteria.contains(g.game.kingdom.King));
+        });
+        g.game.StartGame();
+        g.driver.StepUntil([&] { return g.game.IsGameOver() || indexAtRedeal != -2; }, 1'000'000);
+        if (indexAtRedeal == -2) continue;
+        // The entry the contract choice opened is taken back: one entry per deal played so far.
+        EXPECT_EQ(entriesAtRedeal, static_cast<size_t>(indexAtRedeal + 1));
+        ASSERT_TRUE(g.driver.StepUntil([&] { return g.game.CurrentGameIndex() != indexAtRedeal; }, 100'000));
+        EXPECT_EQ(g.game.CurrentGameIndex(), indexAtRedeal + 1);
+        const auto names = g.recorder.Names();
+        auto redeal = std::find_if(names.begin(), names.end(), [](const std::string& n) { return n.rfind("GameWillRedeal", 0) == 0; });
+        ASSERT_LT(redeal + 2, names.end());
+        EXPECT_EQ(*(redeal + 1), "NewRoundWillStart");
+        EXPECT_EQ((redeal + 2)->rfind("StartDealing", 0), 0u);
+        EXPECT_TRUE(g.reports.messages.empty());
+        return;
+    }
+    FAIL() << "no seed below 100 redeals";
+}
+
+TEST(TrixGameCoreTest, AFailingStepIsReportedAndTheFrameLoopGoesOn) {
+    IdleTable t;
+    auto s = t.game.OnGameDidEnd().Add([](const TrixGameResults&) { throw std::runtime_error("table fault"); });
+    int ticks = 0;
+    auto tick = Routine::OnGlobalUpdate().Add([&] { ++ticks; });
+    t.game.SetDelayedAction(DelayedAction::EndGame, 0.1f);
+    t.driver.Step(30);
+    EXPECT_EQ(t.reports.messages, std::vector<std::string>{"table fault"});
+    EXPECT_EQ(ticks, 30);
+    // An AI step for a person's king: the step's own failure, reported (and thrown) then caught.
+    t.reports.messages.clear();
+    t.game.SetDelayedAction(DelayedAction::AISelectDomains, 0.0f);
+    t.driver.Step();
+    EXPECT_EQ(t.reports.Containing("AI failed to select domains because the King player isn't AI."), 2u);
+}
+
+TEST(TrixGameCoreTest, WithoutAListenerAFailingStepGoesToTheEngineLog) {
+    IdleTable t;
+    t.game.onExceptionThrown = nullptr;
+    std::vector<std::string> logged;
+    auto s = EngineLog::OnMessage().Add([&](const std::string& m, const std::string&, LogType) { logged.push_back(m); });
+    t.game.SetDelayedAction(DelayedAction::AIPlayCard, 0.0f);
+    t.driver.Step();
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged.front(), "AI failed to play card because the active player isn't AI.");
+}
+
+TEST(TrixGameCoreTest, CardWillEatComparesWithTheLedSuit) {
+    IdleTable t;
+    t.Choose({Domains::Eats});
+    t.driver.StepUntil([&] { return t.game.State() == GameStates::Declaring; });
+    for (TrixPlayer* p : t.game.players) t.game.Declare(DeclareParams(p, t.game.kingdom.currentDomains), PlaySource::LocalPlayer);
+    const Card led = t.game.PlayableCards(*t.game.ActivePlayer()).front();
+    EXPECT_FALSE(t.game.CardWillEat(led));  // nothing led yet
+    t.game.PlayCard(led, PlaySource::LocalPlayer);
+    const Card higher(CardRank::Ace, led.Suit);
+    const Card lower(CardRank::Num2, led.Suit);
+    const Card otherSuit(CardRank::Ace, led.Suit == CardSuit::Hearts ? CardSuit::Spades : CardSuit::Hearts);
+    EXPECT_EQ(t.game.CardWillEat(higher), led.Rank != CardRank::Ace);
+    EXPECT_FALSE(t.game.CardWillEat(lower));
+    EXPECT_FALSE(t.game.CardWillEat(otherSuit));
+}
+
+TEST(TrixGameCoreTest, ACardDuringTheTrickPauseRunsThePendingStepFirst) {
+    IdleTable t;
+    t.Choose({Domains::Eats});
+    t.driver.StepUntil([&] { return t.game.State() == GameStates::Declaring; });
+    for (TrixPlayer* p : t.game.players) t.game.Declare(DeclareParams(p, t.game.kingdom.currentDomains), PlaySource::LocalPlayer);
+    EXPECT_FALSE(t.game.ExecuteDelayedEndPlayingStageImmediately());
+    for (int i = 0; i < 4; ++i) t.game.PlayCard(std::nullopt, PlaySource::LocalPlayer);
+    ASSERT_EQ(t.game.ActivePlayer(), nullptr);
+    ASSERT_EQ(t.game.delayedAction().timerAction, DelayedAction::EndPlayingStage);
+    EXPECT_FALSE(t.game.IsMoveAcceptable(0, TrixMoveKind::PlayCard));
+    EXPECT_TRUE(t.game.ExecuteDelayedEndPlayingStageImmediately());
+    ASSERT_NE(t.game.ActivePlayer(), nullptr);
+    EXPECT_EQ(t.game.CurrentTrickIndex(), 1);
+    EXPECT_TRUE(t.game.IsMoveAcceptable(t.game.ActivePlayer()->seatingIndex, TrixMoveKind::PlayCard));
+}
+
+TEST(TrixGameCoreTest, MovesAreAcceptableOnlyFromTheSeatTheStageWaitsFor) {
+    IdleTable t;
+    const int32_t king = t.game.kingdom.King->seatingIndex;
+    for (int32_t s = 0; s < 4; ++s) {
+        EXPECT_EQ(t.game.IsMoveAcceptable(s, TrixMoveKind::SetDomains), s == king) << s;
+        EXPECT_FALSE(t.game.IsMoveAcceptable(s, TrixMoveKind::Declare));
+        EXPECT_FALSE(t.game.IsMoveAcceptable(s, TrixMoveKind::PlayCard));
+    }
+    EXPECT_FALSE(t.game.IsMoveAcceptable(4, TrixMoveKind::SetDomains));
+    EXPECT_FALSE(t.game.IsMoveAcceptable(-1, TrixMoveKind::SetDomains));
+    t.Choose({Domains::Diamonds});
+    EXPECT_FALSE(t.game.IsMoveAcceptable(king, TrixMoveKind::SetDomains));
+    t.driver.StepUntil([&] { return t.game.State() == GameStates::Declaring; });
+    t.game.Declare(DeclareParams(t.game.players[2], t.game.kingdom.currentDomains), PlaySource::LocalPlayer);
+    for (int32_t s = 0; s < 4; ++s) EXPECT_EQ(t.game.IsMoveAcceptable(s, TrixMoveKind::Declare), s != 2) << s;
+    for (int32_t s : {0, 1, 3}) t.game.Declare(DeclareParams(t.game.players[static_cast<size_t>(s)], t.game.kingdom.currentDomains), PlaySource::LocalPlayer);
+    const int32_t active = t.game.ActivePlayer()->seatingIndex;
+    for (int32_t s = 0; s < 4; ++s) EXPECT_EQ(t.game.IsMoveAcceptable(s, TrixMoveKind::PlayCard), s == active) << s;
+    // Play until the first diamond breaks: during its pause nobody may play.
+    t.driver.StepUntil([&] {
+        if (t.game.IsProcessingBreakDiamonds()) return true;
+        if (t.game.ActivePlayer() != nullptr) {
+            const CardBundle playable = t.game.PlayableCards(*t.game.ActivePlayer());
+            auto diamond = std::find_if(playable.begin(), playable.end(), [](const Card& c) { return c.Suit == CardSuit::Diamonds; });
+            t.game.PlayCard(diamond != playable.end() ? *diamond : playable.front(), PlaySource::LocalPlayer);
+        }
+        return t.game.IsProcessingBreakDiamonds();
+    }, 10'000);
+    ASSERT_TRUE(t.game.IsProcessingBreakDiamonds());
+    for (int32_t s = 0; s < 4; ++s) EXPECT_FALSE(t.game.IsMoveAcceptable(s, TrixMoveKind::PlayCard)) << s;
+}
+
+}  // namespace
+}  // namespace oudiro
