@@ -1,0 +1,68 @@
+#include "ai/nodes/NodeHelpers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "ai/AiController.h"
+#include "ai/Memory.h"
+
+namespace oudiro::Ai::NodeHelpers {
+
+bool AllPlayed(const Memory& memory, const CardList& cards) {
+    return std::all_of(cards.begin(), cards.end(), [&](const CardPtr& c) { return memory.IsCardPlayed(*c); });
+}
+
+bool AnyIn(const Deck& deck, const CardList& cards) { return deck.ContainsCards(cards); }
+
+bool AnyIn(const CardList& holder, const CardList& cards) {
+    return std::any_of(cards.begin(), cards.end(), [&](const CardPtr& c) { return Contains(holder, *c); });
+}
+
+bool ContainsSuit(const std::vector<Suit>& suits, Suit suit) {
+    return std::find(suits.begin(), suits.end(), suit) != suits.end();
+}
+
+bool HasLedSuitCandidate(const AiController& ai, const Deck& cards) {
+    const Suit led = ai.CurrentPlayedSuit();
+    return led != Suit::None && !cards.SuitCards(led).empty();
+}
+
+bool IsVoid(const AiController& ai, const Deck& cards) { return cards.SuitCards(ai.CurrentPlayedSuit()).empty(); }
+
+Deck ComparisonDeck(const AiController& ai, const CardList& cards) {
+    Deck comparison(cards);
+    if (ai.teammateEnabled) comparison.AddCards(ai.memory.GetTeammateDeclares());
+    return comparison;
+}
+
+int32_t TeammateRiskTerm(float risk, int32_t valueToAdd) {
+    const float scaled = risk / 65.0f * static_cast<float>(valueToAdd);
+    // Outside the 32-bit range the hardware conversion gives INT32_MIN; keep that defined here.
+    const int32_t truncated = scaled > -2147483649.0f && scaled < 2147483648.0f
+                                  ? static_cast<int32_t>(scaled)
+                                  : std::numeric_limits<int32_t>::min();
+    return Negate(truncated);
+}
+
+CardPtr FewestCandidatesOfSuit(const Deck& cards, const CardList& held) {
+    CardPtr best = held.front();
+    int32_t bestCount = cards.SuitCardsCount(best->suit);
+    for (const CardPtr& card : held) {
+        const int32_t count = cards.SuitCardsCount(card->suit);
+        if (count < bestCount) {
+            best = card;
+            bestCount = count;
+        }
+    }
+    return best;
+}
+
+CardList HeldCards(const Deck& deck, const CardList& cards) {
+    CardList held;
+    for (const CardPtr& card : cards)
+        if (deck.ContainsCard(*card)) held.push_back(card);
+    return held;
+}
+
+}  // namespace oudiro::Ai::NodeHelpers

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "ai/Card.h"
+#include "ai/Deck.h"
+#include "ai/DomainChance.h"
+
+namespace oudiro {
+class AiController;
+class Memory;
+}  // namespace oudiro
+
+// Small computations shared by the rule nodes. Scores are plain wrapping 32-bit sums, so every
+// amount a node works out itself goes through the wrapping helpers too.
+namespace oudiro::Ai::NodeHelpers {
+
+inline int32_t Value(CardValue value) { return static_cast<int32_t>(value); }
+inline int32_t Negate(int32_t amount) { return WrapMul(-1, amount); }
+inline int32_t Times(int32_t amount, size_t count) { return WrapMul(amount, static_cast<int32_t>(count)); }
+
+inline void AddChance(DomainChance& chance, int32_t amount) { chance.Chance = WrapAdd(chance.Chance, amount); }
+
+// What a card field holds before the asset sets it: a card of no suit and no value, which no deck
+// holds.
+inline CardPtr UnsetCard() { return std::make_shared<Card>(); }
+
+// Every card of the list has been seen played this deal (an empty list counts as all played).
+bool AllPlayed(const Memory& memory, const CardList& cards);
+// Some card of the list lies among the given cards (the floor, the current trick).
+bool AnyIn(const Deck& deck, const CardList& cards);
+bool AnyIn(const CardList& holder, const CardList& cards);
+bool ContainsSuit(const std::vector<Suit>& suits, Suit suit);
+
+// The computer player has a candidate of the led suit (never for the led suit None).
+bool HasLedSuitCandidate(const AiController& ai, const Deck& cards);
+// The candidates hold no card of the led suit.
+bool IsVoid(const AiController& ai, const Deck& cards);
+
+// A new deck of the given cards to which, in a team game, the teammate's declared cards are added;
+// the Trix rules compare against it.
+Deck ComparisonDeck(const AiController& ai, const CardList& cards);
+
+// The team-game term -trunc(risk / 65 * valueToAdd), worked out in single precision.
+int32_t TeammateRiskTerm(float risk, int32_t valueToAdd);
+
+// The candidate among `held` (all candidates, in their given order) whose suit has the fewest
+// candidates; the earlier card wins a tie. `held` must not be empty.
+CardPtr FewestCandidatesOfSuit(const Deck& cards, const CardList& held);
+
+// The cards of `cards` that `deck` holds, in the order of `cards`.
+CardList HeldCards(const Deck& deck, const CardList& cards);
+
+}  // namespace oudiro::Ai::NodeHelpers

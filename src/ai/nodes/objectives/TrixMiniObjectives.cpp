@@ -1,0 +1,130 @@
+#include "ai/nodes/objectives/TrixMiniObjectives.h"
+
+#include "ai/AiController.h"
+#include "ai/assets/RuleAssetRegistry.h"
+#include "ai/nodes/NodeHelpers.h"
+#include "ai/nodes/RuleNodeFamilies.h"
+
+namespace oudiro::Ai::Objectives {
+
+using NodeHelpers::ComparisonDeck;
+
+void IfNotBlockerCardMiniObjective::ModifyChances(AiController& ai, Deck& cards) const {
+    const Deck comparison = ComparisonDeck(ai, cards.cards);
+    for (Suit suit : RealSuits)
+        if (comparison.GetLowestSuitCard(suit)->value < cards.GetLowestSuitCard(suit)->value)
+            cards.ChangeSuitChances(suit, StartValue, Modifier, CardValue::Ace, nullptr);
+}
+
+}  // namespace oudiro::Ai::Objectives
+
+namespace oudiro::Ai::Objectives::MiniObjectives {
+
+using NodeHelpers::ComparisonDeck;
+
+namespace {
+
+int32_t CountOfSuit(const Deck& deck, Suit suit, bool (*keep)(const Card& card, CardValue bound), CardValue bound) {
+    int32_t count = 0;
+    for (const CardPtr& card : deck.SuitCards(suit))
+        if (keep(*card, bound)) ++count;
+    return count;
+}
+
+bool Above(const Card& card, CardValue bound) { return card.value > bound; }
+bool Below(const Card& card, CardValue bound) { return card.value < bound; }
+
+}  // namespace
+
+// The lowest card of an empty suit is the empty card, which no candidate deck holds.
+void IfMinimumTrixCardAndLastChangeChance::ModifyChances(AiController& ai, Deck& cards) const {
+    const Deck comparison = ComparisonDeck(ai, cards.cards);
+    for (Suit suit : RealSuits) cards.ModifyCardChance(*comparison.GetLowestSuitCard(suit), valueToAdd);
+}
+
+void TrixIfHasHigherCard::ModifyChances(AiController& ai, Deck& cards) const {
+    const Deck comparison = ComparisonDeck(ai, ai.currentDeck.cards);
+    const CardList candidates = cards.cards;
+    for (const CardPtr& card : candidates)
+        if (card->value > MinValue) cards.ModifyCardChance(*card, CountOfSuit(comparison, card->suit, Above, card->value));
+}
+
+void TrixIfHasLowerCard::ModifyChances(AiController& ai, Deck& cards) const {
+    const Deck comparison = ComparisonDeck(ai, ai.currentDeck.cards);
+    const CardList candidates = cards.cards;
+    for (const CardPtr& card : candidates)
+        if (card->value < MaxValue) cards.ModifyCardChance(*card, CountOfSuit(comparison, card->suit, Below, card->value));
+}
+
+void TrixIfHasTwoInSuit::ModifyChances(AiController& ai, Deck& cards) const {
+    const Deck comparison = ComparisonDeck(ai, ai.currentDeck.cards);
+    for (Suit suit : RealSuits)
+        if (comparison.ContainsCard(Card(suit, CardValue::Two))) cards.IncreaseChancesOfSuit(suit, ValueToAdd);
+}
+
+void TrixIfHighestCard::ModifyChances(AiController& ai, Deck& cards) const {
+    for (Suit suit : RealSuits) cards.ModifyCardChance(*ai.currentDeck.GetHighestSuitCard(suit), ValueToAdd);
+}
+
+void TrixIncreaseChancesBasedOnNumberOfSmallCards::ModifyChances(AiController& ai, Deck& cards) const {
+    const Deck comparison = ComparisonDeck(ai, ai.currentDeck.cards);
+    for (Suit suit : RealSuits)
+        cards.IncreaseChancesOfSuit(suit, WrapMul(ValueToAdd, CountOfSuit(comparison, suit, Below, cardValue)));
+}
+
+// An empty suit's lowest card (value 0) passes the test too, but then no candidate is of that suit.
+void TrixIncreaseChancesIfContainsLowCards::ModifyChances(AiController& ai, Deck& cards) const {
+    const Deck comparison = ComparisonDeck(ai, ai.currentDeck.cards);
+    for (Suit suit : RealSuits)
+        if (comparison.GetLowestSuitCard(suit)->value < CardValue::Four)
+            cards.ChangeSuitChances(suit, ValueToAdd, Modifier, CardValue::Queen, nullptr);
+}
+
+void TrixIncreaseJackBasedOnSmallestCard::ModifyChances(AiController& ai, Deck& cards) const {
+    const Deck comparison = ComparisonDeck(ai, ai.currentDeck.cards);
+    for (Suit suit : RealSuits) {
+        const Card jack(suit, CardValue::Jack);
+        if (!comparison.ContainsCard(jack)) continue;
+        const int32_t lowest = NodeHelpers::Value(comparison.GetLowestSuitCard(suit)->value);
+        cards.ModifyCardChance(jack, WrapMul(Multiplier, 11 - lowest));
+    }
+}
+
+void TrixSabotageOponents::ModifyChances(AiController& ai, Deck& cards) const {
+    for (const CardPtr& declared : ai.memory.GetOpponentDeclares()) cards.IncreaseChancesOfSuit(declared->suit, ValueToAdd);
+}
+
+}  // namespace oudiro::Ai::Objectives::MiniObjectives
+
+namespace oudiro {
+
+void RegisterTrixMiniObjectives(RuleAssetRegistry& registry) {
+    using Ai::Objectives::IfNotBlockerCardMiniObjective;
+    using namespace Ai::Objectives::MiniObjectives;
+    registry.Register<IfNotBlockerCardMiniObjective>("IfNotBlockerCardMiniObjective")
+        .Field("StartValue", &IfNotBlockerCardMiniObjective::StartValue)
+        .Field("Modifier", &IfNotBlockerCardMiniObjective::Modifier);
+    registry.Register<IfMinimumTrixCardAndLastChangeChance>("IfMinimumTrixCardAndLastChangeChance")
+        .Field("valueToAdd", &IfMinimumTrixCardAndLastChangeChance::valueToAdd);
+    registry.Register<TrixIfHasHigherCard>("TrixIfHasHigherCard")
+        .Field("MinValue", &TrixIfHasHigherCard::MinValue)
+        .Field("Multiplier", &TrixIfHasHigherCard::Multiplier);
+    registry.Register<TrixIfHasLowerCard>("TrixIfHasLowerCard")
+        .Field("MaxValue", &TrixIfHasLowerCard::MaxValue)
+        .Field("Multiplier", &TrixIfHasLowerCard::Multiplier);
+    registry.Register<TrixIfHasTwoInSuit>("TrixIfHasTwoInSuit").Field("ValueToAdd", &TrixIfHasTwoInSuit::ValueToAdd);
+    registry.Register<TrixIfHighestCard>("TrixIfHighestCard").Field("ValueToAdd", &TrixIfHighestCard::ValueToAdd);
+    using SmallCards = TrixIncreaseChancesBasedOnNumberOfSmallCards;
+    registry.Register<SmallCards>("TrixIncreaseChancesBasedOnNumberOfSmallCards")
+        .Field("ValueToAdd", &SmallCards::ValueToAdd)
+        .Field("cardValue", &SmallCards::cardValue);
+    registry.Register<TrixIncreaseChancesIfContainsLowCards>("TrixIncreaseChancesIfContainsLowCards")
+        .Field("ValueToAdd", &TrixIncreaseChancesIfContainsLowCards::ValueToAdd)
+        .Field("Modifier", &TrixIncreaseChancesIfContainsLowCards::Modifier);
+    registry.Register<TrixIncreaseJackBasedOnSmallestCard>("TrixIncreaseJackBasedOnSmallestCard")
+        .Field("Multiplier", &TrixIncreaseJackBasedOnSmallestCard::Multiplier);
+    registry.Register<TrixSabotageOponents>("TrixSabotageOponents")
+        .Field("ValueToAdd", &TrixSabotageOponents::ValueToAdd);
+}
+
+}  // namespace oudiro
