@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "trix/SeededRandom.h"
+#include "trix/TrixOptions.h"
+#include "tabletest/TrixGameRecord.h"
+
+namespace oudiro {
+
+class IControllerFactory;
+
+// What every tested game starts from.
+struct TrixGameTesterSettings {
+    // Seed of the tester's own generator, which draws the seeds of random-seed games.
+    int32_t masterSeed = 0;
+    // Seed of the next game.
+    int32_t gameSeed = 0;
+    // Options of every game; the voted style (isFastTrixEnabled) runs the voted-style driver.
+    TrixOptions options;
+};
+
+// Runs Trix games without a table: computer players on all four seats, the driver's timers
+// zeroed, a headless engine of its own per game on a virtual clock, and a record of every deal
+// with its rating. A given master seed always yields the same sequence of game seeds, and a
+// given seed (with the same computer players) the same game.
+//
+//   StubControllerFactory players;
+//   TrixGameTester tester({.masterSeed = 1}, players);
+//   TrixGameRecord game = tester.RunGame(tester.NextRandomSeed());
+class TrixGameTester {
+public:
+    // Frames after which a game that has not ended is given up.
+    static constexpr int64_t MaxFramesPerGame = 200000;
+    // Seconds per frame: every zeroed pause of the driver is due by the next frame.
+    static constexpr double FrameSeconds = 2.0;
+
+    // `players` makes the seats' computer players; it must outlive the tester.
+    TrixGameTester(TrixGameTesterSettings settings, IControllerFactory& players);
+
+    // The next value of the tester's generator over the whole int range: the seed of the next
+    // random-seed game, which also becomes settings().gameSeed.
+    int32_t NextRandomSeed();
+    // Plays one game with that seed to its end (or until MaxFramesPerGame) and records it.
+    TrixGameRecord RunGame(int32_t seed);
+    // Plays the game of settings().gameSeed.
+    TrixGameRecord RunGame() { return RunGame(settings_.gameSeed); }
+
+    const TrixGameTesterSettings& settings() const { return settings_; }
+    // What the driver reported as failures in the last game, in order.
+    const std::vector<std::string>& errors() const { return errors_; }
+
+private:
+    TrixGameTesterSettings settings_;
+    IControllerFactory& players_;
+    SeededRandom randomizer_;
+    std::vector<std::string> errors_;
+};
+
+}  // namespace oudiro

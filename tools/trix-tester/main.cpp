@@ -1,0 +1,83 @@
+// trix-tester: plays Trix games with computer players on every seat and rates each deal.
+//   trix-tester --ai stub --games 1000 --master-seed 1 --json
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tabletest/TrixGameTester.h"
+#include "tabletest/TrixTesterCommandLine.h"
+#include "trix/IControllerFactory.h"
+#include "trix/StubController.h"
+
+namespace {
+
+using namespace oudiro;
+
+// The computer players the tester can seat; a new kind is one more line.
+struct PlayerKind {
+    const char* name;
+    std::function<std::unique_ptr<IControllerFactory>()> make;
+};
+
+const PlayerKind playerKinds[] = {
+    {"stub", [] { return std::make_unique<StubControllerFactory>(); }},
+};
+
+const PlayerKind* FindPlayerKind(const std::string& name) {
+    for (const auto& kind : playerKinds)
+        if (name == kind.name) return &kind;
+    return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto parsed = TrixTesterCommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.options) {
+        std::cerr << "trix-tester: " << parsed.error << "\n" << TrixTesterCommandLine::Usage();
+        return 2;
+    }
+    const TrixTesterCommandLine& options = *parsed.options;
+    if (options.help) {
+        std::cout << TrixTesterCommandLine::Usage();
+        return 0;
+    }
+    const PlayerKind* kind = FindPlayerKind(options.ai);
+    if (!kind) {
+        std::cerr << "trix-tester: unknown --ai \"" << options.ai << "\"; known:";
+        for (const auto& k : playerKinds) std::cerr << " " << k.name;
+        std::cerr << "\n";
+        return 2;
+    }
+
+    const std::unique_ptr<IControllerFactory> players = kind->make();
+    TrixGameTesterSettings settings;
+    settings.masterSeed = options.masterSeed;
+    settings.options = options.GameOptions();
+    TrixGameTester tester(settings, *players);
+
+    const int32_t games = options.seed ? 1 : options.games;
+    int32_t unfinished = 0;
+    const auto started = std::chrono::steady_clock::now();
+    for (int32_t i = 0; i < games; ++i) {
+        const int32_t seed = options.seed ? *options.seed : tester.NextRandomSeed();
+        const TrixGameRecord game = tester.RunGame(seed);
+        std::cout << (options.json ? game.ToJson() + "\n" : game.ToText());
+        for (const auto& error : tester.errors()) std::cerr << "seed " << seed << ": " << error << "\n";
+        if (!game.finished) ++unfinished;
+    }
+    std::cout.flush();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::fprintf(stderr, "%d games in %.2f s: %.1f games per second\n", games, seconds,
+                 seconds > 0 ? games / seconds : 0.0);
+    if (unfinished) {
+        std::fprintf(stderr, "%d of %d games did not end\n", unfinished, games);
+        return 1;
+    }
+    return 0;
+}
