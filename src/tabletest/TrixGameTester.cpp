@@ -117,7 +117,7 @@ TrixGameRecord TrixGameTester::RunGame(int32_t seed) {
     HeadlessSession session(FrameSeconds);
     TrixPlayTimers timers;
     timers.ZeroOutTimers();
-    const AiSettings aiSettings;
+    const AiSettings aiSettings = settings_.aiSettings;
     std::unique_ptr<TrixGameCore> game;
     if (settings_.options.isFastTrixEnabled)
         game = std::make_unique<TrixMetaGameCore>(seed, settings_.options, timers, aiSettings, true);

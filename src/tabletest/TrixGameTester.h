@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "trix/AiSettings.h"
 #include "trix/SeededRandom.h"
 #include "trix/TrixOptions.h"
 #include "tabletest/TrixGameRecord.h"
@@ -20,6 +21,8 @@ struct TrixGameTesterSettings {
     int32_t gameSeed = 0;
     // Options of every game; the voted style (isFastTrixEnabled) runs the voted-style driver.
     TrixOptions options;
+    // Rule managers handed to every driver (the rule-based players read them); not owned.
+    AiSettings aiSettings;
 };
 
 // Runs Trix games without a table: computer players on all four seats, the driver's timers
