@@ -16,13 +16,11 @@
 namespace oudiro {
 namespace {
 
-// The committed minimal rule set (the node library's empty selector stood in for).
+// The committed minimal rule set.
 std::shared_ptr<const RuleSet> MinimalRules() {
-    static const RuleAssetRegistry registry = testkit::TestRegistry();
-    static const RuleSetLoadResult loaded =
-        RuleAssetLoader::LoadFile(TrixSharedConfig::AssetFolder() / TrixSharedConfig::RuleAssetFile, registry);
-    EXPECT_TRUE(loaded.Succeeded()) << loaded.error;
-    return loaded.rules;
+    static const TrixSharedConfig::LoadResult loaded = TrixSharedConfig::Load();
+    EXPECT_TRUE(loaded.config) << loaded.error;
+    return loaded.config->rules;
 }
 
 AiController& ControllerOf(TrixPlayer* seat) { return dynamic_cast<AiController&>(*seat->controller); }

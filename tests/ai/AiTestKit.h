@@ -75,15 +75,13 @@ public:
     }
 };
 
-// The core asset classes and the test nodes above; "EmptyDeclareSelector" stands in for the node
-// library's selector of the same name.
+// The core asset classes and the test nodes above.
 inline RuleAssetRegistry TestRegistry() {
     RuleAssetRegistry r;
     RegisterCoreRuleAssets(r);
     r.Register<AddChance>("AddChance").Field("amount", &AddChance::amount);
     r.Register<BoostCard>("BoostCard").Field("card", &BoostCard::card).Field("amount", &BoostCard::amount);
     r.Register<FixedDeclare>("FixedDeclare").Field("options", &FixedDeclare::options);
-    r.Register<FixedDeclare>("EmptyDeclareSelector");
     r.Register<Always>("Always").Field("Value", &Always::Value);
     r.Register<CountSuit>("CountSuit")
         .Field("suit", &CountSuit::suit, FieldRule::RealSuit)

@@ -23,7 +23,7 @@ RuleJson ValidAsset() {
       "nodes": {
         "selector": {"$class": "DomainSelector", "miniDomains": []},
         "objective": {"$class": "Objective"},
-        "declare": {"$class": "EmptyDeclareSelector"}
+        "declare": {"$class": "FixedDeclare"}
       },
       "domainManager": {"$class": "DomainManager", "dictionary": {}},
       "objectiveManager": {"$class": "ObjectiveManager", "objectives": {}},
@@ -40,9 +40,10 @@ RuleJson ValidAsset() {
 RuleSetLoadResult Load(const RuleJson& asset) { return RuleAssetLoader::LoadText(asset.dump(), "rules.json", Registry()); }
 
 TEST(RuleAssetLoader, TheCommittedMinimalAssetLoads) {
-    RuleSetLoadResult loaded = RuleAssetLoader::LoadFile(TrixSharedConfig::AssetFolder() / TrixSharedConfig::RuleAssetFile, Registry());
-    ASSERT_TRUE(loaded.Succeeded()) << loaded.error;
-    const AiSettings settings = loaded.rules->Settings();
+    TrixSharedConfig::LoadResult loaded = TrixSharedConfig::Load();
+    ASSERT_TRUE(loaded.config) << loaded.error;
+    const AiSettings settings = loaded.config->aiSettings;
+    EXPECT_EQ(settings.domainManager, loaded.config->rules->domainManager.get());
     for (Ai::DomainType d : Ai::AllDomainTypes) {
         EXPECT_TRUE(settings.domainManager->dictionary.at(d)->miniDomains.empty());
         EXPECT_EQ(settings.domainManager->dictionary.at(d)->MaxValue, 400);
