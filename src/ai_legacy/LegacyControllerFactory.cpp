@@ -1,8 +1,12 @@
 #include "ai_legacy/LegacyControllerFactory.h"
 
 #include "ai_legacy/TrixAIController.h"
+#include "trix/StubController.h"
 
 namespace oudiro {
+
+LegacyControllerFactory::LegacyControllerFactory()
+    : ownedSeatFactory_(std::make_unique<StubControllerFactory>()), seatFactory_(*ownedSeatFactory_) {}
 
 std::unique_ptr<Controller> LegacyControllerFactory::CreateController(TrixPlayer& player, TrixGameCore* core,
                                                                       int32_t smartLevel, Round* round) {

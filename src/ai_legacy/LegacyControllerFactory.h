@@ -21,6 +21,8 @@ class LegacyControllerFactory : public IControllerFactory, public IRoundFactory 
 public:
     // `seatFactory` is not owned and must outlive this factory.
     explicit LegacyControllerFactory(IControllerFactory& seatFactory) : seatFactory_(seatFactory) {}
+    // Per-seat computer players from a StubControllerFactory of its own (for tools).
+    LegacyControllerFactory();
 
     std::unique_ptr<Controller> CreateController(TrixPlayer& player, TrixGameCore* core, int32_t smartLevel,
                                                  Round* round) override;
@@ -30,6 +32,7 @@ public:
     std::shared_ptr<Round> CreateRound(TrixGameCore& core) override;
 
 private:
+    std::unique_ptr<IControllerFactory> ownedSeatFactory_;  // before seatFactory_, which may refer to it
     IControllerFactory& seatFactory_;
 };
 

@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "ai_legacy/LegacyControllerFactory.h"
 #include "tabletest/TrixGameTester.h"
 #include "tabletest/TrixTesterCommandLine.h"
 #include "trix/IControllerFactory.h"
 #include "trix/StubController.h"
+#include "trix/TrixGameCore.h"
 
 namespace {
 
@@ -26,6 +28,8 @@ struct PlayerKind {
 
 const PlayerKind playerKinds[] = {
     {"stub", [] { return std::make_unique<StubControllerFactory>(); }},
+    // The legacy player answers only in games whose options ask for it: the host override does.
+    {"legacy", [] { TrixGameCore::forceLegacyAI = true; return std::make_unique<LegacyControllerFactory>(); }},
 };
 
 const PlayerKind* FindPlayerKind(const std::string& name) {
