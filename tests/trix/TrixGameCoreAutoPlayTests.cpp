@@ -48,7 +48,7 @@ TEST(TrixGameCoreAutoPlayTest, FourAbsentPeopleFinishAGameAndEachTimesOutOnce) {
     Reports reports;
     reports.Attach(game);
     std::map<int, int> timeouts;
-    auto t = game.OnPlayerWillEnterTimeout().Add([&](TrixPlayer* p) { ++timeouts[p->seatingIndex]; });
+    ScopedSubscription t = game.OnPlayerWillEnterTimeout().Add([&](TrixPlayer* p) { ++timeouts[p->seatingIndex]; });
     game.StartGame();
     ASSERT_TRUE(driver.StepUntil([&] { return game.IsGameOver(); }, 3'000'000));
     EXPECT_TRUE(reports.messages.empty());
@@ -78,10 +78,10 @@ TEST(TrixGameCoreAutoPlayTest, APersonsLastCardPlayedForHimIsNoTimeout) {
     PlayerTimeoutTracker* tracker = game.autoplayTimeoutTracker();
     bool lastCardPlayed = false;
     bool timedOutAfterIt = true;
-    auto willPlay = game.OnPlayerWillPlay().Add([&](TrixPlayer* p, const CardBundle&) {
+    ScopedSubscription willPlay = game.OnPlayerWillPlay().Add([&](TrixPlayer* p, const CardBundle&) {
         if (p->seatingIndex == 0 && p->GetActualCardCount() == 1) tracker->ResetPlayer(0, 0);
     });
-    auto didPlay = game.OnPlayerDidPlay().Add([&](TrixPlayer* p, const Card&, PlaySource) {
+    ScopedSubscription didPlay = game.OnPlayerDidPlay().Add([&](TrixPlayer* p, const Card&, PlaySource) {
         if (p->seatingIndex != 0 || p->GetActualCardCount() != 0 || lastCardPlayed) return;
         lastCardPlayed = true;
         timedOutAfterIt = tracker->IsPlayerTimedOut(0);

@@ -328,7 +328,7 @@ TEST(TrixGameCoreTest, ATeamTrixDealRevealsTwosAndHasNoDeclaringRound) {
 TEST(TrixGameCoreTest, RoundWillEndHandlersSeeTheFinishedDealThenItIsReset) {
     ComputerGame g(TrixOptions(), 5);
     size_t contracts = 0, declares = 0, played = 0;
-    auto s = g.game.OnRoundWillEnd().Add([&] {
+    ScopedSubscription s = g.game.OnRoundWillEnd().Add([&] {
         const TrixDetailedState& d = g.game.DetailedState();
         contracts = d.currentDomains.size();
         declares = d.declares.size();
@@ -349,7 +349,7 @@ TEST(TrixGameCoreTest, RoundWillEndHandlersSeeTheFinishedDealThenItIsReset) {
 TEST(TrixGameCoreTest, ATrixLayoutSeesItsLastCardsTogetherWithTheFinishEvents) {
     ComputerGame g(TrixOptions(), 5);
     int32_t layoutCards = 0, inHands = 0;
-    auto s = g.game.OnRoundWillEnd().Add([&] {
+    ScopedSubscription s = g.game.OnRoundWillEnd().Add([&] {
         if (!g.game.isTrixGame()) return;
         layoutCards = static_cast<int32_t>(g.game.DetailedState().playedCards.size());
         for (const TrixPlayer* p : g.game.players) inHands += p->GetActualCardCount();
@@ -371,7 +371,7 @@ TEST(TrixGameCoreTest, ARedealKeepsTheDealIndexAndDealsAgain) {
         ComputerGame g(TrixOptions(), seed);
         int32_t indexAtRedeal = -2;
         size_t entriesAtRedeal = 0;
-        auto s = g.game.OnGameWillRedeal().Add([&](const RedealCriteria& criteria) {
+        ScopedSubscription s = g.game.OnGameWillRedeal().Add([&](const RedealCriteria& criteria) {
             indexAtRedeal = g.game.CurrentGameIndex();
             entriesAtRedeal = g.game.players[0]->scores.scores.size();
             EXPECT_FALSE(criteria.contains(g.game.kingdom.King));
@@ -396,9 +396,9 @@ TEST(TrixGameCoreTest, ARedealKeepsTheDealIndexAndDealsAgain) {
 
 TEST(TrixGameCoreTest, AFailingStepIsReportedAndTheFrameLoopGoesOn) {
     IdleTable t;
-    auto s = t.game.OnGameDidEnd().Add([](const TrixGameResults&) { throw std::runtime_error("table fault"); });
+    ScopedSubscription s = t.game.OnGameDidEnd().Add([](const TrixGameResults&) { throw std::runtime_error("table fault"); });
     int ticks = 0;
-    auto tick = Routine::OnGlobalUpdate().Add([&] { ++ticks; });
+    ScopedSubscription tick = Routine::OnGlobalUpdate().Add([&] { ++ticks; });
     t.game.SetDelayedAction(DelayedAction::EndGame, 0.1f);
     t.driver.Step(30);
     EXPECT_EQ(t.reports.messages, std::vector<std::string>{"table fault"});
@@ -414,7 +414,7 @@ TEST(TrixGameCoreTest, WithoutAListenerAFailingStepGoesToTheEngineLog) {
     IdleTable t;
     t.game.onExceptionThrown = nullptr;
     std::vector<std::string> logged;
-    auto s = EngineLog::OnMessage().Add([&](const std::string& m, const std::string&, LogType) { logged.push_back(m); });
+    ScopedSubscription s = EngineLog::OnMessage().Add([&](const std::string& m, const std::string&, LogType) { logged.push_back(m); });
     t.game.SetDelayedAction(DelayedAction::AIPlayCard, 0.0f);
     t.driver.Step();
     ASSERT_EQ(logged.size(), 1u);
