@@ -3,12 +3,15 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ai/AiControllerFactory.h"
+#include "ai/assets/TrixSharedConfig.h"
 #include "ai_legacy/LegacyControllerFactory.h"
 #include "tabletest/TrixGameTester.h"
 #include "tabletest/TrixTesterCommandLine.h"
@@ -20,6 +23,20 @@ namespace {
 
 using namespace oudiro;
 
+// The rule managers of the rule-based players: the shared configuration's rule asset, loaded when
+// that kind is chosen. A refused asset ends the program before any game.
+std::shared_ptr<const TrixSharedConfig> sharedConfig;
+
+std::unique_ptr<IControllerFactory> MakeRulePlayers() {
+    TrixSharedConfig::LoadResult loaded = TrixSharedConfig::Load();
+    if (!loaded.config) {
+        std::cerr << "trix-tester: " << loaded.error << "\n";
+        std::exit(2);
+    }
+    sharedConfig = loaded.config;
+    return std::make_unique<AiControllerFactory>();
+}
+
 // The computer players the tester can seat; a new kind is one more line.
 struct PlayerKind {
     const char* name;
@@ -30,6 +47,7 @@ const PlayerKind playerKinds[] = {
     {"stub", [] { return std::make_unique<StubControllerFactory>(); }},
     // The legacy player answers only in games whose options ask for it: the host override does.
     {"legacy", [] { TrixGameCore::forceLegacyAI = true; return std::make_unique<LegacyControllerFactory>(); }},
+    {"rule", MakeRulePlayers},
 };
 
 const PlayerKind* FindPlayerKind(const std::string& name) {
@@ -63,6 +81,7 @@ int main(int argc, char** argv) {
     TrixGameTesterSettings settings;
     settings.masterSeed = options.masterSeed;
     settings.options = options.GameOptions();
+    if (sharedConfig) settings.aiSettings = sharedConfig->aiSettings;
     TrixGameTester tester(settings, *players);
 
     const int32_t games = options.seed ? 1 : options.games;
