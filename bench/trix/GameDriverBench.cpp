@@ -32,10 +32,13 @@ void RunGames(benchmark::State& state, const TrixOptions& options) {
     }
     IControllerFactory::Set(nullptr);
     state.SetItemsProcessed(state.iterations());
-    state.counters["frames/game"] = benchmark::Counter(static_cast<double>(frames) / static_cast<double>(state.iterations()));
+    state.counters["frames/game"] =
+        benchmark::Counter(static_cast<double>(frames) / static_cast<double>(state.iterations()));
 }
 
-void BM_ClassicGame(benchmark::State& state) { RunGames<TrixGameCore>(state, TrixOptions()); }
+void BM_ClassicGame(benchmark::State& state) {
+    RunGames<TrixGameCore>(state, TrixOptions());
+}
 
 void BM_VotedGame(benchmark::State& state) {
     TrixOptions options;

@@ -26,7 +26,8 @@ class TrixPlayer;
 // event, and may call the game's operations from there; adding and removing handlers during a
 // game is allowed.
 //
-//   ScopedSubscription s = game.OnPlayerDidPlay().Add([](TrixPlayer* who, const Card& card, PlaySource) { ... });
+//   ScopedSubscription s = game.OnPlayerDidPlay().Add([](TrixPlayer* who, const Card& card, PlaySource) { ...
+//   });
 //
 // Arguments passed by reference are valid for the call only; copy what you keep.
 class ITrixEventHandler {

@@ -41,11 +41,13 @@ TrixGameCore::TrixGameCore(int32_t seed, const TrixOptions& gameOptions, const T
 
     IControllerFactory& factory = IControllerFactory::Get();
     if (options.useLegacyAI) {
-        for (int32_t i = 0; i < options.numPlayers; ++i) AddPlayer(TrixPlayer::CreatePlayer("", PlayerType::Computer));
+        for (int32_t i = 0; i < options.numPlayers; ++i)
+            AddPlayer(TrixPlayer::CreatePlayer("", PlayerType::Computer));
         aiController_ = factory.CreateLegacyController(players);
     } else {
         // The shared round comes first, so it hears every event before the seats' controllers.
-        if (auto* roundFactory = dynamic_cast<IRoundFactory*>(&factory)) round_ = roundFactory->CreateRound(*this);
+        if (auto* roundFactory = dynamic_cast<IRoundFactory*>(&factory))
+            round_ = roundFactory->CreateRound(*this);
         for (int32_t i = 0; i < options.numPlayers; ++i)
             AddAIPlayer("", PlayerType::Computer, this, *this, round_.get());
     }
@@ -101,13 +103,17 @@ void TrixGameCore::LogException(const std::string& message) {
 
 // ---- Events for the seats' computer players ----
 
-void TrixGameCore::AddOnPlayerDidPlay(PlayerDidPlayHandler handler) { onPlayerDidPlay_.Add(std::move(handler)); }
+void TrixGameCore::AddOnPlayerDidPlay(PlayerDidPlayHandler handler) {
+    onPlayerDidPlay_.Add(std::move(handler));
+}
 
 void TrixGameCore::AddOnPlayerDidSelectDomains(PlayerDidSelectDomainsHandler handler) {
     onPlayerDidSelectDomains_.Add(std::move(handler));
 }
 
-void TrixGameCore::AddOnStartDealing(StartDealingHandler handler) { onStartDealing_.Add(std::move(handler)); }
+void TrixGameCore::AddOnStartDealing(StartDealingHandler handler) {
+    onStartDealing_.Add(std::move(handler));
+}
 
 void TrixGameCore::AddOnPlayersRevealedTwos(PlayersRevealedTwosHandler handler) {
     onPlayersRevealedTwos_.Add(std::move(handler));
@@ -154,7 +160,9 @@ bool TrixGameCore::ExecuteDelayedEndPlayingStageImmediately() {
 
 void TrixGameCore::RunDelayedAction(DelayedAction action) {
     switch (action) {
-        case DelayedAction::StartNextStage: StartNextStage(); break;
+        case DelayedAction::StartNextStage:
+            StartNextStage();
+            break;
         case DelayedAction::EndPlayingStage:
             detailedState_.ResetTrick();
             EndPlayingStage();
@@ -163,12 +171,24 @@ void TrixGameCore::RunDelayedAction(DelayedAction action) {
             onNewRoundWillStart_.Invoke();
             StartNextStage();
             break;
-        case DelayedAction::EndPlayCard: EndPlayCard(); break;
-        case DelayedAction::ProcessTrixPlayer: ProcessTrixPlayer(); break;
-        case DelayedAction::ProcessNextTrixPlayer: ProcessNextTrixPlayer(); break;
-        case DelayedAction::AutoPlaySelectDomains: AutoPlaySelectDomains(); break;
-        case DelayedAction::AutoPlayDeclare: AutoPlayDeclare(); break;
-        case DelayedAction::AutoPlayCard: AutoPlayCard(); break;
+        case DelayedAction::EndPlayCard:
+            EndPlayCard();
+            break;
+        case DelayedAction::ProcessTrixPlayer:
+            ProcessTrixPlayer();
+            break;
+        case DelayedAction::ProcessNextTrixPlayer:
+            ProcessNextTrixPlayer();
+            break;
+        case DelayedAction::AutoPlaySelectDomains:
+            AutoPlaySelectDomains();
+            break;
+        case DelayedAction::AutoPlayDeclare:
+            AutoPlayDeclare();
+            break;
+        case DelayedAction::AutoPlayCard:
+            AutoPlayCard();
+            break;
         case DelayedAction::AISelectDomains:
             if (kingdom.King == nullptr || !kingdom.King->isAI())
                 ThrowException("AI failed to select domains because the King player isn't AI.");
@@ -181,15 +201,20 @@ void TrixGameCore::RunDelayedAction(DelayedAction action) {
             ForcePlayCard(true);
             break;
         }
-        case DelayedAction::EndRoundOrGame: EndRoundOrGame(); break;
+        case DelayedAction::EndRoundOrGame:
+            EndRoundOrGame();
+            break;
         case DelayedAction::EndGame: {
             isGameOver_ = true;
             const TrixGameResults results(players, options);
             onGameDidEnd_.Invoke(results);
             break;
         }
-        case DelayedAction::Redeal: Redeal(); break;
-        case DelayedAction::None: break;
+        case DelayedAction::Redeal:
+            Redeal();
+            break;
+        case DelayedAction::None:
+            break;
     }
 }
 
@@ -197,8 +222,12 @@ void TrixGameCore::RunDelayedAction(DelayedAction action) {
 
 void TrixGameCore::StartNextStage() {
     switch (previusGameState()) {
-        case GameStates::New: DealCards(); break;
-        case GameStates::Dealing: StartDomainSelectionRound(); break;
+        case GameStates::New:
+            DealCards();
+            break;
+        case GameStates::Dealing:
+            StartDomainSelectionRound();
+            break;
         case GameStates::DomainSelection:
             if (ShouldRedeal()) {
                 SetDelayedAction(DelayedAction::Redeal, playTimers_.delayBeforeRedealing);
@@ -217,7 +246,9 @@ void TrixGameCore::StartNextStage() {
             else
                 DealCards();
             break;
-        case GameStates::Playing: DealCards(); break;
+        case GameStates::Playing:
+            DealCards();
+            break;
         default:
             ThrowException("Invalid state " + NameOf(previusGameState()) + " current " + NameOf(gameState()));
     }
@@ -243,8 +274,9 @@ Errors TrixGameCore::StartDomainSelectionRound() {
     if (king->isAI()) {
         if (isAIEnabled_) SetDelayedAction(DelayedAction::AISelectDomains, playTimers_.delayAISelectDomains);
     } else if (AutoPlayEnabled) {
-        SetDelayedAction(DelayedAction::AutoPlaySelectDomains,
-                         CheckPlayerTimedOut(*king) ? playTimers_.delayAISelectDomains : playTimers_.autoSetDomain);
+        SetDelayedAction(DelayedAction::AutoPlaySelectDomains, CheckPlayerTimedOut(*king)
+                                                                   ? playTimers_.delayAISelectDomains
+                                                                   : playTimers_.autoSetDomain);
     }
     return Errors::NoErrors;
 }
@@ -330,7 +362,8 @@ Errors TrixGameCore::EndPlayingStage() {
 
 void TrixGameCore::ProcessNextTrixPlayer() {
     GoToNextActivePlayer();
-    for (int32_t i = 1; i < options.numPlayers && !ActiveTrixPlayer()->HasUnplayedCards(); ++i) GoToNextActivePlayer();
+    for (int32_t i = 1; i < options.numPlayers && !ActiveTrixPlayer()->HasUnplayedCards(); ++i)
+        GoToNextActivePlayer();
     ProcessTrixPlayer();
 }
 
@@ -363,7 +396,9 @@ void TrixGameCore::EndRound() {
     SetDelayedAction(DelayedAction::StartNewHand, playTimers_.delayNewHand);
 }
 
-void TrixGameCore::RaiseEndRoundEvent() { onRoundWillEnd_.Invoke(); }
+void TrixGameCore::RaiseEndRoundEvent() {
+    onRoundWillEnd_.Invoke();
+}
 
 bool TrixGameCore::ShouldRedeal() {
     if (!options.isRedealEnabled) return false;
@@ -430,7 +465,8 @@ void TrixGameCore::Declare(const DeclareParams& dp, PlaySource source) {
 
 void TrixGameCore::PlayCard(const std::optional<Card>& card, PlaySource source) {
     TrixPlayer* active = ActiveTrixPlayer();
-    if (!IsPlayingState() || active == nullptr) ThrowException("Failed to play. Reason: " + NameOf(Errors::StageInvalid));
+    if (!IsPlayingState() || active == nullptr)
+        ThrowException("Failed to play. Reason: " + NameOf(Errors::StageInvalid));
     const CardBundle playable = PlayableCards(*active);
     if (playable.empty()) ThrowException("Failed to play. Reason: " + NameOf(Errors::PlayerDoesNotHaveCard));
     Card played = playable.front();
@@ -498,7 +534,8 @@ void TrixGameCore::DestroyGame() {
 }
 
 bool TrixGameCore::IsDomainChoiceOpen() const {
-    return gameState() == GameStates::DomainSelection && kingdom.King != nullptr && kingdom.currentDomains.empty();
+    return gameState() == GameStates::DomainSelection && kingdom.King != nullptr &&
+           kingdom.currentDomains.empty();
 }
 
 bool TrixGameCore::IsMoveAcceptable(int32_t seatIndex, TrixMoveKind kind) const {
@@ -506,8 +543,10 @@ bool TrixGameCore::IsMoveAcceptable(int32_t seatIndex, TrixMoveKind kind) const 
     if (seatIndex < 0 || static_cast<size_t>(seatIndex) >= players.size()) return false;
     const TrixPlayer* seat = players[static_cast<size_t>(seatIndex)];
     switch (kind) {
-        case TrixMoveKind::SetDomains: return IsDomainChoiceOpen() && kingdom.King == seat;
-        case TrixMoveKind::Declare: return gameState() == GameStates::Declaring && !seat->declares.has_value();
+        case TrixMoveKind::SetDomains:
+            return IsDomainChoiceOpen() && kingdom.King == seat;
+        case TrixMoveKind::Declare:
+            return gameState() == GameStates::Declaring && !seat->declares.has_value();
         case TrixMoveKind::PlayCard:
             // During the diamonds pause the seat that just played is still the active one.
             return IsPlayingState() && !isProcessingBreakDiamonds_ && ActiveTrixPlayer() == seat &&

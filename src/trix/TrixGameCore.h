@@ -127,7 +127,9 @@ public:
     Event<>& OnGameWillStart() override { return onGameWillStart_; }
     Event<TrixPlayer*>& OnStartDealing() override { return onStartDealing_; }
     Event<const RedealCriteria&>& OnGameWillRedeal() override { return onGameWillRedeal_; }
-    Event<const std::vector<TrixTwoHolder>&>& OnPlayersRevealedTwos() override { return onPlayersRevealedTwos_; }
+    Event<const std::vector<TrixTwoHolder>&>& OnPlayersRevealedTwos() override {
+        return onPlayersRevealedTwos_;
+    }
     Event<TrixPlayer*, const DomainSelector&>& OnPlayerWillSelectDomains() override {
         return onPlayerWillSelectDomains_;
     }
@@ -219,7 +221,8 @@ public:
     // ---- Seats ----
     bool IsSeatAvailable(int32_t seatIndex) const;
     // type Local or Remote; throws for a person's seat and for Computer.
-    void ReserveSeatAtIndex(int32_t seatIndex, std::shared_ptr<IUserProfile> playerUserProfile, PlayerType type);
+    void ReserveSeatAtIndex(int32_t seatIndex, std::shared_ptr<IUserProfile> playerUserProfile,
+                            PlayerType type);
     void ReserveLocalSeatAtIndex(int32_t seatIndex, const std::string& playerName, int32_t avatar);
     // A person's seat goes back to the catalogue's character for its avatar.
     void ReleaseSeatAtIndex(int32_t seatIndex, const CharacterCatalog& characterCatalog);

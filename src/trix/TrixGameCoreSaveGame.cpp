@@ -53,7 +53,8 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path) {
     if (!in) throw std::runtime_error("Could not open " + path);
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (static_cast<std::uintmax_t>(in.gcount()) != size) throw std::runtime_error("Could not read all of " + path);
+    if (static_cast<std::uintmax_t>(in.gcount()) != size)
+        throw std::runtime_error("Could not read all of " + path);
     return bytes;
 }
 
@@ -67,9 +68,13 @@ void CopyStoredSwitches(const TrixOptions& from, TrixOptions& to) {
 
 }  // namespace
 
-std::string TrixGameCore::SavePath() { return Paths::GetFilePath(SaveFileName); }
+std::string TrixGameCore::SavePath() {
+    return Paths::GetFilePath(SaveFileName);
+}
 
-std::string TrixGameCore::OptionsPath() { return Paths::GetFilePath(OptionsFileName); }
+std::string TrixGameCore::OptionsPath() {
+    return Paths::GetFilePath(OptionsFileName);
+}
 
 bool TrixGameCore::HasSavedGame() {
     std::error_code error;
@@ -93,7 +98,8 @@ TrixOptions TrixGameCore::LoadOptions() {
         read.Deserialize(reader);
         CopyStoredSwitches(read, loaded);
     } catch (const std::exception& e) {
-        Log::Warning("The stored options {0} are damaged ({1}); the default options are used.", path, e.what());
+        Log::Warning("The stored options {0} are damaged ({1}); the default options are used.", path,
+                     e.what());
     }
     return loaded;
 }
@@ -177,7 +183,8 @@ bool TrixGameCore::LoadGame() {
         trial->DestroyGame();
     }
     if (!failure.empty()) {
-        Log::Warning("The saved game {0} cannot be replayed ({1}); it is not continued.", SavePath(), failure);
+        Log::Warning("The saved game {0} cannot be replayed ({1}); it is not continued.", SavePath(),
+                     failure);
         return false;
     }
 
@@ -216,7 +223,8 @@ void TrixGameCore::RevertGame(const TrixGameHistory& record) {
                 break;
             case TrixGameHistory::Action::Type::Declare:
                 if (const DeclareParamsData* data = action.DeclareParamsDataValue())
-                    Declare(data->ToDeclareParams(players, options, kingdom.currentDomains), PlaySource::AIPlayer);
+                    Declare(data->ToDeclareParams(players, options, kingdom.currentDomains),
+                            PlaySource::AIPlayer);
                 break;
             case TrixGameHistory::Action::Type::PlayCard:
                 if (const std::optional<Card> card = action.CardValue()) PlayCard(card, PlaySource::AIPlayer);

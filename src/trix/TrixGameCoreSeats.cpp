@@ -13,16 +13,20 @@ namespace {
 
 const char* NameOf(PlayerType type) {
     switch (type) {
-        case PlayerType::Computer: return "Computer";
-        case PlayerType::Local: return "Local";
-        case PlayerType::Remote: return "Remote";
+        case PlayerType::Computer:
+            return "Computer";
+        case PlayerType::Local:
+            return "Local";
+        case PlayerType::Remote:
+            return "Remote";
     }
     return "Unknown";
 }
 
 std::string WithoutCharacterPrefix(std::string name) {
     static const std::string prefix = "Character-";
-    for (size_t at = name.find(prefix); at != std::string::npos; at = name.find(prefix, at)) name.erase(at, prefix.size());
+    for (size_t at = name.find(prefix); at != std::string::npos; at = name.find(prefix, at))
+        name.erase(at, prefix.size());
     return name;
 }
 
@@ -35,7 +39,8 @@ void TrixGameCore::EnableAutoplayTimeouts(int32_t sitOutPlayersAfterTimeouts) {
 }
 
 bool TrixGameCore::CheckPlayerTimedOut(const TrixPlayer& player) const {
-    return autoplayTimeoutTracker_ != nullptr && autoplayTimeoutTracker_->IsPlayerTimedOut(player.seatingIndex);
+    return autoplayTimeoutTracker_ != nullptr &&
+           autoplayTimeoutTracker_->IsPlayerTimedOut(player.seatingIndex);
 }
 
 void TrixGameCore::TimeoutSeat(TrixPlayer& player) {
@@ -66,7 +71,8 @@ void TrixGameCore::CheckAndQueueAI() {
                 SetDelayedAction(DelayedAction::AIPlayCard, playTimers_.delayAIPlay);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -80,7 +86,8 @@ void TrixGameCore::TriggerPlayAction() {
     // A handler that played at once has moved the game on; arming now would replace its next step.
     if (cardsPlayed_ != before || destroyed_) return;
     if (active->isAI()) {
-        if (isAIEnabled_) SetDelayedAction(DelayedAction::AIPlayCard, quick ? 0.25f : playTimers_.delayAIPlay);
+        if (isAIEnabled_)
+            SetDelayedAction(DelayedAction::AIPlayCard, quick ? 0.25f : playTimers_.delayAIPlay);
     } else if (AutoPlayEnabled) {
         const float wait = CheckPlayerTimedOut(*active) ? playTimers_.delayAIPlay
                            : quick                      ? 0.25f
@@ -98,7 +105,8 @@ void TrixGameCore::ChooseForcedDomains(DomainSelector& selector) const {
             selector.AddAllNonTrixDomains();
         return;
     }
-    auto first = std::find_if(selectable.begin(), selectable.end(), [&](Domains d) { return selector.IsSelectable(d); });
+    auto first = std::find_if(selectable.begin(), selectable.end(),
+                              [&](Domains d) { return selector.IsSelectable(d); });
     if (first != selectable.end()) selector.AddDomain(*first);
 }
 
@@ -171,7 +179,8 @@ void TrixGameCore::ForcePlayCard(bool useAI) {
 
 void TrixGameCore::AutoPlaySelectDomains() {
     TrixPlayer* king = kingdom.King;
-    if (king == nullptr || king->isAI()) ThrowException("Auto select domains failed because the active player is AI");
+    if (king == nullptr || king->isAI())
+        ThrowException("Auto select domains failed because the active player is AI");
     TimeoutSeat(*king);
     ForceSetDomains(false);
 }
@@ -189,7 +198,8 @@ void TrixGameCore::AutoPlayDeclare() {
 
 void TrixGameCore::AutoPlayCard() {
     TrixPlayer* active = ActiveTrixPlayer();
-    if (active == nullptr || active->isAI()) ThrowException("Auto play failed because the active player is AI");
+    if (active == nullptr || active->isAI())
+        ThrowException("Auto play failed because the active player is AI");
     if (isTrixGame() && PlayableCards(*active).empty()) {
         ProcessTrixPlayer();
         return;
@@ -220,7 +230,8 @@ void TrixGameCore::ClearDelayedAutoPlayAction(const TrixPlayer& player) {
         case DelayedAction::AutoPlaySelectDomains:
             if (&player == kingdom.King) delayedAction_.Cancel();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -236,7 +247,8 @@ void TrixGameCore::PauseGame() {
 
 TrixPlayer& TrixGameCore::SeatAt(int32_t seatIndex, const char* what) {
     if (seatIndex < 0 || static_cast<size_t>(seatIndex) >= players.size())
-        ThrowException(StringFormattingExtensions::Format("{0}: {1} is not a seat of this game.", what, seatIndex));
+        ThrowException(
+            StringFormattingExtensions::Format("{0}: {1} is not a seat of this game.", what, seatIndex));
     return *players[static_cast<size_t>(seatIndex)];
 }
 
@@ -248,20 +260,26 @@ bool TrixGameCore::IsSeatAvailable(int32_t seatIndex) const {
 void TrixGameCore::ReserveSeatAtIndex(int32_t seatIndex, std::shared_ptr<IUserProfile> playerUserProfile,
                                       PlayerType type) {
     if (!IsSeatAvailable(seatIndex))
-        ThrowException(
-            StringFormattingExtensions::Format("Could not reserve seat {0} for {1} player.", seatIndex, NameOf(type)));
+        ThrowException(StringFormattingExtensions::Format("Could not reserve seat {0} for {1} player.",
+                                                          seatIndex, NameOf(type)));
     TrixPlayer& seat = SeatAt(seatIndex, "ReserveSeatAtIndex");
     switch (type) {
-        case PlayerType::Local: seat.SetToLocal(std::move(playerUserProfile)); break;
-        case PlayerType::Remote: seat.SetToRemote(std::move(playerUserProfile)); break;
-        case PlayerType::Computer: ThrowException("Can not reserve seat for an AI player.");
+        case PlayerType::Local:
+            seat.SetToLocal(std::move(playerUserProfile));
+            break;
+        case PlayerType::Remote:
+            seat.SetToRemote(std::move(playerUserProfile));
+            break;
+        case PlayerType::Computer:
+            ThrowException("Can not reserve seat for an AI player.");
     }
     onPlayerDidSitIn_.Invoke(&seat);
 }
 
 void TrixGameCore::ReserveLocalSeatAtIndex(int32_t seatIndex, const std::string& playerName, int32_t avatar) {
     if (!IsSeatAvailable(seatIndex))
-        ThrowException(StringFormattingExtensions::Format("Could not reserve seat {0} for Local player.", seatIndex));
+        ThrowException(
+            StringFormattingExtensions::Format("Could not reserve seat {0} for Local player.", seatIndex));
     TrixPlayer& seat = SeatAt(seatIndex, "ReserveLocalSeatAtIndex");
     seat.SetToLocal(playerName, avatar);
     onPlayerDidSitIn_.Invoke(&seat);
@@ -274,14 +292,16 @@ void TrixGameCore::ReleaseSeatAtIndex(int32_t seatIndex, const CharacterCatalog&
     if (character == nullptr) ThrowException("Could not release the seat: the character catalogue is empty.");
     seat.SetToComputer(character->LocalizedName(), character->Identifier());
     ClearDelayedAutoPlayAction(seat);
-    if (AutoPlayEnabled && autoplayTimeoutTracker_ != nullptr) autoplayTimeoutTracker_->ResetPlayer(seatIndex, 0);
+    if (AutoPlayEnabled && autoplayTimeoutTracker_ != nullptr)
+        autoplayTimeoutTracker_->ResetPlayer(seatIndex, 0);
     onPlayerDidSitOut_.Invoke(&seat);
 }
 
 void TrixGameCore::RandomizeComputerCharacters(const CharacterCatalog& config) {
     std::vector<int32_t> exclusions;
     for (const TrixPlayer* player : players)
-        if (!player->isAI() && std::find(exclusions.begin(), exclusions.end(), player->avatarID) == exclusions.end())
+        if (!player->isAI() &&
+            std::find(exclusions.begin(), exclusions.end(), player->avatarID) == exclusions.end())
             exclusions.push_back(player->avatarID);
     for (TrixPlayer* player : players) {
         if (!player->isAI()) continue;

@@ -44,7 +44,8 @@ DeclareParamsData ReadDeclare(ISignalReader& reader) {
         throw SignalReadError("saved game: declarer seat " + std::to_string(seat) + " is not a seat");
     const uint8_t n = reader.ReadByte();
     if (static_cast<size_t>(n) > reader.Remaining() / 3)
-        throw SignalReadError("saved game: declaration count " + std::to_string(n) + " exceeds the data left");
+        throw SignalReadError("saved game: declaration count " + std::to_string(n) +
+                              " exceeds the data left");
     data.declarerSeat = seat;
     for (uint8_t i = 0; i < n; ++i) {
         const uint8_t type = reader.ReadByte();
@@ -64,7 +65,8 @@ Card ReadCard(ISignalReader& reader) {
     const Card card = Card::FromShort(value);
     const auto suit = static_cast<int32_t>(card.Suit);
     const auto rank = static_cast<int32_t>(card.Rank);
-    if (value < 0 || suit > static_cast<int32_t>(CardSuit::Clubs) || rank > static_cast<int32_t>(CardRank::Ace))
+    if (value < 0 || suit > static_cast<int32_t>(CardSuit::Clubs) ||
+        rank > static_cast<int32_t>(CardRank::Ace))
         throw SignalReadError("saved game: " + std::to_string(value) + " is not a card of the deck");
     return card;
 }
@@ -110,9 +112,13 @@ void TrixGameHistory::AddSetDomains(const DomainSelector& selector) {
     Actions.push_back(Action::SetDomains(selector.selectedDomains));
 }
 
-void TrixGameHistory::AddDeclare(const DeclareParams& dp) { Actions.push_back(Action::Declare(dp.ToDeclareParamsData())); }
+void TrixGameHistory::AddDeclare(const DeclareParams& dp) {
+    Actions.push_back(Action::Declare(dp.ToDeclareParamsData()));
+}
 
-void TrixGameHistory::AddPlay(const Card& card) { Actions.push_back(Action::PlayCard(card)); }
+void TrixGameHistory::AddPlay(const Card& card) {
+    Actions.push_back(Action::PlayCard(card));
+}
 
 void TrixGameHistory::Serialize(ISignalWriter& writer) const {
     writer.Write(gameSeed);
@@ -124,7 +130,8 @@ void TrixGameHistory::Serialize(ISignalWriter& writer) const {
                 const std::vector<Domains>* domains = action.DomainsValue();
                 const int32_t n = domains == nullptr ? 0 : static_cast<int32_t>(domains->size());
                 writer.Write(n);
-                for (int32_t i = 0; i < n; ++i) writer.Write(static_cast<uint8_t>((*domains)[static_cast<size_t>(i)]));
+                for (int32_t i = 0; i < n; ++i)
+                    writer.Write(static_cast<uint8_t>((*domains)[static_cast<size_t>(i)]));
                 break;
             }
             case Action::Type::Declare: {
@@ -156,10 +163,17 @@ void TrixGameHistory::Deserialize(ISignalReader& reader) {
     for (int32_t i = 0; i < n; ++i) {
         const uint8_t type = reader.ReadByte();
         switch (type) {
-            case 0: actions.push_back(Action::SetDomains(ReadDomains(reader))); break;
-            case 1: actions.push_back(Action::Declare(ReadDeclare(reader))); break;
-            case 2: actions.push_back(Action::PlayCard(ReadCard(reader))); break;
-            default: break;  // an unknown action byte stands alone
+            case 0:
+                actions.push_back(Action::SetDomains(ReadDomains(reader)));
+                break;
+            case 1:
+                actions.push_back(Action::Declare(ReadDeclare(reader)));
+                break;
+            case 2:
+                actions.push_back(Action::PlayCard(ReadCard(reader)));
+                break;
+            default:
+                break;  // an unknown action byte stands alone
         }
     }
     gameSeed = seed;

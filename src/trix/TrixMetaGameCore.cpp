@@ -23,9 +23,13 @@ TrixMetaGameCore::TrixMetaGameCore(int32_t seed, const TrixOptions& gameOptions,
 }
 
 // The timer's action refers to this game: it must never fire once the game is gone.
-TrixMetaGameCore::~TrixMetaGameCore() { metaGameDelayedAction->Dispose(); }
+TrixMetaGameCore::~TrixMetaGameCore() {
+    metaGameDelayedAction->Dispose();
+}
 
-bool TrixMetaGameCore::AreAllKingdomsOver() { return remainingDomains.empty(); }
+bool TrixMetaGameCore::AreAllKingdomsOver() {
+    return remainingDomains.empty();
+}
 
 void TrixMetaGameCore::EndRound() {
     if (!remainingDomains.empty())
@@ -73,7 +77,8 @@ void TrixMetaGameCore::SetMetaDomains(const DomainSelector& selector, PlaySource
 void TrixMetaGameCore::SetDomains(const DomainSelector& selector, PlaySource source) {
     TrixPlayer* king = kingdom.King;
     if (king != nullptr) ClearDelayedAutoPlayAction(*king);
-    if (selector.selectedDomains.empty()) ThrowException("Could not set domains because InvalidDomainSelection");
+    if (selector.selectedDomains.empty())
+        ThrowException("Could not set domains because InvalidDomainSelection");
     playerDomainVotes.insert(playerDomainVotes.begin(), {king, selector.selectedDomains.front()});
     DomainSelector vote = selector;
     vote.selectedDomains.resize(1);
@@ -123,9 +128,9 @@ RedealCriteria TrixMetaGameCore::getFilteredRedealCriteria() {
     for (auto& [player, reasons] : getRedealCriteria(kingdom.currentDomains)) {
         OrderedMap<Domains, std::vector<Card>> kept;
         for (auto& [domain, cards] : reasons) {
-            const bool votedForIt = std::any_of(playerDomainVotes.begin(), playerDomainVotes.end(), [&](const auto& v) {
-                return v.first == player && v.second == domain;
-            });
+            const bool votedForIt =
+                std::any_of(playerDomainVotes.begin(), playerDomainVotes.end(),
+                            [&](const auto& v) { return v.first == player && v.second == domain; });
             if (!votedForIt) kept.insert(domain, cards);
         }
         if (!kept.empty()) filtered.insert(player, std::move(kept));
@@ -144,7 +149,8 @@ bool TrixMetaGameCore::IsDomainChoiceOpen() const {
     return remainingDomains.size() != 1 && TrixGameCore::IsDomainChoiceOpen();
 }
 
-std::unique_ptr<TrixGameCore> TrixMetaGameCore::MakeReplayTrial(const TrixOptions& trialOptions, int32_t seed) {
+std::unique_ptr<TrixGameCore> TrixMetaGameCore::MakeReplayTrial(const TrixOptions& trialOptions,
+                                                                int32_t seed) {
     return std::make_unique<TrixMetaGameCore>(seed, trialOptions, playTimers(), aiSettings(), false);
 }
 

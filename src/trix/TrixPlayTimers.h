@@ -24,9 +24,9 @@ struct TrixPlayTimers {
 
     // The first ten pauses (through delayBeforeRedealing) become 0.1 s.
     void ZeroOutTimers() {
-        for (float* t : {&delayAfterDealing, &delayAISelectDomains, &delayAfterBreakingDiamonds, &delayTrixPass,
-                         &delayAIPlay, &delayDeclaringPerDomain, &delayEndTrick, &delayNewHand,
-                         &delaySuperTrickBetweenDomainSelections, &delayBeforeRedealing})
+        for (float* t : {&delayAfterDealing, &delayAISelectDomains, &delayAfterBreakingDiamonds,
+                         &delayTrixPass, &delayAIPlay, &delayDeclaringPerDomain, &delayEndTrick,
+                         &delayNewHand, &delaySuperTrickBetweenDomainSelections, &delayBeforeRedealing})
             *t = 0.1f;
     }
 };

@@ -35,20 +35,24 @@ private:
 struct Group : MatchmakerGroup {
     std::vector<TeamPreference> preferences;
     int32_t PeerCount() const override { return static_cast<int32_t>(preferences.size()); }
-    TeamPreference GetTeamPreference(int32_t i) const override { return preferences.at(static_cast<size_t>(i)); }
+    TeamPreference GetTeamPreference(int32_t i) const override {
+        return preferences.at(static_cast<size_t>(i));
+    }
 };
 
 TEST(TrixGameCoreAutoPlayTest, FourAbsentPeopleFinishAGameAndEachTimesOutOnce) {
     DriverSession driver;
     TrixGameCore game(99, TrixOptions(), TrixPlayTimers(), AiSettings(), true);
-    for (int s = 0; s < 4; ++s) game.ReserveSeatAtIndex(s, std::make_shared<Profile>("P" + std::to_string(s), s), PlayerType::Remote);
+    for (int s = 0; s < 4; ++s)
+        game.ReserveSeatAtIndex(s, std::make_shared<Profile>("P" + std::to_string(s), s), PlayerType::Remote);
     game.EnableAutoplayTimeouts(3);
     game.AutoPlayEnabled = true;
     EventRecorder recorder(game, driver);
     Reports reports;
     reports.Attach(game);
     std::map<int, int> timeouts;
-    ScopedSubscription t = game.OnPlayerWillEnterTimeout().Add([&](TrixPlayer* p) { ++timeouts[p->seatingIndex]; });
+    ScopedSubscription t =
+        game.OnPlayerWillEnterTimeout().Add([&](TrixPlayer* p) { ++timeouts[p->seatingIndex]; });
     game.StartGame();
     ASSERT_TRUE(driver.StepUntil([&] { return game.IsGameOver(); }, 3'000'000));
     EXPECT_TRUE(reports.messages.empty());
@@ -64,7 +68,8 @@ TEST(TrixGameCoreAutoPlayTest, FourAbsentPeopleFinishAGameAndEachTimesOutOnce) {
     EXPECT_GT(recorder.Count("PlayerDidDeclare"), 0u);
     size_t declaredByComputer = 0;
     for (const std::string& line : recorder.Names())
-        if (line.rfind("PlayerDidDeclare", 0) == 0 && line.find(" AI") != std::string::npos) ++declaredByComputer;
+        if (line.rfind("PlayerDidDeclare", 0) == 0 && line.find(" AI") != std::string::npos)
+            ++declaredByComputer;
     EXPECT_GT(declaredByComputer, 0u);
 }
 
@@ -115,7 +120,8 @@ TEST(TrixGameCoreAutoPlayTest, AnAbsentKingsTimeoutChoiceFollowsTheForcedComplex
         game.ForceSetDomains(false);
         EXPECT_EQ(game.kingdom.currentDomains, c.expected);
         const auto names = recorder.Names();
-        auto chose = std::find_if(names.begin(), names.end(), [](const std::string& n) { return n.rfind("PlayerDidSelect", 0) == 0; });
+        auto chose = std::find_if(names.begin(), names.end(),
+                                  [](const std::string& n) { return n.rfind("PlayerDidSelect", 0) == 0; });
         ASSERT_NE(chose, names.end());
         EXPECT_NE(chose->find(" Timeout"), std::string::npos) << *chose;
     }
@@ -175,9 +181,11 @@ TEST(TrixGameCoreAutoPlayTest, SeatsAreReservedOnlyFromComputersAndReleasedToCha
     game.ReserveSeatAtIndex(2, std::make_shared<Profile>("Huda", 7), PlayerType::Remote);
     EXPECT_EQ(game.players[2]->name, "Huda");
     EXPECT_TRUE(game.players[2]->isRemote());
-    EXPECT_THROW(game.ReserveSeatAtIndex(2, std::make_shared<Profile>("Omar", 3), PlayerType::Local), TrixGameException);
+    EXPECT_THROW(game.ReserveSeatAtIndex(2, std::make_shared<Profile>("Omar", 3), PlayerType::Local),
+                 TrixGameException);
     EXPECT_THROW(game.ReserveLocalSeatAtIndex(2, "Omar", 3), TrixGameException);
-    EXPECT_THROW(game.ReserveSeatAtIndex(1, std::make_shared<Profile>("Omar", 3), PlayerType::Computer), TrixGameException);
+    EXPECT_THROW(game.ReserveSeatAtIndex(1, std::make_shared<Profile>("Omar", 3), PlayerType::Computer),
+                 TrixGameException);
     EXPECT_EQ(reports.Containing("Could not reserve seat 2 for Local player."), 2u);
     EXPECT_EQ(reports.Containing("Can not reserve seat for an AI player."), 1u);
     EXPECT_EQ(recorder.Names(), std::vector<std::string>{"PlayerDidSitIn 2"});
@@ -194,7 +202,8 @@ TEST(TrixGameCoreAutoPlayTest, ComputerCharactersNeverShareAnAvatar) {
     TrixGameCore game(12345, TrixOptions(), TrixPlayTimers(), AiSettings(), true);
     game.ReserveLocalSeatAtIndex(1, "Me", 3);
     CharacterCatalog catalog;
-    for (int32_t id : {1, 2, 3, 4, 5}) catalog.AddCharacter(std::make_shared<FeltboxCharacter>("Character-C" + std::to_string(id), id));
+    for (int32_t id : {1, 2, 3, 4, 5})
+        catalog.AddCharacter(std::make_shared<FeltboxCharacter>("Character-C" + std::to_string(id), id));
     EventRecorder recorder(game, driver);
     game.RandomizeComputerCharacters(catalog);
     std::set<int> avatars;
@@ -242,13 +251,18 @@ class FailingController : public StubController {
 public:
     using StubController::StubController;
     std::optional<Card> GetCard(TrixGameCore*) override { throw std::runtime_error("card rules broken"); }
-    DeclareParams GetDeclare(const TrixOptions&, TrixGameCore*) override { throw std::runtime_error("declare rules broken"); }
-    void GetDomain(DomainSelector&, const TrixOptions&) override { throw std::runtime_error("contract rules broken"); }
+    DeclareParams GetDeclare(const TrixOptions&, TrixGameCore*) override {
+        throw std::runtime_error("declare rules broken");
+    }
+    void GetDomain(DomainSelector&, const TrixOptions&) override {
+        throw std::runtime_error("contract rules broken");
+    }
 };
 
 class FailingFactory : public StubControllerFactory {
 public:
-    std::unique_ptr<Controller> CreateController(TrixPlayer& player, TrixGameCore* core, int32_t, Round* round) override {
+    std::unique_ptr<Controller> CreateController(TrixPlayer& player, TrixGameCore* core, int32_t,
+                                                 Round* round) override {
         return std::make_unique<FailingController>(&player, core, round);
     }
 };
@@ -263,10 +277,12 @@ TEST(TrixGameCoreAutoPlayTest, FailingComputerPlayersFallBackToForcedMoves) {
     EventRecorder recorder(game, driver);
     game.StartGame();
     ASSERT_TRUE(driver.StepUntil([&] { return game.IsGameOver(); }, 1'000'000));
-    EXPECT_EQ(reports.Containing("AI Error: contract rules broken"), recorder.Count("PlayerDidSelectDomains"));
+    EXPECT_EQ(reports.Containing("AI Error: contract rules broken"),
+              recorder.Count("PlayerDidSelectDomains"));
     EXPECT_EQ(reports.Containing("AI Error: declare rules broken"), recorder.Count("PlayerDidDeclare"));
     EXPECT_EQ(reports.Containing("AI Error: card rules broken"), recorder.Count("PlayerDidPlay"));
-    EXPECT_EQ(reports.messages.size(), recorder.Count("PlayerDidSelectDomains") + recorder.Count("PlayerDidDeclare") +
+    EXPECT_EQ(reports.messages.size(), recorder.Count("PlayerDidSelectDomains") +
+                                           recorder.Count("PlayerDidDeclare") +
                                            recorder.Count("PlayerDidPlay"));
 }
 

@@ -39,10 +39,12 @@ std::string Dump(TrixGameCore& g) {
         << drivertest::DomainList(g.kingdom.currentDomains) << " kingdoms " << g.numKingdoms << "\n";
     for (const TrixPlayer* p : g.players) {
         out << "seat " << p->seatingIndex << ":";
-        for (size_t i = 0; i < p->cards.size(); ++i) out << " " << p->cards[i].ToString() << (p->areCardsPlayed[i] ? "*" : "");
+        for (size_t i = 0; i < p->cards.size(); ++i)
+            out << " " << p->cards[i].ToString() << (p->areCardsPlayed[i] ? "*" : "");
         out << " | declares";
         if (p->declares)
-            for (const DeclarePair& d : p->declares->declares) out << " " << ToString(d.declare) << ">" << seat(d.targetPlayer);
+            for (const DeclarePair& d : p->declares->declares)
+                out << " " << ToString(d.declare) << ">" << seat(d.targetPlayer);
         out << " | totals";
         for (int32_t s : p->scores.scores) out << " " << s;
         out << " | details";
@@ -68,10 +70,11 @@ std::string Dump(TrixGameCore& g) {
     SeededRandom next = g.gameSeedGenerator.rand;
     out << "\nnext " << next.Next() << " " << next.Next() << "\n";
     const TrixDetailedState& d = g.DetailedState();
-    out << "snapshot king " << d.kingPlayerIndex << " contracts " << drivertest::DomainList(d.currentDomains) << " declares "
-        << d.declares.size() << " played " << d.playedCards.size() << " hands";
+    out << "snapshot king " << d.kingPlayerIndex << " contracts " << drivertest::DomainList(d.currentDomains)
+        << " declares " << d.declares.size() << " played " << d.playedCards.size() << " hands";
     for (const auto& ps : d.playerStates) out << " " << ps.numCardsInHand;
-    out << "\npending " << (g.delayedAction().isSet ? ToString(g.delayedAction().timerAction) : "none") << "\n";
+    out << "\npending " << (g.delayedAction().isSet ? ToString(g.delayedAction().timerAction) : "none")
+        << "\n";
     return out.str();
 }
 
@@ -94,7 +97,8 @@ struct SinglePlayer {
 
     // A continued game, built the way the table builds it.
     static std::unique_ptr<TrixGameCore> Continue(bool* loaded = nullptr) {
-        auto game = std::make_unique<TrixGameCore>(0, TrixGameCore::LoadOptions(), Timers(), AiSettings(), true);
+        auto game =
+            std::make_unique<TrixGameCore>(0, TrixGameCore::LoadOptions(), Timers(), AiSettings(), true);
         game->isHistoryEnabled(true);
         const bool ok = game->LoadGame();
         if (loaded != nullptr) *loaded = ok;
@@ -124,7 +128,8 @@ struct SinglePlayer {
     }
 
     // Plays on (the person included) until `stop` holds between two moves or frames.
-    static bool Advance(DriverSession& driver, TrixGameCore& g, const std::function<bool()>& stop, int maxFrames = 500'000) {
+    static bool Advance(DriverSession& driver, TrixGameCore& g, const std::function<bool()>& stop,
+                        int maxFrames = 500'000) {
         for (int frame = 0; frame < maxFrames;) {
             if (stop()) return true;
             if (g.IsGameOver()) return false;
@@ -154,23 +159,33 @@ struct SavePoint {
 TEST(TrixGameCoreSaveGameTest, AGameSavedAtAnyStageContinuesExactlyAsItWas) {
     const std::vector<SavePoint> points = {
         {"contract choice of a computer king",
-         [](TrixGameCore& g) { return g.State() == GameStates::DomainSelection && g.kingdom.currentDomains.empty() && g.CurrentGameIndex() >= 1 &&
-                    !g.kingdom.King->isLocal(); }},
+         [](TrixGameCore& g) {
+             return g.State() == GameStates::DomainSelection && g.kingdom.currentDomains.empty() &&
+                    g.CurrentGameIndex() >= 1 && !g.kingdom.King->isLocal();
+         }},
         {"contract choice of the person",
-         [](TrixGameCore& g) { return g.IsMoveAcceptable(0, TrixMoveKind::SetDomains) && g.CurrentGameIndex() >= 5; }},
-        {"declaring", [](TrixGameCore& g) { return g.IsMoveAcceptable(0, TrixMoveKind::Declare) && g.CurrentGameIndex() >= 2; }},
+         [](TrixGameCore& g) {
+             return g.IsMoveAcceptable(0, TrixMoveKind::SetDomains) && g.CurrentGameIndex() >= 5;
+         }},
+        {"declaring",
+         [](TrixGameCore& g) {
+             return g.IsMoveAcceptable(0, TrixMoveKind::Declare) && g.CurrentGameIndex() >= 2;
+         }},
         {"mid-trick, the person to play",
          [](TrixGameCore& g) {
-             return g.IsMoveAcceptable(0, TrixMoveKind::PlayCard) && g.currentEat().cards.size() == 2 && g.CurrentGameIndex() >= 1;
+             return g.IsMoveAcceptable(0, TrixMoveKind::PlayCard) && g.currentEat().cards.size() == 2 &&
+                    g.CurrentGameIndex() >= 1;
          }},
         {"mid-trick, a computer to play",
          [](TrixGameCore& g) {
              return g.State() == GameStates::Playing && !g.isTrixGame() && g.ActivePlayer() != nullptr &&
-                    g.ActivePlayer()->isAI() && g.currentEat().cards.size() == 1 && g.CurrentTrickIndex() >= 3;
+                    g.ActivePlayer()->isAI() && g.currentEat().cards.size() == 1 &&
+                    g.CurrentTrickIndex() >= 3;
          }},
         {"between tricks",
          [](TrixGameCore& g) {
-             return g.State() == GameStates::Playing && g.ActivePlayer() == nullptr && g.CurrentTrickIndex() == 5 &&
+             return g.State() == GameStates::Playing && g.ActivePlayer() == nullptr &&
+                    g.CurrentTrickIndex() == 5 &&
                     g.delayedAction().timerAction == DelayedAction::EndPlayingStage;
          }},
         {"in the Trix layout",
@@ -208,7 +223,8 @@ TEST(TrixGameCoreSaveGameTest, AGameSavedAtAnyStageContinuesExactlyAsItWas) {
         SinglePlayer::Advance(driver, *restored, [] { return false; });
         ASSERT_TRUE(original->IsGameOver());
         ASSERT_TRUE(restored->IsGameOver());
-        for (size_t s = 0; s < 4; ++s) EXPECT_EQ(restored->players[s]->scores.scores, original->players[s]->scores.scores);
+        for (size_t s = 0; s < 4; ++s)
+            EXPECT_EQ(restored->players[s]->scores.scores, original->players[s]->scores.scores);
         EXPECT_EQ(restored->history()->Actions.size(), original->history()->Actions.size());
         EXPECT_TRUE(reports.messages.empty());
         EXPECT_TRUE(restoredReports.messages.empty());
@@ -220,10 +236,12 @@ TEST(TrixGameCoreSaveGameTest, TheStepAfterTheLastMoveGetsItsNormalPause) {
     auto original = SinglePlayer::NewGame(4242, TrixOptions());
     original->StartGame();
     ASSERT_TRUE(SinglePlayer::Advance(driver, *original, [&] {
-        return original->delayedAction().timerAction == DelayedAction::EndPlayingStage && original->ActivePlayer() == nullptr;
+        return original->delayedAction().timerAction == DelayedAction::EndPlayingStage &&
+               original->ActivePlayer() == nullptr;
     }));
     original->SaveGame();
-    auto restored = std::make_unique<TrixGameCore>(0, TrixGameCore::LoadOptions(), SinglePlayer::Timers(), AiSettings(), true);
+    auto restored = std::make_unique<TrixGameCore>(0, TrixGameCore::LoadOptions(), SinglePlayer::Timers(),
+                                                   AiSettings(), true);
     restored->playTimers().delayEndTrick = 0.75f;
     ASSERT_TRUE(restored->LoadGame());
     ASSERT_TRUE(restored->delayedAction().isSet);
@@ -251,12 +269,14 @@ TEST(TrixGameCoreSaveGameTest, ARedealIsNoActionAndHappensAgainOnReplay) {
         auto original = SinglePlayer::NewGame(seed, TrixOptions());
         EventRecorder recorder(*original, driver);
         bool redealt = false;
-        ScopedSubscription s = original->OnGameWillRedeal().Add([&](const RedealCriteria&) { redealt = true; });
+        ScopedSubscription s =
+            original->OnGameWillRedeal().Add([&](const RedealCriteria&) { redealt = true; });
         original->StartGame();
         if (!SinglePlayer::Advance(driver, *original, [&] { return redealt; })) continue;
         const std::string redeal = recorder.Names().back();
         original->SaveGame();
-        auto restored = std::make_unique<TrixGameCore>(0, TrixGameCore::LoadOptions(), SinglePlayer::Timers(), AiSettings(), true);
+        auto restored = std::make_unique<TrixGameCore>(0, TrixGameCore::LoadOptions(), SinglePlayer::Timers(),
+                                                       AiSettings(), true);
         EventRecorder again(*restored, driver);
         ASSERT_TRUE(restored->LoadGame());
         ASSERT_TRUE(driver.StepUntil([&] { return again.Count("GameWillRedeal") > 0; }, 1000));
@@ -300,10 +320,12 @@ TEST(TrixGameCoreSaveGameTest, TheFilesHaveTheirExactBytes) {
     game.history()->gameSeed = 1;
     game.history()->Actions.push_back(TrixGameHistory::Action::SetDomains({Domains::Eats}));
     game.history()->Actions.push_back(TrixGameHistory::Action::Declare(DeclareParamsData{}));
-    game.history()->Actions.push_back(TrixGameHistory::Action::PlayCard(Card(CardRank::Num2, CardSuit::Hearts)));
+    game.history()->Actions.push_back(
+        TrixGameHistory::Action::PlayCard(Card(CardRank::Num2, CardSuit::Hearts)));
     game.SaveGameData();
-    std::vector<uint8_t> save = {0x01, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00,
-                                 0x00, 0x01, 0x00, 0x00, 0x00, 0x03, 0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00};
+    std::vector<uint8_t> save = {0x01, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00,
+                                 0x03, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00,
+                                 0x03, 0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00};
     save.resize(64, 0);
     EXPECT_EQ(FileBytes(TrixGameCore::SavePath()), save);
 
@@ -318,9 +340,10 @@ TEST(TrixGameCoreSaveGameTest, TheFilesHaveTheirExactBytes) {
 TEST(TrixGameCoreSaveGameTest, DamagedFilesGiveAWarningAndNoHalfBuiltGame) {
     DriverSession driver;
     std::vector<std::string> warnings;
-    ScopedSubscription s = EngineLog::OnMessage().Add([&](const std::string& m, const std::string&, LogType type) {
-        if (type == LogType::Warning) warnings.push_back(m);
-    });
+    ScopedSubscription s =
+        EngineLog::OnMessage().Add([&](const std::string& m, const std::string&, LogType type) {
+            if (type == LogType::Warning) warnings.push_back(m);
+        });
     auto original = SinglePlayer::NewGame(4242, TrixOptions());
     original->StartGame();
     ASSERT_TRUE(SinglePlayer::Advance(driver, *original, [&] { return original->CurrentTrickIndex() == 4; }));
@@ -348,8 +371,11 @@ TEST(TrixGameCoreSaveGameTest, DamagedFilesGiveAWarningAndNoHalfBuiltGame) {
         const char* warning;
     };
     const std::vector<Case> cases = {
-        {"truncated", std::vector<uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 3)), "is damaged"},
-        {"a contract out of range", [&] {
+        {"truncated",
+         std::vector<uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 3)),
+         "is damaged"},
+        {"a contract out of range",
+         [&] {
              auto b = good;
              b[5 + 4 + 4 + 1 + 4] = 9;  // the first action's first contract
              return b;
@@ -386,9 +412,10 @@ TEST(TrixGameCoreSaveGameTest, DamagedFilesGiveAWarningAndNoHalfBuiltGame) {
 TEST(TrixGameCoreSaveGameTest, StoredOptionsFallBackToDefaults) {
     DriverSession driver;
     std::vector<std::string> warnings;
-    ScopedSubscription s = EngineLog::OnMessage().Add([&](const std::string& m, const std::string&, LogType type) {
-        if (type == LogType::Warning) warnings.push_back(m);
-    });
+    ScopedSubscription s =
+        EngineLog::OnMessage().Add([&](const std::string& m, const std::string&, LogType type) {
+            if (type == LogType::Warning) warnings.push_back(m);
+        });
     const TrixOptions defaults;
     std::filesystem::remove(TrixGameCore::OptionsPath());
     EXPECT_EQ(TrixGameCore::LoadOptions().isDeclaringEnabled, defaults.isDeclaringEnabled);

@@ -24,11 +24,16 @@ namespace oudiro::drivertest {
 
 inline const char* SourceName(PlaySource source) {
     switch (source) {
-        case PlaySource::AIPlayer: return "AI";
-        case PlaySource::LocalPlayer: return "Local";
-        case PlaySource::RemotePlayer: return "Remote";
-        case PlaySource::RemotePlayerTimeout: return "Timeout";
-        case PlaySource::Unknown: return "Unknown";
+        case PlaySource::AIPlayer:
+            return "AI";
+        case PlaySource::LocalPlayer:
+            return "Local";
+        case PlaySource::RemotePlayer:
+            return "Remote";
+        case PlaySource::RemotePlayerTimeout:
+            return "Timeout";
+        case PlaySource::Unknown:
+            return "Unknown";
     }
     return "?";
 }
@@ -39,7 +44,9 @@ inline std::string DomainList(const std::vector<Domains>& domains) {
     return out.empty() ? "-" : out;
 }
 
-inline std::string Seat(const TrixPlayer* p) { return p == nullptr ? "-" : std::to_string(p->seatingIndex); }
+inline std::string Seat(const TrixPlayer* p) {
+    return p == nullptr ? "-" : std::to_string(p->seatingIndex);
+}
 
 // One engine per test; the stub players answer for every computer seat.
 struct DriverSession {
@@ -71,15 +78,17 @@ public:
 
     TestTable(TrixGameCore& game, Timing timing, PlaySource source = PlaySource::LocalPlayer)
         : game_(game), timing_(timing), source_(source) {
-        subs_.emplace_back(game.OnPlayerWillSelectDomains().Add([this](TrixPlayer* king, const DomainSelector& offer) {
-            if (king == nullptr || king->isAI()) return;
-            DomainSelector choice = offer;
-            Act([this, choice]() mutable {
-                if (!game_.IsMoveAcceptable(game_.kingdom.King->seatingIndex, TrixMoveKind::SetDomains)) return;
-                StubController::ChooseDomains(choice, game_.options);
-                game_.SetDomains(choice, source_);
-            });
-        }));
+        subs_.emplace_back(
+            game.OnPlayerWillSelectDomains().Add([this](TrixPlayer* king, const DomainSelector& offer) {
+                if (king == nullptr || king->isAI()) return;
+                DomainSelector choice = offer;
+                Act([this, choice]() mutable {
+                    if (!game_.IsMoveAcceptable(game_.kingdom.King->seatingIndex, TrixMoveKind::SetDomains))
+                        return;
+                    StubController::ChooseDomains(choice, game_.options);
+                    game_.SetDomains(choice, source_);
+                });
+            }));
         subs_.emplace_back(game.OnPlayersWillDeclare().Add([this] {
             for (TrixPlayer* p : game_.players) {
                 if (p->isAI()) continue;
@@ -125,9 +134,11 @@ public:
         auto& g = game;
         Hold(g.OnPlayerDidSitIn().Add([this](TrixPlayer* p) { Line("PlayerDidSitIn " + Seat(p)); }));
         Hold(g.OnPlayerDidSitOut().Add([this](TrixPlayer* p) { Line("PlayerDidSitOut " + Seat(p)); }));
-        Hold(g.OnComputerCharacterChanged().Add([this](TrixPlayer* p) { Line("ComputerCharacterChanged " + Seat(p)); }));
+        Hold(g.OnComputerCharacterChanged().Add(
+            [this](TrixPlayer* p) { Line("ComputerCharacterChanged " + Seat(p)); }));
         Hold(g.OnGameWillStart().Add([this] { Line("GameWillStart"); }));
-        Hold(g.OnStartDealing().Add([this](TrixPlayer* dealer) { Line("StartDealing dealer " + Seat(dealer)); }));
+        Hold(g.OnStartDealing().Add(
+            [this](TrixPlayer* dealer) { Line("StartDealing dealer " + Seat(dealer)); }));
         Hold(g.OnGameWillRedeal().Add([this](const RedealCriteria& criteria) {
             std::string text = "GameWillRedeal";
             for (const auto& [player, reasons] : criteria) {
@@ -142,13 +153,15 @@ public:
         }));
         Hold(g.OnPlayersRevealedTwos().Add([this](const std::vector<TrixTwoHolder>& holders) {
             std::string text = "PlayersRevealedTwos";
-            for (const TrixTwoHolder& h : holders) text += " " + std::to_string(h.playerIndex) + "x" + std::to_string(h.suits.size());
+            for (const TrixTwoHolder& h : holders)
+                text += " " + std::to_string(h.playerIndex) + "x" + std::to_string(h.suits.size());
             Line(text);
         }));
         Hold(g.OnPlayerWillSelectDomains().Add([this](TrixPlayer* king, const DomainSelector& s) {
             Line("PlayerWillSelectDomains king " + Seat(king) + " offer " + DomainList(*s.selectableDomains));
         }));
-        Hold(g.OnPlayerDidSelectDomains().Add([this](TrixPlayer* king, const std::vector<Domains>& d, PlaySource src) {
+        Hold(g.OnPlayerDidSelectDomains().Add([this](TrixPlayer* king, const std::vector<Domains>& d,
+                                                     PlaySource src) {
             Line("PlayerDidSelectDomains king " + Seat(king) + " " + DomainList(d) + " " + SourceName(src));
         }));
         Hold(g.OnPlayersWillDeclare().Add([this] { Line("PlayersWillDeclare"); }));
@@ -165,7 +178,8 @@ public:
         }));
         Hold(g.OnDiamondsDidBreak().Add([this] { Line("DiamondsDidBreak"); }));
         Hold(g.OnPlayerWillPass().Add([this](TrixPlayer* p) { Line("PlayerWillPass " + Seat(p)); }));
-        Hold(g.OnPlayerDidFinishTrix().Add([this](TrixPlayer* p) { Line("PlayerDidFinishTrix " + Seat(p)); }));
+        Hold(
+            g.OnPlayerDidFinishTrix().Add([this](TrixPlayer* p) { Line("PlayerDidFinishTrix " + Seat(p)); }));
         Hold(g.OnGattaDidEnd().Add([this](const Eat& eat) {
             const auto* taker = eat.players.empty() ? nullptr : eat.GetEatingPlayer();
             Line("GattaDidEnd taker " + (taker ? std::to_string(taker->seatingIndex) : std::string("-")));
@@ -182,7 +196,8 @@ public:
                 text += " " + Seat(player) + "=" + std::to_string(static_cast<int32_t>(rewards.finishPlace));
             Line(text);
         }));
-        Hold(g.OnPlayerWillEnterTimeout().Add([this](TrixPlayer* p) { Line("PlayerWillEnterTimeout " + Seat(p)); }));
+        Hold(g.OnPlayerWillEnterTimeout().Add(
+            [this](TrixPlayer* p) { Line("PlayerWillEnterTimeout " + Seat(p)); }));
     }
 
     std::vector<std::string> lines;
@@ -203,7 +218,8 @@ public:
 private:
     void Hold(EventSubscription s) { subs_.emplace_back(std::move(s)); }
     void Line(const std::string& text) {
-        lines.push_back(std::to_string(driver_.Frame()) + " " + std::to_string(game_.CurrentGameIndex()) + " " + text);
+        lines.push_back(std::to_string(driver_.Frame()) + " " + std::to_string(game_.CurrentGameIndex()) +
+                        " " + text);
     }
 
     TrixGameCore& game_;

@@ -89,7 +89,8 @@ TEST(TrixGameCoreTest, AGameThatNeverStartsStaysInert) {
         EXPECT_TRUE(p->isAI());
     }
     // Four computer seats whose score sheets the snapshot shares.
-    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(&game.DetailedState().playerStates[i].scores(), &game.players[i]->scores);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(&game.DetailedState().playerStates[i].scores(), &game.players[i]->scores);
     EXPECT_EQ(&game.DetailedState().gameOptions(), &game.options);
     EXPECT_EQ(game.DetailedState().kingPlayerIndex, -1);
 }
@@ -101,8 +102,10 @@ TEST(TrixGameCoreTest, StartGameRunsOnceAndDealsAfterItsPause) {
     game.StartGame();
     game.StartGame();
     EXPECT_FALSE(game.isFreshGame());
-    EXPECT_EQ(recorder.Names(), (std::vector<std::string>{"GameWillStart", "StartDealing dealer " +
-                                                                                drivertest::Seat(game.AsTrixPlayer(game.playerDealer))}));
+    EXPECT_EQ(recorder.Names(),
+              (std::vector<std::string>{
+                  "GameWillStart",
+                  "StartDealing dealer " + drivertest::Seat(game.AsTrixPlayer(game.playerDealer))}));
     EXPECT_EQ(game.delayedAction().timerAction, DelayedAction::StartNextStage);
     // delayAfterDealing is 2 s: the contract choice opens in the 120th frame from here.
     driver.Step(119);
@@ -170,7 +173,8 @@ TEST(TrixGameCoreTest, ChoosingOpensTheDeclaringRoundAfterItsPausePerContract) {
     EventRecorder recorder(t.game, t.driver);
     t.Choose({Domains::Eats, Domains::Diamonds});
     EXPECT_EQ(t.game.State(), GameStates::Idle);
-    EXPECT_EQ(t.game.DetailedState().currentDomains, (std::vector<Domains>{Domains::Eats, Domains::Diamonds}));
+    EXPECT_EQ(t.game.DetailedState().currentDomains,
+              (std::vector<Domains>{Domains::Eats, Domains::Diamonds}));
     // delayDeclaringPerDomain (1 s) per contract: two seconds.
     t.driver.Step(119);
     EXPECT_EQ(recorder.Count("PlayersWillDeclare"), 0u);
@@ -221,7 +225,8 @@ TEST(TrixGameCoreTest, AnUnplayableCardIsReplacedByTheFirstPlayableOne) {
     IdleTable t;
     t.Choose({Domains::Eats});
     t.driver.StepUntil([&] { return t.game.State() == GameStates::Declaring; });
-    for (TrixPlayer* p : t.game.players) t.game.Declare(DeclareParams(p, t.game.kingdom.currentDomains), PlaySource::LocalPlayer);
+    for (TrixPlayer* p : t.game.players)
+        t.game.Declare(DeclareParams(p, t.game.kingdom.currentDomains), PlaySource::LocalPlayer);
     ASSERT_EQ(t.game.State(), GameStates::FirstPlay);
     EventRecorder recorder(t.game, t.driver);
     TrixPlayer* active = t.game.ActivePlayer();
@@ -230,14 +235,17 @@ TEST(TrixGameCoreTest, AnUnplayableCardIsReplacedByTheFirstPlayableOne) {
     // A card of another seat, "played" by that seat: the active seat plays its first playable card.
     t.game.PlayCard(other->cards.front(), PlaySource::LocalPlayer);
     EXPECT_EQ(t.reports.messages.size(), 1u);
-    EXPECT_EQ(t.reports.Containing("The selected card (" + other->cards.front().ToString() +
-                                   ") wasn't playable - fixing to a playable card (" + first.ToString() + ")."),
-              1u);
+    EXPECT_EQ(
+        t.reports.Containing("The selected card (" + other->cards.front().ToString() +
+                             ") wasn't playable - fixing to a playable card (" + first.ToString() + ")."),
+        1u);
     ASSERT_FALSE(recorder.lines.empty());
-    EXPECT_EQ(recorder.Names().front(), "PlayerDidPlay " + drivertest::Seat(active) + " " + first.ToString() + " Local");
+    EXPECT_EQ(recorder.Names().front(),
+              "PlayerDidPlay " + drivertest::Seat(active) + " " + first.ToString() + " Local");
     EXPECT_TRUE(active->IsCardPlayed(first));
     EXPECT_EQ(t.game.ActivePlayer(), other);
-    EXPECT_EQ(t.game.DetailedState().playerStates[static_cast<size_t>(active->seatingIndex)].numCardsInHand, 12);
+    EXPECT_EQ(t.game.DetailedState().playerStates[static_cast<size_t>(active->seatingIndex)].numCardsInHand,
+              12);
 }
 
 TEST(TrixGameCoreTest, DestroyedGameReachesNobodyAndRunsNoPendingStep) {
@@ -262,7 +270,8 @@ struct ComputerGame {
     TrixGameCore game;
     EventRecorder recorder{game, driver};
     Reports reports;
-    ComputerGame(const TrixOptions& options, int32_t seed) : game(seed, options, TrixPlayTimers(), AiSettings(), true) {
+    ComputerGame(const TrixOptions& options, int32_t seed)
+        : game(seed, options, TrixPlayTimers(), AiSettings(), true) {
         reports.Attach(game);
         game.playTimers().ZeroOutTimers();
     }
@@ -280,7 +289,8 @@ TEST(TrixGameCoreTest, WithoutThePlayingStageTheNextHandIsDealtAfterTheChoice) {
     EXPECT_EQ(g.recorder.Count("PlayersWillDeclare"), 0u);
     EXPECT_EQ(g.recorder.Count("PlayerWillPlay"), 0u);
     EXPECT_EQ(g.game.CurrentGameIndex(), -1);
-    auto chose = std::find_if(names.begin(), names.end(), [](const std::string& n) { return n.rfind("PlayerDidSelect", 0) == 0; });
+    auto chose = std::find_if(names.begin(), names.end(),
+                              [](const std::string& n) { return n.rfind("PlayerDidSelect", 0) == 0; });
     ASSERT_NE(chose, names.end());
     EXPECT_EQ((chose + 1)->rfind("StartDealing", 0), 0u);
 }
@@ -292,7 +302,8 @@ TEST(TrixGameCoreTest, WithoutDeclaringThePlayingStageFollowsTheChoiceAtOnce) {
     g.game.StartGame();
     g.driver.StepUntil([&] { return g.recorder.Count("PlayerWillPlay") >= 1; }, 10'000);
     const auto names = g.recorder.Names();
-    auto chose = std::find_if(names.begin(), names.end(), [](const std::string& n) { return n.rfind("PlayerDidSelect", 0) == 0; });
+    auto chose = std::find_if(names.begin(), names.end(),
+                              [](const std::string& n) { return n.rfind("PlayerDidSelect", 0) == 0; });
     ASSERT_NE(chose, names.end());
     ASSERT_NE(chose + 1, names.end());
     EXPECT_EQ((chose + 1)->rfind("PlayerWillPlay", 0), 0u);
@@ -384,7 +395,8 @@ TEST(TrixGameCoreTest, ARedealKeepsTheDealIndexAndDealsAgain) {
         ASSERT_TRUE(g.driver.StepUntil([&] { return g.game.CurrentGameIndex() != indexAtRedeal; }, 100'000));
         EXPECT_EQ(g.game.CurrentGameIndex(), indexAtRedeal + 1);
         const auto names = g.recorder.Names();
-        auto redeal = std::find_if(names.begin(), names.end(), [](const std::string& n) { return n.rfind("GameWillRedeal", 0) == 0; });
+        auto redeal = std::find_if(names.begin(), names.end(),
+                                   [](const std::string& n) { return n.rfind("GameWillRedeal", 0) == 0; });
         ASSERT_LT(redeal + 2, names.end());
         EXPECT_EQ(*(redeal + 1), "NewRoundWillStart");
         EXPECT_EQ((redeal + 2)->rfind("StartDealing", 0), 0u);
@@ -396,7 +408,8 @@ TEST(TrixGameCoreTest, ARedealKeepsTheDealIndexAndDealsAgain) {
 
 TEST(TrixGameCoreTest, AFailingStepIsReportedAndTheFrameLoopGoesOn) {
     IdleTable t;
-    ScopedSubscription s = t.game.OnGameDidEnd().Add([](const TrixGameResults&) { throw std::runtime_error("table fault"); });
+    ScopedSubscription s =
+        t.game.OnGameDidEnd().Add([](const TrixGameResults&) { throw std::runtime_error("table fault"); });
     int ticks = 0;
     ScopedSubscription tick = Routine::OnGlobalUpdate().Add([&] { ++ticks; });
     t.game.SetDelayedAction(DelayedAction::EndGame, 0.1f);
@@ -414,7 +427,8 @@ TEST(TrixGameCoreTest, WithoutAListenerAFailingStepGoesToTheEngineLog) {
     IdleTable t;
     t.game.onExceptionThrown = nullptr;
     std::vector<std::string> logged;
-    ScopedSubscription s = EngineLog::OnMessage().Add([&](const std::string& m, const std::string&, LogType) { logged.push_back(m); });
+    ScopedSubscription s = EngineLog::OnMessage().Add(
+        [&](const std::string& m, const std::string&, LogType) { logged.push_back(m); });
     t.game.SetDelayedAction(DelayedAction::AIPlayCard, 0.0f);
     t.driver.Step();
     ASSERT_EQ(logged.size(), 1u);
@@ -425,7 +439,8 @@ TEST(TrixGameCoreTest, CardWillEatComparesWithTheLedSuit) {
     IdleTable t;
     t.Choose({Domains::Eats});
     t.driver.StepUntil([&] { return t.game.State() == GameStates::Declaring; });
-    for (TrixPlayer* p : t.game.players) t.game.Declare(DeclareParams(p, t.game.kingdom.currentDomains), PlaySource::LocalPlayer);
+    for (TrixPlayer* p : t.game.players)
+        t.game.Declare(DeclareParams(p, t.game.kingdom.currentDomains), PlaySource::LocalPlayer);
     const Card led = t.game.PlayableCards(*t.game.ActivePlayer()).front();
     EXPECT_FALSE(t.game.CardWillEat(led));  // nothing led yet
     t.game.PlayCard(led, PlaySource::LocalPlayer);
@@ -441,7 +456,8 @@ TEST(TrixGameCoreTest, ACardDuringTheTrickPauseRunsThePendingStepFirst) {
     IdleTable t;
     t.Choose({Domains::Eats});
     t.driver.StepUntil([&] { return t.game.State() == GameStates::Declaring; });
-    for (TrixPlayer* p : t.game.players) t.game.Declare(DeclareParams(p, t.game.kingdom.currentDomains), PlaySource::LocalPlayer);
+    for (TrixPlayer* p : t.game.players)
+        t.game.Declare(DeclareParams(p, t.game.kingdom.currentDomains), PlaySource::LocalPlayer);
     EXPECT_FALSE(t.game.ExecuteDelayedEndPlayingStageImmediately());
     for (int i = 0; i < 4; ++i) t.game.PlayCard(std::nullopt, PlaySource::LocalPlayer);
     ASSERT_EQ(t.game.ActivePlayer(), nullptr);
@@ -468,19 +484,26 @@ TEST(TrixGameCoreTest, MovesAreAcceptableOnlyFromTheSeatTheStageWaitsFor) {
     t.driver.StepUntil([&] { return t.game.State() == GameStates::Declaring; });
     t.game.Declare(DeclareParams(t.game.players[2], t.game.kingdom.currentDomains), PlaySource::LocalPlayer);
     for (int32_t s = 0; s < 4; ++s) EXPECT_EQ(t.game.IsMoveAcceptable(s, TrixMoveKind::Declare), s != 2) << s;
-    for (int32_t s : {0, 1, 3}) t.game.Declare(DeclareParams(t.game.players[static_cast<size_t>(s)], t.game.kingdom.currentDomains), PlaySource::LocalPlayer);
+    for (int32_t s : {0, 1, 3})
+        t.game.Declare(DeclareParams(t.game.players[static_cast<size_t>(s)], t.game.kingdom.currentDomains),
+                       PlaySource::LocalPlayer);
     const int32_t active = t.game.ActivePlayer()->seatingIndex;
-    for (int32_t s = 0; s < 4; ++s) EXPECT_EQ(t.game.IsMoveAcceptable(s, TrixMoveKind::PlayCard), s == active) << s;
+    for (int32_t s = 0; s < 4; ++s)
+        EXPECT_EQ(t.game.IsMoveAcceptable(s, TrixMoveKind::PlayCard), s == active) << s;
     // Play until the first diamond breaks: during its pause nobody may play.
-    t.driver.StepUntil([&] {
-        if (t.game.IsProcessingBreakDiamonds()) return true;
-        if (t.game.ActivePlayer() != nullptr) {
-            const CardBundle playable = t.game.PlayableCards(*t.game.ActivePlayer());
-            auto diamond = std::find_if(playable.begin(), playable.end(), [](const Card& c) { return c.Suit == CardSuit::Diamonds; });
-            t.game.PlayCard(diamond != playable.end() ? *diamond : playable.front(), PlaySource::LocalPlayer);
-        }
-        return t.game.IsProcessingBreakDiamonds();
-    }, 10'000);
+    t.driver.StepUntil(
+        [&] {
+            if (t.game.IsProcessingBreakDiamonds()) return true;
+            if (t.game.ActivePlayer() != nullptr) {
+                const CardBundle playable = t.game.PlayableCards(*t.game.ActivePlayer());
+                auto diamond = std::find_if(playable.begin(), playable.end(),
+                                            [](const Card& c) { return c.Suit == CardSuit::Diamonds; });
+                t.game.PlayCard(diamond != playable.end() ? *diamond : playable.front(),
+                                PlaySource::LocalPlayer);
+            }
+            return t.game.IsProcessingBreakDiamonds();
+        },
+        10'000);
     ASSERT_TRUE(t.game.IsProcessingBreakDiamonds());
     for (int32_t s = 0; s < 4; ++s) EXPECT_FALSE(t.game.IsMoveAcceptable(s, TrixMoveKind::PlayCard)) << s;
 }

@@ -55,16 +55,16 @@ TEST(TrixGameHistoryTest, AnUnknownActionByteStandsAlone) {
 
 TEST(TrixGameHistoryTest, DamagedRecordsAreRefusedWithoutKeepingAnything) {
     const std::vector<std::vector<uint8_t>> damaged = {
-        {1, 0, 0},                                        // seed cut short
-        {1, 0, 0, 0, 3, 0, 0, 0, 0, 1, 0, 0, 0, 3},       // three actions, one present
-        {1, 0, 0, 0, 0xff, 0xff, 0xff, 0x7f},             // count far beyond the data
-        {1, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 9},       // contract 9
-        {1, 0, 0, 0, 1, 0, 0, 0, 0, 0xff, 0xff, 0xff, 0x7f},  // contract count beyond the data
-        {1, 0, 0, 0, 1, 0, 0, 0, 1, 4, 0, 0},             // declarer seat 4
+        {1, 0, 0},                                             // seed cut short
+        {1, 0, 0, 0, 3, 0, 0, 0, 0, 1, 0, 0, 0, 3},            // three actions, one present
+        {1, 0, 0, 0, 0xff, 0xff, 0xff, 0x7f},                  // count far beyond the data
+        {1, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 9},            // contract 9
+        {1, 0, 0, 0, 1, 0, 0, 0, 0, 0xff, 0xff, 0xff, 0x7f},   // contract count beyond the data
+        {1, 0, 0, 0, 1, 0, 0, 0, 1, 4, 0, 0},                  // declarer seat 4
         {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 1, 11, 0xff, 0xff},  // declaration value 11
-        {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 1, 6, 5, 0},    // target seat 5
-        {1, 0, 0, 0, 1, 0, 0, 0, 2, 0x40, 0},             // a joker (suit 4)
-        {1, 0, 0, 0, 1, 0, 0, 0, 2, 0x0d, 0},             // rank 13
+        {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 1, 6, 5, 0},         // target seat 5
+        {1, 0, 0, 0, 1, 0, 0, 0, 2, 0x40, 0},                  // a joker (suit 4)
+        {1, 0, 0, 0, 1, 0, 0, 0, 2, 0x0d, 0},                  // rank 13
     };
     for (const auto& bytes : damaged) {
         SignalReader reader(bytes);

@@ -30,7 +30,10 @@ struct VotingTable {
     }
     bool WaitForVoter() {
         return driver.StepUntil(
-            [&] { return game.kingdom.King != nullptr && game.IsMoveAcceptable(game.kingdom.King->seatingIndex, TrixMoveKind::SetDomains); },
+            [&] {
+                return game.kingdom.King != nullptr &&
+                       game.IsMoveAcceptable(game.kingdom.King->seatingIndex, TrixMoveKind::SetDomains);
+            },
             2000);
     }
     void Vote(D domain) {
@@ -52,9 +55,15 @@ TEST(TrixMetaGameCoreTest, TheVoteTable) {
         std::vector<D> remaining;
     };
     const std::vector<Case> cases = {
-        {{D::King, D::Eats, D::Eats, D::Queens}, 4, {{D::Queens, 1}, {D::Eats, 2}, {D::King, 1}}, {D::Diamonds, D::Trix}},
+        {{D::King, D::Eats, D::Eats, D::Queens},
+         4,
+         {{D::Queens, 1}, {D::Eats, 2}, {D::King, 1}},
+         {D::Diamonds, D::Trix}},
         {{D::Trix, D::Trix}, 2, {{D::Trix, 2}}, {D::Diamonds, D::Eats, D::King, D::Queens}},
-        {{D::Trix, D::Eats, D::King, D::Diamonds}, 4, {{D::Diamonds, 1}, {D::King, 1}, {D::Eats, 1}}, {D::Queens, D::Trix}},
+        {{D::Trix, D::Eats, D::King, D::Diamonds},
+         4,
+         {{D::Diamonds, 1}, {D::King, 1}, {D::Eats, 1}},
+         {D::Queens, D::Trix}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(drivertest::DomainList(c.votes));
@@ -63,7 +72,8 @@ TEST(TrixMetaGameCoreTest, TheVoteTable) {
         const TrixPlayer* firstVoter = nullptr;
         for (D vote : c.votes) {
             t.Vote(vote);
-            if (firstVoter == nullptr) firstVoter = t.game.players[static_cast<size_t>(t.game.DetailedState().kingPlayerIndex)];
+            if (firstVoter == nullptr)
+                firstVoter = t.game.players[static_cast<size_t>(t.game.DetailedState().kingPlayerIndex)];
         }
         EXPECT_EQ(t.recorder.Count("PlayerDidSelectDomains"), c.votesCast);
         EXPECT_EQ(t.Multipliers(), c.played);
@@ -119,7 +129,8 @@ TEST(TrixMetaGameCoreTest, ARedealPutsTheDealsContractsBack) {
         TrixPlayer* holder = t.game.kingdom.King;
         for (int i = 0; i < voterOfTheBareKing; ++i) holder = t.game.AsTrixPlayer(holder->next());
         std::vector<Card> bare = {Card(CardRank::King, CardSuit::Hearts)};
-        for (int r = 0; r < 12; ++r) bare.emplace_back(static_cast<CardRank>(r), r < 6 ? CardSuit::Spades : CardSuit::Clubs);
+        for (int r = 0; r < 12; ++r)
+            bare.emplace_back(static_cast<CardRank>(r), r < 6 ? CardSuit::Spades : CardSuit::Clubs);
         holder->SetCardsInHand(bare);
         bool redealt = false;
         ScopedSubscription s = t.game.OnGameWillRedeal().Add([&](const RedealCriteria&) { redealt = true; });
@@ -127,7 +138,8 @@ TEST(TrixMetaGameCoreTest, ARedealPutsTheDealsContractsBack) {
         t.driver.StepUntil([&] { return redealt || t.game.State() == GameStates::Declaring; }, 2000);
         EXPECT_EQ(redealt, voterOfTheBareKing != 0);
         if (redealt) {
-            EXPECT_EQ(t.game.remainingDomains, (std::vector<D>{D::Diamonds, D::Trix, D::Queens, D::Eats, D::King}));
+            EXPECT_EQ(t.game.remainingDomains,
+                      (std::vector<D>{D::Diamonds, D::Trix, D::Queens, D::Eats, D::King}));
             ASSERT_TRUE(t.driver.StepUntil([&] { return t.recorder.Count("StartDealing") == 2; }, 2000));
             EXPECT_EQ(t.game.kingdom.remainingDomains.size(), 5u);
         }
@@ -142,7 +154,8 @@ TEST(TrixMetaGameCoreTest, AVotedGameOfComputersEndsAfterAllFiveContracts) {
     reports.Attach(game);
     std::vector<D> played;
     ScopedSubscription s = game.OnRoundWillEnd().Add([&] {
-        for (const auto& [domain, multiplier] : game.kingdom.currentDomainMultipliers) played.push_back(domain);
+        for (const auto& [domain, multiplier] : game.kingdom.currentDomainMultipliers)
+            played.push_back(domain);
     });
     game.StartGame();
     ASSERT_TRUE(driver.StepUntil([&] { return game.IsGameOver(); }, 1'000'000));
