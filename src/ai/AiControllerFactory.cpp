@@ -12,9 +12,8 @@ std::unique_ptr<Controller> AiControllerFactory::CreateController(TrixPlayer& pl
     return std::make_unique<AiController>(&player, core, smartLevel, round);
 }
 
-std::unique_ptr<ILegacyAIController> AiControllerFactory::CreateLegacyController(const std::vector<TrixPlayer*>& players) {
-    if (legacyFactory_ == nullptr) throw std::logic_error("no legacy computer player is installed");
-    return legacyFactory_->CreateLegacyController(players);
+std::unique_ptr<ILegacyAIController> AiControllerFactory::CreateLegacyController(const std::vector<TrixPlayer*>&) {
+    throw std::logic_error("the rule-based computer players have no legacy player; install LegacyControllerFactory");
 }
 
 std::shared_ptr<Round> AiControllerFactory::CreateRound(TrixGameCore&) { return std::make_shared<Round>(); }

@@ -9,6 +9,7 @@
 #include "ai/CardConversion.h"
 #include "ai/assets/RuleAssetLoader.h"
 #include "ai/assets/TrixSharedConfig.h"
+#include "ai_legacy/LegacyControllerFactory.h"
 #include "engine/HeadlessSession.h"
 #include "essentials/Routine.h"
 #include "trix/TrixGameCore.h"
@@ -35,8 +36,8 @@ struct GameRun {
     std::vector<std::string> plays;
     std::vector<ScopedSubscription> subs;
 
-    explicit GameRun(int32_t seed, TrixOptions options = TrixOptions()) {
-        IControllerFactory::Set(&factory);
+    explicit GameRun(int32_t seed, TrixOptions options = TrixOptions(), IControllerFactory* installed = nullptr) {
+        IControllerFactory::Set(installed != nullptr ? installed : &factory);
         TrixPlayTimers timers;
         timers.ZeroOutTimers();
         game = std::make_unique<TrixGameCore>(seed, options, timers, rules->Settings(), true);
@@ -152,6 +153,32 @@ TEST(AiController, EverySeatFollowsTheGameAndRebuildsItsHandEachDeal) {
     ASSERT_TRUE(run.Finish());
     EXPECT_GE(deals, 20);
     EXPECT_EQ(run.AiErrors(), 0);
+}
+
+TEST(AiController, EverySeatGetsARuleBasedPlayerUnlessTheLegacyOneIsAsked) {
+    AiControllerFactory rules;
+    LegacyControllerFactory composed(rules);
+    {
+        GameRun run(4, TrixOptions(), &composed);
+        for (TrixPlayer* seat : run.game->players) EXPECT_NE(dynamic_cast<AiController*>(seat->controller.get()), nullptr);
+        EXPECT_EQ(run.game->AIController(), nullptr);
+        ASSERT_TRUE(run.Finish());
+        EXPECT_EQ(run.AiErrors(), 0);
+    }
+    {
+        TrixOptions legacy;
+        legacy.useLegacyAI = true;
+        GameRun run(4, legacy, &composed);
+        for (TrixPlayer* seat : run.game->players) EXPECT_FALSE(seat->HasController());
+        EXPECT_NE(run.game->AIController(), nullptr);
+    }
+    // Installed alone, the rule-based factory refuses a legacy game at once.
+    HeadlessSession session;
+    IControllerFactory::Set(&rules);
+    TrixOptions legacy;
+    legacy.useLegacyAI = true;
+    EXPECT_THROW(TrixGameCore(1, legacy, TrixPlayTimers(), AiSettings(), true), std::logic_error);
+    IControllerFactory::Set(nullptr);
 }
 
 TEST(AiController, PartnersInATeamGame) {
