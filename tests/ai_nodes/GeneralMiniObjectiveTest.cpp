@@ -6,27 +6,12 @@
 namespace oudiro {
 namespace {
 
-using nodetest::AiDeck;
-using nodetest::Chances;
-using nodetest::Node;
+using nodetest::CardRuleCase;
+using nodetest::Describe;
 using nodetest::NodeTable;
-using nodetest::SetUp;
-using nodetest::Situation;
+using nodetest::ChancesAfter;
 
-struct CardRuleCase {
-    const char* node;
-    Situation situation;
-    const char* candidates;
-    const char* expected;
-};
-
-void Check(const CardRuleCase& c) {
-    auto table = SetUp(c.situation);
-    Ai::Deck cards = AiDeck(c.candidates);
-    Node<MiniObjective>(c.node)->ModifyChances(*table->ai, cards);
-    EXPECT_EQ(Chances(cards), c.expected) << c.node << "\n  hand [" << c.situation.hand << "] trick ["
-                                          << c.situation.trick << "] trick number " << c.situation.trickNumber;
-}
+void Check(const CardRuleCase& c) { EXPECT_EQ(ChancesAfter(c, c.situation.trick), c.expected) << Describe(c); }
 
 const std::vector<Domains> King = {Domains::King};
 const std::vector<Domains> Queens = {Domains::Queens};

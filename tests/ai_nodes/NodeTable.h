@@ -9,6 +9,7 @@
 
 #include "ai/AiController.h"
 #include "ai/CardConversion.h"
+#include "ai/MiniObjective.h"
 #include "ai/Round.h"
 #include "ai/assets/RuleAssetBuilder.h"
 #include "ai/assets/RuleAssetRegistry.h"
@@ -145,6 +146,29 @@ inline std::unique_ptr<NodeTable> SetUp(const Situation& s) {
     table->round.roundNumber = s.trickNumber;
     table->Trick(s.trick);
     return table;
+}
+
+// One row of a card-rule table: the node, the situation, the candidates and their chances after.
+struct CardRuleCase {
+    const char* node;
+    Situation situation;
+    const char* candidates;
+    const char* expected;
+};
+
+inline std::string Describe(const CardRuleCase& c) {
+    return std::string(c.node) + "\n  hand [" + c.situation.hand + "] trick [" + c.situation.trick + "] trick number " +
+           std::to_string(c.situation.trickNumber);
+}
+
+// The candidates' chances after the rule ran in the situation.
+inline std::string ChancesAfter(const CardRuleCase& c, const char* trick) {
+    Situation s = c.situation;
+    s.trick = trick;
+    auto table = SetUp(s);
+    Ai::Deck cards = AiDeck(c.candidates);
+    Node<MiniObjective>(c.node)->ModifyChances(*table->ai, cards);
+    return Chances(cards);
 }
 
 }  // namespace oudiro::nodetest
