@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ namespace {
 // The committed minimal rule set.
 std::shared_ptr<const RuleSet> MinimalRules() {
     static const TrixSharedConfig::LoadResult loaded = TrixSharedConfig::Load();
-    EXPECT_TRUE(loaded.config) << loaded.error;
+    if (!loaded.config) throw std::runtime_error(loaded.error);
     return loaded.config->rules;
 }
 
