@@ -647,8 +647,9 @@ std::optional<Card> TrixAIController::getNonTrixCard(const TrixPlayer& player, c
             std::vector<Card> drop;
             for (const auto& [card, weight] : weights) {
                 if (weight >= 0 || !Has(scoring, card)) continue;
+                const CardRank rank = card.Rank;  // clang cannot capture a structured binding
                 const bool outranked = std::any_of(eat.cards.begin(), eat.cards.end(),
-                                                   [&](const Card& c) { return c.Rank > card.Rank; });
+                                                   [rank](const Card& c) { return c.Rank > rank; });
                 const int32_t below = getNumUnseenBelow(card, player);
                 const int32_t above = getNumUnseenAbove(card, player);
                 if (!outranked && below >= 1 && nonCutters < below + above) drop.push_back(card);

@@ -130,7 +130,7 @@ RedealCriteria TrixMetaGameCore::getFilteredRedealCriteria() {
         for (auto& [domain, cards] : reasons) {
             const bool votedForIt =
                 std::any_of(playerDomainVotes.begin(), playerDomainVotes.end(),
-                            [&](const auto& v) { return v.first == player && v.second == domain; });
+                            [p = player, d = domain](const auto& v) { return v.first == p && v.second == d; });
             if (!votedForIt) kept.insert(domain, cards);
         }
         if (!kept.empty()) filtered.insert(player, std::move(kept));
