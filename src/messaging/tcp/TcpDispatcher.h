@@ -1,35 +1,13 @@
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/Liveness.h"
-#include "messaging/INetworkDispatcher.h"
+#include "messaging/PollingDispatcher.h"
 
 namespace oudiro {
 
-// The engine object that polls a TCP client adapter or server once per frame and tells it when the
-// application quits. It lives on its own engine object named "TcpDispatcher".
-//
-//   WeakRef<TcpDispatcher> dispatcher = TcpDispatcher::CreateDispatcher(*this);
-//   ...
-//   if (auto* d = dispatcher.Get()) d->DestroyDispatcher();
-class TcpDispatcher final : public Component {
+// Polls a TCP client adapter or server once per frame, on its own engine object "TcpDispatcher".
+class TcpDispatcher final : public PollingDispatcher<TcpDispatcher> {
 public:
-    // Needs a running engine.
-    static WeakRef<TcpDispatcher> CreateDispatcher(INetworkDispatcher& listener);
-
-    void Initialize(INetworkDispatcher& listener) { listener_ = &listener; }
-    // Destroys the engine object when it still exists.
-    void DestroyDispatcher();
-
-protected:
-    void Awake() override;
-    void Update() override;
-    void OnDestroy() override;
-
-private:
-    INetworkDispatcher* listener_ = nullptr;
-    ScopedSubscription quit_;
+    static constexpr const char* ObjectName = "TcpDispatcher";
 };
 
 }  // namespace oudiro
