@@ -43,8 +43,13 @@ std::optional<TrixGameStyle> TrixTesterCommandLine::ParseStyle(const std::string
 const char* TrixTesterCommandLine::Usage() {
     return "usage: trix-tester [--ai NAME] [--games N] [--master-seed M | --seed S]\n"
            "                   [--style classic|mixed|complex|super] [--no-declaring] [--team] [--json]\n"
+           "       trix-tester --duplicate A,B [--games N] [--master-seed M] [--style ...] [--no-declaring]\n"
+           "                   [--team] [--json]\n"
            "Plays games with computer players on every seat and rates each deal.\n"
            "  --ai NAME         the computer players (default stub)\n"
+           "  --duplicate A,B   duplicate match: every seed played with A on seats 0 and 2, then on 1 and 3;\n"
+           "                    prints each side's mean penalty points per seat and game and the 95%\n"
+           "                    interval of B minus A\n"
            "  --games N         number of games, seeds drawn from the master seed (default 1)\n"
            "  --master-seed M   seed of the seed sequence (default 0)\n"
            "  --seed S          one game with this seed\n"
@@ -58,6 +63,7 @@ TrixTesterCommandLine::Result TrixTesterCommandLine::Parse(const std::vector<std
     TrixTesterCommandLine options;
     bool gamesGiven = false;
     bool masterSeedGiven = false;
+    bool aiGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&]() -> const std::string* { return i + 1 < args.size() ? &args[++i] : nullptr; };
@@ -74,6 +80,15 @@ TrixTesterCommandLine::Result TrixTesterCommandLine::Parse(const std::vector<std
             const std::string* text = value();
             if (!text || text->empty()) error = "--ai needs a player kind";
             else options.ai = *text;
+            aiGiven = true;
+        } else if (arg == "--duplicate") {
+            const std::string* text = value();
+            const std::size_t comma = text ? text->find(',') : std::string::npos;
+            if (comma == std::string::npos || comma == 0 || comma + 1 == text->size() ||
+                text->find(',', comma + 1) != std::string::npos)
+                error = "--duplicate needs two player kinds: A,B";
+            else
+                options.duplicate.emplace(text->substr(0, comma), text->substr(comma + 1));
         } else if (arg == "--games") {
             error = number(options.games);
             if (error.empty() && options.games < 1) error = "--games needs at least 1";
@@ -105,6 +120,8 @@ TrixTesterCommandLine::Result TrixTesterCommandLine::Parse(const std::vector<std
     }
     if (options.seed && (masterSeedGiven || (gamesGiven && options.games != 1)))
         return {std::nullopt, "--seed plays one game: leave out --master-seed and --games"};
+    if (options.duplicate && options.seed) return {std::nullopt, "--duplicate draws its seeds: leave out --seed"};
+    if (options.duplicate && aiGiven) return {std::nullopt, "--duplicate names both player kinds: leave out --ai"};
     return {options, {}};
 }
 

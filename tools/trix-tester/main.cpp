@@ -1,5 +1,6 @@
 // trix-tester: plays Trix games with computer players on every seat and rates each deal.
 //   trix-tester --ai stub --games 1000 --master-seed 1 --json
+//   trix-tester --duplicate rule,legacy --games 2000 --master-seed 1 --style classic --json
 
 #include <chrono>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "ai/AiControllerFactory.h"
 #include "ai/assets/TrixSharedConfig.h"
 #include "ai_legacy/LegacyControllerFactory.h"
+#include "tabletest/DuplicateMatch.h"
 #include "tabletest/TrixGameTester.h"
 #include "tabletest/TrixTesterCommandLine.h"
 #include "trix/IControllerFactory.h"
@@ -41,12 +43,13 @@ std::unique_ptr<IControllerFactory> MakeRulePlayers() {
 struct PlayerKind {
     const char* name;
     std::function<std::unique_ptr<IControllerFactory>()> make;
+    // Answers through the game-wide legacy player rather than per-seat controllers.
+    bool legacy = false;
 };
 
 const PlayerKind playerKinds[] = {
     {"stub", [] { return std::make_unique<StubControllerFactory>(); }},
-    // The legacy player answers only in games whose options ask for it: the host override does.
-    {"legacy", [] { TrixGameCore::forceLegacyAI = true; return std::make_unique<LegacyControllerFactory>(); }},
+    {"legacy", [] { return std::make_unique<LegacyControllerFactory>(); }, true},
     {"rule", MakeRulePlayers},
 };
 
@@ -54,6 +57,48 @@ const PlayerKind* FindPlayerKind(const std::string& name) {
     for (const auto& kind : playerKinds)
         if (name == kind.name) return &kind;
     return nullptr;
+}
+
+int ReportUnknownKind(const std::string& name, const char* option) {
+    std::cerr << "trix-tester: unknown " << option << " kind \"" << name << "\"; known:";
+    for (const auto& k : playerKinds) std::cerr << " " << k.name;
+    std::cerr << "\n";
+    return 2;
+}
+
+int RunDuplicate(const TrixTesterCommandLine& options) {
+    const PlayerKind* kindA = FindPlayerKind(options.duplicate->first);
+    const PlayerKind* kindB = FindPlayerKind(options.duplicate->second);
+    if (!kindA) return ReportUnknownKind(options.duplicate->first, "--duplicate");
+    if (!kindB) return ReportUnknownKind(options.duplicate->second, "--duplicate");
+    const std::unique_ptr<IControllerFactory> playersA = kindA->make();
+    const std::unique_ptr<IControllerFactory> playersB = kindB->make();
+
+    TrixGameTesterSettings settings;
+    settings.masterSeed = options.masterSeed;
+    settings.options = options.GameOptions();
+    if (sharedConfig) settings.aiSettings = sharedConfig->aiSettings;
+    DuplicateMatch match(settings, {kindA->name, playersA.get(), kindA->legacy},
+                         {kindB->name, playersB.get(), kindB->legacy});
+    const DuplicateMatchResult result = match.Run(options.games);
+    for (const auto& error : match.errors()) std::cerr << error << "\n";
+    if (options.json) {
+        std::cout << result.ToJson() << "\n";
+    } else {
+        std::printf("%s vs %s, %s%s, %d seeds: %s %.2f, %s %.2f penalty points per seat and game\n",
+                    result.a.c_str(), result.b.c_str(), result.style.c_str(), result.team ? " team" : "",
+                    result.seeds, result.a.c_str(), result.meanA, result.b.c_str(), result.meanB);
+        if (result.ci95)
+            std::printf("%s - %s = %.2f, 95%% interval [%.2f, %.2f]\n", result.b.c_str(), result.a.c_str(),
+                        result.diff, (*result.ci95)[0], (*result.ci95)[1]);
+    }
+    std::cout.flush();
+    std::fprintf(stderr, "%d games: %.1f games per second\n", 2 * options.games, result.gamesPerSecond);
+    if (result.unfinishedSeeds) {
+        std::fprintf(stderr, "%d of %d seeds had a game that did not end\n", result.unfinishedSeeds, options.games);
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -69,6 +114,7 @@ int main(int argc, char** argv) {
         std::cout << TrixTesterCommandLine::Usage();
         return 0;
     }
+    if (options.duplicate) return RunDuplicate(options);
     const PlayerKind* kind = FindPlayerKind(options.ai);
     if (!kind) {
         std::cerr << "trix-tester: unknown --ai \"" << options.ai << "\"; known:";
@@ -78,6 +124,8 @@ int main(int argc, char** argv) {
     }
 
     const std::unique_ptr<IControllerFactory> players = kind->make();
+    // The legacy player answers only in games whose options ask for it: the host override does.
+    if (kind->legacy) TrixGameCore::forceLegacyAI = true;
     TrixGameTesterSettings settings;
     settings.masterSeed = options.masterSeed;
     settings.options = options.GameOptions();
