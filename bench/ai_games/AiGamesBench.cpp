@@ -1,0 +1,74 @@
+// Whole games per second (items_per_second) on the game driver with zeroed pauses, in one run:
+// four rule-based players (the shipped rule sets), four legacy players, four stub players, and
+// the duplicate match's mixed seating of rule-based against legacy players; in the classic and
+// complex styles.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "ai/AiControllerFactory.h"
+#include "ai/assets/TrixSharedConfig.h"
+#include "ai_legacy/LegacyControllerFactory.h"
+#include "tabletest/SeatedControllerFactory.h"
+#include "tabletest/TrixGameTester.h"
+#include "tabletest/TrixTesterCommandLine.h"
+#include "trix/StubController.h"
+
+namespace {
+
+using namespace oudiro;
+
+enum class Players { Rule, Legacy, Stub, RuleAgainstLegacy };
+
+const TrixSharedConfig& SharedConfig() {
+    static const TrixSharedConfig::LoadResult loaded = TrixSharedConfig::Load();
+    if (!loaded.config) std::abort();
+    return *loaded.config;
+}
+
+void WholeGames(benchmark::State& state, Players kind) {
+    const auto style = static_cast<TrixGameStyle>(state.range(0));
+    AiControllerFactory rules;
+    LegacyControllerFactory legacy;
+    StubControllerFactory stubs;
+    SeatedControllerFactory mixed({"rule", &rules, false}, {"legacy", &legacy, true});
+    IControllerFactory* players = &stubs;
+    TrixGameTesterSettings settings;
+    settings.masterSeed = 1;
+    settings.options.SetGameStyle(style);
+    settings.aiSettings = SharedConfig().aiSettings;
+    switch (kind) {
+        case Players::Rule: players = &rules; break;
+        case Players::Legacy:
+            players = &legacy;
+            settings.options.useLegacyAI = true;
+            break;
+        case Players::Stub: players = &stubs; break;
+        case Players::RuleAgainstLegacy: players = &mixed; break;
+    }
+    TrixGameTester tester(settings, *players);
+    int64_t unfinished = 0;
+    for (auto _ : state) {
+        const TrixGameRecord record = tester.RunGame(tester.NextRandomSeed());
+        if (!record.finished) ++unfinished;
+        benchmark::DoNotOptimize(record.totals);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel(TrixTesterCommandLine::StyleName(style));
+    if (unfinished != 0) state.SkipWithError("a game did not end");
+}
+
+void RulePlayers(benchmark::State& state) { WholeGames(state, Players::Rule); }
+void LegacyPlayers(benchmark::State& state) { WholeGames(state, Players::Legacy); }
+void StubPlayers(benchmark::State& state) { WholeGames(state, Players::Stub); }
+void RuleAgainstLegacy(benchmark::State& state) { WholeGames(state, Players::RuleAgainstLegacy); }
+
+// 0 classic, 2 complex.
+BENCHMARK(RulePlayers)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(LegacyPlayers)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(StubPlayers)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(RuleAgainstLegacy)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
