@@ -15,10 +15,6 @@ bool AllPlayed(const Memory& memory, const CardList& cards) {
 
 bool AnyIn(const Deck& deck, const CardList& cards) { return deck.ContainsCards(cards); }
 
-bool AnyIn(const CardList& holder, const CardList& cards) {
-    return std::any_of(cards.begin(), cards.end(), [&](const CardPtr& c) { return Contains(holder, *c); });
-}
-
 bool ContainsSuit(const std::vector<Suit>& suits, Suit suit) {
     return std::find(suits.begin(), suits.end(), suit) != suits.end();
 }

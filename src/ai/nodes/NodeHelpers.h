@@ -29,9 +29,8 @@ inline CardPtr UnsetCard() { return std::make_shared<Card>(); }
 
 // Every card of the list has been seen played this deal (an empty list counts as all played).
 bool AllPlayed(const Memory& memory, const CardList& cards);
-// Some card of the list lies among the given cards (the floor, the current trick).
+// Some card of the list lies in the deck (the floor, for instance).
 bool AnyIn(const Deck& deck, const CardList& cards);
-bool AnyIn(const CardList& holder, const CardList& cards);
 bool ContainsSuit(const std::vector<Suit>& suits, Suit suit);
 
 // The computer player has a candidate of the led suit (never for the led suit None).
