@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,9 +19,10 @@
 namespace oudiro {
 namespace {
 
-// The committed minimal rule set.
+// The minimal rule set kept with these tests (the shipped one is data/ai/rules.json).
 std::shared_ptr<const RuleSet> MinimalRules() {
-    static const TrixSharedConfig::LoadResult loaded = TrixSharedConfig::Load();
+    static const TrixSharedConfig::LoadResult loaded =
+        TrixSharedConfig::Load(std::filesystem::path(OUDIRO_TEST_DIR) / "data" / "minimal-rules.json");
     if (!loaded.config) throw std::runtime_error(loaded.error);
     return loaded.config->rules;
 }

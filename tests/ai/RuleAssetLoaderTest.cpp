@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -39,8 +40,9 @@ RuleJson ValidAsset() {
 
 RuleSetLoadResult Load(const RuleJson& asset) { return RuleAssetLoader::LoadText(asset.dump(), "rules.json", Registry()); }
 
-TEST(RuleAssetLoader, TheCommittedMinimalAssetLoads) {
-    TrixSharedConfig::LoadResult loaded = TrixSharedConfig::Load();
+TEST(RuleAssetLoader, TheMinimalAssetLoads) {
+    TrixSharedConfig::LoadResult loaded =
+        TrixSharedConfig::Load(std::filesystem::path(OUDIRO_TEST_DIR) / "data" / "minimal-rules.json");
     ASSERT_TRUE(loaded.config) << loaded.error;
     const AiSettings settings = loaded.config->aiSettings;
     EXPECT_EQ(settings.domainManager, loaded.config->rules->domainManager.get());
