@@ -1,7 +1,7 @@
 // Whole games per second (items_per_second) on the game driver with zeroed pauses, in one run:
 // four rule-based players (the shipped rule sets), four legacy players, four stub players, and
-// the duplicate match's mixed seating of rule-based against legacy players; in the classic and
-// complex styles.
+// the duplicate match's mixed seating of rule-based against legacy players; in every contract
+// style.
 
 #include <benchmark/benchmark.h>
 
@@ -65,10 +65,10 @@ void LegacyPlayers(benchmark::State& state) { WholeGames(state, Players::Legacy)
 void StubPlayers(benchmark::State& state) { WholeGames(state, Players::Stub); }
 void RuleAgainstLegacy(benchmark::State& state) { WholeGames(state, Players::RuleAgainstLegacy); }
 
-// 0 classic, 2 complex.
-BENCHMARK(RulePlayers)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(LegacyPlayers)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(StubPlayers)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(RuleAgainstLegacy)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
+// The argument is the style: 0 classic, 1 mixed, 2 complex, 3 super.
+BENCHMARK(RulePlayers)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(LegacyPlayers)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(StubPlayers)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(RuleAgainstLegacy)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
