@@ -79,7 +79,10 @@ protected:
         else
             client.SetAdapter(std::make_unique<TcpClientAdapter>());
         clientScope = client.RegisterScope<ClientChatScope>(ChatScopeId);
-        subs.emplace_back(client.OnDisconnected.Add([this](uint8_t reason) { disconnects.push_back(reason); }));
+        subs.emplace_back(client.OnDisconnected.Add([this](uint8_t reason) {
+            disconnects.push_back(reason);
+            disconnectedAt = session.engine.GameTime();
+        }));
     }
     void SetUp() override { ASSERT_GT(first.port, 0); }
     void TearDown() override {
@@ -96,6 +99,7 @@ protected:
     NetworkClient client;
     std::shared_ptr<ClientChatScope> clientScope;
     std::vector<uint8_t> disconnects;
+    double disconnectedAt = 0.0;
     std::vector<ScopedSubscription> subs;
 };
 
@@ -124,10 +128,10 @@ TEST_P(ScopeOverNetworkTest, TheClientSeesTheServerDropItAndReconnectsByItself) 
     EXPECT_EQ(client.State(), NetworkState::Offline);
     ASSERT_TRUE(FramesUntil([&] { return first.server->PeerCount() == 0; }));
 
-    // Five seconds of game time later the client is back in its scope as a new peer.
-    double lostAt = session.engine.GameTime();
+    // Five seconds of game time after the drop the client is back in its scope as a new peer.
+    // The wait is counted from the disconnect itself; the margin absorbs summed frame times.
     ASSERT_TRUE(FramesUntil([&] { return clientScope->IsActive(); }, std::chrono::milliseconds(15000)));
-    EXPECT_GE(session.engine.GameTime() - lostAt, 5.0);
+    EXPECT_GE(session.engine.GameTime() - disconnectedAt, 5.0 - 1e-6);
     ASSERT_TRUE(FramesUntil([&] { return first.scope->Peers().size() == 1; }));
     EXPECT_EQ(first.scope->Peers()[0]->tag, 2);
     clientScope->SendToServer().Say("back");
