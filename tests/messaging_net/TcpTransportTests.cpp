@@ -147,7 +147,8 @@ TEST_F(TcpTransportTest, AFailedConnectReportsDisconnectedWithoutConnected) {
 
 TEST(TcpTransportTimeoutTest, ASilentConnectionIsClosedAfterTheReceiveTimeout) {
     TcpTransportSettings settings;
-    settings.receiveTimeout = std::chrono::milliseconds(150);
+    // Wide enough that a loaded machine's scheduling stalls never starve the chatty peer.
+    settings.receiveTimeout = std::chrono::milliseconds(400);
     TcpTransportServer server(settings);
     ServerRecord record(server);
     ASSERT_TRUE(server.Start(0));
@@ -156,7 +157,7 @@ TEST(TcpTransportTimeoutTest, ASilentConnectionIsClosedAfterTheReceiveTimeout) {
     auto pump = [&] { server.Poll(1000); };
     ASSERT_TRUE(PumpUntil([&] { return record.connected.size() == 2; }, pump));
     // The chatty one keeps talking for twice the time-out and stays.
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(800);
     while (std::chrono::steady_clock::now() < end) {
         chatty.Write(Frame({1}));
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

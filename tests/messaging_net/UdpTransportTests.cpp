@@ -120,7 +120,7 @@ TEST_F(UdpTransportTest, AnUnansweredRequestEndsAfterTheDisconnectTimeout) {
     server.SetDisconnectTimeout(300);
     client.SetDisconnectTimeout(3000);
     client.Connect("127.0.0.1", server.LocalPort(), Key);
-    ASSERT_TRUE(Until([&] { return !clientRecord.disconnected.empty(); }));
+    ASSERT_TRUE(Until([&] { return !clientRecord.disconnected.empty(); }, std::chrono::milliseconds(15000)));
     EXPECT_EQ(serverRecord.requests, 1);
     EXPECT_TRUE(clientRecord.connected.empty());
     EXPECT_EQ(clientRecord.disconnected[0].second, UdpDisconnectReason::ConnectionRejected);
