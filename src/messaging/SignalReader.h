@@ -28,6 +28,7 @@ public:
     int32_t ReadInt32() override;
     int64_t ReadInt64() override;
     uint16_t ReadUInt16() override;
+    // Always valid UTF-8: ill-formed bytes read as U+FFFD.
     std::string ReadString() override;
     DateTime ReadDateTime() override;
 

@@ -137,6 +137,33 @@ TEST(SignalReader, LenientForms) {
     EXPECT_EQ(negative.ReadByte(), 9);
 }
 
+TEST(SignalReader, IllFormedUtf8ReadsAsReplacementCharacters) {
+    const std::string R = "\xEF\xBF\xBD";
+    struct Case {
+        const char* what;
+        Bytes text;
+        std::string read;
+    } cases[] = {
+        {"valid text is kept", {'a', 0xC3, 0xA9, 0xE2, 0x82, 0xAC, 0xF0, 0x9F, 0x82, 0xA1}, "a\u00e9\u20ac\U0001F0A1"},
+        {"stray trail byte", {'a', 0x80, 'b'}, "a" + R + "b"},
+        {"lead byte never valid", {0xC0, 0xAF, 0xFF}, R + R + R},
+        {"cut sequence then ASCII", {0xE2, 0x82, 'x'}, R + "x"},
+        {"cut at the end", {'x', 0xF0, 0x9F, 0x82}, "x" + R},
+        {"overlong three-byte form", {0xE0, 0x80, 0x80}, R + R + R},
+        {"surrogate", {0xED, 0xA0, 0x80}, R + R + R},
+        {"above U+10FFFF", {0xF4, 0x90, 0x80, 0x80}, R + R + R + R},
+        {"NUL is text", {'a', 0x00, 'b'}, std::string("a\0b", 3)},
+    };
+    for (const auto& c : cases) {
+        Bytes data = {static_cast<uint8_t>(c.text.size()), 0, 0, 0};
+        data.insert(data.end(), c.text.begin(), c.text.end());
+        data.push_back(0x2A);
+        SignalReader r(data);
+        EXPECT_EQ(r.ReadString(), c.read) << c.what;
+        EXPECT_EQ(r.ReadByte(), 0x2A) << c.what;  // exactly the counted bytes were consumed
+    }
+}
+
 TEST(SignalReader, RefusesToReadPastTheEnd) {
     struct Case {
         const char* what;
