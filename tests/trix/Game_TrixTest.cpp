@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "TrixRulesTestKit.h"
 #include "trix/Game_Trix.h"
 
@@ -225,6 +227,40 @@ TEST(Game_TrixTest, ContractChoice) {
     voted.Choose({D::Eats});
     EXPECT_EQ(*voted.Seat(0).scores.GetLastScoreDetails(),
               (ScoreDetailMap{{ScoreDetails::RoundScore, 0}, {ScoreDetails::DomainE, 1}}));
+}
+
+TEST(Game_TrixTest, WinningAndLosingSeatsFollowTheWinConditionAndTiesGoToTheLowerSeat) {
+    struct Case {
+        const char* what;
+        WinnerScore condition;
+        std::array<int32_t, 4> totals;
+        int winner;
+        int loser;
+    };
+    const Case cases[] = {
+        {"lowest total wins", WinnerScore::lowScore, {30, 10, 30, 50}, 1, 3},
+        {"ties go to the lower seat", WinnerScore::lowScore, {20, 10, 10, 20}, 1, 0},
+        {"highest total wins", WinnerScore::highScore, {30, 10, 30, 50}, 3, 1},
+        {"highest total wins, ties to the lower seat", WinnerScore::highScore, {50, 10, 50, 10}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TrixOptions o;
+        o.winCondition = c.condition;
+        SeatedGame t(o);
+        for (int i = 0; i < 4; ++i) t.Seat(i).scores.AddProcessedScores(c.totals[static_cast<size_t>(i)], {});
+        EXPECT_EQ(t.game.GetWinningPlayer(), &t.Seat(c.winner));
+        EXPECT_EQ(t.game.GetWinningPlayerIndex(), c.winner);
+        EXPECT_EQ(t.game.GetLosingPlayer(), &t.Seat(c.loser));
+        EXPECT_EQ(t.game.GetLosingPlayerIndex(), c.loser);
+    }
+
+    SeatedGame t;
+    int tag = 0;
+    t.Seat(2).data = &tag;
+    EXPECT_EQ(t.game.FindPlayerWithData(&tag), &t.Seat(2));
+    int other = 0;
+    EXPECT_EQ(t.game.FindPlayerWithData(&other), nullptr);
 }
 
 TEST(Game_TrixTest, InternalStepsRefuseOutsideCalls) {
