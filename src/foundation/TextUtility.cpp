@@ -8,6 +8,7 @@
 #include <unicode/utf8.h>
 
 #include "essentials/TranslateUtility.h"
+#include "foundation/Preferences.h"
 
 namespace oudiro {
 namespace {
@@ -137,6 +138,10 @@ std::string TextUtility::MakeBackgroundTag(std::string_view text, bool flip, std
 std::string TextUtility::MakeCoinOrGemAmount(int64_t coinAmount, int64_t gemAmount, bool flip,
                                              std::optional<float> spriteSize) {
     return gemAmount >= 1 ? MakeGemAmount(gemAmount, flip, spriteSize) : MakeCoinAmount(coinAmount, flip, spriteSize);
+}
+
+std::string TextUtility::MakeCostString(int64_t coinAmount, int64_t gemAmount) {
+    return MakeCostString(coinAmount, gemAmount, Preferences::Instance().isEnglish());
 }
 
 std::string TextUtility::MakeCostString(int64_t coinAmount, int64_t gemAmount, bool isEnglish) {

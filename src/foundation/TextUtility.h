@@ -27,7 +27,9 @@ public:
     static std::string MakeCoinOrGemAmount(int64_t coinAmount, int64_t gemAmount, bool flip = false,
                                            std::optional<float> spriteSize = {});
     // The translated "CostLabel" and the amount joined by a space: label first in English, amount first
-    // in Arabic. isEnglish is the interface language of the player's preferences.
+    // in Arabic, as the interface language of the player's preferences says.
+    static std::string MakeCostString(int64_t coinAmount, int64_t gemAmount);
+    // The same for a language given by the caller.
     static std::string MakeCostString(int64_t coinAmount, int64_t gemAmount, bool isEnglish);
 
     // The UTF-8 text without its emoji: pictographs with their presentation selectors, skin-tone

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/HeadlessSession.h"
+#include "foundation/LocalizationManager.h"
+#include "foundation/Preferences.h"
+
 namespace oudiro {
 namespace {
 
@@ -27,6 +31,18 @@ TEST(TextUtilityTest, AmountsWithSprites) {
         {TextUtility::MakeCostString(250, 3, false), "<sprite name=Gem>3 CostLabel"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.made, c.expected);
+}
+
+// Without a language given, the order follows the interface language of the preferences.
+TEST(TextUtilityTest, CostStringFollowsThePreferencesLanguage) {
+    HeadlessSession session;
+    Preferences::ResetStaticState();
+    LocalizationManager::SetCurrentLanguage("English");
+    EXPECT_EQ(TextUtility::MakeCostString(250, 0), "CostLabel <sprite name=Coin>250");
+    Preferences::Instance().Language(Language::AR);
+    EXPECT_EQ(TextUtility::MakeCostString(250, 3), "<sprite name=Gem>3 CostLabel");
+    LocalizationManager::SetCurrentLanguage("English");
+    Preferences::ResetStaticState();
 }
 
 TEST(TextUtilityTest, StripsEmojiButKeepsText) {
