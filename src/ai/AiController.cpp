@@ -107,8 +107,9 @@ void AiController::GetTeammate() {
 }
 
 void AiController::OnStartDealing(TrixPlayer*) {
-    deck.ReconstructDeck(CardConversion::Convert(player->cards));
-    currentDeck.ReconstructDeck(CardConversion::Convert(player->cards));
+    // New decks, not rebuilt ones: a suit a search remembered in the last deal must not carry over.
+    deck = Ai::Deck(CardConversion::Convert(player->cards));
+    currentDeck = Ai::Deck(CardConversion::Convert(player->cards));
     memory.SetPlayerCards(player, currentDeck);
 }
 

@@ -116,6 +116,9 @@ TEST(AiController, EverySeatFollowsTheGameAndRebuildsItsHandEachDeal) {
             EXPECT_EQ(ai.currentDeck.Count(), 13);
             EXPECT_NE(ai.deck.cards.at(0), ai.currentDeck.cards.at(0));  // separate card objects
             EXPECT_EQ(ai.memory.myCards, &ai.currentDeck);
+            // Fresh decks: no suit remembered from the deal before.
+            EXPECT_EQ(ai.deck.currentTestingSuit, Ai::Suit::None);
+            EXPECT_EQ(ai.currentDeck.currentTestingSuit, Ai::Suit::None);
         }
     }));
     // The local seat declares and plays through the computer player, as a timed-out person does.
@@ -151,6 +154,11 @@ TEST(AiController, EverySeatFollowsTheGameAndRebuildsItsHandEachDeal) {
             for (Ai::Suit s : Ai::RealSuits) seen += ai.memory.playedCardDictionary.at(s).Count();
             EXPECT_EQ(seen, playedThisDeal);
             EXPECT_EQ(ai.currentDeck.Count(), seat->GetActualCardCount());
+        }
+        // As a short-suit search during this deal's play would leave them.
+        for (TrixPlayer* seat : run.game->players) {
+            ControllerOf(seat).deck.currentTestingSuit = Ai::Suit::Clubs;
+            ControllerOf(seat).currentDeck.currentTestingSuit = Ai::Suit::Clubs;
         }
     }));
     ASSERT_TRUE(run.Finish());
