@@ -162,6 +162,23 @@ TEST_P(ScopeOverNetworkTest, ARedirectMovesTheClientToASecondServer) {
     EXPECT_TRUE(first.scope->heard.empty());
 }
 
+// The game's network service reconnects 500 ms after every drop during a redirect, so a second
+// connect reaches a client that is connected already; it must neither drop that connection nor
+// open a second one.
+TEST_P(ScopeOverNetworkTest, AConnectWhileConnectedKeepsTheConnection) {
+    ConnectAndEnter(first);
+    client.Reconnect();
+    clientScope->SendToServer().Say("still here");
+    ASSERT_TRUE(FramesUntil([&] { return clientScope->heard.size() == 1; }));
+    for (int i = 0; i < 50; ++i) Tick();
+    EXPECT_EQ(clientScope->heard[0], "1: still here");
+    EXPECT_EQ(first.peersMade, 1);
+    EXPECT_EQ(first.server->PeerCount(), 1);
+    EXPECT_TRUE(disconnects.empty());
+    EXPECT_TRUE(client.IsConnected());
+    EXPECT_FALSE(log.HasPrefix("[Wirefold] Failed to enter scope."));
+}
+
 INSTANTIATE_TEST_SUITE_P(Stacks, ScopeOverNetworkTest,
                          ::testing::Values(Stack::Tcp, Stack::Udp, Stack::CombinedOverTcp, Stack::CombinedOverUdp),
                          StackName);

@@ -17,6 +17,7 @@ TcpClientAdapter::~TcpClientAdapter() { TeardownClient(); }
 void TcpClientAdapter::SetupClient(INetworkClientEvents& clientEventsHandler, bool logging) {
     handler_ = &clientEventsHandler;
     logging_ = logging;
+    live_ = false;
     TcpTransportSettings settings;
     settings.maxMessageSize = TcpConstants::MaxMessageSize;
     settings.receiveTimeout = TcpConstants::ReceiveTimeout;
@@ -41,6 +42,11 @@ void TcpClientAdapter::TeardownClient() {
 
 void TcpClientAdapter::Connect(const std::string& hostnameOrIP, int port) {
     if (!client_) throw std::logic_error("The TCP client adapter must be set up before it connects.");
+    // The transport would drop the live connection without a word, stranding the client's scopes.
+    if (live_) {
+        if (logging_) WirefoldDebug::Log(LogCategory, "Already connected or connecting; the connect is ignored.");
+        return;
+    }
     isConnecting_ = true;
     try {
         client_->Connect(hostnameOrIP, port);
@@ -49,6 +55,7 @@ void TcpClientAdapter::Connect(const std::string& hostnameOrIP, int port) {
         isConnecting_ = false;
         throw;
     }
+    live_ = true;
 }
 
 void TcpClientAdapter::SendSignal(const SignalWriter& signal) {
@@ -58,6 +65,7 @@ void TcpClientAdapter::SendSignal(const SignalWriter& signal) {
 void TcpClientAdapter::SendPong() { SendSignal(TcpConstants::PingPongPacket()); }
 
 void TcpClientAdapter::Disconnect() {
+    live_ = false;
     if (client_) client_->Disconnect();
 }
 
@@ -86,6 +94,7 @@ void TcpClientAdapter::TransportDisconnected() {
     // fresh transport instead of one that is dropped right after.
     INetworkClientEvents* handler = handler_;
     bool wasConnected = isConnected_;
+    live_ = false;
     if (!wasConnected) {
         WirefoldDebug::Log("Cloud not connect.");
         isConnecting_ = false;
