@@ -93,6 +93,13 @@ std::optional<Preferences::TimePoint> ReadDate(const Json& value) {
 }
 
 Json WriteText(const std::optional<std::string>& text) { return text ? Json(*text) : Json(nullptr); }
+
+// A ticket's time is a date-time with its offset: universal time, written as "+00:00" rather than "Z".
+std::string WriteTicketDate(Preferences::TimePoint when) {
+    std::string text = IsoDate::Format(when);
+    if (!text.empty() && text.back() == 'Z') text.replace(text.size() - 1, 1, "+00:00");
+    return text;
+}
 Json WriteDate(const std::optional<Preferences::TimePoint>& when) {
     return when ? Json(IsoDate::Format(*when)) : Json(nullptr);
 }
@@ -190,7 +197,7 @@ std::string Preferences::LanguageCode() const { return LocalizationManager::Curr
 
 std::string Preferences::ToJson() const {
     Json tickets = Json::object();
-    for (const auto& [id, when] : ticketsLastUpdated) tickets[std::to_string(id)] = IsoDate::Format(when);
+    for (const auto& [id, when] : ticketsLastUpdated) tickets[std::to_string(id)] = WriteTicketDate(when);
     Json json = {
         {"cloudToken", WriteText(cloudToken)},
         {"lastUserID", lastUserID},

@@ -79,6 +79,18 @@ TEST_F(PreferencesTest, DefaultsWriteTheStoredFormInOrder) {
               R"("info_teamModeShown":false,"Language":0})");
 }
 
+// Ticket times are date-times with their offset; the two reward times are round-trip texts.
+TEST_F(PreferencesTest, DatesAreWrittenInTheirStoredForms) {
+    Preferences p;
+    const auto when = sys_days{year{2024} / 3 / 5} + hours{14} + minutes{7} + seconds{9};
+    p.ticketsLastUpdated = {{42, when}};
+    p.nextDailyRewardAvailableAt = when;
+    const std::string json = p.ToJson();
+    EXPECT_NE(json.find(R"("ticketsLastUpdated":{"42":"2024-03-05T14:07:09+00:00"})"), std::string::npos) << json;
+    EXPECT_NE(json.find(R"("nextDailyRewardAvailableAt":"2024-03-05T14:07:09Z")"), std::string::npos) << json;
+    EXPECT_EQ(Preferences::FromJson(json)->ticketsLastUpdated, p.ticketsLastUpdated);
+}
+
 TEST_F(PreferencesTest, SavedSettingsReadBackFromAnEncipheredFile) {
     Preferences& p = Preferences::Instance();
     p.cloudToken = "secret-token-abc";
