@@ -64,11 +64,10 @@ void ClientScopeBase::SetIsPaused(bool value) {
 }
 
 void ClientScopeBase::SetSignalQueueEnabled(bool value) {
-    if (value) {
-        if (!_queuedSignals) _queuedSignals.emplace();
-    } else {
+    if (value)
+        _queuedSignals.emplace();  // a new, empty queue even when one exists
+    else
         _queuedSignals.reset();
-    }
 }
 
 void ClientScopeBase::SendQueuedSignals() {

@@ -45,7 +45,7 @@ public:
     size_t PausedMessageCount() const { return pausedMessages.size(); }
 
     bool SignalQueueEnabled() const { return _queuedSignals.has_value(); }
-    // True makes an empty outgoing queue, false drops it with its content.
+    // True makes a new, empty outgoing queue (dropping what an enabled one held), false drops it.
     void SetSignalQueueEnabled(bool value);
 
     // A writer on the scope's channel with the signal id written.

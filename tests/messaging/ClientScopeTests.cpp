@@ -118,6 +118,12 @@ TEST_F(ClientScopeTest, QueuedSignalsGoOutOnTheChannelOfTheEntry) {
     serverScope = server->RegisterScope<ServerDemoScope>(DemoScopeId);
     auto scope = client.RegisterScope<QueueingScope>(DemoScopeId);
     scope->SetSignalQueueEnabled(true);
+    SignalWriter dropped(int16_t{0});
+    dropped.Write(SignalId("PlayCard"));
+    dropped.Write(int32_t{1});
+    dropped.Write("dropped");
+    scope->Queue(std::move(dropped));
+    scope->SetSignalQueueEnabled(true);  // enabling again starts an empty queue
     SignalWriter early(int16_t{0});
     early.Write(SignalId("PlayCard"));
     early.Write(int32_t{4});
