@@ -1,7 +1,7 @@
 // Reads arbitrary bytes the way a signal receiver or a stored file does. Each step takes one byte
 // of the input as the kind of the next read, so the input drives both the values and their order.
-// Reading past the end must raise SignalReadError and nothing else; bundles and strings that
-// read back must write out to the very bytes they came from.
+// Reading past the end must raise SignalReadError and nothing else; bundles and well-formed strings
+// that read back must write out to the very bytes they came from.
 
 #include <algorithm>
 #include <cstddef>
@@ -65,7 +65,13 @@ void Step(SignalReader& r, std::span<const uint8_t> data, uint8_t kind) {
             if (!s.empty()) {
                 SignalWriter w;
                 w.Write(s);
-                Require(SameBytes(w, Consumed(data, start, r.Position())));
+                // Ill-formed UTF-8 reads as U+FFFD, so only clean text writes back byte for byte;
+                // whatever was read must itself read back unchanged.
+                if (s.find("\xEF\xBF\xBD") == std::string::npos)
+                    Require(SameBytes(w, Consumed(data, start, r.Position())));
+                auto written = w.Written();
+                SignalReader again(std::vector<uint8_t>(written.begin(), written.end()));
+                Require(again.ReadString() == s);
             }
             break;
         }
