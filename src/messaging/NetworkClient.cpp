@@ -82,6 +82,14 @@ void NetworkClient::ClientLog(const std::string& text) const {
 
 void NetworkClient::Connect(const std::string& hostOrIP, int port) {
     if (!adapter) throw std::logic_error("No adapter is set.");
+    // The game reconnects once more after every redirect's drop. On a live connection the TCP
+    // transport would drop it without a word (stranding the scopes) and UDP would open a second one.
+    if (!disconnectAsked_ && (adapter->IsConnected() || adapter->IsConnecting())) {
+        ClientLog("Already connected or connecting; the connect to " + hostOrIP + ":" + std::to_string(port) +
+                  " is ignored.");
+        return;
+    }
+    disconnectAsked_ = false;
     lastHost_ = hostOrIP;
     lastPort_ = port;
     ClientLog("Client connecting to " + hostOrIP + ":" + std::to_string(port));
@@ -118,6 +126,7 @@ void NetworkClient::Disconnect() {
     if (!adapter || !(adapter->IsConnected() || adapter->IsConnecting())) return;
     ClientLog("Disconnecting from " + lastHost_ + ":" + std::to_string(lastPort_));
     WillDisconnect();
+    disconnectAsked_ = true;
     adapter->Disconnect();
 }
 

@@ -119,6 +119,8 @@ private:
     int lastPort_ = 0;
     uint8_t lastDisconnectMsg_ = 0;
     bool isRedirecting_ = false;
+    // Disconnect was asked of a connection the adapter may still report as up until its end arrives.
+    bool disconnectAsked_ = false;
     // The waiting delayed reconnect (the cancellation handle) and its task.
     std::shared_ptr<RoutineAction> cancelSource;
     std::shared_ptr<Task<bool>> pendingReconnect;

@@ -15,7 +15,6 @@ void MemoryClientAdapter::SetupClient(INetworkClientEvents& clientEventsHandler,
     handler_ = &clientEventsHandler;
     logging_ = logging;
     isSetup_ = true;
-    live_ = false;
     dispatcher_ = MemoryDispatcher::CreateDispatcher(*this);
     if (dispatcher_) dispatcherWatch_ = dispatcher_->Watch();
 }
@@ -24,7 +23,6 @@ void MemoryClientAdapter::TeardownClient() {
     if (!isSetup_) return;
     if (connection_) connection_->CloseFromClient();
     connection_.reset();
-    live_ = false;
     MemoryDispatcher::DestroyDispatcher(dispatcher_, dispatcherWatch_);
     dispatcher_ = nullptr;
     handler_ = nullptr;
@@ -34,13 +32,8 @@ void MemoryClientAdapter::TeardownClient() {
 void MemoryClientAdapter::Connect(const std::string& hostnameOrIP, int port) {
     if (!isSetup_) throw std::logic_error("The adapter is not set up.");
     if (port <= 0 || port > 65535) throw std::invalid_argument("Invalid port " + std::to_string(port) + ".");
-    if (live_) {
-        if (logging_) WirefoldDebug::Log("MemoryClientAdapter", "Already connected or connecting; the connect is ignored.");
-        return;
-    }
     if (connection_) connection_->CloseFromClient();
     isConnecting_ = true;
-    live_ = true;
     connection_ = network_.Connect(hostnameOrIP, port);
 }
 
@@ -57,7 +50,6 @@ void MemoryClientAdapter::SendPong() {
 }
 
 void MemoryClientAdapter::Disconnect() {
-    live_ = false;
     if (connection_) connection_->CloseFromClient();
 }
 
@@ -84,10 +76,7 @@ void MemoryClientAdapter::TickNetwork() {
                 break;
             case MemoryConnection::EventKind::Refused:
             case MemoryConnection::EventKind::Closed:
-                if (connection_ == connection) {
-                    connection_.reset();
-                    live_ = false;
-                }
+                if (connection_ == connection) connection_.reset();
                 if (isConnected_) {
                     handler_->WillDisconnect();
                     if (handler_) handler_->DidDisconnect();

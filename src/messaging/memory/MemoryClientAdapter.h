@@ -14,7 +14,6 @@ class MemoryDispatcher;
 
 // A client adapter over a MemoryNetwork. It carries exactly the written bytes of each signal and
 // stays set up after a lost connection. Its per-frame tick delivers at most MaxEventsPerTick events.
-// Like the real transports it ignores a connect while a connection is up or an attempt runs.
 class MemoryClientAdapter final : public INetworkClientAdapter, public INetworkDispatcher {
 public:
     static constexpr int MaxEventsPerTick = 100;
@@ -52,8 +51,6 @@ private:
     bool isConnected_ = false;
     bool isConnecting_ = false;
     bool logging_ = false;
-    // A connection or attempt is under way and nobody asked to close it.
-    bool live_ = false;
 };
 
 }  // namespace oudiro

@@ -17,7 +17,6 @@ TcpClientAdapter::~TcpClientAdapter() { TeardownClient(); }
 void TcpClientAdapter::SetupClient(INetworkClientEvents& clientEventsHandler, bool logging) {
     handler_ = &clientEventsHandler;
     logging_ = logging;
-    live_ = false;
     TcpTransportSettings settings;
     settings.maxMessageSize = TcpConstants::MaxMessageSize;
     settings.receiveTimeout = TcpConstants::ReceiveTimeout;
@@ -42,11 +41,6 @@ void TcpClientAdapter::TeardownClient() {
 
 void TcpClientAdapter::Connect(const std::string& hostnameOrIP, int port) {
     if (!client_) throw std::logic_error("The TCP client adapter must be set up before it connects.");
-    // The transport would drop the live connection without a word, stranding the client's scopes.
-    if (live_) {
-        if (logging_) WirefoldDebug::Log(LogCategory, "Already connected or connecting; the connect is ignored.");
-        return;
-    }
     isConnecting_ = true;
     try {
         client_->Connect(hostnameOrIP, port);
@@ -55,7 +49,6 @@ void TcpClientAdapter::Connect(const std::string& hostnameOrIP, int port) {
         isConnecting_ = false;
         throw;
     }
-    live_ = true;
 }
 
 void TcpClientAdapter::SendSignal(const SignalWriter& signal) {
@@ -65,7 +58,6 @@ void TcpClientAdapter::SendSignal(const SignalWriter& signal) {
 void TcpClientAdapter::SendPong() { SendSignal(TcpConstants::PingPongPacket()); }
 
 void TcpClientAdapter::Disconnect() {
-    live_ = false;
     if (client_) client_->Disconnect();
 }
 
@@ -94,7 +86,6 @@ void TcpClientAdapter::TransportDisconnected() {
     // fresh transport instead of one that is dropped right after.
     INetworkClientEvents* handler = handler_;
     bool wasConnected = isConnected_;
-    live_ = false;
     if (!wasConnected) {
         WirefoldDebug::Log("Cloud not connect.");
         isConnecting_ = false;

@@ -18,8 +18,7 @@ class TcpTransportClient;
 // A NetworkClient's TCP stack, the default one. Every message leaves as the writer's whole buffer behind
 // a 4-byte length; the transport's events reach the client on the main thread, at most 100 per frame,
 // through the adapter's TcpDispatcher. The adapter tears itself down when its connection ends, so the
-// client sets it up again before the next connect. A connect while a connection is up or an attempt
-// runs is ignored (the game reconnects once more after every redirect).
+// client sets it up again before the next connect.
 class TcpClientAdapter final : public INetworkClientAdapter, public INetworkDispatcher {
 public:
     static constexpr std::string_view LogCategory = "TcpClientAdapter";
@@ -56,8 +55,6 @@ private:
     bool isConnected_ = false;
     bool isConnecting_ = false;
     bool logging_ = false;
-    // An attempt or a connection of the transport is under way and nobody asked to close it.
-    bool live_ = false;
 };
 
 }  // namespace oudiro

@@ -18,7 +18,6 @@ UdpClientAdapter::~UdpClientAdapter() { TeardownClient(); }
 void UdpClientAdapter::SetupClient(INetworkClientEvents& clientEventsHandler, bool logging) {
     handler_ = &clientEventsHandler;
     logging_ = logging;
-    current_.reset();
     manager_ = std::make_unique<UdpTransportManager>(*this);
     manager_->SetUpdateTime(UdpTransportExtensions::UpdateTime);
     manager_->SetPingInterval(UdpTransportExtensions::PingInterval);
@@ -29,7 +28,6 @@ void UdpClientAdapter::SetupClient(INetworkClientEvents& clientEventsHandler, bo
 }
 
 void UdpClientAdapter::TeardownClient() {
-    current_.reset();
     if (manager_) {
         manager_->DisconnectAll();
         manager_.reset();
@@ -41,14 +39,9 @@ void UdpClientAdapter::TeardownClient() {
 
 void UdpClientAdapter::Connect(const std::string& hostnameOrIP, int port) {
     if (!manager_) throw std::logic_error("The UDP client adapter must be set up before it connects.");
-    // A second attempt would open a second connection to the server beside the live one.
-    if (current_) {
-        if (logging_) WirefoldDebug::Log(LogCategory, "Already connected or connecting; the connect is ignored.");
-        return;
-    }
     isConnecting_ = true;
     try {
-        current_ = manager_->Connect(hostnameOrIP, port, connectionKey_);
+        manager_->Connect(hostnameOrIP, port, connectionKey_);
     } catch (...) {
         // The attempt never started, so no event will end it.
         isConnecting_ = false;
@@ -61,7 +54,6 @@ void UdpClientAdapter::SendSignal(const SignalWriter& signal) {
 }
 
 void UdpClientAdapter::Disconnect() {
-    current_.reset();
     if (manager_) manager_->DisconnectAll();
 }
 
@@ -76,8 +68,7 @@ void UdpClientAdapter::OnPeerConnected(const std::shared_ptr<UdpTransportPeer>&)
     if (handler_) handler_->DidConnect();
 }
 
-void UdpClientAdapter::OnPeerDisconnected(const std::shared_ptr<UdpTransportPeer>& peer, UdpDisconnectReason reason) {
-    if (peer == current_) current_.reset();
+void UdpClientAdapter::OnPeerDisconnected(const std::shared_ptr<UdpTransportPeer>&, UdpDisconnectReason reason) {
     if (isConnected_) {
         if (handler_) handler_->WillDisconnect();
         if (handler_) handler_->DidDisconnect();

@@ -18,8 +18,7 @@ class UdpTransportManager;
 // A NetworkClient's reliable-UDP stack. Every message leaves as exactly the writer's written bytes,
 // reliable and ordered; the connection request carries the connection key, which the server checks
 // before the connection counts as up. The transport keeps the connection alive itself, so the ping
-// channel is not used. Unlike the TCP adapter it stays set up when a connection ends. A connect while
-// a connection is up or an attempt runs is ignored (the game reconnects once more after every redirect).
+// channel is not used. Unlike the TCP adapter it stays set up when a connection ends.
 class UdpClientAdapter final : public INetworkClientAdapter, public IUdpTransportListener, public INetworkDispatcher {
 public:
     static constexpr std::string_view LogCategory = "UdpClientAdapter";
@@ -60,8 +59,6 @@ private:
     bool isConnected_ = false;
     bool isConnecting_ = false;
     bool logging_ = false;
-    // The server end of the attempt or connection under way that nobody asked to close.
-    std::shared_ptr<UdpTransportPeer> current_;
 };
 
 }  // namespace oudiro
