@@ -3,55 +3,23 @@
 #include <bit>
 #include <string>
 
+#include <unicode/utf8.h>
+
 namespace oudiro {
 namespace {
 
-constexpr char Replacement[] = "\xEF\xBF\xBD";  // U+FFFD
-
-// Decodes UTF-8 as the stored form's platform did: each ill-formed part (the longest prefix of a
-// valid sequence, or one stray byte) becomes one U+FFFD, so a string read is always valid text.
-std::string DecodeUtf8(const uint8_t* bytes, size_t count) {
+// Each ill-formed part (the longest prefix of a valid sequence, or one stray byte) becomes one
+// U+FFFD, as the stored form's platform decoded it, so a string read is always valid text.
+std::string DecodeUtf8(const uint8_t* bytes, int32_t count) {
     std::string out;
-    out.reserve(count);
-    size_t i = 0;
-    while (i < count) {
-        const uint8_t lead = bytes[i];
-        if (lead < 0x80) {
-            out.push_back(static_cast<char>(lead));
-            ++i;
-            continue;
-        }
-        size_t trail = 0;
-        uint8_t low = 0x80, high = 0xBF;  // range of the first trail byte
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            trail = 1;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            trail = 2;
-            if (lead == 0xE0) low = 0xA0;   // no overlong forms
-            if (lead == 0xED) high = 0x9F;  // no surrogates
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            trail = 3;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-        } else {
-            out += Replacement;
-            ++i;
-            continue;
-        }
-        size_t taken = 1;
-        while (taken <= trail && i + taken < count) {
-            const uint8_t b = bytes[i + taken];
-            if (b < low || b > high) break;
-            low = 0x80;
-            high = 0xBF;
-            ++taken;
-        }
-        if (taken > trail) {
-            out.append(reinterpret_cast<const char*>(bytes + i), taken);
-        } else {
-            out += Replacement;
-        }
-        i += taken;
+    out.reserve(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count;) {
+        UChar32 c;
+        U8_NEXT_OR_FFFD(bytes, i, count, c);
+        uint8_t units[U8_MAX_LENGTH];
+        int32_t length = 0;
+        U8_APPEND_UNSAFE(units, length, c);
+        out.append(reinterpret_cast<const char*>(units), static_cast<size_t>(length));
     }
     return out;
 }
@@ -91,7 +59,7 @@ std::string SignalReader::ReadString() {
     int32_t count = ReadInt32();
     if (count <= 0) return {};
     const uint8_t* at = Take(static_cast<size_t>(count));
-    return DecodeUtf8(at, static_cast<size_t>(count));
+    return DecodeUtf8(at, count);
 }
 
 DateTime SignalReader::ReadDateTime() { return DateTime::FromBinary(ReadInt64()); }
