@@ -9,11 +9,9 @@ namespace {
 
 using Ai::Suit;
 using nodetest::AiDeck;
+using nodetest::Even;
 using nodetest::Node;
 using nodetest::NodeTable;
-
-// Four spades and three cards of every other suit: no suit of two cards or fewer.
-const char* const Even = "2S 3S 4S 5S 2D 3D 4D 2C 3C 4C 2H 3H 4H";
 
 struct ConditionCase {
     const char* node;

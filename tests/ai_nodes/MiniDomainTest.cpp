@@ -7,10 +7,9 @@ namespace oudiro {
 namespace {
 
 using nodetest::AiDeck;
+using nodetest::Even;
 using nodetest::Node;
 using nodetest::NodeTable;
-
-const char* const Even = "2S 3S 4S 5S 2D 3D 4D 2C 3C 4C 2H 3H 4H";
 
 struct MiniDomainCase {
     const char* node;

@@ -21,6 +21,9 @@
 // Cards are written short: rank 2-9, T, J, Q, K, A, then suit S, D, C, H ("QS", "TH").
 namespace oudiro::nodetest {
 
+// Four spades and three cards of every other suit: no suit of two cards or fewer.
+inline constexpr const char* Even = "2S 3S 4S 5S 2D 3D 4D 2C 3C 4C 2H 3H 4H";
+
 inline Card ParseCard(const std::string& text) {
     static const std::string ranks = "23456789TJQKA";
     const size_t rank = text.size() == 2 ? ranks.find(text[0]) : std::string::npos;

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "MatchSettings.h"
 #include "ai_legacy/LegacyControllerFactory.h"
 #include "tabletest/TrixTesterCommandLine.h"
 #include "trix/StubController.h"
@@ -12,15 +13,7 @@
 namespace oudiro {
 namespace {
 
-TrixGameTesterSettings Settings(int32_t masterSeed, TrixGameStyle style, bool team = false) {
-    TrixTesterCommandLine line;
-    line.style = style;
-    line.team = team;
-    TrixGameTesterSettings settings;
-    settings.masterSeed = masterSeed;
-    settings.options = line.GameOptions();
-    return settings;
-}
+using selfplaytest::MatchSettings;
 
 // Stub players that note which seats they were asked for, as a per-seat or a game-wide player.
 class SeatNotingFactory : public StubControllerFactory {
@@ -42,7 +35,7 @@ TEST(SeatedControllerFactoryTest, EachSideAnswersForItsOwnSeats) {
     SeatNotingFactory even;
     SeatNotingFactory odd;
     SeatedControllerFactory match({"even", &even, false}, {"odd", &odd, true});
-    TrixGameTester tester(Settings(1, TrixGameStyle::Classic), match);
+    TrixGameTester tester(MatchSettings(1, TrixGameStyle::Classic), match);
     const TrixGameRecord game = tester.RunGame(tester.NextRandomSeed());
     EXPECT_TRUE(game.finished);
     EXPECT_TRUE(tester.errors().empty());
@@ -57,7 +50,7 @@ TEST(DuplicateMatchTest, TheSamePlayerOnBothSidesComesOutEven) {
     StubControllerFactory stubs;
     LegacyControllerFactory legacy;
     for (const MatchSide& side : {MatchSide{"stub", &stubs, false}, MatchSide{"legacy", &legacy, true}}) {
-        DuplicateMatch match(Settings(3, TrixGameStyle::Mixed), side, side);
+        DuplicateMatch match(MatchSettings(3, TrixGameStyle::Mixed), side, side);
         const DuplicateMatchResult result = match.Run(3);
         EXPECT_EQ(result.seeds, 3);
         EXPECT_EQ(result.diff, 0.0) << side.name;
@@ -77,8 +70,8 @@ TEST(DuplicateMatchTest, SwappingTheSidesMirrorsTheFiguresAndLegacyBeatsStubWide
              {TrixGameStyle::Classic, false}, {TrixGameStyle::Complex, false}, {TrixGameStyle::Super, true}}) {
         const std::string name = TrixTesterCommandLine::StyleName(style);
         SCOPED_TRACE(name);
-        DuplicateMatch forward(Settings(5, style, team), stubSide, legacySide);
-        DuplicateMatch backward(Settings(5, style, team), legacySide, stubSide);
+        DuplicateMatch forward(MatchSettings(5, style, team), stubSide, legacySide);
+        DuplicateMatch backward(MatchSettings(5, style, team), legacySide, stubSide);
         const DuplicateMatchResult f = forward.Run(12);
         const DuplicateMatchResult b = backward.Run(12);
         EXPECT_EQ(f.style, name);
@@ -99,7 +92,8 @@ TEST(DuplicateMatchTest, SwappingTheSidesMirrorsTheFiguresAndLegacyBeatsStubWide
 TEST(DuplicateMatchTest, ASeedIsTheSameDealsBothWaysAndReplays) {
     StubControllerFactory stubs;
     LegacyControllerFactory legacy;
-    DuplicateMatch match(Settings(9, TrixGameStyle::Classic), {"stub", &stubs, false}, {"legacy", &legacy, true});
+    DuplicateMatch match(MatchSettings(9, TrixGameStyle::Classic), {"stub", &stubs, false},
+                         {"legacy", &legacy, true});
     const DuplicateMatch::SeedResult seed = match.PlaySeed(12345);
     ASSERT_TRUE(seed.finished);
     // The first deal does not depend on play: both seatings get it.
@@ -119,7 +113,8 @@ TEST(DuplicateMatchTest, AHostLegacyOverrideDoesNotTakeOverTheSeating) {
     StubControllerFactory stubs;
     SeatNotingFactory noting;
     TrixGameCore::forceLegacyAI = true;
-    DuplicateMatch match(Settings(2, TrixGameStyle::Classic), {"stub", &stubs, false}, {"noted", &noting, true});
+    DuplicateMatch match(MatchSettings(2, TrixGameStyle::Classic), {"stub", &stubs, false},
+                         {"noted", &noting, true});
     const DuplicateMatch::SeedResult seed = match.PlaySeed(77);
     EXPECT_EQ(TrixGameCore::forceLegacyAI, std::optional<bool>(true));
     TrixGameCore::forceLegacyAI.reset();

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "MatchSettings.h"
 #include "ai/AiControllerFactory.h"
 #include "ai/DeclareManager.h"
 #include "ai/DomainManager.h"
@@ -25,12 +26,7 @@ const TrixSharedConfig& Shipped() {
 }
 
 TrixGameTesterSettings Settings(int32_t masterSeed, TrixGameStyle style, bool team = false) {
-    TrixTesterCommandLine line;
-    line.style = style;
-    line.team = team;
-    TrixGameTesterSettings settings;
-    settings.masterSeed = masterSeed;
-    settings.options = line.GameOptions();
+    TrixGameTesterSettings settings = selfplaytest::MatchSettings(masterSeed, style, team);
     settings.aiSettings = Shipped().aiSettings;
     return settings;
 }
