@@ -40,13 +40,19 @@ void WholeGames(benchmark::State& state, Players kind) {
     settings.options.SetGameStyle(style);
     settings.aiSettings = SharedConfig().aiSettings;
     switch (kind) {
-        case Players::Rule: players = &rules; break;
+        case Players::Rule:
+            players = &rules;
+            break;
         case Players::Legacy:
             players = &legacy;
             settings.options.useLegacyAI = true;
             break;
-        case Players::Stub: players = &stubs; break;
-        case Players::RuleAgainstLegacy: players = &mixed; break;
+        case Players::Stub:
+            players = &stubs;
+            break;
+        case Players::RuleAgainstLegacy:
+            players = &mixed;
+            break;
     }
     TrixGameTester tester(settings, *players);
     int64_t unfinished = 0;
@@ -60,10 +66,18 @@ void WholeGames(benchmark::State& state, Players kind) {
     if (unfinished != 0) state.SkipWithError("a game did not end");
 }
 
-void RulePlayers(benchmark::State& state) { WholeGames(state, Players::Rule); }
-void LegacyPlayers(benchmark::State& state) { WholeGames(state, Players::Legacy); }
-void StubPlayers(benchmark::State& state) { WholeGames(state, Players::Stub); }
-void RuleAgainstLegacy(benchmark::State& state) { WholeGames(state, Players::RuleAgainstLegacy); }
+void RulePlayers(benchmark::State& state) {
+    WholeGames(state, Players::Rule);
+}
+void LegacyPlayers(benchmark::State& state) {
+    WholeGames(state, Players::Legacy);
+}
+void StubPlayers(benchmark::State& state) {
+    WholeGames(state, Players::Stub);
+}
+void RuleAgainstLegacy(benchmark::State& state) {
+    WholeGames(state, Players::RuleAgainstLegacy);
+}
 
 // The argument is the style: 0 classic, 1 mixed, 2 complex, 3 super.
 BENCHMARK(RulePlayers)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);

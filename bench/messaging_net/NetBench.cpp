@@ -48,7 +48,9 @@ public:
     void Ping(int32_t n) override { Send("Ping", n); }
     void Count(int32_t n) override { Send("Count", n); }
     OUDIRO_RECEIVER_TABLE(ClientBenchScope)
-    static void BindReceivers(ReceiverBinder<ClientBenchScope>& r) { r.ReceiveSignal<&ClientBenchScope::Pong>("Pong"); }
+    static void BindReceivers(ReceiverBinder<ClientBenchScope>& r) {
+        r.ReceiveSignal<&ClientBenchScope::Pong>("Pong");
+    }
 
     int32_t lastPong = -1;
 
@@ -154,7 +156,8 @@ void BM_RawAsioEchoRoundTrip(benchmark::State& state) {
         peer.set_option(asio::ip::tcp::no_delay(true));
         uint8_t frame[68];
         asio::error_code ec;
-        while (asio::read(peer, asio::buffer(frame), ec) == sizeof frame && !ec) asio::write(peer, asio::buffer(frame), ec);
+        while (asio::read(peer, asio::buffer(frame), ec) == sizeof frame && !ec)
+            asio::write(peer, asio::buffer(frame), ec);
     });
     asio::ip::tcp::socket socket(io);
     socket.connect(acceptor.local_endpoint());
@@ -184,7 +187,8 @@ void BM_RawEnetEchoRoundTrip(benchmark::State& state) {
             while (enet_host_service(server, &event, 1) > 0) {
                 if (event.type != ENET_EVENT_TYPE_RECEIVE) continue;
                 enet_peer_send(event.peer, 0,
-                               enet_packet_create(event.packet->data, event.packet->dataLength, ENET_PACKET_FLAG_RELIABLE));
+                               enet_packet_create(event.packet->data, event.packet->dataLength,
+                                                  ENET_PACKET_FLAG_RELIABLE));
                 enet_packet_destroy(event.packet);
                 enet_host_flush(server);
             }
@@ -241,7 +245,11 @@ void BM_ServerSignalsPerSecondWith100Clients(benchmark::State& state) {
     state.SetItemsProcessed(expected);
     state.SetLabel(state.range(0) == Tcp ? "our TCP stack, 100 clients" : "our UDP stack, 100 clients");
 }
-BENCHMARK(BM_ServerSignalsPerSecondWith100Clients)->Arg(Tcp)->Arg(Udp)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ServerSignalsPerSecondWith100Clients)
+    ->Arg(Tcp)
+    ->Arg(Udp)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace oudiro

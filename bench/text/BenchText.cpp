@@ -17,102 +17,109 @@ using namespace oudiro;
 const std::u16string kLatin = u"Player Sam joined the table, 3 seats left (ranked venue)";
 const std::u16string kArabic =
     u"\u0645\u0631\u062D\u0628\u0627 \u0628\u0643 \u0641\u064A \u0627\u0644\u0637\u0627\u0648\u0644\u0629 "
-    u"\u0644\u0627 \u062A\u0646\u0633\u0649 \u0627\u0644\u0644\u0639\u0628 \u0645\u0639 \u0627\u0644\u0623\u0635\u062F\u0642\u0627\u0621";
+    u"\u0644\u0627 \u062A\u0646\u0633\u0649 \u0627\u0644\u0644\u0639\u0628 \u0645\u0639 "
+    u"\u0627\u0644\u0623\u0635\u062F\u0642\u0627\u0621";
 const std::u16string kMixed =
-    u"Sam: \u0645\u0631\u062D\u0628\u0627 (\u0635\u062F\u064A\u0642\u064A) 1,250 coins \u0644\u0644\u0641\u0648\u0632 "
+    u"Sam: \u0645\u0631\u062D\u0628\u0627 (\u0635\u062F\u064A\u0642\u064A) 1,250 coins "
+    u"\u0644\u0644\u0641\u0648\u0632 "
     u"<color=#FFD700>Trix</color> 12:30";
 
 const std::u16string& Text(int64_t which) {
-  switch (which) {
-    case 0: return kLatin;
-    case 1: return kArabic;
-    default: return kMixed;
-  }
+    switch (which) {
+        case 0:
+            return kLatin;
+        case 1:
+            return kArabic;
+        default:
+            return kMixed;
+    }
 }
 
 void SetUpOnce() {
-  static bool done = [] {
-    TextLog::SetWarningSink([](std::string_view) {});
-    EmojiMap::LoadTable("1 1F600\n2 1F601\n1046 26F9\n1047 26F9 1F3FB\n1927 1F525\n");
-    return true;
-  }();
-  (void)done;
+    static bool done = [] {
+        TextLog::SetWarningSink([](std::string_view) {});
+        EmojiMap::LoadTable("1 1F600\n2 1F601\n1046 26F9\n1047 26F9 1F3FB\n1927 1F525\n");
+        return true;
+    }();
+    (void)done;
 }
 
 void BM_SharedProcessorLTR(benchmark::State& state) {
-  SetUpOnce();
-  TextProcessorBidi processor;
-  std::u16string builder;
-  for (auto _ : state) {
-    builder = Text(state.range(0));
-    benchmark::DoNotOptimize(processor.ProcessTextForLTRField(builder));
-    benchmark::DoNotOptimize(builder.data());
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(Text(state.range(0)).size()));
+    SetUpOnce();
+    TextProcessorBidi processor;
+    std::u16string builder;
+    for (auto _ : state) {
+        builder = Text(state.range(0));
+        benchmark::DoNotOptimize(processor.ProcessTextForLTRField(builder));
+        benchmark::DoNotOptimize(builder.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(Text(state.range(0)).size()));
 }
 BENCHMARK(BM_SharedProcessorLTR)->Arg(0)->Arg(1)->Arg(2);
 
 void BM_SharedProcessorDual(benchmark::State& state) {
-  SetUpOnce();
-  TextProcessorBidi processor;
-  std::u16string builder;
-  for (auto _ : state) {
-    builder = Text(state.range(0));
-    benchmark::DoNotOptimize(processor.ProcessTextForDualField(builder));
-    benchmark::DoNotOptimize(builder.data());
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(Text(state.range(0)).size()));
+    SetUpOnce();
+    TextProcessorBidi processor;
+    std::u16string builder;
+    for (auto _ : state) {
+        builder = Text(state.range(0));
+        benchmark::DoNotOptimize(processor.ProcessTextForDualField(builder));
+        benchmark::DoNotOptimize(builder.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(Text(state.range(0)).size()));
 }
 BENCHMARK(BM_SharedProcessorDual)->Arg(0)->Arg(1)->Arg(2);
 
 void BM_NewProcessorPerCall(benchmark::State& state) {
-  SetUpOnce();
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(TextProcessorBidi::ProcessTextForLTRField(std::u16string_view(Text(state.range(0)))));
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(Text(state.range(0)).size()));
+    SetUpOnce();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            TextProcessorBidi::ProcessTextForLTRField(std::u16string_view(Text(state.range(0)))));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(Text(state.range(0)).size()));
 }
 BENCHMARK(BM_NewProcessorPerCall)->Arg(0)->Arg(1)->Arg(2);
 
 void BM_Utf8RoundTrip(benchmark::State& state) {
-  const std::string utf8 = ToUtf8(kMixed);
-  for (auto _ : state) benchmark::DoNotOptimize(TextProcessorBidi::ProcessTextForRTLField(std::string_view(utf8)));
+    const std::string utf8 = ToUtf8(kMixed);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TextProcessorBidi::ProcessTextForRTLField(std::string_view(utf8)));
 }
 BENCHMARK(BM_Utf8RoundTrip);
 
 void BM_LongChatLine(benchmark::State& state) {
-  SetUpOnce();
-  std::u16string text;
-  while (text.size() < static_cast<size_t>(state.range(0))) text += kMixed + u" ";
-  TextProcessorBidi processor;
-  std::u16string builder;
-  for (auto _ : state) {
-    builder = text;
-    benchmark::DoNotOptimize(processor.ProcessTextForDualField(builder));
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+    SetUpOnce();
+    std::u16string text;
+    while (text.size() < static_cast<size_t>(state.range(0))) text += kMixed + u" ";
+    TextProcessorBidi processor;
+    std::u16string builder;
+    for (auto _ : state) {
+        builder = text;
+        benchmark::DoNotOptimize(processor.ProcessTextForDualField(builder));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_LongChatLine)->Arg(1000)->Arg(10000);
 
 const std::u16string kEmojiText = u"gg \U0001F600\U0001F600 nice \u26F9\U0001F3FB play \U0001F525 " + kLatin;
 
 void BM_CleanEmoji(benchmark::State& state) {
-  std::u16string builder;
-  for (auto _ : state) {
-    builder = kEmojiText;
-    EmojiUtility::CleanEmoji(builder);
-    benchmark::DoNotOptimize(builder.data());
-  }
+    std::u16string builder;
+    for (auto _ : state) {
+        builder = kEmojiText;
+        EmojiUtility::CleanEmoji(builder);
+        benchmark::DoNotOptimize(builder.data());
+    }
 }
 BENCHMARK(BM_CleanEmoji);
 
 void BM_ProcessEmoji(benchmark::State& state) {
-  SetUpOnce();
-  std::u16string builder;
-  for (auto _ : state) {
-    EmojiUtility::ProcessEmoji(kEmojiText, builder);
-    benchmark::DoNotOptimize(builder.data());
-  }
+    SetUpOnce();
+    std::u16string builder;
+    for (auto _ : state) {
+        EmojiUtility::ProcessEmoji(kEmojiText, builder);
+        benchmark::DoNotOptimize(builder.data());
+    }
 }
 BENCHMARK(BM_ProcessEmoji);
 

@@ -53,13 +53,27 @@ bool SameBytes(const SignalWriter& w, std::span<const uint8_t> expected) {
 void Step(SignalReader& r, std::span<const uint8_t> data, uint8_t kind) {
     size_t start = r.Position();
     switch (kind % 20) {
-        case 0: (void)r.ReadBoolean(); break;
-        case 1: (void)r.ReadByte(); break;
-        case 2: (void)r.ReadFloat(); break;
-        case 3: (void)r.ReadInt16(); break;
-        case 4: (void)r.ReadInt32(); break;
-        case 5: (void)r.ReadInt64(); break;
-        case 6: (void)r.ReadUInt16(); break;
+        case 0:
+            (void)r.ReadBoolean();
+            break;
+        case 1:
+            (void)r.ReadByte();
+            break;
+        case 2:
+            (void)r.ReadFloat();
+            break;
+        case 3:
+            (void)r.ReadInt16();
+            break;
+        case 4:
+            (void)r.ReadInt32();
+            break;
+        case 5:
+            (void)r.ReadInt64();
+            break;
+        case 6:
+            (void)r.ReadUInt16();
+            break;
         case 7: {
             std::string s = r.ReadString();
             if (!s.empty()) {
@@ -75,14 +89,30 @@ void Step(SignalReader& r, std::span<const uint8_t> data, uint8_t kind) {
             }
             break;
         }
-        case 8: (void)r.ReadDateTime(); break;
-        case 9: (void)SignalExtensions::ReadArray<int32_t>(r); break;
-        case 10: (void)SignalExtensions::ReadArray<std::string>(r); break;
-        case 11: (void)SignalExtensions::ReadArray<bool>(r); break;
-        case 12: (void)SignalExtensions::ReadArray<DateTime>(r); break;
-        case 13: (void)SignalExtensions::ReadArray<float>(r); break;
-        case 14: (void)SignalExtensions::ReadObjectArray<Record>(r); break;
-        case 15: (void)SignalExtensions::ReadObject<Record>(r); break;
+        case 8:
+            (void)r.ReadDateTime();
+            break;
+        case 9:
+            (void)SignalExtensions::ReadArray<int32_t>(r);
+            break;
+        case 10:
+            (void)SignalExtensions::ReadArray<std::string>(r);
+            break;
+        case 11:
+            (void)SignalExtensions::ReadArray<bool>(r);
+            break;
+        case 12:
+            (void)SignalExtensions::ReadArray<DateTime>(r);
+            break;
+        case 13:
+            (void)SignalExtensions::ReadArray<float>(r);
+            break;
+        case 14:
+            (void)SignalExtensions::ReadObjectArray<Record>(r);
+            break;
+        case 15:
+            (void)SignalExtensions::ReadObject<Record>(r);
+            break;
         case 16: {
             CardBundle bundle;
             bundle.Deserialize(r);
@@ -95,9 +125,15 @@ void Step(SignalReader& r, std::span<const uint8_t> data, uint8_t kind) {
             }
             break;
         }
-        case 17: (void)SignalExtensions::ReadArray<Card>(r); break;
-        case 18: (void)SignalExtensions::ReadScopeChannel(r); break;
-        default: (void)SignalExtensions::ReadPromiseID(r); break;
+        case 17:
+            (void)SignalExtensions::ReadArray<Card>(r);
+            break;
+        case 18:
+            (void)SignalExtensions::ReadScopeChannel(r);
+            break;
+        default:
+            (void)SignalExtensions::ReadPromiseID(r);
+            break;
     }
 }
 

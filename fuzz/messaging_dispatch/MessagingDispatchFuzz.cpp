@@ -52,7 +52,9 @@ public:
         r.ReceivePromise("Stats");
     }
     void Cards(std::vector<int16_t> cards, bool flag, float f) { sink += cards.size() + flag + (f > 0); }
-    void Text(std::string a, DateTime when, Record record) { sink += a.size() + record.names.size() + when.ticks % 2; }
+    void Text(std::string a, DateTime when, Record record) {
+        sink += a.size() + record.names.size() + when.ticks % 2;
+    }
     void Pause(bool paused) { SetIsPaused(paused); }
     size_t sink = 0;
 };
@@ -72,9 +74,12 @@ public:
     }
     // Moves the sender between the two scopes, or drops it, as a match host would.
     void Move(uint8_t how) {
-        if (how % 3 == 0 && other) HandoverPeer(SenderPeer, *other);
-        else if (how % 3 == 1) SenderPeer->DisconnectWithMessage(how);
-        else RemovePeer(SenderPeer, true);
+        if (how % 3 == 0 && other)
+            HandoverPeer(SenderPeer, *other);
+        else if (how % 3 == 1)
+            SenderPeer->DisconnectWithMessage(how);
+        else
+            RemovePeer(SenderPeer, true);
     }
     Record Stats() { return {7, {"a"}}; }
     ServerFuzzScope* other = nullptr;
@@ -108,7 +113,8 @@ struct World {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace oudiro;
     static HeadlessSession session(0.01);
-    static ScopedSubscription quiet = EngineLog::OnMessage().Add([](const std::string&, const std::string&, LogType) {});
+    static ScopedSubscription quiet =
+        EngineLog::OnMessage().Add([](const std::string&, const std::string&, LogType) {});
 
     World world(session.engine);
     size_t at = 0;

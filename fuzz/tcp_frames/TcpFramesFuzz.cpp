@@ -23,8 +23,8 @@ Cut Reference(std::span<const uint8_t> stream) {
     Cut cut;
     size_t at = 0;
     while (stream.size() - at >= 4) {
-        uint32_t n = (uint32_t{stream[at]} << 24) | (uint32_t{stream[at + 1]} << 16) | (uint32_t{stream[at + 2]} << 8) |
-                     uint32_t{stream[at + 3]};
+        uint32_t n = (uint32_t{stream[at]} << 24) | (uint32_t{stream[at + 1]} << 16) |
+                     (uint32_t{stream[at + 2]} << 8) | uint32_t{stream[at + 3]};
         if (n == 0 || n > MaxMessage) {
             cut.failed = true;
             break;

@@ -21,51 +21,54 @@ constexpr std::string_view kTable =
     "1047 26F9 1F3FB\n1927 1F525\n2620 1F1FF 1F1FC\n";
 
 void Check(bool condition) {
-  if (!condition) __builtin_trap();
+    if (!condition) __builtin_trap();
 }
 
 TextFlow RunField(TextProcessorBidi& processor, int field, std::u16string& text) {
-  switch (field) {
-    case 0: return processor.ProcessTextForLTRField(text);
-    case 1: return processor.ProcessTextForRTLField(text);
-    default: return processor.ProcessTextForDualField(text);
-  }
+    switch (field) {
+        case 0:
+            return processor.ProcessTextForLTRField(text);
+        case 1:
+            return processor.ProcessTextForRTLField(text);
+        default:
+            return processor.ProcessTextForDualField(text);
+    }
 }
 
 void Exercise(TextProcessorBidi& shared, const std::u16string& input) {
-  for (int field = 0; field < 3; ++field) {
-    std::u16string reused = input;
-    const TextFlow flow = RunField(shared, field, reused);
-    std::u16string fresh = input;
-    TextProcessorBidi other;
-    Check(RunField(other, field, fresh) == flow);
-    Check(reused == fresh);
-    Check(reused.size() <= input.size());
-    Check(flow == TextProcessorBidi::GetTextFlow(input));
-  }
-  std::u16string cleaned = input;
-  EmojiUtility::CleanEmoji(cleaned);
-  for (char16_t c : cleaned) Check(c < 0xD800 || c > 0xDFFF);
-  std::u16string emoji;
-  EmojiUtility::ProcessEmoji(input, emoji);
-  // A tag is longer than any sequence it replaces.
-  Check(emoji.size() >= input.size());
+    for (int field = 0; field < 3; ++field) {
+        std::u16string reused = input;
+        const TextFlow flow = RunField(shared, field, reused);
+        std::u16string fresh = input;
+        TextProcessorBidi other;
+        Check(RunField(other, field, fresh) == flow);
+        Check(reused == fresh);
+        Check(reused.size() <= input.size());
+        Check(flow == TextProcessorBidi::GetTextFlow(input));
+    }
+    std::u16string cleaned = input;
+    EmojiUtility::CleanEmoji(cleaned);
+    for (char16_t c : cleaned) Check(c < 0xD800 || c > 0xDFFF);
+    std::u16string emoji;
+    EmojiUtility::ProcessEmoji(input, emoji);
+    // A tag is longer than any sequence it replaces.
+    Check(emoji.size() >= input.size());
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static TextProcessorBidi* shared = [] {
-    TextLog::SetWarningSink([](std::string_view) {});
-    EmojiMap::LoadTable(kTable);
-    return new TextProcessorBidi();
-  }();
-  std::u16string units;
-  units.reserve(size / 2);
-  for (size_t i = 0; i + 1 < size; i += 2) {
-    units.push_back(static_cast<char16_t>(data[i] | (data[i + 1] << 8)));
-  }
-  Exercise(*shared, units);
-  Exercise(*shared, ToUtf16(std::string_view(reinterpret_cast<const char*>(data), size)));
-  return 0;
+    static TextProcessorBidi* shared = [] {
+        TextLog::SetWarningSink([](std::string_view) {});
+        EmojiMap::LoadTable(kTable);
+        return new TextProcessorBidi();
+    }();
+    std::u16string units;
+    units.reserve(size / 2);
+    for (size_t i = 0; i + 1 < size; i += 2) {
+        units.push_back(static_cast<char16_t>(data[i] | (data[i + 1] << 8)));
+    }
+    Exercise(*shared, units);
+    Exercise(*shared, ToUtf16(std::string_view(reinterpret_cast<const char*>(data), size)));
+    return 0;
 }

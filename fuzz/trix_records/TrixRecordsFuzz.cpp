@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 Require(!d.declareTypes.empty() && d.declareTypes.size() == d.declareSeatTargets.size());
                 for (size_t i = 0; i < d.declareTypes.size(); ++i) {
                     Require(static_cast<uint8_t>(d.declareTypes[i]) <= MaxDeclaresValue);
-                    Require(d.declareSeatTargets[i] >= -1 && d.declareSeatTargets[i] < DeclareParamsData::MaxSeats);
+                    Require(d.declareSeatTargets[i] >= -1 &&
+                            d.declareSeatTargets[i] < DeclareParamsData::MaxSeats);
                 }
                 RoundTrip(d);
                 break;

@@ -10,9 +10,9 @@
 #include "engine/EngineRandom.h"
 #include "trix/DomainSelector.h"
 #include "trix/Game_Trix.h"
+#include "trix/TrixGameCore.h"
 #include "trix/TrixPlayer.h"
 #include "trix/TrixTwoHolder.h"
-#include "trix/TrixGameCore.h"
 
 namespace oudiro {
 
@@ -43,7 +43,8 @@ AiController::AiController(TrixPlayer* thePlayer, TrixGameCore* theCore, int32_t
       RoundData(theRound),
       SmartLevel(smartLevel),
       randomRange([](int32_t min, int32_t max) { return EngineRandom::Range(min, max); }) {
-    if (RoundData == nullptr) throw std::logic_error("the rule-based computer player needs the game's shared round");
+    if (RoundData == nullptr)
+        throw std::logic_error("the rule-based computer player needs the game's shared round");
     if (theCore == nullptr) return;
     aiSettings = theCore->aiSettings();
     domainManager = aiSettings.domainManager;
@@ -55,16 +56,27 @@ AiController::AiController(TrixPlayer* thePlayer, TrixGameCore* theCore, int32_t
 }
 
 Game_Trix& AiController::Game() const {
-    if (player == nullptr || player->game == nullptr) throw std::logic_error("the computer player's seat is in no game");
+    if (player == nullptr || player->game == nullptr)
+        throw std::logic_error("the computer player's seat is in no game");
     return *player->game;
 }
 
-std::vector<TrixPlayer*> AiController::CorePlayers() const { return Game().players; }
+std::vector<TrixPlayer*> AiController::CorePlayers() const {
+    return Game().players;
+}
 
-Suit AiController::CurrentPlayedSuit() const { return RoundData->currentSuit; }
-void AiController::SetCurrentPlayedSuit(Suit suit) { RoundData->currentSuit = suit; }
-Ai::Deck& AiController::cardsOnFloor() { return RoundData->playedCards; }
-const Ai::Deck& AiController::cardsOnFloor() const { return RoundData->playedCards; }
+Suit AiController::CurrentPlayedSuit() const {
+    return RoundData->currentSuit;
+}
+void AiController::SetCurrentPlayedSuit(Suit suit) {
+    RoundData->currentSuit = suit;
+}
+Ai::Deck& AiController::cardsOnFloor() {
+    return RoundData->playedCards;
+}
+const Ai::Deck& AiController::cardsOnFloor() const {
+    return RoundData->playedCards;
+}
 
 bool AiController::isStarter() const {
     return RoundData->currentSuit == Suit::None || RoundData->PlayedCardsCount() == 0;
@@ -77,7 +89,9 @@ bool AiController::isEnder() const {
     return RoundData->currentSuit != Suit::None && RoundData->PlayedCardsCount() == 3;
 }
 
-Ai::CardList AiController::GetPlayedCards() const { return CardConversion::Convert(Game().currentEat().cards); }
+Ai::CardList AiController::GetPlayedCards() const {
+    return CardConversion::Convert(Game().currentEat().cards);
+}
 
 bool AiController::WillEat(const Ai::Card& card) const {
     const std::optional<Card> converted = CardConversion::Convert(std::make_shared<Ai::Card>(card));
@@ -155,7 +169,9 @@ void AiController::OnRevealedTwos(const std::vector<TrixTwoHolder>& twoHolders) 
     }
 }
 
-void AiController::OnCardDeclared(TrixPlayer* who, const CardPtr& card) { memory.OnCardDeclared(who, card); }
+void AiController::OnCardDeclared(TrixPlayer* who, const CardPtr& card) {
+    memory.OnCardDeclared(who, card);
+}
 
 void AiController::GetDomain(DomainSelector& domSelector, const TrixOptions& options) {
     FlagScope choosing(SelectingDomain);

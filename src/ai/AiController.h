@@ -80,7 +80,8 @@ public:
 
     void OnGameWillStart();
     void OnStartDealing(TrixPlayer* dealer) override;
-    void OnPlayerDidSelectDomain(TrixPlayer* king, const std::vector<Domains>& domains, PlaySource source) override;
+    void OnPlayerDidSelectDomain(TrixPlayer* king, const std::vector<Domains>& domains,
+                                 PlaySource source) override;
     void OnPlayerDidPlay(TrixPlayer* who, const Card& card, PlaySource source) override;
     std::optional<Card> GetCard(TrixGameCore* trixGameCore) override;
     DeclareParams GetDeclare(const TrixOptions& options, TrixGameCore* trixGameCore) override;

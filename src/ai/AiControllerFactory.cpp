@@ -12,10 +12,14 @@ std::unique_ptr<Controller> AiControllerFactory::CreateController(TrixPlayer& pl
     return std::make_unique<AiController>(&player, core, smartLevel, round);
 }
 
-std::unique_ptr<ILegacyAIController> AiControllerFactory::CreateLegacyController(const std::vector<TrixPlayer*>&) {
-    throw std::logic_error("the rule-based computer players have no legacy player; install LegacyControllerFactory");
+std::unique_ptr<ILegacyAIController> AiControllerFactory::CreateLegacyController(
+    const std::vector<TrixPlayer*>&) {
+    throw std::logic_error(
+        "the rule-based computer players have no legacy player; install LegacyControllerFactory");
 }
 
-std::shared_ptr<Round> AiControllerFactory::CreateRound(TrixGameCore&) { return std::make_shared<Round>(); }
+std::shared_ptr<Round> AiControllerFactory::CreateRound(TrixGameCore&) {
+    return std::make_shared<Round>();
+}
 
 }  // namespace oudiro

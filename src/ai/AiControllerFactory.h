@@ -20,7 +20,8 @@ public:
     std::unique_ptr<Controller> CreateController(TrixPlayer& player, TrixGameCore* core, int32_t smartLevel,
                                                  Round* round) override;
     // Throws std::logic_error: see LegacyControllerFactory.
-    std::unique_ptr<ILegacyAIController> CreateLegacyController(const std::vector<TrixPlayer*>& players) override;
+    std::unique_ptr<ILegacyAIController> CreateLegacyController(
+        const std::vector<TrixPlayer*>& players) override;
     std::shared_ptr<Round> CreateRound(TrixGameCore& core) override;
 };
 

@@ -6,30 +6,41 @@ namespace oudiro::Ai {
 
 const char* ToString(Suit suit) {
     switch (suit) {
-        case Suit::None: return "None";
-        case Suit::Spades: return "Spades";
-        case Suit::Diamonds: return "Diamonds";
-        case Suit::Clubs: return "Clubs";
-        case Suit::Hearts: return "Hearts";
+        case Suit::None:
+            return "None";
+        case Suit::Spades:
+            return "Spades";
+        case Suit::Diamonds:
+            return "Diamonds";
+        case Suit::Clubs:
+            return "Clubs";
+        case Suit::Hearts:
+            return "Hearts";
     }
     return nullptr;
 }
 
 const char* ToString(CardValue value) {
-    static const char* const names[] = {"None",  "Joken", "Two",  "Three", "Four", "Five",  "Six", "Seven",
-                                        "Eight", "Nine",  "Ten",  "Jack",  "Queen", "King", "Ace"};
+    static const char* const names[] = {"None",  "Joken", "Two", "Three", "Four",  "Five", "Six", "Seven",
+                                        "Eight", "Nine",  "Ten", "Jack",  "Queen", "King", "Ace"};
     const auto v = static_cast<int32_t>(value);
     return v >= 0 && v <= 14 ? names[v] : nullptr;
 }
 
 const char* ToString(CardRank rank) {
     switch (rank) {
-        case CardRank::None: return "None";
-        case CardRank::SafeCard: return "SafeCard";
-        case CardRank::LowCard: return "LowCard";
-        case CardRank::MiddleCard: return "MiddleCard";
-        case CardRank::HighCard: return "HighCard";
-        case CardRank::WinningCard: return "WinningCard";
+        case CardRank::None:
+            return "None";
+        case CardRank::SafeCard:
+            return "SafeCard";
+        case CardRank::LowCard:
+            return "LowCard";
+        case CardRank::MiddleCard:
+            return "MiddleCard";
+        case CardRank::HighCard:
+            return "HighCard";
+        case CardRank::WinningCard:
+            return "WinningCard";
     }
     return nullptr;
 }
@@ -77,7 +88,9 @@ CardValue Card::Subtract(CardValue first, CardValue second) {
     return static_cast<CardValue>(static_cast<int32_t>(first) - static_cast<int32_t>(second));
 }
 
-bool Contains(const CardList& list, const Card& card) { return IndexOf(list, card) >= 0; }
+bool Contains(const CardList& list, const Card& card) {
+    return IndexOf(list, card) >= 0;
+}
 
 int32_t IndexOf(const CardList& list, const Card& card) {
     for (size_t i = 0; i < list.size(); ++i)

@@ -30,7 +30,14 @@ enum class CardValue : int32_t {
 };
 
 // The coarse band of a value.
-enum class CardRank : int32_t { None = 0, SafeCard = 1, LowCard = 2, MiddleCard = 3, HighCard = 4, WinningCard = 5 };
+enum class CardRank : int32_t {
+    None = 0,
+    SafeCard = 1,
+    LowCard = 2,
+    MiddleCard = 3,
+    HighCard = 4,
+    WinningCard = 5
+};
 
 // Scores are plain 32-bit sums that wrap on overflow, never clamped; these keep that defined.
 inline int32_t WrapAdd(int32_t a, int32_t b) {
@@ -100,7 +107,9 @@ public:
 
 // Value equality and hash over card pointers, for maps keyed by card.
 struct CardPtrHash {
-    size_t operator()(const CardPtr& card) const { return card ? static_cast<size_t>(card->GetHashCode()) : 0; }
+    size_t operator()(const CardPtr& card) const {
+        return card ? static_cast<size_t>(card->GetHashCode()) : 0;
+    }
 };
 struct CardPtrEqual {
     bool operator()(const CardPtr& a, const CardPtr& b) const {

@@ -38,21 +38,31 @@ std::vector<oudiro::Card> CardConversion::Convert(const CardList& cards) {
 
 Suit CardConversion::Convert(CardSuit suit) {
     switch (suit) {
-        case CardSuit::Hearts: return Suit::Hearts;
-        case CardSuit::Spades: return Suit::Spades;
-        case CardSuit::Diamonds: return Suit::Diamonds;
-        case CardSuit::Clubs: return Suit::Clubs;
-        default: return Suit::None;
+        case CardSuit::Hearts:
+            return Suit::Hearts;
+        case CardSuit::Spades:
+            return Suit::Spades;
+        case CardSuit::Diamonds:
+            return Suit::Diamonds;
+        case CardSuit::Clubs:
+            return Suit::Clubs;
+        default:
+            return Suit::None;
     }
 }
 
 CardSuit CardConversion::Convert(Suit suit) {
     switch (suit) {
-        case Suit::Spades: return CardSuit::Spades;
-        case Suit::Diamonds: return CardSuit::Diamonds;
-        case Suit::Clubs: return CardSuit::Clubs;
-        case Suit::Hearts: return CardSuit::Hearts;
-        default: return CardSuit::NotSet;
+        case Suit::Spades:
+            return CardSuit::Spades;
+        case Suit::Diamonds:
+            return CardSuit::Diamonds;
+        case Suit::Clubs:
+            return CardSuit::Clubs;
+        case Suit::Hearts:
+            return CardSuit::Hearts;
+        default:
+            return CardSuit::NotSet;
     }
 }
 
@@ -68,7 +78,9 @@ std::vector<DomainType> CardConversion::Convert(const std::vector<Domains>& doma
     return result;
 }
 
-DomainType CardConversion::Convert(const DomainChance& chance) { return chance.domain; }
+DomainType CardConversion::Convert(const DomainChance& chance) {
+    return chance.domain;
+}
 
 std::vector<DomainType> CardConversion::Convert(const std::vector<DomainChance>& chances) {
     std::vector<DomainType> result;
@@ -85,17 +97,28 @@ std::vector<Deck> CardConversion::Convert(const TrixPile& pile) {
 
 Declares CardConversion::Convert(DeclareOption option) {
     switch (option) {
-        case DeclareOption::QueenSpades: return Declares::NormalSQ;
-        case DeclareOption::QueenHearts: return Declares::NormalHQ;
-        case DeclareOption::QueenClubs: return Declares::NormalCQ;
-        case DeclareOption::QueenDiamonds: return Declares::NormalDQ;
-        case DeclareOption::KingHearts: return Declares::NormalK;
-        case DeclareOption::SQueenSpades: return Declares::SuperSQ;
-        case DeclareOption::SQueenHearts: return Declares::SuperHQ;
-        case DeclareOption::SQueenClubs: return Declares::SuperCQ;
-        case DeclareOption::SQueenDiamonds: return Declares::SuperDQ;
-        case DeclareOption::SKingHearts: return Declares::SuperK;
-        default: return Declares::Nothing;
+        case DeclareOption::QueenSpades:
+            return Declares::NormalSQ;
+        case DeclareOption::QueenHearts:
+            return Declares::NormalHQ;
+        case DeclareOption::QueenClubs:
+            return Declares::NormalCQ;
+        case DeclareOption::QueenDiamonds:
+            return Declares::NormalDQ;
+        case DeclareOption::KingHearts:
+            return Declares::NormalK;
+        case DeclareOption::SQueenSpades:
+            return Declares::SuperSQ;
+        case DeclareOption::SQueenHearts:
+            return Declares::SuperHQ;
+        case DeclareOption::SQueenClubs:
+            return Declares::SuperCQ;
+        case DeclareOption::SQueenDiamonds:
+            return Declares::SuperDQ;
+        case DeclareOption::SKingHearts:
+            return Declares::SuperK;
+        default:
+            return Declares::Nothing;
     }
 }
 
@@ -103,11 +126,16 @@ DeclareOption CardConversion::ConvertToDeclare(const Card& card, bool super) {
     if (card.value == CardValue::King) return super ? DeclareOption::SKingHearts : DeclareOption::KingHearts;
     if (card.value != CardValue::Queen) return DeclareOption::None;
     switch (card.suit) {
-        case Suit::Spades: return super ? DeclareOption::SQueenSpades : DeclareOption::QueenSpades;
-        case Suit::Hearts: return super ? DeclareOption::SQueenHearts : DeclareOption::QueenHearts;
-        case Suit::Clubs: return super ? DeclareOption::SQueenClubs : DeclareOption::QueenClubs;
-        case Suit::Diamonds: return super ? DeclareOption::SQueenDiamonds : DeclareOption::QueenDiamonds;
-        default: return DeclareOption::None;
+        case Suit::Spades:
+            return super ? DeclareOption::SQueenSpades : DeclareOption::QueenSpades;
+        case Suit::Hearts:
+            return super ? DeclareOption::SQueenHearts : DeclareOption::QueenHearts;
+        case Suit::Clubs:
+            return super ? DeclareOption::SQueenClubs : DeclareOption::QueenClubs;
+        case Suit::Diamonds:
+            return super ? DeclareOption::SQueenDiamonds : DeclareOption::QueenDiamonds;
+        default:
+            return DeclareOption::None;
     }
 }
 

@@ -16,7 +16,8 @@ void Deck::ReconstructDeck(const CardList& c) {
     for (const CardPtr& card : cards) {
         auto& values = suitValueCard.at(card->suit);
         if (!values.emplace(card->value, card).second)
-            throw std::invalid_argument("An item with the same key has already been added: " + card->ToString());
+            throw std::invalid_argument("An item with the same key has already been added: " +
+                                        card->ToString());
     }
 }
 
@@ -51,7 +52,9 @@ void Deck::ModifyCardChance(const Card& card, int32_t chance) {
     own.chance = WrapAdd(own.chance, chance);
 }
 
-void Deck::ModifyCardChance(Suit suit, CardValue value, int32_t chance) { ModifyCardChance(Card(suit, value), chance); }
+void Deck::ModifyCardChance(Suit suit, CardValue value, int32_t chance) {
+    ModifyCardChance(Card(suit, value), chance);
+}
 
 void Deck::ChangeChances(const CardList& allCards, int32_t startValue, int32_t modifier, CardValue limit,
                          const CardList* exceptCards) {
@@ -60,7 +63,8 @@ void Deck::ChangeChances(const CardList& allCards, int32_t startValue, int32_t m
     for (const CardPtr& card : list) {
         if (card->value > limit) continue;
         if (exceptCards != nullptr && Contains(*exceptCards, *card)) continue;
-        ModifyCardChance(*card, WrapAdd(startValue, WrapMul(modifier, static_cast<int32_t>(card->value) - 2)));
+        ModifyCardChance(*card,
+                         WrapAdd(startValue, WrapMul(modifier, static_cast<int32_t>(card->value) - 2)));
     }
 }
 
@@ -92,7 +96,9 @@ CardPtr Deck::GetHighestChance() const {
     return cards[best];
 }
 
-bool Deck::ContainsCard(const Card& card) const { return Contains(cards, card); }
+bool Deck::ContainsCard(const Card& card) const {
+    return Contains(cards, card);
+}
 
 bool Deck::ContainsCards(const CardList& testCards) const {
     return std::any_of(testCards.begin(), testCards.end(),
@@ -111,7 +117,9 @@ const CardList& Deck::SuitCards(Suit suit) const {
     return it == suitsDeck.suitCards.end() ? none : it->second;
 }
 
-int32_t Deck::SuitCardsCount(Suit suit) const { return static_cast<int32_t>(suitsDeck.suitCards.at(suit).size()); }
+int32_t Deck::SuitCardsCount(Suit suit) const {
+    return static_cast<int32_t>(suitsDeck.suitCards.at(suit).size());
+}
 
 bool Deck::ContainsWinningCard(Suit suit) const {
     return !SuitWinningCards(suit == Suit::None ? currentTestingSuit : suit).empty();
@@ -133,10 +141,18 @@ bool Deck::FindSuitWithCount(int32_t count) {
     return false;
 }
 
-bool Deck::HasEmptySuit() { return FindSuitWithCount(0); }
-bool Deck::HasDirtySuit() { return FindSuitWithCount(1); }
-bool Deck::HasLowSuit() { return FindSuitWithCount(2); }
-bool Deck::HasLowOrDirty() { return HasDirtySuit() || HasLowSuit(); }
+bool Deck::HasEmptySuit() {
+    return FindSuitWithCount(0);
+}
+bool Deck::HasDirtySuit() {
+    return FindSuitWithCount(1);
+}
+bool Deck::HasLowSuit() {
+    return FindSuitWithCount(2);
+}
+bool Deck::HasLowOrDirty() {
+    return HasDirtySuit() || HasLowSuit();
+}
 
 std::vector<Suit> Deck::SuitsWithCount(int32_t count) const {
     std::vector<Suit> result;
@@ -145,9 +161,15 @@ std::vector<Suit> Deck::SuitsWithCount(int32_t count) const {
     return result;
 }
 
-std::vector<Suit> Deck::GetEmptySuits() const { return SuitsWithCount(0); }
-std::vector<Suit> Deck::GetDirtySuits() const { return SuitsWithCount(1); }
-std::vector<Suit> Deck::GetLowSuits() const { return SuitsWithCount(2); }
+std::vector<Suit> Deck::GetEmptySuits() const {
+    return SuitsWithCount(0);
+}
+std::vector<Suit> Deck::GetDirtySuits() const {
+    return SuitsWithCount(1);
+}
+std::vector<Suit> Deck::GetLowSuits() const {
+    return SuitsWithCount(2);
+}
 
 std::vector<Suit> Deck::GetSuitsByMinimumCount(const std::vector<Suit>& dontContain) const {
     std::vector<SuitCount> counts;
@@ -187,7 +209,9 @@ CardPtr Deck::GetHighestSuitCard(Suit suit) const {
     return list.empty() ? Card::EmptyCard() : list.back();
 }
 
-bool Deck::ContainsLessThan(const Card& card) const { return MinCardInSuit(card.suit)->value < card.value; }
+bool Deck::ContainsLessThan(const Card& card) const {
+    return MinCardInSuit(card.suit)->value < card.value;
+}
 
 CardList Deck::GetCardsLowerThan(const Card& card) const {
     CardList result;
@@ -233,9 +257,11 @@ CardList Deck::GetConsecutiveCards(CardValue min, CardValue max, Suit suit) cons
 
 bool Deck::IsDangerous(Suit suit) const {
     const CardList& list = SuitCards(suit);
-    const auto high = std::count_if(list.begin(), list.end(), [](const CardPtr& c) { return c->value > CardValue::Jack; });
+    const auto high =
+        std::count_if(list.begin(), list.end(), [](const CardPtr& c) { return c->value > CardValue::Jack; });
     if (high >= 1 && list.size() < 4) return true;
-    const auto low = std::count_if(list.begin(), list.end(), [](const CardPtr& c) { return c->value < CardValue::Nine; });
+    const auto low =
+        std::count_if(list.begin(), list.end(), [](const CardPtr& c) { return c->value < CardValue::Nine; });
     return low < high;
 }
 

@@ -80,11 +80,21 @@ public:
     // The live suit list; a shared empty list for None.
     const CardList& SuitCards(Suit suit) const;
     int32_t SuitCardsCount(Suit suit) const;
-    const CardList& SuitWinningCards(Suit suit) const { return rankDeck.GetSuitRankCards(suit, CardRank::WinningCard); }
-    const CardList& SuitHighCards(Suit suit) const { return rankDeck.GetSuitRankCards(suit, CardRank::HighCard); }
-    const CardList& SuitMiddleCards(Suit suit) const { return rankDeck.GetSuitRankCards(suit, CardRank::MiddleCard); }
-    const CardList& SuitLowCards(Suit suit) const { return rankDeck.GetSuitRankCards(suit, CardRank::LowCard); }
-    const CardList& SuitSafeCards(Suit suit) const { return rankDeck.GetSuitRankCards(suit, CardRank::SafeCard); }
+    const CardList& SuitWinningCards(Suit suit) const {
+        return rankDeck.GetSuitRankCards(suit, CardRank::WinningCard);
+    }
+    const CardList& SuitHighCards(Suit suit) const {
+        return rankDeck.GetSuitRankCards(suit, CardRank::HighCard);
+    }
+    const CardList& SuitMiddleCards(Suit suit) const {
+        return rankDeck.GetSuitRankCards(suit, CardRank::MiddleCard);
+    }
+    const CardList& SuitLowCards(Suit suit) const {
+        return rankDeck.GetSuitRankCards(suit, CardRank::LowCard);
+    }
+    const CardList& SuitSafeCards(Suit suit) const {
+        return rankDeck.GetSuitRankCards(suit, CardRank::SafeCard);
+    }
     int32_t WinningCardCount() const { return rankDeck.rankCounts.at(CardRank::WinningCard); }
     int32_t HighCardCount() const { return rankDeck.rankCounts.at(CardRank::HighCard); }
     int32_t MiddleCardCount() const { return rankDeck.rankCounts.at(CardRank::MiddleCard); }
@@ -128,7 +138,9 @@ public:
     CardList GetCardsOfSuitOtherThan(Suit suit) const { return suitsDeck.GetCardsOfSuitOtherThan(suit); }
     int32_t SuitDifferenceSupported(Suit suit) const { return suitsDeck.SuitDifferenceSupported(suit); }
     CardPtr MaxCardInSuit(Suit suit) const { return suitsDeck.MaxCardInSuit(suit); }
-    const CardList& GetSuitRankCards(Suit suit, CardRank rank) const { return rankDeck.GetSuitRankCards(suit, rank); }
+    const CardList& GetSuitRankCards(Suit suit, CardRank rank) const {
+        return rankDeck.GetSuitRankCards(suit, rank);
+    }
     int32_t GetSuitRankCardsCount(Suit suit, CardRank rank) const {
         return rankDeck.GetSuitRankCardsCount(suit, rank);
     }

@@ -4,8 +4,8 @@
 
 namespace oudiro {
 
-std::vector<Ai::DeclareOption> DeclareManager::SelectDeclare(AiController& ai,
-                                                             const std::vector<Ai::DomainType>& availableDomains) const {
+std::vector<Ai::DeclareOption> DeclareManager::SelectDeclare(
+    AiController& ai, const std::vector<Ai::DomainType>& availableDomains) const {
     std::vector<Ai::DeclareOption> options;
     for (Ai::DomainType domain : availableDomains) {
         const std::vector<Ai::DeclareOption> wanted = dictionary.at(domain)->GetDeclare(ai);

@@ -23,7 +23,8 @@ public:
 
     // The options of the contracts' selectors, contract by contract in the given order. A contract
     // without a selector throws std::out_of_range.
-    std::vector<Ai::DeclareOption> SelectDeclare(AiController& ai, const std::vector<Ai::DomainType>& availableDomains) const;
+    std::vector<Ai::DeclareOption> SelectDeclare(AiController& ai,
+                                                 const std::vector<Ai::DomainType>& availableDomains) const;
 };
 
 }  // namespace oudiro

@@ -12,7 +12,9 @@ using Ai::Suit;
 Domain::Domain(const std::vector<DomainType>& theDomains) : domains(theDomains) {
     for (Suit suit : {Suit::None, Suit::Spades, Suit::Diamonds, Suit::Clubs, Suit::Hearts})
         LimitPerSuit[suit] = CardValue::Ace;
-    auto lower = [this](Suit suit, CardValue value) { LimitPerSuit[suit] = std::min(LimitPerSuit[suit], value); };
+    auto lower = [this](Suit suit, CardValue value) {
+        LimitPerSuit[suit] = std::min(LimitPerSuit[suit], value);
+    };
     for (DomainType domain : domains) {
         switch (domain) {
             case DomainType::King:
@@ -25,7 +27,8 @@ Domain::Domain(const std::vector<DomainType>& theDomains) : domains(theDomains) 
                 for (Suit suit : Ai::RealSuits) lower(suit, CardValue::Jack);
                 break;
             case DomainType::Diamonds:
-                for (int v = 2; v <= 14; ++v) DangerousCards.push_back(Card::Make(Suit::Diamonds, static_cast<CardValue>(v)));
+                for (int v = 2; v <= 14; ++v)
+                    DangerousCards.push_back(Card::Make(Suit::Diamonds, static_cast<CardValue>(v)));
                 break;
             case DomainType::Ltosh:
             case DomainType::Trix:
@@ -34,6 +37,8 @@ Domain::Domain(const std::vector<DomainType>& theDomains) : domains(theDomains) 
     }
 }
 
-bool Domain::Has(DomainType domain) const { return std::find(domains.begin(), domains.end(), domain) != domains.end(); }
+bool Domain::Has(DomainType domain) const {
+    return std::find(domains.begin(), domains.end(), domain) != domains.end();
+}
 
 }  // namespace oudiro

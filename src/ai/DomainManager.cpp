@@ -6,8 +6,8 @@
 
 namespace oudiro {
 
-std::vector<DomainChance> DomainManager::SelectDomains(AiController& ai,
-                                                       const std::vector<Ai::DomainType>& availableDomains) const {
+std::vector<DomainChance> DomainManager::SelectDomains(
+    AiController& ai, const std::vector<Ai::DomainType>& availableDomains) const {
     std::vector<DomainChance> chances;
     for (Ai::DomainType domain : availableDomains) {
         DomainChance chance(domain);

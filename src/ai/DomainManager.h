@@ -13,7 +13,8 @@ namespace oudiro {
 
 class AiController;
 
-using DomainTypeDomainSelectorDictionary = OrderedMap<Ai::DomainType, std::shared_ptr<const Ai::DomainSelector>>;
+using DomainTypeDomainSelectorDictionary =
+    OrderedMap<Ai::DomainType, std::shared_ptr<const Ai::DomainSelector>>;
 
 // The authored contract choice shared by all computer seats: one selector per contract (the
 // loader refuses a manager that lacks one).
@@ -26,7 +27,8 @@ public:
     // The chances of the available contracts, best first; equal chances keep the available order.
     // Also stored in the controller's domainChances. A contract without a selector throws
     // std::out_of_range before anything is scored.
-    std::vector<DomainChance> SelectDomains(AiController& ai, const std::vector<Ai::DomainType>& availableDomains) const;
+    std::vector<DomainChance> SelectDomains(AiController& ai,
+                                            const std::vector<Ai::DomainType>& availableDomains) const;
 };
 
 }  // namespace oudiro

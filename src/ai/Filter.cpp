@@ -6,7 +6,6 @@
 
 namespace oudiro {
 
-
 std::unique_ptr<Filter> Filter::GetFilter(const Domain& domain) {
     if (domain.Has(Ai::DomainType::Trix)) return std::make_unique<TrixFilter>();
     if (domain.Has(Ai::DomainType::Diamonds)) return std::make_unique<DiamondsFilter>();
@@ -20,7 +19,9 @@ Ai::Deck LedSuitOrAll(const Ai::Deck& deck, Ai::Suit suit) {
 }
 }  // namespace
 
-Ai::Deck SameSuitFilter::GetFiltered(AiController&, const Ai::Deck& deck, Ai::Suit suit) const { return LedSuitOrAll(deck, suit); }
+Ai::Deck SameSuitFilter::GetFiltered(AiController&, const Ai::Deck& deck, Ai::Suit suit) const {
+    return LedSuitOrAll(deck, suit);
+}
 
 Ai::Deck DiamondsFilter::GetFiltered(AiController& owner, const Ai::Deck& deck, Ai::Suit suit) const {
     if (suit != Ai::Suit::None) return LedSuitOrAll(deck, suit);

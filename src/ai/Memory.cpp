@@ -7,7 +7,6 @@
 
 namespace oudiro {
 
-
 Memory::Memory(TrixPlayer* player, Round* theRound, int32_t) : myPlayer(player), round(theRound) {}
 
 void Memory::SetPlayers(const std::vector<TrixPlayer*>& thePlayers) {
@@ -62,11 +61,17 @@ void Memory::OnCardDeclared(TrixPlayer* player, const Ai::CardPtr& card) {
     declaredCards.Add(card, player);
 }
 
-bool Memory::IsCardPlayed(const Ai::Card& card) const { return playedCardDictionary.at(card.suit).ContainsCard(card); }
+bool Memory::IsCardPlayed(const Ai::Card& card) const {
+    return playedCardDictionary.at(card.suit).ContainsCard(card);
+}
 
-Ai::CardPtr Memory::CurrentTopCard(Ai::Suit suit) const { return RemainingCards(suit).GetHighestSuitCard(suit); }
+Ai::CardPtr Memory::CurrentTopCard(Ai::Suit suit) const {
+    return RemainingCards(suit).GetHighestSuitCard(suit);
+}
 
-Ai::CardPtr Memory::CurrentBottomCard(Ai::Suit suit) const { return RemainingCards(suit).GetLowestSuitCard(suit); }
+Ai::CardPtr Memory::CurrentBottomCard(Ai::Suit suit) const {
+    return RemainingCards(suit).GetLowestSuitCard(suit);
+}
 
 bool Memory::IsTopCard(const Ai::Card& card) const {
     const Ai::Deck& remaining = RemainingCards(card.suit);
@@ -80,9 +85,13 @@ bool Memory::IsBottomCard(const Ai::Card& card) const {
     return remaining.GetLowestSuitCard(card.suit)->value >= card.value;
 }
 
-bool Memory::IsAllCardsPlayed(Ai::Suit suit) const { return RemainingCards(suit).Count() == 0; }
+bool Memory::IsAllCardsPlayed(Ai::Suit suit) const {
+    return RemainingCards(suit).Count() == 0;
+}
 
-int32_t Memory::NumberOfRemainingCards(Ai::Suit suit) const { return RemainingCards(suit).Count(); }
+int32_t Memory::NumberOfRemainingCards(Ai::Suit suit) const {
+    return RemainingCards(suit).Count();
+}
 
 int32_t Memory::RiskInSuit(Ai::Suit suit, const Ai::Card& card) const {
     Ai::Deck copy(RemainingCards(suit).cards);
@@ -104,18 +113,23 @@ int32_t Memory::RiskOfTarneeb(Ai::Suit suit) const {
     return static_cast<int32_t>(risk);
 }
 
-ListSuit Memory::GetTeammateStartingSuits() const { return playersStartingSuits.at(teammate); }
+ListSuit Memory::GetTeammateStartingSuits() const {
+    return playersStartingSuits.at(teammate);
+}
 
 ListSuit Memory::GetEnemyStartingSuits() const {
     ListSuit result;
     for (TrixPlayer* p : players) {
         if (p == teammate || p == myPlayer) continue;
-        if (const ListSuit* suits = playersStartingSuits.TryGet(p)) result.insert(result.end(), suits->begin(), suits->end());
+        if (const ListSuit* suits = playersStartingSuits.TryGet(p))
+            result.insert(result.end(), suits->begin(), suits->end());
     }
     return result;
 }
 
-bool Memory::TeammatePlayed() const { return round->DidPlayerPlay(teammate); }
+bool Memory::TeammatePlayed() const {
+    return round->DidPlayerPlay(teammate);
+}
 
 bool Memory::TeammateDoesNotHaveSuit(Ai::Suit suit) const {
     const ListSuit* suits = playerEmptySuits.TryGet(teammate);
@@ -168,7 +182,8 @@ const Ai::CardList& Memory::GetTeammateDeclares() const {
 Ai::CardList Memory::GetOpponentDeclares() const {
     Ai::CardList result;
     for (TrixPlayer* p : oponents)
-        if (const Ai::CardList* list = declaredPlayer.TryGet(p)) result.insert(result.end(), list->begin(), list->end());
+        if (const Ai::CardList* list = declaredPlayer.TryGet(p))
+            result.insert(result.end(), list->begin(), list->end());
     return result;
 }
 

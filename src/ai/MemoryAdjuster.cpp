@@ -7,7 +7,6 @@
 
 namespace oudiro {
 
-
 void MemoryCardCounter::Initialize() {
     for (Ai::Suit suit : Ai::RealSuits) {
         Ai::CardList all;
@@ -16,7 +15,8 @@ void MemoryCardCounter::Initialize() {
         memory.playedCardDictionary[suit] = Ai::Deck();
     }
     if (memory.myCards)
-        for (const Ai::CardPtr& card : memory.myCards->cards) memory.remainingCardDictionary.at(card->suit).RemoveCard(card);
+        for (const Ai::CardPtr& card : memory.myCards->cards)
+            memory.remainingCardDictionary.at(card->suit).RemoveCard(card);
 }
 
 void MemoryCardCounter::OnCardPlayed(TrixPlayer*, const Ai::CardPtr& card) {
@@ -53,7 +53,9 @@ void PlayersTracker::OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card) {
     }
 }
 
-void TeammateTracker::Initialize() { memory.teammatePlayedCards = Ai::Deck(); }
+void TeammateTracker::Initialize() {
+    memory.teammatePlayedCards = Ai::Deck();
+}
 
 void TeammateTracker::OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card) {
     if (player != nullptr && player == memory.teammate) memory.teammatePlayedCards.AddCard(card);
@@ -61,16 +63,21 @@ void TeammateTracker::OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card) 
 
 void DeclareTracker::OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card) {
     if (Ai::CardList* held = memory.declaredPlayer.TryGet(player)) Ai::Remove(*held, *card);
-    if (auto it = memory.delcaredSuits.find(card->suit); it != memory.delcaredSuits.end()) Ai::Remove(it->second, *card);
+    if (auto it = memory.delcaredSuits.find(card->suit); it != memory.delcaredSuits.end())
+        Ai::Remove(it->second, *card);
     memory.declaredCards.erase(card);
 }
 
-RoundTracker::RoundTracker(Memory& theMemory) : MemoryAdjuster(theMemory) { memory.suitPlayTimes.clear(); }
+RoundTracker::RoundTracker(Memory& theMemory) : MemoryAdjuster(theMemory) {
+    memory.suitPlayTimes.clear();
+}
 
 void RoundTracker::Initialize() {
     for (Ai::Suit suit : Ai::RealSuits) memory.suitPlayTimes[suit] = 0;
 }
 
-void RoundTracker::OnCardPlayed(TrixPlayer*, const Ai::CardPtr& card) { memory.suitPlayTimes[card->suit] += 1; }
+void RoundTracker::OnCardPlayed(TrixPlayer*, const Ai::CardPtr& card) {
+    memory.suitPlayTimes[card->suit] += 1;
+}
 
 }  // namespace oudiro

@@ -12,8 +12,10 @@ using Ai::CardConversion;
 void Round::AddPlayer(TrixPlayer*, TrixGameCore* core) {
     if (myCore != nullptr || core == nullptr) return;
     myCore = core;
-    subscriptions_.emplace_back(core->OnPlayerDidPlay().Add(
-        [this](TrixPlayer* player, const Card& card, PlaySource source) { OnPlayerDidPlay(player, card, source); }));
+    subscriptions_.emplace_back(
+        core->OnPlayerDidPlay().Add([this](TrixPlayer* player, const Card& card, PlaySource source) {
+            OnPlayerDidPlay(player, card, source);
+        }));
     subscriptions_.emplace_back(core->OnPlayerDidSelectDomains().Add(
         [this](TrixPlayer* king, const std::vector<Domains>& domains, PlaySource source) {
             OnPlayerDidSelectDomains(king, domains, source);
@@ -25,7 +27,9 @@ bool Round::DidPlayerPlay(const TrixPlayer* player) const {
     return std::find(roundPlayers.begin(), roundPlayers.end(), player) != roundPlayers.end();
 }
 
-TrixPlayer* Round::EatingPlayer() const { return playersCard.at(CurrentlyEatingCard); }
+TrixPlayer* Round::EatingPlayer() const {
+    return playersCard.at(CurrentlyEatingCard);
+}
 
 void Round::OnPlayerDidPlay(TrixPlayer* player, const Card& card, PlaySource) {
     Ai::CardPtr played = CardConversion::Convert(card);

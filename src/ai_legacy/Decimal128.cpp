@@ -148,7 +148,7 @@ UInt128 StripZeros(UInt128 c, int& scale) {
     return c;
 }
 
-} // namespace
+}  // namespace
 
 Decimal128 Decimal128::FromParts(UInt128 coefficient, int scale, bool negative) {
     if (coefficient >= Limit96) throw std::invalid_argument("Decimal128 coefficient exceeds 96 bits");
@@ -222,7 +222,9 @@ Decimal128 operator+(const Decimal128& a, const Decimal128& b) {
     return Decimal128::FromParts(r.coefficient, r.scale, neg);
 }
 
-Decimal128 operator-(const Decimal128& a, const Decimal128& b) { return a + (-b); }
+Decimal128 operator-(const Decimal128& a, const Decimal128& b) {
+    return a + (-b);
+}
 
 Decimal128 operator/(const Decimal128& a, const Decimal128& b) {
     if (b.coefficient == 0) throw std::domain_error("Decimal128 division by zero");
@@ -258,7 +260,9 @@ std::strong_ordering operator<=>(const Decimal128& a, const Decimal128& b) {
     int s = std::max(a.scale, b.scale);
     int c = Compare(Aligned(a.coefficient, s - a.scale), Aligned(b.coefficient, s - b.scale));
     if (an) c = -c;
-    return c < 0 ? std::strong_ordering::less : c > 0 ? std::strong_ordering::greater : std::strong_ordering::equal;
+    return c < 0   ? std::strong_ordering::less
+           : c > 0 ? std::strong_ordering::greater
+                   : std::strong_ordering::equal;
 }
 
-} // namespace oudiro
+}  // namespace oudiro

@@ -25,7 +25,9 @@ public:
 
     constexpr Decimal128() = default;
     constexpr Decimal128(int64_t value)  // NOLINT: implicit like a built-in number
-        : coefficient(value < 0 ? UInt128(0) - UInt128(value) : UInt128(value)), scale(0), negative(value < 0) {}
+        : coefficient(value < 0 ? UInt128(0) - UInt128(value) : UInt128(value)),
+          scale(0),
+          negative(value < 0) {}
 
     // Builds ±coefficient / 10^scale; throws std::invalid_argument when the
     // coefficient needs more than 96 bits or the scale lies outside 0..28.
@@ -55,4 +57,4 @@ private:
     bool negative = false;
 };
 
-} // namespace oudiro
+}  // namespace oudiro

@@ -23,4 +23,4 @@ std::shared_ptr<Round> LegacyControllerFactory::CreateRound(TrixGameCore& core) 
     return rounds != nullptr ? rounds->CreateRound(core) : nullptr;
 }
 
-} // namespace oudiro
+}  // namespace oudiro

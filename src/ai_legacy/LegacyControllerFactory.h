@@ -27,7 +27,8 @@ public:
     std::unique_ptr<Controller> CreateController(TrixPlayer& player, TrixGameCore* core, int32_t smartLevel,
                                                  Round* round) override;
     // The list must be the game's own (it is read live, never copied).
-    std::unique_ptr<ILegacyAIController> CreateLegacyController(const std::vector<TrixPlayer*>& players) override;
+    std::unique_ptr<ILegacyAIController> CreateLegacyController(
+        const std::vector<TrixPlayer*>& players) override;
     // The seat factory's round; none when it makes none.
     std::shared_ptr<Round> CreateRound(TrixGameCore& core) override;
 
@@ -36,4 +37,4 @@ private:
     IControllerFactory& seatFactory_;
 };
 
-} // namespace oudiro
+}  // namespace oudiro

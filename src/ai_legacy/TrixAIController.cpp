@@ -31,8 +31,12 @@ constexpr Card KingOfHearts{CardRank::King, CardSuit::Hearts};
 constexpr Card QueenOfHearts{CardRank::Queen, CardSuit::Hearts};
 constexpr Card AceOfHearts{CardRank::Ace, CardSuit::Hearts};
 
-int32_t RankOf(CardRank rank) { return static_cast<int32_t>(rank); }
-int32_t RankOf(const Card& card) { return RankOf(card.Rank); }
+int32_t RankOf(CardRank rank) {
+    return static_cast<int32_t>(rank);
+}
+int32_t RankOf(const Card& card) {
+    return RankOf(card.Rank);
+}
 
 bool Has(const std::vector<Card>& cards, const Card& card) {
     return std::find(cards.begin(), cards.end(), card) != cards.end();
@@ -52,31 +56,46 @@ bool IsForceComplex(const TrixOptions& options) {
 
 int32_t PriorityIndex(Domains domain) {
     switch (domain) {
-        case Domains::King: return 0;
-        case Domains::Diamonds: return 1;
-        case Domains::Queens: return 2;
-        case Domains::Eats: return 3;
-        default: return 4;
+        case Domains::King:
+            return 0;
+        case Domains::Diamonds:
+            return 1;
+        case Domains::Queens:
+            return 2;
+        case Domains::Eats:
+            return 3;
+        default:
+            return 4;
     }
 }
 
 bool QueenDeclared(const Game_Trix& game, CardSuit suit) {
     switch (suit) {
-        case CardSuit::Hearts: return game.HQDeclared;
-        case CardSuit::Spades: return game.SQDeclared;
-        case CardSuit::Diamonds: return game.DQDeclared;
-        case CardSuit::Clubs: return game.CQDeclared;
-        default: return false;
+        case CardSuit::Hearts:
+            return game.HQDeclared;
+        case CardSuit::Spades:
+            return game.SQDeclared;
+        case CardSuit::Diamonds:
+            return game.DQDeclared;
+        case CardSuit::Clubs:
+            return game.CQDeclared;
+        default:
+            return false;
     }
 }
 
 Declares SuperQueenOf(CardSuit suit) {
     switch (suit) {
-        case CardSuit::Hearts: return Declares::SuperHQ;
-        case CardSuit::Spades: return Declares::SuperSQ;
-        case CardSuit::Diamonds: return Declares::SuperDQ;
-        case CardSuit::Clubs: return Declares::SuperCQ;
-        default: return Declares::Nothing;
+        case CardSuit::Hearts:
+            return Declares::SuperHQ;
+        case CardSuit::Spades:
+            return Declares::SuperSQ;
+        case CardSuit::Diamonds:
+            return Declares::SuperDQ;
+        case CardSuit::Clubs:
+            return Declares::SuperCQ;
+        default:
+            return Declares::Nothing;
     }
 }
 
@@ -106,13 +125,14 @@ Game_Trix& GameOf(const TrixPlayer& player) {
 
 const std::vector<Card> EmptyColumn;
 
-} // namespace
+}  // namespace
 
 TrixAIController::TrixAIController(const std::vector<TrixPlayer*>& ThePlayers) : players(ThePlayers) {}
 
 // ---- The driver's questions ----
 
-DeclareParams TrixAIController::getAIDeclare(TrixPlayer& thePlayer, const TrixOptions& theOptions, TrixGameCore*) {
+DeclareParams TrixAIController::getAIDeclare(TrixPlayer& thePlayer, const TrixOptions& theOptions,
+                                             TrixGameCore*) {
     return getAIDeclare(thePlayer, theOptions, GameOf(thePlayer));
 }
 
@@ -166,16 +186,22 @@ TrixAIController::DomainValues TrixAIController::getDomainValues(const DomainSel
 int32_t TrixAIController::getDomainValue(Domains domain, const TrixPlayer& thePlayer, float CAV,
                                          const std::vector<CardSuit>& cutSuits) const {
     switch (domain) {
-        case Domains::King: return getKingValue(thePlayer, CAV, cutSuits);
-        case Domains::Queens: return getQueensValue(thePlayer, CAV, cutSuits);
-        case Domains::Diamonds: return getDiamondsValue(thePlayer, CAV);
-        case Domains::Eats: return getEatsValue(thePlayer, CAV);
-        case Domains::Trix: return getTrixValue(thePlayer, CAV);
+        case Domains::King:
+            return getKingValue(thePlayer, CAV, cutSuits);
+        case Domains::Queens:
+            return getQueensValue(thePlayer, CAV, cutSuits);
+        case Domains::Diamonds:
+            return getDiamondsValue(thePlayer, CAV);
+        case Domains::Eats:
+            return getEatsValue(thePlayer, CAV);
+        case Domains::Trix:
+            return getTrixValue(thePlayer, CAV);
     }
     return -1;
 }
 
-int32_t TrixAIController::getKingValue(const TrixPlayer& thePlayer, float CAV, const std::vector<CardSuit>& cutSuits) {
+int32_t TrixAIController::getKingValue(const TrixPlayer& thePlayer, float CAV,
+                                       const std::vector<CardSuit>& cutSuits) {
     const CardBundle hand = thePlayer.CardsActuallyInHand();
     const bool high = Has(hand, KingOfHearts) || Has(hand, AceOfHearts);
     const auto c = std::count_if(hand.begin(), hand.end(), [](const Card& card) {
@@ -198,8 +224,8 @@ int32_t TrixAIController::getQueensValue(const TrixPlayer& thePlayer, float CAV,
     int shortSuits = 0;
     bool allLong = true;
     for (CardSuit suit : FourSuits) {
-        const bool guarded = Has(hand, Card(CardRank::Queen, suit)) || Has(hand, Card(CardRank::King, suit)) ||
-                             Has(hand, Card(CardRank::Ace, suit));
+        const bool guarded = Has(hand, Card(CardRank::Queen, suit)) ||
+                             Has(hand, Card(CardRank::King, suit)) || Has(hand, Card(CardRank::Ace, suit));
         if (!guarded) continue;
         const auto n = std::count_if(hand.begin(), hand.end(), [&](const Card& card) {
             return card.Suit == suit && card.Rank != CardRank::Queen && card.Rank != CardRank::Ace;
@@ -240,7 +266,8 @@ int32_t TrixAIController::getTrixValue(const TrixPlayer&, float CAV) {
     return 3;
 }
 
-void TrixAIController::getAIDomain(DomainSelector& theSelector, TrixPlayer& thePlayer, const TrixOptions& theOptions) {
+void TrixAIController::getAIDomain(DomainSelector& theSelector, TrixPlayer& thePlayer,
+                                   const TrixOptions& theOptions) {
     const std::vector<Domains>& selectable = *theSelector.selectableDomains;
     if (selectable.size() == 1) {
         theSelector.AddDomain(selectable.front());
@@ -265,7 +292,8 @@ void TrixAIController::setDomains(DomainSelector& theSelector, const DomainValue
         return;
     }
     auto all = [&](int32_t value) {
-        return std::all_of(domainValues.begin(), domainValues.end(), [&](const auto& e) { return e.second == value; });
+        return std::all_of(domainValues.begin(), domainValues.end(),
+                           [&](const auto& e) { return e.second == value; });
     };
     if (all(0)) {
         theSelector.AddDomain(getPriority(domainValues.Keys()));
@@ -314,7 +342,8 @@ int32_t TrixAIController::GetAverageForForceComplex(const DomainValues& domainVa
     return sum / count;
 }
 
-std::optional<TrixAIController::DomainValue> TrixAIController::getHighestDomainValue(const DomainValues& domainValues) {
+std::optional<TrixAIController::DomainValue> TrixAIController::getHighestDomainValue(
+    const DomainValues& domainValues) {
     std::optional<DomainValue> best;
     for (const auto& entry : domainValues) {
         if (!best || entry.second > best->second ||
@@ -325,7 +354,8 @@ std::optional<TrixAIController::DomainValue> TrixAIController::getHighestDomainV
 }
 
 void TrixAIController::setDomainsForComplex(std::vector<Domains>& selectedDomains,
-                                            std::optional<DomainValue> highDomain, DomainValues& domainValues) {
+                                            std::optional<DomainValue> highDomain,
+                                            DomainValues& domainValues) {
     if (!highDomain) return;
     selectedDomains.push_back(highDomain->first);
     domainValues.erase(highDomain->first);
@@ -367,8 +397,8 @@ DeclareParams TrixAIController::getAIDeclare(TrixPlayer& thePlayer, const TrixOp
 
 // ---- Trick contracts ----
 
-int32_t TrixAIController::getCardScore(std::optional<Card> card, const TrixOptions& options, const Game_Trix& game,
-                                       const TrixPlayer& player) {
+int32_t TrixAIController::getCardScore(std::optional<Card> card, const TrixOptions& options,
+                                       const Game_Trix& game, const TrixPlayer& player) {
     if (!card) return 0;
     const auto& multipliers = game.kingdom.currentDomainMultipliers;
     int32_t score = 0;
@@ -380,7 +410,8 @@ int32_t TrixAIController::getCardScore(std::optional<Card> card, const TrixOptio
         }
         score = k * *m;
     }
-    if (const int32_t* m = multipliers.TryGet(Domains::Queens); m != nullptr && card->Rank == CardRank::Queen) {
+    if (const int32_t* m = multipliers.TryGet(Domains::Queens);
+        m != nullptr && card->Rank == CardRank::Queen) {
         int32_t q = options.queensScore;
         if (options.isDeclaringEnabled) {
             if (QueenDeclared(game, card->Suit)) q *= options.declareMultiplier;
@@ -388,7 +419,8 @@ int32_t TrixAIController::getCardScore(std::optional<Card> card, const TrixOptio
         }
         score += q * *m;
     }
-    if (const int32_t* m = multipliers.TryGet(Domains::Diamonds); m != nullptr && card->Suit == CardSuit::Diamonds)
+    if (const int32_t* m = multipliers.TryGet(Domains::Diamonds);
+        m != nullptr && card->Suit == CardSuit::Diamonds)
         score += *m * options.DiamondScore;
     return score;
 }
@@ -400,7 +432,8 @@ int32_t TrixAIController::getEatScore(const Eat& eat, const TrixOptions& options
     return sum;
 }
 
-TrixAIController::CardWeights TrixAIController::getCardsWeight(const TrixPlayer& player, const Game_Trix& game) const {
+TrixAIController::CardWeights TrixAIController::getCardsWeight(const TrixPlayer& player,
+                                                               const Game_Trix& game) const {
     const Eat& eat = game.currentEat();
     const int32_t eatScore = eat.cards.empty() ? 0 : getEatScore(eat, game.options, game, player);
     CardWeights weights;
@@ -433,7 +466,9 @@ int32_t TrixAIController::simulateRmainingPlayers(Card highCard, const TrixPlaye
                                                   const TrixPlayer* currentPlayer, int32_t playerNum,
                                                   const TrixOptions& options, const Game_Trix& game) const {
     const int32_t toPlay = std::max(playerNum, 5) - playerNum;
-    auto score = [&](const std::optional<Card>& card) { return getCardScore(card, options, game, *eatingPlayer); };
+    auto score = [&](const std::optional<Card>& card) {
+        return getCardScore(card, options, game, *eatingPlayer);
+    };
     auto find = [](const std::vector<Card>& cards, const Card& wanted) -> std::optional<Card> {
         if (Has(cards, wanted)) return wanted;
         return std::nullopt;
@@ -471,7 +506,8 @@ int32_t TrixAIController::simulateRmainingPlayers(Card highCard, const TrixPlaye
         } else {
             a = score(find(hand, KingOfHearts));
             if (a == 0) {
-                auto q = std::find_if(hand.begin(), hand.end(), [](const Card& c) { return c.Rank == CardRank::Queen; });
+                auto q = std::find_if(hand.begin(), hand.end(),
+                                      [](const Card& c) { return c.Rank == CardRank::Queen; });
                 if (q != hand.end()) a = score(*q);
             }
             if (a == 0) {
@@ -514,7 +550,8 @@ int32_t TrixAIController::getNumUnseesOfSuit(CardSuit suit, const TrixPlayer& pl
     return CountOthers(player, suit, INT32_MIN, INT32_MAX);
 }
 
-TrixAIController::SuitCounts TrixAIController::getSuitPriority(const TrixPlayer& player, const Game_Trix& game) const {
+TrixAIController::SuitCounts TrixAIController::getSuitPriority(const TrixPlayer& player,
+                                                               const Game_Trix& game) const {
     SuitCounts priority;
     if (game.HasDomain(Domains::King)) {
         const bool guarded = HoldsUnplayed(player, KingOfHearts) ||
@@ -589,8 +626,9 @@ std::optional<Card> TrixAIController::getNonTrixCard(const TrixPlayer& player, c
     const bool hasQueens = game.HasDomain(Domains::Queens);
 
     auto remove = [&](const Card& card) {
-        weights.erase(std::remove_if(weights.begin(), weights.end(), [&](const auto& w) { return w.first == card; }),
-                      weights.end());
+        weights.erase(
+            std::remove_if(weights.begin(), weights.end(), [&](const auto& w) { return w.first == card; }),
+            weights.end());
     };
     auto weighted = [&](const Card& card) {
         return std::any_of(weights.begin(), weights.end(), [&](const auto& w) { return w.first == card; });
@@ -605,8 +643,8 @@ std::optional<Card> TrixAIController::getNonTrixCard(const TrixPlayer& player, c
     }
 
     const bool middleSeat = inTrick == 1 || inTrick == 2;
-    const bool followsSuit =
-        middleSeat && std::any_of(weights.begin(), weights.end(), [&](const auto& w) { return w.first.Suit == led; });
+    const bool followsSuit = middleSeat && std::any_of(weights.begin(), weights.end(),
+                                                       [&](const auto& w) { return w.first.Suit == led; });
 
     // Second or third seat: keep the guards of a penalty card that may still fall to someone else.
     if (followsSuit && (hasKing || hasQueens)) {
@@ -619,16 +657,18 @@ std::optional<Card> TrixAIController::getNonTrixCard(const TrixPlayer& player, c
                     (!isCardSeen(KingOfHearts, player, &game) || !isCardSeen(QueenOfHearts, player, &game)) &&
                     notAllCut)
                     remove(AceOfHearts);
-            } else if (!isCardSeen(KingOfHearts, player, &game) && weighted(AceOfHearts) && weights.size() > 1 &&
-                       notAllCut) {
+            } else if (!isCardSeen(KingOfHearts, player, &game) && weighted(AceOfHearts) &&
+                       weights.size() > 1 && notAllCut) {
                 remove(AceOfHearts);
             }
         } else if (hasQueens) {
             const Card ace(CardRank::Ace, led), king(CardRank::King, led);
             const bool hasGuard = weighted(ace) || weighted(king);
-            const bool onlyGuards = std::all_of(weights.begin(), weights.end(),
-                                                [&](const auto& w) { return w.first == ace || w.first == king; });
-            if (hasGuard && !onlyGuards && !isCardSeen(Card(CardRank::Queen, led), player, &game) && notAllCut) {
+            const bool onlyGuards = std::all_of(weights.begin(), weights.end(), [&](const auto& w) {
+                return w.first == ace || w.first == king;
+            });
+            if (hasGuard && !onlyGuards && !isCardSeen(Card(CardRank::Queen, led), player, &game) &&
+                notAllCut) {
                 remove(ace);
                 remove(king);
             }
@@ -683,7 +723,8 @@ std::optional<Card> TrixAIController::getNonTrixCard(const TrixPlayer& player, c
     };
     std::optional<std::pair<Card, int32_t>> best;
     for (const auto& entry : weights) {
-        if (!best || entry.second < best->second || (entry.second == best->second && beats(entry.first, best->first)))
+        if (!best || entry.second < best->second ||
+            (entry.second == best->second && beats(entry.first, best->first)))
             best = entry;
     }
     return best->first;
@@ -722,7 +763,8 @@ int32_t TrixAIController::Reach(const Card& card, const CardBundle& cardsInHand,
     return card.Rank > suitStarter ? up : down;
 }
 
-std::optional<Card> TrixAIController::getTrixCard(const CardBundle& playableCards, const CardBundle& cardsInHand,
+std::optional<Card> TrixAIController::getTrixCard(const CardBundle& playableCards,
+                                                  const CardBundle& cardsInHand,
                                                   const Game_Trix& game) const {
     const CardRank starter = game.options.trixSuitStarter;
     const int32_t f = getFurthestBlokedCard(playableCards, cardsInHand, game);
@@ -748,8 +790,8 @@ std::optional<Card> TrixAIController::getTrixCard(const CardBundle& playableCard
     return best;
 }
 
-int32_t TrixAIController::getFurthestBlokedCard(const CardBundle& playableCards, const CardBundle& cardsInHand,
-                                                const Game_Trix& game) const {
+int32_t TrixAIController::getFurthestBlokedCard(const CardBundle& playableCards,
+                                                const CardBundle& cardsInHand, const Game_Trix& game) const {
     const CardRank starter = game.options.trixSuitStarter;
     std::vector<Card> blocked;
     for (const Card& c : cardsInHand)
@@ -766,15 +808,19 @@ int32_t TrixAIController::getFurthestBlokedCard(const CardBundle& playableCards,
     for (CardSuit suit : FourSuits) {
         std::vector<Card> suitCards = OfSuit(blocked, suit);
         if (suitCards.empty()) continue;
-        std::sort(suitCards.begin(), suitCards.end(), [](const Card& x, const Card& y) { return x.Rank < y.Rank; });
-        const std::vector<Card>* column = game.currentPile ? getTrixSuitPile(suit, *game.currentPile) : nullptr;
-        furthest = std::max(furthest, getHighestDistanceCard(suitCards, column ? *column : EmptyColumn, starter));
+        std::sort(suitCards.begin(), suitCards.end(),
+                  [](const Card& x, const Card& y) { return x.Rank < y.Rank; });
+        const std::vector<Card>* column =
+            game.currentPile ? getTrixSuitPile(suit, *game.currentPile) : nullptr;
+        furthest =
+            std::max(furthest, getHighestDistanceCard(suitCards, column ? *column : EmptyColumn, starter));
     }
     return furthest;
 }
 
 std::vector<Card> TrixAIController::getHighDistCards(const CardBundle& playableCards, int32_t f,
-                                                     const CardBundle& cardsInHand, CardRank suitStarter) const {
+                                                     const CardBundle& cardsInHand,
+                                                     CardRank suitStarter) const {
     std::vector<Card> kept;
     for (const Card& p : playableCards) {
         const int32_t up = p.Rank >= suitStarter ? getDistances(p, RunAbove(p, cardsInHand)) : 0;
@@ -786,8 +832,10 @@ std::vector<Card> TrixAIController::getHighDistCards(const CardBundle& playableC
 
 Decimal128 TrixAIController::doTrixCalc(const Card& card, int32_t f, const CardBundle& cardsInHand,
                                         CardRank suitStarter) const {
-    const std::vector<Card> above = card.Rank >= suitStarter ? RunAbove(card, cardsInHand) : std::vector<Card>();
-    const std::vector<Card> below = card.Rank <= suitStarter ? RunBelow(card, cardsInHand) : std::vector<Card>();
+    const std::vector<Card> above =
+        card.Rank >= suitStarter ? RunAbove(card, cardsInHand) : std::vector<Card>();
+    const std::vector<Card> below =
+        card.Rank <= suitStarter ? RunBelow(card, cardsInHand) : std::vector<Card>();
     if (above.empty() && below.empty()) return Decimal128();
     auto side = [&](const std::vector<Card>& run) {
         if (run.empty()) return Decimal128();
@@ -800,8 +848,8 @@ Decimal128 TrixAIController::doTrixCalc(const Card& card, int32_t f, const CardB
     return side(card.Rank > suitStarter ? above : below);
 }
 
-std::optional<Card> TrixAIController::getTrixCardFromZeroValues(std::vector<Card> zeroCalcCards, CardRank suitStarter,
-                                                                bool checkHighDist) {
+std::optional<Card> TrixAIController::getTrixCardFromZeroValues(std::vector<Card> zeroCalcCards,
+                                                                CardRank suitStarter, bool checkHighDist) {
     for (CardRank edge : {CardRank::Num2, CardRank::Ace}) {
         auto it = std::find_if(zeroCalcCards.begin(), zeroCalcCards.end(),
                                [&](const Card& c) { return c.Rank == edge; });
@@ -838,8 +886,8 @@ const std::vector<Card>* TrixAIController::getTrixSuitPile(CardSuit suit, const 
     return pile.Column(suit);
 }
 
-int32_t TrixAIController::getHighestDistanceCard(const std::vector<Card>& suitCards, const std::vector<Card>& suitPile,
-                                                 CardRank suitStarter) {
+int32_t TrixAIController::getHighestDistanceCard(const std::vector<Card>& suitCards,
+                                                 const std::vector<Card>& suitPile, CardRank suitStarter) {
     if (suitCards.empty()) return INT32_MIN;
     int32_t top = RankOf(suitStarter), bottom = RankOf(suitStarter);
     if (suitPile.size() >= 2) {
@@ -853,4 +901,4 @@ int32_t TrixAIController::getHighestDistanceCard(const std::vector<Card>& suitCa
     return std::max(bottom - RankOf(*lo), RankOf(*hi) - top);
 }
 
-} // namespace oudiro
+}  // namespace oudiro

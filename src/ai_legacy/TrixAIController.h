@@ -44,7 +44,9 @@ public:
     // One count per CardSuit value (NotSet, the four suits, Jokers).
     struct SuitCounts {
         std::array<int32_t, 6> values{};
-        int32_t& operator[](CardSuit suit) { return values[static_cast<size_t>(static_cast<int32_t>(suit) + 1)]; }
+        int32_t& operator[](CardSuit suit) {
+            return values[static_cast<size_t>(static_cast<int32_t>(suit) + 1)];
+        }
         int32_t operator[](CardSuit suit) const {
             return values[static_cast<size_t>(static_cast<int32_t>(suit) + 1)];
         }
@@ -62,13 +64,16 @@ public:
     const int32_t nonTrixPlayLowThresholdStartOfGame = 4;
 
     // ---- The driver's three questions ----
-    void getAIDomain(DomainSelector& theSelector, TrixPlayer& thePlayer, const TrixOptions& theOptions) override;
+    void getAIDomain(DomainSelector& theSelector, TrixPlayer& thePlayer,
+                     const TrixOptions& theOptions) override;
     // The driver is read through the seat's game (the driver is that game).
-    DeclareParams getAIDeclare(TrixPlayer& thePlayer, const TrixOptions& theOptions, TrixGameCore* game) override;
+    DeclareParams getAIDeclare(TrixPlayer& thePlayer, const TrixOptions& theOptions,
+                               TrixGameCore* game) override;
     std::optional<Card> getAICard(TrixPlayer& player, TrixGameCore* game) override;
 
     // The same answers over the rules alone.
-    DeclareParams getAIDeclare(TrixPlayer& thePlayer, const TrixOptions& theOptions, const Game_Trix& game) const;
+    DeclareParams getAIDeclare(TrixPlayer& thePlayer, const TrixOptions& theOptions,
+                               const Game_Trix& game) const;
     // Throws std::logic_error when the seat has no playable card.
     Card getAICard(const TrixPlayer& player, const Game_Trix& game) const;
 
@@ -76,12 +81,15 @@ public:
     static std::vector<CardSuit> getCutSuits(const TrixPlayer& player);
     static std::vector<CardSuit> getCutSuits(const std::vector<Card>& cardInHand);
     // Average card value (rank + 2) of the unplayed cards, of one suit when given; 0 without cards.
-    static float calcCardsAverageValue(const TrixPlayer& thePlayer, std::optional<CardSuit> suit = std::nullopt);
+    static float calcCardsAverageValue(const TrixPlayer& thePlayer,
+                                       std::optional<CardSuit> suit = std::nullopt);
     DomainValues getDomainValues(const DomainSelector& theSelector, const TrixPlayer& thePlayer) const;
     int32_t getDomainValue(Domains domain, const TrixPlayer& thePlayer, float CAV,
                            const std::vector<CardSuit>& cutSuits) const;
-    static int32_t getKingValue(const TrixPlayer& thePlayer, float CAV, const std::vector<CardSuit>& cutSuits);
-    static int32_t getQueensValue(const TrixPlayer& thePlayer, float CAV, const std::vector<CardSuit>& cutSuits);
+    static int32_t getKingValue(const TrixPlayer& thePlayer, float CAV,
+                                const std::vector<CardSuit>& cutSuits);
+    static int32_t getQueensValue(const TrixPlayer& thePlayer, float CAV,
+                                  const std::vector<CardSuit>& cutSuits);
     static int32_t getDiamondsValue(const TrixPlayer& thePlayer, float CAV);
     static int32_t getEatsValue(const TrixPlayer& thePlayer, float CAV);
     static int32_t getTrixValue(const TrixPlayer& thePlayer, float CAV);
@@ -91,8 +99,8 @@ public:
     static Domains getPriority(const std::vector<Domains>& DomainsToCallOn);
     static int32_t GetAverageForForceComplex(const DomainValues& domainValues);
     static std::optional<DomainValue> getHighestDomainValue(const DomainValues& domainValues);
-    static void setDomainsForComplex(std::vector<Domains>& selectedDomains, std::optional<DomainValue> highDomain,
-                                     DomainValues& domainValues);
+    static void setDomainsForComplex(std::vector<Domains>& selectedDomains,
+                                     std::optional<DomainValue> highDomain, DomainValues& domainValues);
 
     // ---- Trick contracts ----
     std::optional<Card> getNonTrixCard(const TrixPlayer& player, const Game_Trix& game) const;
@@ -101,10 +109,12 @@ public:
     static int32_t getEatScore(const Eat& eat, const TrixOptions& options, const Game_Trix& game,
                                const TrixPlayer& player);
     CardWeights getCardsWeight(const TrixPlayer& player, const Game_Trix& game) const;
-    int32_t getCardWeight(const Card& card, const TrixPlayer& player, const Game_Trix& game, int32_t eatScore) const;
+    int32_t getCardWeight(const Card& card, const TrixPlayer& player, const Game_Trix& game,
+                          int32_t eatScore) const;
     // The points the seats still to play add; `eatingPlayer` ends as the trick's taker.
-    int32_t simulateRmainingPlayers(Card highCard, const TrixPlayer*& eatingPlayer, const TrixPlayer* currentPlayer,
-                                    int32_t playerNum, const TrixOptions& options, const Game_Trix& game) const;
+    int32_t simulateRmainingPlayers(Card highCard, const TrixPlayer*& eatingPlayer,
+                                    const TrixPlayer* currentPlayer, int32_t playerNum,
+                                    const TrixOptions& options, const Game_Trix& game) const;
     SuitCounts getNumUnseesSuits(const TrixPlayer& player) const;
     int32_t getNumUnseesOfSuit(CardSuit suit, const TrixPlayer& player) const;
     SuitCounts getSuitPriority(const TrixPlayer& player, const Game_Trix& game) const;
@@ -122,15 +132,16 @@ public:
                                     const Game_Trix& game) const;
     int32_t getFurthestBlokedCard(const CardBundle& playableCards, const CardBundle& cardsInHand,
                                   const Game_Trix& game) const;
-    std::vector<Card> getHighDistCards(const CardBundle& playableCards, int32_t f, const CardBundle& cardsInHand,
-                                       CardRank suitStarter) const;
-    Decimal128 doTrixCalc(const Card& card, int32_t f, const CardBundle& cardsInHand, CardRank suitStarter) const;
-    static std::optional<Card> getTrixCardFromZeroValues(std::vector<Card> zeroCalcCards, CardRank suitStarter,
-                                                         bool checkHighDist);
+    std::vector<Card> getHighDistCards(const CardBundle& playableCards, int32_t f,
+                                       const CardBundle& cardsInHand, CardRank suitStarter) const;
+    Decimal128 doTrixCalc(const Card& card, int32_t f, const CardBundle& cardsInHand,
+                          CardRank suitStarter) const;
+    static std::optional<Card> getTrixCardFromZeroValues(std::vector<Card> zeroCalcCards,
+                                                         CardRank suitStarter, bool checkHighDist);
     static int32_t getDistances(const Card& card, const std::vector<Card>& suitCards);
     static const std::vector<Card>* getTrixSuitPile(CardSuit suit, const TrixPile& pile);
-    static int32_t getHighestDistanceCard(const std::vector<Card>& suitCards, const std::vector<Card>& suitPile,
-                                          CardRank suitStarter);
+    static int32_t getHighestDistanceCard(const std::vector<Card>& suitCards,
+                                          const std::vector<Card>& suitPile, CardRank suitStarter);
 
 private:
     // The seat's unplayed cards of the card's suit beyond it, moving away from it.
@@ -142,4 +153,4 @@ private:
     int32_t CountOthers(const TrixPlayer& player, CardSuit suit, int32_t minRank, int32_t maxRank) const;
 };
 
-} // namespace oudiro
+}  // namespace oudiro

@@ -14,7 +14,9 @@ namespace oudiro {
 class CardBundle : public std::vector<Card> {
 public:
     CardBundle() { reserve(9); }
-    explicit CardBundle(int expectedCount) { reserve(expectedCount > 0 ? static_cast<size_t>(expectedCount) : 0); }
+    explicit CardBundle(int expectedCount) {
+        reserve(expectedCount > 0 ? static_cast<size_t>(expectedCount) : 0);
+    }
     CardBundle(std::initializer_list<Card> cards) : std::vector<Card>(cards) {}
     template <class It>
     CardBundle(It first, It last) : std::vector<Card>(first, last) {}

@@ -9,6 +9,8 @@ void CardHolder::RemoveCard(const Card& card) {
     if (it != cards.end()) cards.erase(it);
 }
 
-bool CardHolder::HasCard(const Card& card) const { return std::find(cards.begin(), cards.end(), card) != cards.end(); }
+bool CardHolder::HasCard(const Card& card) const {
+    return std::find(cards.begin(), cards.end(), card) != cards.end();
+}
 
 }  // namespace oudiro

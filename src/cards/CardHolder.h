@@ -16,7 +16,9 @@ public:
     CardBundle cards;
 
     void AddCard(const Card& cardToAdd) { cards.push_back(cardToAdd); }
-    void AddCards(const std::vector<Card>& cardsToAdd) { cards.insert(cards.end(), cardsToAdd.begin(), cardsToAdd.end()); }
+    void AddCards(const std::vector<Card>& cardsToAdd) {
+        cards.insert(cards.end(), cardsToAdd.begin(), cardsToAdd.end());
+    }
     // Removes the first equal card; nothing happens when none is held.
     void RemoveCard(const Card& card);
     void RemoveAllCards() { cards.clear(); }

@@ -24,13 +24,15 @@ bool CardListUtility::ContainsAnyCardSuitExcept(const std::vector<Card>& cards, 
 
 CardBundle CardListUtility::GetSubCardsInSuit(const std::vector<Card>& cards, CardSuit suit) {
     CardBundle out(static_cast<int>(cards.size()));
-    std::copy_if(cards.begin(), cards.end(), std::back_inserter(out), [&](const Card& c) { return c.Suit == suit; });
+    std::copy_if(cards.begin(), cards.end(), std::back_inserter(out),
+                 [&](const Card& c) { return c.Suit == suit; });
     return out;
 }
 
 CardBundle CardListUtility::GetSubCardsNotInSuit(const std::vector<Card>& cards, CardSuit suit) {
     CardBundle out(static_cast<int>(cards.size()));
-    std::copy_if(cards.begin(), cards.end(), std::back_inserter(out), [&](const Card& c) { return c.Suit != suit; });
+    std::copy_if(cards.begin(), cards.end(), std::back_inserter(out),
+                 [&](const Card& c) { return c.Suit != suit; });
     return out;
 }
 
@@ -44,12 +46,13 @@ bool CardListUtility::ContainsCard(const std::vector<Card>& cards, CardRank rank
 
 bool CardListUtility::IsHamamCards(const std::vector<Card>& cards) {
     return std::none_of(cards.begin(), cards.end(), [](const Card& c) {
-        return c.Suit == CardSuit::Jokers || static_cast<int32_t>(c.Rank) > static_cast<int32_t>(CardRank::Num10);
+        return c.Suit == CardSuit::Jokers ||
+               static_cast<int32_t>(c.Rank) > static_cast<int32_t>(CardRank::Num10);
     });
 }
 
-void CardListUtility::ShiftElements(std::vector<UICard*>& uicards, int firstElementIndex, int lastElementIndex,
-                                    int targetIndex) {
+void CardListUtility::ShiftElements(std::vector<UICard*>& uicards, int firstElementIndex,
+                                    int lastElementIndex, int targetIndex) {
     if (firstElementIndex > lastElementIndex) return;
     auto size = static_cast<int>(uicards.size());
     // Each step removes at i and inserts at the next target; checked up front so a bad call moves nothing.
@@ -75,7 +78,8 @@ void CardListUtility::SortCards(std::vector<UICard*>& uicards, const UICardCompa
 }
 
 void CardListUtility::FixSortedCardSiblingIndexes(const std::vector<UICard*>& uicards) {
-    for (size_t i = 0; i < uicards.size(); ++i) uicards[i]->rectTransform().SetSiblingIndex(static_cast<int>(i));
+    for (size_t i = 0; i < uicards.size(); ++i)
+        uicards[i]->rectTransform().SetSiblingIndex(static_cast<int>(i));
 }
 
 }  // namespace oudiro

@@ -6,9 +6,12 @@ namespace oudiro {
 
 double EloRating::GetScore(Result result) {
     switch (result) {
-        case Result::Win: return 1.0;
-        case Result::Draw: return 0.5;
-        case Result::Loss: return 0.0;
+        case Result::Win:
+            return 1.0;
+        case Result::Draw:
+            return 0.5;
+        case Result::Loss:
+            return 0.0;
     }
     return 0.0;
 }

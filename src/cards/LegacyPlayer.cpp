@@ -13,7 +13,9 @@ LegacyPlayer* LegacyPlayer::next() const {
     return legacy;
 }
 
-void LegacyPlayer::initCardsInHand() { initCardsInHand(9); }
+void LegacyPlayer::initCardsInHand() {
+    initCardsInHand(9);
+}
 
 void LegacyPlayer::initCardsInHand(int numCards) {
     cards.clear();
@@ -53,9 +55,13 @@ void LegacyPlayer::SetPlayed(const Card& card, bool played) {
     areCardsPlayed[FlagIndex(static_cast<size_t>(it - cards.begin()))] = played;
 }
 
-void LegacyPlayer::PlayCard(const Card& card) { SetPlayed(card, true); }
+void LegacyPlayer::PlayCard(const Card& card) {
+    SetPlayed(card, true);
+}
 
-void LegacyPlayer::UnplayCard(const Card& card) { SetPlayed(card, false); }
+void LegacyPlayer::UnplayCard(const Card& card) {
+    SetPlayed(card, false);
+}
 
 bool LegacyPlayer::IsCardPlayed(const Card& card) const {
     auto it = std::find(cards.begin(), cards.end(), card);

@@ -11,7 +11,9 @@ void Player::SetToComputer(const std::string& playerName, int avatar) {
     type = PlayerType::Computer;
 }
 
-void Player::SetToLocal(std::shared_ptr<IUserProfile> profile) { TakeProfile(std::move(profile), PlayerType::Local); }
+void Player::SetToLocal(std::shared_ptr<IUserProfile> profile) {
+    TakeProfile(std::move(profile), PlayerType::Local);
+}
 
 void Player::SetToLocal(const std::string& playerName, int avatar) {
     name = playerName;
@@ -19,7 +21,9 @@ void Player::SetToLocal(const std::string& playerName, int avatar) {
     type = PlayerType::Local;
 }
 
-void Player::SetToRemote(std::shared_ptr<IUserProfile> profile) { TakeProfile(std::move(profile), PlayerType::Remote); }
+void Player::SetToRemote(std::shared_ptr<IUserProfile> profile) {
+    TakeProfile(std::move(profile), PlayerType::Remote);
+}
 
 void Player::TakeProfile(std::shared_ptr<IUserProfile> profile, PlayerType newType) {
     // Seating a person needs their profile; refuse before anything changes.

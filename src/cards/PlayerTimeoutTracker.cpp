@@ -21,7 +21,9 @@ bool PlayerTimeoutTracker::TimeoutPlayer(int playerIndex) {
     return count == _maxTimeouts;
 }
 
-bool PlayerTimeoutTracker::IsPlayerTimedOut(int playerIndex) const { return _playerTimeouts[Index(playerIndex)] >= _maxTimeouts; }
+bool PlayerTimeoutTracker::IsPlayerTimedOut(int playerIndex) const {
+    return _playerTimeouts[Index(playerIndex)] >= _maxTimeouts;
+}
 
 void PlayerTimeoutTracker::ResetPlayer(int playerIndex, int gracePeriodAmount) {
     _playerTimeouts[Index(playerIndex)] = -gracePeriodAmount;

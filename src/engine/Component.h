@@ -12,29 +12,29 @@ class EngineObject;
 // component, in the order objects and their components were added; Awake runs when the component
 // is attached and OnDestroy when its object is destroyed.
 class Component {
- public:
-  Component() = default;
-  Component(const Component&) = delete;
-  Component& operator=(const Component&) = delete;
-  virtual ~Component() = default;
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
 
-  EngineObject& Object() const { return *object; }
-  bool IsAlive() const { return liveness.IsAlive(); }
-  LivenessWatch Watch() const { return liveness.Watch(); }
+    EngineObject& Object() const { return *object; }
+    bool IsAlive() const { return liveness.IsAlive(); }
+    LivenessWatch Watch() const { return liveness.Watch(); }
 
-  // Starts an engine routine that ends with this component's object.
-  RoutineHandle StartRoutine(EngineRoutine routine);
-  void StopRoutine(RoutineHandle handle);
+    // Starts an engine routine that ends with this component's object.
+    RoutineHandle StartRoutine(EngineRoutine routine);
+    void StopRoutine(RoutineHandle handle);
 
- protected:
-  virtual void Awake() {}
-  virtual void Update() {}
-  virtual void OnDestroy() {}
+protected:
+    virtual void Awake() {}
+    virtual void Update() {}
+    virtual void OnDestroy() {}
 
- private:
-  friend class EngineObject;
-  EngineObject* object = nullptr;
-  Liveness liveness;
+private:
+    friend class EngineObject;
+    EngineObject* object = nullptr;
+    Liveness liveness;
 };
 
 }  // namespace oudiro

@@ -16,25 +16,25 @@ namespace {
 std::uint64_t nextEngineId = 0;
 
 bool IsDeviceId(const std::string& s) {
-  if (s.size() != 32) return false;
-  for (char c : s) {
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-  }
-  return true;
+    if (s.size() != 32) return false;
+    for (char c : s) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
 }
 
 std::string MakeDeviceId() {
-  std::random_device rd;
-  static const char* digits = "0123456789abcdef";
-  std::string s;
-  for (int i = 0; i < 8; ++i) {
-    unsigned v = rd();
-    for (int j = 0; j < 4; ++j) {
-      s += digits[v & 15u];
-      v >>= 4;
+    std::random_device rd;
+    static const char* digits = "0123456789abcdef";
+    std::string s;
+    for (int i = 0; i < 8; ++i) {
+        unsigned v = rd();
+        for (int j = 0; j < 4; ++j) {
+            s += digits[v & 15u];
+            v >>= 4;
+        }
     }
-  }
-  return s;
+    return s;
 }
 }  // namespace
 
@@ -43,110 +43,114 @@ Engine::Engine(EngineOptions options)
       platform(options.platform ? std::move(options.platform) : std::make_unique<HeadlessPlatform>()),
       clock(options.clock ? std::move(options.clock) : std::make_unique<RealClock>(60)),
       dataFolder(options.dataFolder ? *options.dataFolder : DefaultDataFolder()) {
-  if (current) throw std::logic_error("An engine is already running");
-  current = this;
-  scene = std::make_unique<Scene>(*this);
+    if (current) throw std::logic_error("An engine is already running");
+    current = this;
+    scene = std::make_unique<Scene>(*this);
 }
 
 Engine::~Engine() {
-  // Routine frames may refer to objects, so they go first; then the objects; settings last.
-  // The scene object itself stays until the members go, so late destructors can still reach it.
-  routines.DestroyAll();
-  scene->DestroyAll();
-  routines.DestroyAll();
-  if (settings && settings->HasUnsavedChanges()) settings->Save();
-  current = nullptr;
+    // Routine frames may refer to objects, so they go first; then the objects; settings last.
+    // The scene object itself stays until the members go, so late destructors can still reach it.
+    routines.DestroyAll();
+    scene->DestroyAll();
+    routines.DestroyAll();
+    if (settings && settings->HasUnsavedChanges()) settings->Save();
+    current = nullptr;
 }
 
 Engine& Engine::Current() {
-  if (!current) throw std::logic_error("No engine is running");
-  return *current;
+    if (!current) throw std::logic_error("No engine is running");
+    return *current;
 }
 
 std::filesystem::path Engine::DefaultDataFolder() {
-  if (const char* env = std::getenv("OUDIRO_DATA_DIR"); env && *env) return env;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "oudiro";
-  if (const char* home = std::getenv("HOME"); home && *home) {
-    return std::filesystem::path(home) / ".local" / "share" / "oudiro";
-  }
-  return std::filesystem::current_path() / "oudiro-data";
+    if (const char* env = std::getenv("OUDIRO_DATA_DIR"); env && *env) return env;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "oudiro";
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::filesystem::path(home) / ".local" / "share" / "oudiro";
+    }
+    return std::filesystem::current_path() / "oudiro-data";
 }
 
 void Engine::Tick() {
-  if (ticking) throw std::logic_error("Engine::Tick called from inside a frame");
-  ticking = true;
-  platform->PollEvents(*this);
-  deltaTime = clock->BeginFrame();
-  gameTime += deltaTime;
-  ++frameCount;
-  scene->UpdateAll();
-  routines.StepAll(frameCount, gameTime);
-  scene->CollectDestroyed();
-  ticking = false;
+    if (ticking) throw std::logic_error("Engine::Tick called from inside a frame");
+    ticking = true;
+    platform->PollEvents(*this);
+    deltaTime = clock->BeginFrame();
+    gameTime += deltaTime;
+    ++frameCount;
+    scene->UpdateAll();
+    routines.StepAll(frameCount, gameTime);
+    scene->CollectDestroyed();
+    ticking = false;
 }
 
 void Engine::StepFrames(int frames) {
-  for (int i = 0; i < frames; ++i) Tick();
+    for (int i = 0; i < frames; ++i) Tick();
 }
 
 void Engine::RunUntil(double time) {
-  while (gameTime < time) Tick();
+    while (gameTime < time) Tick();
 }
 
 int Engine::Run() {
-  while (!quitRequested) Tick();
-  return 0;
+    while (!quitRequested) Tick();
+    return 0;
 }
 
 std::string Engine::PersistentDataPath() {
-  if (!dataFolderMade) {
-    std::error_code ec;
-    std::filesystem::create_directories(dataFolder, ec);
-    if (ec) EngineLog::Error("Data folder " + dataFolder.string() + " could not be created: " + ec.message());
-    dataFolderMade = true;
-  }
-  return dataFolder.string();
+    if (!dataFolderMade) {
+        std::error_code ec;
+        std::filesystem::create_directories(dataFolder, ec);
+        if (ec)
+            EngineLog::Error("Data folder " + dataFolder.string() + " could not be created: " + ec.message());
+        dataFolderMade = true;
+    }
+    return dataFolder.string();
 }
 
 void Engine::SetPersistentDataPath(const std::filesystem::path& folder) {
-  if (settings && settings->HasUnsavedChanges()) settings->Save();
-  settings.reset();
-  deviceId.reset();
-  dataFolder = folder;
-  dataFolderMade = false;
+    if (settings && settings->HasUnsavedChanges()) settings->Save();
+    settings.reset();
+    deviceId.reset();
+    dataFolder = folder;
+    dataFolderMade = false;
 }
 
 std::string Engine::DeviceUniqueIdentifier() {
-  if (deviceId) return *deviceId;
-  const auto file = std::filesystem::path(PersistentDataPath()) / DeviceIdFileName;
-  {
-    std::ifstream in(file);
-    std::string stored;
-    if (in >> stored && IsDeviceId(stored)) return *(deviceId = stored);
-  }
-  std::string made = MakeDeviceId();
-  std::ofstream out(file, std::ios::trunc);
-  out << made << '\n';
-  if (!out) EngineLog::Warning("Device identifier could not be stored in " + file.string());
-  return *(deviceId = made);
+    if (deviceId) return *deviceId;
+    const auto file = std::filesystem::path(PersistentDataPath()) / DeviceIdFileName;
+    {
+        std::ifstream in(file);
+        std::string stored;
+        if (in >> stored && IsDeviceId(stored)) return *(deviceId = stored);
+    }
+    std::string made = MakeDeviceId();
+    std::ofstream out(file, std::ios::trunc);
+    out << made << '\n';
+    if (!out) EngineLog::Warning("Device identifier could not be stored in " + file.string());
+    return *(deviceId = made);
 }
 
 PlayerSettings& Engine::Settings() {
-  if (!settings) settings = std::make_unique<PlayerSettings>(std::filesystem::path(PersistentDataPath()) / PlayerSettings::FileName);
-  return *settings;
+    if (!settings)
+        settings = std::make_unique<PlayerSettings>(std::filesystem::path(PersistentDataPath()) /
+                                                    PlayerSettings::FileName);
+    return *settings;
 }
 
 void Engine::SetPaused(bool value) {
-  if (paused == value) return;
-  paused = value;
-  OnPause.Invoke(value);
+    if (paused == value) return;
+    paused = value;
+    OnPause.Invoke(value);
 }
 
 void Engine::Quit() {
-  if (quitRequested) return;
-  quitRequested = true;
-  OnQuit.Invoke();
-  if (settings && settings->HasUnsavedChanges()) settings->Save();
+    if (quitRequested) return;
+    quitRequested = true;
+    OnQuit.Invoke();
+    if (settings && settings->HasUnsavedChanges()) settings->Save();
 }
 
 }  // namespace oudiro

@@ -16,11 +16,11 @@
 namespace oudiro {
 
 struct EngineOptions {
-  std::unique_ptr<IPlatform> platform;  // headless when empty
-  std::unique_ptr<IClock> clock;        // a real clock at 60 frames per second when empty
-  // The persistent data folder; when empty, $OUDIRO_DATA_DIR, else $XDG_DATA_HOME/oudiro,
-  // else ~/.local/share/oudiro.
-  std::optional<std::filesystem::path> dataFolder;
+    std::unique_ptr<IPlatform> platform;  // headless when empty
+    std::unique_ptr<IClock> clock;        // a real clock at 60 frames per second when empty
+    // The persistent data folder; when empty, $OUDIRO_DATA_DIR, else $XDG_DATA_HOME/oudiro,
+    // else ~/.local/share/oudiro.
+    std::optional<std::filesystem::path> dataFolder;
 };
 
 // Our stand-in for the game engine: one scene, the frame loop and clock, engine routines, the
@@ -32,74 +32,74 @@ struct EngineOptions {
 //   Engine engine({.clock = std::make_unique<VirtualClock>(0.1)});
 //   engine.StepFrames(10);  // game time is now 1.0
 class Engine {
- public:
-  explicit Engine(EngineOptions options = {});
-  Engine(const Engine&) = delete;
-  Engine& operator=(const Engine&) = delete;
-  ~Engine();
+public:
+    explicit Engine(EngineOptions options = {});
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
 
-  // The running engine; throws std::logic_error when there is none.
-  static Engine& Current();
-  static Engine* TryCurrent() { return current; }
-  // Unique per engine made in this process.
-  std::uint64_t Id() const { return id; }
+    // The running engine; throws std::logic_error when there is none.
+    static Engine& Current();
+    static Engine* TryCurrent() { return current; }
+    // Unique per engine made in this process.
+    std::uint64_t Id() const { return id; }
 
-  void Tick();
-  void StepFrames(int frames);
-  // Ticks until the game time reaches `gameTime`.
-  void RunUntil(double gameTime);
-  // Ticks until Quit() is asked for; returns the exit code.
-  int Run();
+    void Tick();
+    void StepFrames(int frames);
+    // Ticks until the game time reaches `gameTime`.
+    void RunUntil(double gameTime);
+    // Ticks until Quit() is asked for; returns the exit code.
+    int Run();
 
-  double GameTime() const { return gameTime; }
-  double DeltaTime() const { return deltaTime; }
-  std::uint64_t FrameCount() const { return frameCount; }
-  double RealTimeSinceStartup() const { return clock->Now(); }
-  void SetTargetFrameRate(int framesPerSecond) { clock->SetTargetFrameRate(framesPerSecond); }
-  int TargetFrameRate() const { return clock->TargetFrameRate(); }
-  IClock& Clock() { return *clock; }
-  IPlatform& Platform() { return *platform; }
+    double GameTime() const { return gameTime; }
+    double DeltaTime() const { return deltaTime; }
+    std::uint64_t FrameCount() const { return frameCount; }
+    double RealTimeSinceStartup() const { return clock->Now(); }
+    void SetTargetFrameRate(int framesPerSecond) { clock->SetTargetFrameRate(framesPerSecond); }
+    int TargetFrameRate() const { return clock->TargetFrameRate(); }
+    IClock& Clock() { return *clock; }
+    IPlatform& Platform() { return *platform; }
 
-  Scene& GetScene() { return *scene; }
-  RoutineScheduler& Routines() { return routines; }
+    Scene& GetScene() { return *scene; }
+    RoutineScheduler& Routines() { return routines; }
 
-  // The persistent data folder, created when first asked for.
-  std::string PersistentDataPath();
-  void SetPersistentDataPath(const std::filesystem::path& folder);
-  // Stable for this data folder: made once and kept in it.
-  std::string DeviceUniqueIdentifier();
-  PlayerSettings& Settings();
+    // The persistent data folder, created when first asked for.
+    std::string PersistentDataPath();
+    void SetPersistentDataPath(const std::filesystem::path& folder);
+    // Stable for this data folder: made once and kept in it.
+    std::string DeviceUniqueIdentifier();
+    PlayerSettings& Settings();
 
-  // Raised with true when the application is paused and false when it resumes.
-  Event<bool> OnPause;
-  // Raised once when the application quits.
-  Event<> OnQuit;
-  void SetPaused(bool paused);
-  bool IsPaused() const { return paused; }
-  void Quit();
-  bool QuitRequested() const { return quitRequested; }
+    // Raised with true when the application is paused and false when it resumes.
+    Event<bool> OnPause;
+    // Raised once when the application quits.
+    Event<> OnQuit;
+    void SetPaused(bool paused);
+    bool IsPaused() const { return paused; }
+    void Quit();
+    bool QuitRequested() const { return quitRequested; }
 
-  static std::filesystem::path DefaultDataFolder();
-  static constexpr const char* DeviceIdFileName = "device_id";
+    static std::filesystem::path DefaultDataFolder();
+    static constexpr const char* DeviceIdFileName = "device_id";
 
- private:
-  static inline Engine* current = nullptr;
+private:
+    static inline Engine* current = nullptr;
 
-  std::uint64_t id;
-  std::unique_ptr<IPlatform> platform;
-  std::unique_ptr<IClock> clock;
-  std::filesystem::path dataFolder;
-  bool dataFolderMade = false;
-  std::optional<std::string> deviceId;
-  std::unique_ptr<PlayerSettings> settings;
-  RoutineScheduler routines;
-  std::unique_ptr<Scene> scene;
-  double gameTime = 0;
-  double deltaTime = 0;
-  std::uint64_t frameCount = 0;
-  bool ticking = false;
-  bool paused = false;
-  bool quitRequested = false;
+    std::uint64_t id;
+    std::unique_ptr<IPlatform> platform;
+    std::unique_ptr<IClock> clock;
+    std::filesystem::path dataFolder;
+    bool dataFolderMade = false;
+    std::optional<std::string> deviceId;
+    std::unique_ptr<PlayerSettings> settings;
+    RoutineScheduler routines;
+    std::unique_ptr<Scene> scene;
+    double gameTime = 0;
+    double deltaTime = 0;
+    std::uint64_t frameCount = 0;
+    bool ticking = false;
+    bool paused = false;
+    bool quitRequested = false;
 };
 
 }  // namespace oudiro

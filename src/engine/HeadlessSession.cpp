@@ -11,17 +11,17 @@ namespace oudiro {
 
 namespace {
 std::filesystem::path MakeTempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "oudiro-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("Could not create a temporary data folder");
-  return pattern;
+    std::string pattern = (std::filesystem::temp_directory_path() / "oudiro-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("Could not create a temporary data folder");
+    return pattern;
 }
 
 std::unique_ptr<Engine> MakeEngine(const std::filesystem::path& folder, std::unique_ptr<VirtualClock> clock) {
-  EngineOptions options;
-  options.platform = std::make_unique<HeadlessPlatform>();
-  options.clock = std::move(clock);
-  options.dataFolder = folder;
-  return std::make_unique<Engine>(std::move(options));
+    EngineOptions options;
+    options.platform = std::make_unique<HeadlessPlatform>();
+    options.clock = std::move(clock);
+    options.dataFolder = folder;
+    return std::make_unique<Engine>(std::move(options));
 }
 }  // namespace
 
@@ -35,9 +35,9 @@ HeadlessSession::HeadlessSession(std::filesystem::path folder, std::unique_ptr<V
       engine(*owned) {}
 
 HeadlessSession::~HeadlessSession() {
-  owned.reset();
-  std::error_code ec;
-  std::filesystem::remove_all(dataFolder, ec);
+    owned.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dataFolder, ec);
 }
 
 }  // namespace oudiro

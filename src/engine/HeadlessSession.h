@@ -14,21 +14,21 @@ namespace oudiro {
 //   HeadlessSession session(0.1);
 //   session.engine.StepFrames(5);
 class HeadlessSession {
- public:
-  explicit HeadlessSession(double deltaTime = 1.0 / 60.0);
-  HeadlessSession(const HeadlessSession&) = delete;
-  HeadlessSession& operator=(const HeadlessSession&) = delete;
-  ~HeadlessSession();
+public:
+    explicit HeadlessSession(double deltaTime = 1.0 / 60.0);
+    HeadlessSession(const HeadlessSession&) = delete;
+    HeadlessSession& operator=(const HeadlessSession&) = delete;
+    ~HeadlessSession();
 
-  const std::filesystem::path dataFolder;
-  VirtualClock& clock;
+    const std::filesystem::path dataFolder;
+    VirtualClock& clock;
 
- private:
-  HeadlessSession(std::filesystem::path folder, std::unique_ptr<VirtualClock> clock);
-  std::unique_ptr<Engine> owned;  // declared before `engine`, which refers to it
+private:
+    HeadlessSession(std::filesystem::path folder, std::unique_ptr<VirtualClock> clock);
+    std::unique_ptr<Engine> owned;  // declared before `engine`, which refers to it
 
- public:
-  Engine& engine;
+public:
+    Engine& engine;
 };
 
 }  // namespace oudiro

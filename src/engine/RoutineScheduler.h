@@ -14,35 +14,35 @@ namespace oudiro {
 // ends when the owner dies, when it is stopped, or when it returns. Frames are destroyed only when
 // no routine is running, so a routine may stop itself or any other.
 class RoutineScheduler {
- public:
-  RoutineScheduler() = default;
-  RoutineScheduler(const RoutineScheduler&) = delete;
-  RoutineScheduler& operator=(const RoutineScheduler&) = delete;
-  ~RoutineScheduler() { DestroyAll(); }
+public:
+    RoutineScheduler() = default;
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+    ~RoutineScheduler() { DestroyAll(); }
 
-  RoutineHandle Start(LivenessWatch owner, EngineRoutine routine);
-  void Stop(RoutineHandle handle);
-  bool IsRunning(RoutineHandle handle) const;
-  std::size_t Count() const;
+    RoutineHandle Start(LivenessWatch owner, EngineRoutine routine);
+    void Stop(RoutineHandle handle);
+    bool IsRunning(RoutineHandle handle) const;
+    std::size_t Count() const;
 
-  // Resumes every routine whose wait is over; `frame` and `now` are the engine's.
-  void StepAll(std::uint64_t frame, double now);
-  void DestroyAll();
+    // Resumes every routine whose wait is over; `frame` and `now` are the engine's.
+    void StepAll(std::uint64_t frame, double now);
+    void DestroyAll();
 
- private:
-  struct Entry {
-    std::uint64_t id = 0;
-    LivenessWatch owner;
-    EngineRoutine::Handle handle;
-    bool stopped = false;
-  };
-  bool Step(EngineRoutine::Handle h, std::uint64_t frame, double now);
-  static void ReportIfFailed(EngineRoutine::Handle h);
-  void Sweep();
+private:
+    struct Entry {
+        std::uint64_t id = 0;
+        LivenessWatch owner;
+        EngineRoutine::Handle handle;
+        bool stopped = false;
+    };
+    bool Step(EngineRoutine::Handle h, std::uint64_t frame, double now);
+    static void ReportIfFailed(EngineRoutine::Handle h);
+    void Sweep();
 
-  std::vector<Entry> entries;
-  std::uint64_t nextId = 0;
-  int depth = 0;
+    std::vector<Entry> entries;
+    std::uint64_t nextId = 0;
+    int depth = 0;
 };
 
 }  // namespace oudiro

@@ -11,12 +11,12 @@ namespace oudiro {
 
 // Adds fixed arguments after those the process was started with, when the component is made.
 class CommandLineInjector : public Component {
- public:
-  explicit CommandLineInjector(std::vector<std::string> args) : commandLineArgs(std::move(args)) {
-    CommandLineParser::SetCustomCommandLineArgs(commandLineArgs);
-  }
+public:
+    explicit CommandLineInjector(std::vector<std::string> args) : commandLineArgs(std::move(args)) {
+        CommandLineParser::SetCustomCommandLineArgs(commandLineArgs);
+    }
 
-  std::vector<std::string> commandLineArgs;
+    std::vector<std::string> commandLineArgs;
 };
 
 }  // namespace oudiro

@@ -18,20 +18,20 @@ namespace oudiro {
 //   void to_json(nlohmann::json& j, const Venue& v) { ... }
 //   nlohmann::json Venue::ToJsonForm() const { return *this; }  // after to_json is declared
 class DiffSaveable {
- public:
-  virtual ~DiffSaveable() = default;
+public:
+    virtual ~DiffSaveable() = default;
 
-  // The record as it was when read; null when no snapshot was taken.
-  nlohmann::json snapshotObject;
+    // The record as it was when read; null when no snapshot was taken.
+    nlohmann::json snapshotObject;
 
-  void TakeSnapshot() { snapshotObject = ToJsonForm(); }
-  // The JSON reader's after-reading hook.
-  void OnDeserializedMethod() { TakeSnapshot(); }
-  // The current form as compact JSON, less every property deeply equal to the snapshot's;
-  // without a snapshot, the whole record.
-  std::string GetDiff() const;
+    void TakeSnapshot() { snapshotObject = ToJsonForm(); }
+    // The JSON reader's after-reading hook.
+    void OnDeserializedMethod() { TakeSnapshot(); }
+    // The current form as compact JSON, less every property deeply equal to the snapshot's;
+    // without a snapshot, the whole record.
+    std::string GetDiff() const;
 
-  virtual nlohmann::json ToJsonForm() const = 0;
+    virtual nlohmann::json ToJsonForm() const = 0;
 };
 
 }  // namespace oudiro

@@ -7,28 +7,32 @@ bool registered = false;
 }
 
 Log::LogEvent& Log::_OnLogCallback() {
-  static LogEvent* event = [] {
-    auto* e = new LogEvent();  // lives for the process: log calls may come from static destructors
-    e->Add([](const std::string&, const std::string&, LogType) {});
-    return e;
-  }();
-  return *event;
+    static LogEvent* event = [] {
+        auto* e = new LogEvent();  // lives for the process: log calls may come from static destructors
+        e->Add([](const std::string&, const std::string&, LogType) {});
+        return e;
+    }();
+    return *event;
 }
 
-bool Log::isRegistered() { return registered; }
+bool Log::isRegistered() {
+    return registered;
+}
 
 EventSubscription Log::AddOnLogCallback(Callback handler) {
-  if (!registered) {
-    registered = true;
-    EngineLog::OnMessage().Add(&Log::OnEngineLog);  // for the life of the process
-  }
-  return _OnLogCallback().Add(std::move(handler));
+    if (!registered) {
+        registered = true;
+        EngineLog::OnMessage().Add(&Log::OnEngineLog);  // for the life of the process
+    }
+    return _OnLogCallback().Add(std::move(handler));
 }
 
-void Log::RemoveOnLogCallback(const EventSubscription& subscription) { _OnLogCallback().Remove(subscription); }
+void Log::RemoveOnLogCallback(const EventSubscription& subscription) {
+    _OnLogCallback().Remove(subscription);
+}
 
 void Log::OnEngineLog(const std::string& condition, const std::string& stackTrace, LogType type) {
-  _OnLogCallback().Invoke(condition, stackTrace, type);
+    _OnLogCallback().Invoke(condition, stackTrace, type);
 }
 
 }  // namespace oudiro

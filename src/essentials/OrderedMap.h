@@ -21,139 +21,140 @@ namespace oudiro {
 //   m.ValueAt(1) == 1;
 template <class K, class V, class Hash = std::hash<K>, class KeyEqual = std::equal_to<K>>
 class OrderedMap {
- public:
-  using key_type = K;
-  using mapped_type = V;
-  using value_type = std::pair<K, V>;
-  using iterator = typename std::vector<value_type>::iterator;
-  using const_iterator = typename std::vector<value_type>::const_iterator;
+public:
+    using key_type = K;
+    using mapped_type = V;
+    using value_type = std::pair<K, V>;
+    using iterator = typename std::vector<value_type>::iterator;
+    using const_iterator = typename std::vector<value_type>::const_iterator;
 
-  OrderedMap() = default;
-  OrderedMap(std::initializer_list<value_type> items) {
-    for (const auto& item : items) Add(item.first, item.second);
-  }
-
-  std::size_t size() const { return entries.size(); }
-  bool empty() const { return entries.empty(); }
-  iterator begin() { return entries.begin(); }
-  iterator end() { return entries.end(); }
-  const_iterator begin() const { return entries.begin(); }
-  const_iterator end() const { return entries.end(); }
-
-  bool contains(const K& key) const { return index.count(key) != 0; }
-  iterator find(const K& key) {
-    auto it = index.find(key);
-    return it == index.end() ? entries.end() : entries.begin() + static_cast<std::ptrdiff_t>(it->second);
-  }
-  const_iterator find(const K& key) const {
-    auto it = index.find(key);
-    return it == index.end() ? entries.end() : entries.begin() + static_cast<std::ptrdiff_t>(it->second);
-  }
-  // Position of the key in the order, or none.
-  std::optional<std::size_t> IndexOf(const K& key) const {
-    auto it = index.find(key);
-    if (it == index.end()) return std::nullopt;
-    return it->second;
-  }
-
-  // Throws std::out_of_range for a missing key.
-  V& at(const K& key) { return entries[IndexAt(key)].second; }
-  const V& at(const K& key) const { return entries[IndexAt(key)].second; }
-  // Appends a default value for a missing key.
-  V& operator[](const K& key) {
-    auto it = index.find(key);
-    if (it != index.end()) return entries[it->second].second;
-    Append(key, V{});
-    return entries.back().second;
-  }
-  V* TryGet(const K& key) {
-    auto it = find(key);
-    return it == end() ? nullptr : &it->second;
-  }
-  const V* TryGet(const K& key) const {
-    auto it = find(key);
-    return it == end() ? nullptr : &it->second;
-  }
-
-  // Appends a new key; false (and no change) when the key is present.
-  bool insert(const K& key, V value) {
-    if (contains(key)) return false;
-    Append(key, std::move(value));
-    return true;
-  }
-  // Appends a new key or replaces the value of a present one in place.
-  void insert_or_assign(const K& key, V value) {
-    if (auto* v = TryGet(key)) {
-      *v = std::move(value);
-    } else {
-      Append(key, std::move(value));
+    OrderedMap() = default;
+    OrderedMap(std::initializer_list<value_type> items) {
+        for (const auto& item : items) Add(item.first, item.second);
     }
-  }
-  // Appends a new key; a present key throws std::invalid_argument.
-  void Add(const K& key, V value) {
-    if (!insert(key, std::move(value))) throw std::invalid_argument("An item with the same key has already been added.");
-  }
-  bool erase(const K& key) {
-    auto it = index.find(key);
-    if (it == index.end()) return false;
-    const std::size_t at = it->second;
-    index.erase(it);
-    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(at));
-    for (auto& [k, i] : index) {
-      if (i > at) --i;
+
+    std::size_t size() const { return entries.size(); }
+    bool empty() const { return entries.empty(); }
+    iterator begin() { return entries.begin(); }
+    iterator end() { return entries.end(); }
+    const_iterator begin() const { return entries.begin(); }
+    const_iterator end() const { return entries.end(); }
+
+    bool contains(const K& key) const { return index.count(key) != 0; }
+    iterator find(const K& key) {
+        auto it = index.find(key);
+        return it == index.end() ? entries.end() : entries.begin() + static_cast<std::ptrdiff_t>(it->second);
     }
-    return true;
-  }
-  void clear() {
-    entries.clear();
-    index.clear();
-  }
+    const_iterator find(const K& key) const {
+        auto it = index.find(key);
+        return it == index.end() ? entries.end() : entries.begin() + static_cast<std::ptrdiff_t>(it->second);
+    }
+    // Position of the key in the order, or none.
+    std::optional<std::size_t> IndexOf(const K& key) const {
+        auto it = index.find(key);
+        if (it == index.end()) return std::nullopt;
+        return it->second;
+    }
 
-  // By position in the order; throws std::out_of_range outside it.
-  const K& KeyAt(std::size_t position) const { return entries.at(position).first; }
-  V& ValueAt(std::size_t position) { return entries.at(position).second; }
-  const V& ValueAt(std::size_t position) const { return entries.at(position).second; }
-  std::vector<K> Keys() const {
-    std::vector<K> keys;
-    keys.reserve(entries.size());
-    for (const auto& e : entries) keys.push_back(e.first);
-    return keys;
-  }
-  std::vector<V> Values() const {
-    std::vector<V> values;
-    values.reserve(entries.size());
-    for (const auto& e : entries) values.push_back(e.second);
-    return values;
-  }
+    // Throws std::out_of_range for a missing key.
+    V& at(const K& key) { return entries[IndexAt(key)].second; }
+    const V& at(const K& key) const { return entries[IndexAt(key)].second; }
+    // Appends a default value for a missing key.
+    V& operator[](const K& key) {
+        auto it = index.find(key);
+        if (it != index.end()) return entries[it->second].second;
+        Append(key, V{});
+        return entries.back().second;
+    }
+    V* TryGet(const K& key) {
+        auto it = find(key);
+        return it == end() ? nullptr : &it->second;
+    }
+    const V* TryGet(const K& key) const {
+        auto it = find(key);
+        return it == end() ? nullptr : &it->second;
+    }
 
-  friend bool operator==(const OrderedMap& a, const OrderedMap& b) { return a.entries == b.entries; }
+    // Appends a new key; false (and no change) when the key is present.
+    bool insert(const K& key, V value) {
+        if (contains(key)) return false;
+        Append(key, std::move(value));
+        return true;
+    }
+    // Appends a new key or replaces the value of a present one in place.
+    void insert_or_assign(const K& key, V value) {
+        if (auto* v = TryGet(key)) {
+            *v = std::move(value);
+        } else {
+            Append(key, std::move(value));
+        }
+    }
+    // Appends a new key; a present key throws std::invalid_argument.
+    void Add(const K& key, V value) {
+        if (!insert(key, std::move(value)))
+            throw std::invalid_argument("An item with the same key has already been added.");
+    }
+    bool erase(const K& key) {
+        auto it = index.find(key);
+        if (it == index.end()) return false;
+        const std::size_t at = it->second;
+        index.erase(it);
+        entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(at));
+        for (auto& [k, i] : index) {
+            if (i > at) --i;
+        }
+        return true;
+    }
+    void clear() {
+        entries.clear();
+        index.clear();
+    }
 
- private:
-  std::size_t IndexAt(const K& key) const {
-    auto it = index.find(key);
-    if (it == index.end()) throw std::out_of_range("The given key was not present in the map.");
-    return it->second;
-  }
-  void Append(const K& key, V value) {
-    index.emplace(key, entries.size());
-    entries.emplace_back(key, std::move(value));
-  }
+    // By position in the order; throws std::out_of_range outside it.
+    const K& KeyAt(std::size_t position) const { return entries.at(position).first; }
+    V& ValueAt(std::size_t position) { return entries.at(position).second; }
+    const V& ValueAt(std::size_t position) const { return entries.at(position).second; }
+    std::vector<K> Keys() const {
+        std::vector<K> keys;
+        keys.reserve(entries.size());
+        for (const auto& e : entries) keys.push_back(e.first);
+        return keys;
+    }
+    std::vector<V> Values() const {
+        std::vector<V> values;
+        values.reserve(entries.size());
+        for (const auto& e : entries) values.push_back(e.second);
+        return values;
+    }
 
-  std::vector<value_type> entries;
-  std::unordered_map<K, std::size_t, Hash, KeyEqual> index;
+    friend bool operator==(const OrderedMap& a, const OrderedMap& b) { return a.entries == b.entries; }
+
+private:
+    std::size_t IndexAt(const K& key) const {
+        auto it = index.find(key);
+        if (it == index.end()) throw std::out_of_range("The given key was not present in the map.");
+        return it->second;
+    }
+    void Append(const K& key, V value) {
+        index.emplace(key, entries.size());
+        entries.emplace_back(key, std::move(value));
+    }
+
+    std::vector<value_type> entries;
+    std::unordered_map<K, std::size_t, Hash, KeyEqual> index;
 };
 
 // JSON form: an array of [key, value] pairs in order; a repeated key throws std::invalid_argument.
 template <class K, class V, class H, class E>
 void to_json(nlohmann::json& j, const OrderedMap<K, V, H, E>& map) {
-  j = nlohmann::json::array();
-  for (const auto& [k, v] : map) j.push_back(nlohmann::json::array({k, v}));
+    j = nlohmann::json::array();
+    for (const auto& [k, v] : map) j.push_back(nlohmann::json::array({k, v}));
 }
 
 template <class K, class V, class H, class E>
 void from_json(const nlohmann::json& j, OrderedMap<K, V, H, E>& map) {
-  map.clear();
-  for (const auto& pair : j) map.Add(pair.at(0).template get<K>(), pair.at(1).template get<V>());
+    map.clear();
+    for (const auto& pair : j) map.Add(pair.at(0).template get<K>(), pair.at(1).template get<V>());
 }
 
 }  // namespace oudiro

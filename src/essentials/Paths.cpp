@@ -7,7 +7,8 @@
 namespace oudiro {
 
 std::string Paths::GetFilePath(std::string_view name) {
-  return (std::filesystem::path(Engine::Current().PersistentDataPath()) / std::filesystem::path(name)).string();
+    return (std::filesystem::path(Engine::Current().PersistentDataPath()) / std::filesystem::path(name))
+        .string();
 }
 
 }  // namespace oudiro

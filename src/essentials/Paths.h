@@ -6,9 +6,9 @@
 namespace oudiro {
 
 class Paths {
- public:
-  // The persistent data folder joined with a file name.
-  static std::string GetFilePath(std::string_view name);
+public:
+    // The persistent data folder joined with a file name.
+    static std::string GetFilePath(std::string_view name);
 };
 
 }  // namespace oudiro

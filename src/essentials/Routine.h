@@ -21,59 +21,61 @@ namespace oudiro {
 //   auto sub = Routine::OnGlobalUpdate().Add([] { ... });
 //   sub.Remove();
 class Routine : public Component {
- public:
-  // One queued action; compares by due time alone.
-  struct DelayedAction {
-    float executionTime = 0;
-    std::function<void()> action;
-    friend bool operator<(const DelayedAction& a, const DelayedAction& b) { return a.executionTime < b.executionTime; }
-  };
+public:
+    // One queued action; compares by due time alone.
+    struct DelayedAction {
+        float executionTime = 0;
+        std::function<void()> action;
+        friend bool operator<(const DelayedAction& a, const DelayedAction& b) {
+            return a.executionTime < b.executionTime;
+        }
+    };
 
-  static Routine& GlobalInstance();
-  static Routine& GetInstance();
-  static Routine& Target(EngineObject& go);
-  // The global dispatcher's update event (add and remove on it).
-  static Event<>& OnGlobalUpdate();
-  static void GlobalDelay(float delayInSeconds, std::function<void()> action);
-  static RoutineHandle GlobalStartRoutine(EngineRoutine routine);
-  static void GlobalStopRoutine(RoutineHandle handle);
+    static Routine& GlobalInstance();
+    static Routine& GetInstance();
+    static Routine& Target(EngineObject& go);
+    // The global dispatcher's update event (add and remove on it).
+    static Event<>& OnGlobalUpdate();
+    static void GlobalDelay(float delayInSeconds, std::function<void()> action);
+    static RoutineHandle GlobalStartRoutine(EngineRoutine routine);
+    static void GlobalStopRoutine(RoutineHandle handle);
 
-  // The shared frame clock in seconds: the game time at the start of the current frame.
-  static float currentTime();
-  static void currentTime(float value);
+    // The shared frame clock in seconds: the game time at the start of the current frame.
+    static float currentTime();
+    static void currentTime(float value);
 
-  Routine();
+    Routine();
 
-  // Update subscribers, called in subscription order; it starts with one that does nothing.
-  Event<> OnUpdate;
+    // Update subscribers, called in subscription order; it starts with one that does nothing.
+    Event<> OnUpdate;
 
-  RoutineHandle StartRoutine(EngineRoutine routine);
-  // Queues the action due at currentTime + delayInSeconds (this frame's clock).
-  void Delay(float delayInSeconds, std::function<void()> action);
-  // Queues the action due at 0: at this dispatcher's next check.
-  void CallImmediately(std::function<void()> action);
-  void ClearDelayedActions();
-  const std::vector<DelayedAction>& DelayedActions() const { return delayedActions; }
+    RoutineHandle StartRoutine(EngineRoutine routine);
+    // Queues the action due at currentTime + delayInSeconds (this frame's clock).
+    void Delay(float delayInSeconds, std::function<void()> action);
+    // Queues the action due at 0: at this dispatcher's next check.
+    void CallImmediately(std::function<void()> action);
+    void ClearDelayedActions();
+    const std::vector<DelayedAction>& DelayedActions() const { return delayedActions; }
 
-  // Runs triggerAction once condition holds, checking now and then every waitInterval seconds.
-  RoutineHandle WaitForCondition(std::function<bool()> condition, std::function<void()> triggerAction,
-                                 float waitInterval);
-  // Runs triggerAction once condition holds, checking now and then every frame; gives up silently
-  // after `timeout` whole seconds (0 waits for ever).
-  RoutineHandle WaitForCondition(std::function<bool()> condition, std::function<void()> triggerAction,
-                                 int timeout);
-  // No interval: the timeout form with 0.
-  RoutineHandle WaitForCondition(std::function<bool()> condition, std::function<void()> triggerAction);
-  RoutineHandle WaitForCondition(std::function<bool()> condition, std::function<void()> triggerAction,
-                                 std::optional<float> waitInterval);
+    // Runs triggerAction once condition holds, checking now and then every waitInterval seconds.
+    RoutineHandle WaitForCondition(std::function<bool()> condition, std::function<void()> triggerAction,
+                                   float waitInterval);
+    // Runs triggerAction once condition holds, checking now and then every frame; gives up silently
+    // after `timeout` whole seconds (0 waits for ever).
+    RoutineHandle WaitForCondition(std::function<bool()> condition, std::function<void()> triggerAction,
+                                   int timeout);
+    // No interval: the timeout form with 0.
+    RoutineHandle WaitForCondition(std::function<bool()> condition, std::function<void()> triggerAction);
+    RoutineHandle WaitForCondition(std::function<bool()> condition, std::function<void()> triggerAction,
+                                   std::optional<float> waitInterval);
 
- protected:
-  void Update() override;
+protected:
+    void Update() override;
 
- private:
-  void Insert(DelayedAction entry);
+private:
+    void Insert(DelayedAction entry);
 
-  std::vector<DelayedAction> delayedActions;
+    std::vector<DelayedAction> delayedActions;
 };
 
 }  // namespace oudiro

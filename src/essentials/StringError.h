@@ -9,17 +9,17 @@
 namespace oudiro {
 
 class StringError final : public IError {
- public:
-  StringError() = default;
-  explicit StringError(std::string err) : text(std::move(err)) {}
+public:
+    StringError() = default;
+    explicit StringError(std::string err) : text(std::move(err)) {}
 
-  bool isErrorList() const override { return false; }
-  std::string fullError() const override { return text; }
-  void fullError(std::string value) { text = std::move(value); }
-  const std::vector<std::string>* errorList() const override { return nullptr; }
+    bool isErrorList() const override { return false; }
+    std::string fullError() const override { return text; }
+    void fullError(std::string value) { text = std::move(value); }
+    const std::vector<std::string>* errorList() const override { return nullptr; }
 
- private:
-  std::string text;
+private:
+    std::string text;
 };
 
 }  // namespace oudiro

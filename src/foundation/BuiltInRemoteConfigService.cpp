@@ -4,10 +4,14 @@ namespace oudiro {
 
 const char* ToString(ConfigRequestStatus status) {
     switch (status) {
-        case ConfigRequestStatus::None: return "None";
-        case ConfigRequestStatus::Failed: return "Failed";
-        case ConfigRequestStatus::Success: return "Success";
-        case ConfigRequestStatus::Pending: return "Pending";
+        case ConfigRequestStatus::None:
+            return "None";
+        case ConfigRequestStatus::Failed:
+            return "Failed";
+        case ConfigRequestStatus::Success:
+            return "Success";
+        case ConfigRequestStatus::Pending:
+            return "Pending";
     }
     return "Unknown";
 }
@@ -26,8 +30,8 @@ std::shared_ptr<Task<bool>> BuiltInRemoteConfigService::SignInAnonymouslyAsync()
     return task;
 }
 
-std::shared_ptr<Task<ConfigRequestStatus>> BuiltInRemoteConfigService::FetchConfigsAsync(const UserAttributes& user,
-                                                                                         const AppAttributes&) {
+std::shared_ptr<Task<ConfigRequestStatus>> BuiltInRemoteConfigService::FetchConfigsAsync(
+    const UserAttributes& user, const AppAttributes&) {
     lastUserAttributes = user;
     ++fetchCount;
     ConfigRequestStatus status = LoadValues();

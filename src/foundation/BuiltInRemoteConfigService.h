@@ -18,7 +18,7 @@ public:
     std::shared_ptr<Task<bool>> SignInAnonymouslyAsync() override;
     void SetCustomUserId(const std::string& userId) override { customUserId = userId; }
     std::shared_ptr<Task<ConfigRequestStatus>> FetchConfigsAsync(const UserAttributes& user,
-                                                                const AppAttributes& app) override;
+                                                                 const AppAttributes& app) override;
     std::optional<nlohmann::json> GetValue(const std::string& key) const override;
     Event<ConfigRequestStatus>& FetchCompleted() override { return fetchCompleted; }
 

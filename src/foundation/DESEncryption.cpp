@@ -23,8 +23,8 @@ using Vector = std::array<uint8_t, DESEncryption::VectorSize>;
 // key is refused rather than used.
 bool MakeKey(std::string_view password, const Vector& vector, des_ctx& ctx) {
     std::array<uint8_t, DES_KEY_SIZE> key{};
-    pbkdf2_hmac_sha1(password.size(), reinterpret_cast<const uint8_t*>(password.data()), DESEncryption::Iterations,
-                     vector.size(), vector.data(), key.size(), key.data());
+    pbkdf2_hmac_sha1(password.size(), reinterpret_cast<const uint8_t*>(password.data()),
+                     DESEncryption::Iterations, vector.size(), vector.data(), key.size(), key.data());
     const bool strong = des_set_key(&ctx, key.data()) == 1;
     key.fill(0);
     return strong;
@@ -43,7 +43,8 @@ Vector RandomVector() {
     Vector vector{};
     for (std::size_t i = 0; i < vector.size(); i += 4) {
         const uint32_t bits = device();
-        for (std::size_t b = 0; b < 4 && i + b < vector.size(); ++b) vector[i + b] = static_cast<uint8_t>(bits >> (8 * b));
+        for (std::size_t b = 0; b < 4 && i + b < vector.size(); ++b)
+            vector[i + b] = static_cast<uint8_t>(bits >> (8 * b));
     }
     return vector;
 }
@@ -59,7 +60,8 @@ std::vector<uint8_t> FromBase64(std::string_view text) {
     base64_decode_ctx ctx;
     base64_decode_init(&ctx);
     std::size_t length = bytes.size();
-    if (!base64_decode_update(&ctx, &length, bytes.data(), text.size(), text.data()) || !base64_decode_final(&ctx))
+    if (!base64_decode_update(&ctx, &length, bytes.data(), text.size(), text.data()) ||
+        !base64_decode_final(&ctx))
         throw std::invalid_argument("The input is not a valid Base-64 string.");
     bytes.resize(length);
     return bytes;
@@ -81,13 +83,14 @@ std::string DESEncryption::Encrypt(std::string_view plainText, std::string_view 
     std::vector<uint8_t> out(vector.size() + padded.size());
     std::copy(vector.begin(), vector.end(), out.begin());
     Vector chain = vector;  // cbc_encrypt advances the vector it is given
-    cbc_encrypt(&ctx, EncryptBlocks, DES_BLOCK_SIZE, chain.data(), padded.size(),
-                out.data() + vector.size(), padded.data());
+    cbc_encrypt(&ctx, EncryptBlocks, DES_BLOCK_SIZE, chain.data(), padded.size(), out.data() + vector.size(),
+                padded.data());
     std::fill(padded.begin(), padded.end(), uint8_t{0});
     return ToBase64(out);
 }
 
-bool DESEncryption::TryDecrypt(std::string_view cipherText, std::string_view password, std::string& plainText) {
+bool DESEncryption::TryDecrypt(std::string_view cipherText, std::string_view password,
+                               std::string& plainText) {
     plainText.clear();
     if (cipherText.empty() || password.empty()) return false;
     try {
@@ -101,10 +104,11 @@ bool DESEncryption::TryDecrypt(std::string_view cipherText, std::string_view pas
             throw std::invalid_argument("The input data is not a complete block.");
 
         des_ctx ctx;
-        if (!MakeKey(password, vector, ctx)) throw std::invalid_argument("Specified key is a known weak key for 'DES'.");
+        if (!MakeKey(password, vector, ctx))
+            throw std::invalid_argument("Specified key is a known weak key for 'DES'.");
         std::vector<uint8_t> plain(length);
-        cbc_decrypt(&ctx, DecryptBlocks, DES_BLOCK_SIZE, vector.data(), length,
-                    plain.data(), bytes.data() + vectorBytes);
+        cbc_decrypt(&ctx, DecryptBlocks, DES_BLOCK_SIZE, vector.data(), length, plain.data(),
+                    bytes.data() + vectorBytes);
 
         const uint8_t padding = plain.back();
         bool padded = padding >= 1 && padding <= DES_BLOCK_SIZE;

@@ -38,8 +38,8 @@ void WriteLine(std::ofstream& file, const std::string& line) {
 void OpenLogFile(State& state) {
     std::filesystem::path folder = Paths::GetFilePath(FeltboxLogger::FolderName);
     std::filesystem::create_directories(folder);
-    std::filesystem::path path =
-        folder / FeltboxLogger::LogFileName(state.currentApp, state.version, state.runID, NetworkTime::LocalTime());
+    std::filesystem::path path = folder / FeltboxLogger::LogFileName(state.currentApp, state.version,
+                                                                     state.runID, NetworkTime::LocalTime());
     auto file = std::make_unique<std::ofstream>();
     // A file that cannot be written fails the log call that reached it.
     file->exceptions(std::ios::failbit | std::ios::badbit);
@@ -61,8 +61,8 @@ void OnLog(const std::string& message, const std::string& stackTrace, LogType ty
 
 }  // namespace
 
-void FeltboxLogger::StartLogging(const std::string& appName, const std::string& gameVersion, int32_t instanceID,
-                                 LogMessageType type) {
+void FeltboxLogger::StartLogging(const std::string& appName, const std::string& gameVersion,
+                                 int32_t instanceID, LogMessageType type) {
     State& state = GetState();
     state.currentApp = appName;
     state.version = gameVersion;
@@ -82,8 +82,8 @@ void FeltboxLogger::StopLogging(bool closeLogFile) {
     }
 }
 
-std::string FeltboxLogger::LogFileName(const std::string& appName, const std::string& gameVersion, int32_t runID,
-                                       DateTime openedAt) {
+std::string FeltboxLogger::LogFileName(const std::string& appName, const std::string& gameVersion,
+                                       int32_t runID, DateTime openedAt) {
     std::string stamp = FormatGeneralDate(openedAt);
     for (char& c : stamp) {
         if (c == ':' || c == '/') c = '-';
@@ -92,7 +92,9 @@ std::string FeltboxLogger::LogFileName(const std::string& appName, const std::st
     return fmt::format("{0}-v{1}-RunID{2} ({3}).log", appName, gameVersion, runID, stamp);
 }
 
-std::string FeltboxLogger::CurrentLogFilePath() { return GetState().filePath; }
+std::string FeltboxLogger::CurrentLogFilePath() {
+    return GetState().filePath;
+}
 
 std::string FeltboxLogger::FormatGeneralDate(DateTime time) {
     using namespace std::chrono;

@@ -19,8 +19,8 @@ public:
     static constexpr const char* FolderName = "ServerLogs";
 
     // Subscribes the writer to the log hub once, however often it is called.
-    static void StartLogging(const std::string& appName, const std::string& gameVersion, int32_t instanceID = -1,
-                             LogMessageType type = LogMessageType::All);
+    static void StartLogging(const std::string& appName, const std::string& gameVersion,
+                             int32_t instanceID = -1, LogMessageType type = LogMessageType::All);
     // With closeLogFile, a later entry opens a new file.
     static void StopLogging(bool closeLogFile);
 

@@ -23,7 +23,8 @@ ConfigRequestStatus FileRemoteConfigService::LoadValues() {
     std::ifstream file(path, std::ios::binary);
     nlohmann::json parsed = nlohmann::json::parse(file, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
-        Log::Warning("Remote settings file {0} is not a JSON object; the values stay as they were", path.string());
+        Log::Warning("Remote settings file {0} is not a JSON object; the values stay as they were",
+                     path.string());
         return ConfigRequestStatus::Failed;
     }
     values = std::move(parsed);

@@ -36,7 +36,7 @@ public:
     // Raises FetchCompleted with the outcome, then finishes the task with it; a fetch that could not
     // deliver values still succeeds as a task, with the status Failed.
     virtual std::shared_ptr<Task<ConfigRequestStatus>> FetchConfigsAsync(const UserAttributes& user,
-                                                                        const AppAttributes& app) = 0;
+                                                                         const AppAttributes& app) = 0;
 
     // The value of a key as the last delivering fetch gave it; none when no fetch delivered it.
     virtual std::optional<nlohmann::json> GetValue(const std::string& key) const = 0;

@@ -20,15 +20,18 @@ std::optional<LegacyRankStructure> Refuse(std::string* error, const char* reason
 
 }  // namespace
 
-std::optional<LegacyRankStructure> LegacyRankStructure::Create(std::vector<Rank> ranks, std::vector<int32_t> winRewards,
+std::optional<LegacyRankStructure> LegacyRankStructure::Create(std::vector<Rank> ranks,
+                                                               std::vector<int32_t> winRewards,
                                                                std::string* error) {
     if (ranks.empty()) return Refuse(error, "The rank ladder has no ranks");
     // The team rule reads the last-place reward at index 3.
-    if (winRewards.size() < FinishPlaces) return Refuse(error, "The rank ladder needs a win reward for each of the four places");
+    if (winRewards.size() < FinishPlaces)
+        return Refuse(error, "The rank ladder needs a win reward for each of the four places");
     return LegacyRankStructure(std::move(ranks), std::move(winRewards));
 }
 
-std::optional<LegacyRankStructure> LegacyRankStructure::FromJson(const nlohmann::json& json, std::string* error) {
+std::optional<LegacyRankStructure> LegacyRankStructure::FromJson(const nlohmann::json& json,
+                                                                 std::string* error) {
     if (!json.is_object()) return Refuse(error, "The rank ladder is not a JSON object");
     std::vector<Rank> ranks;
     std::vector<int32_t> winRewards = DefaultWinRewards();
@@ -36,7 +39,8 @@ std::optional<LegacyRankStructure> LegacyRankStructure::FromJson(const nlohmann:
         for (const auto& entry : json.at("ranks")) {
             Rank rank;
             rank.starsRequired = entry.at("starsRequired").get<int32_t>();
-            if (auto it = entry.find("sprite"); it != entry.end() && !it->is_null()) rank.sprite = it->get<std::string>();
+            if (auto it = entry.find("sprite"); it != entry.end() && !it->is_null())
+                rank.sprite = it->get<std::string>();
             ranks.push_back(std::move(rank));
         }
         if (auto it = json.find("winRewards"); it != json.end()) winRewards = it->get<std::vector<int32_t>>();
@@ -59,10 +63,12 @@ RankStructInfo LegacyRankStructure::GetRank(int32_t stars) const {
         }
     }
     const Rank& rank = rankList[index];
-    return RankStructInfo(static_cast<int32_t>(index) + 1, stars, minimum, rank.starsRequired - 1, rank.sprite);
+    return RankStructInfo(static_cast<int32_t>(index) + 1, stars, minimum, rank.starsRequired - 1,
+                          rank.sprite);
 }
 
-int32_t LegacyRankStructure::CalculateScoreChange(int32_t zeroIndexFinishPlace, int32_t stars, bool isTeamMode) const {
+int32_t LegacyRankStructure::CalculateScoreChange(int32_t zeroIndexFinishPlace, int32_t stars,
+                                                  bool isTeamMode) const {
     size_t k;
     if (isTeamMode && zeroIndexFinishPlace >= 1) {
         k = 3;  // the losing team takes the last-place reward
@@ -78,8 +84,8 @@ int32_t LegacyRankStructure::CalculateScoreChange(int32_t zeroIndexFinishPlace, 
     return ClampToInt32(std::min(reward, int64_t{MaxStars()} - stars));
 }
 
-int32_t LegacyRankStructure::CalculateNewScore(int32_t finishPlace, int32_t stars, float /*opponentAverageStars*/,
-                                               bool isTeamMode) const {
+int32_t LegacyRankStructure::CalculateNewScore(int32_t finishPlace, int32_t stars,
+                                               float /*opponentAverageStars*/, bool isTeamMode) const {
     return ClampToInt32(int64_t{stars} + CalculateScoreChange(finishPlace, stars, isTeamMode));
 }
 

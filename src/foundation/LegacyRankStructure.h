@@ -35,7 +35,8 @@ public:
                                                      std::string* error = nullptr);
     // {"ranks": [{"starsRequired": 10, "sprite": "…"}, …], "winRewards": [10, 0, -5, -10]};
     // a missing "winRewards" takes the default.
-    static std::optional<LegacyRankStructure> FromJson(const nlohmann::json& json, std::string* error = nullptr);
+    static std::optional<LegacyRankStructure> FromJson(const nlohmann::json& json,
+                                                       std::string* error = nullptr);
 
     const std::vector<Rank>& ranks() const { return rankList; }
     // By zero-based finishing place.
@@ -47,7 +48,8 @@ public:
     RankStructInfo GetRank(int32_t stars) const;
     int32_t CalculateScoreChange(int32_t zeroIndexFinishPlace, int32_t stars, bool isTeamMode) const;
     // The opponents' average is not used.
-    int32_t CalculateNewScore(int32_t finishPlace, int32_t stars, float opponentAverageStars, bool isTeamMode) const;
+    int32_t CalculateNewScore(int32_t finishPlace, int32_t stars, float opponentAverageStars,
+                              bool isTeamMode) const;
 
     std::string GetRankSprite(int32_t rankLevel) const override;
 

@@ -9,9 +9,13 @@ std::string& Current() {
 }
 }  // namespace
 
-const std::string& LocalizationManager::CurrentLanguage() { return Current(); }
+const std::string& LocalizationManager::CurrentLanguage() {
+    return Current();
+}
 
-void LocalizationManager::SetCurrentLanguage(std::string_view languageName) { Current() = std::string(languageName); }
+void LocalizationManager::SetCurrentLanguage(std::string_view languageName) {
+    Current() = std::string(languageName);
+}
 
 std::string LocalizationManager::CurrentLanguageCode() {
     if (Current() == "English") return "en";

@@ -36,7 +36,9 @@ std::shared_ptr<IRemoteConfigService> PlatformServicesInitializer::SharedService
     return state.services;
 }
 
-IRemoteConfigService& PlatformServicesInitializer::Services() { return *SharedServices(); }
+IRemoteConfigService& PlatformServicesInitializer::Services() {
+    return *SharedServices();
+}
 
 void PlatformServicesInitializer::SetServices(std::shared_ptr<IRemoteConfigService> services) {
     State& state = GetState();

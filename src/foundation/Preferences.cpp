@@ -65,7 +65,8 @@ int32_t ReadInt32(const Json& value) {
             throw std::out_of_range("Value was either too large or too small for an Int32.");
     } else if (value.is_number_integer()) {
         const auto wide = value.get<int64_t>();
-        if (wide < low || wide > high) throw std::out_of_range("Value was either too large or too small for an Int32.");
+        if (wide < low || wide > high)
+            throw std::out_of_range("Value was either too large or too small for an Int32.");
     } else if (value.is_number_float()) {
         const auto real = value.get<double>();
         if (!(real >= low && real <= high) || real != std::trunc(real))
@@ -92,7 +93,9 @@ std::optional<Preferences::TimePoint> ReadDate(const Json& value) {
     return IsoDate::Parse(value.get<std::string>());
 }
 
-Json WriteText(const std::optional<std::string>& text) { return text ? Json(*text) : Json(nullptr); }
+Json WriteText(const std::optional<std::string>& text) {
+    return text ? Json(*text) : Json(nullptr);
+}
 
 // A ticket's time is a date-time with its offset: universal time, written as "+00:00" rather than "Z".
 std::string WriteTicketDate(Preferences::TimePoint when) {
@@ -122,7 +125,9 @@ Preferences& Preferences::Instance() {
     return *Singleton();
 }
 
-std::string Preferences::Path() { return Paths::GetFilePath(FileName); }
+std::string Preferences::Path() {
+    return Paths::GetFilePath(FileName);
+}
 
 const std::string& Preferences::Password() {
     auto& password = CachedPassword();
@@ -143,7 +148,8 @@ Preferences Preferences::LoadFrom(const std::string& filePath) {
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (in.bad() || !in.is_open()) throw std::runtime_error("The file could not be read.");
         std::string json;
-        if (!DESEncryption::TryDecrypt(text, Password(), json)) throw std::runtime_error("Could not decrypt Preferences");
+        if (!DESEncryption::TryDecrypt(text, Password(), json))
+            throw std::runtime_error("Could not decrypt Preferences");
         auto loaded = FromJson(json);
         return loaded ? std::move(*loaded) : Preferences{};
     } catch (const std::exception& e) {
@@ -152,7 +158,9 @@ Preferences Preferences::LoadFrom(const std::string& filePath) {
     }
 }
 
-void Preferences::Save() const { SaveAs(Path()); }
+void Preferences::Save() const {
+    SaveAs(Path());
+}
 
 void Preferences::SaveAs(const std::string& filePath) const {
     const std::string text = DESEncryption::Encrypt(ToJson(), Password());
@@ -183,7 +191,9 @@ void Preferences::Delete(bool andReset) {
     std::filesystem::remove(Path());
 }
 
-void Preferences::ResetToDefaults() const { Replace(std::make_unique<Preferences>()); }
+void Preferences::ResetToDefaults() const {
+    Replace(std::make_unique<Preferences>());
+}
 
 oudiro::Language Preferences::Language() const {
     return LocalizationManager::CurrentLanguage() == "English" ? Language::EN : Language::AR;
@@ -193,7 +203,9 @@ void Preferences::Language(oudiro::Language value) {
     LocalizationManager::SetCurrentLanguage(value == Language::AR ? "Arabic" : "English");
 }
 
-std::string Preferences::LanguageCode() const { return LocalizationManager::CurrentLanguageCode(); }
+std::string Preferences::LanguageCode() const {
+    return LocalizationManager::CurrentLanguageCode();
+}
 
 std::string Preferences::ToJson() const {
     Json tickets = Json::object();
@@ -233,15 +245,24 @@ std::optional<Preferences> Preferences::FromJson(std::string_view text) {
     Preferences p;
     // Keys are read in the file's order; unknown ones are ignored.
     for (const auto& [key, value] : json.items()) {
-        if (key == "cloudToken") p.cloudToken = ReadText(value);
-        else if (key == "lastUserID") p.lastUserID = ReadInt32(value);
-        else if (key == "lastUser") p.lastUser = ReadText(value);
-        else if (key == "autoLogin") p.autoLogin = value.get<bool>();
-        else if (key == "currentCardBack") p.currentCardBack = ReadInt32(value);
-        else if (key == "currentCardFront") p.currentCardFront = ReadInt32(value);
-        else if (key == "currentBackgroundIdentifier") p.currentBackgroundIdentifier = ReadInt32(value);
-        else if (key == "sfxVolume") p.sfxVolume = ReadFloat(value);
-        else if (key == "voicesVolume") p.voicesVolume = ReadFloat(value);
+        if (key == "cloudToken")
+            p.cloudToken = ReadText(value);
+        else if (key == "lastUserID")
+            p.lastUserID = ReadInt32(value);
+        else if (key == "lastUser")
+            p.lastUser = ReadText(value);
+        else if (key == "autoLogin")
+            p.autoLogin = value.get<bool>();
+        else if (key == "currentCardBack")
+            p.currentCardBack = ReadInt32(value);
+        else if (key == "currentCardFront")
+            p.currentCardFront = ReadInt32(value);
+        else if (key == "currentBackgroundIdentifier")
+            p.currentBackgroundIdentifier = ReadInt32(value);
+        else if (key == "sfxVolume")
+            p.sfxVolume = ReadFloat(value);
+        else if (key == "voicesVolume")
+            p.voicesVolume = ReadFloat(value);
         else if (key == "ticketsLastUpdated") {
             p.ticketsLastUpdated.clear();
             if (value.is_null()) continue;
@@ -253,13 +274,20 @@ std::optional<Preferences> Preferences::FromJson(std::string_view text) {
                     throw std::invalid_argument("A ticket id in ticketsLastUpdated is not a whole number.");
                 p.ticketsLastUpdated[ticket] = IsoDate::Parse(when.get<std::string>());
             }
-        } else if (key == "splashTrixAnnouncerAvatar") p.splashTrixAnnouncerAvatar = ReadInt32(value);
-        else if (key == "preferredTeamMode") p.preferredTeamMode = static_cast<TeamMode>(ReadInt32(value));
-        else if (key == "preferGoodPlusScore") p.preferGoodPlusScore = value.get<bool>();
-        else if (key == "nextDailyRewardAvailableAt") p.nextDailyRewardAvailableAt = ReadDate(value);
-        else if (key == "nextVideoRewardAvailableAt") p.nextVideoRewardAvailableAt = ReadDate(value);
-        else if (key == "info_teamModeShown") p.info_teamModeShown = value.get<bool>();
-        else if (key == "Language") p.Language(static_cast<oudiro::Language>(ReadInt32(value)));
+        } else if (key == "splashTrixAnnouncerAvatar")
+            p.splashTrixAnnouncerAvatar = ReadInt32(value);
+        else if (key == "preferredTeamMode")
+            p.preferredTeamMode = static_cast<TeamMode>(ReadInt32(value));
+        else if (key == "preferGoodPlusScore")
+            p.preferGoodPlusScore = value.get<bool>();
+        else if (key == "nextDailyRewardAvailableAt")
+            p.nextDailyRewardAvailableAt = ReadDate(value);
+        else if (key == "nextVideoRewardAvailableAt")
+            p.nextVideoRewardAvailableAt = ReadDate(value);
+        else if (key == "info_teamModeShown")
+            p.info_teamModeShown = value.get<bool>();
+        else if (key == "Language")
+            p.Language(static_cast<oudiro::Language>(ReadInt32(value)));
     }
     return p;
 }

@@ -7,8 +7,8 @@ namespace oudiro {
 
 int32_t RankStructInfo::StarsRequiredUntilNextLevel() const {
     int64_t v = int64_t{MaximumStars} - CurrentStars;
-    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 float RankStructInfo::Progress() const {

@@ -18,8 +18,11 @@ public:
     RankStructInfo() = default;
     RankStructInfo(int32_t rankNumber, int32_t currentStars, int32_t minimumStars, int32_t maximumStars,
                    std::string sprite)
-        : RankNumber(rankNumber), CurrentStars(currentStars), MinimumStars(minimumStars),
-          MaximumStars(maximumStars), Sprite(std::move(sprite)) {}
+        : RankNumber(rankNumber),
+          CurrentStars(currentStars),
+          MinimumStars(minimumStars),
+          MaximumStars(maximumStars),
+          Sprite(std::move(sprite)) {}
 
     int32_t StarsRequiredUntilNextLevel() const;
     // 0 when the rank's bounds are equal, otherwise the share of the rank covered, within [0, 1].

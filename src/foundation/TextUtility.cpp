@@ -90,7 +90,8 @@ public:
 
 private:
     static bool IsPictograph(UChar32 c) {
-        return u_hasBinaryProperty(c, UCHAR_EXTENDED_PICTOGRAPHIC) || u_hasBinaryProperty(c, UCHAR_EMOJI_PRESENTATION) ||
+        return u_hasBinaryProperty(c, UCHAR_EXTENDED_PICTOGRAPHIC) ||
+               u_hasBinaryProperty(c, UCHAR_EMOJI_PRESENTATION) ||
                u_hasBinaryProperty(c, UCHAR_EMOJI_MODIFIER);
     }
 
@@ -99,7 +100,6 @@ private:
 };
 
 }  // namespace
-
 
 std::string TextUtility::MakeGenericCurrencyAmount(std::string_view text, std::string_view currencySpriteName,
                                                    bool flip, std::optional<float> spriteSize) {
@@ -131,13 +131,15 @@ std::string TextUtility::MakeCardTag(std::string_view text, bool flip, std::opti
     return MakeGenericCurrencyAmount(text, "Card", flip, spriteSize);
 }
 
-std::string TextUtility::MakeBackgroundTag(std::string_view text, bool flip, std::optional<float> spriteSize) {
+std::string TextUtility::MakeBackgroundTag(std::string_view text, bool flip,
+                                           std::optional<float> spriteSize) {
     return MakeGenericCurrencyAmount(text, "Background", flip, spriteSize);
 }
 
 std::string TextUtility::MakeCoinOrGemAmount(int64_t coinAmount, int64_t gemAmount, bool flip,
                                              std::optional<float> spriteSize) {
-    return gemAmount >= 1 ? MakeGemAmount(gemAmount, flip, spriteSize) : MakeCoinAmount(coinAmount, flip, spriteSize);
+    return gemAmount >= 1 ? MakeGemAmount(gemAmount, flip, spriteSize)
+                          : MakeCoinAmount(coinAmount, flip, spriteSize);
 }
 
 std::string TextUtility::MakeCostString(int64_t coinAmount, int64_t gemAmount) {

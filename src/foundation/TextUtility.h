@@ -14,15 +14,21 @@ class TextUtility {
 public:
     // Without a size: "<sprite name={0}>{1}", or "{1} <sprite name={0}>" when flipped; with a size the
     // sprite is wrapped in "<size={2}>…</size>" and no space is added.
-    static std::string MakeGenericCurrencyAmount(std::string_view text, std::string_view currencySpriteName, bool flip,
-                                                 std::optional<float> spriteSize);
+    static std::string MakeGenericCurrencyAmount(std::string_view text, std::string_view currencySpriteName,
+                                                 bool flip, std::optional<float> spriteSize);
 
-    static std::string MakeCoinAmount(int64_t coinAmount, bool flip = false, std::optional<float> spriteSize = {});
-    static std::string MakeGemAmount(int64_t gemAmount, bool flip = false, std::optional<float> spriteSize = {});
-    static std::string MakeXPAmount(int64_t xpAmount, bool flip = false, std::optional<float> spriteSize = {});
-    static std::string MakeCharacterTag(std::string_view text, bool flip = false, std::optional<float> spriteSize = {});
-    static std::string MakeCardTag(std::string_view text, bool flip = false, std::optional<float> spriteSize = {});
-    static std::string MakeBackgroundTag(std::string_view text, bool flip = false, std::optional<float> spriteSize = {});
+    static std::string MakeCoinAmount(int64_t coinAmount, bool flip = false,
+                                      std::optional<float> spriteSize = {});
+    static std::string MakeGemAmount(int64_t gemAmount, bool flip = false,
+                                     std::optional<float> spriteSize = {});
+    static std::string MakeXPAmount(int64_t xpAmount, bool flip = false,
+                                    std::optional<float> spriteSize = {});
+    static std::string MakeCharacterTag(std::string_view text, bool flip = false,
+                                        std::optional<float> spriteSize = {});
+    static std::string MakeCardTag(std::string_view text, bool flip = false,
+                                   std::optional<float> spriteSize = {});
+    static std::string MakeBackgroundTag(std::string_view text, bool flip = false,
+                                         std::optional<float> spriteSize = {});
     // The gem amount when there is at least one gem, otherwise the coin amount.
     static std::string MakeCoinOrGemAmount(int64_t coinAmount, int64_t gemAmount, bool flip = false,
                                            std::optional<float> spriteSize = {});

@@ -10,7 +10,9 @@ namespace oudiro {
 // A length of time in the 100-ns ticks of DateTime.
 using TimeSpan = std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>;
 
-inline DateTime AddTime(DateTime time, TimeSpan span) { return {time.ticks + span.count(), time.kind}; }
+inline DateTime AddTime(DateTime time, TimeSpan span) {
+    return {time.ticks + span.count(), time.kind};
+}
 
 // later − earlier. Two times on different clocks are compared as instants (an unmarked time counts as
 // universal), so a local and a universal reading of the same moment are zero apart.

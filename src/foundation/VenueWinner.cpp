@@ -5,6 +5,8 @@
 namespace oudiro {
 
 VenueWinner::VenueWinner(std::string friendlyUserName, int32_t avatarID)
-    : name(std::move(friendlyUserName)), avatarID(avatarID), expiresIn(AddTime(NetworkTime::ServerTime(), expireSpan)) {}
+    : name(std::move(friendlyUserName)),
+      avatarID(avatarID),
+      expiresIn(AddTime(NetworkTime::ServerTime(), expireSpan)) {}
 
 }  // namespace oudiro

@@ -15,9 +15,9 @@ namespace oudiro {
 class VersionControl {
 public:
     struct Version {
-        std::string number;   // a decimal number such as "1.27"
+        std::string number;       // a decimal number such as "1.27"
         bool isRequired = false;  // clients older than this version must update
-        std::string changes;  // release notes
+        std::string changes;      // release notes
 
         Version() = default;
         explicit Version(std::string versionNumber) : number(std::move(versionNumber)) {}
@@ -35,7 +35,9 @@ public:
     // None while the list is empty.
     const Version* LatestVersion() const { return versions.empty() ? nullptr : &versions.back(); }
     // The empty text while the list is empty.
-    std::string LatestVersionString() const { return versions.empty() ? std::string() : versions.back().number; }
+    std::string LatestVersionString() const {
+        return versions.empty() ? std::string() : versions.back().number;
+    }
 
     bool IsCompatible(const std::string& versionNumber) const { return IsCompatible(versionNumber, 0); }
     // skipNumCompatibleVersions: how many newer required versions a client may lack.

@@ -5,7 +5,9 @@
 namespace oudiro {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::strong_ordering CompareMagnitude(const std::string& wholeA, const std::string& fractionA,
                                       const std::string& wholeB, const std::string& fractionB) {
@@ -52,7 +54,8 @@ std::optional<VersionNumber> VersionNumber::Parse(std::string_view text) {
 }
 
 std::strong_ordering operator<=>(const VersionNumber& a, const VersionNumber& b) {
-    if (a.negative != b.negative) return a.negative ? std::strong_ordering::less : std::strong_ordering::greater;
+    if (a.negative != b.negative)
+        return a.negative ? std::strong_ordering::less : std::strong_ordering::greater;
     auto magnitude = CompareMagnitude(a.whole, a.fraction, b.whole, b.fraction);
     return a.negative ? 0 <=> magnitude : magnitude;
 }

@@ -7,7 +7,8 @@
 namespace oudiro {
 
 ChannelGenerator::ChannelGenerator(int16_t minimum, int16_t maximum)
-    : used_(maximum >= minimum ? static_cast<size_t>(maximum - minimum + 1) : 0, false), minimumValue_(minimum) {}
+    : used_(maximum >= minimum ? static_cast<size_t>(maximum - minimum + 1) : 0, false),
+      minimumValue_(minimum) {}
 
 int16_t ChannelGenerator::AllocateValue() {
     const size_t n = used_.size();

@@ -33,7 +33,9 @@ void ClientScopeBase::ExitScope() {
     Dispose();
 }
 
-void ClientScopeBase::OnExitScope() { OnExitScopeEvent.Invoke(); }
+void ClientScopeBase::OnExitScope() {
+    OnExitScopeEvent.Invoke();
+}
 
 void ClientScopeBase::Dispose() {
     if (FlushScopeEventsOnDispose) {
@@ -42,7 +44,9 @@ void ClientScopeBase::Dispose() {
     }
 }
 
-std::string ClientScopeBase::name() const { return TypeNames::ShortName(typeid(*this)); }
+std::string ClientScopeBase::name() const {
+    return TypeNames::ShortName(typeid(*this));
+}
 
 void ClientScopeBase::ProcessSignal(std::unique_ptr<ISignalReader> signal) {
     const ReceiverTable& table = receivers_ ? *receivers_ : GetReceiverTable();
@@ -89,7 +93,8 @@ SignalWriter ClientScopeBase::CreateSignal(int32_t signalID) {
     return writer;
 }
 
-SignalWriter ClientScopeBase::CreatePromiseSignal(int32_t signalID, std::shared_ptr<INetworkPromise> promise) {
+SignalWriter ClientScopeBase::CreatePromiseSignal(int32_t signalID,
+                                                  std::shared_ptr<INetworkPromise> promise) {
     SignalWriter writer = CreateSignal(signalID);
     writer.Write(promiseHandler.EnqueuePromise(std::move(promise)));
     return writer;

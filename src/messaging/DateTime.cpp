@@ -12,7 +12,8 @@ constexpr int64_t MaxTicks = 3'155'378'975'999'999'999;
 
 // Offset of local time from universal time at a universal instant, in ticks.
 int64_t LocalOffsetTicksAtUtc(int64_t utcTicks) {
-    std::time_t t = static_cast<std::time_t>((utcTicks - DateTime::UnixEpochTicks) / DateTime::TicksPerSecond);
+    std::time_t t =
+        static_cast<std::time_t>((utcTicks - DateTime::UnixEpochTicks) / DateTime::TicksPerSecond);
     std::tm local{};
     if (localtime_r(&t, &local) == nullptr) return 0;
     return static_cast<int64_t>(local.tm_gmtoff) * DateTime::TicksPerSecond;
@@ -27,7 +28,8 @@ DateTime DateTime::UtcNow() {
 }
 
 DateTime DateTime::ToUniversalTime() const {
-    if (kind != DateTimeKind::Local) return {ticks, kind == DateTimeKind::Unspecified ? DateTimeKind::Utc : kind};
+    if (kind != DateTimeKind::Local)
+        return {ticks, kind == DateTimeKind::Unspecified ? DateTimeKind::Utc : kind};
     // The offset is looked up at the approximate instant, then corrected once for a DST edge.
     int64_t guess = ticks - LocalOffsetTicksAtUtc(ticks);
     return {ticks - LocalOffsetTicksAtUtc(guess), DateTimeKind::Utc};
@@ -44,19 +46,23 @@ int64_t DateTime::ToBinary() const {
         if (utc < 0) utc += int64_t{1} << 62;
         return static_cast<int64_t>(uint64_t{2} << 62 | (static_cast<uint64_t>(utc) & TicksMask));
     }
-    return static_cast<int64_t>(static_cast<uint64_t>(kind) << 62 | (static_cast<uint64_t>(ticks) & TicksMask));
+    return static_cast<int64_t>(static_cast<uint64_t>(kind) << 62 |
+                                (static_cast<uint64_t>(ticks) & TicksMask));
 }
 
 DateTime DateTime::FromBinary(int64_t data) {
     auto bits = static_cast<uint64_t>(data);
     int64_t ticks = static_cast<int64_t>(bits & TicksMask);
     switch (bits >> 62) {
-        case 1: return {ticks, DateTimeKind::Utc};
-        case 2: case 3:
+        case 1:
+            return {ticks, DateTimeKind::Utc};
+        case 2:
+        case 3:
             // A local time just after year 1 may have stored a negative universal time, wrapped by 2^62.
             if (ticks > MaxTicks) ticks -= int64_t{1} << 62;
             return DateTime{ticks, DateTimeKind::Utc}.ToLocalTime();
-        default: return {ticks, DateTimeKind::Unspecified};
+        default:
+            return {ticks, DateTimeKind::Unspecified};
     }
 }
 

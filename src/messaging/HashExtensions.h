@@ -85,14 +85,18 @@ constexpr int32_t GetConsistentHashCode(std::string_view utf8) {
     hash.AddUtf8(utf8);
     return hash.Result();
 }
-constexpr int32_t GetConsistentHashCode(const char* utf8) { return GetConsistentHashCode(std::string_view(utf8)); }
+constexpr int32_t GetConsistentHashCode(const char* utf8) {
+    return GetConsistentHashCode(std::string_view(utf8));
+}
 
 }  // namespace oudiro::HashExtensions
 
 namespace oudiro {
 
 // The id of the signal that stands for a method name, e.g. SignalId("PlayCard") == 0x5E87AA8E.
-constexpr int32_t SignalId(std::string_view name) { return HashExtensions::GetConsistentHashCode(name); }
+constexpr int32_t SignalId(std::string_view name) {
+    return HashExtensions::GetConsistentHashCode(name);
+}
 
 // The id of the reply to the promise request `name`: the hash of "#" followed by the name.
 constexpr int32_t PromiseReplyId(std::string_view name) {
@@ -110,7 +114,9 @@ struct SignalName {
 
     consteval SignalName(const char* literal) : name(literal), id(SignalId(literal)) {}
     // A name known only at run time.
-    static constexpr SignalName FromRuntime(std::string_view text) { return SignalName(text, SignalId(text)); }
+    static constexpr SignalName FromRuntime(std::string_view text) {
+        return SignalName(text, SignalId(text));
+    }
 
 private:
     constexpr SignalName(std::string_view text, int32_t value) : name(text), id(value) {}

@@ -17,7 +17,8 @@ public:
 
 // Value types such as Card serialise without a virtual base; templates accept either kind.
 template <class T>
-concept Serializable = std::default_initializable<T> && requires(T t, const T ct, ISignalWriter& w, ISignalReader& r) {
+concept Serializable = std::default_initializable<T> &&
+    requires(T t, const T ct, ISignalWriter& w, ISignalReader& r) {
     ct.Serialize(w);
     t.Deserialize(r);
 };

@@ -29,7 +29,8 @@ public:
     // The scope a peer enters when it leaves this one with an exit message; none by default.
     virtual IServerScopeOf* fallbackScope() const = 0;
     // Called by NetworkServer::RegisterScope: allocates the channel and binds the receivers.
-    virtual void InitializeServerScope(NetworkServer<TPeer>& networkServer, ScopeIdentifier serverScopeIdentifier,
+    virtual void InitializeServerScope(NetworkServer<TPeer>& networkServer,
+                                       ScopeIdentifier serverScopeIdentifier,
                                        ChannelGenerator& channelGenerator) = 0;
     virtual void AddPeer(const PeerPtr& peer, bool sendEnterMsg) = 0;
     virtual void RemovePeer(const PeerPtr& peer, bool sendExitMsg) = 0;

@@ -14,7 +14,9 @@ namespace oudiro {
 namespace {
 constexpr float RedirectWaitSeconds = 0.020f;
 
-float Seconds(std::chrono::milliseconds span) { return static_cast<float>(span.count()) / 1000.0f; }
+float Seconds(std::chrono::milliseconds span) {
+    return static_cast<float>(span.count()) / 1000.0f;
+}
 }  // namespace
 
 NetworkClient::NetworkClient() = default;
@@ -35,7 +37,9 @@ void NetworkClient::SetAdapter(std::unique_ptr<INetworkClientAdapter> clientAdap
     }
 }
 
-std::string NetworkClient::GetAdapterType() const { return adapter ? std::string(adapter->TypeName()) : std::string(); }
+std::string NetworkClient::GetAdapterType() const {
+    return adapter ? std::string(adapter->TypeName()) : std::string();
+}
 
 void NetworkClient::AddScope(std::shared_ptr<IClientScope> scope, ScopeIdentifier scopeIdentifier) {
     // A second scope of an identifier that is active now would collide with it when the connection ends.
@@ -161,7 +165,8 @@ void NetworkClient::CancelDelayedReconnect() {
         cancelSource->Dispose();
         cancelSource.reset();
     }
-    if (auto task = std::exchange(pendingReconnect, nullptr)) task->FinishWithFail("The reconnect was cancelled.");
+    if (auto task = std::exchange(pendingReconnect, nullptr))
+        task->FinishWithFail("The reconnect was cancelled.");
 }
 
 std::shared_ptr<Task<bool>> NetworkClient::Reconnect(std::optional<std::chrono::milliseconds> delay) {
@@ -213,7 +218,8 @@ void NetworkClient::ProcessSignal(std::unique_ptr<ISignalReader> signal) {
         } else if (IClientScope* scope = FindActiveScope(channel)) {
             scope->ProcessSignal(std::move(signal));
         } else {
-            WirefoldDebug::LogWarning("Client could not process signal on unknown channel " + channel.ToString() + ".");
+            WirefoldDebug::LogWarning("Client could not process signal on unknown channel " +
+                                      channel.ToString() + ".");
         }
     } catch (const std::exception& e) {
         WirefoldDebug::LogError("Client dropped a signal it could not process.");
@@ -229,7 +235,9 @@ void NetworkClient::HandleSystemSignal(ScopeChannel channel, ISignalReader& read
             EnterScope(scopeChannel, identifier);
             break;
         }
-        case ScopeChannel::ExitScope: ExitScope(SignalExtensions::ReadScopeChannel(reader)); break;
+        case ScopeChannel::ExitScope:
+            ExitScope(SignalExtensions::ReadScopeChannel(reader));
+            break;
         case ScopeChannel::SwitchScope: {
             ScopeChannel previous = SignalExtensions::ReadScopeChannel(reader);
             ScopeChannel next = SignalExtensions::ReadScopeChannel(reader);
@@ -251,7 +259,8 @@ void NetworkClient::HandleSystemSignal(ScopeChannel channel, ISignalReader& read
         case ScopeChannel::Ping:
             if (adapter) adapter->SendPong();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -259,8 +268,9 @@ void NetworkClient::EnterScope(ScopeChannel channel, ScopeIdentifier identifier)
     auto it = inactiveScopes.begin();
     while (it != inactiveScopes.end() && it->first != identifier) ++it;
     if (it == inactiveScopes.end()) {
-        WirefoldDebug::LogWarning("Failed to enter scope. No client scope is registered with the identifier " +
-                                  identifier.ToString() + ".");
+        WirefoldDebug::LogWarning(
+            "Failed to enter scope. No client scope is registered with the identifier " +
+            identifier.ToString() + ".");
         return;
     }
     // Checked first, so a refused enter leaves the scope where it was.

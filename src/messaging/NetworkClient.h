@@ -51,7 +51,8 @@ public:
     // Initialises the scope and keeps it, inactive, for the client's life (replacing an inactive
     // scope of that identifier).
     template <class TClientScope>
-    std::shared_ptr<TClientScope> RegisterScope(std::shared_ptr<TClientScope> scope, ScopeIdentifier scopeIdentifier) {
+    std::shared_ptr<TClientScope> RegisterScope(std::shared_ptr<TClientScope> scope,
+                                                ScopeIdentifier scopeIdentifier) {
         AddScope(scope, scopeIdentifier);
         return scope;
     }

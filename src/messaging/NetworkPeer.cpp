@@ -29,9 +29,13 @@ void NetworkPeer::SetAdapter(std::unique_ptr<INetworkPeerAdapter> peerAdapter) {
     connectTime_ = EngineTimeNow();
 }
 
-std::string NetworkPeer::ipAddress() const { return adapter_ ? adapter_->ipAddress() : std::string(); }
+std::string NetworkPeer::ipAddress() const {
+    return adapter_ ? adapter_->ipAddress() : std::string();
+}
 
-float NetworkPeer::ConnectionDuration() const { return EngineTimeNow() - connectTime_; }
+float NetworkPeer::ConnectionDuration() const {
+    return EngineTimeNow() - connectTime_;
+}
 
 void NetworkPeer::SendSignal(const SignalWriter& signal) {
     if (adapter_) adapter_->SendSignal(signal);

@@ -19,7 +19,8 @@ int32_t NetworkPromiseHandler::GenerateUniqueKey() const {
 void NetworkPromiseHandler::DequeueAndReceivePromise(int32_t promiseID, ISignalReader& reader) {
     auto it = pendingPromises.find(promiseID);
     if (it == pendingPromises.end()) {
-        WirefoldDebug::Log("Could not call previously registered promise with id " + std::to_string(promiseID) + ".");
+        WirefoldDebug::Log("Could not call previously registered promise with id " +
+                           std::to_string(promiseID) + ".");
         return;
     }
     std::shared_ptr<INetworkPromise> promise = it->second;

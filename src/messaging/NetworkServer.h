@@ -70,7 +70,8 @@ public:
     }
     // Initialises the scope (it takes its channel from this server's generator) and registers it.
     template <class TServerScope>
-    std::shared_ptr<TServerScope> RegisterScope(std::shared_ptr<TServerScope> scope, ScopeIdentifier scopeIdentifier) {
+    std::shared_ptr<TServerScope> RegisterScope(std::shared_ptr<TServerScope> scope,
+                                                ScopeIdentifier scopeIdentifier) {
         scope->InitializeServerScope(*this, scopeIdentifier, channelGenerator);
         AddRegisteredScope(scope);
         return scope;
@@ -83,7 +84,8 @@ public:
         auto it = registeredScopes.find(scope.channel());
         if (it == registeredScopes.end() || it->second.get() != &scope)
             throw std::logic_error("Failed to remove the Scope " + TypeNames::FullName(typeid(scope)) +
-                                   " because it was not registered " + TypeNames::ShortName(typeid(*this)) + ".");
+                                   " because it was not registered " + TypeNames::ShortName(typeid(*this)) +
+                                   ".");
         ScopePtr keep = it->second;
         RemoveRegisterScope(scope.channel());
         scope.Dispose();
@@ -131,8 +133,8 @@ public:
                 ScopePtr scope = it->second;  // a receiver may unregister its own scope
                 scope->ProcessSignal(signal, sender);
             } else if (channel != ScopeChannel::Ping) {
-                WirefoldDebug::LogWarning("Server could not process signal on unknown channel " + channel.ToString() +
-                                          ".");
+                WirefoldDebug::LogWarning("Server could not process signal on unknown channel " +
+                                          channel.ToString() + ".");
             }
         } catch (const std::exception& e) {
             WirefoldDebug::LogError("Server dropped a signal it could not process.");

@@ -67,14 +67,16 @@ public:
     void AddPeer(const PeerPtr& peer, bool sendEnterMessage) override {
         if (Contains(*peer)) throw std::logic_error("Peer already exists in this scope.");
         peers.push_back(peer);
-        subscriptions_[peer.get()] = peer->OnDisconnect.Add([this](NetworkPeer& p) { OnPeerDisconnected(p); });
+        subscriptions_[peer.get()] =
+            peer->OnDisconnect.Add([this](NetworkPeer& p) { OnPeerDisconnected(p); });
         if (sendEnterMessage) ServerScopeUtility::SendEnterScopeMessage(*peer, *server, *this);
         OnPeerEntered(peer);
     }
 
     void RemovePeer(const PeerPtr& peer, bool sendExitMessage) override {
         auto it = std::find(peers.begin(), peers.end(), peer);
-        if (it == peers.end()) throw std::logic_error("Peer has not been added to this scope and cannot be removed.");
+        if (it == peers.end())
+            throw std::logic_error("Peer has not been added to this scope and cannot be removed.");
         PeerPtr keep = peer;  // the caller's reference may be the list entry itself
         peers.erase(it);
         auto sub = subscriptions_.find(keep.get());

@@ -21,7 +21,8 @@ template <class T>
 void Write(ISignalWriter& writer, const T& value) {
     if constexpr (IsVector<T>::value) {
         SignalExtensions::WriteArray(writer, value);
-    } else if constexpr (std::is_convertible_v<const T&, std::string_view> && !std::is_same_v<T, std::string>) {
+    } else if constexpr (std::is_convertible_v<const T&, std::string_view> &&
+                         !std::is_same_v<T, std::string>) {
         writer.Write(std::string_view(value));  // literals and views are written as strings
     } else {
         SignalExtensions::WriteValue(writer, value);

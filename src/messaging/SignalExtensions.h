@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <stdexcept>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -13,15 +13,25 @@
 
 namespace oudiro::SignalExtensions {
 
-inline void WriteScopeChannel(ISignalWriter& writer, int16_t channel) { writer.Write(channel); }
-inline int16_t ReadScopeChannel(ISignalReader& reader) { return reader.ReadInt16(); }
-inline void WriteScopeIdentifier(ISignalWriter& writer, uint8_t identifier) { writer.Write(identifier); }
-inline uint8_t ReadScopeIdentifier(ISignalReader& reader) { return reader.ReadByte(); }
-inline int32_t ReadPromiseID(ISignalReader& reader) { return reader.ReadInt32(); }
+inline void WriteScopeChannel(ISignalWriter& writer, int16_t channel) {
+    writer.Write(channel);
+}
+inline int16_t ReadScopeChannel(ISignalReader& reader) {
+    return reader.ReadInt16();
+}
+inline void WriteScopeIdentifier(ISignalWriter& writer, uint8_t identifier) {
+    writer.Write(identifier);
+}
+inline uint8_t ReadScopeIdentifier(ISignalReader& reader) {
+    return reader.ReadByte();
+}
+inline int32_t ReadPromiseID(ISignalReader& reader) {
+    return reader.ReadInt32();
+}
 
 // Enumerations travel as their underlying integer type.
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 void WriteEnum(ISignalWriter& writer, E value) {
     writer.Write(static_cast<std::underlying_type_t<E>>(value));
 }
@@ -70,11 +80,16 @@ void WriteValue(ISignalWriter& writer, const T& value) {
 // Smallest number of bytes one element can take; counts are checked against the bytes left with it.
 template <class T>
 constexpr size_t MinEncodedSize() {
-    if constexpr (std::is_enum_v<T>) return sizeof(std::underlying_type_t<T>);
-    else if constexpr (std::is_same_v<T, std::string>) return 4;
-    else if constexpr (std::is_same_v<T, DateTime>) return 8;
-    else if constexpr (std::is_arithmetic_v<T>) return sizeof(T);
-    else return 1;  // every record writes at least one byte
+    if constexpr (std::is_enum_v<T>)
+        return sizeof(std::underlying_type_t<T>);
+    else if constexpr (std::is_same_v<T, std::string>)
+        return 4;
+    else if constexpr (std::is_same_v<T, DateTime>)
+        return 8;
+    else if constexpr (std::is_arithmetic_v<T>)
+        return sizeof(T);
+    else
+        return 1;  // every record writes at least one byte
 }
 
 // Reads an int32 element count and refuses one that is negative or cannot fit in the bytes left.

@@ -9,8 +9,9 @@ namespace oudiro {
 void ReceiverTable::Add(int32_t signalId, SignalReceiver receiver) {
     auto [it, added] = receivers_.try_emplace(signalId, std::move(receiver));
     if (!added)
-        throw std::logic_error("Two receivers of " + className_ + " have the signal id " + std::to_string(signalId) +
-                               ": " + it->second.name + " and " + receiver.name + ".");
+        throw std::logic_error("Two receivers of " + className_ + " have the signal id " +
+                               std::to_string(signalId) + ": " + it->second.name + " and " + receiver.name +
+                               ".");
 }
 
 const SignalReceiver* ReceiverTable::Find(int32_t signalId) const {
@@ -22,8 +23,8 @@ const SignalReceiver* SignalMethodBinder::GetMethod(const ReceiverTable& table, 
                                                     int32_t signalType) {
     const SignalReceiver* receiver = table.Find(signalType);
     if (!receiver)
-        WirefoldDebug::LogError("Could not find method with signal type " + std::to_string(signalType) + " in " +
-                                scope.name());
+        WirefoldDebug::LogError("Could not find method with signal type " + std::to_string(signalType) +
+                                " in " + scope.name());
     return receiver;
 }
 

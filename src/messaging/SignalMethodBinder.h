@@ -90,26 +90,29 @@ public:
     template <auto Method>
     void ReceiveSignal(SignalName signal) {
         using Traits = detail::MemberTraits<decltype(Method)>;
-        static_assert(std::is_base_of_v<typename Traits::Class, THalf>, "the receiver must belong to the half");
-        Add(signal.id, "ReceiveSignal_" + std::string(signal.name), [](IBaseScope& scope, ISignalReader& reader) {
-            auto args = detail::ReadAll<typename Traits::Args>::From(reader);
-            THalf& half = static_cast<THalf&>(scope);
-            std::apply([&](auto&... a) { (half.*Method)(std::move(a)...); }, args);
-        });
+        static_assert(std::is_base_of_v<typename Traits::Class, THalf>,
+                      "the receiver must belong to the half");
+        Add(signal.id, "ReceiveSignal_" + std::string(signal.name),
+            [](IBaseScope& scope, ISignalReader& reader) {
+                auto args = detail::ReadAll<typename Traits::Args>::From(reader);
+                THalf& half = static_cast<THalf&>(scope);
+                std::apply([&](auto&... a) { (half.*Method)(std::move(a)...); }, args);
+            });
     }
 
     // A receiver that reads the signal itself: `Method` takes the reader.
     template <auto Method>
     void ReceiveSignalRaw(SignalName signal) {
-        Add(signal.id, "ReceiveSignal_" + std::string(signal.name), [](IBaseScope& scope, ISignalReader& reader) {
-            (static_cast<THalf&>(scope).*Method)(reader);
-        });
+        Add(signal.id, "ReceiveSignal_" + std::string(signal.name),
+            [](IBaseScope& scope, ISignalReader& reader) { (static_cast<THalf&>(scope).*Method)(reader); });
     }
 
     // Client side: the reply to the promise request `requestName` goes to the scope's waiting promise.
     void ReceivePromise(std::string_view requestName) {
         Add(PromiseReplyId(requestName), "ReceivePromise_" + std::string(requestName),
-            [](IBaseScope& scope, ISignalReader& reader) { static_cast<THalf&>(scope).ReceivePromise(reader); });
+            [](IBaseScope& scope, ISignalReader& reader) {
+                static_cast<THalf&>(scope).ReceivePromise(reader);
+            });
     }
 
     // Server side: a promise request. The operation gets a newly made value for each parameter (a
@@ -118,15 +121,17 @@ public:
     template <auto Method>
     void AnswerPromise(SignalName request) {
         using Traits = detail::MemberTraits<decltype(Method)>;
-        static_assert(std::is_base_of_v<typename Traits::Class, THalf>, "the receiver must belong to the half");
+        static_assert(std::is_base_of_v<typename Traits::Class, THalf>,
+                      "the receiver must belong to the half");
         const int32_t replyId = PromiseReplyId(request.name);
-        Add(request.id, "ReceiveSignal_" + std::string(request.name), [replyId](IBaseScope& scope, ISignalReader& reader) {
-            int32_t promiseId = SignalExtensions::ReadPromiseID(reader);
-            THalf& half = static_cast<THalf&>(scope);
-            typename Traits::Args args{};
-            auto reply = std::apply([&](auto&... a) { return (half.*Method)(a...); }, args);
-            half.SendPromiseReply(replyId, promiseId, reply);
-        });
+        Add(request.id, "ReceiveSignal_" + std::string(request.name),
+            [replyId](IBaseScope& scope, ISignalReader& reader) {
+                int32_t promiseId = SignalExtensions::ReadPromiseID(reader);
+                THalf& half = static_cast<THalf&>(scope);
+                typename Traits::Args args{};
+                auto reply = std::apply([&](auto&... a) { return (half.*Method)(a...); }, args);
+                half.SendPromiseReply(replyId, promiseId, reply);
+            });
     }
 
 private:
@@ -157,7 +162,8 @@ public:
     }
 
     // The receiver of an id; none (with the error line) when the table has no such id.
-    static const SignalReceiver* GetMethod(const ReceiverTable& table, const IBaseScope& scope, int32_t signalType);
+    static const SignalReceiver* GetMethod(const ReceiverTable& table, const IBaseScope& scope,
+                                           int32_t signalType);
     // Reads the signal id and pairs its receiver with the reader, whose arguments stay unread.
     static SignalInvocation GetMessageInvocation(const ReceiverTable& table, const IBaseScope& scope,
                                                  std::unique_ptr<ISignalReader> reader);
@@ -177,7 +183,7 @@ private:
 }  // namespace oudiro
 
 // Inside a scope half: the override that hands the half's receiver table to its base.
-#define OUDIRO_RECEIVER_TABLE(Half)                                              \
-    const ::oudiro::ReceiverTable& GetReceiverTable() const override {           \
-        return ::oudiro::SignalMethodBinder::TableOf<Half>();                    \
+#define OUDIRO_RECEIVER_TABLE(Half)                                    \
+    const ::oudiro::ReceiverTable& GetReceiverTable() const override { \
+        return ::oudiro::SignalMethodBinder::TableOf<Half>();          \
     }

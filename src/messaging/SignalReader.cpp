@@ -47,13 +47,27 @@ U SignalReader::ReadLittleEndian() {
     return value;
 }
 
-bool SignalReader::ReadBoolean() { return ReadLittleEndian<uint8_t>() != 0; }
-uint8_t SignalReader::ReadByte() { return ReadLittleEndian<uint8_t>(); }
-float SignalReader::ReadFloat() { return std::bit_cast<float>(ReadLittleEndian<uint32_t>()); }
-int16_t SignalReader::ReadInt16() { return static_cast<int16_t>(ReadLittleEndian<uint16_t>()); }
-int32_t SignalReader::ReadInt32() { return static_cast<int32_t>(ReadLittleEndian<uint32_t>()); }
-int64_t SignalReader::ReadInt64() { return static_cast<int64_t>(ReadLittleEndian<uint64_t>()); }
-uint16_t SignalReader::ReadUInt16() { return ReadLittleEndian<uint16_t>(); }
+bool SignalReader::ReadBoolean() {
+    return ReadLittleEndian<uint8_t>() != 0;
+}
+uint8_t SignalReader::ReadByte() {
+    return ReadLittleEndian<uint8_t>();
+}
+float SignalReader::ReadFloat() {
+    return std::bit_cast<float>(ReadLittleEndian<uint32_t>());
+}
+int16_t SignalReader::ReadInt16() {
+    return static_cast<int16_t>(ReadLittleEndian<uint16_t>());
+}
+int32_t SignalReader::ReadInt32() {
+    return static_cast<int32_t>(ReadLittleEndian<uint32_t>());
+}
+int64_t SignalReader::ReadInt64() {
+    return static_cast<int64_t>(ReadLittleEndian<uint64_t>());
+}
+uint16_t SignalReader::ReadUInt16() {
+    return ReadLittleEndian<uint16_t>();
+}
 
 std::string SignalReader::ReadString() {
     int32_t count = ReadInt32();
@@ -62,6 +76,8 @@ std::string SignalReader::ReadString() {
     return DecodeUtf8(at, count);
 }
 
-DateTime SignalReader::ReadDateTime() { return DateTime::FromBinary(ReadInt64()); }
+DateTime SignalReader::ReadDateTime() {
+    return DateTime::FromBinary(ReadInt64());
+}
 
 }  // namespace oudiro

@@ -9,7 +9,9 @@ namespace oudiro {
 
 SignalWriter::SignalWriter() : buffer_(InitialCapacity, 0) {}
 
-SignalWriter::SignalWriter(int16_t channelId) : SignalWriter() { Write(channelId); }
+SignalWriter::SignalWriter(int16_t channelId) : SignalWriter() {
+    Write(channelId);
+}
 
 uint8_t* SignalWriter::Reserve(size_t width) {
     size_t required = position_ + width;
@@ -30,13 +32,27 @@ void SignalWriter::WriteLittleEndian(U value) {
     for (size_t i = 0; i < sizeof(U); ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-void SignalWriter::Write(bool value) { WriteLittleEndian<uint8_t>(value ? 1 : 0); }
-void SignalWriter::Write(uint8_t value) { WriteLittleEndian(value); }
-void SignalWriter::Write(float value) { WriteLittleEndian(std::bit_cast<uint32_t>(value)); }
-void SignalWriter::Write(int16_t value) { WriteLittleEndian(static_cast<uint16_t>(value)); }
-void SignalWriter::Write(int32_t value) { WriteLittleEndian(static_cast<uint32_t>(value)); }
-void SignalWriter::Write(int64_t value) { WriteLittleEndian(static_cast<uint64_t>(value)); }
-void SignalWriter::Write(uint16_t value) { WriteLittleEndian(value); }
+void SignalWriter::Write(bool value) {
+    WriteLittleEndian<uint8_t>(value ? 1 : 0);
+}
+void SignalWriter::Write(uint8_t value) {
+    WriteLittleEndian(value);
+}
+void SignalWriter::Write(float value) {
+    WriteLittleEndian(std::bit_cast<uint32_t>(value));
+}
+void SignalWriter::Write(int16_t value) {
+    WriteLittleEndian(static_cast<uint16_t>(value));
+}
+void SignalWriter::Write(int32_t value) {
+    WriteLittleEndian(static_cast<uint32_t>(value));
+}
+void SignalWriter::Write(int64_t value) {
+    WriteLittleEndian(static_cast<uint64_t>(value));
+}
+void SignalWriter::Write(uint16_t value) {
+    WriteLittleEndian(value);
+}
 
 void SignalWriter::Write(std::string_view value) {
     if (value.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
@@ -48,6 +64,8 @@ void SignalWriter::Write(std::string_view value) {
     if (!value.empty()) std::memcpy(at + 4, value.data(), value.size());
 }
 
-void SignalWriter::Write(const DateTime& dateTime) { WriteLittleEndian(static_cast<uint64_t>(dateTime.ToBinary())); }
+void SignalWriter::Write(const DateTime& dateTime) {
+    WriteLittleEndian(static_cast<uint64_t>(dateTime.ToBinary()));
+}
 
 }  // namespace oudiro

@@ -6,9 +6,15 @@ namespace oudiro {
 
 void WirefoldDebug::LogRaw(const std::string& str, LogType logType) {
     switch (logType) {
-        case LogType::Warning: EngineLog::Warning(str); break;
-        case LogType::Error: EngineLog::Error(str); break;
-        default: EngineLog::Log(str); break;
+        case LogType::Warning:
+            EngineLog::Warning(str);
+            break;
+        case LogType::Error:
+            EngineLog::Error(str);
+            break;
+        default:
+            EngineLog::Log(str);
+            break;
     }
 }
 
@@ -19,15 +25,25 @@ void WirefoldDebug::Log(std::string_view category, std::string_view str, LogType
     LogRaw(line, logType);
 }
 
-void WirefoldDebug::Log(std::string_view str) { Log(DefaultCategory, str, LogType::Info); }
-void WirefoldDebug::LogWarning(std::string_view str) { Log(DefaultCategory, str, LogType::Warning); }
+void WirefoldDebug::Log(std::string_view str) {
+    Log(DefaultCategory, str, LogType::Info);
+}
+void WirefoldDebug::LogWarning(std::string_view str) {
+    Log(DefaultCategory, str, LogType::Warning);
+}
 void WirefoldDebug::LogWarning(std::string_view category, std::string_view str) {
     Log(category, str, LogType::Warning);
 }
-void WirefoldDebug::LogError(std::string_view str) { Log(DefaultCategory, str, LogType::Error); }
-void WirefoldDebug::LogError(std::string_view category, std::string_view str) { Log(category, str, LogType::Error); }
+void WirefoldDebug::LogError(std::string_view str) {
+    Log(DefaultCategory, str, LogType::Error);
+}
+void WirefoldDebug::LogError(std::string_view category, std::string_view str) {
+    Log(category, str, LogType::Error);
+}
 
-void WirefoldDebug::LogException(const std::exception& exception) { EngineLog::Exception(exception); }
+void WirefoldDebug::LogException(const std::exception& exception) {
+    EngineLog::Exception(exception);
+}
 
 void WirefoldDebug::LogException(std::exception_ptr exception) {
     if (!exception) return;

@@ -5,8 +5,12 @@
 namespace oudiro {
 
 namespace {
-bool IsPlainSuit(CardSuit suit) { return static_cast<int32_t>(suit) >= 0 && static_cast<int32_t>(suit) < 4; }
-bool IsPlainRank(CardRank rank) { return static_cast<int32_t>(rank) >= 0 && static_cast<int32_t>(rank) < 13; }
+bool IsPlainSuit(CardSuit suit) {
+    return static_cast<int32_t>(suit) >= 0 && static_cast<int32_t>(suit) < 4;
+}
+bool IsPlainRank(CardRank rank) {
+    return static_cast<int32_t>(rank) >= 0 && static_cast<int32_t>(rank) < 13;
+}
 }  // namespace
 
 std::vector<Card> DealRating::SortForRating(std::vector<Card> hand) {
@@ -59,18 +63,24 @@ DealRating::Colour DealRating::ColourFor(int32_t runTotal) {
 
 const char* DealRating::ColourName(Colour colour) {
     switch (colour) {
-        case Colour::Green: return "green";
-        case Colour::Orange: return "orange";
-        case Colour::Red: return "red";
+        case Colour::Green:
+            return "green";
+        case Colour::Orange:
+            return "orange";
+        case Colour::Red:
+            return "red";
     }
     return "";
 }
 
 std::array<float, 4> DealRating::ColourValue(Colour colour) {
     switch (colour) {
-        case Colour::Green: return {0.16f, 0.69f, 0.18f, 1.0f};
-        case Colour::Orange: return {0.75f, 0.49f, 0.15f, 1.0f};
-        case Colour::Red: return {0.64f, 0.19f, 0.13f, 1.0f};
+        case Colour::Green:
+            return {0.16f, 0.69f, 0.18f, 1.0f};
+        case Colour::Orange:
+            return {0.75f, 0.49f, 0.15f, 1.0f};
+        case Colour::Red:
+            return {0.64f, 0.19f, 0.13f, 1.0f};
     }
     return {};
 }

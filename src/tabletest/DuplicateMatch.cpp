@@ -22,9 +22,9 @@ void PairedScores::Add(double a, double b) {
 }
 
 double PairedScores::TQuantile95(int32_t degreesOfFreedom) {
-    static constexpr double table[] = {12.706, 4.303, 3.182,       2.776, 2.571, 2.447, 2.365, 2.306, 2.262, 2.228,
-                                       2.201,  2.179, 2.160,       2.145, 2.131, 2.120, 2.110, 2.101, 2.093, 2.086,
-                                       2.080,  2.074, 2.069,       2.064, 2.060, 2.056, 2.052, 2.048, 2.045, 2.042};
+    static constexpr double table[] = {12.706, 4.303, 3.182, 2.776, 2.571, 2.447, 2.365, 2.306, 2.262, 2.228,
+                                       2.201,  2.179, 2.160, 2.145, 2.131, 2.120, 2.110, 2.101, 2.093, 2.086,
+                                       2.080,  2.074, 2.069, 2.064, 2.060, 2.056, 2.052, 2.048, 2.045, 2.042};
     constexpr int32_t tableSize = static_cast<int32_t>(sizeof(table) / sizeof(table[0]));
     if (degreesOfFreedom < 1) degreesOfFreedom = 1;
     if (degreesOfFreedom <= tableSize) return table[degreesOfFreedom - 1];
@@ -85,7 +85,8 @@ DuplicateMatch::SeedResult DuplicateMatch::PlaySeed(int32_t seed) {
     for (int32_t seating = 0; seating < 2; ++seating) {
         TrixGameTester& tester = seating == 0 ? evenTester_ : oddTester_;
         TrixGameRecord& game = result.games[static_cast<std::size_t>(seating)] = tester.RunGame(seed);
-        for (const auto& error : tester.errors()) errors_.push_back("seed " + std::to_string(seed) + ": " + error);
+        for (const auto& error : tester.errors())
+            errors_.push_back("seed " + std::to_string(seed) + ": " + error);
         result.finished = result.finished && game.finished;
         for (int32_t seat = 0; seat < 4; ++seat) {
             const bool sideA = (seat % 2 == 0) == (seating == 0);

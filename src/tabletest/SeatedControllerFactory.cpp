@@ -58,7 +58,8 @@ std::unique_ptr<Controller> SeatedControllerFactory::CreateController(TrixPlayer
                                                   side.players->CreateLegacyController(core->players));
 }
 
-std::unique_ptr<ILegacyAIController> SeatedControllerFactory::CreateLegacyController(const std::vector<TrixPlayer*>&) {
+std::unique_ptr<ILegacyAIController> SeatedControllerFactory::CreateLegacyController(
+    const std::vector<TrixPlayer*>&) {
     throw std::logic_error("A mixed game answers every seat through its own controller");
 }
 

@@ -35,7 +35,8 @@ public:
     std::unique_ptr<Controller> CreateController(TrixPlayer& player, TrixGameCore* core, int32_t smartLevel,
                                                  Round* round) override;
     // Throws std::logic_error: a mixed game never switches `useLegacyAI` on.
-    std::unique_ptr<ILegacyAIController> CreateLegacyController(const std::vector<TrixPlayer*>& players) override;
+    std::unique_ptr<ILegacyAIController> CreateLegacyController(
+        const std::vector<TrixPlayer*>& players) override;
     std::shared_ptr<Round> CreateRound(TrixGameCore& core) override;
 
     const MatchSide& SideOfSeat(int32_t seat) const { return sides_[static_cast<std::size_t>(seat & 1)]; }

@@ -8,7 +8,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json SeatInts(const std::array<int32_t, 4>& values) { return Json(std::vector<int32_t>(values.begin(), values.end())); }
+Json SeatInts(const std::array<int32_t, 4>& values) {
+    return Json(std::vector<int32_t>(values.begin(), values.end()));
+}
 
 std::string ContractName(Domains domain) {
     const char* name = ToString(domain);
@@ -34,9 +36,14 @@ Json DealJson(const TrixDealRecord& deal) {
     for (const auto& [seat, card] : deal.plays) plays.push_back({seat, card.ToShort()});
     Json tricks = Json::array();
     for (const auto& t : deal.tricks) tricks.push_back({{"leader", t.leader}, {"taker", t.taker}});
-    return {{"king", deal.king},     {"contracts", std::move(contracts)}, {"hands", std::move(hands)},
-            {"declares", std::move(declares)}, {"plays", std::move(plays)}, {"tricks", std::move(tricks)},
-            {"scores", SeatInts(deal.scores)}, {"redealt", deal.redealt}};
+    return {{"king", deal.king},
+            {"contracts", std::move(contracts)},
+            {"hands", std::move(hands)},
+            {"declares", std::move(declares)},
+            {"plays", std::move(plays)},
+            {"tricks", std::move(tricks)},
+            {"scores", SeatInts(deal.scores)},
+            {"redealt", deal.redealt}};
 }
 
 }  // namespace
@@ -44,8 +51,11 @@ Json DealJson(const TrixDealRecord& deal) {
 std::string TrixGameRecord::ToJson() const {
     Json dealList = Json::array();
     for (const auto& deal : deals) dealList.push_back(DealJson(deal));
-    const Json json = {{"seed", seed},       {"style", style},           {"deals", std::move(dealList)},
-                       {"totals", SeatInts(totals)}, {"places", SeatInts(places)}};
+    const Json json = {{"seed", seed},
+                       {"style", style},
+                       {"deals", std::move(dealList)},
+                       {"totals", SeatInts(totals)},
+                       {"places", SeatInts(places)}};
     return json.dump();
 }
 
@@ -53,15 +63,16 @@ std::string TrixGameRecord::ToText() const {
     std::string text;
     for (std::size_t i = 0; i < deals.size(); ++i) {
         const TrixDealRecord& deal = deals[i];
-        text += "seed " + std::to_string(seed) + " deal " + std::to_string(i) + " king " + std::to_string(deal.king) + " [";
+        text += "seed " + std::to_string(seed) + " deal " + std::to_string(i) + " king " +
+                std::to_string(deal.king) + " [";
         for (std::size_t c = 0; c < deal.contracts.size(); ++c) {
             if (c) text += ' ';
             text += ContractName(deal.contracts[c]);
         }
         text += deal.redealt ? "] redealt | runs" : "] | runs";
         for (const auto& runs : deal.rating.seatRuns) text += " (" + DealRating::RunText(runs) + ")";
-        text += " | " + std::to_string(deal.rating.runTotal) + " " + std::to_string(deal.rating.rankTotal) + " " +
-                DealRating::ColourName(deal.rating.colour) + "\n";
+        text += " | " + std::to_string(deal.rating.runTotal) + " " + std::to_string(deal.rating.rankTotal) +
+                " " + DealRating::ColourName(deal.rating.colour) + "\n";
     }
     text += "seed " + std::to_string(seed) + " totals";
     for (int32_t t : totals) text += " " + std::to_string(t);

@@ -14,7 +14,9 @@ namespace oudiro {
 
 namespace {
 
-int32_t SeatOf(const LegacyPlayer* player) { return player ? player->seatingIndex : -1; }
+int32_t SeatOf(const LegacyPlayer* player) {
+    return player ? player->seatingIndex : -1;
+}
 
 // Installs the tester's computer players for one game and puts back whatever was installed before.
 class FactoryScope {
@@ -43,16 +45,19 @@ public:
                 Deal().king = SeatOf(king);
                 Deal().contracts = domains;  // in the voted style the last call carries the deal's contracts
             }));
-        subscriptions_.emplace_back(game.OnPlayerDidDeclare().Add([this](const DeclareParams& dp, PlaySource) {
-            const DeclareParamsData data = dp.ToDeclareParamsData();
-            if (data.declarerSeat < 0 || data.declarerSeat >= 4) return;
-            auto& seat = Deal().declares[static_cast<std::size_t>(data.declarerSeat)];
-            for (std::size_t i = 0; i < data.declareTypes.size(); ++i)
-                seat.emplace_back(data.declareTypes[i], i < data.declareSeatTargets.size() ? data.declareSeatTargets[i] : -1);
-        }));
-        subscriptions_.emplace_back(game.OnPlayerDidPlay().Add([this](TrixPlayer* who, const Card& card, PlaySource) {
-            Deal().plays.emplace_back(SeatOf(who), card);
-        }));
+        subscriptions_.emplace_back(
+            game.OnPlayerDidDeclare().Add([this](const DeclareParams& dp, PlaySource) {
+                const DeclareParamsData data = dp.ToDeclareParamsData();
+                if (data.declarerSeat < 0 || data.declarerSeat >= 4) return;
+                auto& seat = Deal().declares[static_cast<std::size_t>(data.declarerSeat)];
+                for (std::size_t i = 0; i < data.declareTypes.size(); ++i)
+                    seat.emplace_back(data.declareTypes[i],
+                                      i < data.declareSeatTargets.size() ? data.declareSeatTargets[i] : -1);
+            }));
+        subscriptions_.emplace_back(
+            game.OnPlayerDidPlay().Add([this](TrixPlayer* who, const Card& card, PlaySource) {
+                Deal().plays.emplace_back(SeatOf(who), card);
+            }));
         subscriptions_.emplace_back(game.OnGattaDidEnd().Add([this](const Eat& eat) {
             TrixDealRecord::Trick trick;
             trick.leader = eat.players.empty() ? -1 : SeatOf(eat.players.front());
@@ -103,7 +108,8 @@ TrixGameTester::TrixGameTester(TrixGameTesterSettings settings, IControllerFacto
     : settings_(std::move(settings)), players_(players), randomizer_(settings_.masterSeed) {}
 
 int32_t TrixGameTester::NextRandomSeed() {
-    settings_.gameSeed = randomizer_.Next(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+    settings_.gameSeed =
+        randomizer_.Next(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
     return settings_.gameSeed;
 }
 
@@ -129,7 +135,8 @@ TrixGameRecord TrixGameTester::RunGame(int32_t seed) {
         for (int64_t frame = 0; frame < MaxFramesPerGame && !record.finished; ++frame) session.engine.Tick();
         game->DestroyGame();
     }
-    if (!record.finished) errors_.push_back("The game did not end within " + std::to_string(MaxFramesPerGame) + " frames");
+    if (!record.finished)
+        errors_.push_back("The game did not end within " + std::to_string(MaxFramesPerGame) + " frames");
     return record;
 }
 

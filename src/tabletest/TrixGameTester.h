@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "tabletest/TrixGameRecord.h"
 #include "trix/AiSettings.h"
 #include "trix/SeededRandom.h"
 #include "trix/TrixOptions.h"
-#include "tabletest/TrixGameRecord.h"
 
 namespace oudiro {
 

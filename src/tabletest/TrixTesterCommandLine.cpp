@@ -26,16 +26,21 @@ TrixOptions TrixTesterCommandLine::GameOptions() const {
 
 const char* TrixTesterCommandLine::StyleName(TrixGameStyle style) {
     switch (style) {
-        case TrixGameStyle::Classic: return "classic";
-        case TrixGameStyle::Mixed: return "mixed";
-        case TrixGameStyle::Complex: return "complex";
-        case TrixGameStyle::Super: return "super";
+        case TrixGameStyle::Classic:
+            return "classic";
+        case TrixGameStyle::Mixed:
+            return "mixed";
+        case TrixGameStyle::Complex:
+            return "complex";
+        case TrixGameStyle::Super:
+            return "super";
     }
     return "";
 }
 
 std::optional<TrixGameStyle> TrixTesterCommandLine::ParseStyle(const std::string& name) {
-    for (auto style : {TrixGameStyle::Classic, TrixGameStyle::Mixed, TrixGameStyle::Complex, TrixGameStyle::Super})
+    for (auto style :
+         {TrixGameStyle::Classic, TrixGameStyle::Mixed, TrixGameStyle::Complex, TrixGameStyle::Super})
         if (name == StyleName(style)) return style;
     return std::nullopt;
 }
@@ -47,7 +52,8 @@ const char* TrixTesterCommandLine::Usage() {
            "                   [--team] [--json]\n"
            "Plays games with computer players on every seat and rates each deal.\n"
            "  --ai NAME         the computer players (default stub)\n"
-           "  --duplicate A,B   duplicate match: every seed played with A on seats 0 and 2, then on 1 and 3;\n"
+           "  --duplicate A,B   duplicate match: every seed played with A on seats 0 and 2, then on 1 and "
+           "3;\n"
            "                    prints each side's mean penalty points per seat and game and the 95%\n"
            "                    interval of B minus A\n"
            "  --games N         number of games, seeds drawn from the master seed (default 1)\n"
@@ -78,8 +84,10 @@ TrixTesterCommandLine::Result TrixTesterCommandLine::Parse(const std::vector<std
         std::string error;
         if (arg == "--ai") {
             const std::string* text = value();
-            if (!text || text->empty()) error = "--ai needs a player kind";
-            else options.ai = *text;
+            if (!text || text->empty())
+                error = "--ai needs a player kind";
+            else
+                options.ai = *text;
             aiGiven = true;
         } else if (arg == "--duplicate") {
             const std::string* text = value();
@@ -103,8 +111,10 @@ TrixTesterCommandLine::Result TrixTesterCommandLine::Parse(const std::vector<std
         } else if (arg == "--style") {
             const std::string* text = value();
             const auto style = text ? ParseStyle(*text) : std::nullopt;
-            if (!style) error = "--style needs classic, mixed, complex or super";
-            else options.style = *style;
+            if (!style)
+                error = "--style needs classic, mixed, complex or super";
+            else
+                options.style = *style;
         } else if (arg == "--no-declaring") {
             options.declaring = false;
         } else if (arg == "--team") {
@@ -120,8 +130,10 @@ TrixTesterCommandLine::Result TrixTesterCommandLine::Parse(const std::vector<std
     }
     if (options.seed && (masterSeedGiven || (gamesGiven && options.games != 1)))
         return {std::nullopt, "--seed plays one game: leave out --master-seed and --games"};
-    if (options.duplicate && options.seed) return {std::nullopt, "--duplicate draws its seeds: leave out --seed"};
-    if (options.duplicate && aiGiven) return {std::nullopt, "--duplicate names both player kinds: leave out --ai"};
+    if (options.duplicate && options.seed)
+        return {std::nullopt, "--duplicate draws its seeds: leave out --seed"};
+    if (options.duplicate && aiGiven)
+        return {std::nullopt, "--duplicate names both player kinds: leave out --ai"};
     return {options, {}};
 }
 

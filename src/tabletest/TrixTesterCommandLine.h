@@ -14,7 +14,8 @@ namespace oudiro {
 // The options of the headless table tester:
 //   trix-tester [--ai NAME] [--games N] [--master-seed M | --seed S] [--style classic|mixed|complex|super]
 //               [--no-declaring] [--team] [--json]
-//   trix-tester --duplicate A,B [--games N] [--master-seed M] [--style ...] [--no-declaring] [--team] [--json]
+//   trix-tester --duplicate A,B [--games N] [--master-seed M] [--style ...] [--no-declaring] [--team]
+//   [--json]
 // Parse gives either the options or the reason they are refused.
 struct TrixTesterCommandLine {
     std::string ai = "stub";

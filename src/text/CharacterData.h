@@ -7,8 +7,29 @@ namespace oudiro {
 
 // Unicode bidirectional classes (UAX #9) of one UTF-16 unit.
 enum class BidiClass : uint8_t {
-  L, R, AL, EN, ES, ET, AN, CS, NSM, BN, B, S, WS, ON,
-  LRE, LRO, RLE, RLO, PDF, LRI, RLI, FSI, PDI,
+    L,
+    R,
+    AL,
+    EN,
+    ES,
+    ET,
+    AN,
+    CS,
+    NSM,
+    BN,
+    B,
+    S,
+    WS,
+    ON,
+    LRE,
+    LRO,
+    RLE,
+    RLO,
+    PDF,
+    LRI,
+    RLI,
+    FSI,
+    PDI,
 };
 
 enum class BracketType : uint8_t { None, Open, Close };
@@ -24,28 +45,32 @@ enum class LetterForm : uint8_t { Initial, Medial, Final, Isolated };
 // decompositions of the Arabic presentation-form blocks (<initial>, <medial>, <final>, <isolated>).
 //   CharacterData::GetBidiClass(u'a') == BidiClass::L
 class CharacterData {
- public:
-  static BidiClass GetBidiClass(char16_t c) { return static_cast<BidiClass>(Units()[c] & 0x1F); }
-  // The bidi mirroring glyph; a character without a mirror maps to itself.
-  static char16_t GetMirror(char16_t c);
-  // The Unicode paired-bracket type, with "<" as an opening and ">" as a closing bracket.
-  static BracketType GetBracketType(char16_t c) { return static_cast<BracketType>((Units()[c] >> 5) & 0x3); }
-  // Unlisted non-spacing marks, enclosing marks and format characters are T, others U.
-  static JoiningType GetJoiningType(char16_t c) { return static_cast<JoiningType>((Units()[c] >> 7) & 0x7); }
-  // The Arabic presentation form of a letter, or the character itself when it has none.
-  static char16_t GetPresentationForm(char16_t c, LetterForm form);
+public:
+    static BidiClass GetBidiClass(char16_t c) { return static_cast<BidiClass>(Units()[c] & 0x1F); }
+    // The bidi mirroring glyph; a character without a mirror maps to itself.
+    static char16_t GetMirror(char16_t c);
+    // The Unicode paired-bracket type, with "<" as an opening and ">" as a closing bracket.
+    static BracketType GetBracketType(char16_t c) {
+        return static_cast<BracketType>((Units()[c] >> 5) & 0x3);
+    }
+    // Unlisted non-spacing marks, enclosing marks and format characters are T, others U.
+    static JoiningType GetJoiningType(char16_t c) {
+        return static_cast<JoiningType>((Units()[c] >> 7) & 0x7);
+    }
+    // The Arabic presentation form of a letter, or the character itself when it has none.
+    static char16_t GetPresentationForm(char16_t c, LetterForm form);
 
- private:
-  // One packed entry per UTF-16 unit: bidi class (bits 0-4), bracket type (5-6), joining type (7-9).
-  // The lookups sit on the processor's hot path, so the loaded table is read through a pointer
-  // rather than a guarded local static.
-  static const uint16_t* Units() {
-    const uint16_t* table = unitTable.load(std::memory_order_acquire);
-    return table != nullptr ? table : LoadUnits();
-  }
-  static const uint16_t* LoadUnits();
+private:
+    // One packed entry per UTF-16 unit: bidi class (bits 0-4), bracket type (5-6), joining type (7-9).
+    // The lookups sit on the processor's hot path, so the loaded table is read through a pointer
+    // rather than a guarded local static.
+    static const uint16_t* Units() {
+        const uint16_t* table = unitTable.load(std::memory_order_acquire);
+        return table != nullptr ? table : LoadUnits();
+    }
+    static const uint16_t* LoadUnits();
 
-  static std::atomic<const uint16_t*> unitTable;
+    static std::atomic<const uint16_t*> unitTable;
 };
 
 }  // namespace oudiro

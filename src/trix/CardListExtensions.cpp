@@ -8,7 +8,8 @@ bool CardListExtensions::ContainsCardSuit(const std::vector<Card>& cards, CardSu
     return std::any_of(cards.begin(), cards.end(), [&](const Card& c) { return c.Suit == suit; });
 }
 
-bool CardListExtensions::ContainsAnyCardSuits(const std::vector<Card>& cards, const std::vector<CardSuit>& suits) {
+bool CardListExtensions::ContainsAnyCardSuits(const std::vector<Card>& cards,
+                                              const std::vector<CardSuit>& suits) {
     return std::any_of(suits.begin(), suits.end(), [&](CardSuit s) { return ContainsCardSuit(cards, s); });
 }
 
@@ -18,13 +19,15 @@ bool CardListExtensions::ContainsAnyCardSuitExcept(const std::vector<Card>& card
 
 std::vector<Card> CardListExtensions::GetSubCardsInSuit(const std::vector<Card>& cards, CardSuit suit) {
     std::vector<Card> out;
-    std::copy_if(cards.begin(), cards.end(), std::back_inserter(out), [&](const Card& c) { return c.Suit == suit; });
+    std::copy_if(cards.begin(), cards.end(), std::back_inserter(out),
+                 [&](const Card& c) { return c.Suit == suit; });
     return out;
 }
 
 std::vector<Card> CardListExtensions::GetSubCardsNotInSuit(const std::vector<Card>& cards, CardSuit suit) {
     std::vector<Card> out;
-    std::copy_if(cards.begin(), cards.end(), std::back_inserter(out), [&](const Card& c) { return c.Suit != suit; });
+    std::copy_if(cards.begin(), cards.end(), std::back_inserter(out),
+                 [&](const Card& c) { return c.Suit != suit; });
     return out;
 }
 

@@ -42,7 +42,8 @@ std::shared_ptr<FeltboxCharacter> CharacterCatalog::RandomCharacter(const std::v
     for (size_t i = 0; i < count; ++i) {
         const auto& c = characters[(start + i) % count];
         if (exceptions == nullptr) return c;
-        if (c && std::find(exceptions->begin(), exceptions->end(), c->Identifier()) == exceptions->end()) return c;
+        if (c && std::find(exceptions->begin(), exceptions->end(), c->Identifier()) == exceptions->end())
+            return c;
     }
     return characters[start];
 }

@@ -40,7 +40,8 @@ public:
     // The cards of a deal have been dealt; the argument is the dealer.
     virtual void OnStartDealing(TrixPlayer* dealer) = 0;
     // The king's contracts are set.
-    virtual void OnPlayerDidSelectDomain(TrixPlayer* king, const std::vector<Domains>& domains, PlaySource source) = 0;
+    virtual void OnPlayerDidSelectDomain(TrixPlayer* king, const std::vector<Domains>& domains,
+                                         PlaySource source) = 0;
     // Any seat has played a card.
     virtual void OnPlayerDidPlay(TrixPlayer* who, const Card& card, PlaySource source) = 0;
     // The card this seat plays; none lets the driver play its forced card.

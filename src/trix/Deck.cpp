@@ -8,7 +8,9 @@
 
 namespace oudiro {
 
-Deck::Deck(GameSeedGenerator& seed) : gameSeed(&seed) { cards.reserve(52); }
+Deck::Deck(GameSeedGenerator& seed) : gameSeed(&seed) {
+    cards.reserve(52);
+}
 
 void Deck::SetDeckType(Type deckType, bool includeJokers) {
     CardRank first = deckType == Type::Balot ? CardRank::Num7 : CardRank::Num2;
@@ -93,7 +95,8 @@ void Deck::removeCards(const std::vector<Card>& list) {
     for (const Card& c : list) removeCard(c);
 }
 
-void Deck::RebuildFromEats(std::vector<std::vector<Eat>>& playersEats, const std::vector<CardBundle>& unplayedCards) {
+void Deck::RebuildFromEats(std::vector<std::vector<Eat>>& playersEats,
+                           const std::vector<CardBundle>& unplayedCards) {
     std::vector<Card> newDeck;
     newDeck.reserve(52);
     std::vector<size_t> owners;

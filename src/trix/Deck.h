@@ -53,7 +53,8 @@ public:
     // `playersEats` (one pile per seat, in seat order). `unplayedCards[seat]` is that seat's unplayed
     // cards in hand order. Used after any contract but Trix (after Trix the deck is Randomize()d).
     // Throws std::invalid_argument when no trick was taken but unplayed cards remain.
-    void RebuildFromEats(std::vector<std::vector<Eat>>& playersEats, const std::vector<CardBundle>& unplayedCards);
+    void RebuildFromEats(std::vector<std::vector<Eat>>& playersEats,
+                         const std::vector<CardBundle>& unplayedCards);
 };
 
 }  // namespace oudiro

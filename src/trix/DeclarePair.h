@@ -13,7 +13,8 @@ struct DeclarePair {
     TrixPlayer* targetPlayer = nullptr;
 
     DeclarePair() = default;
-    DeclarePair(Declares theDeclare, TrixPlayer* theTargetPlayer) : declare(theDeclare), targetPlayer(theTargetPlayer) {}
+    DeclarePair(Declares theDeclare, TrixPlayer* theTargetPlayer)
+        : declare(theDeclare), targetPlayer(theTargetPlayer) {}
 };
 
 }  // namespace oudiro

@@ -33,16 +33,27 @@ Errors DeclareParams::AddDeclare(Declares type, TrixPlayer* targetPlayer) {
     if (declarer != nullptr) {
         switch (type) {
             case Declares::NormalSQ:
-            case Declares::SuperSQ: holds = declarer->haveSQ; break;
+            case Declares::SuperSQ:
+                holds = declarer->haveSQ;
+                break;
             case Declares::NormalHQ:
-            case Declares::SuperHQ: holds = declarer->haveHQ; break;
+            case Declares::SuperHQ:
+                holds = declarer->haveHQ;
+                break;
             case Declares::NormalCQ:
-            case Declares::SuperCQ: holds = declarer->haveCQ; break;
+            case Declares::SuperCQ:
+                holds = declarer->haveCQ;
+                break;
             case Declares::NormalDQ:
-            case Declares::SuperDQ: holds = declarer->haveDQ; break;
+            case Declares::SuperDQ:
+                holds = declarer->haveDQ;
+                break;
             case Declares::NormalK:
-            case Declares::SuperK: holds = declarer->haveK; break;
-            default: break;
+            case Declares::SuperK:
+                holds = declarer->haveK;
+                break;
+            default:
+                break;
         }
     }
     if (!holds) return Errors::PlayerDoesNotHaveCard;
@@ -68,7 +79,8 @@ bool DeclareParams::Contains(Domains domain) const {
 
 Errors DeclareParams::RemoveDeclareOfType(Declares type) {
     if (isDone) return Errors::DeclaredPreviusly;
-    auto it = std::find_if(declares.begin(), declares.end(), [&](const DeclarePair& p) { return p.declare == type; });
+    auto it = std::find_if(declares.begin(), declares.end(),
+                           [&](const DeclarePair& p) { return p.declare == type; });
     if (it == declares.end()) return Errors::DeclareNotFound;
     declares.erase(it);
     if (declares.empty()) declares.emplace_back(Declares::Nothing, nullptr);
@@ -90,21 +102,25 @@ bool DeclareParams::isValidDeclare(Declares type) const {
 }
 
 bool DeclareParams::DidDeclare(Declares type) const {
-    return std::any_of(declares.begin(), declares.end(), [&](const DeclarePair& p) { return p.declare == type; });
+    return std::any_of(declares.begin(), declares.end(),
+                       [&](const DeclarePair& p) { return p.declare == type; });
 }
 
 bool DeclareParams::DidDeclare(Declarable declarable) const {
     switch (declarable) {
-        case Declarable::King: return DidDeclare(Declares::NormalK);
-        case Declarable::Queen: return DidDeclareQueen();
-        case Declarable::None: return true;
+        case Declarable::King:
+            return DidDeclare(Declares::NormalK);
+        case Declarable::Queen:
+            return DidDeclareQueen();
+        case Declarable::None:
+            return true;
     }
     return true;
 }
 
 bool DeclareParams::DidDeclareQueen() const {
-    return DidDeclare(Declares::NormalCQ) || DidDeclare(Declares::NormalDQ) || DidDeclare(Declares::NormalHQ) ||
-           DidDeclare(Declares::NormalSQ);
+    return DidDeclare(Declares::NormalCQ) || DidDeclare(Declares::NormalDQ) ||
+           DidDeclare(Declares::NormalHQ) || DidDeclare(Declares::NormalSQ);
 }
 
 void DeclareParams::CheckForNothingDeclare() {
@@ -126,10 +142,13 @@ Declarable DeclareParams::GetDeclarable(Declares declare) {
         case Declares::NormalSQ:
         case Declares::NormalHQ:
         case Declares::NormalCQ:
-        case Declares::NormalDQ: return Declarable::Queen;
+        case Declares::NormalDQ:
+            return Declarable::Queen;
         case Declares::NormalK:
-        case Declares::SuperK: return Declarable::King;
-        default: return Declarable::None;
+        case Declares::SuperK:
+            return Declarable::King;
+        default:
+            return Declarable::None;
     }
 }
 

@@ -10,7 +10,8 @@ DomainSelector::DomainSelector(const TrixOptions& theOptions, const std::vector<
 }
 
 bool DomainSelector::IsSelectable(Domains domain) const {
-    return std::find(selectableDomains->begin(), selectableDomains->end(), domain) != selectableDomains->end();
+    return std::find(selectableDomains->begin(), selectableDomains->end(), domain) !=
+           selectableDomains->end();
 }
 
 bool DomainSelector::IsSelected(Domains domain) const {
@@ -22,7 +23,8 @@ Errors DomainSelector::AddDomain(Domains domain) {
     if (!IsSelectable(domain)) return Errors::DomainNotSelectable;
     if (!selectedDomains.empty()) {
         if (!options.isComplexEnabled) return Errors::ComplexKingdomsNotAllowed;
-        if (domain == Domains::Trix || IsSelected(Domains::Trix)) return Errors::CannotMixTrixDomainWithOthers;
+        if (domain == Domains::Trix || IsSelected(Domains::Trix))
+            return Errors::CannotMixTrixDomainWithOthers;
     }
     selectedDomains.push_back(domain);
     return Errors::NoErrors;

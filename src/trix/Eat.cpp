@@ -7,7 +7,8 @@ namespace oudiro {
 namespace {
 
 bool Higher(const Card& card, const std::vector<Card>& cards, int32_t index) {
-    return index < 0 || static_cast<int32_t>(card.Rank) > static_cast<int32_t>(cards[static_cast<size_t>(index)].Rank);
+    return index < 0 ||
+           static_cast<int32_t>(card.Rank) > static_cast<int32_t>(cards[static_cast<size_t>(index)].Rank);
 }
 
 }  // namespace
@@ -35,7 +36,8 @@ void Eat::AddCardToEat(const Card& card, LegacyPlayer* player) {
     if (card.Suit == eatSuit && Higher(card, cards, highestCardIndex)) highestCardIndex = index;
 }
 
-void Eat::AddCardToEat(const Card& card, LegacyPlayer* playedBy, CardSuit ruler, bool isBawan, bool isThimanya) {
+void Eat::AddCardToEat(const Card& card, LegacyPlayer* playedBy, CardSuit ruler, bool isBawan,
+                       bool isThimanya) {
     if (eatSuit == CardSuit::NotSet) rulerSuit = ruler;
     cards.push_back(card);
     players.push_back(playedBy);
@@ -45,13 +47,16 @@ void Eat::AddCardToEat(const Card& card, LegacyPlayer* playedBy, CardSuit ruler,
     bool isRed = isJoker && card.Rank == CardRank::RedJoker;
 
     if (eatSuit == CardSuit::NotSet) {
-        if (!isJoker) eatSuit = card.Suit;
-        else if (isBawan || (isThimanya && isRed)) eatSuit = ruler;
+        if (!isJoker)
+            eatSuit = card.Suit;
+        else if (isBawan || (isThimanya && isRed))
+            eatSuit = ruler;
     }
     if (isJoker && (isBawan || !isFirst || (isThimanya && isRed)) && Higher(card, cards, highestJokerIndex))
         highestJokerIndex = index;
     if (card.Suit == ruler && Higher(card, cards, highestRulerCardIndex)) highestRulerCardIndex = index;
-    bool leadsAsHighest = card.Suit == eatSuit || (isFirst && isJoker && isBawan) || (isFirst && isRed && isThimanya);
+    bool leadsAsHighest =
+        card.Suit == eatSuit || (isFirst && isJoker && isBawan) || (isFirst && isRed && isThimanya);
     if (leadsAsHighest && Higher(card, cards, highestCardIndex)) highestCardIndex = index;
 }
 

@@ -38,7 +38,8 @@ public:
     // The led-suit form: the highest card of the led suit takes; equal ranks never replace.
     void AddCardToEat(const Card& card, LegacyPlayer* player);
     // The general form with a trump suit and jokers. No rule of the Trix game calls it.
-    void AddCardToEat(const Card& card, LegacyPlayer* playedBy, CardSuit ruler, bool isBawan, bool isThimanya);
+    void AddCardToEat(const Card& card, LegacyPlayer* playedBy, CardSuit ruler, bool isBawan,
+                      bool isThimanya);
 
     // Who takes the trick. Throws std::logic_error when nobody can take it yet (an empty trick).
     LegacyPlayer* GetEatingPlayer() const;

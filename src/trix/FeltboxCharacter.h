@@ -21,7 +21,8 @@ public:
     std::shared_ptr<const VoiceBundle> voiceBundlePreview;
 
     FeltboxCharacter() = default;
-    explicit FeltboxCharacter(std::string assetName, int32_t avatarIdentifier = 0) : name(std::move(assetName)) {
+    explicit FeltboxCharacter(std::string assetName, int32_t avatarIdentifier = 0)
+        : name(std::move(assetName)) {
         avatarReference.avatarIdentifier = avatarIdentifier;
     }
 

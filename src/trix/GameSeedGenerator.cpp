@@ -16,8 +16,8 @@ void GameSeedGenerator::UpdateStep() {
 }
 
 int32_t GameSeedGenerator::Random() {
-    static SeededRandom constructorRandomizer(static_cast<int32_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count() & 0x7fffffff));
+    static SeededRandom constructorRandomizer(
+        static_cast<int32_t>(std::chrono::steady_clock::now().time_since_epoch().count() & 0x7fffffff));
     return constructorRandomizer.Next();
 }
 

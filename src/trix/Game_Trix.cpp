@@ -43,7 +43,9 @@ enum KeyKind : int32_t {
     SuperByMe = 6,
 };
 
-ScoreDetails Key(const DeclarableCard& x, KeyKind kind) { return static_cast<ScoreDetails>(x.keyBlock + kind); }
+ScoreDetails Key(const DeclarableCard& x, KeyKind kind) {
+    return static_cast<ScoreDetails>(x.keyBlock + kind);
+}
 
 bool Declared(const TrixPlayer* player, Declares type) {
     return player != nullptr && player->declares.has_value() && player->declares->DidDeclare(type);
@@ -51,7 +53,8 @@ bool Declared(const TrixPlayer* player, Declares type) {
 
 }  // namespace
 
-Game_Trix::Game_Trix(const TrixOptions& gameOptions, int32_t gameSeed) : Game(gameSeed), options(gameOptions) {
+Game_Trix::Game_Trix(const TrixOptions& gameOptions, int32_t gameSeed)
+    : Game(gameSeed), options(gameOptions) {
     SetGameState(GameStates::New);
     if (options.isTeamGame) teams.emplace();
     playersEats.resize(static_cast<size_t>(std::max(options.numPlayers, 0)));
@@ -77,7 +80,8 @@ TrixPlayer* Game_Trix::ActiveTrixPlayer() const {
 
 size_t Game_Trix::IndexOf(const LegacyPlayer* player) const {
     auto it = std::find(players.begin(), players.end(), player);
-    if (player == nullptr || it == players.end()) throw std::logic_error("the seat does not belong to this game");
+    if (player == nullptr || it == players.end())
+        throw std::logic_error("the seat does not belong to this game");
     return static_cast<size_t>(it - players.begin());
 }
 
@@ -85,9 +89,13 @@ TrixPlayer* Game_Trix::AsTrixPlayer(LegacyPlayer* player) const {
     return player == nullptr ? nullptr : players[IndexOf(player)];
 }
 
-bool Game_Trix::HasDomain(Domains domain) const { return Contains(kingdom.currentDomains, domain); }
+bool Game_Trix::HasDomain(Domains domain) const {
+    return Contains(kingdom.currentDomains, domain);
+}
 
-bool Game_Trix::isTrixGame() const { return HasDomain(Domains::Trix); }
+bool Game_Trix::isTrixGame() const {
+    return HasDomain(Domains::Trix);
+}
 
 int32_t Game_Trix::DomainMultiplier(Domains domain) const {
     if (!options.isFastTrixEnabled) return 1;
@@ -95,7 +103,9 @@ int32_t Game_Trix::DomainMultiplier(Domains domain) const {
     return multiplier == nullptr ? 0 : *multiplier;
 }
 
-bool Game_Trix::AreAllKingdomsOver() { return numKingdoms == options.numPlayers && kingdom.IsKingdomOver(); }
+bool Game_Trix::AreAllKingdomsOver() {
+    return numKingdoms == options.numPlayers && kingdom.IsKingdomOver();
+}
 
 // ---- Setup stage ----
 
@@ -104,7 +114,9 @@ Errors Game_Trix::StartSetupStage() {
     return Errors::NoErrors;
 }
 
-void Game_Trix::Adopt(TrixPlayer& player) { player.game = this; }
+void Game_Trix::Adopt(TrixPlayer& player) {
+    player.game = this;
+}
 
 Errors Game_Trix::AddPlayer(std::unique_ptr<TrixPlayer> newPlayer) {
     if (gameState_ != GameStates::New) return Errors::StageInvalid;
@@ -129,7 +141,8 @@ Errors Game_Trix::AddLegacyAIPlayer(const std::string& playerName, PlayerType ty
 
 Errors Game_Trix::RemovePlayerFromGame(const std::string& playerName) {
     if (gameState_ != GameStates::New) return Errors::StageInvalid;
-    auto it = std::find_if(players.begin(), players.end(), [&](const TrixPlayer* p) { return p->name == playerName; });
+    auto it = std::find_if(players.begin(), players.end(),
+                           [&](const TrixPlayer* p) { return p->name == playerName; });
     if (it == players.end()) return Errors::General;
     TrixPlayer* removed = *it;
     players.erase(it);
@@ -213,7 +226,8 @@ Errors Game_Trix::SelectDealer() {
         // The seat before the king deals, so the king is served first.
         playerDealer = kingdom.King->previous;
     } else {
-        playerDealer = players[static_cast<size_t>(gameSeedGenerator.Next(static_cast<int32_t>(players.size())))];
+        playerDealer =
+            players[static_cast<size_t>(gameSeedGenerator.Next(static_cast<int32_t>(players.size())))];
     }
     return Errors::NoErrors;
 }
@@ -228,8 +242,8 @@ Errors Game_Trix::StartDeal() {
         for (int32_t position = 1; position <= options.numPlayers; ++position) {
             if (served == nullptr) throw std::logic_error("StartDeal: the turn ring is not set");
             if (round == 1) served->initCardsInHand(options.cardsToDeal);
-            served->AddToCardsInHand(deck.dealCards(position, options.numPlayers, round, options.cardsToDealIncrement,
-                                                    options.cardsToDeal));
+            served->AddToCardsInHand(deck.dealCards(position, options.numPlayers, round,
+                                                    options.cardsToDealIncrement, options.cardsToDeal));
             served = served->next();
         }
     }
@@ -246,8 +260,9 @@ void Game_Trix::updateKing() {
     }
     TrixPlayer* king = nullptr;
     if (options.isFirstKingdomOnCard) {
-        auto holder = std::find_if(players.begin(), players.end(),
-                                   [&](const TrixPlayer* p) { return p->HasCard(options.cardForFirstKingdom); });
+        auto holder = std::find_if(players.begin(), players.end(), [&](const TrixPlayer* p) {
+            return p->HasCard(options.cardForFirstKingdom);
+        });
         if (holder != players.end()) king = *holder;
     }
     // Also when the card was not dealt (a game dealing fewer than 52 cards): the dealer's next seat.
@@ -264,8 +279,9 @@ Errors Game_Trix::RedealSilently(int32_t dealCount) {
         if (!internalCalling) return Errors::InternalMethodCalled;
         if (left == 0) return Errors::NoErrors;
         const std::vector<Domains>& remaining = kingdom.remainingDomains;
-        const bool noChoice = remaining.size() == 1 || (options.isComplexEnabled && options.isForceComplexEnabled &&
-                                                        !options.isFastTrixEnabled && !Contains(remaining, Domains::Trix));
+        const bool noChoice =
+            remaining.size() == 1 || (options.isComplexEnabled && options.isForceComplexEnabled &&
+                                      !options.isFastTrixEnabled && !Contains(remaining, Domains::Trix));
         if (!noChoice) return Errors::NoErrors;
         if (getRedealCriteria(remaining).empty()) return Errors::NoErrors;
         StartShuffle();
@@ -279,7 +295,8 @@ std::optional<std::vector<Card>> Game_Trix::shouldRedealKing(const TrixPlayer& p
     std::vector<Card> hearts;
     for (const Card& card : player.cards)
         if (card.Suit == CardSuit::Hearts) hearts.push_back(card);
-    if (hearts.size() == 1 && (hearts.front() == KingOfHearts || hearts.front() == AceOfHearts)) return hearts;
+    if (hearts.size() == 1 && (hearts.front() == KingOfHearts || hearts.front() == AceOfHearts))
+        return hearts;
     return std::nullopt;
 }
 
@@ -331,7 +348,9 @@ Errors Game_Trix::StartDomainSelectionRound() {
     return Errors::NoErrors;
 }
 
-DomainSelector Game_Trix::GetDomainSelector() const { return DomainSelector(options, kingdom.remainingDomains); }
+DomainSelector Game_Trix::GetDomainSelector() const {
+    return DomainSelector(options, kingdom.remainingDomains);
+}
 
 Errors Game_Trix::SetDomainsInternally(const DomainSelector& selector) {
     const std::vector<Domains>& selected = selector.selectedDomains;
@@ -381,27 +400,50 @@ Errors Game_Trix::ApplyDeclare(const DeclarePair& pair) {
     if (gameState_ != GameStates::Declaring) return Errors::StageInvalid;
     if (!internalCalling) return Errors::InternalMethodCalled;
     switch (pair.declare) {
-        case Declares::Nothing: return Errors::NoErrors;
-        case Declares::NormalHQ: HQDeclared = true; return Errors::NoErrors;
-        case Declares::NormalSQ: SQDeclared = true; return Errors::NoErrors;
-        case Declares::NormalCQ: CQDeclared = true; return Errors::NoErrors;
-        case Declares::NormalDQ: DQDeclared = true; return Errors::NoErrors;
-        case Declares::NormalK: KDeclared = true; return Errors::NoErrors;
+        case Declares::Nothing:
+            return Errors::NoErrors;
+        case Declares::NormalHQ:
+            HQDeclared = true;
+            return Errors::NoErrors;
+        case Declares::NormalSQ:
+            SQDeclared = true;
+            return Errors::NoErrors;
+        case Declares::NormalCQ:
+            CQDeclared = true;
+            return Errors::NoErrors;
+        case Declares::NormalDQ:
+            DQDeclared = true;
+            return Errors::NoErrors;
+        case Declares::NormalK:
+            KDeclared = true;
+            return Errors::NoErrors;
         case Declares::SuperHQ:
         case Declares::SuperSQ:
         case Declares::SuperCQ:
         case Declares::SuperDQ:
-        case Declares::SuperK: break;
-        default: return Errors::InvalidDeclaringType;
+        case Declares::SuperK:
+            break;
+        default:
+            return Errors::InvalidDeclaringType;
     }
     // A super declaration from received data may lack its target; nothing can be aimed then.
     if (pair.targetPlayer == nullptr) return Errors::SuperDiclaresNeedATargetPlayer;
     switch (pair.declare) {
-        case Declares::SuperHQ: HQDeclared = true; break;
-        case Declares::SuperSQ: SQDeclared = true; break;
-        case Declares::SuperCQ: CQDeclared = true; break;
-        case Declares::SuperDQ: DQDeclared = true; break;
-        default: KDeclared = true; break;
+        case Declares::SuperHQ:
+            HQDeclared = true;
+            break;
+        case Declares::SuperSQ:
+            SQDeclared = true;
+            break;
+        case Declares::SuperCQ:
+            CQDeclared = true;
+            break;
+        case Declares::SuperDQ:
+            DQDeclared = true;
+            break;
+        default:
+            KDeclared = true;
+            break;
     }
     pair.targetPlayer->superDeclaresToMe.push_back(pair.declare);
     return Errors::NoErrors;
@@ -447,7 +489,8 @@ Errors Game_Trix::Declare(const DeclareParams& declareParams) {
 }
 
 bool Game_Trix::IsDeclaringRoundEnded() const {
-    return std::all_of(players.begin(), players.end(), [](const TrixPlayer* p) { return p->declares.has_value(); });
+    return std::all_of(players.begin(), players.end(),
+                       [](const TrixPlayer* p) { return p->declares.has_value(); });
 }
 
 Errors Game_Trix::EndDeclaringRound() {
@@ -498,8 +541,8 @@ CardBundle Game_Trix::PlayableCards(const TrixPlayer& player) const {
         if (!currentPile) return CardBundle();
         return player.GetPlayableCards(*currentPile, options.trixSuitStarter);
     }
-    return player.GetPlayableCards(currentEat_.eatSuit, gameState_ == GameStates::FirstPlay, areDiamondsBroken, options,
-                                   kingdom.currentDomains);
+    return player.GetPlayableCards(currentEat_.eatSuit, gameState_ == GameStates::FirstPlay,
+                                   areDiamondsBroken, options, kingdom.currentDomains);
 }
 
 std::vector<int32_t> Game_Trix::PlayableCardIndexes(const TrixPlayer& player) const {
@@ -507,8 +550,8 @@ std::vector<int32_t> Game_Trix::PlayableCardIndexes(const TrixPlayer& player) co
         if (!currentPile) return {};
         return player.GetPlayableCardIndexes(*currentPile, options.trixSuitStarter);
     }
-    return player.GetPlayableCardIndexes(currentEat_.eatSuit, gameState_ == GameStates::FirstPlay, areDiamondsBroken,
-                                         options, kingdom.currentDomains);
+    return player.GetPlayableCardIndexes(currentEat_.eatSuit, gameState_ == GameStates::FirstPlay,
+                                         areDiamondsBroken, options, kingdom.currentDomains);
 }
 
 std::optional<Card> Game_Trix::GetForcePlayCard() const {
@@ -519,7 +562,9 @@ std::optional<Card> Game_Trix::GetForcePlayCard() const {
     return playable.front();
 }
 
-std::optional<Card> Game_Trix::PlayerActiveForcePlayWithAI(bool) const { return GetForcePlayCard(); }
+std::optional<Card> Game_Trix::PlayerActiveForcePlayWithAI(bool) const {
+    return GetForcePlayCard();
+}
 
 Errors Game_Trix::PlayCard(const std::optional<Card>& card) {
     if (!IsPlayingState()) return Errors::StageInvalid;
@@ -549,8 +594,10 @@ Errors Game_Trix::PlayCard(const std::optional<Card>& card) {
 }
 
 Errors Game_Trix::EndGatta() {
-    if (gameState_ == GameStates::FirstPlay) SetGameState(GameStates::Playing);
-    else if (gameState_ != GameStates::Playing) return Errors::StageInvalid;
+    if (gameState_ == GameStates::FirstPlay)
+        SetGameState(GameStates::Playing);
+    else if (gameState_ != GameStates::Playing)
+        return Errors::StageInvalid;
     if (isTrixGame()) return Errors::InvalidInCurrentDomain;
     if (!IsRoundEnded()) return Errors::RoundNotEnded;
     InternalCall call(*this);
@@ -575,7 +622,8 @@ bool Game_Trix::IsPlayingStageEnded() {
         return true;
     }
     if (HasDomain(Domains::Eats))
-        return std::none_of(players.begin(), players.end(), [](const TrixPlayer* p) { return p->HasUnplayedCards(); });
+        return std::none_of(players.begin(), players.end(),
+                            [](const TrixPlayer* p) { return p->HasUnplayedCards(); });
     if (HasDomain(Domains::King) && numK != 1) return false;
     if (HasDomain(Domains::Queens) && numQ != 4) return false;
     if (HasDomain(Domains::Diamonds) && numDiamond != 13) return false;
@@ -596,7 +644,8 @@ Errors Game_Trix::EndPlayingStage() {
 }
 
 bool Game_Trix::AreEatsLeft() const {
-    return std::any_of(playersEats.begin(), playersEats.end(), [](const std::vector<Eat>& e) { return !e.empty(); });
+    return std::any_of(playersEats.begin(), playersEats.end(),
+                       [](const std::vector<Eat>& e) { return !e.empty(); });
 }
 
 Errors Game_Trix::MoveEatToPlayer() {
@@ -651,16 +700,22 @@ EatScores Game_Trix::getEatScore(const Eat& eat) const {
         }
     };
     auto whoDeclared = [&](Declares type) -> TrixPlayer* {
-        auto it = std::find_if(players.begin(), players.end(), [&](const TrixPlayer* p) { return Declared(p, type); });
+        auto it = std::find_if(players.begin(), players.end(),
+                               [&](const TrixPlayer* p) { return Declared(p, type); });
         return it == players.end() ? nullptr : *it;
     };
     auto isDeclared = [&](const DeclarableCard& x) {
         switch (x.normal) {
-            case Declares::NormalHQ: return HQDeclared;
-            case Declares::NormalSQ: return SQDeclared;
-            case Declares::NormalCQ: return CQDeclared;
-            case Declares::NormalDQ: return DQDeclared;
-            default: return KDeclared;
+            case Declares::NormalHQ:
+                return HQDeclared;
+            case Declares::NormalSQ:
+                return SQDeclared;
+            case Declares::NormalCQ:
+                return CQDeclared;
+            case Declares::NormalDQ:
+                return DQDeclared;
+            default:
+                return KDeclared;
         }
     };
 
@@ -669,16 +724,18 @@ EatScores Game_Trix::getEatScore(const Eat& eat) const {
         mine.insert_or_assign(ScoreDetails::EatsCount, 1);
     }
     if (HasDomain(Domains::Diamonds)) {
-        const auto n = static_cast<int32_t>(
-            std::count_if(eat.cards.begin(), eat.cards.end(), [](const Card& c) { return c.Suit == CardSuit::Diamonds; }));
+        const auto n = static_cast<int32_t>(std::count_if(
+            eat.cards.begin(), eat.cards.end(), [](const Card& c) { return c.Suit == CardSuit::Diamonds; }));
         if (n > 0) {
-            addToTaker(ScoreDetails::Diamonds, n * options.DiamondScore * DomainMultiplier(Domains::Diamonds));
+            addToTaker(ScoreDetails::Diamonds,
+                       n * options.DiamondScore * DomainMultiplier(Domains::Diamonds));
             mine.insert_or_assign(ScoreDetails::DiamondsCount, n);
         }
     }
 
     std::vector<std::pair<DeclarableCard, int32_t>> scored;  // card, base
-    if (HasDomain(Domains::King)) scored.emplace_back(KingCard, DomainMultiplier(Domains::King) * options.kingScore);
+    if (HasDomain(Domains::King))
+        scored.emplace_back(KingCard, DomainMultiplier(Domains::King) * options.kingScore);
     if (HasDomain(Domains::Queens))
         for (const DeclarableCard& queen : QueenCards)
             scored.emplace_back(queen, DomainMultiplier(Domains::Queens) * options.queensScore);
@@ -689,20 +746,21 @@ EatScores Game_Trix::getEatScore(const Eat& eat) const {
             addToTaker(Key(x, Normal), base);
             continue;
         }
-        const bool takerIsTarget =
-            std::find(taker->superDeclaresToMe.begin(), taker->superDeclaresToMe.end(), x.super) !=
-            taker->superDeclaresToMe.end();
+        const bool takerIsTarget = std::find(taker->superDeclaresToMe.begin(), taker->superDeclaresToMe.end(),
+                                             x.super) != taker->superDeclaresToMe.end();
         const bool takerIsAuthor = Declared(taker, x.super);
         if (takerIsTarget || takerIsAuthor) {
             const int32_t v = base * options.declareMultiplier * options.superDeclareMultiplier;
             if (takerIsTarget) {
                 addToTaker(Key(x, SuperToMe), v);
-                if (TrixPlayer* author = whoDeclared(x.super)) addTo(author, Key(x, ReductionSuper), base - v);
+                if (TrixPlayer* author = whoDeclared(x.super))
+                    addTo(author, Key(x, ReductionSuper), base - v);
             } else {
                 addToTaker(Key(x, SuperByMe), v);
                 const auto& pairs = taker->declares->declares;
                 const auto super = x.super;  // clang cannot capture a structured binding
-                auto pair = std::find_if(pairs.begin(), pairs.end(), [super](const DeclarePair& p) { return p.declare == super; });
+                auto pair = std::find_if(pairs.begin(), pairs.end(),
+                                         [super](const DeclarePair& p) { return p.declare == super; });
                 if (pair != pairs.end() && pair->targetPlayer != nullptr)
                     addTo(pair->targetPlayer, Key(x, ReductionSuper), base - v);
             }
@@ -715,8 +773,10 @@ EatScores Game_Trix::getEatScore(const Eat& eat) const {
                 addTo(declarer, Key(x, ReductionByMe), base - v);
             } else {
                 TrixPlayer* leader = eat.players.empty() ? nullptr : AsTrixPlayer(eat.players.front());
-                if (leader == taker) addToTaker(Key(x, ReductionByMe), base - v);
-                else if (leader != nullptr) addTo(leader, Key(x, ReductionByOther), base - v);
+                if (leader == taker)
+                    addToTaker(Key(x, ReductionByMe), base - v);
+                else if (leader != nullptr)
+                    addTo(leader, Key(x, ReductionByOther), base - v);
             }
         } else if (TrixPlayer* author = whoDeclared(x.super)) {
             // Super-declared, taken by a third seat: the author is the one who declared the card, so
@@ -756,7 +816,8 @@ Errors Game_Trix::updateTrixScore(TrixPlayer& player) {
             key = jack ? ScoreDetails::Trix4thJack : ScoreDetails::Trix4th;
             value = jack ? options.trixLastJackScore : options.trixLastScore;
             break;
-        default: break;
+        default:
+            break;
     }
     if (options.isFastTrixEnabled) value *= DomainMultiplier(Domains::Trix);
     player.scores.AppendToLastScore(ScoreDetailMap{{key, value}, {ScoreDetails::RoundScore, value}});
@@ -776,9 +837,13 @@ TrixPlayer* Game_Trix::FindBest(bool lowerWins) const {
     return best;
 }
 
-TrixPlayer* Game_Trix::GetWinningPlayer() const { return FindBest(options.winCondition == WinnerScore::lowScore); }
+TrixPlayer* Game_Trix::GetWinningPlayer() const {
+    return FindBest(options.winCondition == WinnerScore::lowScore);
+}
 
-TrixPlayer* Game_Trix::GetLosingPlayer() const { return FindBest(options.winCondition != WinnerScore::lowScore); }
+TrixPlayer* Game_Trix::GetLosingPlayer() const {
+    return FindBest(options.winCondition != WinnerScore::lowScore);
+}
 
 int32_t Game_Trix::GetWinningPlayerIndex() const {
     TrixPlayer* p = GetWinningPlayer();
@@ -791,7 +856,8 @@ int32_t Game_Trix::GetLosingPlayerIndex() const {
 }
 
 TrixPlayer* Game_Trix::FindPlayerWithData(const void* playerData) const {
-    auto it = std::find_if(players.begin(), players.end(), [&](const TrixPlayer* p) { return p->data == playerData; });
+    auto it = std::find_if(players.begin(), players.end(),
+                           [&](const TrixPlayer* p) { return p->data == playerData; });
     return it == players.end() ? nullptr : *it;
 }
 

@@ -97,8 +97,8 @@ public:
     Errors StartSetupStage();
     Errors AddPlayer(std::unique_ptr<TrixPlayer> newPlayer);
     // `events` is the driver; see TrixPlayer::CreatePlayerWithAI.
-    Errors AddAIPlayer(const std::string& playerName, PlayerType type, TrixGameCore* core, ISeatEventSource& events,
-                       Round* round);
+    Errors AddAIPlayer(const std::string& playerName, PlayerType type, TrixGameCore* core,
+                       ISeatEventSource& events, Round* round);
     Errors AddLegacyAIPlayer(const std::string& playerName, PlayerType type);
     Errors RemovePlayerFromGame(const std::string& playerName);
     Errors RemoveAllPlayersFromGame();
@@ -180,7 +180,9 @@ protected:
         bool before_;
     };
 
-    bool IsPlayingState() const { return gameState_ == GameStates::Playing || gameState_ == GameStates::FirstPlay; }
+    bool IsPlayingState() const {
+        return gameState_ == GameStates::Playing || gameState_ == GameStates::FirstPlay;
+    }
     int32_t DomainMultiplier(Domains domain) const;
 
 private:

@@ -8,7 +8,9 @@ namespace {
 IControllerFactory* installedFactory = nullptr;
 }
 
-void IControllerFactory::Set(IControllerFactory* factory) { installedFactory = factory; }
+void IControllerFactory::Set(IControllerFactory* factory) {
+    installedFactory = factory;
+}
 
 IControllerFactory& IControllerFactory::Get() {
     if (installedFactory == nullptr)
@@ -16,6 +18,8 @@ IControllerFactory& IControllerFactory::Get() {
     return *installedFactory;
 }
 
-bool IControllerFactory::IsSet() { return installedFactory != nullptr; }
+bool IControllerFactory::IsSet() {
+    return installedFactory != nullptr;
+}
 
 }  // namespace oudiro

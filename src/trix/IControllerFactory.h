@@ -26,10 +26,11 @@ public:
 
     // The rule-based computer player of one seat, built with the seat, its driver, the smartness
     // level (0 to 100) and the game's shared round.
-    virtual std::unique_ptr<Controller> CreateController(TrixPlayer& player, TrixGameCore* core, int32_t smartLevel,
-                                                         Round* round) = 0;
+    virtual std::unique_ptr<Controller> CreateController(TrixPlayer& player, TrixGameCore* core,
+                                                         int32_t smartLevel, Round* round) = 0;
     // The legacy computer player answering for all of a game's seats.
-    virtual std::unique_ptr<ILegacyAIController> CreateLegacyController(const std::vector<TrixPlayer*>& players) = 0;
+    virtual std::unique_ptr<ILegacyAIController> CreateLegacyController(
+        const std::vector<TrixPlayer*>& players) = 0;
 
     // The installed factory (not owned; it must outlive every game made while it is installed).
     // nullptr uninstalls.

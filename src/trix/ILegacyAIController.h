@@ -20,9 +20,11 @@ public:
     virtual ~ILegacyAIController() = default;
 
     // Adds the king's contract or contracts to the selector.
-    virtual void getAIDomain(DomainSelector& theSelector, TrixPlayer& thePlayer, const TrixOptions& theOptions) = 0;
+    virtual void getAIDomain(DomainSelector& theSelector, TrixPlayer& thePlayer,
+                             const TrixOptions& theOptions) = 0;
     // The seat's declarations.
-    virtual DeclareParams getAIDeclare(TrixPlayer& thePlayer, const TrixOptions& theOptions, TrixGameCore* game) = 0;
+    virtual DeclareParams getAIDeclare(TrixPlayer& thePlayer, const TrixOptions& theOptions,
+                                       TrixGameCore* game) = 0;
     // The card to play; asked only when the seat has at least one playable card.
     virtual std::optional<Card> getAICard(TrixPlayer& player, TrixGameCore* game) = 0;
 };

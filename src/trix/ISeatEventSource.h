@@ -19,7 +19,8 @@ class TrixTwoHolder;
 class ISeatEventSource {
 public:
     using PlayerDidPlayHandler = std::function<void(TrixPlayer*, const Card&, PlaySource)>;
-    using PlayerDidSelectDomainsHandler = std::function<void(TrixPlayer*, const std::vector<Domains>&, PlaySource)>;
+    using PlayerDidSelectDomainsHandler =
+        std::function<void(TrixPlayer*, const std::vector<Domains>&, PlaySource)>;
     using StartDealingHandler = std::function<void(TrixPlayer*)>;
     using PlayersRevealedTwosHandler = std::function<void(const std::vector<TrixTwoHolder>&)>;
 

@@ -8,8 +8,12 @@ namespace {
 
 // Signed 32-bit arithmetic that wraps on overflow, as the sequence requires (done in unsigned to
 // keep it defined behaviour).
-int32_t WrapSub(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
-int32_t WrapAdd(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
+int32_t WrapSub(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+int32_t WrapAdd(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
 
 }  // namespace
 
@@ -45,9 +49,13 @@ int32_t SeededRandom::InternalSample() {
     return r;
 }
 
-double SeededRandom::Sample() { return InternalSample() * (1.0 / MBIG); }
+double SeededRandom::Sample() {
+    return InternalSample() * (1.0 / MBIG);
+}
 
-int32_t SeededRandom::Next() { return InternalSample(); }
+int32_t SeededRandom::Next() {
+    return InternalSample();
+}
 
 int32_t SeededRandom::Next(int32_t maxValue) {
     if (maxValue < 0) throw std::invalid_argument("maxValue must not be negative");
@@ -68,7 +76,8 @@ int32_t SeededRandom::Next(int32_t minValue, int32_t maxValue) {
     if (minValue > maxValue) throw std::invalid_argument("minValue must not be greater than maxValue");
     int64_t range = static_cast<int64_t>(maxValue) - minValue;
     if (range <= MBIG) return static_cast<int32_t>(Sample() * static_cast<double>(range)) + minValue;
-    return static_cast<int32_t>(static_cast<int64_t>(SampleForLargeRange() * static_cast<double>(range)) + minValue);
+    return static_cast<int32_t>(static_cast<int64_t>(SampleForLargeRange() * static_cast<double>(range)) +
+                                minValue);
 }
 
 }  // namespace oudiro

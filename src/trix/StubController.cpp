@@ -54,20 +54,25 @@ std::optional<Card> StubController::ChooseCard(const TrixPlayer& player) {
     return playable.front();
 }
 
-std::optional<Card> StubController::GetCard(TrixGameCore*) { return ChooseCard(*player); }
+std::optional<Card> StubController::GetCard(TrixGameCore*) {
+    return ChooseCard(*player);
+}
 
-DeclareParams StubController::GetDeclare(const TrixOptions&, TrixGameCore*) { return ChooseDeclare(*player); }
+DeclareParams StubController::GetDeclare(const TrixOptions&, TrixGameCore*) {
+    return ChooseDeclare(*player);
+}
 
 void StubController::GetDomain(DomainSelector& domSelector, const TrixOptions& options) {
     ChooseDomains(domSelector, options);
 }
 
-std::unique_ptr<Controller> StubControllerFactory::CreateController(TrixPlayer& player, TrixGameCore* core, int32_t,
-                                                                    Round* round) {
+std::unique_ptr<Controller> StubControllerFactory::CreateController(TrixPlayer& player, TrixGameCore* core,
+                                                                    int32_t, Round* round) {
     return std::make_unique<StubController>(&player, core, round);
 }
 
-std::unique_ptr<ILegacyAIController> StubControllerFactory::CreateLegacyController(const std::vector<TrixPlayer*>&) {
+std::unique_ptr<ILegacyAIController> StubControllerFactory::CreateLegacyController(
+    const std::vector<TrixPlayer*>&) {
     return std::make_unique<StubLegacyController>();
 }
 

@@ -37,7 +37,8 @@ class StubControllerFactory : public IControllerFactory {
 public:
     std::unique_ptr<Controller> CreateController(TrixPlayer& player, TrixGameCore* core, int32_t smartLevel,
                                                  Round* round) override;
-    std::unique_ptr<ILegacyAIController> CreateLegacyController(const std::vector<TrixPlayer*>& players) override;
+    std::unique_ptr<ILegacyAIController> CreateLegacyController(
+        const std::vector<TrixPlayer*>& players) override;
 };
 
 }  // namespace oudiro

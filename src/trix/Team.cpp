@@ -6,9 +6,13 @@ namespace oudiro {
 
 Team::Team(std::string teamName) : score{0}, name(std::move(teamName)) {}
 
-void Team::AddToScore(int32_t scr) { score.push_back(GetLastScore() + scr); }
+void Team::AddToScore(int32_t scr) {
+    score.push_back(GetLastScore() + scr);
+}
 
-int32_t Team::GetLastScore() const { return score.empty() ? 0 : score.back(); }
+int32_t Team::GetLastScore() const {
+    return score.empty() ? 0 : score.back();
+}
 
 void Team::RemoveLastScore() {
     if (!score.empty()) score.pop_back();

@@ -11,8 +11,9 @@ TrixGameResults::TrixGameResults(const std::vector<TrixPlayer*>& players, const 
     for (size_t i = 0; i < standings.size(); ++i) {
         TrixPlayerRewards rewards;
         if (options.isTeamGame)
-            rewards.finishPlace = standings[i]->teamIndex() == standings.front()->teamIndex() ? FinishPlace::First
-                                                                                              : FinishPlace::Second;
+            rewards.finishPlace = standings[i]->teamIndex() == standings.front()->teamIndex()
+                                      ? FinishPlace::First
+                                      : FinishPlace::Second;
         else
             rewards.finishPlace = static_cast<FinishPlace>(static_cast<int32_t>(i) + 1);
         playerResults.insert(standings[i], rewards);

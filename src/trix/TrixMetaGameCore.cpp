@@ -128,9 +128,9 @@ RedealCriteria TrixMetaGameCore::getFilteredRedealCriteria() {
     for (auto& [player, reasons] : getRedealCriteria(kingdom.currentDomains)) {
         OrderedMap<Domains, std::vector<Card>> kept;
         for (auto& [domain, cards] : reasons) {
-            const bool votedForIt =
-                std::any_of(playerDomainVotes.begin(), playerDomainVotes.end(),
-                            [p = player, d = domain](const auto& v) { return v.first == p && v.second == d; });
+            const bool votedForIt = std::any_of(
+                playerDomainVotes.begin(), playerDomainVotes.end(),
+                [p = player, d = domain](const auto& v) { return v.first == p && v.second == d; });
             if (!votedForIt) kept.insert(domain, cards);
         }
         if (!kept.empty()) filtered.insert(player, std::move(kept));

@@ -12,24 +12,29 @@ Errors TrixOptions::AreOptionsValid() const {
         return Errors::InvalidCardForFirstKingdom;
     if (trixSuitStarter == CardRank::Num2 || trixSuitStarter == CardRank::Num3)
         return Errors::InvalidCardForTrixSuitStarter;
-    int32_t sum = trixFirstScore + trixSecondScore + trixThirdScore + trixLastScore + kingScore + 4 * queensScore +
-                  13 * DiamondScore + 13 * eatScore;
+    int32_t sum = trixFirstScore + trixSecondScore + trixThirdScore + trixLastScore + kingScore +
+                  4 * queensScore + 13 * DiamondScore + 13 * eatScore;
     if (sum != 0) return Errors::ScoresDontSumToZero;
     return Errors::NoErrors;
 }
 
 int32_t TrixOptions::getScoreSum(bool) const {
-    return (DiamondScore + eatScore) * 13 + trixFirstScore + trixSecondScore + trixThirdScore + trixLastScore +
-           kingScore + 4 * queensScore;
+    return (DiamondScore + eatScore) * 13 + trixFirstScore + trixSecondScore + trixThirdScore +
+           trixLastScore + kingScore + 4 * queensScore;
 }
 
 int32_t TrixOptions::GetTrixFinishScore(FinishPlace finishPlace, bool didEndOnJack) const {
     switch (finishPlace) {
-        case FinishPlace::First: return didEndOnJack ? trixFirstJackScore : trixFirstScore;
-        case FinishPlace::Second: return didEndOnJack ? trixSecondJackScore : trixSecondScore;
-        case FinishPlace::Third: return didEndOnJack ? trixThirdJackScore : trixThirdScore;
-        case FinishPlace::Fourth: return didEndOnJack ? trixLastJackScore : trixLastScore;
-        default: return 0;
+        case FinishPlace::First:
+            return didEndOnJack ? trixFirstJackScore : trixFirstScore;
+        case FinishPlace::Second:
+            return didEndOnJack ? trixSecondJackScore : trixSecondScore;
+        case FinishPlace::Third:
+            return didEndOnJack ? trixThirdJackScore : trixThirdScore;
+        case FinishPlace::Fourth:
+            return didEndOnJack ? trixLastJackScore : trixLastScore;
+        default:
+            return 0;
     }
 }
 
@@ -62,7 +67,8 @@ void TrixOptions::SetGameStyle(TrixGameStyle gameStyle) {
             isComplexEnabled = false;
             isForceComplexEnabled = false;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

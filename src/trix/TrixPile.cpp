@@ -18,11 +18,16 @@ TrixPile::TrixPile(int32_t numberOfPlayers, bool isEndOnJackEnabled)
 
 const std::vector<Card>* TrixPile::Column(CardSuit suit) const {
     switch (suit) {
-        case CardSuit::Hearts: return &hearts;
-        case CardSuit::Spades: return &spades;
-        case CardSuit::Diamonds: return &diamonds;
-        case CardSuit::Clubs: return &clubs;
-        default: return nullptr;
+        case CardSuit::Hearts:
+            return &hearts;
+        case CardSuit::Spades:
+            return &spades;
+        case CardSuit::Diamonds:
+            return &diamonds;
+        case CardSuit::Clubs:
+            return &clubs;
+        default:
+            return nullptr;
     }
 }
 
@@ -34,12 +39,14 @@ void TrixPile::addCard(TrixPlayer* player, const Card& card, bool isDone) {
     std::vector<Card>* column = Column(card.Suit);
     if (column == nullptr) return;
     column->push_back(card);
-    std::stable_sort(column->begin(), column->end(), [](const Card& a, const Card& b) { return a.Rank < b.Rank; });
+    std::stable_sort(column->begin(), column->end(),
+                     [](const Card& a, const Card& b) { return a.Rank < b.Rank; });
     cardHistory.push_back(card);
     playerHistory.push_back(player);
     if (!isDone) return;
     if (player == nullptr) throw std::invalid_argument("Trix layout: a finished hand needs its seat");
-    if (card.Rank == CardRank::Jack && lastResult == TrixPlayerResult::init && isEndOnJackEnabled) isEndOnJack_ = true;
+    if (card.Rank == CardRank::Jack && lastResult == TrixPlayerResult::init && isEndOnJackEnabled)
+        isEndOnJack_ = true;
     addResultForPlayer(player->seatingIndex);
 }
 
@@ -51,7 +58,8 @@ void TrixPile::addResultForPlayer(int32_t playerIdx) {
 }
 
 int32_t TrixPile::CountUnplaced() const {
-    return static_cast<int32_t>(std::count(playerResults.begin(), playerResults.end(), TrixPlayerResult::init));
+    return static_cast<int32_t>(
+        std::count(playerResults.begin(), playerResults.end(), TrixPlayerResult::init));
 }
 
 }  // namespace oudiro

@@ -20,7 +20,9 @@ const Card KingOfHearts{CardRank::King, CardSuit::Hearts};
 
 }  // namespace
 
-TrixPlayer::TrixPlayer() { NewPlay(); }
+TrixPlayer::TrixPlayer() {
+    NewPlay();
+}
 
 TrixPlayer::TrixPlayer(TrixGameCore* theCore, ISeatEventSource& events, Round* round) : core(theCore) {
     NewPlay();
@@ -39,7 +41,9 @@ std::unique_ptr<TrixPlayer> TrixPlayer::CreatePlayer(const std::string&, PlayerT
     return std::make_unique<TrixPlayer>();
 }
 
-std::string TrixPlayer::ToString() const { return name + " (" + std::to_string(seatingIndex) + ")"; }
+std::string TrixPlayer::ToString() const {
+    return name + " (" + std::to_string(seatingIndex) + ")";
+}
 
 void TrixPlayer::NewPlay() {
     scores.Flush();
@@ -56,11 +60,20 @@ void TrixPlayer::checkForQsAndK() {
     for (const Card& card : cards) {
         if (card.Rank == CardRank::Queen) {
             switch (card.Suit) {
-                case CardSuit::Hearts: haveHQ = true; break;
-                case CardSuit::Spades: haveSQ = true; break;
-                case CardSuit::Diamonds: haveDQ = true; break;
-                case CardSuit::Clubs: haveCQ = true; break;
-                default: break;
+                case CardSuit::Hearts:
+                    haveHQ = true;
+                    break;
+                case CardSuit::Spades:
+                    haveSQ = true;
+                    break;
+                case CardSuit::Diamonds:
+                    haveDQ = true;
+                    break;
+                case CardSuit::Clubs:
+                    haveCQ = true;
+                    break;
+                default:
+                    break;
             }
         } else if (card == KingOfHearts) {
             haveK = true;
@@ -88,7 +101,9 @@ DeclareParams TrixPlayer::GetDeclare(const TrixOptions& options, TrixGameCore* g
     return RequireController().GetDeclare(options, gameCore);
 }
 
-std::optional<Card> TrixPlayer::GetCard(TrixGameCore* gameCore) { return RequireController().GetCard(gameCore); }
+std::optional<Card> TrixPlayer::GetCard(TrixGameCore* gameCore) {
+    return RequireController().GetCard(gameCore);
+}
 
 void TrixPlayer::ListenToEvents(ISeatEventSource& events) {
     // The handlers stay for the game's life; they reach the controller only while the seat exists.
@@ -131,7 +146,8 @@ bool TrixPlayer::DoIOnlyHaveActionCardsToPlay(bool checkForDiamonds, bool checkF
 bool TrixPlayer::IsCardTheOnlyPlayableCardOfSuit(const Card& card, CardSuit suitToCheck) const {
     if (card.Suit != suitToCheck || IsCardPlayed(card)) return false;
     CardBundle inHand = CardsActuallyInHand();
-    return std::count_if(inHand.begin(), inHand.end(), [&](const Card& c) { return c.Suit == suitToCheck; }) == 1;
+    return std::count_if(inHand.begin(), inHand.end(),
+                         [&](const Card& c) { return c.Suit == suitToCheck; }) == 1;
 }
 
 bool TrixPlayer::IsCardPlayble(const Card& card, CardSuit eatSuit, bool isFirstRound, bool areDiamondsBroken,
@@ -163,12 +179,14 @@ bool TrixPlayer::IsCardPlayble(const Card& card, CardSuit eatSuit, bool isFirstR
         return true;
     }
     CardBundle inHand = CardsActuallyInHand();
-    if (std::any_of(inHand.begin(), inHand.end(), [&](const Card& c) { return c.Suit == eatSuit; })) return false;
+    if (std::any_of(inHand.begin(), inHand.end(), [&](const Card& c) { return c.Suit == eatSuit; }))
+        return false;
     return freeOrOnlyActionCards();
 }
 
 CardBundle TrixPlayer::GetPlayableCards(CardSuit eatSuit, bool isFirstRound, bool areDiamondsBroken,
-                                        const TrixOptions& options, const std::vector<Domains>& currentDomains) const {
+                                        const TrixOptions& options,
+                                        const std::vector<Domains>& currentDomains) const {
     CardBundle playable;
     for (const Card& card : CardsActuallyInHand())
         if (IsCardPlayble(card, eatSuit, isFirstRound, areDiamondsBroken, options, currentDomains))
@@ -176,24 +194,26 @@ CardBundle TrixPlayer::GetPlayableCards(CardSuit eatSuit, bool isFirstRound, boo
     return playable;
 }
 
-std::vector<int32_t> TrixPlayer::GetPlayableCardIndexes(CardSuit eatSuit, bool isFirstRound, bool areDiamondsBroken,
-                                                        const TrixOptions& options,
+std::vector<int32_t> TrixPlayer::GetPlayableCardIndexes(CardSuit eatSuit, bool isFirstRound,
+                                                        bool areDiamondsBroken, const TrixOptions& options,
                                                         const std::vector<Domains>& currentDomains) const {
     std::vector<int32_t> indexes;
-    for (const Card& card : GetPlayableCards(eatSuit, isFirstRound, areDiamondsBroken, options, currentDomains))
+    for (const Card& card :
+         GetPlayableCards(eatSuit, isFirstRound, areDiamondsBroken, options, currentDomains))
         indexes.push_back(IndexInHand(card));
     return indexes;
 }
 
-Card TrixPlayer::ForcePlayCard(CardSuit eatSuit, bool isFirstRound, bool areDiamondsBroken, const TrixOptions& options,
-                               const std::vector<Domains>& currentDomains) const {
+Card TrixPlayer::ForcePlayCard(CardSuit eatSuit, bool isFirstRound, bool areDiamondsBroken,
+                               const TrixOptions& options, const std::vector<Domains>& currentDomains) const {
     CardBundle playable = GetPlayableCards(eatSuit, isFirstRound, areDiamondsBroken, options, currentDomains);
     if (playable.empty()) throw std::logic_error("seat " + ToString() + " has no card to play");
     return playable.front();
 }
 
 int32_t TrixPlayer::ForcePlayCardIndex(CardSuit eatSuit, bool isFirstRound, bool areDiamondsBroken,
-                                       const TrixOptions& options, const std::vector<Domains>& currentDomains) const {
+                                       const TrixOptions& options,
+                                       const std::vector<Domains>& currentDomains) const {
     return IndexInHand(ForcePlayCard(eatSuit, isFirstRound, areDiamondsBroken, options, currentDomains));
 }
 

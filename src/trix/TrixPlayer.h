@@ -52,7 +52,8 @@ public:
     // The name and type are not applied: a new seat is a nameless computer seat until the driver
     // seats someone or gives it a computer character.
     static std::unique_ptr<TrixPlayer> CreatePlayerWithAI(const std::string& playerName, PlayerType type,
-                                                          TrixGameCore* core, ISeatEventSource& events, Round* round);
+                                                          TrixGameCore* core, ISeatEventSource& events,
+                                                          Round* round);
     static std::unique_ptr<TrixPlayer> CreatePlayer(const std::string& playerName, PlayerType type);
 
     std::unique_ptr<Controller> controller;
@@ -102,8 +103,8 @@ public:
                                                 const TrixOptions& options,
                                                 const std::vector<Domains>& currentDomains) const;
     // The first playable card; an empty hand throws std::logic_error (a non-empty hand always has one).
-    Card ForcePlayCard(CardSuit eatSuit, bool isFirstRound, bool areDiamondsBroken, const TrixOptions& options,
-                       const std::vector<Domains>& currentDomains) const;
+    Card ForcePlayCard(CardSuit eatSuit, bool isFirstRound, bool areDiamondsBroken,
+                       const TrixOptions& options, const std::vector<Domains>& currentDomains) const;
     int32_t ForcePlayCardIndex(CardSuit eatSuit, bool isFirstRound, bool areDiamondsBroken,
                                const TrixOptions& options, const std::vector<Domains>& currentDomains) const;
 

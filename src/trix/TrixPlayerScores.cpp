@@ -9,9 +9,12 @@ namespace oudiro {
 
 namespace {
 
-constexpr Domains DomainKeyOrder[] = {Domains::King, Domains::Queens, Domains::Diamonds, Domains::Eats, Domains::Trix};
-constexpr Domains DomainReadOrder[] = {Domains::King, Domains::Queens, Domains::Eats, Domains::Diamonds, Domains::Trix};
-constexpr Domains AllDomainsOrder[] = {Domains::Diamonds, Domains::Eats, Domains::King, Domains::Queens, Domains::Trix};
+constexpr Domains DomainKeyOrder[] = {Domains::King, Domains::Queens, Domains::Diamonds, Domains::Eats,
+                                      Domains::Trix};
+constexpr Domains DomainReadOrder[] = {Domains::King, Domains::Queens, Domains::Eats, Domains::Diamonds,
+                                       Domains::Trix};
+constexpr Domains AllDomainsOrder[] = {Domains::Diamonds, Domains::Eats, Domains::King, Domains::Queens,
+                                       Domains::Trix};
 
 size_t CheckedIndex(int32_t index, size_t size) {
     if (index < 0 || static_cast<size_t>(index) >= size)
@@ -25,7 +28,9 @@ int32_t ValueOf(const ScoreDetailMap& map, ScoreDetails key) {
     return it->second;
 }
 
-void AddTo(ScoreDetailMap& map, ScoreDetails key, int32_t value) { map[key] += value; }
+void AddTo(ScoreDetailMap& map, ScoreDetails key, int32_t value) {
+    map[key] += value;
+}
 
 }  // namespace
 
@@ -64,7 +69,9 @@ ScoreDetailMap& TrixPlayerScores::LastEntry() {
     return scoreDetails.back();
 }
 
-void TrixPlayerScores::AddToScore(int32_t scr) { scores.push_back(GetLastScore() + scr); }
+void TrixPlayerScores::AddToScore(int32_t scr) {
+    scores.push_back(GetLastScore() + scr);
+}
 
 void TrixPlayerScores::AddToScoreDetails(const ScoreDetailMap& scrDtl) {
     scoreDetails.push_back(scrDtl);
@@ -199,11 +206,16 @@ std::optional<Domains> TrixPlayerScores::DomainOfKey(ScoreDetails key) {
 
 ScoreDetails TrixPlayerScores::DomainKey(Domains domain) {
     switch (domain) {
-        case Domains::King: return ScoreDetails::DomainK;
-        case Domains::Queens: return ScoreDetails::DomainQ;
-        case Domains::Diamonds: return ScoreDetails::DomainD;
-        case Domains::Eats: return ScoreDetails::DomainE;
-        case Domains::Trix: return ScoreDetails::DomainT;
+        case Domains::King:
+            return ScoreDetails::DomainK;
+        case Domains::Queens:
+            return ScoreDetails::DomainQ;
+        case Domains::Diamonds:
+            return ScoreDetails::DomainD;
+        case Domains::Eats:
+            return ScoreDetails::DomainE;
+        case Domains::Trix:
+            return ScoreDetails::DomainT;
     }
     return ScoreDetails::Unknown;
 }
@@ -235,7 +247,8 @@ void TrixPlayerScores::Deserialize(ISignalReader& reader) {
     for (size_t i = 0; i < count; ++i) {
         int16_t k = reader.ReadInt16();
         if (k < 0 || static_cast<size_t>(k) > reader.Remaining() / 3)
-            throw SignalReadError("score sheet: key count " + std::to_string(k) + " does not fit the data left");
+            throw SignalReadError("score sheet: key count " + std::to_string(k) +
+                                  " does not fit the data left");
         ScoreDetailMap map;
         for (int16_t j = 0; j < k; ++j) {
             auto key = static_cast<ScoreDetails>(reader.ReadByte());

@@ -17,7 +17,7 @@ public:
     // A team of the seats in `players` (any LegacyPlayer kind, e.g. TrixPlayer*) whose teamIndex
     // (seat mod 2) is teamIndex, in list order.
     template <class P>
-        requires std::is_base_of_v<LegacyPlayer, P>
+    requires std::is_base_of_v<LegacyPlayer, P>
     static TrixTeam FromPlayers(std::string teamName, const std::vector<P*>& players, int teamIndex) {
         TrixTeam team(std::move(teamName));
         for (P* p : players)

@@ -6,7 +6,8 @@
 
 namespace oudiro {
 
-TrixTwoHolder::TrixTwoHolder(const Player& player, const std::vector<Card>& cards) : playerIndex(player.seatingIndex) {
+TrixTwoHolder::TrixTwoHolder(const Player& player, const std::vector<Card>& cards)
+    : playerIndex(player.seatingIndex) {
     for (const Card& card : cards)
         if (card.Rank == CardRank::Num2 && card.Suit != CardSuit::Jokers) suits.push_back(card.Suit);
 }

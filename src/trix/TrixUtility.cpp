@@ -10,14 +10,17 @@ namespace oudiro {
 
 namespace {
 
-const TrixPlayerScores& Sheet(const TrixPlayer* p) { return p->scores; }
+const TrixPlayerScores& Sheet(const TrixPlayer* p) {
+    return p->scores;
+}
 
 // The contract a key shows was played in a round; reductions do not count.
 std::optional<Domains> PlayedDomainOfKey(ScoreDetails key) {
     auto v = static_cast<int32_t>(key);
     if (v >= 0 && v <= 34) {
         int32_t kind = v % 7;
-        bool counts = kind == 0 || kind == 1 || kind == 5 || kind == 6;  // Double, Normal, SuperToMe, SuperByMe
+        bool counts =
+            kind == 0 || kind == 1 || kind == 5 || kind == 6;  // Double, Normal, SuperToMe, SuperByMe
         if (!counts) return std::nullopt;
         return v < 28 ? Domains::Queens : Domains::King;
     }
@@ -56,7 +59,8 @@ OrderedMap<Domains, int32_t> TrixUtility::GetDomainMultipliers(const std::vector
 CardRank TrixUtility::GetDeclareRank(Declares declare) {
     switch (declare) {
         case Declares::NormalK:
-        case Declares::SuperK: return CardRank::King;
+        case Declares::SuperK:
+            return CardRank::King;
         case Declares::NormalSQ:
         case Declares::NormalHQ:
         case Declares::NormalCQ:
@@ -64,24 +68,31 @@ CardRank TrixUtility::GetDeclareRank(Declares declare) {
         case Declares::SuperSQ:
         case Declares::SuperHQ:
         case Declares::SuperCQ:
-        case Declares::SuperDQ: return CardRank::Queen;
-        default: return CardRank::NotSet;
+        case Declares::SuperDQ:
+            return CardRank::Queen;
+        default:
+            return CardRank::NotSet;
     }
 }
 
 CardSuit TrixUtility::GetDeclareSuit(Declares declare) {
     switch (declare) {
         case Declares::NormalSQ:
-        case Declares::SuperSQ: return CardSuit::Spades;
+        case Declares::SuperSQ:
+            return CardSuit::Spades;
         case Declares::NormalHQ:
         case Declares::SuperHQ:
         case Declares::NormalK:
-        case Declares::SuperK: return CardSuit::Hearts;
+        case Declares::SuperK:
+            return CardSuit::Hearts;
         case Declares::NormalCQ:
-        case Declares::SuperCQ: return CardSuit::Clubs;
+        case Declares::SuperCQ:
+            return CardSuit::Clubs;
         case Declares::NormalDQ:
-        case Declares::SuperDQ: return CardSuit::Diamonds;
-        default: return CardSuit::NotSet;
+        case Declares::SuperDQ:
+            return CardSuit::Diamonds;
+        default:
+            return CardSuit::NotSet;
     }
 }
 
@@ -89,7 +100,8 @@ void TrixUtility::RemoveLastScores(const std::vector<TrixPlayer*>& players) {
     for (TrixPlayer* p : players) p->scores.RemoveLastScore();
 }
 
-std::vector<Domains> TrixUtility::GetRoundDomains(const std::vector<TrixPlayer*>& players, int32_t roundIndex) {
+std::vector<Domains> TrixUtility::GetRoundDomains(const std::vector<TrixPlayer*>& players,
+                                                  int32_t roundIndex) {
     std::vector<Domains> out;
     for (const TrixPlayer* p : players) {
         const TrixPlayerScores& sheet = Sheet(p);
@@ -107,9 +119,8 @@ std::vector<TrixPlayer*> TrixUtility::GetPlayersSortedByTotalScore(const std::ve
     return SortByTotals(players, options, [](const TrixPlayer* p) { return Sheet(p).GetLastScore(); });
 }
 
-std::vector<TrixPlayer*> TrixUtility::GetPlayersSortedByTotalScoreAtRound(int32_t roundIndex,
-                                                                          const std::vector<TrixPlayer*>& players,
-                                                                          const TrixOptions& options) {
+std::vector<TrixPlayer*> TrixUtility::GetPlayersSortedByTotalScoreAtRound(
+    int32_t roundIndex, const std::vector<TrixPlayer*>& players, const TrixOptions& options) {
     return SortByTotals(players, options,
                         [roundIndex](const TrixPlayer* p) { return Sheet(p).GetScoreAtIndex(roundIndex); });
 }
@@ -163,7 +174,8 @@ int32_t TrixUtility::GetPlayerFinishPlace(const std::vector<TrixPlayer*>& player
     return static_cast<int32_t>(it - standings.begin()) + 1;
 }
 
-int32_t TrixUtility::GetLocalPlayerFinishPlace(const std::vector<TrixPlayer*>& players, const TrixOptions& options) {
+int32_t TrixUtility::GetLocalPlayerFinishPlace(const std::vector<TrixPlayer*>& players,
+                                               const TrixOptions& options) {
     for (const TrixPlayer* p : players)
         if (p->isLocal()) return GetPlayerFinishPlace(players, options, p);
     return -1;

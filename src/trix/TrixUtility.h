@@ -43,9 +43,8 @@ public:
                                                                  const TrixOptions& options);
     // The standings after entry roundIndex. In a team game the teams are still ordered by their
     // current totals; the totals after the entry order the seats within a team.
-    static std::vector<TrixPlayer*> GetPlayersSortedByTotalScoreAtRound(int32_t roundIndex,
-                                                                        const std::vector<TrixPlayer*>& players,
-                                                                        const TrixOptions& options);
+    static std::vector<TrixPlayer*> GetPlayersSortedByTotalScoreAtRound(
+        int32_t roundIndex, const std::vector<TrixPlayer*>& players, const TrixOptions& options);
     // By the round score of the last entry, then by running total; lower first.
     static std::vector<TrixPlayer*> GetPlayersSortedByRoundScore(const std::vector<TrixPlayer*>& players);
     // Lower team total first (team 0 on equal totals), then within a team by getScoreFunc, lower first.
@@ -59,13 +58,15 @@ public:
     static int32_t GetPlayerFinishPlace(const std::vector<TrixPlayer*>& players, const TrixOptions& options,
                                         const TrixPlayer* player);
     // The same for the first seat of type Local; -1 when there is none.
-    static int32_t GetLocalPlayerFinishPlace(const std::vector<TrixPlayer*>& players, const TrixOptions& options);
+    static int32_t GetLocalPlayerFinishPlace(const std::vector<TrixPlayer*>& players,
+                                             const TrixOptions& options);
     // Team mode: "Win" for the first two places, "Loss" otherwise; else the place's name.
     static std::string GetFinishPlaceString(FinishPlace finishPlace, bool isTeamMode);
     // The king of entry roundIndex, from the KingIndex of the current king's sheet; nullptr in the
     // fast-Trix style, without a king, or when the entry names no seat.
-    static TrixPlayer* GetKingPlayerAtRoundIndex(const std::vector<TrixPlayer*>& players, const TrixOptions& options,
-                                                 const TrixPlayer* currentKing, int32_t roundIndex);
+    static TrixPlayer* GetKingPlayerAtRoundIndex(const std::vector<TrixPlayer*>& players,
+                                                 const TrixOptions& options, const TrixPlayer* currentKing,
+                                                 int32_t roundIndex);
 };
 
 }  // namespace oudiro

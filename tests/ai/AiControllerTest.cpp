@@ -27,7 +27,9 @@ std::shared_ptr<const RuleSet> MinimalRules() {
     return loaded.config->rules;
 }
 
-AiController& ControllerOf(TrixPlayer* seat) { return dynamic_cast<AiController&>(*seat->controller); }
+AiController& ControllerOf(TrixPlayer* seat) {
+    return dynamic_cast<AiController&>(*seat->controller);
+}
 
 // One game of four rule-based computer players on a 60 fps virtual clock with zeroed timers.
 struct GameRun {
@@ -39,7 +41,8 @@ struct GameRun {
     std::vector<std::string> plays;
     std::vector<ScopedSubscription> subs;
 
-    explicit GameRun(int32_t seed, TrixOptions options = TrixOptions(), IControllerFactory* installed = nullptr) {
+    explicit GameRun(int32_t seed, TrixOptions options = TrixOptions(),
+                     IControllerFactory* installed = nullptr) {
         IControllerFactory::Set(installed != nullptr ? installed : &factory);
         TrixPlayTimers timers;
         timers.ZeroOutTimers();
@@ -69,10 +72,8 @@ TEST(AiController, FourPlayersWithEmptyRulesFinishWholeGames) {
         bool complex, force, team, declaring;
     };
     const Style styles[] = {
-        {"classic", false, false, false, true},
-        {"complex", true, false, false, true},
-        {"forced complex", true, true, false, true},
-        {"team", false, false, true, true},
+        {"classic", false, false, false, true},       {"complex", true, false, false, true},
+        {"forced complex", true, true, false, true},  {"team", false, false, true, true},
         {"no declaring", false, false, false, false},
     };
     for (const Style& style : styles) {
@@ -85,7 +86,8 @@ TEST(AiController, FourPlayersWithEmptyRulesFinishWholeGames) {
             GameRun run(seed, options);
             ASSERT_TRUE(run.Finish()) << style.name << " seed " << seed;
             EXPECT_EQ(run.AiErrors(), 0) << style.name << " seed " << seed << ": " << run.failures.front();
-            for (TrixPlayer* seat : run.game->players) EXPECT_FALSE(seat->declares.has_value() && seat->declares->declares.size() > 1);
+            for (TrixPlayer* seat : run.game->players)
+                EXPECT_FALSE(seat->declares.has_value() && seat->declares->declares.size() > 1);
         }
     }
 }
@@ -122,18 +124,20 @@ TEST(AiController, EverySeatFollowsTheGameAndRebuildsItsHandEachDeal) {
         }
     }));
     // The local seat declares and plays through the computer player, as a timed-out person does.
-    run.subs.emplace_back(run.game->OnPlayerWillSelectDomains().Add([&](TrixPlayer* king, const DomainSelector& offer) {
-        if (king != run.game->players[0]) return;
-        DomainSelector choice = offer;
-        Routine::GlobalInstance().CallImmediately([&run, choice]() mutable {
-            run.game->players[0]->GetDomain(choice, run.game->options);
-            run.game->SetDomains(choice, PlaySource::LocalPlayer);
-        });
-    }));
+    run.subs.emplace_back(
+        run.game->OnPlayerWillSelectDomains().Add([&](TrixPlayer* king, const DomainSelector& offer) {
+            if (king != run.game->players[0]) return;
+            DomainSelector choice = offer;
+            Routine::GlobalInstance().CallImmediately([&run, choice]() mutable {
+                run.game->players[0]->GetDomain(choice, run.game->options);
+                run.game->SetDomains(choice, PlaySource::LocalPlayer);
+            });
+        }));
     run.subs.emplace_back(run.game->OnPlayersWillDeclare().Add([&] {
         Routine::GlobalInstance().CallImmediately([&run] {
             TrixPlayer* me = run.game->players[0];
-            if (!me->declares) run.game->Declare(me->GetDeclare(run.game->options, run.game.get()), PlaySource::LocalPlayer);
+            if (!me->declares)
+                run.game->Declare(me->GetDeclare(run.game->options, run.game.get()), PlaySource::LocalPlayer);
         });
     }));
     run.subs.emplace_back(run.game->OnPlayerWillPlay().Add([&](TrixPlayer* who, const CardBundle&) {
@@ -146,7 +150,8 @@ TEST(AiController, EverySeatFollowsTheGameAndRebuildsItsHandEachDeal) {
     // seat's unplayed cards.
     int playedThisDeal = 0;
     run.subs.emplace_back(run.game->OnNewRoundWillStart().Add([&] { playedThisDeal = 0; }));
-    run.subs.emplace_back(run.game->OnPlayerDidPlay().Add([&](TrixPlayer*, const Card&, PlaySource) { ++playedThisDeal; }));
+    run.subs.emplace_back(
+        run.game->OnPlayerDidPlay().Add([&](TrixPlayer*, const Card&, PlaySource) { ++playedThisDeal; }));
     run.subs.emplace_back(run.game->OnRoundWillEnd().Add([&] {
         for (TrixPlayer* seat : run.game->players) {
             const AiController& ai = ControllerOf(seat);
@@ -171,7 +176,8 @@ TEST(AiController, EverySeatGetsARuleBasedPlayerUnlessTheLegacyOneIsAsked) {
     LegacyControllerFactory composed(rules);
     {
         GameRun run(4, TrixOptions(), &composed);
-        for (TrixPlayer* seat : run.game->players) EXPECT_NE(dynamic_cast<AiController*>(seat->controller.get()), nullptr);
+        for (TrixPlayer* seat : run.game->players)
+            EXPECT_NE(dynamic_cast<AiController*>(seat->controller.get()), nullptr);
         EXPECT_EQ(run.game->AIController(), nullptr);
         ASSERT_TRUE(run.Finish());
         EXPECT_EQ(run.AiErrors(), 0);
@@ -223,7 +229,8 @@ TEST(AiController, AFailingChoiceIsReportedAndTheGameGoesOn) {
     run.game->onExceptionThrown = [&run](const std::exception& e) { run.failures.emplace_back(e.what()); };
     ASSERT_TRUE(run.Finish());
     ASSERT_GT(run.AiErrors(), 0);
-    EXPECT_NE(run.failures.front().find("The given key was not present"), std::string::npos) << run.failures.front();
+    EXPECT_NE(run.failures.front().find("The given key was not present"), std::string::npos)
+        << run.failures.front();
 }
 
 }  // namespace

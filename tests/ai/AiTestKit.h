@@ -34,7 +34,9 @@ class BoostCard : public MiniObjective {
 public:
     Ai::CardPtr card;
     int32_t amount = 0;
-    void ModifyChances(AiController&, Ai::Deck& cards) const override { cards.ModifyCardChance(*card, amount); }
+    void ModifyChances(AiController&, Ai::Deck& cards) const override {
+        cards.ModifyCardChance(*card, amount);
+    }
 };
 
 // Counts its calls (the nodes are const; the counter is shared).
@@ -86,7 +88,9 @@ inline RuleAssetRegistry TestRegistry() {
     r.Register<CountSuit>("CountSuit")
         .Field("suit", &CountSuit::suit, FieldRule::RealSuit)
         .Field("suits", &CountSuit::suits, FieldRule::RealSuit);
-    r.Register<Branch>("Branch").Field("condition", &Branch::condition).Field("trueValue", &Branch::trueValue);
+    r.Register<Branch>("Branch")
+        .Field("condition", &Branch::condition)
+        .Field("trueValue", &Branch::trueValue);
     return r;
 }
 
@@ -150,6 +154,8 @@ struct Table {
     }
 };
 
-inline Card GC(CardRank rank, CardSuit suit) { return Card(rank, suit); }
+inline Card GC(CardRank rank, CardSuit suit) {
+    return Card(rank, suit);
+}
 
 }  // namespace oudiro::testkit

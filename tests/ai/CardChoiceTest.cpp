@@ -41,7 +41,8 @@ TEST(CardChoice, EmptyRulesPlayTheHighestFilteredCard) {
     Lead(table, Card(R::Num4, S::Hearts));
     EXPECT_EQ(table.ai->GetCard(nullptr), Card(R::Num9, S::Hearts));
     EXPECT_EQ(table.ai->CurrentPlayedSuit(), Suit::Hearts);
-    EXPECT_EQ(Names(table.ai->filteredCards), (std::vector<std::string>{"Seven of Hearts", "Nine of Hearts"}));
+    EXPECT_EQ(Names(table.ai->filteredCards),
+              (std::vector<std::string>{"Seven of Hearts", "Nine of Hearts"}));
     // Void in the led suit: the whole hand.
     table.round.OnGattaDidEnd(Eat());
     Lead(table, Card(R::Num4, S::Diamonds));
@@ -72,7 +73,10 @@ TEST(CardChoice, TheDiamondsFilterHoldsDiamondsBackUntilBroken) {
 TEST(CardChoice, TheTrixFilterExtendsTheLayoutAndOffersJacks) {
     Managers managers;
     Table table(managers);
-    table.Deal({{R::Num7, S::Spades}, {R::King, S::Spades}, {R::Jack, S::Hearts}, {R::Num3, S::Diamonds},
+    table.Deal({{R::Num7, S::Spades},
+                {R::King, S::Spades},
+                {R::Jack, S::Hearts},
+                {R::Num3, S::Diamonds},
                 {R::Num9, S::Spades}});
     table.SelectDomains({Domains::Trix});
     for (R rank : {R::Jack, R::Num8, R::Queen, R::Num10, R::Num9})
@@ -94,7 +98,8 @@ TEST(CardChoice, ObjectivesOfAComplexDealRunInTheReportedOrder) {
         return rule;
     };
     managers.objectives[DomainType::King]->miniObjectives.push_back(boost(Suit::Clubs, CardValue::Three, 10));
-    managers.objectives[DomainType::Queens]->miniObjectives.push_back(boost(Suit::Clubs, CardValue::Three, -4));
+    managers.objectives[DomainType::Queens]->miniObjectives.push_back(
+        boost(Suit::Clubs, CardValue::Three, -4));
     managers.objectives[DomainType::Queens]->miniObjectives.push_back(boost(Suit::Hearts, CardValue::Two, 6));
     Table table(managers);
     table.Deal({{R::Num3, S::Clubs}, {R::Num2, S::Hearts}, {R::Ace, S::Spades}});
@@ -153,8 +158,14 @@ TEST(DeclarationChoice, SelectorsOfTheDealsContractsInOrder) {
         {{Domains::Queens}, {O::QueenSpades, O::QueenSpades}, {}, {Declares::NormalSQ}},
         {{Domains::Queens}, {O::SQueenHearts}, {}, {Declares::Nothing}},  // a super option needs a target
         {{Domains::Queens}, {O::QueenHearts}, {}, {Declares::Nothing}},   // not held
-        {{Domains::King, Domains::Queens}, {O::QueenSpades}, {O::KingHearts}, {Declares::NormalK, Declares::NormalSQ}},
-        {{Domains::Queens, Domains::King}, {O::QueenSpades}, {O::KingHearts}, {Declares::NormalSQ, Declares::NormalK}},
+        {{Domains::King, Domains::Queens},
+         {O::QueenSpades},
+         {O::KingHearts},
+         {Declares::NormalK, Declares::NormalSQ}},
+        {{Domains::Queens, Domains::King},
+         {O::QueenSpades},
+         {O::KingHearts},
+         {Declares::NormalSQ, Declares::NormalK}},
         {{Domains::Eats}, {O::QueenSpades}, {O::KingHearts}, {Declares::Nothing}},
     };
     for (const Case& c : cases) {

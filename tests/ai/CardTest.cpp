@@ -59,11 +59,14 @@ TEST(AiCardConversion, SuitsDomainsAndDeclarations) {
     EXPECT_EQ(CardConversion::Convert(DeclareOption::QueenClubs), Declares::NormalCQ);
     EXPECT_EQ(CardConversion::Convert(DeclareOption::None), Declares::Nothing);
 
-    EXPECT_EQ(CardConversion::ConvertToDeclare(Card(Suit::Spades, CardValue::King), false), DeclareOption::KingHearts);
+    EXPECT_EQ(CardConversion::ConvertToDeclare(Card(Suit::Spades, CardValue::King), false),
+              DeclareOption::KingHearts);
     EXPECT_EQ(CardConversion::ConvertToDeclare(Card(Suit::Diamonds, CardValue::Queen), true),
               DeclareOption::SQueenDiamonds);
-    EXPECT_EQ(CardConversion::ConvertToDeclare(Card(Suit::None, CardValue::Queen), false), DeclareOption::None);
-    EXPECT_EQ(CardConversion::ConvertToDeclare(Card(Suit::Hearts, CardValue::Ace), false), DeclareOption::None);
+    EXPECT_EQ(CardConversion::ConvertToDeclare(Card(Suit::None, CardValue::Queen), false),
+              DeclareOption::None);
+    EXPECT_EQ(CardConversion::ConvertToDeclare(Card(Suit::Hearts, CardValue::Ace), false),
+              DeclareOption::None);
 }
 
 TEST(AiCardConversion, LayoutRowsInDiamondsHeartsSpadesClubsOrder) {
@@ -98,15 +101,15 @@ TEST(AiCard, EqualityIgnoresChanceButEmptyCardIsAnIdentity) {
 TEST(AiCard, NamesBandsAndHelpers) {
     EXPECT_EQ(Card(Suit::Clubs, CardValue::Ten).ToString(), "Ten of Clubs");
     EXPECT_EQ(Card(Suit::Hearts, CardValue::Two).Name, "Two of Hearts");
-    const std::pair<int, CardRank> bands[] = {{0, CardRank::None},        {1, CardRank::SafeCard},
-                                              {4, CardRank::SafeCard},    {5, CardRank::LowCard},
-                                              {7, CardRank::LowCard},     {8, CardRank::MiddleCard},
-                                              {9, CardRank::MiddleCard},  {10, CardRank::HighCard},
-                                              {12, CardRank::HighCard},   {13, CardRank::WinningCard},
-                                              {14, CardRank::WinningCard}};
+    const std::pair<int, CardRank> bands[] = {
+        {0, CardRank::None},         {1, CardRank::SafeCard},    {4, CardRank::SafeCard},
+        {5, CardRank::LowCard},      {7, CardRank::LowCard},     {8, CardRank::MiddleCard},
+        {9, CardRank::MiddleCard},   {10, CardRank::HighCard},   {12, CardRank::HighCard},
+        {13, CardRank::WinningCard}, {14, CardRank::WinningCard}};
     for (auto [value, band] : bands) EXPECT_EQ(GetRank(static_cast<CardValue>(value)), band) << value;
     // Cards of one suit and band share a hash.
-    EXPECT_EQ(Card(Suit::Hearts, CardValue::King).GetHashCode(), Card(Suit::Hearts, CardValue::Ace).GetHashCode());
+    EXPECT_EQ(Card(Suit::Hearts, CardValue::King).GetHashCode(),
+              Card(Suit::Hearts, CardValue::Ace).GetHashCode());
     EXPECT_EQ(Card(Suit::Hearts, CardValue::King).GetHashCode(), 4 * 16 + 5);
 
     CardList fours = Card::GetCards(CardValue::Four);

@@ -12,8 +12,8 @@ using testkit::Managers;
 using testkit::Table;
 
 TEST(ContractChoice, RawScoresMapOntoMinus100To100InSinglePrecision) {
-    const std::pair<int32_t, int32_t> cases[] = {{0, 0},     {100, 25},    {119, 29},  {120, 30},
-                                                 {400, 100}, {1000, 250},  {-500, -125}, {-400, -100}};
+    const std::pair<int32_t, int32_t> cases[] = {{0, 0},     {100, 25},   {119, 29},    {120, 30},
+                                                 {400, 100}, {1000, 250}, {-500, -125}, {-400, -100}};
     for (auto [raw, mapped] : cases) {
         Managers managers;
         managers.AddChanceRule(DomainType::King, raw);
@@ -33,7 +33,8 @@ TEST(ContractChoice, RawScoresMapOntoMinus100To100InSinglePrecision) {
 }
 
 // The contracts a king with these rules adds to a selector offering `available`.
-std::vector<Domains> Choose(Managers& managers, const std::vector<Domains>& available, bool complex, bool force) {
+std::vector<Domains> Choose(Managers& managers, const std::vector<Domains>& available, bool complex,
+                            bool force) {
     Table table(managers);
     TrixOptions options;
     options.isComplexEnabled = complex;
@@ -44,7 +45,8 @@ std::vector<Domains> Choose(Managers& managers, const std::vector<Domains>& avai
     return selector.selectedDomains;
 }
 
-const std::vector<Domains> All{Domains::King, Domains::Queens, Domains::Diamonds, Domains::Eats, Domains::Trix};
+const std::vector<Domains> All{Domains::King, Domains::Queens, Domains::Diamonds, Domains::Eats,
+                               Domains::Trix};
 
 TEST(ContractChoice, EmptyRulesChooseTheFirstSelectableContract) {
     Managers managers;
@@ -80,8 +82,8 @@ TEST(ContractChoice, ComplexStyleTakesEveryContractFrom30) {
         std::vector<Domains> chosen;
     };
     const Case cases[] = {
-        {180, 120, 116, {Domains::King, Domains::Queens}},  // 45, 30, 29
-        {116, 80, 40, {Domains::King}},                     // 29, 20, 10: only the best
+        {180, 120, 116, {Domains::King, Domains::Queens}},      // 45, 30, 29
+        {116, 80, 40, {Domains::King}},                         // 29, 20, 10: only the best
         {40, 1000, 120, {Domains::Queens, Domains::Diamonds}},  // 250 sorts first
     };
     for (const Case& c : cases) {

@@ -7,7 +7,9 @@
 namespace oudiro::Ai {
 namespace {
 
-CardPtr C(Suit s, int v) { return Card::Make(s, static_cast<CardValue>(v)); }
+CardPtr C(Suit s, int v) {
+    return Card::Make(s, static_cast<CardValue>(v));
+}
 
 std::vector<std::string> Names(const CardList& cards) {
     std::vector<std::string> names;
@@ -19,8 +21,8 @@ constexpr Suit S = Suit::Spades, D = Suit::Diamonds, K = Suit::Clubs, H = Suit::
 
 TEST(AiDeck, SortsStablyAndTiesTheHighestChanceToTheLaterCard) {
     Deck deck({C(S, 9), C(H, 2), C(H, 9), C(K, 5)});
-    EXPECT_EQ(Names(deck.cards),
-              (std::vector<std::string>{"Two of Hearts", "Five of Clubs", "Nine of Spades", "Nine of Hearts"}));
+    EXPECT_EQ(Names(deck.cards), (std::vector<std::string>{"Two of Hearts", "Five of Clubs", "Nine of Spades",
+                                                           "Nine of Hearts"}));
     EXPECT_EQ(deck.GetHighestChance()->ToString(), "Nine of Hearts");
     deck.ModifyCardChance(S, CardValue::Nine, 5);
     EXPECT_EQ(deck.GetHighestChance()->ToString(), "Nine of Spades");
@@ -72,7 +74,8 @@ TEST(AiDeck, OnlyReconstructionFillsTheChanceStore) {
 TEST(AiDeck, AddAndRemoveKeepEveryIndex) {
     Deck deck({C(S, 14), C(S, 3)});
     deck.AddCards({C(S, 8), C(H, 13)});
-    EXPECT_EQ(Names(deck.SuitCards(S)), (std::vector<std::string>{"Three of Spades", "Eight of Spades", "Ace of Spades"}));
+    EXPECT_EQ(Names(deck.SuitCards(S)),
+              (std::vector<std::string>{"Three of Spades", "Eight of Spades", "Ace of Spades"}));
     EXPECT_EQ(deck.WinningCardCount(), 2);
     EXPECT_EQ(deck.SuitWinningCards(H).size(), 1u);
     deck.RemoveCard(Card(S, CardValue::Ace));
@@ -142,18 +145,16 @@ TEST(AiDeck, ConsecutiveRuns) {
         std::vector<int> expected;
     };
     const Case cases[] = {
-        {{5, 6, 7, 9}, 5, 6, {5, 6, 7}},
-        {{3, 4, 9, 10}, 4, 9, {9, 10}},
-        {{2, 3, 5, 6}, 2, 14, {2, 3, 5, 6}},
-        {{2, 4, 6}, 2, 14, {}},
-        {{12, 13, 14}, 2, 11, {}},
+        {{5, 6, 7, 9}, 5, 6, {5, 6, 7}}, {{3, 4, 9, 10}, 4, 9, {9, 10}}, {{2, 3, 5, 6}, 2, 14, {2, 3, 5, 6}},
+        {{2, 4, 6}, 2, 14, {}},          {{12, 13, 14}, 2, 11, {}},
     };
     for (const Case& c : cases) {
         CardList cards;
         for (int v : c.values) cards.push_back(C(K, v));
         Deck deck(cards);
         std::vector<int> got;
-        for (const CardPtr& card : deck.GetConsecutiveCards(static_cast<CardValue>(c.min), static_cast<CardValue>(c.max), K))
+        for (const CardPtr& card :
+             deck.GetConsecutiveCards(static_cast<CardValue>(c.min), static_cast<CardValue>(c.max), K))
             got.push_back(static_cast<int>(card->value));
         EXPECT_EQ(got, c.expected) << c.min << ".." << c.max;
     }

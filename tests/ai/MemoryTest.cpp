@@ -58,7 +58,8 @@ TEST_F(MemoryTest, VoidsAndLedSuitsAreRecordedPerOccasion) {
     const TrixPlayerList& voids = memory().suitsPlayerEmptySuit.at(Suit::Spades);
     EXPECT_EQ(voids, (TrixPlayerList{table.Seat(1), table.Seat(1)}));
     EXPECT_EQ(memory().playerEmptySuits.at(table.Seat(1)), (ListSuit{Suit::Spades, Suit::Spades}));
-    EXPECT_EQ(memory().playersStartingSuits.at(table.Seat(2)), (ListSuit{Suit::Spades}));  // led twice, kept once
+    EXPECT_EQ(memory().playersStartingSuits.at(table.Seat(2)),
+              (ListSuit{Suit::Spades}));  // led twice, kept once
     EXPECT_EQ(memory().GetEnemyStartingSuits(), (ListSuit{Suit::Spades}));
     EXPECT_EQ(memory().RiskOfTarneeb(Suit::Spades), 100);
     EXPECT_EQ(memory().NumberOfOpponentDoesntHaveSuit(Suit::Spades), 2);
@@ -69,16 +70,20 @@ TEST_F(MemoryTest, RiskInSuitIsAllOrNothing) {
     table.Deal(Hearts({2, 4, 6, 7, 8, 10, 11, 12, 13, 14}));  // hearts 3, 5 and 9 remain
     EXPECT_EQ(memory().RiskInSuit(Suit::Hearts, Ai::Card(Suit::Hearts, CardValue::Ten)), 100);
     EXPECT_EQ(memory().RiskInSuit(Suit::Hearts, Ai::Card(Suit::Hearts, CardValue::Six)), 0);
-    EXPECT_EQ(memory().RiskInSuit(Suit::Hearts, Ai::Card(Suit::Hearts, CardValue::Nine)), 100);  // 3 and 5 lower
+    EXPECT_EQ(memory().RiskInSuit(Suit::Hearts, Ai::Card(Suit::Hearts, CardValue::Nine)),
+              100);  // 3 and 5 lower
     table.Deal(Hearts({2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
-    EXPECT_EQ(memory().RiskInSuit(Suit::Hearts, Ai::Card(Suit::Hearts, CardValue::Ace)), 100);  // nothing else out
+    EXPECT_EQ(memory().RiskInSuit(Suit::Hearts, Ai::Card(Suit::Hearts, CardValue::Ace)),
+              100);  // nothing else out
 }
 
 TEST_F(MemoryTest, RiskOfTarneebInSinglePrecision) {
-    const std::pair<int, int> cases[] = {{0, 100}, {1, 100}, {2, 100}, {3, 77}, {4, 62}, {6, 44}, {10, 27}, {13, 21}};
+    const std::pair<int, int> cases[] = {{0, 100}, {1, 100}, {2, 100}, {3, 77},
+                                         {4, 62},  {6, 44},  {10, 27}, {13, 21}};
     for (auto [remaining, risk] : cases) {
         std::vector<Card> hand;
-        for (int v = 2; v < 2 + 13 - remaining; ++v) hand.emplace_back(static_cast<R>(v - 2), CardSuit::Hearts);
+        for (int v = 2; v < 2 + 13 - remaining; ++v)
+            hand.emplace_back(static_cast<R>(v - 2), CardSuit::Hearts);
         table.Deal(hand);
         EXPECT_EQ(memory().NumberOfRemainingCards(Suit::Hearts), remaining);
         EXPECT_EQ(memory().RiskOfTarneeb(Suit::Hearts), risk) << remaining;
@@ -101,7 +106,8 @@ TEST_F(MemoryTest, PartnerRisks) {
     table.Play(3, Card(R::Num3, CardSuit::Clubs));
     table.round.OnGattaDidEnd(Eat());
     EXPECT_FLOAT_EQ(memory().WillHurtTeammate(ten), 75.0f);
-    EXPECT_FLOAT_EQ(memory().WillHurtTeammate(Ai::Card(Suit::Hearts, CardValue::Ace)), 0.0f);  // nothing above
+    EXPECT_FLOAT_EQ(memory().WillHurtTeammate(Ai::Card(Suit::Hearts, CardValue::Ace)),
+                    0.0f);  // nothing above
 
     // The partner leads and holds the trick: the risk in the suit, then certainty with three cards down.
     table.Play(2, Card(R::King, CardSuit::Hearts));
@@ -150,7 +156,8 @@ TEST_F(MemoryTest, RevealedTwosAreCheckedAndFollowed) {
     ASSERT_EQ(memory().GetOpponentDeclares().size(), 2u);
     EXPECT_EQ(memory().GetOpponentDeclares()[1]->ToString(), "Two of Spades");
     EXPECT_EQ(memory().declaredCards.size(), 3u);
-    EXPECT_THROW(memory().OnCardDeclared(table.Seat(1), Ai::Card::Make(Suit::Hearts, CardValue::Two)), std::invalid_argument);
+    EXPECT_THROW(memory().OnCardDeclared(table.Seat(1), Ai::Card::Make(Suit::Hearts, CardValue::Two)),
+                 std::invalid_argument);
 
     EXPECT_TRUE(memory().IsSafeFromDeclares(Suit::Diamonds));
     EXPECT_FALSE(memory().IsSafeFromDeclares(Suit::Hearts));
@@ -175,7 +182,8 @@ TEST_F(MemoryTest, ForgettingNeverFiresAtFullSmartness) {
 
     // A less reliable memory forgets: the first drawn card that is neither held nor dangerous.
     table.ai->SmartLevel = 50;
-    std::vector<int32_t> script{60, 1, 14, /* Ace of Spades: held */ 4, 13, /* King of Hearts: danger */ 1, 12};
+    std::vector<int32_t> script{60, 1, 14, /* Ace of Spades: held */ 4, 13, /* King of Hearts: danger */ 1,
+                                12};
     size_t next = 0;
     table.ai->randomRange = [&](int32_t, int32_t) { return script.at(next++); };
     table.Play(2, Card(R::Num7, CardSuit::Spades));

@@ -38,7 +38,9 @@ RuleJson ValidAsset() {
     return asset;
 }
 
-RuleSetLoadResult Load(const RuleJson& asset) { return RuleAssetLoader::LoadText(asset.dump(), "rules.json", Registry()); }
+RuleSetLoadResult Load(const RuleJson& asset) {
+    return RuleAssetLoader::LoadText(asset.dump(), "rules.json", Registry());
+}
 
 TEST(RuleAssetLoader, TheMinimalAssetLoads) {
     TrixSharedConfig::LoadResult loaded =
@@ -66,7 +68,8 @@ TEST(RuleAssetLoader, FieldsBindByNameWithDefaultsAndSharedNodes) {
     asset["nodes"]["objective"] = RuleJson::parse(R"({"$class": "Objective", "type": "Queens",
         "TestObjectiveFinished": true, "ObjectiveCards": ["Queen of Spades", {"suit": "Hearts", "value": "Queen"}],
         "miniObjectives": [{"$class": "BoostCard", "card": "Two of Clubs", "amount": 7}]})");
-    asset["nodes"]["declare"] = RuleJson::parse(R"({"$class": "FixedDeclare", "options": ["QueenSpades", "KingHearts"]})");
+    asset["nodes"]["declare"] =
+        RuleJson::parse(R"({"$class": "FixedDeclare", "options": ["QueenSpades", "KingHearts"]})");
 
     RuleSetLoadResult loaded = Load(asset);
     ASSERT_TRUE(loaded.Succeeded()) << loaded.error;
@@ -92,7 +95,8 @@ TEST(RuleAssetLoader, FieldsBindByNameWithDefaultsAndSharedNodes) {
 
     auto declare = std::dynamic_pointer_cast<const testkit::FixedDeclare>(
         loaded.rules->declareManager->dictionary.at(Ai::DomainType::Diamonds));
-    EXPECT_EQ(declare->options, (std::vector<Ai::DeclareOption>{Ai::DeclareOption::QueenSpades, Ai::DeclareOption::KingHearts}));
+    EXPECT_EQ(declare->options, (std::vector<Ai::DeclareOption>{Ai::DeclareOption::QueenSpades,
+                                                                Ai::DeclareOption::KingHearts}));
 }
 
 TEST(RuleAssetLoader, MalformedAssetsAreRefusedNamingFileAndNode) {
@@ -123,17 +127,28 @@ TEST(RuleAssetLoader, MalformedAssetsAreRefusedNamingFileAndNode) {
          },
          R"(rules.json: node "selector.miniDomains[0].condition" (CountSuit): field "suit": the suit None is not allowed here (the rule counts the cards of the suit))"},
         {"a counted suit left at its default None",
-         [](RuleJson& a) { a["nodes"]["c"] = RuleJson::parse(R"({"$class": "CountSuit", "suits": ["Clubs"]})"); },
+         [](RuleJson& a) {
+             a["nodes"]["c"] = RuleJson::parse(R"({"$class": "CountSuit", "suits": ["Clubs"]})");
+         },
          R"(rules.json: node "c" (CountSuit): field "suit": the suit None is not allowed here (the rule counts the cards of the suit))"},
         {"None in a list of counted suits",
-         [](RuleJson& a) { a["nodes"]["c"] = RuleJson::parse(R"({"$class": "CountSuit", "suit": "Hearts", "suits": ["Clubs", "None"]})"); },
+         [](RuleJson& a) {
+             a["nodes"]["c"] =
+                 RuleJson::parse(R"({"$class": "CountSuit", "suit": "Hearts", "suits": ["Clubs", "None"]})");
+         },
          R"(rules.json: node "c" (CountSuit): field "suits": entry 1: the suit None is not allowed here (the rule counts the cards of the suit))"},
         {"missing node reference",
          [](RuleJson& a) { a["nodes"]["b"] = RuleJson::parse(R"({"$class": "Branch", "trueValue": []})"); },
          R"(rules.json: node "b" (Branch): field "condition": a Condition is needed (an inline node or {"$ref": id}))"},
-        {"reference to a missing id", [](RuleJson& a) { a["domainManager"]["dictionary"]["Trix"] = {{"$ref", "nope"}}; },
+        {"reference to a missing id",
+         [](RuleJson& a) {
+             a["domainManager"]["dictionary"]["Trix"] = {{"$ref", "nope"}};
+         },
          R"(rules.json: node "domainManager.dictionary.Trix": refers to "nope", which is not in "nodes")"},
-        {"node of the wrong kind", [](RuleJson& a) { a["domainManager"]["dictionary"]["Trix"] = {{"$ref", "objective"}}; },
+        {"node of the wrong kind",
+         [](RuleJson& a) {
+             a["domainManager"]["dictionary"]["Trix"] = {{"$ref", "objective"}};
+         },
          R"(rules.json: node "domainManager" (DomainManager): field "dictionary": contract Trix: expected a DomainSelector, got "Objective")"},
         {"wrong value type", [](RuleJson& a) { a["nodes"]["selector"]["MaxValue"] = "400"; },
          R"(rules.json: node "selector" (DomainSelector): field "MaxValue": expected an integer, got "400")"},
@@ -141,19 +156,25 @@ TEST(RuleAssetLoader, MalformedAssetsAreRefusedNamingFileAndNode) {
          R"(rules.json: node "selector" (DomainSelector): field "MaxValue": the integer 4294967296 does not fit 32 bits)"},
         {"unknown enumeration member", [](RuleJson& a) { a["nodes"]["objective"]["type"] = "Eats"; },
          R"(rules.json: node "objective" (Objective): field "type": expected a DomainType (King, Queens, Diamonds, Ltosh, Trix), got "Eats")"},
-        {"unknown contract key", [](RuleJson& a) { a["domainManager"]["dictionary"]["Eats"] = {{"$ref", "selector"}}; },
+        {"unknown contract key",
+         [](RuleJson& a) {
+             a["domainManager"]["dictionary"]["Eats"] = {{"$ref", "selector"}};
+         },
          R"(rules.json: node "domainManager" (DomainManager): field "dictionary": expected a DomainType (King, Queens, Diamonds, Ltosh, Trix), got "Eats")"},
         {"bad card", [](RuleJson& a) { a["nodes"]["objective"]["ObjectiveCards"] = {"Queen of Spade"}; },
          R"(rules.json: node "objective" (Objective): field "ObjectiveCards": entry 0: card "Queen of Spade": expected a Suit (None, Spades, Diamonds, Clubs, Hearts), got "Spade")"},
         {"a node inside itself",
          [](RuleJson& a) {
-             a["nodes"]["loop"] = RuleJson::parse(R"({"$class": "Branch", "condition": {"$class": "Always"}, "trueValue": [{"$ref": "loop"}]})");
+             a["nodes"]["loop"] = RuleJson::parse(
+                 R"({"$class": "Branch", "condition": {"$class": "Always"}, "trueValue": [{"$ref": "loop"}]})");
          },
          R"(rules.json: node "loop": contains itself through its references)"},
         {"a node without class", [](RuleJson& a) { a["nodes"]["objective"].erase("$class"); },
          R"(rules.json: node "objective": the node has no "$class" text)"},
-        {"missing manager", [](RuleJson& a) { a.erase("declareManager"); }, R"(rules.json: "declareManager" is missing)"},
-        {"unknown top-level entry", [](RuleJson& a) { a["objectives"] = 1; }, R"(rules.json: unknown top-level entry "objectives")"},
+        {"missing manager", [](RuleJson& a) { a.erase("declareManager"); },
+         R"(rules.json: "declareManager" is missing)"},
+        {"unknown top-level entry", [](RuleJson& a) { a["objectives"] = 1; },
+         R"(rules.json: unknown top-level entry "objectives")"},
     };
     for (const Case& c : cases) {
         RuleJson asset = ValidAsset();
@@ -171,7 +192,8 @@ TEST(RuleAssetLoader, UnreadableFilesAndBadJson) {
     RuleSetLoadResult bad = RuleAssetLoader::LoadText("{\"nodes\": ", "broken.json", Registry());
     EXPECT_FALSE(bad.Succeeded());
     EXPECT_EQ(bad.error.rfind("broken.json: not valid JSON: ", 0), 0u) << bad.error;
-    EXPECT_EQ(RuleAssetLoader::LoadText("[]", "list.json", Registry()).error, "list.json: the rule asset must be a JSON object");
+    EXPECT_EQ(RuleAssetLoader::LoadText("[]", "list.json", Registry()).error,
+              "list.json: the rule asset must be a JSON object");
 }
 
 TEST(RuleAssetRegistry, RefusesTwoClassesOfOneName) {

@@ -8,7 +8,9 @@
 namespace oudiro {
 namespace {
 
-Decimal128 D(const char* text) { return Decimal128::Parse(text); }
+Decimal128 D(const char* text) {
+    return Decimal128::Parse(text);
+}
 
 struct OpCase {
     const char* a;
@@ -17,7 +19,9 @@ struct OpCase {
     const char* expected;  // text with the result's own scale
 };
 
-void PrintTo(const OpCase& c, std::ostream* os) { *os << c.a << ' ' << c.op << ' ' << c.b; }
+void PrintTo(const OpCase& c, std::ostream* os) {
+    *os << c.a << ' ' << c.op << ' ' << c.b;
+}
 
 class Decimal128OpTest : public ::testing::TestWithParam<OpCase> {};
 
@@ -42,9 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         OpCase{"3", '/', "2.3333333333333333333333333333", "1.2857142857142857142857142857"},
         OpCase{"3", '/', "3.3333333333333333333333333333", "0.9000000000000000000000000000"},
         // Exact quotients drop trailing zeros.
-        OpCase{"1", '/', "4", "0.25"},
-        OpCase{"6", '/', "2", "3"},
-        OpCase{"5.0", '/', "2.0", "2.5"},
+        OpCase{"1", '/', "4", "0.25"}, OpCase{"6", '/', "2", "3"}, OpCase{"5.0", '/', "2.0", "2.5"},
         // Ties in division go to the even neighbour.
         OpCase{"79228162514264337593543950335", '/', "2", "39614081257132168796771975168"},
         OpCase{"79228162514264337593543950333", '/', "2", "39614081257132168796771975166"},
@@ -59,9 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
         OpCase{"10", '+', "0.0000000000000000000000000015", "10.000000000000000000000000002"},
         OpCase{"79228162514264337593543950334", '+', "0.5", "79228162514264337593543950334"},
         OpCase{"79228162514264337593543950333", '+', "0.5", "79228162514264337593543950334"},
-        OpCase{"0.3333333333333333333333333333", '+', "0.6666666666666666666666666667", "1.0000000000000000000000000000"},
-        OpCase{"1", '+', "-2.5", "-1.5"},
-        OpCase{"1.5", '-', "1.5", "0.0"}));
+        OpCase{"0.3333333333333333333333333333", '+', "0.6666666666666666666666666667",
+               "1.0000000000000000000000000000"},
+        OpCase{"1", '+', "-2.5", "-1.5"}, OpCase{"1.5", '-', "1.5", "0.0"}));
 
 TEST(Decimal128Test, ComparesExactValuesNotScales) {
     EXPECT_EQ(D("1.0"), D("1.00"));
@@ -95,5 +97,5 @@ TEST(Decimal128Test, RefusesOverflowZeroDivisorAndBadText) {
     EXPECT_EQ((max / Decimal128(1)).ToString(), "79228162514264337593543950335");
 }
 
-} // namespace
-} // namespace oudiro
+}  // namespace
+}  // namespace oudiro

@@ -45,18 +45,42 @@ TEST(LegacyCardPlayTest, GuardFilters) {
         const char* expected;
     };
     const Row rows[] = {
-        {"King alone: the ace of hearts is held back", {D::King},
-         {"KH 9C", "AH 3H 4C", "8H 5C", "2H 6C"}, "5H", false, "3H"},
-        {"King alone, the king declared: counted as seen", {D::King},
-         {"KH 9C", "AH 3H 4C", "8H 5C", "2H 6C"}, "5H", true, "AH"},
-        {"King alone, every seat after cuts hearts", {D::King},
-         {"KH 9C", "AH 3H 4C", "5C 7C", "6C 8C"}, "5H", false, "AH"},
-        {"King and Queens: the ace of hearts is held back", {D::King, D::Queens},
-         {"KH QH 9C", "AH 3H 4C", "8H 5C", "2H 6C"}, "5H", false, "3H"},
-        {"Queens: the ace and king of the led suit are held back", {D::Queens},
-         {"QS 9C", "AS KS 3S 4C", "8S 5C", "2S 6C"}, "5S", false, "3S"},
-        {"Queens, the queen already played: no guard to keep", {D::Queens},
-         {"9C", "AS KS 3S 4C", "8S 5C", "2S 6C"}, "5S", false, "AS"},
+        {"King alone: the ace of hearts is held back",
+         {D::King},
+         {"KH 9C", "AH 3H 4C", "8H 5C", "2H 6C"},
+         "5H",
+         false,
+         "3H"},
+        {"King alone, the king declared: counted as seen",
+         {D::King},
+         {"KH 9C", "AH 3H 4C", "8H 5C", "2H 6C"},
+         "5H",
+         true,
+         "AH"},
+        {"King alone, every seat after cuts hearts",
+         {D::King},
+         {"KH 9C", "AH 3H 4C", "5C 7C", "6C 8C"},
+         "5H",
+         false,
+         "AH"},
+        {"King and Queens: the ace of hearts is held back",
+         {D::King, D::Queens},
+         {"KH QH 9C", "AH 3H 4C", "8H 5C", "2H 6C"},
+         "5H",
+         false,
+         "3H"},
+        {"Queens: the ace and king of the led suit are held back",
+         {D::Queens},
+         {"QS 9C", "AS KS 3S 4C", "8S 5C", "2S 6C"},
+         "5S",
+         false,
+         "3S"},
+        {"Queens, the queen already played: no guard to keep",
+         {D::Queens},
+         {"9C", "AS KS 3S 4C", "8S 5C", "2S 6C"},
+         "5S",
+         false,
+         "AS"},
     };
     for (const Row& r : rows) {
         Table t;
@@ -103,14 +127,14 @@ TEST(LegacyCardPlayTest, WeightIsPositiveForOwnPointsNegativeForOthers) {
 
 TEST(LegacyCardPlayTest, EqualLeadsInEatsGoLowLateAndHighEarly) {
     struct Row {
-        const char* hand;   // the two clubs and diamonds nobody else holds
-        int played;         // of the hand, the last cards count as already played
+        const char* hand;  // the two clubs and diamonds nobody else holds
+        int played;        // of the hand, the last cards count as already played
         const char* expected;
     };
     const Row rows[] = {
-        {"5C 9C 2D 3D", 0, "5C"},                          // 4 cards held: low
-        {"5C 9C 2D 3D 4D 5D 6D 7D 8D 9D", 0, "9C"},        // 10 held, 3 gone: high
-        {"5C 9C 2D 3D 4D 5D 6D 7D 8D 9D TD", 0, "5C"},     // 11 held, 2 gone: low
+        {"5C 9C 2D 3D", 0, "5C"},                             // 4 cards held: low
+        {"5C 9C 2D 3D 4D 5D 6D 7D 8D 9D", 0, "9C"},           // 10 held, 3 gone: high
+        {"5C 9C 2D 3D 4D 5D 6D 7D 8D 9D TD", 0, "5C"},        // 11 held, 2 gone: low
         {"5C 9C 2D 3D 4D 5D 6D 7D 8D 9D TD JD QD", 3, "9C"},  // 13 dealt, 3 played: high
     };
     for (const Row& r : rows) {
@@ -152,7 +176,13 @@ TEST(LegacyCardPlayTest, SimulationTakesHigherOnlyForPointsOtherThanADiamond) {
         {"diamonds", {D::Diamonds}, "4D", "6D 8D", "7D", 20, 2},
         // The queen costs more: seat 1 goes over with its ace and seat 2 plays under.
         {"queen of diamonds", {D::Queens, D::Diamonds}, "4D", "QD AD", "KD", 20, 1},
-        {"the king of diamonds is a plain diamond", {D::Queens, D::Diamonds}, "4D", "QD KD AD 9S", "JD", 20, 1},
+        {"the king of diamonds is a plain diamond",
+         {D::Queens, D::Diamonds},
+         "4D",
+         "QD KD AD 9S",
+         "JD",
+         20,
+         1},
         // Up to the third card while each costs points: queen, king, then the ace.
         {"up to the third card", {D::King, D::Queens}, "4H", "QH KH AH", "JH", 0, 1},
     };
@@ -222,5 +252,5 @@ TEST(LegacyCardPlayTest, SameStateSameCard) {
     EXPECT_EQ(a.Play(0), a.Play(0));
 }
 
-} // namespace
-} // namespace oudiro
+}  // namespace
+}  // namespace oudiro

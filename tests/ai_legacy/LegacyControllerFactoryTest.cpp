@@ -27,5 +27,5 @@ TEST(LegacyControllerFactoryTest, LegacyGamesGetTheLegacyPlayerSeatsKeepTheirOwn
     EXPECT_EQ(seat->player, &t.Seat(1));
 }
 
-} // namespace
-} // namespace oudiro
+}  // namespace
+}  // namespace oudiro

@@ -34,7 +34,10 @@ TEST(LegacyDeclareTest, DoublesOnlyWithSixLowCardsOfTheSuit) {
         {"king and ace of clubs do not count", "QC KC AC 2C 3C 4C 5C 6C", {D::Queens}, true, {X::Nothing}},
         {"Queens alone never doubles the king", "KH QH 2H 3H 4H 5H 6H 7H", {D::Queens}, true, {X::NormalHQ}},
         {"King alone never doubles a queen", "QS 2S 3S 4S 5S 6S 7S", {D::King}, true, {X::Nothing}},
-        {"king then the queen of hearts", "KH QH 2H 3H 4H 5H 6H 7H", {D::King, D::Queens}, true,
+        {"king then the queen of hearts",
+         "KH QH 2H 3H 4H 5H 6H 7H",
+         {D::King, D::Queens},
+         true,
          {X::NormalK, X::NormalHQ}},
         {"low spades but no queen", "2S 3S 4S 5S 6S 7S 8S", {D::Queens}, true, {X::Nothing}},
         {"queen of diamonds", "QD 2D 3D 4D 5D 6D 7D", {D::Diamonds, D::Queens}, true, {X::NormalDQ}},
@@ -62,5 +65,5 @@ TEST(LegacyDeclareTest, PlayedCardsDoNotCount) {
     EXPECT_EQ(Kinds(t.ai.getAIDeclare(t.Seat(0), t.game.options, t.game)), std::vector<X>{X::Nothing});
 }
 
-} // namespace
-} // namespace oudiro
+}  // namespace
+}  // namespace oudiro

@@ -13,7 +13,9 @@ using legacytest::Cards;
 using legacytest::Table;
 using Values = TrixAIController::DomainValues;
 
-float Above(float v) { return std::nextafter(v, std::numeric_limits<float>::infinity()); }
+float Above(float v) {
+    return std::nextafter(v, std::numeric_limits<float>::infinity());
+}
 
 TEST(LegacyDomainValueTest, EatsAndTrixBandsAreSinglePrecisionBoundaries) {
     Table t;
@@ -24,15 +26,11 @@ TEST(LegacyDomainValueTest, EatsAndTrixBandsAreSinglePrecisionBoundaries) {
         int trix;
     };
     const Row rows[] = {
-        {0.0f, 3, -1},
-        {5.0923076f, 3, -1},         {Above(5.0923076f), 2, -1},
-        {5.1f, 2, -1},               {Above(5.1f), 2, 0},
-        {7.0307693f, 2, 0},          {Above(7.0307693f), 1, 0},
-        {7.1f, 1, 0},                {Above(7.1f), 1, 1},
-        {8.969231f, 1, 1},           {Above(8.969231f), 0, 1},
-        {9.0f, 0, 1},                {Above(9.0f), 0, 2},
-        {10.907692f, 0, 2},          {Above(10.907692f), -1, 2},
-        {11.0f, -1, 2},              {Above(11.0f), -1, 3},
+        {0.0f, 3, -1},         {5.0923076f, 3, -1}, {Above(5.0923076f), 2, -1}, {5.1f, 2, -1},
+        {Above(5.1f), 2, 0},   {7.0307693f, 2, 0},  {Above(7.0307693f), 1, 0},  {7.1f, 1, 0},
+        {Above(7.1f), 1, 1},   {8.969231f, 1, 1},   {Above(8.969231f), 0, 1},   {9.0f, 0, 1},
+        {Above(9.0f), 0, 2},   {10.907692f, 0, 2},  {Above(10.907692f), -1, 2}, {11.0f, -1, 2},
+        {Above(11.0f), -1, 3},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(TrixAIController::getEatsValue(p, r.cav), r.eats) << r.cav;
@@ -127,16 +125,17 @@ TEST(LegacyDomainValueTest, Queens) {
 
 TEST(LegacyDomainValueTest, DiamondsUseTheDiamondAverageAndTheWholeHand) {
     const HandCase cases[] = {
-        {"2S", 5.0f, false, 3},       {"2S", 9.0f, false, 2},  // no diamonds: average 0
+        {"2S", 5.0f, false, 3},         {"2S", 9.0f, false, 2},  // no diamonds: average 0
         {"2D 3D", 8.969231f, false, 3}, {"2D 3D", Above(8.969231f), false, 2},
-        {"6D 7D", 5.0f, false, 2},    {"6D 7D", 9.0f, false, 1},
-        {"7D 8D", 5.0f, false, 1},    {"9D TD", 5.0f, false, 0},
-        {"KD AD", 5.0f, false, -1},   {"KD AD", 5.0f, true, -1},
+        {"6D 7D", 5.0f, false, 2},      {"6D 7D", 9.0f, false, 1},
+        {"7D 8D", 5.0f, false, 1},      {"9D TD", 5.0f, false, 0},
+        {"KD AD", 5.0f, false, -1},     {"KD AD", 5.0f, true, -1},
     };
     for (const HandCase& c : cases) {
         Table t;
         t.Hands({c.hand, "", "", ""});
-        EXPECT_EQ(TrixAIController::getDiamondsValue(t.Seat(0), c.cav), c.expected) << c.hand << " CAV " << c.cav;
+        EXPECT_EQ(TrixAIController::getDiamondsValue(t.Seat(0), c.cav), c.expected)
+            << c.hand << " CAV " << c.cav;
     }
 }
 
@@ -155,7 +154,8 @@ TrixOptions Style(bool complex, bool force = false, bool fast = false) {
     return o;
 }
 
-const std::vector<Domains> AllFive{Domains::King, Domains::Queens, Domains::Diamonds, Domains::Eats, Domains::Trix};
+const std::vector<Domains> AllFive{Domains::King, Domains::Queens, Domains::Diamonds, Domains::Eats,
+                                   Domains::Trix};
 
 std::vector<Domains> Apply(const Values& values, const TrixOptions& options,
                            const std::vector<Domains>& selectable = AllFive) {
@@ -175,35 +175,64 @@ TEST(LegacySetDomainsTest, ChoiceTable) {
         std::vector<D> expected;
     };
     const Row rows[] = {
-        {"complex example", {{D::King, 3}, {D::Queens, 2}, {D::Diamonds, 1}, {D::Eats, 3}, {D::Trix, 2}},
-         Style(true), {D::King, D::Eats, D::Queens, D::Diamonds}},
+        {"complex example",
+         {{D::King, 3}, {D::Queens, 2}, {D::Diamonds, 1}, {D::Eats, 3}, {D::Trix, 2}},
+         Style(true),
+         {D::King, D::Eats, D::Queens, D::Diamonds}},
         {"complex tie goes by priority whatever the map order",
-         {{D::Eats, 3}, {D::Trix, 0}, {D::Diamonds, 3}, {D::King, 1}}, Style(true), {D::Diamonds, D::Eats, D::King}},
-        {"complex with a 2 brings one", {{D::Queens, 2}, {D::Diamonds, 1}, {D::Eats, 0}}, Style(true),
+         {{D::Eats, 3}, {D::Trix, 0}, {D::Diamonds, 3}, {D::King, 1}},
+         Style(true),
+         {D::Diamonds, D::Eats, D::King}},
+        {"complex with a 2 brings one",
+         {{D::Queens, 2}, {D::Diamonds, 1}, {D::Eats, 0}},
+         Style(true),
          {D::Queens, D::Diamonds}},
-        {"complex drops Eats valued 1 when it is not the highest", {{D::King, 2}, {D::Eats, 1}, {D::Queens, 1}},
-         Style(true), {D::King, D::Queens}},
-        {"complex drops contracts below 1", {{D::King, 3}, {D::Queens, 0}, {D::Diamonds, -1}}, Style(true), {D::King}},
-        {"complex highest 1 is a single contract", {{D::Eats, 1}, {D::Queens, 1}, {D::King, 0}, {D::Trix, -1}},
-         Style(true), {D::Queens}},
-        {"complex off: the highest alone", {{D::King, 3}, {D::Eats, 3}, {D::Queens, 2}}, Style(false), {D::King}},
+        {"complex drops Eats valued 1 when it is not the highest",
+         {{D::King, 2}, {D::Eats, 1}, {D::Queens, 1}},
+         Style(true),
+         {D::King, D::Queens}},
+        {"complex drops contracts below 1",
+         {{D::King, 3}, {D::Queens, 0}, {D::Diamonds, -1}},
+         Style(true),
+         {D::King}},
+        {"complex highest 1 is a single contract",
+         {{D::Eats, 1}, {D::Queens, 1}, {D::King, 0}, {D::Trix, -1}},
+         Style(true),
+         {D::Queens}},
+        {"complex off: the highest alone",
+         {{D::King, 3}, {D::Eats, 3}, {D::Queens, 2}},
+         Style(false),
+         {D::King}},
         {"fast Trix: the highest alone", {{D::King, 3}, {D::Eats, 3}}, Style(true, false, true), {D::King}},
         {"Trix valued 3 wins outright", {{D::King, 3}, {D::Trix, 3}}, Style(true), {D::Trix}},
         {"highest Trix is played alone", {{D::King, 1}, {D::Trix, 2}}, Style(true), {D::Trix}},
-        {"all 0: King first", {{D::Eats, 0}, {D::Trix, 0}, {D::King, 0}, {D::Queens, 0}}, Style(true), {D::King}},
-        {"all 0 without King: Diamonds", {{D::Eats, 0}, {D::Queens, 0}, {D::Diamonds, 0}}, Style(true),
+        {"all 0: King first",
+         {{D::Eats, 0}, {D::Trix, 0}, {D::King, 0}, {D::Queens, 0}},
+         Style(true),
+         {D::King}},
+        {"all 0 without King: Diamonds",
+         {{D::Eats, 0}, {D::Queens, 0}, {D::Diamonds, 0}},
+         Style(true),
          {D::Diamonds}},
-        {"all 0 without King, Diamonds: Queens", {{D::Eats, 0}, {D::Queens, 0}, {D::Trix, 0}}, Style(true),
+        {"all 0 without King, Diamonds: Queens",
+         {{D::Eats, 0}, {D::Queens, 0}, {D::Trix, 0}},
+         Style(true),
          {D::Queens}},
         {"all 0, only Eats and Trix: Eats", {{D::Trix, 0}, {D::Eats, 0}}, Style(true), {D::Eats}},
         {"all -1 with Trix: Trix", {{D::King, -1}, {D::Trix, -1}}, Style(true), {D::Trix}},
         {"all -1 without Trix: priority", {{D::Eats, -1}, {D::Queens, -1}}, Style(true), {D::Queens}},
-        {"force complex, average below 1: Trix", {{D::King, 1}, {D::Queens, 0}, {D::Trix, -1}},
-         Style(true, true), {D::Trix}},
-        {"force complex, average below Trix: Trix", {{D::King, 2}, {D::Queens, 1}, {D::Trix, 2}},
-         Style(true, true), {D::Trix}},
-        {"force complex, average at least Trix: the four others", {{D::King, 2}, {D::Queens, 2}, {D::Trix, 2}},
-         Style(true, true), nonTrix},
+        {"force complex, average below 1: Trix",
+         {{D::King, 1}, {D::Queens, 0}, {D::Trix, -1}},
+         Style(true, true),
+         {D::Trix}},
+        {"force complex, average below Trix: Trix",
+         {{D::King, 2}, {D::Queens, 1}, {D::Trix, 2}},
+         Style(true, true),
+         {D::Trix}},
+        {"force complex, average at least Trix: the four others",
+         {{D::King, 2}, {D::Queens, 2}, {D::Trix, 2}},
+         Style(true, true),
+         nonTrix},
         {"force complex without Trix valued: the four others", {{D::King, -1}}, Style(true, true), nonTrix},
     };
     for (const Row& r : rows) EXPECT_EQ(Apply(r.values, r.options), r.expected) << r.name;
@@ -213,7 +242,8 @@ TEST(LegacySetDomainsTest, HelpersOnTheirEdges) {
     EXPECT_EQ(TrixAIController::GetAverageForForceComplex({}), 0);
     EXPECT_EQ(TrixAIController::GetAverageForForceComplex({{D::Trix, 3}}), 0);
     EXPECT_EQ(TrixAIController::GetAverageForForceComplex({{D::King, 1}, {D::Queens, 2}, {D::Trix, 3}}), 1);
-    EXPECT_EQ(TrixAIController::GetAverageForForceComplex({{D::King, -1}, {D::Queens, 0}}), 0);  // toward zero
+    EXPECT_EQ(TrixAIController::GetAverageForForceComplex({{D::King, -1}, {D::Queens, 0}}),
+              0);  // toward zero
     EXPECT_EQ(TrixAIController::GetAverageForForceComplex({{D::King, -3}, {D::Queens, -2}}), -2);
 
     EXPECT_FALSE(TrixAIController::getHighestDomainValue({}).has_value());
@@ -257,5 +287,5 @@ TEST(LegacyGetAIDomainTest, ValuesTheKingsHand) {
     EXPECT_EQ(s2.selectedDomains, (std::vector<D>{D::Trix}));
 }
 
-} // namespace
-} // namespace oudiro
+}  // namespace
+}  // namespace oudiro

@@ -12,7 +12,8 @@ namespace {
 // What the table tester prints for a run of games with the legacy player on every seat, and
 // every failure the driver reported on the way (an unplayable card fixed, an AI error, a game
 // that did not end).
-std::vector<std::string> RunLegacyGames(TrixGameStyle style, int32_t games, std::vector<std::string>& failures) {
+std::vector<std::string> RunLegacyGames(TrixGameStyle style, int32_t games,
+                                        std::vector<std::string>& failures) {
     LegacyControllerFactory players;
     TrixGameTesterSettings settings;
     settings.masterSeed = 1;
@@ -25,7 +26,8 @@ std::vector<std::string> RunLegacyGames(TrixGameStyle style, int32_t games, std:
         const TrixGameRecord record = tester.RunGame(seed);
         lines.push_back(record.ToJson());
         if (!record.finished) failures.push_back("seed " + std::to_string(seed) + " did not end");
-        for (const std::string& e : tester.errors()) failures.push_back("seed " + std::to_string(seed) + ": " + e);
+        for (const std::string& e : tester.errors())
+            failures.push_back("seed " + std::to_string(seed) + ": " + e);
     }
     return lines;
 }
@@ -41,5 +43,5 @@ TEST(LegacyDriverGameTest, WholeGamesInEveryStyleEndCleanlyAndReplayTheSame) {
     }
 }
 
-} // namespace
-} // namespace oudiro
+}  // namespace
+}  // namespace oudiro

@@ -21,7 +21,8 @@ inline Card C(const std::string& s) {
     const std::string suits = "HSDC";
     auto r = ranks.find(s.at(0));
     auto u = suits.find(s.at(1));
-    if (s.size() != 2 || r == std::string::npos || u == std::string::npos) throw std::invalid_argument("card " + s);
+    if (s.size() != 2 || r == std::string::npos || u == std::string::npos)
+        throw std::invalid_argument("card " + s);
     return Card(static_cast<CardRank>(r), static_cast<CardSuit>(u));
 }
 
@@ -89,4 +90,4 @@ struct Table {
     std::string Play(int seat) { return Name(ai.getAICard(Seat(seat), game)); }
 };
 
-} // namespace oudiro::legacytest
+}  // namespace oudiro::legacytest

@@ -11,7 +11,9 @@ using legacytest::Name;
 using legacytest::Names;
 using legacytest::Table;
 
-CardBundle Bundle(const std::string& names) { return CardBundle(Cards(names)); }
+CardBundle Bundle(const std::string& names) {
+    return CardBundle(Cards(names));
+}
 
 // A Trix deal: seat 0 holds `hand`, the layout holds `laid`.
 struct TrixTable : Table {
@@ -35,11 +37,12 @@ TEST(LegacyTrixPlayTest, RunDistance) {
     };
     const Row rows[] = {
         {"5H", "4H 3H 2H", 4},  // reaching the two counts one more
-        {"8S", "6S 4S 2S", 7},  {"9S", "7S 4S", 5},   {"3C", "2C", 2},
-        {"QS", "KS AS", 2},     {"JD", "", 0},        {"JD", "QD", 1},
+        {"8S", "6S 4S 2S", 7}, {"9S", "7S 4S", 5}, {"3C", "2C", 2},
+        {"QS", "KS AS", 2},    {"JD", "", 0},      {"JD", "QD", 1},
     };
     for (const Row& r : rows)
-        EXPECT_EQ(TrixAIController::getDistances(C(r.card), Cards(r.run)), r.expected) << r.card << " / " << r.run;
+        EXPECT_EQ(TrixAIController::getDistances(C(r.card), Cards(r.run)), r.expected)
+            << r.card << " / " << r.run;
 }
 
 TEST(LegacyTrixPlayTest, FormulaSwitchesAboveTheThreshold) {
@@ -71,17 +74,19 @@ TEST(LegacyTrixPlayTest, BlockedDistance) {
     EXPECT_EQ(TrixAIController::getHighestDistanceCard(Cards("3S"), {}, CardRank::Jack), 8);
     EXPECT_EQ(TrixAIController::getHighestDistanceCard(Cards("3S KS"), Cards("JS"), CardRank::Jack), 8);
     // Otherwise from the column's ends.
-    EXPECT_EQ(TrixAIController::getHighestDistanceCard(Cards("2S AS"), Cards("9S TS JS QS"), CardRank::Jack), 7);
+    EXPECT_EQ(TrixAIController::getHighestDistanceCard(Cards("2S AS"), Cards("9S TS JS QS"), CardRank::Jack),
+              7);
     EXPECT_EQ(TrixAIController::getHighestDistanceCard(Cards("AS"), Cards("9S TS JS QS"), CardRank::Jack), 2);
 
     // Cards freed by a playable card of their suit do not count; only the clubs ace stays blocked.
     TrixTable t("JH 3H TS 5S AC", "JS");
-    EXPECT_EQ(t.ai.getFurthestBlokedCard(t.game.PlayableCards(t.Seat(0)), t.Seat(0).CardsActuallyInHand(), t.game), 3);
-    TrixTable free("JH 3H TS 5S", "JS");
     EXPECT_EQ(
-        free.ai.getFurthestBlokedCard(free.game.PlayableCards(free.Seat(0)), free.Seat(0).CardsActuallyInHand(),
-                                      free.game),
-        0);
+        t.ai.getFurthestBlokedCard(t.game.PlayableCards(t.Seat(0)), t.Seat(0).CardsActuallyInHand(), t.game),
+        3);
+    TrixTable free("JH 3H TS 5S", "JS");
+    EXPECT_EQ(free.ai.getFurthestBlokedCard(free.game.PlayableCards(free.Seat(0)),
+                                            free.Seat(0).CardsActuallyInHand(), free.game),
+              0);
 }
 
 TEST(LegacyTrixPlayTest, LongRunCards) {
@@ -129,18 +134,17 @@ TEST(LegacyTrixPlayTest, ZeroValueFallback) {
         const char* expected;
     };
     const Row rows[] = {
-        {"JC AS 2D", CardRank::Jack, false, "2D"},
-        {"JC 5H AS AD", CardRank::Jack, false, "AS"},
-        {"JC 5H QD", CardRank::Jack, false, "QD"},   // jack out; QD has 2 ranks of room, 5H 3
-        {"JC 5H QD", CardRank::Jack, true, "5H"},
-        {"JC", CardRank::Jack, true, "JC"},
-        {"JC JD", CardRank::Jack, false, "JC"},      // only jacks: both stay, equal room
-        {"JC 5H", CardRank::Num10, true, "5H"},      // the jack goes whatever the starting rank
-        {"TC 9H", CardRank::Num10, true, "TC"},      // the starting rank has 12 ranks of room
+        {"JC AS 2D", CardRank::Jack, false, "2D"}, {"JC 5H AS AD", CardRank::Jack, false, "AS"},
+        {"JC 5H QD", CardRank::Jack, false, "QD"},  // jack out; QD has 2 ranks of room, 5H 3
+        {"JC 5H QD", CardRank::Jack, true, "5H"},  {"JC", CardRank::Jack, true, "JC"},
+        {"JC JD", CardRank::Jack, false, "JC"},  // only jacks: both stay, equal room
+        {"JC 5H", CardRank::Num10, true, "5H"},  // the jack goes whatever the starting rank
+        {"TC 9H", CardRank::Num10, true, "TC"},  // the starting rank has 12 ranks of room
         {"", CardRank::Jack, true, "none"},
     };
     for (const Row& r : rows) {
-        std::optional<Card> c = TrixAIController::getTrixCardFromZeroValues(Cards(r.cards), r.starter, r.checkHighDist);
+        std::optional<Card> c =
+            TrixAIController::getTrixCardFromZeroValues(Cards(r.cards), r.starter, r.checkHighDist);
         EXPECT_EQ(c ? Name(*c) : "none", r.expected) << r.cards;
     }
 }
@@ -154,5 +158,5 @@ TEST(LegacyTrixPlayTest, GetAICardInTrix) {
     EXPECT_EQ(many.Play(0), "JS");
 }
 
-} // namespace
-} // namespace oudiro
+}  // namespace
+}  // namespace oudiro

@@ -60,7 +60,8 @@ std::string PlayWholeGame(const TrixOptions& options, int32_t seed) {
                 if (play() && game.EndPlayingStage() == Errors::NoErrors) break;
                 do {
                     game.GoToNextActivePlayer();
-                } while (game.ActiveTrixPlayer()->GetActualCardCount() == 0 && game.ActiveTrixPlayer() != active);
+                } while (game.ActiveTrixPlayer()->GetActualCardCount() == 0 &&
+                         game.ActiveTrixPlayer() != active);
             }
         } else {
             EXPECT_EQ(game.NewGatta(), Errors::NoErrors);
@@ -109,5 +110,5 @@ TEST(LegacyWholeGameTest, EveryAnswerIsAcceptedAndTheSameSeedPlaysTheSameGame) {
     }
 }
 
-} // namespace
-} // namespace oudiro
+}  // namespace
+}  // namespace oudiro

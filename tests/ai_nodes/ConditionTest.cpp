@@ -25,9 +25,11 @@ TEST(Conditions, TruthTable) {
         {R"({"$class": "AndCondition", "conditions": []})", "", "", true},
         {R"({"$class": "OrCondition", "conditions": []})", "", "", false},
         {R"({"$class": "AndCondition", "conditions": [{"$class": "ValueCondition", "Value": true},
-            {"$class": "ValueCondition", "Value": false}]})", "", "", false},
+            {"$class": "ValueCondition", "Value": false}]})",
+         "", "", false},
         {R"({"$class": "OrCondition", "conditions": [{"$class": "ValueCondition"},
-            {"$class": "ValueCondition", "Value": true}]})", "", "", true},
+            {"$class": "ValueCondition", "Value": true}]})",
+         "", "", true},
         {R"({"$class": "ValueCondition"})", "", "", false},
         // Greater and Lesser include equality; an empty deck's average (NaN) passes neither.
         {R"({"$class": "AverageGreaterCondition", "threshhold": 8})", "6S TS", "", true},
@@ -50,11 +52,14 @@ TEST(Conditions, TruthTable) {
         {R"({"$class": "IfHasDirtySuitAndValueIsGreater", "threshhold": "Queen"})",
          "KS 2D 3D 4D 5D 5C 2H 3H 4H", "", true},
         {R"({"$class": "IfHasDirtySuitAndValueIsGreater", "threshhold": "Queen"})", "QS 2D 3D", "", true},
-        {R"({"$class": "IfHasDirtySuitAndValueIsGreater", "threshhold": "Queen"})", "JS 2D 3D KH AH", "", false},
+        {R"({"$class": "IfHasDirtySuitAndValueIsGreater", "threshhold": "Queen"})", "JS 2D 3D KH AH", "",
+         false},
         {R"({"$class": "IsLowOrDirtySuitCondition", "suit": "Spades"})", "5S", "", false},
         {R"({"$class": "IsLowOrDirtySuitCondition", "suit": "Spades"})", "5S 6S", "", true},
-        {R"({"$class": "NumberOfCardsOfSuitGreaterCondition", "threshhold": 2, "suit": "Spades"})", "5S 6S", "", true},
-        {R"({"$class": "NumberOfCardsOfSuitGreaterCondition", "threshhold": 2, "suit": "Spades"})", "5S 6D", "", false},
+        {R"({"$class": "NumberOfCardsOfSuitGreaterCondition", "threshhold": 2, "suit": "Spades"})", "5S 6S",
+         "", true},
+        {R"({"$class": "NumberOfCardsOfSuitGreaterCondition", "threshhold": 2, "suit": "Spades"})", "5S 6D",
+         "", false},
         {R"({"$class": "NumberOfHighCardsGreaterCondition", "threshhold": 2})", "TS JD KH", "", true},
         {R"({"$class": "NumberOfHighCardsGreaterCondition", "threshhold": 2})", "TS KD AH", "", false},
         {R"({"$class": "NumberOfMiddleCardsGreaterCondition", "threshhold": 1})", "8S", "", true},
@@ -62,24 +67,29 @@ TEST(Conditions, TruthTable) {
         {R"({"$class": "NumberOfMiddleCardsLesserCondition", "threshhold": 1})", "8S 9D", "", false},
         {R"({"$class": "NumberOfSafeCardsGreaterCondition", "threshhold": 2})", "2S 4H", "", true},
         {R"({"$class": "NumberOfSafeCardsLesserCondition", "threshhold": 0})", "2S", "", false},
-        {R"({"$class": "NumberOfSafeCardsOfSuitGreaterCondition", "threshhold": 1, "suit": "Hearts"})", "2H", "", true},
-        {R"({"$class": "NumberOfSafeCardsOfSuitGreaterCondition", "threshhold": 1, "suit": "Hearts"})", "2S", "", false},
+        {R"({"$class": "NumberOfSafeCardsOfSuitGreaterCondition", "threshhold": 1, "suit": "Hearts"})", "2H",
+         "", true},
+        {R"({"$class": "NumberOfSafeCardsOfSuitGreaterCondition", "threshhold": 1, "suit": "Hearts"})", "2S",
+         "", false},
         {R"({"$class": "NumberOfSafeCardsOfSuitGreaterCondition", "threshhold": 1})", "2S 2H", "", false},
         {R"({"$class": "NumberOfWinningCardsGreaterCondition", "threshhold": 1})", "KS", "", true},
         {R"({"$class": "NumberOfWinningCardsLesserCondition", "threshhold": 0})", "KS", "", false},
-        {R"({"$class": "NumberOfWinningCardsOfSuitGreaterCondition", "threshhold": 1, "suit": "Diamonds"})", "AD",
-         "", true},
-        {R"({"$class": "NumberOfWinningCardsOfSuitGreaterCondition", "threshhold": 1, "suit": "Diamonds"})", "AS",
-         "", false},
+        {R"({"$class": "NumberOfWinningCardsOfSuitGreaterCondition", "threshhold": 1, "suit": "Diamonds"})",
+         "AD", "", true},
+        {R"({"$class": "NumberOfWinningCardsOfSuitGreaterCondition", "threshhold": 1, "suit": "Diamonds"})",
+         "AS", "", false},
         {R"({"$class": "CardSupportedCondition", "testCard": "Queen of Spades"})", "QS 2S 3S 4S", "", true},
         {R"({"$class": "CardSupportedCondition", "testCard": "Queen of Spades"})", "QS 2S 3S", "", false},
         {R"({"$class": "CardSupportedCondition", "testCard": "Queen of Spades"})", "5S 2S 3S 4S", "", false},
         {R"({"$class": "ContainsNumberOfDangerCardsCondition", "DangerCards": ["Queen of Spades", "King of Hearts",
-            "Queen of Hearts"], "MaximumDangerCards": 2})", "QS KH", "", true},
+            "Queen of Hearts"], "MaximumDangerCards": 2})",
+         "QS KH", "", true},
         {R"({"$class": "ContainsNumberOfDangerCardsCondition", "DangerCards": ["Queen of Spades", "King of Hearts"],
-            "MaximumDangerCards": 2})", "QS 2H", "", false},
+            "MaximumDangerCards": 2})",
+         "QS 2H", "", false},
         {R"({"$class": "ContainsNumberOfDangerCardsCondition", "DangerCards": ["Queen of Spades", "Queen of Spades"],
-            "MaximumDangerCards": 2})", "QS", "", true},
+            "MaximumDangerCards": 2})",
+         "QS", "", true},
         {R"({"$class": "DoesntContainCardCondition", "card": "Queen of Spades"})", "QS", "", false},
         {R"({"$class": "DoesntContainCardCondition", "card": "Queen of Spades"})", "QH", "", true},
         {R"({"$class": "IfContainSpecificCardCondition", "card": "Queen of Spades"})", "QS", "", true},
@@ -128,9 +138,10 @@ TEST(Conditions, AndStopsAtTheFirstFalseSoALaterSearchRemembersNothing) {
     table.Deal(hand);
     for (bool first : {false, true}) {
         Ai::Deck deck = AiDeck(hand);
-        const auto node = Node<Condition>(std::string(R"({"$class": "AndCondition", "conditions": [
-            {"$class": "ValueCondition", "Value": )") + (first ? "true" : "false") +
-                                          R"(}, {"$class": "HasLowOrDirtySuitCondition"}]})");
+        const auto node =
+            Node<Condition>(std::string(R"({"$class": "AndCondition", "conditions": [
+            {"$class": "ValueCondition", "Value": )") +
+                            (first ? "true" : "false") + R"(}, {"$class": "HasLowOrDirtySuitCondition"}]})");
         EXPECT_EQ(node->TestCondition(*table.ai, deck), first);
         EXPECT_EQ(deck.currentTestingSuit, first ? Suit::Diamonds : Suit::None);
     }
@@ -167,7 +178,8 @@ TEST(Conditions, HasDirtySuitAsksTheCurrentHandAndMarksIt) {
     EXPECT_EQ(table.ai->currentDeck.currentTestingSuit, Suit::Clubs);
     EXPECT_EQ(candidates.currentTestingSuit, Suit::None);
     // A band test on the candidates with suit None still finds no remembered suit there.
-    EXPECT_FALSE(Node<Condition>(R"({"$class": "ContainsLowCardCondition"})")->TestCondition(*table.ai, candidates));
+    EXPECT_FALSE(
+        Node<Condition>(R"({"$class": "ContainsLowCardCondition"})")->TestCondition(*table.ai, candidates));
 
     NodeTable even;
     even.Deal(Even);

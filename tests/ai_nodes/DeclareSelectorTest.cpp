@@ -30,9 +30,11 @@ TEST(DeclareSelectors, Table) {
         {"QueenDeclareSelector", "QS 2S 3S 4S 5S 2C 3C 4C 5C 2H 3H 2D 3D", {}},
         {"QueenDeclareSelector", "QS 2S 3S 2C 3C 4C 5C 6C 2H 3H 4H 5H 2D", {}},
         // Several queens come out in the order Spades, Diamonds, Clubs, Hearts.
-        {"QueenDeclareSelector", "QH 2H 3H 4H QS 2S 3S 4S 2D 3D 4D 5D 2C",
+        {"QueenDeclareSelector",
+         "QH 2H 3H 4H QS 2S 3S 4S 2D 3D 4D 5D 2C",
          {DeclareOption::QueenSpades, DeclareOption::QueenHearts}},
-        {"QueenDeclareSelector", "QC 2C 3C 4C QD 2D 3D 4D 5D 2H 3H 4H 5H",
+        {"QueenDeclareSelector",
+         "QC 2C 3C 4C QD 2D 3D 4D 5D 2H 3H 4H 5H",
          {DeclareOption::QueenDiamonds, DeclareOption::QueenClubs}},
         {"TrixDeclareSelector", "QH 2H 3H 4H QS 2S 3S 4S 2D 3D 4D 5D 2C", {}},
         {"EmptyDeclareSelector", "KH 2H 3H 4H QS 2S 3S 4S 2D 3D 4D 5D 2C", {}},

@@ -51,8 +51,10 @@ TEST(RuleNodeLibrary, RegistersEveryFamilyByName) {
         if (dynamic_cast<MiniObjective*>(node.get())) ++families["card rules"];
         if (dynamic_cast<DeclareSelector*>(node.get())) ++families["declaration selectors"];
     }
-    EXPECT_EQ(families, (std::map<std::string, int>{
-                            {"conditions", 36}, {"contract rules", 21}, {"card rules", 64}, {"declaration selectors", 4}}));
+    EXPECT_EQ(
+        families,
+        (std::map<std::string, int>{
+            {"conditions", 36}, {"contract rules", 21}, {"card rules", 64}, {"declaration selectors", 4}}));
 }
 
 TEST(RuleNodeLibrary, TheFixtureUsingEveryClassLoads) {
@@ -76,26 +78,36 @@ std::shared_ptr<const T> Built(const std::string& json) {
 
 TEST(RuleNodeLibrary, ConstructorDefaultsAndUnreadFieldsAreKept) {
     using namespace Ai::Objectives::MiniObjectives;
-    const auto letGo = Built<Ai::Objectives::IfContainsACardAndWantToLetGo>(R"({"$class": "IfContainsACardAndWantToLetGo"})");
+    const auto letGo = Built<Ai::Objectives::IfContainsACardAndWantToLetGo>(
+        R"({"$class": "IfContainsACardAndWantToLetGo"})");
     EXPECT_EQ(letGo->StartValue, 50);
     EXPECT_EQ(letGo->Modifier, -5);
     EXPECT_EQ(Built<DecreaseAccourdingToRiskInSuitMiniObjective>(
-                  R"({"$class": "DecreaseAccourdingToRiskInSuitMiniObjective"})")->AffectiveAfterRound, 5);
-    EXPECT_EQ(Built<IfEnderAndCanEatToPressureSuit>(R"({"$class": "IfEnderAndCanEatToPressureSuit"})")->cardLimit,
-              Ai::CardValue::Ace);
+                  R"({"$class": "DecreaseAccourdingToRiskInSuitMiniObjective"})")
+                  ->AffectiveAfterRound,
+              5);
+    EXPECT_EQ(
+        Built<IfEnderAndCanEatToPressureSuit>(R"({"$class": "IfEnderAndCanEatToPressureSuit"})")->cardLimit,
+        Ai::CardValue::Ace);
     EXPECT_EQ(Built<IfNoRemainingCardsMiniObjective>(R"({"$class": "IfNoRemainingCardsMiniObjective"})")
-                  ->ValueToAddPerCard, -500);
+                  ->ValueToAddPerCard,
+              -500);
     EXPECT_EQ(Built<TrixIfHasHigherCard>(R"({"$class": "TrixIfHasHigherCard"})")->Multiplier, 1);
     EXPECT_EQ(Built<TrixIfHasLowerCard>(R"({"$class": "TrixIfHasLowerCard"})")->Multiplier, 1);
-    EXPECT_EQ(Built<TrixIncreaseJackBasedOnSmallestCard>(R"({"$class": "TrixIncreaseJackBasedOnSmallestCard"})")
-                  ->Multiplier, 1);
+    EXPECT_EQ(
+        Built<TrixIncreaseJackBasedOnSmallestCard>(R"({"$class": "TrixIncreaseJackBasedOnSmallestCard"})")
+            ->Multiplier,
+        1);
     EXPECT_EQ(Built<TrixSabotageOponents>(R"({"$class": "TrixSabotageOponents"})")->ValueToAdd, 1);
     // Fields no operation reads still load and keep their authored values.
     EXPECT_EQ(Built<Ai::Domainss::MiniDomains::IfAllCardsAreLessThanMiniDomain>(
-                  R"({"$class": "IfAllCardsAreLessThanMiniDomain", "testSuit": ["Spades", "Hearts"]})")->testSuit,
+                  R"({"$class": "IfAllCardsAreLessThanMiniDomain", "testSuit": ["Spades", "Hearts"]})")
+                  ->testSuit,
               (std::vector<Ai::Suit>{Ai::Suit::Spades, Ai::Suit::Hearts}));
-    EXPECT_EQ(Built<PressureASuitMiniObjective>(R"({"$class": "PressureASuitMiniObjective", "limit": "Nine"})")->limit,
-              Ai::CardValue::Nine);
+    EXPECT_EQ(
+        Built<PressureASuitMiniObjective>(R"({"$class": "PressureASuitMiniObjective", "limit": "Nine"})")
+            ->limit,
+        Ai::CardValue::Nine);
 }
 
 TEST(RuleNodeLibrary, ASuitNoneWhereARuleCountsASuitIsRefused) {
@@ -114,10 +126,10 @@ TEST(RuleNodeLibrary, ASuitNoneWhereARuleCountsASuitIsRefused) {
         EXPECT_THROW(builder.BuildNode(RuleJson::parse(node)), RuleAssetError) << node;
     }
     // Where None means every suit, or matches no card, it is accepted.
-    for (const char* node : {R"({"$class": "SuitContainsNumberOfMiniDomain"})",
-                             R"({"$class": "ModifySuitChanceFromBiggestToLowestObjective"})",
-                             R"({"$class": "PressureASuitMiniObjective"})",
-                             R"({"$class": "ContainsHighCardCondition"})"}) {
+    for (const char* node :
+         {R"({"$class": "SuitContainsNumberOfMiniDomain"})",
+          R"({"$class": "ModifySuitChanceFromBiggestToLowestObjective"})",
+          R"({"$class": "PressureASuitMiniObjective"})", R"({"$class": "ContainsHighCardCondition"})"}) {
         RuleAssetBuilder builder(RuleAssetRegistry::Default(), "test", nullptr);
         EXPECT_NO_THROW(builder.BuildNode(RuleJson::parse(node))) << node;
     }
@@ -140,9 +152,10 @@ GameResult PlayGame(const RuleSet& rules, int32_t seed, const TrixOptions& optio
     {
         TrixGameCore game(seed, options, timers, rules.Settings(), true);
         game.onExceptionThrown = [&](const std::exception& e) { result.failures.emplace_back(e.what()); };
-        ScopedSubscription plays = game.OnPlayerDidPlay().Add([&](TrixPlayer* who, const Card& card, PlaySource) {
-            result.plays.push_back(std::to_string(who->seatingIndex) + card.ToString());
-        });
+        ScopedSubscription plays =
+            game.OnPlayerDidPlay().Add([&](TrixPlayer* who, const Card& card, PlaySource) {
+                result.plays.push_back(std::to_string(who->seatingIndex) + card.ToString());
+            });
         game.StartGame();
         for (int frame = 0; frame < 200000 && !game.IsGameOver(); ++frame) session.engine.StepFrames(1);
         result.over = game.IsGameOver();
@@ -157,20 +170,24 @@ TEST(RuleNodeLibrary, FourPlayersDrivenByEveryNodeFinishWholeGames) {
         const char* name;
         bool complex, team;
     };
-    for (const Style style : {Style{"classic", false, false}, Style{"complex", true, false}, Style{"team", false, true}}) {
+    for (const Style style :
+         {Style{"classic", false, false}, Style{"complex", true, false}, Style{"team", false, true}}) {
         for (int32_t seed : {1, 2}) {
             TrixOptions options;
             options.isComplexEnabled = style.complex;
             options.isTeamGame = style.team;
             const GameResult game = PlayGame(*EveryNodeRules(), seed, options);
             EXPECT_TRUE(game.over) << style.name << " seed " << seed;
-            EXPECT_TRUE(game.failures.empty()) << style.name << " seed " << seed << ": " << game.failures.front();
+            EXPECT_TRUE(game.failures.empty())
+                << style.name << " seed " << seed << ": " << game.failures.front();
         }
     }
     // The rules do steer the play: the committed minimal rule set plays the same deal otherwise.
-    const auto minimal = RuleAssetLoader::LoadFile(TrixSharedConfig::AssetFolder() / TrixSharedConfig::RuleAssetFile);
+    const auto minimal =
+        RuleAssetLoader::LoadFile(TrixSharedConfig::AssetFolder() / TrixSharedConfig::RuleAssetFile);
     ASSERT_TRUE(minimal.Succeeded()) << minimal.error;
-    EXPECT_NE(PlayGame(*minimal.rules, 1, TrixOptions()).plays, PlayGame(*EveryNodeRules(), 1, TrixOptions()).plays);
+    EXPECT_NE(PlayGame(*minimal.rules, 1, TrixOptions()).plays,
+              PlayGame(*EveryNodeRules(), 1, TrixOptions()).plays);
 }
 
 }  // namespace

@@ -29,11 +29,16 @@ inline Card ParseCard(const std::string& text) {
     const size_t rank = text.size() == 2 ? ranks.find(text[0]) : std::string::npos;
     if (rank == std::string::npos) throw std::invalid_argument("bad card " + text);
     switch (text[1]) {
-        case 'S': return Card(static_cast<CardRank>(rank), CardSuit::Spades);
-        case 'D': return Card(static_cast<CardRank>(rank), CardSuit::Diamonds);
-        case 'C': return Card(static_cast<CardRank>(rank), CardSuit::Clubs);
-        case 'H': return Card(static_cast<CardRank>(rank), CardSuit::Hearts);
-        default: throw std::invalid_argument("bad card " + text);
+        case 'S':
+            return Card(static_cast<CardRank>(rank), CardSuit::Spades);
+        case 'D':
+            return Card(static_cast<CardRank>(rank), CardSuit::Diamonds);
+        case 'C':
+            return Card(static_cast<CardRank>(rank), CardSuit::Clubs);
+        case 'H':
+            return Card(static_cast<CardRank>(rank), CardSuit::Hearts);
+        default:
+            throw std::invalid_argument("bad card " + text);
     }
 }
 
@@ -44,8 +49,12 @@ inline std::vector<Card> ParseCards(const std::string& text) {
     return cards;
 }
 
-inline Ai::CardPtr AiCard(const std::string& text) { return Ai::CardConversion::Convert(ParseCard(text)); }
-inline Ai::Deck AiDeck(const std::string& text) { return Ai::Deck(Ai::CardConversion::Convert(ParseCards(text))); }
+inline Ai::CardPtr AiCard(const std::string& text) {
+    return Ai::CardConversion::Convert(ParseCard(text));
+}
+inline Ai::Deck AiDeck(const std::string& text) {
+    return Ai::Deck(Ai::CardConversion::Convert(ParseCards(text)));
+}
 
 inline std::string Short(const Ai::Card& card) {
     static const char* const ranks = "??23456789TJQKA";
@@ -160,8 +169,8 @@ struct CardRuleCase {
 };
 
 inline std::string Describe(const CardRuleCase& c) {
-    return std::string(c.node) + "\n  hand [" + c.situation.hand + "] trick [" + c.situation.trick + "] trick number " +
-           std::to_string(c.situation.trickNumber);
+    return std::string(c.node) + "\n  hand [" + c.situation.hand + "] trick [" + c.situation.trick +
+           "] trick number " + std::to_string(c.situation.trickNumber);
 }
 
 // The candidates' chances after the rule ran in the situation.

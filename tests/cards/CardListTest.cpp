@@ -12,7 +12,9 @@
 namespace oudiro {
 namespace {
 
-Card C(CardRank r, CardSuit s) { return Card(r, s); }
+Card C(CardRank r, CardSuit s) {
+    return Card(r, s);
+}
 
 // A widget whose transform records the sibling index it was given.
 class FakeUICard : public UICard, public IRectTransform {
@@ -124,7 +126,8 @@ TEST(CardComparison, PlainComparisons) {
     EXPECT_THROW(CardComparison::CompareSuitsAscendingCustom(lowHeart, highClub), std::logic_error);
     CardComparison::AdjustSuitSortDict(true, true, true, true);
     EXPECT_GT(CardComparison::CompareSuitsAscendingCustom(lowHeart, highClub), 0);
-    EXPECT_THROW(CardComparison::CompareSuitsAscendingCustom(lowHeart, Card::FromShort(7 * 16)), std::out_of_range);
+    EXPECT_THROW(CardComparison::CompareSuitsAscendingCustom(lowHeart, Card::FromShort(7 * 16)),
+                 std::out_of_range);
 }
 
 TEST(CardComparison, HandLayoutBySuitsPresent) {
@@ -135,9 +138,9 @@ TEST(CardComparison, HandLayoutBySuitsPresent) {
         std::vector<CardSuit> layout;
     } cases[] = {
         {{K, D, S, H}, {H, S, D, K}},
-        {{K, D, H}, {H, K, D}},        // no spades: clubs between the red suits
-        {{K, S, H}, {S, H, K}},        // no diamonds: hearts between the black suits
-        {{K, D, S}, {S, D, K}},        // other three: the four-suit order
+        {{K, D, H}, {H, K, D}},  // no spades: clubs between the red suits
+        {{K, S, H}, {S, H, K}},  // no diamonds: hearts between the black suits
+        {{K, D, S}, {S, D, K}},  // other three: the four-suit order
         {{J, K, H, S, D}, {H, S, D, K, J}},
     };
     for (const auto& c : cases) {
@@ -166,14 +169,16 @@ TEST(CardComparison, OrderStaysWhileTheHandEmpties) {
     Hand hand({C(CardRank::Num5, CardSuit::Diamonds), C(CardRank::Num9, CardSuit::Clubs),
                C(CardRank::Ace, CardSuit::Hearts)});
     LayOut(hand, true);
-    EXPECT_EQ(hand.Cards(), (std::vector<Card>{C(CardRank::Ace, CardSuit::Hearts), C(CardRank::Num9, CardSuit::Clubs),
-                                               C(CardRank::Num5, CardSuit::Diamonds)}));
+    EXPECT_EQ(hand.Cards(),
+              (std::vector<Card>{C(CardRank::Ace, CardSuit::Hearts), C(CardRank::Num9, CardSuit::Clubs),
+                                 C(CardRank::Num5, CardSuit::Diamonds)}));
     EXPECT_EQ(CardComparison::cardSuitSortDict->at(CardSuit::Clubs), 1);
 
     // The clubs are played: two suits left, the order of the last rebuild stays.
     Hand rest({C(CardRank::Num5, CardSuit::Diamonds), C(CardRank::Ace, CardSuit::Hearts)});
     LayOut(rest, false);
-    EXPECT_EQ(rest.Cards(), (std::vector<Card>{C(CardRank::Ace, CardSuit::Hearts), C(CardRank::Num5, CardSuit::Diamonds)}));
+    EXPECT_EQ(rest.Cards(),
+              (std::vector<Card>{C(CardRank::Ace, CardSuit::Hearts), C(CardRank::Num5, CardSuit::Diamonds)}));
     EXPECT_EQ(CardComparison::cardSuitSortDict->at(CardSuit::Clubs), 1);
 
     // A new deal rebuilds from scratch: the identity order.

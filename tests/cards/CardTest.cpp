@@ -12,17 +12,19 @@
 namespace oudiro {
 namespace {
 
-constexpr Card C(CardRank r, CardSuit s) { return Card(r, s); }
+constexpr Card C(CardRank r, CardSuit s) {
+    return Card(r, s);
+}
 
 TEST(Card, ShortFormTable) {
     struct Case {
         Card card;
         int16_t shortForm;
     } cases[] = {
-        {C(CardRank::Num2, CardSuit::Hearts), 0},     {C(CardRank::Num7, CardSuit::Hearts), 5},
-        {C(CardRank::Num10, CardSuit::Hearts), 8},    {C(CardRank::King, CardSuit::Hearts), 11},
-        {C(CardRank::Ace, CardSuit::Hearts), 12},     {C(CardRank::Queen, CardSuit::Spades), 26},
-        {C(CardRank::Jack, CardSuit::Diamonds), 41},  {C(CardRank::Ace, CardSuit::Clubs), 60},
+        {C(CardRank::Num2, CardSuit::Hearts), 0},        {C(CardRank::Num7, CardSuit::Hearts), 5},
+        {C(CardRank::Num10, CardSuit::Hearts), 8},       {C(CardRank::King, CardSuit::Hearts), 11},
+        {C(CardRank::Ace, CardSuit::Hearts), 12},        {C(CardRank::Queen, CardSuit::Spades), 26},
+        {C(CardRank::Jack, CardSuit::Diamonds), 41},     {C(CardRank::Ace, CardSuit::Clubs), 60},
         {C(CardRank::BlackJoker, CardSuit::Jokers), 64}, {C(CardRank::RedJoker, CardSuit::Jokers), 65},
         {C(CardRank::NotSet, CardSuit::NotSet), -17},
     };
@@ -103,7 +105,9 @@ TEST(Card, NaturalOrder) {
     EXPECT_EQ(C(CardRank::Num5, CardSuit::Spades).CompareTo(C(CardRank::Num5, CardSuit::Spades)), 0);
 }
 
-std::vector<uint8_t> Bytes(const SignalWriter& w) { return {w.Written().begin(), w.Written().end()}; }
+std::vector<uint8_t> Bytes(const SignalWriter& w) {
+    return {w.Written().begin(), w.Written().end()};
+}
 
 TEST(CardBundle, WireForm) {
     CardBundle bundle{C(CardRank::Queen, CardSuit::Spades), C(CardRank::Num10, CardSuit::Hearts)};

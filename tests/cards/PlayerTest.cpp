@@ -88,7 +88,8 @@ TEST(Player, SeatingKeepsOrTakesTheProfile) {
 TEST(LegacyPlayer, PlayingMarksFlagsAndKeepsDealtOrder) {
     auto hand = Hearts13();
     LegacyPlayer p = DealtSeat(hand);
-    for (int i : {0, 3, 4, 8, 12}) p.PlayCard(Card(static_cast<CardRank>(i), CardSuit::Hearts));  // fresh objects
+    for (int i : {0, 3, 4, 8, 12})
+        p.PlayCard(Card(static_cast<CardRank>(i), CardSuit::Hearts));  // fresh objects
     EXPECT_EQ(p.GetActualCardCount(), 8);
     EXPECT_TRUE(p.HasUnplayedCards());
     EXPECT_EQ(p.cards.size(), 13u);
@@ -149,7 +150,8 @@ TEST(LegacyPlayer, InitAndSetHand) {
     p.SetCardsPlayed({true, false});
     EXPECT_EQ(p.areCardsPlayed.size(), 15u);
 
-    EXPECT_EQ(p.GetCardWithSuitAndNum(CardSuit::Hearts, CardRank::King), Card(CardRank::King, CardSuit::Hearts));
+    EXPECT_EQ(p.GetCardWithSuitAndNum(CardSuit::Hearts, CardRank::King),
+              Card(CardRank::King, CardSuit::Hearts));
     EXPECT_FALSE(p.GetCardWithSuitAndNum(CardSuit::Clubs, CardRank::King).has_value());
 }
 

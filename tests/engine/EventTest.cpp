@@ -10,80 +10,80 @@ namespace oudiro {
 namespace {
 
 TEST(EventTest, CallsInSubscriptionOrderAndRemovesByHandle) {
-  Event<int> event;
-  std::vector<std::string> calls;
-  auto a = event.Add([&](int v) { calls.push_back("a" + std::to_string(v)); });
-  auto b = event.Add([&](int v) { calls.push_back("b" + std::to_string(v)); });
-  event.Invoke(1);
-  a.Remove();
-  a.Remove();  // twice is harmless
-  event.Invoke(2);
-  EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b1", "b2"}));
-  EXPECT_FALSE(a.IsActive());
-  EXPECT_TRUE(b.IsActive());
-  EXPECT_EQ(event.Count(), 1u);
+    Event<int> event;
+    std::vector<std::string> calls;
+    auto a = event.Add([&](int v) { calls.push_back("a" + std::to_string(v)); });
+    auto b = event.Add([&](int v) { calls.push_back("b" + std::to_string(v)); });
+    event.Invoke(1);
+    a.Remove();
+    a.Remove();  // twice is harmless
+    event.Invoke(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b1", "b2"}));
+    EXPECT_FALSE(a.IsActive());
+    EXPECT_TRUE(b.IsActive());
+    EXPECT_EQ(event.Count(), 1u);
 }
 
 TEST(EventTest, ChangesDuringDispatch) {
-  // A handler added during dispatch waits for the next one; handlers removed during it, by
-  // themselves or by another, are skipped.
-  Event<> event;
-  std::vector<std::string> calls;
-  EventSubscription self, victim, added;
-  self = event.Add([&] {
-    calls.push_back("self");
-    self.Remove();
-    victim.Remove();
-    if (!added) added = event.Add([&] { calls.push_back("added"); });
-  });
-  victim = event.Add([&] { calls.push_back("victim"); });
-  event.Add([&] { calls.push_back("last"); });
-  event.Invoke();
-  event.Invoke();
-  EXPECT_EQ(calls, (std::vector<std::string>{"self", "last", "last", "added"}));
+    // A handler added during dispatch waits for the next one; handlers removed during it, by
+    // themselves or by another, are skipped.
+    Event<> event;
+    std::vector<std::string> calls;
+    EventSubscription self, victim, added;
+    self = event.Add([&] {
+        calls.push_back("self");
+        self.Remove();
+        victim.Remove();
+        if (!added) added = event.Add([&] { calls.push_back("added"); });
+    });
+    victim = event.Add([&] { calls.push_back("victim"); });
+    event.Add([&] { calls.push_back("last"); });
+    event.Invoke();
+    event.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"self", "last", "last", "added"}));
 }
 
 TEST(EventTest, SubscriberDestroyedDuringDispatchIsNotCalled) {
-  struct Listener {
-    explicit Listener(Event<>& e, int& hits) : sub(e.Add([this, &hits] { hits += value; })) {}
-    int value = 1;
-    ScopedSubscription sub;
-  };
-  Event<> event;
-  int hits = 0;
-  std::unique_ptr<Listener> listener;
-  event.Add([&] { listener.reset(); });
-  listener = std::make_unique<Listener>(event, hits);
-  event.Invoke();
-  EXPECT_EQ(hits, 0);
-  EXPECT_EQ(listener, nullptr);
+    struct Listener {
+        explicit Listener(Event<>& e, int& hits) : sub(e.Add([this, &hits] { hits += value; })) {}
+        int value = 1;
+        ScopedSubscription sub;
+    };
+    Event<> event;
+    int hits = 0;
+    std::unique_ptr<Listener> listener;
+    event.Add([&] { listener.reset(); });
+    listener = std::make_unique<Listener>(event, hits);
+    event.Invoke();
+    EXPECT_EQ(hits, 0);
+    EXPECT_EQ(listener, nullptr);
 }
 
 TEST(EventTest, EventDestroyedDuringDispatchAndHandleOutlivingIt) {
-  auto event = std::make_unique<Event<>>();
-  int later = 0;
-  event->Add([&] { event.reset(); });
-  auto sub = event->Add([&] { ++later; });
-  event->Invoke();
-  EXPECT_EQ(later, 0);
-  EXPECT_FALSE(sub.IsActive());
-  sub.Remove();
+    auto event = std::make_unique<Event<>>();
+    int later = 0;
+    event->Add([&] { event.reset(); });
+    auto sub = event->Add([&] { ++later; });
+    event->Invoke();
+    EXPECT_EQ(later, 0);
+    EXPECT_FALSE(sub.IsActive());
+    sub.Remove();
 }
 
 TEST(EventTest, NestedInvokeAndThrowingHandler) {
-  Event<int> event;
-  std::vector<int> seen;
-  event.Add([&](int v) {
-    seen.push_back(v);
-    if (v == 1) event.Invoke(2);
-  });
-  event.Add([&](int v) {
-    if (v == 2) throw std::runtime_error("bad");
-    seen.push_back(v * 10);
-  });
-  EXPECT_THROW(event.Invoke(1), std::runtime_error);
-  EXPECT_EQ(seen, (std::vector<int>{1, 2}));
-  EXPECT_EQ(event.Count(), 2u);
+    Event<int> event;
+    std::vector<int> seen;
+    event.Add([&](int v) {
+        seen.push_back(v);
+        if (v == 1) event.Invoke(2);
+    });
+    event.Add([&](int v) {
+        if (v == 2) throw std::runtime_error("bad");
+        seen.push_back(v * 10);
+    });
+    EXPECT_THROW(event.Invoke(1), std::runtime_error);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+    EXPECT_EQ(event.Count(), 2u);
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ namespace {
 
 // DESEncryptionKnownAnswer.txt was made outside our code with Debian's openssl and python3:
 //   IV=8f1e2d3c4b5a6978
-//   python3 -c "import hashlib; print(hashlib.pbkdf2_hmac('sha1', b'$PW', bytes.fromhex('$IV'), 1000, 8).hex())"
+//   python3 -c "import hashlib; print(hashlib.pbkdf2_hmac('sha1', b'$PW', bytes.fromhex('$IV'), 1000,
+//   8).hex())"
 //     (the same as: openssl kdf -keylen 8 -kdfopt digest:SHA1 -kdfopt pass:$PW -kdfopt hexsalt:$IV
 //                   -kdfopt iter:1000 PBKDF2)  -> KEY=57c03521e2976c6a
 //   { printf '%s' $IV | xxd -r -p;
@@ -52,8 +53,8 @@ std::string Encode(const std::vector<uint8_t>& bytes) {
 class DESEncryptionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        logs = EngineLog::OnMessage().Add(
-            [this](const std::string& message, const std::string&, LogType type) {
+        logs =
+            EngineLog::OnMessage().Add([this](const std::string& message, const std::string&, LogType type) {
                 if (type == LogType::Warning) warnings.push_back(message);
             });
     }

@@ -27,8 +27,9 @@ std::string ReadFile(const std::filesystem::path& path) {
 class FeltboxLoggerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("oudiro-logger-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder =
+            std::filesystem::temp_directory_path() /
+            ("oudiro-logger-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder);
         EngineOptions options;
         options.clock = std::make_unique<VirtualClock>();
@@ -51,10 +52,13 @@ protected:
 };
 
 TEST_F(FeltboxLoggerTest, FileNamesWithAndWithoutRunId) {
-    EXPECT_EQ(FeltboxLogger::LogFileName("Oudiro", "1.3", 7, OpenedAt), "Oudiro-v1.3-RunID7 (05-14-2024 18-03-09).log");
-    EXPECT_EQ(FeltboxLogger::LogFileName("Oudiro", "1.3", -1, OpenedAt), "Oudiro-v1.3 (05-14-2024 18-03-09).log");
+    EXPECT_EQ(FeltboxLogger::LogFileName("Oudiro", "1.3", 7, OpenedAt),
+              "Oudiro-v1.3-RunID7 (05-14-2024 18-03-09).log");
+    EXPECT_EQ(FeltboxLogger::LogFileName("Oudiro", "1.3", -1, OpenedAt),
+              "Oudiro-v1.3 (05-14-2024 18-03-09).log");
     EXPECT_EQ(FeltboxLogger::FormatGeneralDate({0, DateTimeKind::Local}), "01/01/0001 00:00:00");
-    EXPECT_EQ(FeltboxLogger::FormatGeneralDate({DateTime::UnixEpochTicks - 1, DateTimeKind::Local}), "12/31/1969 23:59:59");
+    EXPECT_EQ(FeltboxLogger::FormatGeneralDate({DateTime::UnixEpochTicks - 1, DateTimeKind::Local}),
+              "12/31/1969 23:59:59");
 }
 
 TEST_F(FeltboxLoggerTest, WritesThreeLinesPerEntryFromTheFirstEntryOn) {

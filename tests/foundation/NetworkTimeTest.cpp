@@ -76,7 +76,8 @@ TEST(HostAddressTest, TextCloneAndJson) {
     HostAddress copy = address.Clone();
     EXPECT_EQ(copy, address);
     EXPECT_EQ(nlohmann::json(address), nlohmann::json::parse(R"({"ip": "play.example.org", "port": 7777})"));
-    EXPECT_EQ(nlohmann::json::parse(R"({"ip": "10.0.0.2", "port": 9000})").get<HostAddress>(), HostAddress("10.0.0.2", 9000));
+    EXPECT_EQ(nlohmann::json::parse(R"({"ip": "10.0.0.2", "port": 9000})").get<HostAddress>(),
+              HostAddress("10.0.0.2", 9000));
     EXPECT_EQ(nlohmann::json::parse(R"({"port": 1})").get<HostAddress>(), HostAddress("", 1));
 }
 

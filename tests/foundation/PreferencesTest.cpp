@@ -27,16 +27,19 @@ std::string ReadFile(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 class PreferencesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Preferences::ResetStaticState();
         LocalizationManager::SetCurrentLanguage("English");
-        logs = EngineLog::OnMessage().Add([this](const std::string& message, const std::string&, LogType type) {
-            if (type == LogType::Warning) warnings.push_back(message);
-        });
+        logs =
+            EngineLog::OnMessage().Add([this](const std::string& message, const std::string&, LogType type) {
+                if (type == LogType::Warning) warnings.push_back(message);
+            });
     }
     void TearDown() override {
         Preferences::ResetStaticState();
@@ -44,7 +47,9 @@ protected:
     }
 
     // Writes an enciphered file as this device would.
-    void WriteEnciphered(const std::string& json) { WriteFile(Preferences::Path(), DESEncryption::Encrypt(json, deviceId())); }
+    void WriteEnciphered(const std::string& json) {
+        WriteFile(Preferences::Path(), DESEncryption::Encrypt(json, deviceId()));
+    }
     std::string deviceId() { return session.engine.DeviceUniqueIdentifier(); }
     Preferences LoadFresh() {
         Preferences::ResetStaticState();
@@ -71,12 +76,13 @@ TEST_F(PreferencesTest, MissingFileGivesDefaultsSilently) {
 }
 
 TEST_F(PreferencesTest, DefaultsWriteTheStoredFormInOrder) {
-    EXPECT_EQ(Preferences().ToJson(),
-              R"({"cloudToken":null,"lastUserID":0,"lastUser":null,"autoLogin":true,"currentCardBack":0,)"
-              R"("currentCardFront":0,"currentBackgroundIdentifier":0,"sfxVolume":0.35,"voicesVolume":1.0,)"
-              R"("ticketsLastUpdated":{},"splashTrixAnnouncerAvatar":1,"preferredTeamMode":1,)"
-              R"("preferGoodPlusScore":false,"nextDailyRewardAvailableAt":null,"nextVideoRewardAvailableAt":null,)"
-              R"("info_teamModeShown":false,"Language":0})");
+    EXPECT_EQ(
+        Preferences().ToJson(),
+        R"({"cloudToken":null,"lastUserID":0,"lastUser":null,"autoLogin":true,"currentCardBack":0,)"
+        R"("currentCardFront":0,"currentBackgroundIdentifier":0,"sfxVolume":0.35,"voicesVolume":1.0,)"
+        R"("ticketsLastUpdated":{},"splashTrixAnnouncerAvatar":1,"preferredTeamMode":1,)"
+        R"("preferGoodPlusScore":false,"nextDailyRewardAvailableAt":null,"nextVideoRewardAvailableAt":null,)"
+        R"("info_teamModeShown":false,"Language":0})");
 }
 
 // Ticket times are date-times with their offset; the two reward times are round-trip texts.
@@ -86,7 +92,8 @@ TEST_F(PreferencesTest, DatesAreWrittenInTheirStoredForms) {
     p.ticketsLastUpdated = {{42, when}};
     p.nextDailyRewardAvailableAt = when;
     const std::string json = p.ToJson();
-    EXPECT_NE(json.find(R"("ticketsLastUpdated":{"42":"2024-03-05T14:07:09+00:00"})"), std::string::npos) << json;
+    EXPECT_NE(json.find(R"("ticketsLastUpdated":{"42":"2024-03-05T14:07:09+00:00"})"), std::string::npos)
+        << json;
     EXPECT_NE(json.find(R"("nextDailyRewardAvailableAt":"2024-03-05T14:07:09Z")"), std::string::npos) << json;
     EXPECT_EQ(Preferences::FromJson(json)->ticketsLastUpdated, p.ticketsLastUpdated);
 }
@@ -216,7 +223,8 @@ TEST_F(PreferencesTest, DamagedFilesGiveDefaultsAndAWarningNeverACrash) {
     Preferences::Instance().Save();
     const std::string good = ReadFile(Preferences::Path());
     std::string flipped = good;
-    flipped[12] = flipped[12] == 'A' ? 'B' : 'A';  // inside the first cipher block: padding survives, JSON does not
+    flipped[12] =
+        flipped[12] == 'A' ? 'B' : 'A';  // inside the first cipher block: padding survives, JSON does not
 
     struct Case {
         const char* name;
@@ -242,8 +250,10 @@ TEST_F(PreferencesTest, DamagedFilesGiveDefaultsAndAWarningNeverACrash) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         warnings.clear();
-        if (c.enciphered) WriteEnciphered(c.file);
-        else WriteFile(Preferences::Path(), c.file);
+        if (c.enciphered)
+            WriteEnciphered(c.file);
+        else
+            WriteFile(Preferences::Path(), c.file);
         const Preferences p = LoadFresh();
         EXPECT_EQ(p.cloudToken, std::nullopt);
         EXPECT_EQ(p.lastUserID, 0);

@@ -21,7 +21,7 @@ TEST(RanksTest, StarsPlaceAPlayerOnTheLadder) {
         const char* sprite;
     };
     const Case cases[] = {
-        {0, 1, 0, 9, "R1"},   {5, 1, 0, 9, "R1"},    {9, 1, 0, 9, "R1"},     {10, 2, 10, 19, "R2"},
+        {0, 1, 0, 9, "R1"},    {5, 1, 0, 9, "R1"},    {9, 1, 0, 9, "R1"},    {10, 2, 10, 19, "R2"},
         {19, 2, 10, 19, "R2"}, {20, 3, 20, 29, "R3"}, {35, 3, 20, 29, "R3"}, {-4, 1, 0, 9, "R1"},
     };
     LegacyRankStructure ladder = MakeLadder();
@@ -45,12 +45,23 @@ TEST(RanksTest, ScoreChangeForEachPlaceSoloAndTeam) {
     };
     const Case cases[] = {
         // solo: wins are flat below the top rank and capped at MaxStars in it; losses grow with the rank
-        {0, 5, false, 10},   {0, 15, false, 10},  {0, 25, false, 4},   {0, 29, false, 0},  {0, 40, false, -11},
-        {1, 25, false, 0},   {2, 25, false, -15}, {3, 5, false, -10},  {3, 25, false, -30},
+        {0, 5, false, 10},
+        {0, 15, false, 10},
+        {0, 25, false, 4},
+        {0, 29, false, 0},
+        {0, 40, false, -11},
+        {1, 25, false, 0},
+        {2, 25, false, -15},
+        {3, 5, false, -10},
+        {3, 25, false, -30},
         {7, 15, false, -20},  // beyond the table: the last reward
         {-1, 5, false, 10},   // negative: the first reward
         // team: every place but the first takes the last-place reward
-        {0, 5, true, 10},    {0, 25, true, 4},    {1, 5, true, -10},   {1, 15, true, -20}, {2, 25, true, -30},
+        {0, 5, true, 10},
+        {0, 25, true, 4},
+        {1, 5, true, -10},
+        {1, 15, true, -20},
+        {2, 25, true, -30},
         {3, 25, true, -30},
     };
     LegacyRankStructure ladder = MakeLadder();
@@ -72,7 +83,8 @@ TEST(RanksTest, LadderWithoutRanksOrRewardsIsRefused) {
     EXPECT_FALSE(LegacyRankStructure::FromJson(nlohmann::json::parse(R"({"ranks": []})"), &error));
     EXPECT_FALSE(LegacyRankStructure::FromJson(
         nlohmann::json::parse(R"({"ranks": [{"starsRequired": 10}], "winRewards": [10, 0]})"), &error));
-    EXPECT_FALSE(LegacyRankStructure::FromJson(nlohmann::json::parse(R"({"ranks": [{"starsRequired": "x"}]})"), &error));
+    EXPECT_FALSE(LegacyRankStructure::FromJson(
+        nlohmann::json::parse(R"({"ranks": [{"starsRequired": "x"}]})"), &error));
     EXPECT_FALSE(LegacyRankStructure::FromJson(nlohmann::json::parse("[1]"), &error));
 
     auto loaded = LegacyRankStructure::FromJson(nlohmann::json::parse(
@@ -91,7 +103,8 @@ TEST(RanksTest, RankSpritesClampTheLevel) {
         const char* ladderSprite;
         const char* configSprite;
     };
-    const Case cases[] = {{0, "R1", "S1"}, {1, "R1", "S1"}, {2, "R2", "S2"}, {3, "R3", "S3"}, {99, "R3", "S4"}, {-5, "R1", "S1"}};
+    const Case cases[] = {{0, "R1", "S1"}, {1, "R1", "S1"},  {2, "R2", "S2"},
+                          {3, "R3", "S3"}, {99, "R3", "S4"}, {-5, "R1", "S1"}};
     for (const auto& c : cases) {
         EXPECT_EQ(ladder.GetRankSprite(c.level), c.ladderSprite) << c.level;
         EXPECT_EQ(config.GetRankSprite(c.level), c.configSprite) << c.level;
@@ -117,7 +130,8 @@ TEST(RanksTest, RankAndLevelProgress) {
 }
 
 TEST(RanksTest, RankInfoBaseJsonKeysAndDefaults) {
-    RankInfoBase rank = nlohmann::json::parse(R"({"score": 42, "season_id": 3, "rank_level": null})").get<RankInfoBase>();
+    RankInfoBase rank =
+        nlohmann::json::parse(R"({"score": 42, "season_id": 3, "rank_level": null})").get<RankInfoBase>();
     EXPECT_EQ(rank.score, 42);
     EXPECT_EQ(rank.rankLevel, 1);
     EXPECT_EQ(rank.seasonID, 3);

@@ -39,8 +39,10 @@ protected:
         services = std::make_shared<ControlledServices>(folder / FileRemoteConfigService::DefaultFileName);
         PlatformServicesInitializer::SetServices(services);
         FeltboxRemoteSettings::ForceMaintenanceModeState(std::nullopt);
-        logSubscription = EngineLog::OnMessage().Add(
-            [this](const std::string& message, const std::string&, LogType type) { logs.push_back({type, message}); });
+        logSubscription =
+            EngineLog::OnMessage().Add([this](const std::string& message, const std::string&, LogType type) {
+                logs.push_back({type, message});
+            });
         updatedSubscription = FeltboxRemoteSettings::Updated().Add([this] { ++updates; });
     }
     void TearDown() override {
@@ -99,7 +101,8 @@ TEST_F(RemoteSettingsTest, DefaultsUntilAFetchDeliversValues) {
     EXPECT_TRUE(FeltboxRemoteSettings::enableMaintenanceMode());
 
     // Values of the wrong kind fall back to the defaults.
-    services->WriteValues({{"useTcpStack", "false"}, {"reloadTimeoutInMinutes", 4.5}, {"cardShineWidth", "wide"}});
+    services->WriteValues(
+        {{"useTcpStack", "false"}, {"reloadTimeoutInMinutes", 4.5}, {"cardShineWidth", "wide"}});
     FeltboxRemoteSettings::FetchBareConfigsAsync();
     expectDefaults();
 

@@ -51,20 +51,21 @@ TEST(TextUtilityTest, StripsEmojiButKeepsText) {
         const char* stripped;
     };
     const Case cases[] = {
-        {"Hi \U0001F600", "Hi "},                                        // single emoji
-        {"\U0001F44D\U0001F3FDok", "ok"},                                // skin-tone modifier
-        {"a\U0001F468\u200D\U0001F469\u200D\U0001F467b", "ab"},          // family joined by ZWJ
-        {"\U0001F469\U0001F3FD\u200D\U0001F4BB!", "!"},                  // person with tone and ZWJ
-        {"\U0001F1EF\U0001F1F5 flag", " flag"},                          // regional-indicator pair
+        {"Hi \U0001F600", "Hi "},                                // single emoji
+        {"\U0001F44D\U0001F3FDok", "ok"},                        // skin-tone modifier
+        {"a\U0001F468\u200D\U0001F469\u200D\U0001F467b", "ab"},  // family joined by ZWJ
+        {"\U0001F469\U0001F3FD\u200D\U0001F4BB!", "!"},          // person with tone and ZWJ
+        {"\U0001F1EF\U0001F1F5 flag", " flag"},                  // regional-indicator pair
         {"\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007Fx", "x"},  // subdivision tags
-        {"1\uFE0F\u20E3 #\u20E3*\u20E3", " "},                           // keycaps
-        {"\u2764\uFE0F love \u2708 \u263A", " love  "},                  // basic-plane pictographs, with VS16
-        {"#1 * 42", "#1 * 42"},                                          // plain digits and signs stay
-        {"\u0628\u200D\u0628 \u0645\u0631\u062D\u0628\u0627", "\u0628\u200D\u0628 \u0645\u0631\u062D\u0628\u0627"},
-        {"\U0001F600\u200D", "\u200D"},                                  // a joiner that joins nothing stays
+        {"1\uFE0F\u20E3 #\u20E3*\u20E3", " "},                                             // keycaps
+        {"\u2764\uFE0F love \u2708 \u263A", " love  "},  // basic-plane pictographs, with VS16
+        {"#1 * 42", "#1 * 42"},                          // plain digits and signs stay
+        {"\u0628\u200D\u0628 \u0645\u0631\u062D\u0628\u0627",
+         "\u0628\u200D\u0628 \u0645\u0631\u062D\u0628\u0627"},
+        {"\U0001F600\u200D", "\u200D"},  // a joiner that joins nothing stays
         {"caf\u00E9 \u00E0", "caf\u00E9 \u00E0"},
         {"", ""},
-        {"bad\xFF\xFEutf8\U0001F600", "bad\xFF\xFEutf8"},                // malformed bytes are copied
+        {"bad\xFF\xFEutf8\U0001F600", "bad\xFF\xFEutf8"},  // malformed bytes are copied
     };
     for (const auto& c : cases) EXPECT_EQ(TextUtility::StripEmojis(c.text), c.stripped) << c.text;
 }

@@ -69,10 +69,8 @@ TEST_F(VenueTest, SpecialWindowAgainstTheServerClock) {
         bool waiting, running, ended;
     };
     const Case cases[] = {
-        {TimeSpan(1h), TimeSpan(3h), true, false, false},
-        {TimeSpan(0), TimeSpan(3h), false, true, false},
-        {TimeSpan(-1h), TimeSpan(1h), false, true, false},
-        {TimeSpan(-1h), TimeSpan(0), false, true, false},
+        {TimeSpan(1h), TimeSpan(3h), true, false, false},   {TimeSpan(0), TimeSpan(3h), false, true, false},
+        {TimeSpan(-1h), TimeSpan(1h), false, true, false},  {TimeSpan(-1h), TimeSpan(0), false, true, false},
         {TimeSpan(-3h), TimeSpan(-1s), false, false, true},
     };
     FakeVenue venue;

@@ -19,11 +19,10 @@ struct CompatibilityCase {
 
 TEST(VersionControlTest, AcceptsOrRefusesClientsByRequiredVersions) {
     const CompatibilityCase cases[] = {
-        {"1.3", 0, true},   {"1.4", 0, true},  {"1.2", 0, true},  {"1.2b", 0, true},
-        {"1.1", 0, false},  {"1.0", 0, false}, {"0.9", 0, false}, {"1.1", 1, true},
-        {"0.9", 1, false},  {"0.9", 2, true},  {"1.30", 0, true}, {"1.10", 0, false},
-        {"abc", 0, false},  {"", 0, false},    {"b", 0, false},   {"1.2.3", 0, false},
-        {"1,2", 0, false},  {"-1", 5, true},   {"01.20", 0, true},
+        {"1.3", 0, true},    {"1.4", 0, true},   {"1.2", 0, true},  {"1.2b", 0, true},  {"1.1", 0, false},
+        {"1.0", 0, false},   {"0.9", 0, false},  {"1.1", 1, true},  {"0.9", 1, false},  {"0.9", 2, true},
+        {"1.30", 0, true},   {"1.10", 0, false}, {"abc", 0, false}, {"", 0, false},     {"b", 0, false},
+        {"1.2.3", 0, false}, {"1,2", 0, false},  {"-1", 5, true},   {"01.20", 0, true},
     };
     VersionControl control = MakeVersions();
     for (const auto& c : cases) {

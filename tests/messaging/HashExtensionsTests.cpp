@@ -33,11 +33,13 @@ TEST(HashExtensionsTest, ProtocolCheckValues) {
 
 TEST(HashExtensionsTest, Utf8TextHashesItsUtf16Units) {
     // U+00E9 is one unit, U+1F600 two (a surrogate pair): the UTF-8 form must hash like the UTF-16 one.
-    EXPECT_EQ(HashExtensions::GetConsistentHashCode("caf\xC3\xA9"), HashExtensions::GetConsistentHashCode(u"caf\u00E9"));
+    EXPECT_EQ(HashExtensions::GetConsistentHashCode("caf\xC3\xA9"),
+              HashExtensions::GetConsistentHashCode(u"caf\u00E9"));
     EXPECT_EQ(HashExtensions::GetConsistentHashCode("x\xF0\x9F\x98\x80"),
               HashExtensions::GetConsistentHashCode(u"x\U0001F600"));
     // A stray continuation byte stands for U+FFFD.
-    EXPECT_EQ(HashExtensions::GetConsistentHashCode("a\x80"), HashExtensions::GetConsistentHashCode(u"a\uFFFD"));
+    EXPECT_EQ(HashExtensions::GetConsistentHashCode("a\x80"),
+              HashExtensions::GetConsistentHashCode(u"a\uFFFD"));
 }
 
 }  // namespace

@@ -9,7 +9,9 @@ namespace {
 using NetworkClientTest = ScopeFixture;
 
 // Hands the client one message as its adapter would.
-void Deliver(NetworkClient& client, Bytes bytes) { client.ProcessSignal(std::make_unique<SignalReader>(std::move(bytes))); }
+void Deliver(NetworkClient& client, Bytes bytes) {
+    client.ProcessSignal(std::make_unique<SignalReader>(std::move(bytes)));
+}
 
 TEST_F(NetworkClientTest, ConnectEntersTheDefaultScopeAndExchangesTypedSignals) {
     RegisterDemoScopes();
@@ -70,10 +72,13 @@ TEST_F(NetworkClientTest, EnterExitAndSwitchWarnings) {
         std::string warning;
     };
     const Case cases[] = {
-        {{0x5A, 0x00, 0x10, 0x00, 9}, "[Wirefold] Failed to enter scope. No client scope is registered with the identifier [Scope 9]."},
-        {{0x5B, 0x00, 0x10, 0x00}, "[Wirefold] Failed to exit scope. No client scope is registered on channel [Channel 16]."},
+        {{0x5A, 0x00, 0x10, 0x00, 9},
+         "[Wirefold] Failed to enter scope. No client scope is registered with the identifier [Scope 9]."},
+        {{0x5B, 0x00, 0x10, 0x00},
+         "[Wirefold] Failed to exit scope. No client scope is registered on channel [Channel 16]."},
         // A second enter for an identifier that is active finds no inactive scope.
-        {{0x5A, 0x00, 0x11, 0x00, DemoScopeId}, "[Wirefold] Failed to enter scope. No client scope is registered with the identifier [Scope 1]."},
+        {{0x5A, 0x00, 0x11, 0x00, DemoScopeId},
+         "[Wirefold] Failed to enter scope. No client scope is registered with the identifier [Scope 1]."},
     };
     for (const Case& c : cases) {
         log.lines.clear();
@@ -84,7 +89,8 @@ TEST_F(NetworkClientTest, EnterExitAndSwitchWarnings) {
     // Switching from a channel that is not active still enters the new scope.
     log.lines.clear();
     Deliver(client, {0x5C, 0x00, 0x20, 0x00, 0x21, 0x00, OtherScopeId});
-    EXPECT_TRUE(log.Has("[Wirefold] Failed to exit scope. No client scope is registered on channel [Channel 32]."));
+    EXPECT_TRUE(
+        log.Has("[Wirefold] Failed to exit scope. No client scope is registered on channel [Channel 32]."));
     EXPECT_TRUE(other->IsActive());
     EXPECT_EQ(other->channel(), 0x21);
 

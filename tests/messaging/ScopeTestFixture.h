@@ -60,7 +60,9 @@ class ClientDemoScope_Abstract : public ClientScope<IDemoServerSender>, public I
 public:
     IDemoServerSender& GetScopeSender() override { return *this; }
     void PlayCard(int32_t seat, const std::string& card) override { Send("PlayCard", seat, card); }
-    std::shared_ptr<ObjectPromise<StatsRecord>> GetStats() override { return SendPromise<StatsRecord>("GetStats"); }
+    std::shared_ptr<ObjectPromise<StatsRecord>> GetStats() override {
+        return SendPromise<StatsRecord>("GetStats");
+    }
 
     OUDIRO_RECEIVER_TABLE(ClientDemoScope_Abstract)
     static void BindReceivers(ReceiverBinder<ClientDemoScope_Abstract>& r) {
@@ -79,7 +81,9 @@ protected:
 class ServerDemoScope_Abstract : public ServerScope<TestPeer, IDemoClientSender>, public IDemoClientSender {
 public:
     IDemoClientSender& GetScopeSender() override { return *this; }
-    void PlayerDidPlayCard(int32_t seat, const std::string& card) override { Send("PlayerDidPlayCard", seat, card); }
+    void PlayerDidPlayCard(int32_t seat, const std::string& card) override {
+        Send("PlayerDidPlayCard", seat, card);
+    }
     void Numbers(const std::vector<int32_t>& values) override { Send("Numbers", values); }
     void Fail() override { Send("Fail"); }
 
@@ -124,7 +128,9 @@ protected:
         received.push_back(std::to_string(seat) + ":" + card + " from " + std::to_string(SenderPeer->tag));
     }
     StatsRecord GetStats() override { return {++statsAnswered, "stats" + std::to_string(statsAnswered)}; }
-    void OnPeerEntered(const PeerPtr& peer) override { hooks.push_back("enter " + std::to_string(peer->tag)); }
+    void OnPeerEntered(const PeerPtr& peer) override {
+        hooks.push_back("enter " + std::to_string(peer->tag));
+    }
     void OnPeerExited(const PeerPtr& peer) override { hooks.push_back("exit " + std::to_string(peer->tag)); }
 };
 

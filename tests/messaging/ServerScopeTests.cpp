@@ -14,7 +14,9 @@ class RecordingAdapter final : public INetworkPeerAdapter {
 public:
     bool IsConnected() const override { return connected; }
     std::string ipAddress() const override { return "10.0.0.1"; }
-    void SendSignal(const SignalWriter& signal) override { sent.emplace_back(signal.Written().begin(), signal.Written().end()); }
+    void SendSignal(const SignalWriter& signal) override {
+        sent.emplace_back(signal.Written().begin(), signal.Written().end());
+    }
     void TrySendPing() override { ++pings; }
     void Disconnect() override { ++disconnects; }
 
@@ -53,7 +55,9 @@ public:
     bool canListen = true;
 };
 
-RecordingAdapter& Wire(const std::shared_ptr<TestPeer>& peer) { return static_cast<RecordingAdapter&>(*peer->adapter()); }
+RecordingAdapter& Wire(const std::shared_ptr<TestPeer>& peer) {
+    return static_cast<RecordingAdapter&>(*peer->adapter());
+}
 
 class ServerScopeTest : public ::testing::Test {
 protected:
@@ -145,10 +149,12 @@ TEST_F(ServerScopeTest, GroupSendsReachEachReceiverOnceAndSkipTheException) {
     auto count = [&](int i) { return Wire(peers[static_cast<size_t>(i)]).sent.size(); };
 
     lobby->SendToAllExcept(peers[1]).Fail();
-    EXPECT_EQ(std::vector<size_t>({count(0), count(1), count(2), count(3)}), std::vector<size_t>({1, 0, 1, 1}));
+    EXPECT_EQ(std::vector<size_t>({count(0), count(1), count(2), count(3)}),
+              std::vector<size_t>({1, 0, 1, 1}));
     lobby->SendToPeersExcept({peers[0], peers[3]}, peers[3]).Fail();
     lobby->SendToPeer(peers[2]).Fail();
-    EXPECT_EQ(std::vector<size_t>({count(0), count(1), count(2), count(3)}), std::vector<size_t>({2, 0, 2, 1}));
+    EXPECT_EQ(std::vector<size_t>({count(0), count(1), count(2), count(3)}),
+              std::vector<size_t>({2, 0, 2, 1}));
 
     SignalReader sent(Wire(peers[0]).sent.back());
     EXPECT_EQ(sent.ReadInt16(), -32768);
@@ -171,12 +177,14 @@ TEST_F(ServerScopeTest, ReceiversSeeTheSenderAndBadSignalsAreDropped) {
         std::string line;  // empty: dropped without a line
     };
     const Case cases[] = {
-        {{0x0C, 0x00, 0, 0, 0, 0}, "[Wirefold] Server could not process signal on unknown channel [Channel 12]."},
+        {{0x0C, 0x00, 0, 0, 0, 0},
+         "[Wirefold] Server could not process signal on unknown channel [Channel 12]."},
         {{0x5A, 0x00}, "[Wirefold] Server could not process signal on unknown channel [Channel 90]."},
         {{0x5F, 0x00}, ""},
         {{0x01, 0x80, 0, 0, 0, 0}, ""},  // the match scope does not hold this peer
         // PlayCard without its arguments: the receiver's read fails and is logged.
-        {{0x00, 0x80, 0x8E, 0xAA, 0x87, 0x5E}, "[Wirefold] Failed to call method ServerDemoScope_Abstract.ReceiveSignal_PlayCard"},
+        {{0x00, 0x80, 0x8E, 0xAA, 0x87, 0x5E},
+         "[Wirefold] Failed to call method ServerDemoScope_Abstract.ReceiveSignal_PlayCard"},
         {{0x00}, "[Wirefold] Server dropped a signal it could not process."},
     };
     for (const Case& c : cases) {
@@ -239,7 +247,8 @@ TEST_F(ServerScopeTest, UnregisteringFreesTheChannelAndGuardsTheDefault) {
         FAIL();
     } catch (const std::logic_error& e) {
         EXPECT_STREQ(e.what(),
-                     "Failed to remove the Scope oudiro::testing::ServerDemoScope because it was not registered TestServer.");
+                     "Failed to remove the Scope oudiro::testing::ServerDemoScope because it was not "
+                     "registered TestServer.");
     }
     // Round-robin: the freed channel comes back only after the whole range.
     auto next = server.RegisterScope<ServerDemoScope>(2);

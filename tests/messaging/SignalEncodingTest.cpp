@@ -16,7 +16,9 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes Written(const SignalWriter& w) { return {w.Written().begin(), w.Written().end()}; }
+Bytes Written(const SignalWriter& w) {
+    return {w.Written().begin(), w.Written().end()};
+}
 
 // A small record of the kind that travels in signals.
 struct Seat {
@@ -48,19 +50,30 @@ TEST(SignalWriter, ByteLayouts) {
         {"int 1", [](SignalWriter& w) { w.Write(int32_t{1}); }, {0x01, 0, 0, 0}},
         {"short -1", [](SignalWriter& w) { w.Write(int16_t{-1}); }, {0xFF, 0xFF}},
         {"float 1.5", [](SignalWriter& w) { w.Write(1.5f); }, {0x00, 0x00, 0xC0, 0x3F}},
-        {"bools", [](SignalWriter& w) { w.Write(true); w.Write(false); }, {0x01, 0x00}},
+        {"bools",
+         [](SignalWriter& w) {
+             w.Write(true);
+             w.Write(false);
+         },
+         {0x01, 0x00}},
         {"byte", [](SignalWriter& w) { w.Write(uint8_t{0xAB}); }, {0xAB}},
         {"ushort", [](SignalWriter& w) { w.Write(uint16_t{0x1234}); }, {0x34, 0x12}},
-        {"long", [](SignalWriter& w) { w.Write(int64_t{-2}); }, {0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {"long",
+         [](SignalWriter& w) { w.Write(int64_t{-2}); },
+         {0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
         {"2000-01-01 UTC",
          [](SignalWriter& w) { w.Write(DateTime::FromUnixSeconds(946684800, DateTimeKind::Utc)); },
          {0x00, 0x40, 0xE4, 0x47, 0x02, 0x22, 0xC1, 0x48}},
         {"one-byte enum", [](SignalWriter& w) { SignalExtensions::WriteEnum(w, Mode::B); }, {200}},
         {"int array",
-         [](SignalWriter& w) { SignalExtensions::WriteArray(w, std::vector<int32_t>{7, -1}); },
+         [](SignalWriter& w) {
+             SignalExtensions::WriteArray(w, std::vector<int32_t>{7, -1});
+         },
          {2, 0, 0, 0, 7, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}},
         {"bool array",
-         [](SignalWriter& w) { SignalExtensions::WriteArray(w, std::vector<bool>{true, false}); },
+         [](SignalWriter& w) {
+             SignalExtensions::WriteArray(w, std::vector<bool>{true, false});
+         },
          {2, 0, 0, 0, 1, 0}},
         {"object array of three",
          [](SignalWriter& w) {
@@ -144,7 +157,9 @@ TEST(SignalReader, IllFormedUtf8ReadsAsReplacementCharacters) {
         Bytes text;
         std::string read;
     } cases[] = {
-        {"valid text is kept", {'a', 0xC3, 0xA9, 0xE2, 0x82, 0xAC, 0xF0, 0x9F, 0x82, 0xA1}, "a\u00e9\u20ac\U0001F0A1"},
+        {"valid text is kept",
+         {'a', 0xC3, 0xA9, 0xE2, 0x82, 0xAC, 0xF0, 0x9F, 0x82, 0xA1},
+         "a\u00e9\u20ac\U0001F0A1"},
         {"stray trail byte", {'a', 0x80, 'b'}, "a" + R + "b"},
         {"lead byte never valid", {0xC0, 0xAF, 0xFF}, R + R + R},
         {"cut sequence then ASCII", {0xE2, 0x82, 'x'}, R + "x"},
@@ -178,13 +193,20 @@ TEST(SignalReader, RefusesToReadPastTheEnd) {
         {"string count", {5, 0, 0}, [](SignalReader& r) { r.ReadString(); }},
         {"string bytes", {5, 0, 0, 0, 'a', 'b'}, [](SignalReader& r) { r.ReadString(); }},
         {"huge string", {0xFF, 0xFF, 0xFF, 0x7F}, [](SignalReader& r) { r.ReadString(); }},
-        {"negative array", {0xFF, 0xFF, 0xFF, 0xFF}, [](SignalReader& r) { SignalExtensions::ReadArray<int32_t>(r); }},
-        {"array past data", {3, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0},
+        {"negative array",
+         {0xFF, 0xFF, 0xFF, 0xFF},
          [](SignalReader& r) { SignalExtensions::ReadArray<int32_t>(r); }},
-        {"huge string array", {0xFF, 0xFF, 0xFF, 0x7F, 0, 0, 0, 0},
+        {"array past data",
+         {3, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0},
+         [](SignalReader& r) { SignalExtensions::ReadArray<int32_t>(r); }},
+        {"huge string array",
+         {0xFF, 0xFF, 0xFF, 0x7F, 0, 0, 0, 0},
          [](SignalReader& r) { SignalExtensions::ReadArray<std::string>(r); }},
-        {"negative object array", {0, 0, 0, 0x80}, [](SignalReader& r) { SignalExtensions::ReadObjectArray<Seat>(r); }},
-        {"object array past data", {2, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0},
+        {"negative object array",
+         {0, 0, 0, 0x80},
+         [](SignalReader& r) { SignalExtensions::ReadObjectArray<Seat>(r); }},
+        {"object array past data",
+         {2, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0},
          [](SignalReader& r) { SignalExtensions::ReadObjectArray<Seat>(r); }},
     };
     for (const auto& c : cases) {
@@ -200,8 +222,10 @@ void WithTimeZone(const char* zone, const std::function<void()>& body) {
     setenv("TZ", zone, 1);
     tzset();
     body();
-    if (old) setenv("TZ", saved.c_str(), 1);
-    else unsetenv("TZ");
+    if (old)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
     tzset();
 }
 
@@ -232,7 +256,8 @@ TEST(DateTime, LocalTimeTravelsAsUniversalTime) {
 
 TEST(DateTime, LocalTimeBeforeTheEpochOfTicksWraps) {
     WithTimeZone("UTC-3", [] {
-        DateTime nearYearOne{3600 * DateTime::TicksPerSecond, DateTimeKind::Local};  // universal time is negative
+        DateTime nearYearOne{3600 * DateTime::TicksPerSecond,
+                             DateTimeKind::Local};  // universal time is negative
         SignalWriter w;
         w.Write(nearYearOne);
         SignalReader r(Written(w));

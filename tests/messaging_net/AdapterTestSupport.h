@@ -20,7 +20,9 @@ struct EventsRecorder : INetworkClientEvents {
     void DidFailToConnect() override { calls.push_back("DidFailToConnect"); }
     void WillDisconnect() override { calls.push_back("WillDisconnect"); }
     void DidDisconnect() override { calls.push_back("DidDisconnect"); }
-    void ProcessSignal(std::unique_ptr<ISignalReader> signal) override { signals.push_back(std::move(signal)); }
+    void ProcessSignal(std::unique_ptr<ISignalReader> signal) override {
+        signals.push_back(std::move(signal));
+    }
 
     static Bytes Drain(ISignalReader& reader) {
         Bytes out;
@@ -36,7 +38,8 @@ protected:
     void Tick() { session.engine.Tick(); }
     bool FramesUntil(const std::function<bool()>& done,
                      std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
-        return PumpUntil(done, [this] { Tick(); }, limit);
+        return PumpUntil(
+            done, [this] { Tick(); }, limit);
     }
 
     HeadlessSession session;

@@ -45,7 +45,9 @@ class ClientChatScope_Abstract : public ClientScope<IChatServerSender>, public I
 public:
     IChatServerSender& GetScopeSender() override { return *this; }
     void Say(const std::string& text) override { Send("Say", text); }
-    std::shared_ptr<ObjectPromise<EchoRecord>> GetEcho() override { return SendPromise<EchoRecord>("GetEcho"); }
+    std::shared_ptr<ObjectPromise<EchoRecord>> GetEcho() override {
+        return SendPromise<EchoRecord>("GetEcho");
+    }
 
     OUDIRO_RECEIVER_TABLE(ClientChatScope_Abstract)
     static void BindReceivers(ReceiverBinder<ClientChatScope_Abstract>& r) {
@@ -78,7 +80,9 @@ public:
     std::vector<std::string> heard;
 
 protected:
-    void Said(int32_t from, std::string text) override { heard.push_back(std::to_string(from) + ": " + text); }
+    void Said(int32_t from, std::string text) override {
+        heard.push_back(std::to_string(from) + ": " + text);
+    }
 };
 
 // Tells everybody in the scope what one peer said.

@@ -108,7 +108,8 @@ public:
     // True once the other end has closed (waits at most the limit).
     bool WaitClosed(std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
         auto end = std::chrono::steady_clock::now() + limit;
-        while (!closed_ && std::chrono::steady_clock::now() < end) Read(1 << 20, std::chrono::milliseconds(10));
+        while (!closed_ && std::chrono::steady_clock::now() < end)
+            Read(1 << 20, std::chrono::milliseconds(10));
         return closed_;
     }
 

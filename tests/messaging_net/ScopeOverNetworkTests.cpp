@@ -20,10 +20,14 @@ enum class Stack { Tcp, Udp, CombinedOverTcp, CombinedOverUdp };
 
 std::string StackName(const ::testing::TestParamInfo<Stack>& info) {
     switch (info.param) {
-        case Stack::Tcp: return "Tcp";
-        case Stack::Udp: return "Udp";
-        case Stack::CombinedOverTcp: return "CombinedOverTcp";
-        case Stack::CombinedOverUdp: return "CombinedOverUdp";
+        case Stack::Tcp:
+            return "Tcp";
+        case Stack::Udp:
+            return "Udp";
+        case Stack::CombinedOverTcp:
+            return "CombinedOverTcp";
+        case Stack::CombinedOverUdp:
+            return "CombinedOverUdp";
     }
     return "?";
 }
@@ -48,7 +52,8 @@ struct ServerSide {
             // Both transports on one port number: take a free TCP port and try it for UDP as well.
             for (int attempt = 0; attempt < 10 && port == 0; ++attempt) {
                 auto combined = std::make_unique<CombinedNetworkServer<NetPeer>>(
-                    std::make_unique<TcpNetworkServer<NetPeer>>(), std::make_unique<UdpNetworkServer<NetPeer>>(Key));
+                    std::make_unique<TcpNetworkServer<NetPeer>>(),
+                    std::make_unique<UdpNetworkServer<NetPeer>>(Key));
                 int candidate = UnusedTcpPort();
                 combined->StartListening(candidate);
                 if (combined->TcpServer().IsListening() && combined->UdpServer().IsListening()) {
@@ -59,7 +64,8 @@ struct ServerSide {
             }
         }
         for (auto* t : transports)
-            subs.emplace_back(t->OnPeerConnected.Add([this](const std::shared_ptr<NetPeer>& p) { p->tag = ++peersMade; }));
+            subs.emplace_back(
+                t->OnPeerConnected.Add([this](const std::shared_ptr<NetPeer>& p) { p->tag = ++peersMade; }));
         scope = server->RegisterScope<ServerChatScope>(ChatScopeId);
     }
 
@@ -155,7 +161,8 @@ TEST_P(ScopeOverNetworkTest, ARedirectMovesTheClientToASecondServer) {
     ConnectAndEnter(first);
     first.scope->Peers()[0]->Redirect("127.0.0.1", second.port);
     ASSERT_TRUE(FramesUntil([&] { return redirected == 1 && clientScope->IsActive(); }));
-    ASSERT_TRUE(FramesUntil([&] { return second.scope->Peers().size() == 1 && first.server->PeerCount() == 0; }));
+    ASSERT_TRUE(
+        FramesUntil([&] { return second.scope->Peers().size() == 1 && first.server->PeerCount() == 0; }));
     EXPECT_EQ(client.lastPort(), second.port);
     clientScope->SendToServer().Say("moved");
     ASSERT_TRUE(FramesUntil([&] { return second.scope->heard.size() == 1; }));
@@ -180,7 +187,8 @@ TEST_P(ScopeOverNetworkTest, AConnectWhileConnectedKeepsTheConnection) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stacks, ScopeOverNetworkTest,
-                         ::testing::Values(Stack::Tcp, Stack::Udp, Stack::CombinedOverTcp, Stack::CombinedOverUdp),
+                         ::testing::Values(Stack::Tcp, Stack::Udp, Stack::CombinedOverTcp,
+                                           Stack::CombinedOverUdp),
                          StackName);
 
 }  // namespace

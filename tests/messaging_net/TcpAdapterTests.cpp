@@ -200,7 +200,8 @@ TEST_F(TcpNetworkServerTest, PingsEachPeerFiveSecondsAfterItConnectedAndThenAtLe
     std::vector<double> pings;
     for (int frame = 0; frame < 50; ++frame) {  // 12.5 s
         Tick();
-        if (adapter->lastPingSent() != (pings.empty() ? connectedAt : pings.back())) pings.push_back(adapter->lastPingSent());
+        if (adapter->lastPingSent() != (pings.empty() ? connectedAt : pings.back()))
+            pings.push_back(adapter->lastPingSent());
     }
     ASSERT_EQ(pings.size(), 2u);
     EXPECT_EQ(pings[0], connectedAt + 5.0);

@@ -45,7 +45,8 @@ TEST(TcpFrameReaderTest, CutsTheStreamIntoMessagesWhateverTheChunks) {
             ok = reader.Feed(std::span<const uint8_t>(cut.stream.data() + at, n), sink) && ok;
             at += n;
         }
-        ok = reader.Feed(std::span<const uint8_t>(cut.stream.data() + at, cut.stream.size() - at), sink) && ok;
+        ok =
+            reader.Feed(std::span<const uint8_t>(cut.stream.data() + at, cut.stream.size() - at), sink) && ok;
         EXPECT_EQ(ok, cut.ok);
         EXPECT_EQ(reader.Failed(), !cut.ok);
         EXPECT_EQ(got, cut.expected);

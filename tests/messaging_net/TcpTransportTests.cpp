@@ -15,7 +15,8 @@ namespace {
 struct ServerRecord {
     explicit ServerRecord(TcpTransportServer& server) {
         subs.emplace_back(server.OnConnected.Add([this](int32_t id) { connected.push_back(id); }));
-        subs.emplace_back(server.OnData.Add([this](int32_t id, Bytes& m) { data[id].push_back(std::move(m)); }));
+        subs.emplace_back(
+            server.OnData.Add([this](int32_t id, Bytes& m) { data[id].push_back(std::move(m)); }));
         subs.emplace_back(server.OnDisconnected.Add([this](int32_t id) { disconnected.push_back(id); }));
     }
     std::vector<int32_t> connected, disconnected;
@@ -41,7 +42,9 @@ protected:
         server.Poll(100000);
         client.Poll(100000);
     }
-    bool Until(const std::function<bool()>& done) { return PumpUntil(done, [this] { Pump(); }); }
+    bool Until(const std::function<bool()>& done) {
+        return PumpUntil(done, [this] { Pump(); });
+    }
 
     LogRecorder log;
     TcpTransportServer server;
@@ -102,7 +105,8 @@ TEST_F(TcpTransportTest, ABadLengthClosesOnlyThatConnection) {
         evil.Write(bad);
         EXPECT_TRUE(evil.WaitClosed());
         ASSERT_TRUE(Until([&] { return closed(evilId); }));
-        EXPECT_TRUE(log.HasPrefix("[TcpTransport] Connection " + std::to_string(evilId) + " closed: message length"));
+        EXPECT_TRUE(
+            log.HasPrefix("[TcpTransport] Connection " + std::to_string(evilId) + " closed: message length"));
 
         good.Write(Frame({1}));
         ASSERT_TRUE(Until([&] { return serverRecord.data[goodId].size() == 1; }));
@@ -118,7 +122,8 @@ TEST_F(TcpTransportTest, ServerDisconnectReachesTheClientAfterWhatWasSentBefore)
     int32_t id = serverRecord.connected[0];
     server.Send(id, Bytes{9, 3});
     server.Disconnect(id);
-    ASSERT_TRUE(Until([&] { return clientRecord.events.size() == 2 && serverRecord.disconnected.size() == 1; }));
+    ASSERT_TRUE(
+        Until([&] { return clientRecord.events.size() == 2 && serverRecord.disconnected.size() == 1; }));
     EXPECT_EQ(clientRecord.events, (std::vector<std::string>{"connected", "disconnected"}));
     EXPECT_EQ(clientRecord.data, std::vector<Bytes>{(Bytes{9, 3})});
     EXPECT_EQ(server.RemoteAddress(id), "");

@@ -19,9 +19,13 @@ const std::string Key = "k3y-for-the-tests";
 struct RawServer : IUdpTransportListener {
     RawServer() : manager(*this) { manager.Start(0); }
     void OnPeerConnected(const std::shared_ptr<UdpTransportPeer>& peer) override { peers.push_back(peer); }
-    void OnPeerDisconnected(const std::shared_ptr<UdpTransportPeer>&, UdpDisconnectReason) override { ++disconnects; }
+    void OnPeerDisconnected(const std::shared_ptr<UdpTransportPeer>&, UdpDisconnectReason) override {
+        ++disconnects;
+    }
     void OnNetworkError(std::string_view, std::string_view) override {}
-    void OnNetworkReceive(const std::shared_ptr<UdpTransportPeer>&, Bytes& message) override { received.push_back(message); }
+    void OnNetworkReceive(const std::shared_ptr<UdpTransportPeer>&, Bytes& message) override {
+        received.push_back(message);
+    }
     void OnNetworkReceiveUnconnected(std::string_view, Bytes&, UdpUnconnectedMessageType) override {}
     void OnNetworkLatencyUpdate(const std::shared_ptr<UdpTransportPeer>&, int) override {}
     void OnConnectionRequest(UdpConnectionRequest& request) override {
@@ -42,7 +46,9 @@ protected:
         Tick();
         raw.manager.Poll();
     }
-    bool Until(const std::function<bool()>& done) { return PumpUntil(done, [this] { Pump(); }); }
+    bool Until(const std::function<bool()>& done) {
+        return PumpUntil(done, [this] { Pump(); });
+    }
     void Connect() {
         if (!adapter.IsSetup()) adapter.SetupClient(events, true);
         size_t calls = events.calls.size(), peers = raw.peers.size();

@@ -21,8 +21,11 @@ struct Recorder : IUdpTransportListener {
     std::map<uint64_t, std::vector<Bytes>> received;
     int requests = 0;
 
-    void OnPeerConnected(const std::shared_ptr<UdpTransportPeer>& peer) override { connected.push_back(peer); }
-    void OnPeerDisconnected(const std::shared_ptr<UdpTransportPeer>& peer, UdpDisconnectReason reason) override {
+    void OnPeerConnected(const std::shared_ptr<UdpTransportPeer>& peer) override {
+        connected.push_back(peer);
+    }
+    void OnPeerDisconnected(const std::shared_ptr<UdpTransportPeer>& peer,
+                            UdpDisconnectReason reason) override {
         disconnected.emplace_back(peer, reason);
     }
     void OnNetworkError(std::string_view, std::string_view) override {}
@@ -54,13 +57,16 @@ protected:
         client.Poll();
         other.Poll();
     }
-    bool Until(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
-        return PumpUntil(done, [this] { Pump(); }, limit);
+    bool Until(const std::function<bool()>& done,
+               std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+        return PumpUntil(
+            done, [this] { Pump(); }, limit);
     }
     std::shared_ptr<UdpTransportPeer> ConnectClient(UdpTransportManager& manager, Recorder& record) {
         auto peer = manager.Connect("127.0.0.1", server.LocalPort(), Key);
         size_t before = serverRecord.connected.size();
-        EXPECT_TRUE(Until([&] { return record.connected.size() == 1 && serverRecord.connected.size() == before + 1; }));
+        EXPECT_TRUE(Until(
+            [&] { return record.connected.size() == 1 && serverRecord.connected.size() == before + 1; }));
         return peer;
     }
 
@@ -79,12 +85,14 @@ TEST_F(UdpTransportTest, DeliversExactlyTheSentBytesReliablyAndInOrder) {
 
     // Small ones, one larger than a datagram (split and joined by the transport), in one order.
     std::vector<Bytes> sent;
-    for (int i = 0; i < 50; ++i) sent.push_back(Bytes(static_cast<size_t>(1 + i * 3), static_cast<uint8_t>(i)));
+    for (int i = 0; i < 50; ++i)
+        sent.push_back(Bytes(static_cast<size_t>(1 + i * 3), static_cast<uint8_t>(i)));
     sent.push_back(Bytes(100000, 0x77));
     for (auto& m : sent) ASSERT_TRUE(client.Send(*toServer, m));
     ASSERT_TRUE(server.Send(*atServer, Bytes(10, 1)));
     ASSERT_TRUE(Until([&] {
-        return serverRecord.received[atServer->Id()].size() == sent.size() && clientRecord.received[toServer->Id()].size() == 1;
+        return serverRecord.received[atServer->Id()].size() == sent.size() &&
+               clientRecord.received[toServer->Id()].size() == 1;
     }));
     EXPECT_EQ(serverRecord.received[atServer->Id()], sent);
     EXPECT_EQ(clientRecord.received[toServer->Id()][0].size(), 10u);
@@ -107,7 +115,8 @@ TEST_F(UdpTransportTest, ServerDisconnectReachesTheClient) {
     server.Send(*atServer, Bytes{93, 0, 3});
     server.Disconnect(*atServer);
     EXPECT_FALSE(atServer->IsConnected());
-    ASSERT_TRUE(Until([&] { return !clientRecord.disconnected.empty() && !serverRecord.disconnected.empty(); }));
+    ASSERT_TRUE(
+        Until([&] { return !clientRecord.disconnected.empty() && !serverRecord.disconnected.empty(); }));
     EXPECT_EQ(serverRecord.disconnected[0].second, UdpDisconnectReason::DisconnectPeerCalled);
     EXPECT_EQ(clientRecord.disconnected[0].second, UdpDisconnectReason::RemoteConnectionClose);
     // What was sent before the disconnect still arrives first.

@@ -23,7 +23,8 @@ public:
         seats.insert(static_cast<int32_t>(core->players.size()));
         return StubControllerFactory::CreateController(player, core, smartLevel, round);
     }
-    std::unique_ptr<ILegacyAIController> CreateLegacyController(const std::vector<TrixPlayer*>& players) override {
+    std::unique_ptr<ILegacyAIController> CreateLegacyController(
+        const std::vector<TrixPlayer*>& players) override {
         legacySeats.insert(static_cast<int32_t>(players.size()));
         return StubControllerFactory::CreateLegacyController(players);
     }
@@ -66,8 +67,10 @@ TEST(DuplicateMatchTest, SwappingTheSidesMirrorsTheFiguresAndLegacyBeatsStubWide
     LegacyControllerFactory legacy;
     const MatchSide stubSide{"stub", &stubs, false};
     const MatchSide legacySide{"legacy", &legacy, true};
-    for (const auto& [style, team] : std::vector<std::pair<TrixGameStyle, bool>>{
-             {TrixGameStyle::Classic, false}, {TrixGameStyle::Complex, false}, {TrixGameStyle::Super, true}}) {
+    for (const auto& [style, team] :
+         std::vector<std::pair<TrixGameStyle, bool>>{{TrixGameStyle::Classic, false},
+                                                     {TrixGameStyle::Complex, false},
+                                                     {TrixGameStyle::Super, true}}) {
         const std::string name = TrixTesterCommandLine::StyleName(style);
         SCOPED_TRACE(name);
         DuplicateMatch forward(MatchSettings(5, style, team), stubSide, legacySide);

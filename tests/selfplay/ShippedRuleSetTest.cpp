@@ -45,11 +45,16 @@ TEST(ShippedRuleSetTest, EveryContractHasItsRulesAndItsDeclarationSelector) {
         EXPECT_EQ(objective->ObjectiveCards.empty(), !ends);
     }
     const auto& declares = settings.declareManager->dictionary;
-    EXPECT_TRUE(dynamic_cast<const Ai::Declares::KingDeclareSelector*>(declares.at(Ai::DomainType::King).get()));
-    EXPECT_TRUE(dynamic_cast<const Ai::Declares::QueenDeclareSelector*>(declares.at(Ai::DomainType::Queens).get()));
-    EXPECT_TRUE(dynamic_cast<const Ai::Declares::EmptyDeclareSelector*>(declares.at(Ai::DomainType::Diamonds).get()));
-    EXPECT_TRUE(dynamic_cast<const Ai::Declares::EmptyDeclareSelector*>(declares.at(Ai::DomainType::Ltosh).get()));
-    EXPECT_TRUE(dynamic_cast<const Ai::Declares::TrixDeclareSelector*>(declares.at(Ai::DomainType::Trix).get()));
+    EXPECT_TRUE(
+        dynamic_cast<const Ai::Declares::KingDeclareSelector*>(declares.at(Ai::DomainType::King).get()));
+    EXPECT_TRUE(
+        dynamic_cast<const Ai::Declares::QueenDeclareSelector*>(declares.at(Ai::DomainType::Queens).get()));
+    EXPECT_TRUE(
+        dynamic_cast<const Ai::Declares::EmptyDeclareSelector*>(declares.at(Ai::DomainType::Diamonds).get()));
+    EXPECT_TRUE(
+        dynamic_cast<const Ai::Declares::EmptyDeclareSelector*>(declares.at(Ai::DomainType::Ltosh).get()));
+    EXPECT_TRUE(
+        dynamic_cast<const Ai::Declares::TrixDeclareSelector*>(declares.at(Ai::DomainType::Trix).get()));
 }
 
 // Every scoring node says what it is for; the yes/no questions speak for themselves.
@@ -61,14 +66,16 @@ TEST(ShippedRuleSetTest, EveryRuleCarriesItsAuthoringNote) {
                                                                                     const std::string& path,
                                                                                     bool underCondition) {
         if (j.is_array()) {
-            for (std::size_t i = 0; i < j.size(); ++i) walk(j[i], path + "[" + std::to_string(i) + "]", underCondition);
+            for (std::size_t i = 0; i < j.size(); ++i)
+                walk(j[i], path + "[" + std::to_string(i) + "]", underCondition);
             return;
         }
         if (!j.is_object()) return;
         const bool isNode = j.contains("$class");
         const std::string cls = isNode ? j["$class"].get<std::string>() : "";
         const bool manager = cls == "DomainManager" || cls == "ObjectiveManager" || cls == "DeclareManager";
-        if (isNode && !underCondition && !manager && !j.contains("$comment")) missing.push_back(path + " " + cls);
+        if (isNode && !underCondition && !manager && !j.contains("$comment"))
+            missing.push_back(path + " " + cls);
         for (const auto& [key, value] : j.items())
             walk(value, path + "." + key, underCondition || key == "condition" || key == "conditions");
     };
@@ -79,10 +86,11 @@ TEST(ShippedRuleSetTest, EveryRuleCarriesItsAuthoringNote) {
 TEST(ShippedRuleSetTest, BeatsStubPlayersWidelyInEveryStyle) {
     AiControllerFactory rules;
     StubControllerFactory stubs;
-    for (const auto& [style, team] : std::vector<std::pair<TrixGameStyle, bool>>{{TrixGameStyle::Classic, false},
-                                                                                 {TrixGameStyle::Complex, false},
-                                                                                 {TrixGameStyle::Mixed, true},
-                                                                                 {TrixGameStyle::Super, false}}) {
+    for (const auto& [style, team] :
+         std::vector<std::pair<TrixGameStyle, bool>>{{TrixGameStyle::Classic, false},
+                                                     {TrixGameStyle::Complex, false},
+                                                     {TrixGameStyle::Mixed, true},
+                                                     {TrixGameStyle::Super, false}}) {
         SCOPED_TRACE(TrixTesterCommandLine::StyleName(style));
         DuplicateMatch match(Settings(21, style, team), {"rule", &rules, false}, {"stub", &stubs, false});
         const DuplicateMatchResult result = match.Run(10);
@@ -97,7 +105,8 @@ TEST(ShippedRuleSetTest, BeatsStubPlayersWidelyInEveryStyle) {
 TEST(ShippedRuleSetTest, PlaysCleanlyAgainstTheLegacyPlayerAndReplays) {
     AiControllerFactory rules;
     LegacyControllerFactory legacy;
-    DuplicateMatch match(Settings(4, TrixGameStyle::Classic, true), {"rule", &rules, false}, {"legacy", &legacy, true});
+    DuplicateMatch match(Settings(4, TrixGameStyle::Classic, true), {"rule", &rules, false},
+                         {"legacy", &legacy, true});
     const DuplicateMatch::SeedResult first = match.PlaySeed(2024);
     EXPECT_TRUE(first.finished);
     EXPECT_TRUE(match.errors().empty()) << match.errors().front();

@@ -8,7 +8,9 @@
 namespace oudiro {
 namespace {
 
-Card C(int rank, CardSuit suit) { return Card(static_cast<CardRank>(rank), suit); }
+Card C(int rank, CardSuit suit) {
+    return Card(static_cast<CardRank>(rank), suit);
+}
 
 std::vector<Card> Suit(CardSuit suit) {
     std::vector<Card> cards;
@@ -24,15 +26,21 @@ TEST(DealRatingTest, CountsRunsOfNeighbouringRanksWithinEachSuit) {
         std::array<int32_t, 4> runs;
     };
     const Case cases[] = {
-        {"no neighbours", {C(0, S::Hearts), C(2, S::Hearts), C(4, S::Spades), C(6, S::Diamonds), C(8, S::Clubs)},
+        {"no neighbours",
+         {C(0, S::Hearts), C(2, S::Hearts), C(4, S::Spades), C(6, S::Diamonds), C(8, S::Clubs)},
          {0, 0, 0, 0}},
         // Dealt order does not matter: the hand is sorted before counting.
-        {"a run of five hearts, unsorted", {C(9, S::Hearts), C(12, S::Hearts), C(10, S::Hearts), C(8, S::Hearts),
-                                            C(11, S::Hearts)}, {4, 0, 0, 0}},
-        {"neighbours of different suits", {C(11, S::Hearts), C(10, S::Spades), C(9, S::Diamonds), C(8, S::Clubs)},
+        {"a run of five hearts, unsorted",
+         {C(9, S::Hearts), C(12, S::Hearts), C(10, S::Hearts), C(8, S::Hearts), C(11, S::Hearts)},
+         {4, 0, 0, 0}},
+        {"neighbours of different suits",
+         {C(11, S::Hearts), C(10, S::Spades), C(9, S::Diamonds), C(8, S::Clubs)},
          {0, 0, 0, 0}},
-        {"a gap breaks a run", {C(5, S::Clubs), C(4, S::Clubs), C(2, S::Clubs), C(1, S::Clubs)}, {0, 0, 0, 2}},
-        {"two suits", {C(0, S::Spades), C(1, S::Spades), C(7, S::Diamonds), C(6, S::Diamonds), C(5, S::Diamonds)},
+        {"a gap breaks a run",
+         {C(5, S::Clubs), C(4, S::Clubs), C(2, S::Clubs), C(1, S::Clubs)},
+         {0, 0, 0, 2}},
+        {"two suits",
+         {C(0, S::Spades), C(1, S::Spades), C(7, S::Diamonds), C(6, S::Diamonds), C(5, S::Diamonds)},
          {0, 1, 2, 0}},
     };
     for (const auto& c : cases) {
@@ -44,8 +52,9 @@ TEST(DealRatingTest, CountsRunsOfNeighbouringRanksWithinEachSuit) {
 
 TEST(DealRatingTest, ColourBoundaries) {
     using Colour = DealRating::Colour;
-    const std::pair<int32_t, Colour> cases[] = {{0, Colour::Green},   {16, Colour::Green}, {17, Colour::Orange},
-                                                {32, Colour::Orange}, {33, Colour::Red},   {576, Colour::Red}};
+    const std::pair<int32_t, Colour> cases[] = {{0, Colour::Green},   {16, Colour::Green},
+                                                {17, Colour::Orange}, {32, Colour::Orange},
+                                                {33, Colour::Red},    {576, Colour::Red}};
     for (const auto& [total, colour] : cases) EXPECT_EQ(DealRating::ColourFor(total), colour) << total;
     EXPECT_STREQ(DealRating::ColourName(Colour::Orange), "orange");
     EXPECT_EQ(DealRating::ColourValue(Colour::Red), (std::array<float, 4>{0.64f, 0.19f, 0.13f, 1.0f}));
@@ -53,8 +62,8 @@ TEST(DealRatingTest, ColourBoundaries) {
 
 TEST(DealRatingTest, RatesADealFromSquaredCounts) {
     // Each seat one whole suit: 12 runs each (144 squared) and thirteen single ranks (13).
-    const DealRating bySuit =
-        DealRating::Rate({Suit(CardSuit::Hearts), Suit(CardSuit::Spades), Suit(CardSuit::Diamonds), Suit(CardSuit::Clubs)});
+    const DealRating bySuit = DealRating::Rate(
+        {Suit(CardSuit::Hearts), Suit(CardSuit::Spades), Suit(CardSuit::Diamonds), Suit(CardSuit::Clubs)});
     EXPECT_EQ(bySuit.seatRuns[2], (std::array<int32_t, 4>{0, 0, 12, 0}));
     EXPECT_EQ(bySuit.runTotal, 4 * 144);
     EXPECT_EQ(bySuit.rankTotal, 4 * 13);

@@ -40,8 +40,9 @@ TEST(PairedScoresTest, OnePairHasNoIntervalAndEqualDifferencesANarrowOne) {
 }
 
 TEST(PairedScoresTest, StudentQuantiles) {
-    const std::vector<std::pair<int32_t, double>> cases = {
-        {0, 12.706}, {1, 12.706}, {3, 3.182}, {10, 2.228}, {30, 2.042}, {35, 2.021}, {100, 1.980}, {1999, 1.960}};
+    const std::vector<std::pair<int32_t, double>> cases = {{0, 12.706},  {1, 12.706},  {3, 3.182},
+                                                           {10, 2.228},  {30, 2.042},  {35, 2.021},
+                                                           {100, 1.980}, {1999, 1.960}};
     for (const auto& [df, t] : cases) EXPECT_DOUBLE_EQ(PairedScores::TQuantile95(df), t) << df;
 }
 
@@ -56,16 +57,17 @@ TEST(DuplicateMatchResultTest, OneJsonLineInTheToolsOrder) {
     result.diff = -3.75;
     result.ci95 = std::array<double, 2>{-5.0, -2.5};
     result.gamesPerSecond = 40;
-    EXPECT_EQ(result.ToJson(),
-              R"({"a":"rule","b":"legacy","style":"classic","team":false,"seeds":2,"mean_a":1.5,"mean_b":-2.25,)"
-              R"("diff":-3.75,"ci95":[-5.0,-2.5],"games_per_second":40.0})");
+    EXPECT_EQ(
+        result.ToJson(),
+        R"({"a":"rule","b":"legacy","style":"classic","team":false,"seeds":2,"mean_a":1.5,"mean_b":-2.25,)"
+        R"("diff":-3.75,"ci95":[-5.0,-2.5],"games_per_second":40.0})");
     result.ci95.reset();
     EXPECT_TRUE(nlohmann::json::parse(result.ToJson())["ci95"].is_null());
 }
 
 TEST(DuplicateCommandLineTest, ReadsTheTwoKindsAndRefusesMalformedOnes) {
-    const auto r = TrixTesterCommandLine::Parse(
-        {"--duplicate", "rule,legacy", "--games", "2000", "--master-seed", "7", "--style", "complex", "--team"});
+    const auto r = TrixTesterCommandLine::Parse({"--duplicate", "rule,legacy", "--games", "2000",
+                                                 "--master-seed", "7", "--style", "complex", "--team"});
     ASSERT_TRUE(r.options) << r.error;
     ASSERT_TRUE(r.options->duplicate);
     EXPECT_EQ(r.options->duplicate->first, "rule");
@@ -75,8 +77,12 @@ TEST(DuplicateCommandLineTest, ReadsTheTwoKindsAndRefusesMalformedOnes) {
     EXPECT_FALSE(TrixTesterCommandLine::Parse({}).options->duplicate);
 
     const std::vector<std::vector<std::string>> refused = {
-        {"--duplicate"},         {"--duplicate", "rule"},          {"--duplicate", ",legacy"},
-        {"--duplicate", "rule,"}, {"--duplicate", "a,b,c"},         {"--duplicate", "a,b", "--seed", "3"},
+        {"--duplicate"},
+        {"--duplicate", "rule"},
+        {"--duplicate", ",legacy"},
+        {"--duplicate", "rule,"},
+        {"--duplicate", "a,b,c"},
+        {"--duplicate", "a,b", "--seed", "3"},
         {"--duplicate", "a,b", "--ai", "rule"},
     };
     for (const auto& args : refused) {

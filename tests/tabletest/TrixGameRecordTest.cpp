@@ -12,15 +12,18 @@ TrixGameRecord SmallRecord() {
     TrixDealRecord redealt;
     redealt.king = 1;
     redealt.contracts = {Domains::Queens};
-    redealt.hands = {{{Card(CardRank::Num2, CardSuit::Hearts)}, {Card(CardRank::Queen, CardSuit::Spades)},
-                      {Card(CardRank::Jack, CardSuit::Diamonds)}, {Card(CardRank::Ace, CardSuit::Clubs)}}};
+    redealt.hands = {{{Card(CardRank::Num2, CardSuit::Hearts)},
+                      {Card(CardRank::Queen, CardSuit::Spades)},
+                      {Card(CardRank::Jack, CardSuit::Diamonds)},
+                      {Card(CardRank::Ace, CardSuit::Clubs)}}};
     redealt.redealt = true;
     TrixDealRecord played = redealt;
     played.redealt = false;
     played.contracts = {Domains::King, Domains::Eats};
     played.declares[0] = {{Declares::Nothing, -1}};
     played.declares[2] = {{Declares::NormalK, -1}, {Declares::SuperSQ, 3}};
-    played.plays = {{1, Card(CardRank::Queen, CardSuit::Spades)}, {2, Card(CardRank::Jack, CardSuit::Diamonds)}};
+    played.plays = {{1, Card(CardRank::Queen, CardSuit::Spades)},
+                    {2, Card(CardRank::Jack, CardSuit::Diamonds)}};
     played.tricks = {{1, 2}};
     played.scores = {0, 15, -75, 150};
     game.deals = {redealt, played};

@@ -15,7 +15,8 @@
 namespace oudiro {
 namespace {
 
-TrixGameTesterSettings Settings(int32_t masterSeed, TrixGameStyle style, bool declaring = true, bool team = false) {
+TrixGameTesterSettings Settings(int32_t masterSeed, TrixGameStyle style, bool declaring = true,
+                                bool team = false) {
     TrixTesterCommandLine line;
     line.style = style;
     line.declaring = declaring;
@@ -49,10 +50,12 @@ void ExpectConsistent(const TrixGameRecord& game, bool team) {
             ASSERT_GE(seat, 0);
             ASSERT_LT(seat, 4);
             const auto& hand = deal.hands[static_cast<std::size_t>(seat)];
-            EXPECT_NE(std::find(hand.begin(), hand.end(), card), hand.end()) << "a card not in the seat's hand";
+            EXPECT_NE(std::find(hand.begin(), hand.end(), card), hand.end())
+                << "a card not in the seat's hand";
             EXPECT_TRUE(played.insert(card.ToShort()).second) << "a card played twice";
         }
-        const bool trix = std::find(deal.contracts.begin(), deal.contracts.end(), Domains::Trix) != deal.contracts.end();
+        const bool trix =
+            std::find(deal.contracts.begin(), deal.contracts.end(), Domains::Trix) != deal.contracts.end();
         if (deal.redealt) {
             EXPECT_TRUE(deal.plays.empty());
             EXPECT_EQ(deal.scores, (std::array<int32_t, 4>{}));
@@ -80,11 +83,13 @@ TEST(TrixGameTesterTest, MasterSeedGivesTheSameSeedsOverTheWholeIntRange) {
     for (int i = 0; i < 5; ++i) {
         const int32_t seed = a.NextRandomSeed();
         EXPECT_EQ(seed, b.NextRandomSeed());
-        EXPECT_EQ(seed, reference.Next(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+        EXPECT_EQ(seed,
+                  reference.Next(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
         EXPECT_EQ(a.settings().gameSeed, seed);
     }
     TrixGameTester other(Settings(2, TrixGameStyle::Mixed), players);
-    EXPECT_NE(other.NextRandomSeed(), TrixGameTester(Settings(1, TrixGameStyle::Mixed), players).NextRandomSeed());
+    EXPECT_NE(other.NextRandomSeed(),
+              TrixGameTester(Settings(1, TrixGameStyle::Mixed), players).NextRandomSeed());
 }
 
 TEST(TrixGameTesterTest, TheSameSeedsPlayTheSameGames) {
@@ -107,8 +112,8 @@ TEST(TrixGameTesterTest, EveryStyleAndSwitchPlaysToTheEnd) {
         bool team;
     };
     const Case cases[] = {
-        {"classic", TrixGameStyle::Classic, true, false},  {"mixed", TrixGameStyle::Mixed, true, false},
-        {"complex", TrixGameStyle::Complex, true, false},  {"super", TrixGameStyle::Super, true, false},
+        {"classic", TrixGameStyle::Classic, true, false},     {"mixed", TrixGameStyle::Mixed, true, false},
+        {"complex", TrixGameStyle::Complex, true, false},     {"super", TrixGameStyle::Super, true, false},
         {"no declaring", TrixGameStyle::Mixed, false, false}, {"team", TrixGameStyle::Classic, true, true},
         {"super team", TrixGameStyle::Super, true, true},
     };
@@ -122,12 +127,14 @@ TEST(TrixGameTesterTest, EveryStyleAndSwitchPlaysToTheEnd) {
             EXPECT_EQ(game.style, TrixTesterCommandLine::StyleName(c.style));
             ExpectConsistent(game, c.team);
             for (const auto& deal : game.deals) {
-                const bool trix =
-                    std::find(deal.contracts.begin(), deal.contracts.end(), Domains::Trix) != deal.contracts.end();
+                const bool trix = std::find(deal.contracts.begin(), deal.contracts.end(), Domains::Trix) !=
+                                  deal.contracts.end();
                 // The stub declares nothing: a declaring round leaves one Nothing entry per seat.
                 for (const auto& seat : deal.declares) {
-                    if (!c.declaring || trix || deal.redealt) EXPECT_TRUE(seat.empty());
-                    else EXPECT_EQ(seat, (std::vector<TrixDealRecord::Declaration>{{Declares::Nothing, -1}}));
+                    if (!c.declaring || trix || deal.redealt)
+                        EXPECT_TRUE(seat.empty());
+                    else
+                        EXPECT_EQ(seat, (std::vector<TrixDealRecord::Declaration>{{Declares::Nothing, -1}}));
                 }
             }
         }
@@ -151,8 +158,8 @@ TEST(TrixGameTesterTest, AGameIsFiveKingdomsOfFiveContractsOrFiveVotedDeals) {
         const std::set<Domains> once(deal.contracts.begin(), deal.contracts.end());
         contracts.insert(once.begin(), once.end());
     }
-    EXPECT_EQ(contracts, (std::multiset<Domains>{Domains::King, Domains::Queens, Domains::Diamonds, Domains::Eats,
-                                                 Domains::Trix}));
+    EXPECT_EQ(contracts, (std::multiset<Domains>{Domains::King, Domains::Queens, Domains::Diamonds,
+                                                 Domains::Eats, Domains::Trix}));
 }
 
 TEST(TrixGameTesterTest, JsonCarriesEveryKeyOfTheFormat) {

@@ -6,8 +6,9 @@ namespace oudiro {
 namespace {
 
 TEST(TrixTesterCommandLineTest, ReadsEveryOption) {
-    const auto result = TrixTesterCommandLine::Parse({"--ai", "stub", "--games", "1000", "--master-seed", "-3",
-                                                      "--style", "super", "--no-declaring", "--team", "--json"});
+    const auto result =
+        TrixTesterCommandLine::Parse({"--ai", "stub", "--games", "1000", "--master-seed", "-3", "--style",
+                                      "super", "--no-declaring", "--team", "--json"});
     ASSERT_TRUE(result.options) << result.error;
     const auto& o = *result.options;
     EXPECT_EQ(o.ai, "stub");
@@ -32,7 +33,8 @@ TEST(TrixTesterCommandLineTest, DefaultsAndStyles) {
     EXPECT_EQ(none.options->GameOptions().GetGameStyle(), TrixGameStyle::Mixed);
     EXPECT_TRUE(none.options->GameOptions().isDeclaringEnabled);
 
-    for (auto style : {TrixGameStyle::Classic, TrixGameStyle::Mixed, TrixGameStyle::Complex, TrixGameStyle::Super}) {
+    for (auto style :
+         {TrixGameStyle::Classic, TrixGameStyle::Mixed, TrixGameStyle::Complex, TrixGameStyle::Super}) {
         const auto r = TrixTesterCommandLine::Parse({"--style", TrixTesterCommandLine::StyleName(style)});
         ASSERT_TRUE(r.options);
         EXPECT_EQ(r.options->GameOptions().GetGameStyle(), style);

@@ -15,9 +15,9 @@ namespace {
 using test::Show;
 
 struct ShapeCase {
-  const char* name;
-  std::u16string input;
-  std::u16string expected;
+    const char* name;
+    std::u16string input;
+    std::u16string expected;
 };
 
 // Beh U+0628 (dual): FE8F isolated, FE90 final, FE91 initial, FE92 medial.
@@ -49,24 +49,24 @@ const ShapeCase kCases[] = {
 };
 
 TEST(ArabicShapingTest, WordsTakeTheirForms) {
-  TextLog::SetWarningSink([](std::string_view) {});
-  TextProcessorBidi processor;
-  for (const ShapeCase& c : kCases) {
-    SCOPED_TRACE(c.name);
-    std::u16string text = c.input;
-    EXPECT_EQ(processor.ProcessTextForDualField(text), TextFlow::RTL);
-    EXPECT_EQ(Show(text), Show(c.expected));
-  }
-  TextLog::SetWarningSink(nullptr);
+    TextLog::SetWarningSink([](std::string_view) {});
+    TextProcessorBidi processor;
+    for (const ShapeCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::u16string text = c.input;
+        EXPECT_EQ(processor.ProcessTextForDualField(text), TextFlow::RTL);
+        EXPECT_EQ(Show(text), Show(c.expected));
+    }
+    TextLog::SetWarningSink(nullptr);
 }
 
 // Latin letters stop an Arabic word, so they never meet the shaper; a Latin word between two
 // Arabic ones leaves both sides unjoined.
 TEST(ArabicShapingTest, LatinBetweenArabicLettersBreaksTheJoining) {
-  std::u16string text = u"\u0628x\u0628";
-  TextProcessorBidi processor;
-  processor.ProcessTextForDualField(text);
-  EXPECT_EQ(Show(text), Show(u"\uFE8Fx\uFE8F"));
+    std::u16string text = u"\u0628x\u0628";
+    TextProcessorBidi processor;
+    processor.ProcessTextForDualField(text);
+    EXPECT_EQ(Show(text), Show(u"\uFE8Fx\uFE8F"));
 }
 
 }  // namespace

@@ -13,15 +13,17 @@ namespace {
 
 CharacterCatalog MakeCatalog(const std::vector<int32_t>& ids) {
     CharacterCatalog catalog;
-    for (int32_t id : ids) catalog.AddCharacter(std::make_shared<FeltboxCharacter>("Character-" + std::to_string(id), id));
+    for (int32_t id : ids)
+        catalog.AddCharacter(std::make_shared<FeltboxCharacter>("Character-" + std::to_string(id), id));
     return catalog;
 }
 
 struct LogCapture {
     std::vector<std::string> warnings;
-    ScopedSubscription sub = Log::AddOnLogCallback([this](const std::string& text, const std::string&, LogType type) {
-        if (type == LogType::Warning) warnings.push_back(text);
-    });
+    ScopedSubscription sub =
+        Log::AddOnLogCallback([this](const std::string& text, const std::string&, LogType type) {
+            if (type == LogType::Warning) warnings.push_back(text);
+        });
 };
 
 TEST(CharacterCatalogTest, GetCharacterWithAndWithoutDefault) {
@@ -31,7 +33,8 @@ TEST(CharacterCatalogTest, GetCharacterWithAndWithoutDefault) {
     EXPECT_TRUE(log.warnings.empty());
 
     EXPECT_EQ(catalog.GetCharacter(99), catalog[0]);
-    EXPECT_EQ(log.warnings, std::vector<std::string>{"Could not find Character with avatar ID 99. Using default character."});
+    EXPECT_EQ(log.warnings, std::vector<std::string>{
+                                "Could not find Character with avatar ID 99. Using default character."});
     EXPECT_EQ(catalog.GetCharacter(99, false), nullptr);
     EXPECT_EQ(log.warnings.size(), 1u);  // silent without the default
 

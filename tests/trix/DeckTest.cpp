@@ -10,7 +10,9 @@
 namespace oudiro {
 namespace {
 
-Card C(CardRank r, CardSuit s) { return {r, s}; }
+Card C(CardRank r, CardSuit s) {
+    return {r, s};
+}
 constexpr auto H = CardSuit::Hearts;
 constexpr auto S = CardSuit::Spades;
 constexpr auto D = CardSuit::Diamonds;
@@ -68,9 +70,10 @@ TEST(DeckTest, SeedZeroGameGolden) {
         seat2.insert(seat2.end(), got.begin(), got.end());
     }
     using R = CardRank;
-    EXPECT_EQ(seat2, (std::vector<Card>{C(R::Num2, H), C(R::Num6, H), C(R::Num10, H), C(R::Queen, S), C(R::Jack, Cl),
-                                        C(R::Num5, D), C(R::Num9, D), C(R::Num4, S), C(R::Num8, S), C(R::Ace, D),
-                                        C(R::Jack, H), C(R::King, S), C(R::Num4, D)}));
+    EXPECT_EQ(seat2,
+              (std::vector<Card>{C(R::Num2, H), C(R::Num6, H), C(R::Num10, H), C(R::Queen, S), C(R::Jack, Cl),
+                                 C(R::Num5, D), C(R::Num9, D), C(R::Num4, S), C(R::Num8, S), C(R::Ace, D),
+                                 C(R::Jack, H), C(R::King, S), C(R::Num4, D)}));
     std::vector<Card> seat3;
     for (int round = 1; round <= 13; ++round) seat3.push_back(deck.dealCards(2, 4, round, 1, 13).at(0));
     EXPECT_NE(std::find(seat3.begin(), seat3.end(), C(R::Num7, H)), seat3.end());
@@ -117,19 +120,22 @@ TEST(DeckTest, DealingSlices) {
     EXPECT_EQ(Deck::getMaxDealingRound(13, 3), 5);
 
     for (int round = 1; round <= 13; ++round)
-        EXPECT_EQ(deck.dealCards(1, 4, round, 1, 13), std::vector<Card>{deck.cards[static_cast<size_t>(4 * (round - 1))]});
+        EXPECT_EQ(deck.dealCards(1, 4, round, 1, 13),
+                  std::vector<Card>{deck.cards[static_cast<size_t>(4 * (round - 1))]});
 
     // 13 cards three at a time: four rounds of three, then one card each from index 48 + (position - 1).
-    EXPECT_EQ(deck.dealCards(2, 4, 1, 3, 13), std::vector<Card>(deck.cards.begin() + 3, deck.cards.begin() + 6));
-    EXPECT_EQ(deck.dealCards(4, 4, 4, 3, 13), std::vector<Card>(deck.cards.begin() + 45, deck.cards.begin() + 48));
+    EXPECT_EQ(deck.dealCards(2, 4, 1, 3, 13),
+              std::vector<Card>(deck.cards.begin() + 3, deck.cards.begin() + 6));
+    EXPECT_EQ(deck.dealCards(4, 4, 4, 3, 13),
+              std::vector<Card>(deck.cards.begin() + 45, deck.cards.begin() + 48));
     for (int p = 1; p <= 4; ++p)
         EXPECT_EQ(deck.dealCards(p, 4, 5, 3, 13), std::vector<Card>{deck.cards[static_cast<size_t>(47 + p)]});
 
     struct Bad {
         int pos, players, round, n, total;
     };
-    for (Bad b : {Bad{0, 4, 1, 1, 13}, Bad{1, 4, 0, 1, 13}, Bad{1, 4, 1, 0, 13}, Bad{1, 4, 1, 1, 0}, Bad{1, 4, 14, 1, 13},
-                  Bad{5, 4, 13, 1, 13} /* past the deck's end */}) {
+    for (Bad b : {Bad{0, 4, 1, 1, 13}, Bad{1, 4, 0, 1, 13}, Bad{1, 4, 1, 0, 13}, Bad{1, 4, 1, 1, 0},
+                  Bad{1, 4, 14, 1, 13}, Bad{5, 4, 13, 1, 13} /* past the deck's end */}) {
         try {
             deck.dealCards(b.pos, b.players, b.round, b.n, b.total);
             ADD_FAILURE() << "no exception for position " << b.pos << " round " << b.round;
@@ -162,7 +168,8 @@ TEST(DeckTest, RebuildAfterKingFellInFirstTrick) {
     Eat trick;
     for (size_t s = 0; s < 4; ++s) {
         seats[s].seatingIndex = static_cast<int>(s);
-        unplayed[s] = CardBundle(std::vector<Card>(deck.cards.begin() + 13 * s + 1, deck.cards.begin() + 13 * (s + 1)));
+        unplayed[s] =
+            CardBundle(std::vector<Card>(deck.cards.begin() + 13 * s + 1, deck.cards.begin() + 13 * (s + 1)));
         trick.AddCardToEat(deck.cards[13 * s], &seats[s]);
     }
     std::vector<std::vector<Eat>> eats(4);
@@ -175,7 +182,8 @@ TEST(DeckTest, RebuildAfterKingFellInFirstTrick) {
         int32_t size = static_cast<int32_t>(expected.size());
         EXPECT_EQ(size - 1, 3 + 12 * static_cast<int32_t>(s));
         auto at = static_cast<size_t>(mirror.Next(size - 1));
-        expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(at), unplayed[s].begin(), unplayed[s].end());
+        expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(at), unplayed[s].begin(),
+                        unplayed[s].end());
     }
     deck.RebuildFromEats(eats, unplayed);
     EXPECT_EQ(deck.cards, expected);
@@ -192,7 +200,8 @@ TEST(DeckTest, RebuildPicksTricksFromOwnersInDrawOrder) {
     // Seat 1 took two tricks, seat 3 one; seats 0 and 2 none.
     auto trick = [&](int base) {
         Eat e;
-        for (int i = 0; i < 4; ++i) e.AddCardToEat(C(static_cast<CardRank>(base + i), H), &seats[static_cast<size_t>(i)]);
+        for (int i = 0; i < 4; ++i)
+            e.AddCardToEat(C(static_cast<CardRank>(base + i), H), &seats[static_cast<size_t>(i)]);
         return e;
     };
     eats[1] = {trick(0), trick(4)};
@@ -228,7 +237,8 @@ namespace oudiro {
 namespace {
 
 TEST(CardListExtensionsTest, SuitQueriesAndRankExtremes) {
-    std::vector<Card> cards = {{CardRank::Num9, H}, {CardRank::King, S}, {CardRank::Num2, D}, {CardRank::King, H}};
+    std::vector<Card> cards = {
+        {CardRank::Num9, H}, {CardRank::King, S}, {CardRank::Num2, D}, {CardRank::King, H}};
     EXPECT_TRUE(CardListExtensions::ContainsCardSuit(cards, S));
     EXPECT_FALSE(CardListExtensions::ContainsCardSuit(cards, Cl));
     EXPECT_TRUE(CardListExtensions::ContainsAnyCardSuits(cards, {Cl, D}));

@@ -54,8 +54,10 @@ TEST(DeclareParamsTest, AddDeclareErrorTable) {
         {"Nothing on the fresh list", &kingAndQueens, true, D::Nothing, -1, Errors::InvalidDeclaringType},
         {"queen in a King deal", &kingOnly, true, D::NormalHQ, -1, Errors::InvalidDeclareInCurrentDomain},
         {"king in a Queens deal", &queensOnly, true, D::NormalK, -1, Errors::InvalidDeclareInCurrentDomain},
-        {"super king in a Queens deal", &queensOnly, true, D::SuperK, 1, Errors::InvalidDeclareInCurrentDomain},
-        {"super without a target", &kingAndQueens, true, D::SuperK, -1, Errors::SuperDiclaresNeedATargetPlayer},
+        {"super king in a Queens deal", &queensOnly, true, D::SuperK, 1,
+         Errors::InvalidDeclareInCurrentDomain},
+        {"super without a target", &kingAndQueens, true, D::SuperK, -1,
+         Errors::SuperDiclaresNeedATargetPlayer},
         {"target on a normal declaration", &kingAndQueens, true, D::NormalK, 1,
          Errors::AtargetPlayerIsOnlyValidForSuperDiclares},
         {"super at oneself", &kingAndQueens, true, D::SuperK, 0, Errors::CannotSuperDeclareToMySelf},
@@ -70,7 +72,8 @@ TEST(DeclareParamsTest, AddDeclareErrorTable) {
         DeclareParams params(&t.seats[0], *c.domains);
         TrixPlayer* target = c.target < 0 ? nullptr : &t.seats[c.target];
         EXPECT_EQ(params.AddDeclare(c.type, target), c.expected) << c.what;
-        std::vector<D> expected = c.expected == Errors::NoErrors ? std::vector<D>{c.type} : std::vector<D>{D::Nothing};
+        std::vector<D> expected =
+            c.expected == Errors::NoErrors ? std::vector<D>{c.type} : std::vector<D>{D::Nothing};
         EXPECT_EQ(Types(params), expected) << c.what;
     }
 }
@@ -130,11 +133,11 @@ TEST(DeclareParamsTest, GroupsAndDeclarables) {
         Declarable declarable;
     };
     const Case cases[] = {
-        {D::Nothing, false, false, Declarable::None},   {D::NormalSQ, true, false, Declarable::Queen},
-        {D::NormalHQ, true, false, Declarable::Queen},  {D::NormalCQ, true, false, Declarable::Queen},
-        {D::NormalDQ, true, false, Declarable::Queen},  {D::NormalK, false, false, Declarable::King},
-        {D::SuperK, false, true, Declarable::King},     {D::SuperSQ, true, true, Declarable::None},
-        {D::SuperHQ, true, true, Declarable::None},     {D::SuperCQ, true, true, Declarable::None},
+        {D::Nothing, false, false, Declarable::None},  {D::NormalSQ, true, false, Declarable::Queen},
+        {D::NormalHQ, true, false, Declarable::Queen}, {D::NormalCQ, true, false, Declarable::Queen},
+        {D::NormalDQ, true, false, Declarable::Queen}, {D::NormalK, false, false, Declarable::King},
+        {D::SuperK, false, true, Declarable::King},    {D::SuperSQ, true, true, Declarable::None},
+        {D::SuperHQ, true, true, Declarable::None},    {D::SuperCQ, true, true, Declarable::None},
         {D::SuperDQ, true, true, Declarable::None},
     };
     for (const Case& c : cases) {

@@ -5,7 +5,8 @@
 namespace oudiro {
 namespace {
 
-const std::vector<Domains> AllFive = {Domains::King, Domains::Queens, Domains::Diamonds, Domains::Eats, Domains::Trix};
+const std::vector<Domains> AllFive = {Domains::King, Domains::Queens, Domains::Diamonds, Domains::Eats,
+                                      Domains::Trix};
 
 TEST(DomainSelectorTest, AddDomainErrorTable) {
     struct Case {
@@ -18,13 +19,42 @@ TEST(DomainSelectorTest, AddDomainErrorTable) {
     };
     const Case cases[] = {
         {"single pick", false, AllFive, {}, Domains::Queens, Errors::NoErrors},
-        {"duplicate wins over not selectable", true, {Domains::King}, {Domains::King}, Domains::King, Errors::DuplicateDomain},
-        {"not selectable", true, {Domains::King, Domains::Trix}, {}, Domains::Queens, Errors::DomainNotSelectable},
-        {"second without complex", false, AllFive, {Domains::Queens}, Domains::King, Errors::ComplexKingdomsNotAllowed},
-        {"second without complex, even Trix", false, AllFive, {Domains::Queens}, Domains::Trix,
+        {"duplicate wins over not selectable",
+         true,
+         {Domains::King},
+         {Domains::King},
+         Domains::King,
+         Errors::DuplicateDomain},
+        {"not selectable",
+         true,
+         {Domains::King, Domains::Trix},
+         {},
+         Domains::Queens,
+         Errors::DomainNotSelectable},
+        {"second without complex",
+         false,
+         AllFive,
+         {Domains::Queens},
+         Domains::King,
          Errors::ComplexKingdomsNotAllowed},
-        {"Trix after another", true, AllFive, {Domains::Queens}, Domains::Trix, Errors::CannotMixTrixDomainWithOthers},
-        {"another after Trix", true, AllFive, {Domains::Trix}, Domains::Eats, Errors::CannotMixTrixDomainWithOthers},
+        {"second without complex, even Trix",
+         false,
+         AllFive,
+         {Domains::Queens},
+         Domains::Trix,
+         Errors::ComplexKingdomsNotAllowed},
+        {"Trix after another",
+         true,
+         AllFive,
+         {Domains::Queens},
+         Domains::Trix,
+         Errors::CannotMixTrixDomainWithOthers},
+        {"another after Trix",
+         true,
+         AllFive,
+         {Domains::Trix},
+         Domains::Eats,
+         Errors::CannotMixTrixDomainWithOthers},
         {"complex second", true, AllFive, {Domains::Queens}, Domains::King, Errors::NoErrors},
     };
     for (const Case& c : cases) {

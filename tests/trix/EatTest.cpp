@@ -28,7 +28,9 @@ TEST(EatTest, LedSuitTakesTable) {
         {"king of the led suit beats an ace of another",
          {{R::Num4, S}, {R::King, S}, {R::Ace, H}, {R::Num10, S}},
          1},
-        {"leader keeps it when nobody follows higher", {{R::Queen, D}, {R::Num2, D}, {R::Ace, S}, {R::Ace, H}}, 0},
+        {"leader keeps it when nobody follows higher",
+         {{R::Queen, D}, {R::Num2, D}, {R::Ace, S}, {R::Ace, H}},
+         0},
         {"last card takes", {{R::Num3, H}, {R::Num5, H}, {R::Num4, H}, {R::Ace, H}}, 3},
         {"equal ranks keep the earlier card", {{R::Num9, H}, {R::Num9, H}, {R::Num2, H}, {R::Num3, H}}, 0},
     };
@@ -82,24 +84,48 @@ TEST(EatTest, GeneralFormWithTrumpAndJokers) {
     };
     const Card blackJoker(R::BlackJoker, J), redJoker(R::RedJoker, J);
     const Case cases[] = {
-        {"trump beats the led suit", {{R::Ace, H}, {R::Num2, S}, {R::King, H}, {R::Num3, D}}, false, false, 1},
+        {"trump beats the led suit",
+         {{R::Ace, H}, {R::Num2, S}, {R::King, H}, {R::Num3, D}},
+         false,
+         false,
+         1},
         {"higher trump wins", {{R::Ace, H}, {R::Num2, S}, {R::Num9, S}, {R::Num3, D}}, false, false, 2},
         {"a counted black joker loses to the trump ace",
          {{R::Num5, H}, blackJoker, {R::Ace, S}, {R::Num3, H}},
          false,
          false,
          2},
-        {"a counted red joker beats the trump ace", {{R::Num5, H}, redJoker, {R::Ace, S}, {R::Num3, H}}, false, false, 1},
-        {"a joker beats a lower trump", {{R::Num5, H}, blackJoker, {R::King, S}, {R::Num3, H}}, false, false, 1},
-        {"a leading joker is not counted without bawan", {blackJoker, {R::Num5, H}, {R::Num9, H}, {R::Num3, H}}, false,
-         false, 2},
-        {"a leading joker counts with bawan", {blackJoker, {R::Num5, H}, {R::Num9, H}, {R::Num3, H}}, true, false, 0},
-        {"a leading red joker counts with thimanya", {redJoker, {R::Num5, H}, {R::Num9, H}, {R::Num3, D}}, false, true, 0},
+        {"a counted red joker beats the trump ace",
+         {{R::Num5, H}, redJoker, {R::Ace, S}, {R::Num3, H}},
+         false,
+         false,
+         1},
+        {"a joker beats a lower trump",
+         {{R::Num5, H}, blackJoker, {R::King, S}, {R::Num3, H}},
+         false,
+         false,
+         1},
+        {"a leading joker is not counted without bawan",
+         {blackJoker, {R::Num5, H}, {R::Num9, H}, {R::Num3, H}},
+         false,
+         false,
+         2},
+        {"a leading joker counts with bawan",
+         {blackJoker, {R::Num5, H}, {R::Num9, H}, {R::Num3, H}},
+         true,
+         false,
+         0},
+        {"a leading red joker counts with thimanya",
+         {redJoker, {R::Num5, H}, {R::Num9, H}, {R::Num3, D}},
+         false,
+         true,
+         0},
     };
     for (const Case& c : cases) {
         Seats s;
         Eat eat;
-        for (size_t i = 0; i < c.cards.size(); ++i) eat.AddCardToEat(c.cards[i], &s.p[i], S, c.bawan, c.thimanya);
+        for (size_t i = 0; i < c.cards.size(); ++i)
+            eat.AddCardToEat(c.cards[i], &s.p[i], S, c.bawan, c.thimanya);
         EXPECT_EQ(eat.GetEatingPlayer(), &s.p[c.taker]) << c.what;
         EXPECT_EQ(eat.rulerSuit, S) << c.what;
     }

@@ -48,11 +48,13 @@ TEST(Game_TrixKingdomTest, AWholeKingdomSumsToZero) {
         } while (!g.kingdom.IsKingdomOver() && deals.size() < 10);
         EXPECT_EQ(deals.size(), c.expectedDeals);
         if (!c.forceComplex) {
-            EXPECT_EQ(deals, (std::vector<std::vector<Domains>>{{D::King}, {D::Queens}, {D::Diamonds}, {D::Eats}, {D::Trix}}));
+            EXPECT_EQ(deals, (std::vector<std::vector<Domains>>{
+                                 {D::King}, {D::Queens}, {D::Diamonds}, {D::Eats}, {D::Trix}}));
         }
         EXPECT_EQ(g.numKingdoms, 1);
         EXPECT_EQ(TotalSum(g), 0);
-        for (TrixPlayer* p : g.players) EXPECT_EQ(p->scores.GetNumScores(), static_cast<int32_t>(c.expectedDeals));
+        for (TrixPlayer* p : g.players)
+            EXPECT_EQ(p->scores.GetNumScores(), static_cast<int32_t>(c.expectedDeals));
     }
 }
 

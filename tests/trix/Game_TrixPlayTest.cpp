@@ -67,7 +67,8 @@ TEST(Game_TrixPlayTest, Declarations) {
     EXPECT_EQ(t.Seat(2).superDeclaresToMe, (std::vector<Declares>{Declares::SuperSQ}));
 
     DeclareParams bad(&t.Seat(2), g.kingdom.currentDomains);
-    bad.declares = {DeclarePair(Declares::NormalDQ, nullptr), DeclarePair(static_cast<Declares>(11), nullptr)};
+    bad.declares = {DeclarePair(Declares::NormalDQ, nullptr),
+                    DeclarePair(static_cast<Declares>(11), nullptr)};
     EXPECT_EQ(g.Declare(bad), Errors::InvalidDeclaringType);
     EXPECT_TRUE(g.DQDeclared);  // applied before the bad entry
     EXPECT_FALSE(t.Seat(2).declares->isDone);
@@ -207,9 +208,12 @@ TEST(Game_TrixPlayTest, TrixLayout) {
         std::vector<std::pair<ScoreDetails, int32_t>> places;  // seats 0 to 3
     };
     const Case cases[] = {
-        {"the first finisher ends on a jack", true,
+        {"the first finisher ends on a jack",
+         true,
          {{K::Trix1stJack, -400}, {K::Trix2ndJack, -150}, {K::Trix3rdJack, -100}, {K::Trix4thJack, -50}}},
-        {"jack finish off", false, {{K::Trix1st, -200}, {K::Trix2nd, -150}, {K::Trix3rd, -100}, {K::Trix4th, -50}}},
+        {"jack finish off",
+         false,
+         {{K::Trix1st, -200}, {K::Trix2nd, -150}, {K::Trix3rd, -100}, {K::Trix4th, -50}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -230,8 +234,8 @@ TEST(Game_TrixPlayTest, TrixLayout) {
         EXPECT_EQ(g.EndGatta(), Errors::InvalidInCurrentDomain);
 
         // Seat by seat: the first playable card, or a pass.
-        const std::vector<std::pair<int, const char*>> moves = {
-            {0, "JH"}, {1, "QH"}, {2, "TH"}, {3, "JS"}, {1, "JC"}, {2, "KH"}};
+        const std::vector<std::pair<int, const char*>> moves = {{0, "JH"}, {1, "QH"}, {2, "TH"},
+                                                                {3, "JS"}, {1, "JC"}, {2, "KH"}};
         for (const auto& [seat, card] : moves) {
             g.playerActive = &t.Seat(seat);
             ASSERT_EQ(g.GetForcePlayCard(), C(card));
@@ -245,15 +249,15 @@ TEST(Game_TrixPlayTest, TrixLayout) {
         // Three seats have finished: the fourth is last though he still holds cards.
         ASSERT_EQ(g.EndPlayingStage(), Errors::NoErrors);
         EXPECT_EQ(t.Seat(3).GetActualCardCount(), 2);
-        EXPECT_EQ(g.currentPile->playerResults, (std::vector<TrixPlayerResult>{TrixPlayerResult::First,
-                                                                               TrixPlayerResult::Second,
-                                                                               TrixPlayerResult::Third,
-                                                                               TrixPlayerResult::Last}));
+        EXPECT_EQ(g.currentPile->playerResults,
+                  (std::vector<TrixPlayerResult>{TrixPlayerResult::First, TrixPlayerResult::Second,
+                                                 TrixPlayerResult::Third, TrixPlayerResult::Last}));
         EXPECT_TRUE(g.IsPlayingStageEnded());  // asking again does not reopen or rescore the layout
         int32_t sum = 0;
         for (int i = 0; i < 4; ++i) {
             const ScoreDetailMap& last = *t.Seat(i).scores.GetLastScoreDetails();
-            EXPECT_EQ(last.at(c.places[static_cast<size_t>(i)].first), c.places[static_cast<size_t>(i)].second);
+            EXPECT_EQ(last.at(c.places[static_cast<size_t>(i)].first),
+                      c.places[static_cast<size_t>(i)].second);
             EXPECT_EQ(t.Seat(i).roundScore(), c.places[static_cast<size_t>(i)].second);
             sum += t.Seat(i).roundScore();
         }

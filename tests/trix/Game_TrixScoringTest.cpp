@@ -23,7 +23,7 @@ struct ScoringCase {
     std::vector<Domains> domains;
     std::vector<Decl> declarations;
     int leader;
-    std::vector<Card> trick;  // in play order from the leader
+    std::vector<Card> trick;                               // in play order from the leader
     std::vector<std::pair<int, ScoreDetailMap>> expected;  // the taker last
     bool fast = false;
 };
@@ -42,7 +42,8 @@ void Check(const ScoringCase& c) {
         ASSERT_EQ(g.Declare(dp), Errors::NoErrors);
     }
     Eat eat;
-    for (size_t i = 0; i < c.trick.size(); ++i) eat.AddCardToEat(c.trick[i], &t.Seat((c.leader + static_cast<int>(i)) % 4));
+    for (size_t i = 0; i < c.trick.size(); ++i)
+        eat.AddCardToEat(c.trick[i], &t.Seat((c.leader + static_cast<int>(i)) % 4));
     EatScores scores = g.getEatScore(eat);
     ASSERT_EQ(scores.size(), c.expected.size());
     for (size_t i = 0; i < c.expected.size(); ++i) {
@@ -56,39 +57,92 @@ void Check(const ScoringCase& c) {
 
 TEST(Game_TrixScoringTest, TrickScores) {
     const ScoringCase cases[] = {
-        {"King, nobody declared, the king of hearts to seat 2", {D::King}, {}, 0, Cards({"5H", "3H", "KH", "2S"}),
+        {"King, nobody declared, the king of hearts to seat 2",
+         {D::King},
+         {},
+         0,
+         Cards({"5H", "3H", "KH", "2S"}),
          {{2, {{K::KNormal, 75}, {K::RoundScore, 75}}}}},
-        {"a trick without a scoring card", {D::King}, {}, 0, Cards({"5S", "3S", "KS", "2S"}),
+        {"a trick without a scoring card",
+         {D::King},
+         {},
+         0,
+         Cards({"5S", "3S", "KS", "2S"}),
          {{2, {{K::RoundScore, 0}}}}},
-        {"seat 1 doubled, seat 3 takes", {D::King}, {{1, Declares::NormalK, -1}}, 0, Cards({"5H", "KH", "3H", "AH"}),
-         {{1, {{K::KReductionByMe, -75}, {K::RoundScore, -75}}}, {3, {{K::KDouble, 150}, {K::RoundScore, 150}}}}},
-        {"seat 1 doubled and takes it under seat 0's lead", {D::King}, {{1, Declares::NormalK, -1}}, 0,
+        {"seat 1 doubled, seat 3 takes",
+         {D::King},
+         {{1, Declares::NormalK, -1}},
+         0,
+         Cards({"5H", "KH", "3H", "AH"}),
+         {{1, {{K::KReductionByMe, -75}, {K::RoundScore, -75}}},
+          {3, {{K::KDouble, 150}, {K::RoundScore, 150}}}}},
+        {"seat 1 doubled and takes it under seat 0's lead",
+         {D::King},
+         {{1, Declares::NormalK, -1}},
+         0,
          Cards({"5H", "KH", "3H", "2H"}),
-         {{0, {{K::KReductionByOther, -75}, {K::RoundScore, -75}}}, {1, {{K::KDouble, 150}, {K::RoundScore, 150}}}}},
-        {"seat 1 doubled, led and takes it", {D::King}, {{1, Declares::NormalK, -1}}, 1, Cards({"KH", "3H", "2H", "5H"}),
+         {{0, {{K::KReductionByOther, -75}, {K::RoundScore, -75}}},
+          {1, {{K::KDouble, 150}, {K::RoundScore, 150}}}}},
+        {"seat 1 doubled, led and takes it",
+         {D::King},
+         {{1, Declares::NormalK, -1}},
+         1,
+         Cards({"KH", "3H", "2H", "5H"}),
          {{1, {{K::KDouble, 150}, {K::KReductionByMe, -75}, {K::RoundScore, 75}}}}},
-        {"Queens and Diamonds: the queen of diamonds and two diamonds", {D::Queens, D::Diamonds}, {}, 0,
+        {"Queens and Diamonds: the queen of diamonds and two diamonds",
+         {D::Queens, D::Diamonds},
+         {},
+         0,
          Cards({"QD", "2D", "9D", "2S"}),
          {{0, {{K::Diamonds, 30}, {K::DiamondsCount, 3}, {K::DQNormal, 25}, {K::RoundScore, 55}}}}},
-        {"Eats", {D::Eats}, {}, 3, Cards({"2C", "3C", "4C", "AC"}),
+        {"Eats",
+         {D::Eats},
+         {},
+         3,
+         Cards({"2C", "3C", "4C", "AC"}),
          {{2, {{K::Eats, 15}, {K::EatsCount, 1}, {K::RoundScore, 15}}}}},
-        {"the king first, then the queens", {D::King, D::Queens}, {{1, Declares::NormalSQ, -1}}, 0,
+        {"the king first, then the queens",
+         {D::King, D::Queens},
+         {{1, Declares::NormalSQ, -1}},
+         0,
          Cards({"2S", "QS", "AS", "KH"}),
          {{1, {{K::SQReductionByMe, -25}, {K::RoundScore, -25}}},
           {2, {{K::KNormal, 75}, {K::SQDouble, 50}, {K::RoundScore, 125}}}}},
-        {"super declaration, its target takes", {D::King}, {{0, Declares::SuperK, 2}}, 0,
+        {"super declaration, its target takes",
+         {D::King},
+         {{0, Declares::SuperK, 2}},
+         0,
          Cards({"KH", "3H", "AH", "2H"}),
-         {{0, {{K::KReductionSuper, -225}, {K::RoundScore, -225}}}, {2, {{K::KSuperToMe, 300}, {K::RoundScore, 300}}}}},
-        {"super declaration, its author takes", {D::King}, {{0, Declares::SuperK, 2}}, 0,
+         {{0, {{K::KReductionSuper, -225}, {K::RoundScore, -225}}},
+          {2, {{K::KSuperToMe, 300}, {K::RoundScore, 300}}}}},
+        {"super declaration, its author takes",
+         {D::King},
+         {{0, Declares::SuperK, 2}},
+         0,
          Cards({"KH", "3H", "5H", "2H"}),
-         {{2, {{K::KReductionSuper, -225}, {K::RoundScore, -225}}}, {0, {{K::KSuperByMe, 300}, {K::RoundScore, 300}}}}},
-        {"super declaration, a third seat takes: the author gets the declarer's reduction", {D::King},
-         {{0, Declares::SuperK, 2}}, 0, Cards({"KH", "AH", "5H", "2H"}),
-         {{0, {{K::KReductionByMe, -75}, {K::RoundScore, -75}}}, {1, {{K::KDouble, 150}, {K::RoundScore, 150}}}}},
-        {"voted style, King chosen twice", {D::King, D::King}, {}, 0, Cards({"KH", "AH", "5H", "2H"}),
-         {{1, {{K::KNormal, 150}, {K::RoundScore, 150}}}}, true},
-        {"voted style, Eats not chosen counts nothing", {D::King}, {}, 0, Cards({"2C", "AC", "5C", "3C"}),
-         {{1, {{K::RoundScore, 0}}}}, true},
+         {{2, {{K::KReductionSuper, -225}, {K::RoundScore, -225}}},
+          {0, {{K::KSuperByMe, 300}, {K::RoundScore, 300}}}}},
+        {"super declaration, a third seat takes: the author gets the declarer's reduction",
+         {D::King},
+         {{0, Declares::SuperK, 2}},
+         0,
+         Cards({"KH", "AH", "5H", "2H"}),
+         {{0, {{K::KReductionByMe, -75}, {K::RoundScore, -75}}},
+          {1, {{K::KDouble, 150}, {K::RoundScore, 150}}}}},
+        {"voted style, King chosen twice",
+         {D::King, D::King},
+         {},
+         0,
+         Cards({"KH", "AH", "5H", "2H"}),
+         {{1, {{K::KNormal, 150}, {K::RoundScore, 150}}}},
+         true},
+        {"voted style, Eats not chosen counts nothing",
+         {D::King},
+         {},
+         0,
+         Cards({"2C", "AC", "5C", "3C"}),
+         {{1, {{K::RoundScore, 0}}}},
+         true},
     };
     for (const ScoringCase& c : cases) Check(c);
 }

@@ -127,8 +127,13 @@ TEST(Game_TrixTest, SilentRedeals) {
         int expectedShuffles;  // 1 + silent redeals
     };
     const Case cases[] = {
-        {"King only, the ace of hearts as the only heart: nine redeals, the tenth stands", {D::King}, "AH", 1, false,
-         false, 10},
+        {"King only, the ace of hearts as the only heart: nine redeals, the tenth stands",
+         {D::King},
+         "AH",
+         1,
+         false,
+         false,
+         10},
         {"King only, the king of hearts as the only heart", {D::King}, "KH", 1, false, false, 10},
         {"King only, two hearts", {D::King}, "AH", 2, false, false, 1},
         {"two contracts remain", {D::King, D::Queens}, "AH", 1, false, false, 1},
@@ -181,7 +186,10 @@ TEST(Game_TrixTest, ContractChoice) {
         {"nothing selected", false, {}, Errors::InvalidDomainSelection},
         {"one contract", false, {D::Queens}, Errors::NoErrors},
         {"force complex, two contracts", true, {D::King, D::Queens}, Errors::InvalidDomainSelection},
-        {"force complex, the four others", true, {D::Diamonds, D::Eats, D::King, D::Queens}, Errors::NoErrors},
+        {"force complex, the four others",
+         true,
+         {D::Diamonds, D::Eats, D::King, D::Queens},
+         Errors::NoErrors},
         {"force complex, Trix", true, {D::Trix}, Errors::NoErrors},
     };
     for (const Case& c : cases) {
@@ -213,11 +221,10 @@ TEST(Game_TrixTest, ContractChoice) {
     for (int i = 0; i < 4; ++i) {
         ASSERT_EQ(t.Seat(i).scores.GetNumScores(), 1);
         EXPECT_EQ(t.Seat(i).scores.GetLastScore(), 0);
-        EXPECT_EQ(*t.Seat(i).scores.GetLastScoreDetails(),
-                  (ScoreDetailMap{{ScoreDetails::KingIndex, king},
-                                  {ScoreDetails::RoundScore, 0},
-                                  {ScoreDetails::DomainQ, 1},
-                                  {ScoreDetails::DomainD, 1}}));
+        EXPECT_EQ(*t.Seat(i).scores.GetLastScoreDetails(), (ScoreDetailMap{{ScoreDetails::KingIndex, king},
+                                                                           {ScoreDetails::RoundScore, 0},
+                                                                           {ScoreDetails::DomainQ, 1},
+                                                                           {ScoreDetails::DomainD, 1}}));
     }
 
     TrixOptions fast;

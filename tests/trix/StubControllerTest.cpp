@@ -23,9 +23,13 @@ public:
     std::vector<PlayersRevealedTwosHandler> revealedTwos;
 
     void AddOnPlayerDidPlay(PlayerDidPlayHandler h) override { didPlay.push_back(std::move(h)); }
-    void AddOnPlayerDidSelectDomains(PlayerDidSelectDomainsHandler h) override { didSelect.push_back(std::move(h)); }
+    void AddOnPlayerDidSelectDomains(PlayerDidSelectDomainsHandler h) override {
+        didSelect.push_back(std::move(h));
+    }
     void AddOnStartDealing(StartDealingHandler h) override { startDealing.push_back(std::move(h)); }
-    void AddOnPlayersRevealedTwos(PlayersRevealedTwosHandler h) override { revealedTwos.push_back(std::move(h)); }
+    void AddOnPlayersRevealedTwos(PlayersRevealedTwosHandler h) override {
+        revealedTwos.push_back(std::move(h));
+    }
 
     void RaiseAll(TrixPlayer* who) {
         for (auto& h : startDealing) h(who);
@@ -72,7 +76,8 @@ struct Installed {
 TEST(StubControllerTest, SeatsWithAComputerPlayerHearTheirEvents) {
     FakeEvents events;
     EXPECT_FALSE(IControllerFactory::IsSet());
-    EXPECT_THROW(TrixPlayer::CreatePlayerWithAI("x", PlayerType::Local, nullptr, events, nullptr), std::logic_error);
+    EXPECT_THROW(TrixPlayer::CreatePlayerWithAI("x", PlayerType::Local, nullptr, events, nullptr),
+                 std::logic_error);
     EXPECT_TRUE(events.didPlay.empty());
 
     RecordingFactory factory;
@@ -116,7 +121,8 @@ TEST(StubControllerTest, AnswersThroughItsSeatsGame) {
     ASSERT_EQ(dp.declares.size(), 1u);
     EXPECT_EQ(dp.declares.front().declare, Declares::Nothing);
     EXPECT_EQ(dp.declarer, &king);
-    for (TrixPlayer* p : game.players) ASSERT_EQ(game.Declare(p->GetDeclare(game.options, noCore)), Errors::NoErrors);
+    for (TrixPlayer* p : game.players)
+        ASSERT_EQ(game.Declare(p->GetDeclare(game.options, noCore)), Errors::NoErrors);
     ASSERT_EQ(game.EndDeclaringRound(), Errors::NoErrors);
     ASSERT_EQ(game.StartPlayingStage(), Errors::NoErrors);
     ASSERT_EQ(game.NewGatta(), Errors::NoErrors);
@@ -136,8 +142,13 @@ TEST(StubControllerTest, ContractChoiceUnderForcedComplexContracts) {
     };
     const Case cases[] = {
         {"first selectable", false, {D::Queens, D::Trix}, {D::Queens}},
-        {"forced: Trix alone while it remains", true, {D::King, D::Queens, D::Diamonds, D::Eats, D::Trix}, {D::Trix}},
-        {"forced: the four others", true, {D::King, D::Queens, D::Diamonds, D::Eats},
+        {"forced: Trix alone while it remains",
+         true,
+         {D::King, D::Queens, D::Diamonds, D::Eats, D::Trix},
+         {D::Trix}},
+        {"forced: the four others",
+         true,
+         {D::King, D::Queens, D::Diamonds, D::Eats},
          {D::Diamonds, D::Eats, D::King, D::Queens}},
         {"nothing left", false, {}, {}},
     };

@@ -48,12 +48,18 @@ TEST(TrixOptionsTest, ValidityChecksInOrder) {
              o.kingScore = 1;  // later checks must not be reached
          },
          Errors::InvalidComplexOptions},
-        {"first kingdom on a three", [](TrixOptions& o) { o.cardForFirstKingdom = {CardRank::Num3, CardSuit::Clubs}; },
+        {"first kingdom on a three",
+         [](TrixOptions& o) {
+             o.cardForFirstKingdom = {CardRank::Num3, CardSuit::Clubs};
+         },
          Errors::InvalidCardForFirstKingdom},
         {"first kingdom on a joker",
-         [](TrixOptions& o) { o.cardForFirstKingdom = {CardRank::Num5, CardSuit::Jokers}; },
+         [](TrixOptions& o) {
+             o.cardForFirstKingdom = {CardRank::Num5, CardSuit::Jokers};
+         },
          Errors::InvalidCardForFirstKingdom},
-        {"starter two", [](TrixOptions& o) { o.trixSuitStarter = CardRank::Num2; }, Errors::InvalidCardForTrixSuitStarter},
+        {"starter two", [](TrixOptions& o) { o.trixSuitStarter = CardRank::Num2; },
+         Errors::InvalidCardForTrixSuitStarter},
         {"starter ten", [](TrixOptions& o) { o.trixSuitStarter = CardRank::Num10; }, Errors::NoErrors},
     };
     for (const Case& c : cases) {
@@ -69,7 +75,8 @@ TEST(TrixOptionsTest, GameStyleRoundTrip) {
     o.isForceComplexEnabled = true;
     EXPECT_EQ(o.GetGameStyle(), TrixGameStyle::Super);
 
-    for (auto style : {TrixGameStyle::Classic, TrixGameStyle::Mixed, TrixGameStyle::Complex, TrixGameStyle::Super}) {
+    for (auto style :
+         {TrixGameStyle::Classic, TrixGameStyle::Mixed, TrixGameStyle::Complex, TrixGameStyle::Super}) {
         TrixOptions p;
         p.SetGameStyle(style);
         EXPECT_EQ(p.GetGameStyle(), style);
@@ -122,7 +129,8 @@ TEST(TrixOptionsTest, WireFormIsFiveSwitches) {
 TEST(ErrorsTest, NamesKeepTheirSpelling) {
     EXPECT_STREQ(ToString(Errors::NoErrors), "NoErrors");
     EXPECT_STREQ(ToString(Errors::DeclaredPreviusly), "DeclaredPreviusly");
-    EXPECT_STREQ(ToString(Errors::AtargetPlayerIsOnlyValidForSuperDiclares), "AtargetPlayerIsOnlyValidForSuperDiclares");
+    EXPECT_STREQ(ToString(Errors::AtargetPlayerIsOnlyValidForSuperDiclares),
+                 "AtargetPlayerIsOnlyValidForSuperDiclares");
     EXPECT_STREQ(ToString(Errors::SelectedPreviusly), "SelectedPreviusly");
     EXPECT_STREQ(ToString(Errors::ScoresDontSumToZero), "ScoresDontSumToZero");
     EXPECT_EQ(ToString(static_cast<Errors>(50)), nullptr);

@@ -20,7 +20,9 @@ std::vector<uint8_t> Bytes(const ISerializable& s) {
     return {span.begin(), span.end()};
 }
 
-std::vector<std::pair<K, int32_t>> Entries(const ScoreDetailMap& m) { return {m.begin(), m.end()}; }
+std::vector<std::pair<K, int32_t>> Entries(const ScoreDetailMap& m) {
+    return {m.begin(), m.end()};
+}
 
 // The walk-through of one round: open, merge a queen, add a trick, double the queen.
 TEST(TrixPlayerScoresTest, AmendingTheLastEntry) {
@@ -30,20 +32,23 @@ TEST(TrixPlayerScoresTest, AmendingTheLastEntry) {
     sheet.AppendToLastScore(K::RoundScore, 0);
     ASSERT_EQ(sheet.GetNumScores(), 1);
     EXPECT_EQ(sheet.GetLastScore(), 0);
-    EXPECT_EQ(Entries(*sheet.GetLastScoreDetails()), (std::vector<std::pair<K, int32_t>>{{K::KingIndex, 2}, {K::RoundScore, 0}}));
+    EXPECT_EQ(Entries(*sheet.GetLastScoreDetails()),
+              (std::vector<std::pair<K, int32_t>>{{K::KingIndex, 2}, {K::RoundScore, 0}}));
 
     ScoreDetailMap queen{{K::HQNormal, 25}, {K::RoundScore, 25}};
     sheet.AppendToLastScore(queen);
     EXPECT_EQ(sheet.GetLastScore(), 25);
-    EXPECT_EQ(Entries(*sheet.GetLastScoreDetails()),
-              (std::vector<std::pair<K, int32_t>>{{K::KingIndex, 2}, {K::RoundScore, 25}, {K::HQNormal, 25}}));
+    EXPECT_EQ(
+        Entries(*sheet.GetLastScoreDetails()),
+        (std::vector<std::pair<K, int32_t>>{{K::KingIndex, 2}, {K::RoundScore, 25}, {K::HQNormal, 25}}));
     EXPECT_EQ(sheet.GetLastScoreDelta(), queen);
 
     sheet.AppendToLastScore(K::Eats, 15);
     EXPECT_EQ(sheet.GetLastScore(), 40);
     EXPECT_EQ(sheet.GetLastScoreDetails()->at(K::Eats), 15);
     EXPECT_EQ(sheet.GetRoundScoreAtIndex(0), 40);
-    EXPECT_EQ(Entries(sheet.GetLastScoreDelta()), (std::vector<std::pair<K, int32_t>>{{K::Eats, 15}, {K::RoundScore, 40}}));
+    EXPECT_EQ(Entries(sheet.GetLastScoreDelta()),
+              (std::vector<std::pair<K, int32_t>>{{K::Eats, 15}, {K::RoundScore, 40}}));
 
     sheet.MultiplyLastScore(K::HQNormal, 2);
     EXPECT_EQ(sheet.GetLastScoreDetails()->at(K::HQNormal), 50);
@@ -74,7 +79,8 @@ TEST(TrixPlayerScoresTest, EmptySheetAndFailures) {
     // Amending an empty sheet opens the entry.
     sheet.AppendToLastScore(K::Trix1st, -200);
     EXPECT_EQ(sheet.GetLastScore(), -200);
-    EXPECT_EQ(Entries(*sheet.GetLastScoreDetails()), (std::vector<std::pair<K, int32_t>>{{K::Trix1st, -200}}));
+    EXPECT_EQ(Entries(*sheet.GetLastScoreDetails()),
+              (std::vector<std::pair<K, int32_t>>{{K::Trix1st, -200}}));
 
     EXPECT_THROW(sheet.MultiplyLastScore(K::KNormal, 2), std::out_of_range);
     EXPECT_THROW(sheet.GetRoundScoreAtIndex(0), std::out_of_range);
@@ -101,18 +107,21 @@ TEST(TrixPlayerScoresTest, ContractKeysAndMultipliers) {
     EXPECT_EQ(Entries(*sheet.GetLastScoreDetails()),
               (std::vector<std::pair<K, int32_t>>{
                   {K::KingIndex, 1}, {K::RoundScore, 0}, {K::DomainK, 1}, {K::DomainQ, 2}, {K::DomainT, 1}}));
-    EXPECT_EQ(sheet.getDomainsAtIndex(0), (std::vector<Domains>{Domains::King, Domains::Queens, Domains::Trix}));
+    EXPECT_EQ(sheet.getDomainsAtIndex(0),
+              (std::vector<Domains>{Domains::King, Domains::Queens, Domains::Trix}));
 
     sheet.setDomains(DomainMultiplierMap{{Domains::Eats, 1}, {Domains::Diamonds, 3}});
     EXPECT_EQ(sheet.getDomainsAtIndex(0), (std::vector<Domains>{Domains::Eats, Domains::Diamonds}));
     EXPECT_EQ(Entries(*sheet.GetLastScoreDetails()),
-              (std::vector<std::pair<K, int32_t>>{{K::KingIndex, 1}, {K::RoundScore, 0}, {K::DomainE, 1}, {K::DomainD, 3}}));
+              (std::vector<std::pair<K, int32_t>>{
+                  {K::KingIndex, 1}, {K::RoundScore, 0}, {K::DomainE, 1}, {K::DomainD, 3}}));
     DomainMultiplierMap multipliers = sheet.getDomainMultipliersAtIndex(0);
-    EXPECT_EQ(std::vector<Domains>(multipliers.Keys()), (std::vector<Domains>{Domains::Eats, Domains::Diamonds}));
+    EXPECT_EQ(std::vector<Domains>(multipliers.Keys()),
+              (std::vector<Domains>{Domains::Eats, Domains::Diamonds}));
     EXPECT_EQ(multipliers.at(Domains::Diamonds), 3);
 
-    sheet.AppendToLastScore({{K::Diamonds, 20}, {K::DiamondsCount, 2}, {K::Eats, 15}, {K::EatsCount, 1},
-                             {K::RoundScore, 35}});
+    sheet.AppendToLastScore(
+        {{K::Diamonds, 20}, {K::DiamondsCount, 2}, {K::Eats, 15}, {K::EatsCount, 1}, {K::RoundScore, 35}});
     sheet.ApplyLastScoreMultiplier(Domains::Diamonds, 1);  // below 2: no change
     EXPECT_EQ(sheet.GetLastScore(), 35);
     sheet.ApplyLastScoreMultiplier(Domains::Diamonds, 3);  // only the points, not the count
@@ -123,17 +132,19 @@ TEST(TrixPlayerScoresTest, ContractKeysAndMultipliers) {
 
     // A second round; the contract sums run over all entries.
     sheet.AddProcessedScore(0, K::RoundScore);
-    sheet.AppendToLastScore({{K::KDouble, 150}, {K::SQReductionByMe, -25}, {K::Trix2nd, -150}, {K::RoundScore, -25}});
+    sheet.AppendToLastScore(
+        {{K::KDouble, 150}, {K::SQReductionByMe, -25}, {K::Trix2nd, -150}, {K::RoundScore, -25}});
     auto sums = sheet.GetDomainScores();
-    EXPECT_EQ(sums.Keys(), (std::vector<Domains>{Domains::Diamonds, Domains::Eats, Domains::King, Domains::Queens,
-                                                Domains::Trix}));
+    EXPECT_EQ(sums.Keys(), (std::vector<Domains>{Domains::Diamonds, Domains::Eats, Domains::King,
+                                                 Domains::Queens, Domains::Trix}));
     EXPECT_EQ(sums.Values(), (std::vector<int32_t>{60, 15, 150, -25, -150}));
 }
 
 TEST(TrixPlayerScoresTest, WireFormExample) {
     TrixPlayerScores sheet;
     sheet.AddProcessedScores(25, {{K::KingIndex, 2}, {K::RoundScore, 25}});
-    const std::vector<uint8_t> expected = {0x01, 0x00, 0x19, 0x00, 0x02, 0x00, 0x30, 0x02, 0x00, 0x2F, 0x19, 0x00};
+    const std::vector<uint8_t> expected = {0x01, 0x00, 0x19, 0x00, 0x02, 0x00,
+                                           0x30, 0x02, 0x00, 0x2F, 0x19, 0x00};
     EXPECT_EQ(Bytes(sheet), expected);
 
     TrixPlayerScores read;

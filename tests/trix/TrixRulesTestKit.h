@@ -23,7 +23,8 @@ inline Card C(const std::string& s) {
     const std::string suits = "HSDC";
     auto r = ranks.find(s.at(0));
     auto u = suits.find(s.at(1));
-    if (s.size() != 2 || r == std::string::npos || u == std::string::npos) throw std::invalid_argument("card " + s);
+    if (s.size() != 2 || r == std::string::npos || u == std::string::npos)
+        throw std::invalid_argument("card " + s);
     return Card(static_cast<CardRank>(r), static_cast<CardSuit>(u));
 }
 
@@ -114,7 +115,8 @@ inline std::vector<Domains> PlayDeal(Game_Trix& game, DeclarePolicy policy) {
     int guard = 0;
     if (game.isTrixGame()) {
         EXPECT_EQ(game.NewPile(), Errors::NoErrors);
-        while (game.PlayableCards(*game.ActiveTrixPlayer()).empty() && ++guard < 8) game.GoToNextActivePlayer();
+        while (game.PlayableCards(*game.ActiveTrixPlayer()).empty() && ++guard < 8)
+            game.GoToNextActivePlayer();
         while (++guard < 400) {
             TrixPlayer* active = game.ActiveTrixPlayer();
             std::optional<Card> card = game.GetForcePlayCard();

@@ -42,10 +42,22 @@ TEST(TrixUtilityTest, StandingsAndPlaces) {
         std::vector<P> places;  // by seat
     };
     const Case cases[] = {
-        {"solo, equal totals in seat order", {30, 10, 30, 50}, false, {1, 0, 2, 3}, {P::Second, P::First, P::Third, P::Fourth}},
+        {"solo, equal totals in seat order",
+         {30, 10, 30, 50},
+         false,
+         {1, 0, 2, 3},
+         {P::Second, P::First, P::Third, P::Fourth}},
         {"team 1 leads", {30, 10, 20, 20}, true, {1, 3, 2, 0}, {P::Second, P::First, P::Second, P::First}},
-        {"equal team totals: team 0 first", {10, 20, 30, 20}, true, {0, 2, 1, 3}, {P::First, P::Second, P::First, P::Second}},
-        {"negative totals", {-100, 0, -300, 50}, false, {2, 0, 1, 3}, {P::Second, P::Third, P::First, P::Fourth}},
+        {"equal team totals: team 0 first",
+         {10, 20, 30, 20},
+         true,
+         {0, 2, 1, 3},
+         {P::First, P::Second, P::First, P::Second}},
+        {"negative totals",
+         {-100, 0, -300, 50},
+         false,
+         {2, 0, 1, 3},
+         {P::Second, P::Third, P::First, P::Fourth}},
     };
     for (const Case& c : cases) {
         Table t(c.totals);
@@ -86,31 +98,36 @@ TEST(TrixUtilityTest, StandingsAtARoundAndByRoundScore) {
     EXPECT_EQ(t.Seats(TrixUtility::GetPlayersSortedByRoundScore(t.list)), (std::vector<int>{1, 3, 2, 0}));
 
     TrixOptions solo;
-    EXPECT_EQ(t.Seats(TrixUtility::GetPlayersSortedByTotalScoreAtRound(0, t.list, solo)), (std::vector<int>{0, 1, 2, 3}));
-    EXPECT_EQ(t.Seats(TrixUtility::GetPlayersSortedByTotalScoreAtRound(1, t.list, solo)), (std::vector<int>{2, 1, 3, 0}));
+    EXPECT_EQ(t.Seats(TrixUtility::GetPlayersSortedByTotalScoreAtRound(0, t.list, solo)),
+              (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(t.Seats(TrixUtility::GetPlayersSortedByTotalScoreAtRound(1, t.list, solo)),
+              (std::vector<int>{2, 1, 3, 0}));
 
     // Team game: the teams are ordered by their current totals (team 0: 40 - 100 = -60, team 1: -5),
     // the seats within a team by their totals after the entry asked for.
     TrixOptions team;
     team.isTeamGame = true;
     t.seats[0].scores.scores[0] = 7;
-    EXPECT_EQ(t.Seats(TrixUtility::GetPlayersSortedByTotalScoreAtRound(0, t.list, team)), (std::vector<int>{2, 0, 1, 3}));
+    EXPECT_EQ(t.Seats(TrixUtility::GetPlayersSortedByTotalScoreAtRound(0, t.list, team)),
+              (std::vector<int>{2, 0, 1, 3}));
     EXPECT_EQ(TrixUtility::GetTeamScores(t.list), (std::array<int32_t, 2>{-60, -5}));
     EXPECT_EQ(TrixUtility::GetTeamScore(t.list, 1), -5);
 }
 
 TEST(TrixUtilityTest, DomainHelpers) {
     EXPECT_EQ(TrixUtility::GetAllDomains(),
-              (std::vector<Domains>{Domains::Diamonds, Domains::Eats, Domains::King, Domains::Queens, Domains::Trix}));
+              (std::vector<Domains>{Domains::Diamonds, Domains::Eats, Domains::King, Domains::Queens,
+                                    Domains::Trix}));
     auto m = TrixUtility::GetDomainMultipliers({Domains::Queens, Domains::Queens, Domains::Trix}, true);
-    EXPECT_EQ(m.Keys(), (std::vector<Domains>{Domains::Queens, Domains::Trix, Domains::Diamonds, Domains::Eats,
-                                             Domains::King}));
+    EXPECT_EQ(m.Keys(), (std::vector<Domains>{Domains::Queens, Domains::Trix, Domains::Diamonds,
+                                              Domains::Eats, Domains::King}));
     EXPECT_EQ(m.Values(), (std::vector<int32_t>{2, 1, 0, 0, 0}));
     auto n = TrixUtility::GetDomainMultipliers({Domains::Eats}, false);
     EXPECT_EQ(n.Keys(), std::vector<Domains>{Domains::Eats});
 
     Table t({0, 0, 0, 0});
-    t.seats[0].scores.AppendToLastScore({{K::KReductionByMe, -75}, {K::RoundScore, -75}});  // reductions do not count
+    t.seats[0].scores.AppendToLastScore(
+        {{K::KReductionByMe, -75}, {K::RoundScore, -75}});  // reductions do not count
     t.seats[1].scores.AppendToLastScore({{K::DiamondsCount, 1}, {K::Diamonds, 10}, {K::RoundScore, 10}});
     t.seats[2].scores.AppendToLastScore({{K::HQSuperToMe, 100}, {K::KNormal, 75}, {K::RoundScore, 175}});
     t.seats[3].scores.AppendToLastScore({{K::Diamonds, 10}, {K::EatsCount, 1}, {K::RoundScore, 10}});
@@ -129,12 +146,18 @@ TEST(TrixUtilityTest, DeclarationCards) {
         CardSuit suit;
     };
     const Case cases[] = {
-        {Declares::Nothing, CardRank::NotSet, CardSuit::NotSet},   {Declares::NormalSQ, CardRank::Queen, CardSuit::Spades},
-        {Declares::NormalHQ, CardRank::Queen, CardSuit::Hearts},   {Declares::NormalCQ, CardRank::Queen, CardSuit::Clubs},
-        {Declares::NormalDQ, CardRank::Queen, CardSuit::Diamonds}, {Declares::NormalK, CardRank::King, CardSuit::Hearts},
-        {Declares::SuperK, CardRank::King, CardSuit::Hearts},      {Declares::SuperSQ, CardRank::Queen, CardSuit::Spades},
-        {Declares::SuperHQ, CardRank::Queen, CardSuit::Hearts},    {Declares::SuperCQ, CardRank::Queen, CardSuit::Clubs},
-        {Declares::SuperDQ, CardRank::Queen, CardSuit::Diamonds},  {static_cast<Declares>(11), CardRank::NotSet, CardSuit::NotSet},
+        {Declares::Nothing, CardRank::NotSet, CardSuit::NotSet},
+        {Declares::NormalSQ, CardRank::Queen, CardSuit::Spades},
+        {Declares::NormalHQ, CardRank::Queen, CardSuit::Hearts},
+        {Declares::NormalCQ, CardRank::Queen, CardSuit::Clubs},
+        {Declares::NormalDQ, CardRank::Queen, CardSuit::Diamonds},
+        {Declares::NormalK, CardRank::King, CardSuit::Hearts},
+        {Declares::SuperK, CardRank::King, CardSuit::Hearts},
+        {Declares::SuperSQ, CardRank::Queen, CardSuit::Spades},
+        {Declares::SuperHQ, CardRank::Queen, CardSuit::Hearts},
+        {Declares::SuperCQ, CardRank::Queen, CardSuit::Clubs},
+        {Declares::SuperDQ, CardRank::Queen, CardSuit::Diamonds},
+        {static_cast<Declares>(11), CardRank::NotSet, CardSuit::NotSet},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TrixUtility::GetDeclareRank(c.d), c.rank) << static_cast<int>(c.d);

@@ -95,7 +95,8 @@ int RunDuplicate(const TrixTesterCommandLine& options) {
     std::cout.flush();
     std::fprintf(stderr, "%d games: %.1f games per second\n", 2 * options.games, result.gamesPerSecond);
     if (result.unfinishedSeeds) {
-        std::fprintf(stderr, "%d of %d seeds had a game that did not end\n", result.unfinishedSeeds, options.games);
+        std::fprintf(stderr, "%d of %d seeds had a game that did not end\n", result.unfinishedSeeds,
+                     options.games);
         return 1;
     }
     return 0;

@@ -13,7 +13,8 @@ const char* const RefKey = "$ref";
 const char* const CommentKey = "$comment";
 }  // namespace
 
-RuleAssetBuilder::RuleAssetBuilder(const RuleAssetRegistry& registry, std::string fileName, const RuleJson* nodesTable)
+RuleAssetBuilder::RuleAssetBuilder(const RuleAssetRegistry& registry, std::string fileName,
+                                   const RuleJson* nodesTable)
     : registry_(registry), fileName_(std::move(fileName)), nodesTable_(nodesTable) {}
 
 RuleAssetBuilder::PathScope::PathScope(RuleAssetBuilder& builder, std::string part, bool asIndex)
@@ -24,7 +25,9 @@ RuleAssetBuilder::PathScope::PathScope(RuleAssetBuilder& builder, std::string pa
         builder_.path_.push_back(std::move(part));
 }
 
-RuleAssetBuilder::PathScope::~PathScope() { builder_.path_ = std::move(saved_); }
+RuleAssetBuilder::PathScope::~PathScope() {
+    builder_.path_ = std::move(saved_);
+}
 
 std::string RuleAssetBuilder::CurrentPath() const {
     std::string result;
@@ -81,7 +84,8 @@ std::shared_ptr<RuleNode> RuleAssetBuilder::BuildNodeById(const std::string& id)
 }
 
 std::shared_ptr<RuleNode> RuleAssetBuilder::BuildInline(const RuleJson& value, const std::string& nodeName) {
-    if (!value.is_object()) Fail(nodeName, "", "expected a node object with \"$class\", got " + detail::Describe(value));
+    if (!value.is_object())
+        Fail(nodeName, "", "expected a node object with \"$class\", got " + detail::Describe(value));
     if (!value.contains(ClassKey) || !value[ClassKey].is_string())
         Fail(nodeName, "", "the node has no \"$class\" text");
     const std::string className = value[ClassKey].get<std::string>();

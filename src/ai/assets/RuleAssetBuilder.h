@@ -49,7 +49,8 @@ public:
 
 private:
     std::shared_ptr<RuleNode> BuildInline(const RuleJson& value, const std::string& nodeName);
-    [[noreturn]] void Fail(const std::string& nodeName, const std::string& className, const std::string& problem) const;
+    [[noreturn]] void Fail(const std::string& nodeName, const std::string& className,
+                           const std::string& problem) const;
 
     const RuleAssetRegistry& registry_;
     std::string fileName_;

@@ -24,7 +24,8 @@ std::shared_ptr<const T> BuildManager(RuleAssetBuilder& builder, const RuleJson&
 
 }  // namespace
 
-RuleSetLoadResult RuleAssetLoader::LoadFile(const std::filesystem::path& path, const RuleAssetRegistry& registry) {
+RuleSetLoadResult RuleAssetLoader::LoadFile(const std::filesystem::path& path,
+                                            const RuleAssetRegistry& registry) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return {nullptr, path.string() + ": the rule asset cannot be opened"};
     std::ostringstream text;
@@ -44,8 +45,8 @@ RuleSetLoadResult RuleAssetLoader::LoadText(const std::string& text, const std::
     if (!root.is_object()) return {nullptr, fileName + ": the rule asset must be a JSON object"};
     for (auto it = root.begin(); it != root.end(); ++it) {
         const std::string& key = it.key();
-        if (key != "nodes" && key != "domainManager" && key != "objectiveManager" && key != "declareManager" &&
-            key != "$comment")
+        if (key != "nodes" && key != "domainManager" && key != "objectiveManager" &&
+            key != "declareManager" && key != "$comment")
             return {nullptr, fileName + ": unknown top-level entry \"" + key + "\""};
     }
     const RuleJson* nodes = root.contains("nodes") ? &root["nodes"] : nullptr;

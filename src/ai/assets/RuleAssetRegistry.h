@@ -55,8 +55,10 @@ public:
         ClassBinder& Field(const std::string& fieldName, M C::*member, FieldRule rule = FieldRule::Any) {
             static_assert(std::is_base_of_v<C, T>, "the member must belong to the registered class");
             if (spec_.fields.count(fieldName) != 0)
-                throw std::logic_error("field \"" + fieldName + "\" of " + spec_.name + " is registered twice");
-            spec_.fields[fieldName] = [member, rule](RuleNode& node, const RuleJson& value, RuleAssetBuilder& builder) {
+                throw std::logic_error("field \"" + fieldName + "\" of " + spec_.name +
+                                       " is registered twice");
+            spec_.fields[fieldName] = [member, rule](RuleNode& node, const RuleJson& value,
+                                                     RuleAssetBuilder& builder) {
                 M parsed = RuleFieldReader<M>::Read(value, builder);
                 const std::string problem = RuleFieldReader<M>::Check(parsed, rule);
                 if (!problem.empty()) throw RuleAssetError(problem);
@@ -64,7 +66,8 @@ public:
             };
             // Checked on the finished node, so a field the asset left out is caught too.
             spec_.checks.push_back([member, rule, fieldName](const RuleNode& node) -> std::string {
-                const std::string problem = RuleFieldReader<M>::Check(static_cast<const T&>(node).*member, rule);
+                const std::string problem =
+                    RuleFieldReader<M>::Check(static_cast<const T&>(node).*member, rule);
                 return problem.empty() ? std::string() : "field \"" + fieldName + "\": " + problem;
             });
             return *this;

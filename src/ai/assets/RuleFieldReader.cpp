@@ -15,7 +15,8 @@ int32_t ReadInt(const RuleJson& value) {
     if (value.is_number_integer()) {
         if (value.is_number_unsigned()) {
             const auto u = value.get<uint64_t>();
-            if (u <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return static_cast<int32_t>(u);
+            if (u <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
+                return static_cast<int32_t>(u);
         } else {
             const auto i = value.get<int64_t>();
             if (i >= std::numeric_limits<int32_t>::min() && i <= std::numeric_limits<int32_t>::max())
@@ -29,7 +30,8 @@ int32_t ReadInt(const RuleJson& value) {
 float ReadFloat(const RuleJson& value) {
     if (value.is_number()) {
         const double d = value.get<double>();
-        if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max()) return static_cast<float>(d);
+        if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max())
+            return static_cast<float>(d);
         throw RuleAssetError("the number " + Describe(value) + " does not fit a float");
     }
     throw RuleAssetError("expected a number, got " + Describe(value));
@@ -82,13 +84,15 @@ Ai::CardPtr ReadCard(const RuleJson& value) {
             return Ai::Card::Make(static_cast<Ai::Suit>(s), static_cast<Ai::CardValue>(v));
         }
     }
-    throw RuleAssetError("expected a card (\"Queen of Spades\" or {\"suit\": \"Spades\", \"value\": \"Queen\"}), got " +
-                         Describe(value));
+    throw RuleAssetError(
+        "expected a card (\"Queen of Spades\" or {\"suit\": \"Spades\", \"value\": \"Queen\"}), got " +
+        Describe(value));
 }
 
 Ai::DomainType ReadDomainKey(const std::string& key) {
     return static_cast<Ai::DomainType>(ReadEnum(
-        RuleJson(key), "DomainType", [](int32_t v) { return Ai::ToString(static_cast<Ai::DomainType>(v)); }, 0, 4));
+        RuleJson(key), "DomainType", [](int32_t v) { return Ai::ToString(static_cast<Ai::DomainType>(v)); },
+        0, 4));
 }
 
 std::string CheckSuit(Ai::Suit suit, FieldRule rule) {

@@ -35,20 +35,21 @@ float ReadFloat(const RuleJson& value);
 bool ReadBool(const RuleJson& value);
 std::string ReadString(const RuleJson& value);
 // By member name; the message lists the names.
-int32_t ReadEnum(const RuleJson& value, const char* typeName, const char* (*name)(int32_t), int32_t first, int32_t last);
+int32_t ReadEnum(const RuleJson& value, const char* typeName, const char* (*name)(int32_t), int32_t first,
+                 int32_t last);
 Ai::CardPtr ReadCard(const RuleJson& value);
 Ai::DomainType ReadDomainKey(const std::string& key);
 std::string CheckSuit(Ai::Suit suit, FieldRule rule);
 
 template <class E>
 struct EnumInfo;
-#define OUDIRO_RULE_ENUM(E, name, first, last)                                                   \
-    template <>                                                                                  \
-    struct EnumInfo<E> {                                                                         \
-        static constexpr const char* Name = name;                                                \
-        static const char* NameOf(int32_t v) { return Ai::ToString(static_cast<E>(v)); }         \
-        static constexpr int32_t First = first;                                                  \
-        static constexpr int32_t Last = last;                                                    \
+#define OUDIRO_RULE_ENUM(E, name, first, last)                                           \
+    template <>                                                                          \
+    struct EnumInfo<E> {                                                                 \
+        static constexpr const char* Name = name;                                        \
+        static const char* NameOf(int32_t v) { return Ai::ToString(static_cast<E>(v)); } \
+        static constexpr int32_t First = first;                                          \
+        static constexpr int32_t Last = last;                                            \
     };
 OUDIRO_RULE_ENUM(Ai::Suit, "Suit", 0, 4)
 OUDIRO_RULE_ENUM(Ai::CardValue, "CardValue", 0, 14)
@@ -135,11 +136,13 @@ struct RuleFieldReader<std::shared_ptr<const B>, std::enable_if_t<std::is_base_o
         std::shared_ptr<RuleNode> node = builder.BuildNode(v);
         auto typed = std::dynamic_pointer_cast<const B>(node);
         if (!typed)
-            throw RuleAssetError(std::string("expected a ") + B::KindName + ", got \"" + builder.ClassNameOf(node.get()) + "\"");
+            throw RuleAssetError(std::string("expected a ") + B::KindName + ", got \"" +
+                                 builder.ClassNameOf(node.get()) + "\"");
         return typed;
     }
     static std::string Check(const std::shared_ptr<const B>& node, FieldRule) {
-        return node ? std::string() : std::string("a ") + B::KindName + " is needed (an inline node or {\"$ref\": id})";
+        return node ? std::string()
+                    : std::string("a ") + B::KindName + " is needed (an inline node or {\"$ref\": id})";
     }
 };
 
@@ -147,7 +150,8 @@ struct RuleFieldReader<std::shared_ptr<const B>, std::enable_if_t<std::is_base_o
 template <class V, class Map>
 struct RuleDomainMapReader {
     static Map Read(const RuleJson& v, RuleAssetBuilder& builder) {
-        if (!v.is_object()) throw RuleAssetError("expected an object keyed by contract, got " + detail::Describe(v));
+        if (!v.is_object())
+            throw RuleAssetError("expected an object keyed by contract, got " + detail::Describe(v));
         Map result;
         for (auto it = v.begin(); it != v.end(); ++it) {
             const Ai::DomainType key = detail::ReadDomainKey(it.key());
@@ -172,7 +176,8 @@ struct RuleDomainMapReader {
 };
 
 template <class V>
-struct RuleFieldReader<OrderedMap<Ai::DomainType, V>> : RuleDomainMapReader<V, OrderedMap<Ai::DomainType, V>> {};
+struct RuleFieldReader<OrderedMap<Ai::DomainType, V>>
+    : RuleDomainMapReader<V, OrderedMap<Ai::DomainType, V>> {};
 template <class V>
 struct RuleFieldReader<IterableDictionary<Ai::DomainType, V>>
     : RuleDomainMapReader<V, IterableDictionary<Ai::DomainType, V>> {};

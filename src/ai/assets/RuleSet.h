@@ -19,7 +19,9 @@ public:
     std::shared_ptr<const ObjectiveManager> objectiveManager;
     std::shared_ptr<const DeclareManager> declareManager;
 
-    AiSettings Settings() const { return {domainManager.get(), objectiveManager.get(), declareManager.get()}; }
+    AiSettings Settings() const {
+        return {domainManager.get(), objectiveManager.get(), declareManager.get()};
+    }
 };
 
 // The loader's answer: the rules, or the reason they were refused (naming the file and the node).

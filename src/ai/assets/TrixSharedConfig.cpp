@@ -7,11 +7,14 @@
 namespace oudiro {
 
 std::filesystem::path TrixSharedConfig::AssetFolder() {
-    if (const char* folder = std::getenv("OUDIRO_ASSET_DIR"); folder != nullptr && *folder != '\0') return folder;
+    if (const char* folder = std::getenv("OUDIRO_ASSET_DIR"); folder != nullptr && *folder != '\0')
+        return folder;
     return OUDIRO_DEFAULT_ASSET_DIR;
 }
 
-TrixSharedConfig::LoadResult TrixSharedConfig::Load() { return Load(AssetFolder() / RuleAssetFile); }
+TrixSharedConfig::LoadResult TrixSharedConfig::Load() {
+    return Load(AssetFolder() / RuleAssetFile);
+}
 
 TrixSharedConfig::LoadResult TrixSharedConfig::Load(const std::filesystem::path& ruleAssetPath) {
     RuleSetLoadResult loaded = RuleAssetLoader::LoadFile(ruleAssetPath);

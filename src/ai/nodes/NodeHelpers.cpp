@@ -13,7 +13,9 @@ bool AllPlayed(const Memory& memory, const CardList& cards) {
     return std::all_of(cards.begin(), cards.end(), [&](const CardPtr& c) { return memory.IsCardPlayed(*c); });
 }
 
-bool AnyIn(const Deck& deck, const CardList& cards) { return deck.ContainsCards(cards); }
+bool AnyIn(const Deck& deck, const CardList& cards) {
+    return deck.ContainsCards(cards);
+}
 
 bool ContainsSuit(const std::vector<Suit>& suits, Suit suit) {
     return std::find(suits.begin(), suits.end(), suit) != suits.end();
@@ -24,7 +26,9 @@ bool HasLedSuitCandidate(const AiController& ai, const Deck& cards) {
     return led != Suit::None && !cards.SuitCards(led).empty();
 }
 
-bool IsVoid(const AiController& ai, const Deck& cards) { return cards.SuitCards(ai.CurrentPlayedSuit()).empty(); }
+bool IsVoid(const AiController& ai, const Deck& cards) {
+    return cards.SuitCards(ai.CurrentPlayedSuit()).empty();
+}
 
 Deck ComparisonDeck(const AiController& ai, const CardList& cards) {
     Deck comparison(cards);

@@ -17,15 +17,25 @@ class Memory;
 // amount a node works out itself goes through the wrapping helpers too.
 namespace oudiro::Ai::NodeHelpers {
 
-inline int32_t Value(CardValue value) { return static_cast<int32_t>(value); }
-inline int32_t Negate(int32_t amount) { return WrapMul(-1, amount); }
-inline int32_t Times(int32_t amount, size_t count) { return WrapMul(amount, static_cast<int32_t>(count)); }
+inline int32_t Value(CardValue value) {
+    return static_cast<int32_t>(value);
+}
+inline int32_t Negate(int32_t amount) {
+    return WrapMul(-1, amount);
+}
+inline int32_t Times(int32_t amount, size_t count) {
+    return WrapMul(amount, static_cast<int32_t>(count));
+}
 
-inline void AddChance(DomainChance& chance, int32_t amount) { chance.Chance = WrapAdd(chance.Chance, amount); }
+inline void AddChance(DomainChance& chance, int32_t amount) {
+    chance.Chance = WrapAdd(chance.Chance, amount);
+}
 
 // What a card field holds before the asset sets it: a card of no suit and no value, which no deck
 // holds.
-inline CardPtr UnsetCard() { return std::make_shared<Card>(); }
+inline CardPtr UnsetCard() {
+    return std::make_shared<Card>();
+}
 
 // Every card of the list has been seen played this deal (an empty list counts as all played).
 bool AllPlayed(const Memory& memory, const CardList& cards);

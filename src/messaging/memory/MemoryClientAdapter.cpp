@@ -9,7 +9,9 @@
 
 namespace oudiro {
 
-MemoryClientAdapter::~MemoryClientAdapter() { TeardownClient(); }
+MemoryClientAdapter::~MemoryClientAdapter() {
+    TeardownClient();
+}
 
 void MemoryClientAdapter::SetupClient(INetworkClientEvents& clientEventsHandler, bool logging) {
     handler_ = &clientEventsHandler;

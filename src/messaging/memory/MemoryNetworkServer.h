@@ -17,7 +17,9 @@ namespace oudiro {
 // A transport server over a MemoryNetwork. Each poll takes at most MaxEventsPerPeerPerTick events
 // of each connection, so one peer's flood waits for later frames instead of stalling the others.
 template <class TPeer>
-class MemoryNetworkServer final : public NetworkServer<TPeer>, public INetworkDispatcher, public IMemoryListener {
+class MemoryNetworkServer final : public NetworkServer<TPeer>,
+                                  public INetworkDispatcher,
+                                  public IMemoryListener {
     using Base = NetworkServer<TPeer>;
 
 public:
@@ -49,7 +51,9 @@ public:
         return peers;
     }
 
-    void Accept(std::shared_ptr<MemoryConnection> connection) override { pending_.push_back(std::move(connection)); }
+    void Accept(std::shared_ptr<MemoryConnection> connection) override {
+        pending_.push_back(std::move(connection));
+    }
 
     void TickNetwork() override {
         for (auto& connection : std::exchange(pending_, {})) {

@@ -11,14 +11,16 @@ namespace oudiro {
 // The server end of one in-memory connection. It carries exactly the written bytes of each signal.
 class MemoryPeerAdapter final : public INetworkPeerAdapter {
 public:
-    explicit MemoryPeerAdapter(std::shared_ptr<MemoryConnection> connection) : connection_(std::move(connection)) {}
+    explicit MemoryPeerAdapter(std::shared_ptr<MemoryConnection> connection)
+        : connection_(std::move(connection)) {}
 
     bool IsConnected() const override { return connection_->IsOpen(); }
     std::string ipAddress() const override { return connection_->clientAddress; }
     void SendSignal(const SignalWriter& signal) override {
         if (!connection_->IsOpen()) return;
         auto written = signal.Written();
-        connection_->toClient.push_back({MemoryConnection::EventKind::Data, {written.begin(), written.end()}});
+        connection_->toClient.push_back(
+            {MemoryConnection::EventKind::Data, {written.begin(), written.end()}});
         ++sentCount;
     }
     void TrySendPing() override {}

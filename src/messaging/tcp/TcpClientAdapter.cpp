@@ -12,7 +12,9 @@ namespace oudiro {
 
 TcpClientAdapter::TcpClientAdapter() = default;
 
-TcpClientAdapter::~TcpClientAdapter() { TeardownClient(); }
+TcpClientAdapter::~TcpClientAdapter() {
+    TeardownClient();
+}
 
 void TcpClientAdapter::SetupClient(INetworkClientEvents& clientEventsHandler, bool logging) {
     handler_ = &clientEventsHandler;
@@ -55,7 +57,9 @@ void TcpClientAdapter::SendSignal(const SignalWriter& signal) {
     if (client_) client_->Send(signal.Buffer());
 }
 
-void TcpClientAdapter::SendPong() { SendSignal(TcpConstants::PingPongPacket()); }
+void TcpClientAdapter::SendPong() {
+    SendSignal(TcpConstants::PingPongPacket());
+}
 
 void TcpClientAdapter::Disconnect() {
     if (client_) client_->Disconnect();

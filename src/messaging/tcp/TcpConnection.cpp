@@ -15,7 +15,8 @@ void TcpFlow::Release(size_t bytes) {
 
 bool CheckTcpMessageSize(size_t size, size_t maxMessageSize) {
     if (size > 0 && size <= maxMessageSize) return true;
-    WirefoldDebug::LogError(TcpLogCategory, "Message of " + std::to_string(size) + " bytes not sent: a message holds 1 to " +
+    WirefoldDebug::LogError(TcpLogCategory, "Message of " + std::to_string(size) +
+                                                " bytes not sent: a message holds 1 to " +
                                                 std::to_string(maxMessageSize) + " bytes.");
     return false;
 }
@@ -79,18 +80,19 @@ void TcpConnection::OnDeadline() {
 }
 
 void TcpConnection::Read() {
-    socket_.async_read_some(asio::buffer(readBuffer_), [self = shared_from_this()](const asio::error_code& ec, size_t n) {
+    socket_.async_read_some(asio::buffer(readBuffer_), [self = shared_from_this()](const asio::error_code& ec,
+                                                                                   size_t n) {
         if (self->closed_) return;
         if (ec) {
             self->Close();
             return;
         }
         self->deadline_.expires_after(self->settings_.receiveTimeout);
-        bool ok = self->reader_.Feed(std::span<const uint8_t>(self->readBuffer_.data(), n),
-                                     [&](std::vector<uint8_t>&& message) {
-                                         self->flow_->queuedBytes += message.size();
-                                         self->queue_->Push({TcpEvent::Kind::Data, self->id_, std::move(message), {}, self->flow_});
-                                     });
+        bool ok = self->reader_.Feed(
+            std::span<const uint8_t>(self->readBuffer_.data(), n), [&](std::vector<uint8_t>&& message) {
+                self->flow_->queuedBytes += message.size();
+                self->queue_->Push({TcpEvent::Kind::Data, self->id_, std::move(message), {}, self->flow_});
+            });
         if (!ok) {
             self->Fail("Connection " + std::to_string(self->id_) + " closed: message length " +
                        std::to_string(self->reader_.BadLength()) + " is outside 1.." +
@@ -122,8 +124,8 @@ void TcpConnection::Send(std::shared_ptr<const std::vector<uint8_t>> frame) {
     if (closed_ || closeAfterWrites_) return;
     queuedWriteBytes_ += frame->size();
     if (queuedWriteBytes_ > settings_.maxQueuedSendBytes) {
-        Fail("Connection " + std::to_string(id_) + " closed: more than " + std::to_string(settings_.maxQueuedSendBytes) +
-             " bytes wait to be sent.");
+        Fail("Connection " + std::to_string(id_) + " closed: more than " +
+             std::to_string(settings_.maxQueuedSendBytes) + " bytes wait to be sent.");
         return;
     }
     writes_.push_back(std::move(frame));
@@ -137,17 +139,18 @@ void TcpConnection::Write() {
         return;
     }
     writing_ = true;
-    asio::async_write(socket_, asio::buffer(*writes_.front()), [self = shared_from_this()](const asio::error_code& ec, size_t) {
-        self->writing_ = false;
-        if (self->closed_) return;
-        if (ec) {
-            self->Close();
-            return;
-        }
-        self->queuedWriteBytes_ -= self->writes_.front()->size();
-        self->writes_.pop_front();
-        self->Write();
-    });
+    asio::async_write(socket_, asio::buffer(*writes_.front()),
+                      [self = shared_from_this()](const asio::error_code& ec, size_t) {
+                          self->writing_ = false;
+                          if (self->closed_) return;
+                          if (ec) {
+                              self->Close();
+                              return;
+                          }
+                          self->queuedWriteBytes_ -= self->writes_.front()->size();
+                          self->writes_.pop_front();
+                          self->Write();
+                      });
 }
 
 void TcpConnection::CloseAfterWrites() {

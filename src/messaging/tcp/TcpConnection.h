@@ -80,8 +80,9 @@ private:
 // Disconnected exactly once.
 class TcpConnection : public std::enable_shared_from_this<TcpConnection> {
 public:
-    TcpConnection(asio::io_context& io, asio::ip::tcp::socket socket, int32_t id, const TcpTransportSettings& settings,
-                  std::shared_ptr<TcpEventQueue> queue, std::function<void(int32_t)> onClosed);
+    TcpConnection(asio::io_context& io, asio::ip::tcp::socket socket, int32_t id,
+                  const TcpTransportSettings& settings, std::shared_ptr<TcpEventQueue> queue,
+                  std::function<void(int32_t)> onClosed);
 
     // Reports Connected and starts reading.
     void Start();

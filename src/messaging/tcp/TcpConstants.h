@@ -16,7 +16,8 @@ struct TcpConstants {
     static constexpr size_t ClientEventsPerFrame = 100;
     static constexpr size_t ServerEventsPerFrame = 100000;
 
-    // The 64-byte buffer of a writer on the ping channel: 5F 00 and 62 zeros. Made once, shared by every send.
+    // The 64-byte buffer of a writer on the ping channel: 5F 00 and 62 zeros. Made once, shared by every
+    // send.
     static const SignalWriter& PingPongPacket();
 };
 

@@ -52,7 +52,8 @@ public:
                 continue;
             }
             size_t take = std::min(body_.size() - bodyFill_, bytes.size() - i);
-            std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(i), take, body_.begin() + static_cast<std::ptrdiff_t>(bodyFill_));
+            std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(i), take,
+                        body_.begin() + static_cast<std::ptrdiff_t>(bodyFill_));
             bodyFill_ += take;
             i += take;
             if (bodyFill_ == body_.size()) {

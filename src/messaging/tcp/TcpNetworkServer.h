@@ -45,7 +45,8 @@ public:
             dispatcher_ = TcpDispatcher::CreateDispatcher(*this);
             connectedSub_ = transport_->OnConnected.Add([this](int32_t id) { Connected(id); });
             disconnectedSub_ = transport_->OnDisconnected.Add([this](int32_t id) { Disconnected(id); });
-            dataSub_ = transport_->OnData.Add([this](int32_t id, std::vector<uint8_t>& message) { Data(id, message); });
+            dataSub_ = transport_->OnData.Add(
+                [this](int32_t id, std::vector<uint8_t>& message) { Data(id, message); });
         }
         if (!transport_->IsActive()) transport_->Start(port);
         return IsListening();
@@ -83,7 +84,8 @@ private:
     void Disconnected(int32_t id) {
         auto it = peers_.find(id);
         if (it == peers_.end()) {
-            if (WirefoldDebug::logFailedPeerRemovals) WirefoldDebug::Log("Failed to remove peer " + std::to_string(id));
+            if (WirefoldDebug::logFailedPeerRemovals)
+                WirefoldDebug::Log("Failed to remove peer " + std::to_string(id));
             return;
         }
         PeerPtr peer = it->second;

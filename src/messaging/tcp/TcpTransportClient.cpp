@@ -74,25 +74,28 @@ struct TcpTransportClient::Impl {
         a->deadline.async_wait([this, a](const asio::error_code& ec) {
             if (!ec) Fail(a);
         });
-        a->resolver.async_resolve(host, port, [this, a](const asio::error_code& ec, asio::ip::tcp::resolver::results_type results) {
-            if (a->done) return;
-            if (ec) {
-                Fail(a);
-                return;
-            }
-            asio::async_connect(a->socket, results, [this, a](const asio::error_code& ec2, const asio::ip::tcp::endpoint&) {
+        a->resolver.async_resolve(
+            host, port, [this, a](const asio::error_code& ec, asio::ip::tcp::resolver::results_type results) {
                 if (a->done) return;
-                if (ec2) {
+                if (ec) {
                     Fail(a);
                     return;
                 }
-                a->done = true;
-                a->deadline.cancel();
-                if (attempt == a) attempt.reset();
-                connection = std::make_shared<TcpConnection>(io, std::move(a->socket), a->id, settings, queue, nullptr);
-                connection->Start();
+                asio::async_connect(a->socket, results,
+                                    [this, a](const asio::error_code& ec2, const asio::ip::tcp::endpoint&) {
+                                        if (a->done) return;
+                                        if (ec2) {
+                                            Fail(a);
+                                            return;
+                                        }
+                                        a->done = true;
+                                        a->deadline.cancel();
+                                        if (attempt == a) attempt.reset();
+                                        connection = std::make_shared<TcpConnection>(
+                                            io, std::move(a->socket), a->id, settings, queue, nullptr);
+                                        connection->Start();
+                                    });
             });
-        });
     }
 
     void AbandonOrClose(int32_t id) {
@@ -108,9 +111,12 @@ TcpTransportClient::~TcpTransportClient() = default;
 
 void TcpTransportClient::Connect(const std::string& hostnameOrIP, int port) {
     if (hostnameOrIP.empty()) throw std::invalid_argument("Cannot connect: no host name or address.");
-    if (port < 1 || port > 65535) throw std::invalid_argument("Cannot connect: port " + std::to_string(port) + " is outside 1..65535.");
+    if (port < 1 || port > 65535)
+        throw std::invalid_argument("Cannot connect: port " + std::to_string(port) + " is outside 1..65535.");
     int32_t id = attempt_ = attempt_ == INT32_MAX ? 1 : attempt_ + 1;
-    asio::post(impl_->io, [impl = impl_.get(), id, host = hostnameOrIP, port] { impl->Start(id, host, std::to_string(port)); });
+    asio::post(impl_->io, [impl = impl_.get(), id, host = hostnameOrIP, port] {
+        impl->Start(id, host, std::to_string(port));
+    });
 }
 
 bool TcpTransportClient::Send(std::span<const uint8_t> message) {
@@ -125,7 +131,9 @@ void TcpTransportClient::Disconnect() {
     asio::post(impl_->io, [impl = impl_.get(), id = attempt_] { impl->AbandonOrClose(id); });
 }
 
-size_t TcpTransportClient::QueuedEvents() const { return impl_->queue->Size(); }
+size_t TcpTransportClient::QueuedEvents() const {
+    return impl_->queue->Size();
+}
 
 size_t TcpTransportClient::Poll(size_t maxEvents) {
     std::weak_ptr<char> alive = alive_;
@@ -136,10 +144,18 @@ size_t TcpTransportClient::Poll(size_t maxEvents) {
         if (event.id != attempt_) continue;  // an attempt that a later Connect replaced
         ++delivered;
         switch (event.kind) {
-            case TcpEvent::Kind::Connected: OnConnected.Invoke(); break;
-            case TcpEvent::Kind::Data: OnData.Invoke(event.data); break;
-            case TcpEvent::Kind::Disconnected: OnDisconnected.Invoke(); break;
-            case TcpEvent::Kind::Error: WirefoldDebug::LogError(TcpLogCategory, event.text); break;
+            case TcpEvent::Kind::Connected:
+                OnConnected.Invoke();
+                break;
+            case TcpEvent::Kind::Data:
+                OnData.Invoke(event.data);
+                break;
+            case TcpEvent::Kind::Disconnected:
+                OnDisconnected.Invoke();
+                break;
+            case TcpEvent::Kind::Error:
+                WirefoldDebug::LogError(TcpLogCategory, event.text);
+                break;
         }
         if (alive.expired()) break;
     }

@@ -9,7 +9,6 @@ namespace oudiro {
 
 using namespace tcp_detail;
 
-
 // Everything below the main-thread surface. The acceptor and the connection table belong to the I/O
 // thread; the main thread reaches them only by posting work to it.
 struct TcpTransportServer::Impl {
@@ -17,7 +16,7 @@ struct TcpTransportServer::Impl {
     asio::executor_work_guard<asio::io_context::executor_type> work{io.get_executor()};
     std::shared_ptr<TcpEventQueue> queue = std::make_shared<TcpEventQueue>();
     TcpTransportSettings settings;
-    std::shared_ptr<asio::ip::tcp::acceptor> acceptor;  // I/O thread once listening
+    std::shared_ptr<asio::ip::tcp::acceptor> acceptor;                        // I/O thread once listening
     std::unordered_map<int32_t, std::shared_ptr<TcpConnection>> connections;  // I/O thread
     int32_t nextId = 0;                                                       // I/O thread
     std::thread thread;
@@ -39,7 +38,11 @@ struct TcpTransportServer::Impl {
             if (!a->is_open() || ec == asio::error::operation_aborted) return;
             if (ec) {
                 // Out of descriptors and the like: try again shortly instead of spinning.
-                queue->Push({TcpEvent::Kind::Error, 0, {}, "Accepting a connection failed: " + ec.message(), nullptr});
+                queue->Push({TcpEvent::Kind::Error,
+                             0,
+                             {},
+                             "Accepting a connection failed: " + ec.message(),
+                             nullptr});
                 auto retry = std::make_shared<asio::steady_timer>(io, std::chrono::milliseconds(100));
                 retry->async_wait([this, a, retry](const asio::error_code&) {
                     if (a->is_open()) Accept(a);
@@ -47,8 +50,9 @@ struct TcpTransportServer::Impl {
                 return;
             }
             int32_t id = NextId();
-            auto c = std::make_shared<TcpConnection>(io, std::move(socket), id, settings, queue,
-                                                     [this](int32_t closedId) { connections.erase(closedId); });
+            auto c =
+                std::make_shared<TcpConnection>(io, std::move(socket), id, settings, queue,
+                                                [this](int32_t closedId) { connections.erase(closedId); });
             connections[id] = c;
             c->Start();
             Accept(a);
@@ -94,7 +98,8 @@ bool TcpTransportServer::Start(int port) {
     if (!ec) acceptor->bind(endpoint, ec);
     if (!ec) acceptor->listen(asio::socket_base::max_listen_connections, ec);
     if (ec) {
-        WirefoldDebug::LogError(TcpLogCategory, "Cannot listen on port " + std::to_string(port) + ": " + ec.message());
+        WirefoldDebug::LogError(TcpLogCategory,
+                                "Cannot listen on port " + std::to_string(port) + ": " + ec.message());
         return false;
     }
     localPort_ = acceptor->local_endpoint(ec).port();
@@ -134,7 +139,9 @@ std::string TcpTransportServer::RemoteAddress(int32_t connectionId) const {
     return it == addresses_.end() ? std::string() : it->second;
 }
 
-size_t TcpTransportServer::QueuedEvents() const { return impl_->queue->Size(); }
+size_t TcpTransportServer::QueuedEvents() const {
+    return impl_->queue->Size();
+}
 
 size_t TcpTransportServer::Poll(size_t maxEvents) {
     std::weak_ptr<char> alive = alive_;

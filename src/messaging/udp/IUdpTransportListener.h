@@ -18,7 +18,8 @@ std::string_view UdpUnconnectedMessageTypeName(UdpUnconnectedMessageType type);
 // event or later; one that is never answered is dropped after the disconnect time-out.
 class UdpConnectionRequest {
 public:
-    UdpConnectionRequest(UdpTransportManager& manager, std::shared_ptr<UdpTransportPeer> peer, std::string key)
+    UdpConnectionRequest(UdpTransportManager& manager, std::shared_ptr<UdpTransportPeer> peer,
+                         std::string key)
         : manager_(manager), peer_(std::move(peer)), key_(std::move(key)) {}
 
     // The key the client sent.
@@ -39,10 +40,12 @@ public:
     virtual ~IUdpTransportListener() = default;
 
     virtual void OnPeerConnected(const std::shared_ptr<UdpTransportPeer>& peer) = 0;
-    virtual void OnPeerDisconnected(const std::shared_ptr<UdpTransportPeer>& peer, UdpDisconnectReason reason) = 0;
+    virtual void OnPeerDisconnected(const std::shared_ptr<UdpTransportPeer>& peer,
+                                    UdpDisconnectReason reason) = 0;
     virtual void OnNetworkError(std::string_view endPoint, std::string_view socketError) = 0;
     // The handler may take the bytes (std::move).
-    virtual void OnNetworkReceive(const std::shared_ptr<UdpTransportPeer>& peer, std::vector<uint8_t>& message) = 0;
+    virtual void OnNetworkReceive(const std::shared_ptr<UdpTransportPeer>& peer,
+                                  std::vector<uint8_t>& message) = 0;
     virtual void OnNetworkReceiveUnconnected(std::string_view endPoint, std::vector<uint8_t>& message,
                                              UdpUnconnectedMessageType messageType) = 0;
     virtual void OnNetworkLatencyUpdate(const std::shared_ptr<UdpTransportPeer>& peer, int latencyMs) = 0;

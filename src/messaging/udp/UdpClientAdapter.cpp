@@ -13,7 +13,9 @@ namespace oudiro {
 UdpClientAdapter::UdpClientAdapter(std::string connectionKey)
     : connectionKey_(UdpTransportExtensions::CheckConnectionKey(connectionKey)) {}
 
-UdpClientAdapter::~UdpClientAdapter() { TeardownClient(); }
+UdpClientAdapter::~UdpClientAdapter() {
+    TeardownClient();
+}
 
 void UdpClientAdapter::SetupClient(INetworkClientEvents& clientEventsHandler, bool logging) {
     handler_ = &clientEventsHandler;
@@ -68,7 +70,8 @@ void UdpClientAdapter::OnPeerConnected(const std::shared_ptr<UdpTransportPeer>&)
     if (handler_) handler_->DidConnect();
 }
 
-void UdpClientAdapter::OnPeerDisconnected(const std::shared_ptr<UdpTransportPeer>&, UdpDisconnectReason reason) {
+void UdpClientAdapter::OnPeerDisconnected(const std::shared_ptr<UdpTransportPeer>&,
+                                          UdpDisconnectReason reason) {
     if (isConnected_) {
         if (handler_) handler_->WillDisconnect();
         if (handler_) handler_->DidDisconnect();
@@ -83,7 +86,8 @@ void UdpClientAdapter::OnNetworkError(std::string_view endPoint, std::string_vie
     WirefoldDebug::LogNetworkError(endPoint, socketError);
 }
 
-void UdpClientAdapter::OnNetworkReceive(const std::shared_ptr<UdpTransportPeer>&, std::vector<uint8_t>& message) {
+void UdpClientAdapter::OnNetworkReceive(const std::shared_ptr<UdpTransportPeer>&,
+                                        std::vector<uint8_t>& message) {
     // The reader owns the bytes: a paused scope may read them frames later.
     if (handler_) handler_->ProcessSignal(std::make_unique<SignalReader>(std::move(message)));
 }

@@ -19,7 +19,9 @@ class UdpTransportManager;
 // reliable and ordered; the connection request carries the connection key, which the server checks
 // before the connection counts as up. The transport keeps the connection alive itself, so the ping
 // channel is not used. Unlike the TCP adapter it stays set up when a connection ends.
-class UdpClientAdapter final : public INetworkClientAdapter, public IUdpTransportListener, public INetworkDispatcher {
+class UdpClientAdapter final : public INetworkClientAdapter,
+                               public IUdpTransportListener,
+                               public INetworkDispatcher {
 public:
     static constexpr std::string_view LogCategory = "UdpClientAdapter";
 
@@ -40,9 +42,11 @@ public:
     std::string_view TypeName() const override { return "UdpClientAdapter"; }
 
     void OnPeerConnected(const std::shared_ptr<UdpTransportPeer>& peer) override;
-    void OnPeerDisconnected(const std::shared_ptr<UdpTransportPeer>& peer, UdpDisconnectReason reason) override;
+    void OnPeerDisconnected(const std::shared_ptr<UdpTransportPeer>& peer,
+                            UdpDisconnectReason reason) override;
     void OnNetworkError(std::string_view endPoint, std::string_view socketError) override;
-    void OnNetworkReceive(const std::shared_ptr<UdpTransportPeer>& peer, std::vector<uint8_t>& message) override;
+    void OnNetworkReceive(const std::shared_ptr<UdpTransportPeer>& peer,
+                          std::vector<uint8_t>& message) override;
     void OnNetworkReceiveUnconnected(std::string_view endPoint, std::vector<uint8_t>& message,
                                      UdpUnconnectedMessageType messageType) override;
     void OnNetworkLatencyUpdate(const std::shared_ptr<UdpTransportPeer>&, int) override {}

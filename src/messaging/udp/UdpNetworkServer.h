@@ -22,7 +22,9 @@ namespace oudiro {
 // the connection key; each accepted end becomes a new TPeer with a UdpPeerAdapter. Its
 // NetworkDispatcher polls the transport once per frame and every queued event is delivered.
 template <class TPeer>
-class UdpNetworkServer : public NetworkServer<TPeer>, public IUdpTransportListener, public INetworkDispatcher {
+class UdpNetworkServer : public NetworkServer<TPeer>,
+                         public IUdpTransportListener,
+                         public INetworkDispatcher {
     using Base = NetworkServer<TPeer>;
 
 public:
@@ -70,10 +72,12 @@ public:
         Base::PeerConnected(peer);
     }
 
-    void OnPeerDisconnected(const std::shared_ptr<UdpTransportPeer>& transportPeer, UdpDisconnectReason) override {
+    void OnPeerDisconnected(const std::shared_ptr<UdpTransportPeer>& transportPeer,
+                            UdpDisconnectReason) override {
         auto it = peers_.find(transportPeer->Id());
         if (it == peers_.end()) {
-            if (WirefoldDebug::logFailedPeerRemovals) WirefoldDebug::Log("Failed to remove peer " + transportPeer->Address());
+            if (WirefoldDebug::logFailedPeerRemovals)
+                WirefoldDebug::Log("Failed to remove peer " + transportPeer->Address());
             return;
         }
         PeerPtr peer = it->second;
@@ -85,7 +89,8 @@ public:
         WirefoldDebug::LogNetworkError(endPoint, socketError);
     }
 
-    void OnNetworkReceive(const std::shared_ptr<UdpTransportPeer>& transportPeer, std::vector<uint8_t>& message) override {
+    void OnNetworkReceive(const std::shared_ptr<UdpTransportPeer>& transportPeer,
+                          std::vector<uint8_t>& message) override {
         auto it = peers_.find(transportPeer->Id());
         if (it == peers_.end()) {
             WirefoldDebug::LogError("Received message from unknown peer.");

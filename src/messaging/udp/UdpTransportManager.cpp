@@ -22,20 +22,32 @@ namespace oudiro {
 
 std::string_view UdpDisconnectReasonName(UdpDisconnectReason reason) {
     switch (reason) {
-        case UdpDisconnectReason::ConnectionFailed: return "ConnectionFailed";
-        case UdpDisconnectReason::Timeout: return "Timeout";
-        case UdpDisconnectReason::RemoteConnectionClose: return "RemoteConnectionClose";
-        case UdpDisconnectReason::DisconnectPeerCalled: return "DisconnectPeerCalled";
-        case UdpDisconnectReason::ConnectionRejected: return "ConnectionRejected";
-        case UdpDisconnectReason::ReceiveQueueFull: return "ReceiveQueueFull";
+        case UdpDisconnectReason::ConnectionFailed:
+            return "ConnectionFailed";
+        case UdpDisconnectReason::Timeout:
+            return "Timeout";
+        case UdpDisconnectReason::RemoteConnectionClose:
+            return "RemoteConnectionClose";
+        case UdpDisconnectReason::DisconnectPeerCalled:
+            return "DisconnectPeerCalled";
+        case UdpDisconnectReason::ConnectionRejected:
+            return "ConnectionRejected";
+        case UdpDisconnectReason::ReceiveQueueFull:
+            return "ReceiveQueueFull";
     }
     return "Unknown";
 }
 
-std::string_view UdpUnconnectedMessageTypeName(UdpUnconnectedMessageType) { return "BasicMessage"; }
+std::string_view UdpUnconnectedMessageTypeName(UdpUnconnectedMessageType) {
+    return "BasicMessage";
+}
 
-void UdpConnectionRequest::Accept() { manager_.Answer(peer_, true); }
-void UdpConnectionRequest::Reject() { manager_.Answer(peer_, false); }
+void UdpConnectionRequest::Accept() {
+    manager_.Answer(peer_, true);
+}
+void UdpConnectionRequest::Reject() {
+    manager_.Answer(peer_, false);
+}
 
 namespace {
 
@@ -116,7 +128,9 @@ private:
     int fd_;
 };
 
-void FreeVectorPacket(ENetPacket* packet) { delete static_cast<std::vector<uint8_t>*>(packet->userData); }
+void FreeVectorPacket(ENetPacket* packet) {
+    delete static_cast<std::vector<uint8_t>*>(packet->userData);
+}
 
 }  // namespace
 
@@ -251,7 +265,8 @@ struct UdpTransportManager::Impl {
     }
 
     // Closes from this end; with a reason the owner hears of it in the next poll.
-    void CloseLocal(ENetPeer* peer, UdpWire::DisconnectCode code, bool flushFirst, std::optional<UdpDisconnectReason> reason) {
+    void CloseLocal(ENetPeer* peer, UdpWire::DisconnectCode code, bool flushFirst,
+                    std::optional<UdpDisconnectReason> reason) {
         auto* state = static_cast<PeerState*>(peer->data);
         if (state && reason && state->Reportable()) PushDisconnected(state->handle, *reason);
         Forget(peer);
@@ -267,8 +282,8 @@ struct UdpTransportManager::Impl {
     }
 
     void SendPacket(ENetPeer* peer, std::unique_ptr<std::vector<uint8_t>> bytes) {
-        ENetPacket* packet =
-            enet_packet_create(bytes->data(), bytes->size(), ENET_PACKET_FLAG_RELIABLE | ENET_PACKET_FLAG_NO_ALLOCATE);
+        ENetPacket* packet = enet_packet_create(bytes->data(), bytes->size(),
+                                                ENET_PACKET_FLAG_RELIABLE | ENET_PACKET_FLAG_NO_ALLOCATE);
         if (!packet) return;
         packet->userData = bytes.release();
         packet->freeCallback = FreeVectorPacket;
@@ -281,12 +296,13 @@ struct UdpTransportManager::Impl {
             case ENET_EVENT_TYPE_CONNECT:
                 if (state) {
                     if (state->stage == PeerState::Stage::Connecting) {
-                        SendPacket(event.peer, std::make_unique<std::vector<uint8_t>>(UdpWire::Hello(state->key)));
+                        SendPacket(event.peer,
+                                   std::make_unique<std::vector<uint8_t>>(UdpWire::Hello(state->key)));
                         SetStage(*state, PeerState::Stage::AwaitingWelcome);
                     }
                 } else {
-                    auto handle = std::make_shared<UdpTransportPeer>(++nextPeerId, AddressText(event.peer->address),
-                                                                     event.peer->address.port);
+                    auto handle = std::make_shared<UdpTransportPeer>(
+                        ++nextPeerId, AddressText(event.peer->address), event.peer->address.port);
                     state = new PeerState{handle, PeerState::Stage::Pending, enet_time_get(), {}, false, 0};
                     event.peer->data = state;
                     byId[handle->Id()] = event.peer;
@@ -294,7 +310,8 @@ struct UdpTransportManager::Impl {
                 }
                 break;
             case ENET_EVENT_TYPE_RECEIVE:
-                Receive(event.peer, state, std::span<const uint8_t>(event.packet->data, event.packet->dataLength));
+                Receive(event.peer, state,
+                        std::span<const uint8_t>(event.packet->data, event.packet->dataLength));
                 enet_packet_destroy(event.packet);
                 break;
             case ENET_EVENT_TYPE_DISCONNECT:
@@ -309,12 +326,16 @@ struct UdpTransportManager::Impl {
     }
 
     static UdpDisconnectReason ReasonOf(const PeerState& state, enet_uint32 code) {
-        if (state.outgoing && state.stage == PeerState::Stage::Connecting) return UdpDisconnectReason::ConnectionFailed;
+        if (state.outgoing && state.stage == PeerState::Stage::Connecting)
+            return UdpDisconnectReason::ConnectionFailed;
         switch (static_cast<UdpWire::DisconnectCode>(code)) {
-            case UdpWire::DisconnectCode::Rejected: return UdpDisconnectReason::ConnectionRejected;
+            case UdpWire::DisconnectCode::Rejected:
+                return UdpDisconnectReason::ConnectionRejected;
             case UdpWire::DisconnectCode::Closed:
-            case UdpWire::DisconnectCode::Overloaded: return UdpDisconnectReason::RemoteConnectionClose;
-            case UdpWire::DisconnectCode::None: break;
+            case UdpWire::DisconnectCode::Overloaded:
+                return UdpDisconnectReason::RemoteConnectionClose;
+            case UdpWire::DisconnectCode::None:
+                break;
         }
         return UdpDisconnectReason::Timeout;
     }
@@ -341,7 +362,8 @@ struct UdpTransportManager::Impl {
                     PushPeerEvent(UdpEvent::Kind::Connected, state->handle);
                 } else {
                     PushUnconnected(peer, bytes);
-                    CloseLocal(peer, UdpWire::DisconnectCode::Closed, false, UdpDisconnectReason::ConnectionFailed);
+                    CloseLocal(peer, UdpWire::DisconnectCode::Closed, false,
+                               UdpDisconnectReason::ConnectionFailed);
                 }
                 return;
             case PeerState::Stage::Connecting:
@@ -354,7 +376,8 @@ struct UdpTransportManager::Impl {
                     PushError("Peer " + state->handle->EndPoint() + " disconnected: more than " +
                               std::to_string(maxQueuedReceiveBytes) + " received bytes waited to be read.");
                     state->handle->queuedReceiveBytes_ -= bytes.size();
-                    CloseLocal(peer, UdpWire::DisconnectCode::Overloaded, false, UdpDisconnectReason::ReceiveQueueFull);
+                    CloseLocal(peer, UdpWire::DisconnectCode::Overloaded, false,
+                               UdpDisconnectReason::ReceiveQueueFull);
                     return;
                 }
                 UdpEvent e;
@@ -383,11 +406,13 @@ struct UdpTransportManager::Impl {
                 address.port = static_cast<enet_uint16>(c.port);
                 ENetPeer* peer = enet_host_connect(host, &address, UdpWire::ChannelCount, 0);
                 if (!peer) {
-                    PushError("No free peer slot to connect to " + c.host + ":" + std::to_string(c.port) + ".");
+                    PushError("No free peer slot to connect to " + c.host + ":" + std::to_string(c.port) +
+                              ".");
                     PushDisconnected(c.peer, UdpDisconnectReason::ConnectionFailed);
                     return;
                 }
-                peer->data = new PeerState{c.peer, PeerState::Stage::Connecting, enet_time_get(), std::move(c.key), true, 0};
+                peer->data = new PeerState{
+                    c.peer, PeerState::Stage::Connecting, enet_time_get(), std::move(c.key), true, 0};
                 byId[c.peer->Id()] = peer;
                 ApplyPeerSettings(peer);
                 return;
@@ -400,13 +425,15 @@ struct UdpTransportManager::Impl {
             }
             case Command::Kind::Disconnect:
                 if (ENetPeer* peer = Find(c.peerId))
-                    CloseLocal(peer, UdpWire::DisconnectCode::Closed, true, UdpDisconnectReason::DisconnectPeerCalled);
+                    CloseLocal(peer, UdpWire::DisconnectCode::Closed, true,
+                               UdpDisconnectReason::DisconnectPeerCalled);
                 return;
             case Command::Kind::DisconnectAll: {
                 std::vector<ENetPeer*> all;
                 for (auto& [id, peer] : byId) all.push_back(peer);
                 for (ENetPeer* peer : all)
-                    CloseLocal(peer, UdpWire::DisconnectCode::Closed, true, UdpDisconnectReason::DisconnectPeerCalled);
+                    CloseLocal(peer, UdpWire::DisconnectCode::Closed, true,
+                               UdpDisconnectReason::DisconnectPeerCalled);
                 return;
             }
             case Command::Kind::Accept: {
@@ -438,13 +465,15 @@ struct UdpTransportManager::Impl {
             for (auto& [id, peer] : byId) {
                 auto* state = static_cast<PeerState*>(peer->data);
                 bool handshaking = state->stage == PeerState::Stage::AwaitingWelcome ||
-                                   state->stage == PeerState::Stage::Pending || state->stage == PeerState::Stage::Requested;
+                                   state->stage == PeerState::Stage::Pending ||
+                                   state->stage == PeerState::Stage::Requested;
                 if (handshaking && now - state->stageSince > limit) stale.push_back(peer);
             }
             for (ENetPeer* peer : stale) {
                 bool outgoing = static_cast<PeerState*>(peer->data)->outgoing;
-                CloseLocal(peer, outgoing ? UdpWire::DisconnectCode::Closed : UdpWire::DisconnectCode::Rejected, false,
-                           UdpDisconnectReason::Timeout);
+                CloseLocal(peer,
+                           outgoing ? UdpWire::DisconnectCode::Closed : UdpWire::DisconnectCode::Rejected,
+                           false, UdpDisconnectReason::Timeout);
             }
         }
         auto interval = static_cast<enet_uint32>(std::max(1, pingInterval.load()));
@@ -452,7 +481,9 @@ struct UdpTransportManager::Impl {
             lastLatencyCheck = now;
             for (auto& [id, peer] : byId) {
                 auto* state = static_cast<PeerState*>(peer->data);
-                if (state->stage != PeerState::Stage::Connected || peer->roundTripTime == state->lastRoundTrip) continue;
+                if (state->stage != PeerState::Stage::Connected ||
+                    peer->roundTripTime == state->lastRoundTrip)
+                    continue;
                 state->lastRoundTrip = peer->roundTripTime;
                 UdpEvent e;
                 e.kind = UdpEvent::Kind::Latency;
@@ -467,14 +498,28 @@ struct UdpTransportManager::Impl {
 UdpTransportManager::UdpTransportManager(IUdpTransportListener& listener)
     : listener_(listener), impl_(std::make_unique<Impl>()), alive_(std::make_shared<char>(0)) {}
 
-UdpTransportManager::~UdpTransportManager() { Stop(); }
+UdpTransportManager::~UdpTransportManager() {
+    Stop();
+}
 
-void UdpTransportManager::SetUpdateTime(int ms) { impl_->updateTime = ms; }
-void UdpTransportManager::SetPingInterval(int ms) { impl_->pingInterval = ms; }
-void UdpTransportManager::SetDisconnectTimeout(int ms) { impl_->disconnectTimeout = ms; }
-int UdpTransportManager::UpdateTime() const { return impl_->updateTime; }
-int UdpTransportManager::PingInterval() const { return impl_->pingInterval; }
-int UdpTransportManager::DisconnectTimeout() const { return impl_->disconnectTimeout; }
+void UdpTransportManager::SetUpdateTime(int ms) {
+    impl_->updateTime = ms;
+}
+void UdpTransportManager::SetPingInterval(int ms) {
+    impl_->pingInterval = ms;
+}
+void UdpTransportManager::SetDisconnectTimeout(int ms) {
+    impl_->disconnectTimeout = ms;
+}
+int UdpTransportManager::UpdateTime() const {
+    return impl_->updateTime;
+}
+int UdpTransportManager::PingInterval() const {
+    return impl_->pingInterval;
+}
+int UdpTransportManager::DisconnectTimeout() const {
+    return impl_->disconnectTimeout;
+}
 void UdpTransportManager::SetMaxQueuedReceiveBytes(size_t bytes) {
     if (!running_) impl_->maxQueuedReceiveBytes = bytes;
 }
@@ -523,12 +568,17 @@ void UdpTransportManager::Stop() {
     impl_->pending.clear();
 }
 
-int UdpTransportManager::LocalPort() const { return running_ ? impl_->host->address.port : 0; }
+int UdpTransportManager::LocalPort() const {
+    return running_ ? impl_->host->address.port : 0;
+}
 
-std::shared_ptr<UdpTransportPeer> UdpTransportManager::Connect(const std::string& host, int port, const std::string& key) {
+std::shared_ptr<UdpTransportPeer> UdpTransportManager::Connect(const std::string& host, int port,
+                                                               const std::string& key) {
     if (host.empty()) throw std::invalid_argument("Cannot connect: no host name or address.");
-    if (port < 1 || port > 65535) throw std::invalid_argument("Cannot connect: port " + std::to_string(port) + " is outside 1..65535.");
-    if (key.size() > UdpWire::MaxKeyLength) throw std::invalid_argument("Cannot connect: the connection key is too long.");
+    if (port < 1 || port > 65535)
+        throw std::invalid_argument("Cannot connect: port " + std::to_string(port) + " is outside 1..65535.");
+    if (key.size() > UdpWire::MaxKeyLength)
+        throw std::invalid_argument("Cannot connect: the connection key is too long.");
     if (!running_) throw std::logic_error("The UDP transport must be started before it connects.");
     auto peer = std::make_shared<UdpTransportPeer>(++impl_->nextPeerId, host, port);
     Command c;
@@ -558,8 +608,9 @@ void UdpTransportManager::SendToAll(std::span<const uint8_t> message) {
 void UdpTransportManager::Disconnect(UdpTransportPeer& peer) {
     if (!running_) return;
     peer.connected_ = false;
-    connected_.erase(std::remove_if(connected_.begin(), connected_.end(), [&](const auto& p) { return p.get() == &peer; }),
-                     connected_.end());
+    connected_.erase(
+        std::remove_if(connected_.begin(), connected_.end(), [&](const auto& p) { return p.get() == &peer; }),
+        connected_.end());
     Command c;
     c.kind = Command::Kind::Disconnect;
     c.peerId = peer.Id();
@@ -614,7 +665,8 @@ size_t UdpTransportManager::Poll() {
                 listener_.OnNetworkReceive(e.peer, e.data);
                 break;
             case UdpEvent::Kind::Unconnected:
-                listener_.OnNetworkReceiveUnconnected(e.text, e.data, UdpUnconnectedMessageType::BasicMessage);
+                listener_.OnNetworkReceiveUnconnected(e.text, e.data,
+                                                      UdpUnconnectedMessageType::BasicMessage);
                 break;
             case UdpEvent::Kind::NetworkError:
                 listener_.OnNetworkError(e.text, e.detail);

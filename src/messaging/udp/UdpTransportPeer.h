@@ -11,12 +11,12 @@ class UdpTransportManager;
 
 // Why a UDP transport peer went away.
 enum class UdpDisconnectReason : int32_t {
-    ConnectionFailed = 0,      // no answer, or the host could not be resolved
-    Timeout = 1,               // nothing heard within the disconnect time-out
-    RemoteConnectionClose = 2, // the other end closed it
-    DisconnectPeerCalled = 3,  // this end closed it
-    ConnectionRejected = 4,    // the server refused the connection request (wrong key)
-    ReceiveQueueFull = 5,      // more unread bytes waited than the transport keeps for one peer
+    ConnectionFailed = 0,       // no answer, or the host could not be resolved
+    Timeout = 1,                // nothing heard within the disconnect time-out
+    RemoteConnectionClose = 2,  // the other end closed it
+    DisconnectPeerCalled = 3,   // this end closed it
+    ConnectionRejected = 4,     // the server refused the connection request (wrong key)
+    ReceiveQueueFull = 5,       // more unread bytes waited than the transport keeps for one peer
 };
 
 std::string_view UdpDisconnectReasonName(UdpDisconnectReason reason);
@@ -25,7 +25,8 @@ std::string_view UdpDisconnectReasonName(UdpDisconnectReason reason);
 // events and by Connect; used to send to it and to disconnect it.
 class UdpTransportPeer {
 public:
-    UdpTransportPeer(uint64_t id, std::string address, int port) : id_(id), address_(std::move(address)), port_(port) {}
+    UdpTransportPeer(uint64_t id, std::string address, int port)
+        : id_(id), address_(std::move(address)), port_(port) {}
     UdpTransportPeer(const UdpTransportPeer&) = delete;
     UdpTransportPeer& operator=(const UdpTransportPeer&) = delete;
 
@@ -43,7 +44,7 @@ private:
     uint64_t id_;
     std::string address_;
     int port_;
-    bool connected_ = false;                // main thread
+    bool connected_ = false;                     // main thread
     std::atomic<size_t> queuedReceiveBytes_{0};  // added by the host thread, released by the main thread
 };
 

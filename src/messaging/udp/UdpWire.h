@@ -44,7 +44,9 @@ struct UdpWire {
         return std::string(packet.begin() + 2, packet.end());
     }
 
-    static bool IsWelcome(std::span<const uint8_t> packet) { return packet.size() == 1 && packet[0] == WelcomeTag; }
+    static bool IsWelcome(std::span<const uint8_t> packet) {
+        return packet.size() == 1 && packet[0] == WelcomeTag;
+    }
 };
 
 }  // namespace oudiro

@@ -18,7 +18,9 @@ bool ContainsNumberOfDangerCardsCondition::TestCondition(AiController&, Deck& de
     return held >= MaximumDangerCards;
 }
 
-bool DoesntContainCardCondition::TestCondition(AiController&, Deck& deck) const { return !deck.ContainsCard(*card); }
+bool DoesntContainCardCondition::TestCondition(AiController&, Deck& deck) const {
+    return !deck.ContainsCard(*card);
+}
 
 bool IfContainSpecificCardCondition::TestCondition(AiController&, Deck& deck) const {
     return deck.ContainsCard(*card);

@@ -39,9 +39,10 @@ void RegisterCardCountConditions(RuleAssetRegistry& registry) {
     RegisterBandCount<NumberOfSafeCardsLesserCondition>(registry, "NumberOfSafeCardsLesserCondition");
     RegisterBandCount<NumberOfWinningCardsGreaterCondition>(registry, "NumberOfWinningCardsGreaterCondition");
     RegisterBandCount<NumberOfWinningCardsLesserCondition>(registry, "NumberOfWinningCardsLesserCondition");
-    RegisterSuitBandCount<NumberOfSafeCardsOfSuitGreaterCondition>(registry, "NumberOfSafeCardsOfSuitGreaterCondition");
-    RegisterSuitBandCount<NumberOfWinningCardsOfSuitGreaterCondition>(registry,
-                                                                      "NumberOfWinningCardsOfSuitGreaterCondition");
+    RegisterSuitBandCount<NumberOfSafeCardsOfSuitGreaterCondition>(registry,
+                                                                   "NumberOfSafeCardsOfSuitGreaterCondition");
+    RegisterSuitBandCount<NumberOfWinningCardsOfSuitGreaterCondition>(
+        registry, "NumberOfWinningCardsOfSuitGreaterCondition");
 }
 
 }  // namespace oudiro

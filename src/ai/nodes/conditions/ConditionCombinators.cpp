@@ -17,7 +17,9 @@ bool OrCondition::TestCondition(AiController& ai, Deck& deck) const {
     return false;
 }
 
-bool ValueCondition::TestCondition(AiController&, Deck&) const { return Value; }
+bool ValueCondition::TestCondition(AiController&, Deck&) const {
+    return Value;
+}
 
 }  // namespace oudiro::Ai
 

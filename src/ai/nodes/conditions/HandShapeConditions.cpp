@@ -15,13 +15,21 @@ bool AverageLesserCondition::TestCondition(AiController&, Deck& deck) const {
     return deck.GetAverage() <= threshhold;
 }
 
-bool ContainsHighCardCondition::TestCondition(AiController&, Deck& deck) const { return deck.ContainsHighCard(suit); }
+bool ContainsHighCardCondition::TestCondition(AiController&, Deck& deck) const {
+    return deck.ContainsHighCard(suit);
+}
 
-bool ContainsLowCardCondition::TestCondition(AiController&, Deck& deck) const { return deck.ContainsLowCard(suit); }
+bool ContainsLowCardCondition::TestCondition(AiController&, Deck& deck) const {
+    return deck.ContainsLowCard(suit);
+}
 
-bool HasDirtySuit::TestCondition(AiController& ai, Deck&) const { return ai.currentDeck.HasDirtySuit(); }
+bool HasDirtySuit::TestCondition(AiController& ai, Deck&) const {
+    return ai.currentDeck.HasDirtySuit();
+}
 
-bool HasLowOrDirtySuitCondition::TestCondition(AiController&, Deck& deck) const { return deck.HasLowOrDirty(); }
+bool HasLowOrDirtySuitCondition::TestCondition(AiController&, Deck& deck) const {
+    return deck.HasLowOrDirty();
+}
 
 bool IfHasDirtySuitAndValueIsGreater::TestCondition(AiController&, Deck& deck) const {
     for (Suit dirty : deck.GetDirtySuits())
@@ -30,7 +38,9 @@ bool IfHasDirtySuitAndValueIsGreater::TestCondition(AiController&, Deck& deck) c
     return false;
 }
 
-bool IsLowOrDirtySuitCondition::TestCondition(AiController&, Deck& deck) const { return deck.IsLowSuit(suit); }
+bool IsLowOrDirtySuitCondition::TestCondition(AiController&, Deck& deck) const {
+    return deck.IsLowSuit(suit);
+}
 
 }  // namespace oudiro::Ai
 

@@ -6,10 +6,18 @@
 
 namespace oudiro::Ai::Conditions {
 
-bool IfStarter::TestCondition(AiController& ai, Deck&) const { return ai.isStarter(); }
-bool IfNotStarterCondition::TestCondition(AiController& ai, Deck&) const { return !ai.isStarter(); }
-bool IfMid::TestCondition(AiController& ai, Deck&) const { return ai.isMid(); }
-bool IfEnder::TestCondition(AiController& ai, Deck&) const { return ai.isEnder(); }
+bool IfStarter::TestCondition(AiController& ai, Deck&) const {
+    return ai.isStarter();
+}
+bool IfNotStarterCondition::TestCondition(AiController& ai, Deck&) const {
+    return !ai.isStarter();
+}
+bool IfMid::TestCondition(AiController& ai, Deck&) const {
+    return ai.isMid();
+}
+bool IfEnder::TestCondition(AiController& ai, Deck&) const {
+    return ai.isEnder();
+}
 
 }  // namespace oudiro::Ai::Conditions
 

@@ -16,15 +16,21 @@ bool IfDoesntContainCurrentSuit::TestCondition(AiController& ai, Deck& deck) con
     return deck.SuitCards(ai.CurrentPlayedSuit()).empty();
 }
 
-bool IfHasEmptySuit::TestCondition(AiController&, Deck& deck) const { return deck.HasEmptySuit(); }
+bool IfHasEmptySuit::TestCondition(AiController&, Deck& deck) const {
+    return deck.HasEmptySuit();
+}
 
 bool IfSuitNotSupportedCondition::TestCondition(AiController&, Deck& deck) const {
     return deck.SuitCardsCount(suit) <= 3;
 }
 
-bool IfSuitSupportedCondition::TestCondition(AiController&, Deck& deck) const { return deck.IsSupported(suit); }
+bool IfSuitSupportedCondition::TestCondition(AiController&, Deck& deck) const {
+    return deck.IsSupported(suit);
+}
 
-bool IsEmptySuitCondition::TestCondition(AiController&, Deck& deck) const { return deck.IsEmptySuit(suit); }
+bool IsEmptySuitCondition::TestCondition(AiController&, Deck& deck) const {
+    return deck.IsEmptySuit(suit);
+}
 
 }  // namespace oudiro::Ai::Conditions
 

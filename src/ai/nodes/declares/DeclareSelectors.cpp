@@ -6,12 +6,15 @@
 
 namespace oudiro::Ai::Declares {
 
-std::vector<DeclareOption> EmptyDeclareSelector::GetDeclare(AiController&) const { return {}; }
+std::vector<DeclareOption> EmptyDeclareSelector::GetDeclare(AiController&) const {
+    return {};
+}
 
 std::vector<DeclareOption> KingDeclareSelector::GetDeclare(AiController& ai) const {
     const Deck& dealt = ai.deck;
     if (dealt.SuitCardsCount(Suit::Hearts) <= 3) return {};
-    if (dealt.GetEmptySuits().empty() && dealt.GetDirtySuits().empty() && dealt.GetLowSuits().empty()) return {};
+    if (dealt.GetEmptySuits().empty() && dealt.GetDirtySuits().empty() && dealt.GetLowSuits().empty())
+        return {};
     return {DeclareOption::KingHearts};
 }
 
@@ -27,7 +30,9 @@ std::vector<DeclareOption> QueenDeclareSelector::GetDeclare(AiController& ai) co
     return options;
 }
 
-std::vector<DeclareOption> TrixDeclareSelector::GetDeclare(AiController&) const { return {}; }
+std::vector<DeclareOption> TrixDeclareSelector::GetDeclare(AiController&) const {
+    return {};
+}
 
 }  // namespace oudiro::Ai::Declares
 

@@ -13,12 +13,18 @@ namespace {
 // The amount of a card's band; MiddleCard and None as given.
 int32_t BandAmount(CardRank band, int32_t safe, int32_t low, int32_t middle, int32_t high, int32_t winning) {
     switch (band) {
-        case CardRank::SafeCard: return safe;
-        case CardRank::LowCard: return low;
-        case CardRank::MiddleCard: return middle;
-        case CardRank::HighCard: return high;
-        case CardRank::WinningCard: return winning;
-        case CardRank::None: break;
+        case CardRank::SafeCard:
+            return safe;
+        case CardRank::LowCard:
+            return low;
+        case CardRank::MiddleCard:
+            return middle;
+        case CardRank::HighCard:
+            return high;
+        case CardRank::WinningCard:
+            return winning;
+        case CardRank::None:
+            break;
     }
     return 0;
 }
@@ -37,31 +43,36 @@ void AverageLesserMiniDomain::ModifyChance(AiController&, Deck& deck, DomainChan
 void IncreaseAccourdingToCardsValueMiniDomain::ModifyChance(AiController&, Deck& deck,
                                                             DomainChance& domainChances) const {
     for (const CardPtr& card : deck.cards)
-        AddChance(domainChances,
-                  BandAmount(card->rank, SafeCardValue, LowCardValue, MiddleCardValue, HighCardValue, WinningCardValue));
+        AddChance(domainChances, BandAmount(card->rank, SafeCardValue, LowCardValue, MiddleCardValue,
+                                            HighCardValue, WinningCardValue));
 }
 
-void ModifyByNumberOfCardsMiniDomain::ModifyChance(AiController&, Deck& deck, DomainChance& domainChances) const {
+void ModifyByNumberOfCardsMiniDomain::ModifyChance(AiController&, Deck& deck,
+                                                   DomainChance& domainChances) const {
     const auto band = [&](CardRank rank, int32_t threshold, int32_t trueAmount, int32_t falseAmount) {
         AddChance(domainChances, deck.rankCounts().at(rank) >= threshold ? trueAmount : falseAmount);
     };
     band(CardRank::WinningCard, numberOfWinningCardsGreater, numberOfWinningCardsTrueValue,
          numberOfWinningCardsFalseValue);
-    band(CardRank::HighCard, numberOfHighCardsGreater, numberOfHighCardsTrueValue, numberOfHighCardsFalseValue);
+    band(CardRank::HighCard, numberOfHighCardsGreater, numberOfHighCardsTrueValue,
+         numberOfHighCardsFalseValue);
     band(CardRank::MiddleCard, numberOfMiddleCardsGreater, numberOfMiddleCardsTrueValue,
          numberOfMiddleCardsFalseValue);
     band(CardRank::LowCard, numberOfLowCardsGreater, numberOfLowCardsTrueValue, numberOfLowCardsFalseValue);
-    band(CardRank::SafeCard, numberOfSafeCardsGreater, numberOfSafeCardsTrueValue, numberOfSafeCardsFalseValue);
+    band(CardRank::SafeCard, numberOfSafeCardsGreater, numberOfSafeCardsTrueValue,
+         numberOfSafeCardsFalseValue);
 }
 
-void ModifySuitByCardMiniObjective::ModifyChance(AiController&, Deck& deck, DomainChance& domainChances) const {
+void ModifySuitByCardMiniObjective::ModifyChance(AiController&, Deck& deck,
+                                                 DomainChance& domainChances) const {
     AddChance(domainChances, deck.IsSupported(testSuit) ? SupportedValue : NotSupportedValue);
     for (const CardPtr& card : deck.SuitCards(testSuit))
-        AddChance(domainChances,
-                  BandAmount(card->rank, SafeCardValue, LowCardValue, MiddleCardValue, HighCardValue, winningCardValue));
+        AddChance(domainChances, BandAmount(card->rank, SafeCardValue, LowCardValue, MiddleCardValue,
+                                            HighCardValue, winningCardValue));
 }
 
-void SuitContainsNumberOfMiniDomain::ModifyChance(AiController&, Deck& deck, DomainChance& domainChances) const {
+void SuitContainsNumberOfMiniDomain::ModifyChance(AiController&, Deck& deck,
+                                                  DomainChance& domainChances) const {
     const auto band = [&](CardRank rank, int32_t threshold, int32_t trueAmount, int32_t falseAmount) {
         if (threshold <= 0) return;
         const int32_t count = TestingSuit == Suit::None ? deck.rankCounts().at(rank)

@@ -40,7 +40,8 @@ void ModifyChanceForEachSpecificCardMiniDomain::ModifyChance(AiController&, Deck
         AddChance(domainChances, deck.ContainsCard(*card) ? valueToAddPerCard : valueToAddPerCardMissing);
 }
 
-void SpecificCardSupportedMiniDomain::ModifyChance(AiController&, Deck& deck, DomainChance& domainChances) const {
+void SpecificCardSupportedMiniDomain::ModifyChance(AiController&, Deck& deck,
+                                                   DomainChance& domainChances) const {
     if (!deck.ContainsCard(*specificCard)) {
         AddChance(domainChances, CardDoesntExistValue);
         return;

@@ -16,23 +16,28 @@ void AddChanceAccourdingToNumberOfSuitCountMiniDomain::ModifyChance(AiController
 void HasLowSuitContainsHighLowCardsMiniDomain::ModifyChance(AiController&, Deck& deck,
                                                             DomainChance& domainChances) const {
     for (Suit low : deck.GetLowSuits()) {
-        AddChance(domainChances, deck.ContainsHighCard(low) ? LowSuitContainsHighCard : LowSuitNotContainsHighCard);
-        AddChance(domainChances, deck.ContainsLowCard(low) ? LowSuitContasinsLowCards : LowSuitNotContasinsLowCards);
+        AddChance(domainChances,
+                  deck.ContainsHighCard(low) ? LowSuitContainsHighCard : LowSuitNotContainsHighCard);
+        AddChance(domainChances,
+                  deck.ContainsLowCard(low) ? LowSuitContasinsLowCards : LowSuitNotContasinsLowCards);
     }
 }
 
-void IfAllCardsAreLessThanMiniDomain::ModifyChance(AiController&, Deck& deck, DomainChance& domainChances) const {
+void IfAllCardsAreLessThanMiniDomain::ModifyChance(AiController&, Deck& deck,
+                                                   DomainChance& domainChances) const {
     // An empty suit's highest card is the empty card, of value 0.
     for (Suit suit : RealSuits)
         if (deck.GetHighestSuitCard(suit)->value <= cardLimit) AddChance(domainChances, ValueToAdd);
 }
 
-void IfDirtyButSpecificCardMiniDomain::ModifyChance(AiController&, Deck& deck, DomainChance& domainChances) const {
+void IfDirtyButSpecificCardMiniDomain::ModifyChance(AiController&, Deck& deck,
+                                                    DomainChance& domainChances) const {
     for (Suit dirty : deck.GetDirtySuits())
         if (Contains(TestCards, *deck.SuitCards(dirty).front())) AddChance(domainChances, ValueToAdd);
 }
 
-void IfDoesntContainCardMiniDomain::ModifyChance(AiController&, Deck& deck, DomainChance& domainChances) const {
+void IfDoesntContainCardMiniDomain::ModifyChance(AiController&, Deck& deck,
+                                                 DomainChance& domainChances) const {
     for (Suit suit : suits) {
         if (deck.ContainsCard(Card(suit, testValue)) || deck.SuitCardsCount(suit) >= NumberOfCards) continue;
         for (const CardPtr& card : deck.SuitCards(suit))
@@ -40,7 +45,8 @@ void IfDoesntContainCardMiniDomain::ModifyChance(AiController&, Deck& deck, Doma
     }
 }
 
-void ModifyByLowDirtyEmptySuitsMiniDomain::ModifyChance(AiController&, Deck& deck, DomainChance& domainChances) const {
+void ModifyByLowDirtyEmptySuitsMiniDomain::ModifyChance(AiController&, Deck& deck,
+                                                        DomainChance& domainChances) const {
     AddChance(domainChances, deck.HasDirtySuit() ? hasDirtySuitValue : notHasDirtySuitValue);
     AddChance(domainChances, deck.HasLowSuit() ? hasLowSuitValue : notHasLowSuitValue);
     AddChance(domainChances, deck.HasEmptySuit() ? hasEmptySuitValue : notHasEmptySuitValue);

@@ -28,7 +28,9 @@ using NodeHelpers::IsVoid;
 
 namespace {
 
-const Card& EatingCard(const AiController& ai) { return *ai.RoundData->CurrentlyEatingCard; }
+const Card& EatingCard(const AiController& ai) {
+    return *ai.RoundData->CurrentlyEatingCard;
+}
 
 // The led-suit candidates (a led suit of None has none).
 const CardList& LedCandidates(const AiController& ai, const Deck& cards) {
@@ -36,7 +38,9 @@ const CardList& LedCandidates(const AiController& ai, const Deck& cards) {
 }
 
 // Following and void in the led suit (a follower always has a led suit).
-bool FollowingVoid(const AiController& ai, const Deck& cards) { return !ai.isStarter() && IsVoid(ai, cards); }
+bool FollowingVoid(const AiController& ai, const Deck& cards) {
+    return !ai.isStarter() && IsVoid(ai, cards);
+}
 
 // The chosen card gains `valueToAdd`, in a team game first less the share of the teammate's risk.
 void AddWithTeammateRisk(AiController& ai, Deck& cards, const Card& card, int32_t valueToAdd) {
@@ -56,7 +60,8 @@ void AvoidEating::ModifyChances(AiController& ai, Deck& cards) const {
 }
 
 void AvoidEatingIfAverageIsGreaterThanMiniObjective::ModifyChances(AiController& ai, Deck& cards) const {
-    if (ai.isStarter() || ai.RoundData->roundNumber < EffectiveAfterNumberOfRounds || IsVoid(ai, cards)) return;
+    if (ai.isStarter() || ai.RoundData->roundNumber < EffectiveAfterNumberOfRounds || IsVoid(ai, cards))
+        return;
     if (ai.currentDeck.GetAverage() < AverageThreshhold) return;
     cards.ModifyCardChance(*cards.GetHighestCardLowerThan(EatingCard(ai)), ValueToAddToEatingCards);
 }
@@ -68,7 +73,8 @@ void EmptySuitMiniObjective::ModifyChances(AiController& ai, Deck& cards) const 
 
 void IfCanEatAndHasDangerCards::ModifyChances(AiController& ai, Deck& cards) const {
     const CardList& dangers = ai.domain.DangerousCards;
-    if (!ai.isEnder() || NodeHelpers::AllPlayed(ai.memory, dangers) || !HasLedSuitCandidate(ai, cards)) return;
+    if (!ai.isEnder() || NodeHelpers::AllPlayed(ai.memory, dangers) || !HasLedSuitCandidate(ai, cards))
+        return;
     bool decreased = false;
     for (const CardPtr& danger : dangers) {
         if (!cards.ContainsCard(*danger)) continue;
@@ -81,7 +87,8 @@ void IfCanEatAndHasDangerCards::ModifyChances(AiController& ai, Deck& cards) con
     if (suitsHeld < 2) return;
     const CardList led = LedCandidates(ai, cards);
     for (const CardPtr& card : led)
-        if (!ai.domain.IsDangerCards(*card) && ai.WillEat(*card)) cards.ModifyCardChance(*card, IncreaseOtherBy);
+        if (!ai.domain.IsDangerCards(*card) && ai.WillEat(*card))
+            cards.ModifyCardChance(*card, IncreaseOtherBy);
 }
 
 void IfContainsCardAndGroundContainsCardMiniObjective::ModifyChances(AiController& ai, Deck& cards) const {
@@ -96,7 +103,8 @@ void IfContainsCardAndGroundContainsCardMiniObjective::ModifyChances(AiControlle
     AddWithTeammateRisk(ai, cards, *NodeHelpers::FewestCandidatesOfSuit(cards, held), ValueToAdd);
 }
 
-void IfCurrentSuitEmptyAddValueToSpecificSuitAndHighCards::ModifyChances(AiController& ai, Deck& cards) const {
+void IfCurrentSuitEmptyAddValueToSpecificSuitAndHighCards::ModifyChances(AiController& ai,
+                                                                         Deck& cards) const {
     if (!FollowingVoid(ai, cards)) return;
     cards.IncreaseChancesOfSuit(suit, valueToAddToSuitCards);
     cards.ChangeChances(startValue, modifier, CardValue::Ace, nullptr);
@@ -121,7 +129,8 @@ void IfDoesntHaveSuitAndHasSpecificCardsMiniObjective::ModifyChances(AiControlle
 
 void IfEmptySuitAndCanFreeCardsMiniObjective::ModifyChances(AiController& ai, Deck& cards) const {
     if (!FollowingVoid(ai, cards)) return;
-    for (Suit suit : cards.GetDirtySuits()) cards.ChangeSuitChances(suit, AddToDirtySuit, 10, CardValue::Ace, nullptr);
+    for (Suit suit : cards.GetDirtySuits())
+        cards.ChangeSuitChances(suit, AddToDirtySuit, 10, CardValue::Ace, nullptr);
     for (Suit suit : cards.GetLowSuits())
         cards.ChangeSuitChances(suit, LowSuitStartValue, LowSuitModifier, CardValue::Ace, nullptr);
     for (Suit suit : RealSuits)
@@ -218,7 +227,8 @@ void IfMidAndHasSuitMiniObjective::ModifyChances(AiController& ai, Deck& cards) 
         if (held.empty()) {
             b = WrapAdd(b, NodeHelpers::Negate(ai.memory.TimesSuitPlayed(suit) < 2 ? twice : once));
         } else if (held.size() == 1) {
-            b = WrapAdd(b, ai.memory.RiskInSuit(suit, *held.front()) < 50 ? NodeHelpers::Negate(once) : twice);
+            b = WrapAdd(b,
+                        ai.memory.RiskInSuit(suit, *held.front()) < 50 ? NodeHelpers::Negate(once) : twice);
             b = WrapAdd(b, ai.memory.RiskOfTarneeb(suit) == 100 ? twice : NodeHelpers::Negate(once));
         } else {
             b = WrapAdd(b, held.back()->value < CardValue::Eight ? NodeHelpers::Negate(twice) : once);
@@ -264,7 +274,8 @@ void IfSafeFromDeclaresMiniObjective::ModifyChances(AiController& ai, Deck& card
 void IfSuitIsEmptyAndHasDirtySuit::ModifyChances(AiController& ai, Deck& cards) const {
     if (!FollowingVoid(ai, cards)) return;
     for (Suit dirty : cards.GetDirtySuits())
-        if (cards.SuitCards(dirty).front()->value > CardValue::Six) cards.IncreaseChancesOfSuit(dirty, TrueValueDirty);
+        if (cards.SuitCards(dirty).front()->value > CardValue::Six)
+            cards.IncreaseChancesOfSuit(dirty, TrueValueDirty);
 }
 
 }  // namespace oudiro::Ai::Objectives::MiniObjectives
@@ -280,7 +291,8 @@ void RegisterFollowingMiniObjectives(RuleAssetRegistry& registry) {
         .Field("ChanceToAdd", &IfEnderAndShouldFreeACard::ChanceToAdd)
         .Field("Ender", &IfEnderAndShouldFreeACard::Ender)
         .Field("Mid", &IfEnderAndShouldFreeACard::Mid);
-    registry.Register<AvoidEating>("AvoidEating").Field("TrueValueHighestCard", &AvoidEating::TrueValueHighestCard);
+    registry.Register<AvoidEating>("AvoidEating")
+        .Field("TrueValueHighestCard", &AvoidEating::TrueValueHighestCard);
     using AvoidByAverage = AvoidEatingIfAverageIsGreaterThanMiniObjective;
     registry.Register<AvoidByAverage>("AvoidEatingIfAverageIsGreaterThanMiniObjective")
         .Field("ValueToAddToEatingCards", &AvoidByAverage::ValueToAddToEatingCards)

@@ -23,7 +23,8 @@ void IfLowSuitAndOneHighOneLowMiniObjective::ModifyChances(AiController& ai, Dec
     for (Suit suit : suits) {
         if (ai.memory.RiskOfTarneeb(suit) > 99) continue;
         if (cards.SuitLowCards(suit).empty() || cards.SuitHighCards(suit).empty()) continue;
-        cards.ChangeSuitChances(suit, StartingValue, Modifier, ai.domain.GetLimit(suit), &ai.domain.DangerousCards);
+        cards.ChangeSuitChances(suit, StartingValue, Modifier, ai.domain.GetLimit(suit),
+                                &ai.domain.DangerousCards);
     }
 }
 
@@ -44,12 +45,21 @@ void CardsChanceMiniObjective::ModifyChances(AiController&, Deck& cards) const {
     const CardList candidates = cards.cards;
     for (const CardPtr& card : candidates) {
         switch (card->rank) {
-            case CardRank::SafeCard: cards.ModifyCardChance(*card, SafeCardsValue); break;
-            case CardRank::LowCard: cards.ModifyCardChance(*card, LowCardsValue); break;
-            case CardRank::HighCard: cards.ModifyCardChance(*card, HighCardValue); break;
-            case CardRank::WinningCard: cards.ModifyCardChance(*card, WinningCardValue); break;
+            case CardRank::SafeCard:
+                cards.ModifyCardChance(*card, SafeCardsValue);
+                break;
+            case CardRank::LowCard:
+                cards.ModifyCardChance(*card, LowCardsValue);
+                break;
+            case CardRank::HighCard:
+                cards.ModifyCardChance(*card, HighCardValue);
+                break;
+            case CardRank::WinningCard:
+                cards.ModifyCardChance(*card, WinningCardValue);
+                break;
             case CardRank::MiddleCard:
-            case CardRank::None: break;
+            case CardRank::None:
+                break;
         }
     }
 }
@@ -141,7 +151,8 @@ void RegisterGeneralMiniObjectives(RuleAssetRegistry& registry) {
         .Field("MaxRound", &IfContainsSpecificCardChangeSuitChance::MaxRound)
         .Field("ValueToAdd", &IfContainsSpecificCardChangeSuitChance::ValueToAdd)
         .Field("starterOnly", &IfContainsSpecificCardChangeSuitChance::starterOnly);
-    registry.Register<DecreaseAccourdingToRiskInSuitMiniObjective>("DecreaseAccourdingToRiskInSuitMiniObjective")
+    registry
+        .Register<DecreaseAccourdingToRiskInSuitMiniObjective>("DecreaseAccourdingToRiskInSuitMiniObjective")
         .Field("AffectiveAfterRound", &DecreaseAccourdingToRiskInSuitMiniObjective::AffectiveAfterRound);
     using CardIsntPlayed = IfCardIsntPlayedDecreaseChanceOfCardsMiniObjective;
     registry.Register<CardIsntPlayed>("IfCardIsntPlayedDecreaseChanceOfCardsMiniObjective")

@@ -11,7 +11,8 @@ namespace oudiro::Ai::Objectives {
 
 void DecreaseChanceByRiskObjective::ModifyChances(AiController& ai, Deck& cards) const {
     if (!ai.isStarter()) return;
-    for (Suit suit : RealSuits) cards.IncreaseChancesOfSuit(suit, NodeHelpers::Negate(ai.memory.RiskOfTarneeb(suit)));
+    for (Suit suit : RealSuits)
+        cards.IncreaseChancesOfSuit(suit, NodeHelpers::Negate(ai.memory.RiskOfTarneeb(suit)));
 }
 
 void IfComfortableSuitPlayLessThan::ModifyChances(AiController& ai, Deck& cards) const {
@@ -25,7 +26,8 @@ void IfContainsACardAndWantToLetGo::ModifyChances(AiController& ai, Deck& cards)
     if (!ai.isStarter() || !cards.ContainsCard(*card)) return;
     const Suit shortest = cards.GetLowestSuitOtherThan(card->suit);
     if (shortest == Suit::None) return;
-    cards.ChangeSuitChances(shortest, StartValue, Modifier, ai.domain.GetLimit(shortest), &ai.domain.DangerousCards);
+    cards.ChangeSuitChances(shortest, StartValue, Modifier, ai.domain.GetLimit(shortest),
+                            &ai.domain.DangerousCards);
 }
 
 }  // namespace oudiro::Ai::Objectives
@@ -34,7 +36,9 @@ namespace oudiro::Ai::Objectives::MiniObjectives {
 
 namespace {
 
-int32_t RoundNumber(const AiController& ai) { return ai.RoundData->roundNumber; }
+int32_t RoundNumber(const AiController& ai) {
+    return ai.RoundData->roundNumber;
+}
 
 }  // namespace
 
@@ -52,10 +56,12 @@ void IfStarterDecreaseChancesByRiskMiniObjective::ModifyChances(AiController& ai
     for (Suit suit : RealSuits) cards.IncreaseChancesOfSuit(suit, 100 - ai.memory.RiskOfTarneeb(suit));
 }
 
-void IfContainsACardAndSpecificCardsRemainingMiniObjective::ModifyChances(AiController& ai, Deck& cards) const {
+void IfContainsACardAndSpecificCardsRemainingMiniObjective::ModifyChances(AiController& ai,
+                                                                          Deck& cards) const {
     if (!ai.isStarter() || !cards.ContainsCard(*cardToPlay)) return;
-    const int32_t unplayed = static_cast<int32_t>(std::count_if(
-        RemainingCards.begin(), RemainingCards.end(), [&](const CardPtr& c) { return !ai.memory.IsCardPlayed(*c); }));
+    const int32_t unplayed =
+        static_cast<int32_t>(std::count_if(RemainingCards.begin(), RemainingCards.end(),
+                                           [&](const CardPtr& c) { return !ai.memory.IsCardPlayed(*c); }));
     if (unplayed == 0) return;
     const Suit suit = cardToPlay->suit;
     const int32_t remaining = ai.memory.NumberOfRemainingCards(suit);
@@ -104,14 +110,17 @@ void DecreaseEnemyPreferredSuitsMiniObjective::ModifyChances(AiController& ai, D
 void IfTeammatePreferredHasSuitMiniObjective::ModifyChances(AiController& ai, Deck& cards) const {
     if (!ai.isStarter() || !ai.teammateEnabled) return;
     std::vector<Suit> suits = ai.memory.GetTeammateStartingSuits();
-    const auto drop = [&](Suit suit) { suits.erase(std::remove(suits.begin(), suits.end(), suit), suits.end()); };
+    const auto drop = [&](Suit suit) {
+        suits.erase(std::remove(suits.begin(), suits.end(), suit), suits.end());
+    };
     for (const CardPtr& danger : DangerCards)
         if (cards.ContainsCard(*danger) && NodeHelpers::ContainsSuit(suits, danger->suit)) drop(danger->suit);
     const std::vector<Suit> led = suits;
     for (Suit suit : led) {
         const CardList& ofSuit = cards.SuitCards(suit);
-        const bool allRisky = std::all_of(ofSuit.begin(), ofSuit.end(),
-                                          [&](const CardPtr& c) { return ai.memory.RiskInSuit(suit, *c) > 69; });
+        const bool allRisky = std::all_of(ofSuit.begin(), ofSuit.end(), [&](const CardPtr& c) {
+            return ai.memory.RiskInSuit(suit, *c) > 69;
+        });
         if (allRisky) drop(suit);  // a suit without candidates goes too
     }
     const int32_t amount = RoundNumber(ai) < 9 ? ValueToAdd : ValueToAdd / 5;
@@ -121,7 +130,8 @@ void IfTeammatePreferredHasSuitMiniObjective::ModifyChances(AiController& ai, De
 void IfTeammateDeclareDecreaseChanceSuitMiniObjective::ModifyChances(AiController& ai, Deck& cards) const {
     if (!ai.isStarter() || !ai.teammateEnabled) return;
     const CardList declared = ai.memory.GetTeammateDeclares();
-    for (const CardPtr& card : declared) cards.ChangeSuitChances(card->suit, valueToDecrease, 0, CardValue::Ace, nullptr);
+    for (const CardPtr& card : declared)
+        cards.ChangeSuitChances(card->suit, valueToDecrease, 0, CardValue::Ace, nullptr);
 }
 
 void IfIsBottomCardIncreaseChance::ModifyChances(AiController& ai, Deck& cards) const {
@@ -149,7 +159,8 @@ void IfStarterAndContainsCardIncreaseOtherSuitChancesMiniObjective::ModifyChance
     for (const CardPtr& card : NodeHelpers::HeldCards(cards, TestCards)) heldSuits.push_back(card->suit);
     for (Suit suit : {Suit::Hearts, Suit::Diamonds, Suit::Spades, Suit::Clubs}) {
         if (NodeHelpers::ContainsSuit(heldSuits, suit)) continue;
-        cards.ChangeSuitChances(suit, StartValue, Modifier, ai.domain.GetLimit(suit), &ai.domain.DangerousCards);
+        cards.ChangeSuitChances(suit, StartValue, Modifier, ai.domain.GetLimit(suit),
+                                &ai.domain.DangerousCards);
     }
 }
 
@@ -170,7 +181,8 @@ void IfStarterAndNotRiskyPlayHighCardExceptSuit::ModifyChances(AiController& ai,
     if (!ai.isStarter()) return;
     for (Suit suit : RealSuits) {
         if (suit == DangerSuit || ai.memory.RiskOfTarneeb(suit) == 100) continue;
-        cards.ChangeSuitChances(suit, startValue, modifier, ai.domain.GetLimit(suit), &ai.domain.DangerousCards);
+        cards.ChangeSuitChances(suit, startValue, modifier, ai.domain.GetLimit(suit),
+                                &ai.domain.DangerousCards);
     }
 }
 
@@ -191,7 +203,8 @@ void IfStarterIncreaseChancesOfButtomCardsMiniObjective::ModifyChances(AiControl
 void IfStarterRoundGreaterPlayLowCards::ModifyChances(AiController& ai, Deck& cards) const {
     if (!ai.isStarter() || RoundNumber(ai) <= threshholdRound) return;
     for (Suit suit : RealSuits)
-        cards.ChangeSuitChances(suit, startValue, modifier, ai.domain.GetLimit(suit), &ai.domain.DangerousCards);
+        cards.ChangeSuitChances(suit, startValue, modifier, ai.domain.GetLimit(suit),
+                                &ai.domain.DangerousCards);
 }
 
 void ModifyChancesAccourdingToTimesPlayedMiniObjective::ModifyChances(AiController& ai, Deck& cards) const {
@@ -232,7 +245,8 @@ void RegisterLeadingMiniObjectives(RuleAssetRegistry& registry) {
         .Field("firstIncreaseValue", &ChangeChancesByMinimum::firstIncreaseValue)
         .Field("decayValue", &ChangeChancesByMinimum::decayValue)
         .Field("loopDecay", &ChangeChancesByMinimum::loopDecay);
-    registry.Register<IfStarterDecreaseChancesByRiskMiniObjective>("IfStarterDecreaseChancesByRiskMiniObjective");
+    registry.Register<IfStarterDecreaseChancesByRiskMiniObjective>(
+        "IfStarterDecreaseChancesByRiskMiniObjective");
     using SpecificRemaining = IfContainsACardAndSpecificCardsRemainingMiniObjective;
     registry.Register<SpecificRemaining>("IfContainsACardAndSpecificCardsRemainingMiniObjective")
         .Field("cardToPlay", &SpecificRemaining::cardToPlay)

@@ -24,15 +24,20 @@ using NodeHelpers::ComparisonDeck;
 
 namespace {
 
-int32_t CountOfSuit(const Deck& deck, Suit suit, bool (*keep)(const Card& card, CardValue bound), CardValue bound) {
+int32_t CountOfSuit(const Deck& deck, Suit suit, bool (*keep)(const Card& card, CardValue bound),
+                    CardValue bound) {
     int32_t count = 0;
     for (const CardPtr& card : deck.SuitCards(suit))
         if (keep(*card, bound)) ++count;
     return count;
 }
 
-bool Above(const Card& card, CardValue bound) { return card.value > bound; }
-bool Below(const Card& card, CardValue bound) { return card.value < bound; }
+bool Above(const Card& card, CardValue bound) {
+    return card.value > bound;
+}
+bool Below(const Card& card, CardValue bound) {
+    return card.value < bound;
+}
 
 }  // namespace
 
@@ -46,20 +51,23 @@ void TrixIfHasHigherCard::ModifyChances(AiController& ai, Deck& cards) const {
     const Deck comparison = ComparisonDeck(ai, ai.currentDeck.cards);
     const CardList candidates = cards.cards;
     for (const CardPtr& card : candidates)
-        if (card->value > MinValue) cards.ModifyCardChance(*card, CountOfSuit(comparison, card->suit, Above, card->value));
+        if (card->value > MinValue)
+            cards.ModifyCardChance(*card, CountOfSuit(comparison, card->suit, Above, card->value));
 }
 
 void TrixIfHasLowerCard::ModifyChances(AiController& ai, Deck& cards) const {
     const Deck comparison = ComparisonDeck(ai, ai.currentDeck.cards);
     const CardList candidates = cards.cards;
     for (const CardPtr& card : candidates)
-        if (card->value < MaxValue) cards.ModifyCardChance(*card, CountOfSuit(comparison, card->suit, Below, card->value));
+        if (card->value < MaxValue)
+            cards.ModifyCardChance(*card, CountOfSuit(comparison, card->suit, Below, card->value));
 }
 
 void TrixIfHasTwoInSuit::ModifyChances(AiController& ai, Deck& cards) const {
     const Deck comparison = ComparisonDeck(ai, ai.currentDeck.cards);
     for (Suit suit : RealSuits)
-        if (comparison.ContainsCard(Card(suit, CardValue::Two))) cards.IncreaseChancesOfSuit(suit, ValueToAdd);
+        if (comparison.ContainsCard(Card(suit, CardValue::Two)))
+            cards.IncreaseChancesOfSuit(suit, ValueToAdd);
 }
 
 void TrixIfHighestCard::ModifyChances(AiController& ai, Deck& cards) const {
@@ -69,7 +77,8 @@ void TrixIfHighestCard::ModifyChances(AiController& ai, Deck& cards) const {
 void TrixIncreaseChancesBasedOnNumberOfSmallCards::ModifyChances(AiController& ai, Deck& cards) const {
     const Deck comparison = ComparisonDeck(ai, ai.currentDeck.cards);
     for (Suit suit : RealSuits)
-        cards.IncreaseChancesOfSuit(suit, WrapMul(ValueToAdd, CountOfSuit(comparison, suit, Below, cardValue)));
+        cards.IncreaseChancesOfSuit(suit,
+                                    WrapMul(ValueToAdd, CountOfSuit(comparison, suit, Below, cardValue)));
 }
 
 // An empty suit's lowest card (value 0) passes the test too, but then no candidate is of that suit.
@@ -91,7 +100,8 @@ void TrixIncreaseJackBasedOnSmallestCard::ModifyChances(AiController& ai, Deck& 
 }
 
 void TrixSabotageOponents::ModifyChances(AiController& ai, Deck& cards) const {
-    for (const CardPtr& declared : ai.memory.GetOpponentDeclares()) cards.IncreaseChancesOfSuit(declared->suit, ValueToAdd);
+    for (const CardPtr& declared : ai.memory.GetOpponentDeclares())
+        cards.IncreaseChancesOfSuit(declared->suit, ValueToAdd);
 }
 
 }  // namespace oudiro::Ai::Objectives::MiniObjectives
@@ -112,8 +122,10 @@ void RegisterTrixMiniObjectives(RuleAssetRegistry& registry) {
     registry.Register<TrixIfHasLowerCard>("TrixIfHasLowerCard")
         .Field("MaxValue", &TrixIfHasLowerCard::MaxValue)
         .Field("Multiplier", &TrixIfHasLowerCard::Multiplier);
-    registry.Register<TrixIfHasTwoInSuit>("TrixIfHasTwoInSuit").Field("ValueToAdd", &TrixIfHasTwoInSuit::ValueToAdd);
-    registry.Register<TrixIfHighestCard>("TrixIfHighestCard").Field("ValueToAdd", &TrixIfHighestCard::ValueToAdd);
+    registry.Register<TrixIfHasTwoInSuit>("TrixIfHasTwoInSuit")
+        .Field("ValueToAdd", &TrixIfHasTwoInSuit::ValueToAdd);
+    registry.Register<TrixIfHighestCard>("TrixIfHighestCard")
+        .Field("ValueToAdd", &TrixIfHighestCard::ValueToAdd);
     using SmallCards = TrixIncreaseChancesBasedOnNumberOfSmallCards;
     registry.Register<SmallCards>("TrixIncreaseChancesBasedOnNumberOfSmallCards")
         .Field("ValueToAdd", &SmallCards::ValueToAdd)
