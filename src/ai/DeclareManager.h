@@ -6,7 +6,7 @@
 #include "ai/DeclareSelector.h"
 #include "ai/DomainType.h"
 #include "ai/RuleNode.h"
-#include "essentials/IterableDictionary.h"
+#include "runtime/IterableDictionary.h"
 
 namespace oudiro {
 

@@ -1,7 +1,7 @@
 #include "ai/DomainSelector.h"
 
 #include "ai/AiController.h"
-#include "essentials/FloatExtensions.h"
+#include "runtime/FloatExtensions.h"
 
 namespace oudiro::Ai {
 

@@ -7,7 +7,7 @@
 #include "ai/Card.h"
 #include "ai/Deck.h"
 #include "ai/MemoryAdjuster.h"
-#include "essentials/OrderedMap.h"
+#include "runtime/OrderedMap.h"
 
 namespace oudiro {
 

@@ -7,7 +7,7 @@
 #include "ai/DomainType.h"
 #include "ai/Objective.h"
 #include "ai/RuleNode.h"
-#include "essentials/OrderedMap.h"
+#include "runtime/OrderedMap.h"
 
 namespace oudiro {
 

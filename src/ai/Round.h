@@ -9,7 +9,7 @@
 #include "cards/Card.h"
 #include "cards/PlaySource.h"
 #include "engine/Event.h"
-#include "essentials/OrderedMap.h"
+#include "runtime/OrderedMap.h"
 #include "trix/Domains.h"
 
 namespace oudiro {

@@ -9,7 +9,7 @@
 #include "ai_legacy/Decimal128.h"
 #include "cards/Card.h"
 #include "cards/CardBundle.h"
-#include "essentials/OrderedMap.h"
+#include "runtime/OrderedMap.h"
 #include "trix/DeclareParams.h"
 #include "trix/Domains.h"
 #include "trix/ILegacyAIController.h"

@@ -4,7 +4,7 @@
 #include <typeinfo>
 
 #include "engine/EngineLog.h"
-#include "essentials/RoutineAction.h"
+#include "runtime/RoutineAction.h"
 #include "messaging/SignalExtensions.h"
 #include "messaging/TypeNames.h"
 #include "messaging/WirefoldDebug.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/Event.h"
-#include "essentials/Task.h"
+#include "runtime/Task.h"
 #include "messaging/IClientScope.h"
 #include "messaging/INetworkClientAdapter.h"
 #include "messaging/INetworkClientEvents.h"

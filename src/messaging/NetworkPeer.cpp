@@ -1,7 +1,7 @@
 #include "messaging/NetworkPeer.h"
 
 #include "engine/Engine.h"
-#include "essentials/RoutineAction.h"
+#include "runtime/RoutineAction.h"
 #include "messaging/ScopeChannel.h"
 
 namespace oudiro {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "essentials/Log.h"
+#include "runtime/Log.h"
 #include "trix/SeededRandom.h"
 
 namespace oudiro {

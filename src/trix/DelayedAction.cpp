@@ -1,6 +1,6 @@
 #include "trix/DelayedAction.h"
 
-#include "essentials/Routine.h"
+#include "runtime/Routine.h"
 
 namespace oudiro {
 

@@ -1,7 +1,7 @@
 #include "trix/FeltboxCharacter.h"
 
-#include "essentials/StringFormattingExtensions.h"
-#include "essentials/TranslateUtility.h"
+#include "runtime/StringFormattingExtensions.h"
+#include "runtime/TranslateUtility.h"
 
 namespace oudiro {
 

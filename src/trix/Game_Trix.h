@@ -9,7 +9,7 @@
 #include "cards/Card.h"
 #include "cards/CardBundle.h"
 #include "cards/PlayerType.h"
-#include "essentials/OrderedMap.h"
+#include "runtime/OrderedMap.h"
 #include "trix/DeclareParams.h"
 #include "trix/DomainSelector.h"
 #include "trix/Domains.h"

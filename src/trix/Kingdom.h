@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "essentials/OrderedMap.h"
+#include "runtime/OrderedMap.h"
 #include "trix/Domains.h"
 
 namespace oudiro {

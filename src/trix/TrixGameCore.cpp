@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "engine/EngineLog.h"
-#include "essentials/Routine.h"
-#include "essentials/StringFormattingExtensions.h"
+#include "runtime/Routine.h"
+#include "runtime/StringFormattingExtensions.h"
 #include "trix/IControllerFactory.h"
 #include "trix/IRoundFactory.h"
 #include "trix/TrixGameException.h"

@@ -13,7 +13,7 @@
 #include "cards/PlayerType.h"
 #include "cards/profile/IUserProfile.h"
 #include "engine/Event.h"
-#include "essentials/MatchmakerGroup.h"
+#include "runtime/MatchmakerGroup.h"
 #include "trix/AiSettings.h"
 #include "trix/DelayedAction.h"
 #include "trix/Game_Trix.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/EngineLog.h"
-#include "essentials/Log.h"
-#include "essentials/Paths.h"
+#include "runtime/Log.h"
+#include "runtime/Paths.h"
 #include "messaging/SignalReader.h"
 #include "messaging/SignalWriter.h"
 #include "trix/TrixGameCore.h"

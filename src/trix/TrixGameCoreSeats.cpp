@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <string>
 
-#include "essentials/StringFormattingExtensions.h"
+#include "runtime/StringFormattingExtensions.h"
 #include "trix/CharacterCatalog.h"
 #include "trix/TrixGameCore.h"
 #include "trix/TrixGameException.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "essentials/OrderedMap.h"
+#include "runtime/OrderedMap.h"
 #include "trix/TrixPlayerRewards.h"
 
 namespace oudiro {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "essentials/RoutineAction.h"
+#include "runtime/RoutineAction.h"
 #include "trix/TrixGameCore.h"
 
 namespace oudiro {

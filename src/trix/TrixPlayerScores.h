@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "essentials/OrderedMap.h"
+#include "runtime/OrderedMap.h"
 #include "messaging/ISerializable.h"
 #include "trix/Domains.h"
 #include "trix/ScoreDetails.h"

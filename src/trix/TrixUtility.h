@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cards/Card.h"
-#include "essentials/OrderedMap.h"
+#include "runtime/OrderedMap.h"
 #include "trix/Declares.h"
 #include "trix/Domains.h"
 #include "trix/FinishPlace.h"

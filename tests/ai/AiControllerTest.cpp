@@ -13,7 +13,7 @@
 #include "ai/assets/TrixSharedConfig.h"
 #include "ai_legacy/LegacyControllerFactory.h"
 #include "engine/HeadlessSession.h"
-#include "essentials/Routine.h"
+#include "runtime/Routine.h"
 #include "trix/TrixGameCore.h"
 
 namespace oudiro {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AiTestKit.h"
-#include "essentials/FloatExtensions.h"
+#include "runtime/FloatExtensions.h"
 #include "trix/DomainSelector.h"
 
 namespace oudiro {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "essentials/Log.h"
+#include "runtime/Log.h"
 #include "trix/CharacterCatalog.h"
 #include "trix/SeededRandom.h"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/HeadlessSession.h"
-#include "essentials/Routine.h"
+#include "runtime/Routine.h"
 #include "trix/IControllerFactory.h"
 #include "trix/StubController.h"
 #include "trix/TrixGameCore.h"

@@ -11,8 +11,8 @@
 #include "ai/RuleNode.h"
 #include "ai/assets/RuleAssetBuilder.h"
 #include "ai/assets/RuleAssetError.h"
-#include "essentials/IterableDictionary.h"
-#include "essentials/OrderedMap.h"
+#include "runtime/IterableDictionary.h"
+#include "runtime/OrderedMap.h"
 
 namespace oudiro {
 
