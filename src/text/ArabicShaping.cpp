@@ -101,7 +101,13 @@ int32_t TextProcessorBidi::FixArabicStringInSource() {
                 --word.wordLength;
                 ++removed;
                 for (SubWord& subWord : word.subWords) {
-                    if (subWord.startIndex > i) --subWord.startIndex;
+                    if (subWord.startIndex > i) {
+                        --subWord.startIndex;
+                    } else if (alefIndex < subWord.startIndex + subWord.wordLength) {
+                        // The ligature is inside a tag: the tag loses the Alef, or it would swallow
+                        // the unit after it.
+                        --subWord.wordLength;
+                    }
                 }
                 ShiftBracketsAfter(alefIndex);
                 const auto length = static_cast<int32_t>(source.size());

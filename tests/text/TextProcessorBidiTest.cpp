@@ -88,6 +88,13 @@ std::vector<BidiCase> Cases() {
         // Lam-Alef shortens the word; the digits after it stay on the right characters.
         {"NumberAfterLamAlef", u"\u0644\u0627 12 \u0628", Field::LTR, u"\uFE8F 12 \uFEFB", TextFlow::RTL},
         {"NumberAfterLamAlefDual", u"\u0628\u0644\u0627 34", Field::Dual, u"\uFE91\uFEFC 43", TextFlow::RTL},
+        // A tag holding a Lam-Alef loses the Alef with the word, so the digits after it stay a number.
+        {"LamAlefInsideATagRTLField", u"\u0628<\u0644\u0627>12", Field::RTL, u"\uFE8F<\uFEFB>21",
+         TextFlow::RTL},
+        {"TagWithoutLigatureRTLField", u"\u0628<\u0628\u0628>12", Field::RTL, u"\uFE8F<\uFE91\uFE90>21",
+         TextFlow::RTL},
+        {"LamAlefInsideAClosingTagLTRField", u"\u0628</\u0644\u0627></b>\u062A", Field::LTR,
+         u"\uFE95</b></\uFEFB>\uFE8F", TextFlow::RTL},
         // A mark right after a bracket takes the bracket's direction and stays in its word.
         {"MarkAfterBracketTakesItsDirection", u"\u0628 xy (ab)\u0301 \u062A", Field::Dual,
          u"\uFE8F \u0301)ba( yx \uFE95", TextFlow::RTL},
