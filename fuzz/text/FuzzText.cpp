@@ -1,6 +1,7 @@
 // Feeds arbitrary UTF-16 text (and the same bytes as UTF-8) to the bidirectional processor, the
 // shaper inside it and the emoji routines. Besides crashes it checks that a reused processor
-// gives what a fresh one gives, that output never grows, and that CleanEmoji leaves no surrogate.
+// gives what a fresh one gives, that output never grows, that surrogate pairs stay whole, and
+// that CleanEmoji leaves no surrogate.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -35,7 +36,21 @@ TextFlow RunField(TextProcessorBidi& processor, int field, std::u16string& text)
     }
 }
 
+// Whether every surrogate in the text stands in a pair, high then low.
+bool PairsAreWhole(const std::u16string& text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c >= 0xDC00 && c <= 0xDFFF) return false;
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 1 >= text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return false;
+            ++i;
+        }
+    }
+    return true;
+}
+
 void Exercise(TextProcessorBidi& shared, const std::u16string& input) {
+    const bool pairsWhole = PairsAreWhole(input);
     for (int field = 0; field < 3; ++field) {
         std::u16string reused = input;
         const TextFlow flow = RunField(shared, field, reused);
@@ -45,6 +60,8 @@ void Exercise(TextProcessorBidi& shared, const std::u16string& input) {
         Check(reused == fresh);
         Check(reused.size() <= input.size());
         Check(flow == TextProcessorBidi::GetTextFlow(input));
+        // Reordering never splits a character outside the Basic Multilingual Plane.
+        Check(!pairsWhole || PairsAreWhole(reused));
     }
     std::u16string cleaned = input;
     EmojiUtility::CleanEmoji(cleaned);

@@ -35,6 +35,28 @@ BidiClass ClassAt(const std::u16string& text, int32_t index) {
     return CharacterData::GetBidiClass(text[static_cast<size_t>(index)]);
 }
 
+bool IsHighSurrogate(char16_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+
+bool IsLowSurrogate(char16_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// Appends [first, last) from the last unit to the first, keeping each surrogate pair in its own
+// order: a character outside the Basic Multilingual Plane is one character on screen.
+void AppendReversed(std::u16string& builder, const char16_t* first, const char16_t* last) {
+    while (last != first) {
+        --last;
+        if (last != first && IsLowSurrogate(*last) && IsHighSurrogate(*(last - 1))) {
+            builder.append(last - 1, 2);
+            --last;
+        } else {
+            builder.push_back(*last);
+        }
+    }
+}
+
 template <typename Bracket>
 size_t FirstAtOrAfter(const std::vector<Bracket>& brackets, int32_t index) {
     auto it = std::lower_bound(brackets.begin(), brackets.end(), index,
@@ -218,10 +240,10 @@ bool TextProcessorBidi::EtRunReachesEuropean(int32_t index) {
 }
 
 void TextProcessorBidi::WriteSubWord(std::u16string& builder, const SubWord& subWord, bool reverse) const {
-    const auto first = source.begin() + subWord.startIndex;
-    const auto last = first + subWord.wordLength;
+    const char16_t* first = source.data() + subWord.startIndex;
+    const char16_t* last = first + subWord.wordLength;
     if (reverse) {
-        builder.append(std::make_reverse_iterator(last), std::make_reverse_iterator(first));
+        AppendReversed(builder, first, last);
     } else {
         builder.append(first, last);
     }
@@ -291,7 +313,13 @@ int32_t TextProcessorBidi::AppendWord(std::u16string& builder, TextFlow textFlow
                     continue;
                 }
             }
-            builder.push_back(source[static_cast<size_t>(i)]);
+            const char16_t c = source[static_cast<size_t>(i)];
+            if (i > start && IsLowSurrogate(c) && IsHighSurrogate(source[static_cast<size_t>(i) - 1])) {
+                builder.append(source, static_cast<size_t>(i) - 1, 2);
+                i -= 2;
+                continue;
+            }
+            builder.push_back(c);
             --i;
         }
     }
@@ -520,7 +548,8 @@ TextFlow TextProcessorBidi::ProcessText(std::u16string& builder, TextFlow outerF
         if (trailingFrom != -1) WriteTrailing(target, trailingFrom - removed, textFlow, outerFlow);
         ResetWord();
     }
-    if (textFlow != outerFlow) builder.append(innerBuilder.rbegin(), innerBuilder.rend());
+    if (textFlow != outerFlow)
+        AppendReversed(builder, innerBuilder.data(), innerBuilder.data() + innerBuilder.size());
     return textFlow;
 }
 

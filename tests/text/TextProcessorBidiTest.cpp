@@ -95,6 +95,14 @@ std::vector<BidiCase> Cases() {
          TextFlow::RTL},
         {"LamAlefInsideAClosingTagLTRField", u"\u0628</\u0644\u0627></b>\u062A", Field::LTR,
          u"\uFE95</b></\uFEFB>\uFE8F", TextFlow::RTL},
+        // A character outside the Basic Multilingual Plane stays one character wherever it is reversed.
+        {"EmojiInLatinRTLField", u"hi \U0001F600 x", Field::RTL, u"x \U0001F600 ih", TextFlow::LTR},
+        {"EmojiInReversedLatinWordDual", u"\u0628 ab\U0001F600cd \u062A", Field::Dual,
+         u"\uFE8F dc\U0001F600ba \uFE95", TextFlow::RTL},
+        {"EmojiBetweenArabicLettersRTLField", u"hi \u0628\U0001F600\u062A x", Field::RTL,
+         u"x \uFE95\U0001F600\uFE8F ih", TextFlow::LTR},
+        {"EmojiInsideAReversedTag", u"a <\U0001F600> \u0628", Field::RTL, u"\uFE8F <\U0001F600> a",
+         TextFlow::LTR},
         // A mark right after a bracket takes the bracket's direction and stays in its word.
         {"MarkAfterBracketTakesItsDirection", u"\u0628 xy (ab)\u0301 \u062A", Field::Dual,
          u"\uFE8F \u0301)ba( yx \uFE95", TextFlow::RTL},
@@ -174,6 +182,11 @@ TEST_F(TextProcessorBidiTest, StaticFormsMatchTheFieldForms) {
     EXPECT_EQ(TextProcessorBidi::ProcessText(std::string_view("\xD8\xA8\xD8\xAA")),
               "\xEF\xBA\x96\xEF\xBA\x91");
     EXPECT_EQ(TextProcessorBidi::ProcessTextForRTLField(std::string_view("ab")), "ba");
+    // An emoji in a reversed run comes back whole, not as two replacement characters.
+    EXPECT_EQ(TextProcessorBidi::ProcessTextForRTLField(std::string_view("hi \xF0\x9F\x98\x80 x")),
+              "x \xF0\x9F\x98\x80 ih");
+    EXPECT_EQ(TextProcessorBidi::ProcessText(std::string_view("\xD8\xA8 \xF0\x9F\x98\x80 \xD8\xAA")),
+              "\xEF\xBA\x95 \xF0\x9F\x98\x80 \xEF\xBA\x8F");
 }
 
 TEST_F(TextProcessorBidiTest, ParagraphDirection) {
