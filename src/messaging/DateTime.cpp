@@ -2,6 +2,9 @@
 
 #include <chrono>
 #include <ctime>
+#include <string>
+
+#include "messaging/SignalReadError.h"
 
 namespace oudiro {
 namespace {
@@ -9,6 +12,13 @@ namespace {
 constexpr int64_t TicksMask = (int64_t{1} << 62) - 1;
 // Ticks of 9999-12-31 23:59:59.9999999, the last representable instant.
 constexpr int64_t MaxTicks = 3'155'378'975'999'999'999;
+constexpr int64_t TicksPerDay = 864'000'000'000;
+
+DateTime InRange(DateTime time) {
+    if (time.ticks < 0 || time.ticks > MaxTicks)
+        throw SignalReadError("date: ticks " + std::to_string(time.ticks) + " lie outside years 1 to 9999");
+    return time;
+}
 
 // Offset of local time from universal time at a universal instant, in ticks.
 int64_t LocalOffsetTicksAtUtc(int64_t utcTicks) {
@@ -55,14 +65,15 @@ DateTime DateTime::FromBinary(int64_t data) {
     int64_t ticks = static_cast<int64_t>(bits & TicksMask);
     switch (bits >> 62) {
         case 1:
-            return {ticks, DateTimeKind::Utc};
+            return InRange({ticks, DateTimeKind::Utc});
         case 2:
         case 3:
-            // A local time just after year 1 may have stored a negative universal time, wrapped by 2^62.
-            if (ticks > MaxTicks) ticks -= int64_t{1} << 62;
-            return DateTime{ticks, DateTimeKind::Utc}.ToLocalTime();
+            // A local time just after year 1 may have stored a negative universal time, wrapped by 2^62;
+            // no offset reaches a day, so only the last day below 2^62 stands for one.
+            if (ticks > (int64_t{1} << 62) - TicksPerDay) ticks -= int64_t{1} << 62;
+            return InRange(DateTime{ticks, DateTimeKind::Utc}.ToLocalTime());
         default:
-            return {ticks, DateTimeKind::Unspecified};
+            return InRange({ticks, DateTimeKind::Unspecified});
     }
 }
 

@@ -29,6 +29,7 @@ struct DateTime {
 
     // The 64-bit stored form: two kind bits above 62 bits of ticks (a local time stores universal ticks).
     int64_t ToBinary() const;
+    // Raises SignalReadError for a time outside the years 1 to 9999.
     static DateTime FromBinary(int64_t data);
 
     friend bool operator==(const DateTime&, const DateTime&) = default;

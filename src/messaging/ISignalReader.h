@@ -2,18 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 
 #include "messaging/DateTime.h"
+#include "messaging/SignalReadError.h"
 
 namespace oudiro {
-
-// Raised when a value's bytes are not all there, or a count read from the data cannot be right.
-class SignalReadError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // Sequential reader of the binary encoding; a reader is consumed once, from the front.
 class ISignalReader {

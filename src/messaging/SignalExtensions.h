@@ -125,7 +125,9 @@ template <class T>
 std::vector<T> ReadArray(ISignalReader& reader) {
     size_t n = ReadCount<T>(reader);
     std::vector<T> out;
-    out.reserve(n);
+    // The count is only bounded by the least encoded size of an element; reserving it whole would let
+    // a few bytes of records or strings claim many times their size in memory, so those grow as read.
+    if constexpr (MinEncodedSize<T>() >= sizeof(T)) out.reserve(n);
     for (size_t i = 0; i < n; ++i) out.push_back(ReadValue<T>(reader));
     return out;
 }

@@ -1,15 +1,62 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "messaging/SignalExtensions.h"
 #include "messaging/SignalReader.h"
 #include "messaging/SignalWriter.h"
+
+// The largest single allocation while `trackAllocations` is set: shows what a read asked memory for.
+namespace {
+thread_local bool trackAllocations = false;
+thread_local size_t largestAllocation = 0;
+}  // namespace
+
+// Every unaligned form is replaced, so each pairs malloc with free; the compiler cannot see through it.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(size_t size) {
+    if (trackAllocations && size > largestAllocation) largestAllocation = size;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](size_t size) {
+    return operator new(size);
+}
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, size_t) noexcept {
+    std::free(p);
+}
 
 namespace oudiro {
 namespace {
@@ -227,6 +274,104 @@ void WithTimeZone(const char* zone, const std::function<void()>& body) {
     else
         unsetenv("TZ");
     tzset();
+}
+
+// A record that is large in memory but as little as one byte on the wire: a tag, then a note if set.
+struct Bulky {
+    uint8_t tag = 0;
+    std::string note;
+    std::array<uint8_t, 4096> scratch{};
+
+    void Serialize(ISignalWriter& w) const {
+        w.Write(tag);
+        if (tag) w.Write(note);
+    }
+    void Deserialize(ISignalReader& r) {
+        tag = r.ReadByte();
+        if (tag) note = r.ReadString();
+    }
+};
+
+// The largest single allocation made by `read`.
+size_t LargestAllocationOf(const std::function<void()>& read) {
+    largestAllocation = 0;
+    trackAllocations = true;
+    try {
+        read();
+    } catch (...) {
+        trackAllocations = false;
+        throw;
+    }
+    trackAllocations = false;
+    return largestAllocation;
+}
+
+TEST(SignalReader, HostileCountsClaimNoMoreMemoryThanTheElementsRead) {
+    // 1000 records claimed and 1000 bytes follow, but the first record's note runs past the end:
+    // reserving the count whole would ask for 4 MB from a 1 KB message.
+    Bytes records = {0xE8, 0x03, 0, 0};
+    records.resize(4 + 1000, 0x01);
+    // 2000 strings claimed over 8000 bytes, the third one's count far past the end.
+    Bytes strings = {0xD0, 0x07, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    strings.resize(4 + 8000, 0x7F);
+    struct Case {
+        const char* what;
+        const Bytes& data;
+        std::function<void(SignalReader&)> read;
+    } cases[] = {
+        {"records", records, [](SignalReader& r) { SignalExtensions::ReadObjectArray<Bulky>(r); }},
+        {"strings", strings, [](SignalReader& r) { SignalExtensions::ReadArray<std::string>(r); }},
+    };
+    for (const auto& c : cases) {
+        SignalReader r(c.data);
+        EXPECT_THROW(LargestAllocationOf([&] { c.read(r); }), SignalReadError) << c.what;
+        EXPECT_LT(largestAllocation, 1024u) << c.what;  // left as it was when the read threw
+    }
+
+    // Records really there still read, growing to at most twice what they hold.
+    SignalWriter w;
+    SignalExtensions::WriteObjectArray(w, std::vector<Bulky>(300));
+    SignalReader honest(Written(w));
+    size_t count = 0;
+    EXPECT_LE(LargestAllocationOf([&] { count = SignalExtensions::ReadObjectArray<Bulky>(honest).size(); }),
+              2 * 300 * sizeof(Bulky));
+    EXPECT_EQ(count, 300u);
+
+    // Values whose encoded size is their size in memory are still reserved in one go.
+    SignalWriter v;
+    SignalExtensions::WriteArray(v, std::vector<int32_t>(300, 5));
+    SignalReader ints(Written(v));
+    EXPECT_EQ(SignalExtensions::ReadArray<int32_t>(ints).capacity(), 300u);
+}
+
+TEST(DateTime, TicksOutsideYearsOneTo9999AreAReadError) {
+    constexpr int64_t maxTicks = 3'155'378'975'999'999'999;
+    constexpr uint64_t utc = uint64_t{1} << 62, local = uint64_t{2} << 62;
+    struct Case {
+        const char* what;
+        uint64_t binary;
+        bool valid;
+    } cases[] = {
+        {"unspecified year 1", 0, true},
+        {"unspecified last tick of 9999", maxTicks, true},
+        {"unspecified year 10000", maxTicks + 1, false},
+        {"universal last tick of 9999", utc | maxTicks, true},
+        {"universal past 9999", utc | (maxTicks + 1), false},
+        {"universal top of the tick range", utc | ((uint64_t{1} << 62) - 1), false},
+        {"local past 9999", local | (uint64_t{3'200'000'000'000'000'000}), false},
+        {"local before year 1", local | ((uint64_t{1} << 62) - 3600 * DateTime::TicksPerSecond), false},
+    };
+    WithTimeZone("UTC", [&] {
+        for (const auto& c : cases) {
+            SignalWriter w;
+            w.Write(static_cast<int64_t>(c.binary));
+            SignalReader r(Written(w));
+            if (c.valid)
+                EXPECT_NO_THROW(r.ReadDateTime()) << c.what;
+            else
+                EXPECT_THROW(r.ReadDateTime(), SignalReadError) << c.what;
+        }
+    });
 }
 
 TEST(DateTime, LocalTimeTravelsAsUniversalTime) {
