@@ -1,6 +1,7 @@
 #include "text/TextProcessorBidi.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "text/TextConvert.h"
 
@@ -43,18 +44,36 @@ bool IsLowSurrogate(char16_t c) {
     return c >= 0xDC00 && c <= 0xDFFF;
 }
 
-// Appends [first, last) from the last unit to the first, keeping each surrogate pair in its own
-// order: a character outside the Basic Multilingual Plane is one character on screen.
-void AppendReversed(std::u16string& builder, const char16_t* first, const char16_t* last) {
+// Whether the units at positions first and first + 1 of text form a surrogate pair.
+bool IsPairAt(const std::u16string& text, int32_t first) {
+    return IsHighSurrogate(text[static_cast<size_t>(first)]) &&
+           IsLowSurrogate(text[static_cast<size_t>(first) + 1]);
+}
+
+// Appends the positions from[first, last) from the last to the first, keeping each surrogate pair
+// of text in its own order: a character outside the Basic Multilingual Plane is one character on
+// screen.
+void AppendReversed(std::vector<int32_t>& order, const std::vector<int32_t>& from, size_t first, size_t last,
+                    const std::u16string& text) {
     while (last != first) {
         --last;
-        if (last != first && IsLowSurrogate(*last) && IsHighSurrogate(*(last - 1))) {
-            builder.append(last - 1, 2);
+        if (last != first && from[last - 1] + 1 == from[last] && IsPairAt(text, from[last - 1])) {
+            order.push_back(from[last - 1]);
+            order.push_back(from[last]);
             --last;
         } else {
-            builder.push_back(*last);
+            order.push_back(from[last]);
         }
     }
+}
+
+// The name of the tag [start, end] of text ("color" for "<color=red>" and "</color>").
+std::u16string_view TagName(const std::u16string& text, int32_t start, int32_t end) {
+    auto first = static_cast<size_t>(start) + 1;
+    if (first < static_cast<size_t>(end) && text[first] == u'/') ++first;
+    size_t last = first;
+    while (last < static_cast<size_t>(end) && text[last] != u'=' && text[last] != u' ') ++last;
+    return std::u16string_view(text).substr(first, last - first);
 }
 
 template <typename Bracket>
@@ -190,6 +209,170 @@ void TextProcessorBidi::generateBraketPairs(TextFlow outerFlow) {
     if (!openingBrackets.empty()) std::sort(openingBrackets.begin(), openingBrackets.end());
 }
 
+void TextProcessorBidi::PairTags() {
+    tagPairs.clear();
+    openTags.clear();
+    latestOpenTag.clear();
+    for (size_t k = 0; k < openingBrackets.size(); ++k) {
+        const int32_t start = openingBrackets[k].index;
+        if (source[static_cast<size_t>(start)] != u'<') continue;
+        const int32_t end = closingBrackets[static_cast<size_t>(openingBrackets[k].pair)].index;
+        // Only a plain tag: no other angle bracket inside it.
+        bool plain = true;
+        for (int32_t i = start + 1; i < end && plain; ++i) {
+            const char16_t c = source[static_cast<size_t>(i)];
+            plain = c != u'<' && c != u'>';
+        }
+        if (!plain) continue;
+        const std::u16string_view name = TagName(source, start, end);
+        if (name.empty()) continue;
+        if (source[static_cast<size_t>(start) + 1] != u'/') {
+            auto [it, added] = latestOpenTag.try_emplace(name, -1);
+            openTags.push_back({k, it->second});
+            it->second = static_cast<int32_t>(openTags.size()) - 1;
+            continue;
+        }
+        auto it = latestOpenTag.find(name);
+        if (it == latestOpenTag.end()) continue;
+        const OpenTag& open = openTags[static_cast<size_t>(it->second)];
+        tagPairs.push_back({open.opening, k});
+        if (open.below == -1) {
+            latestOpenTag.erase(it);
+        } else {
+            it->second = open.below;
+        }
+    }
+    // The names point into source, which changes from here on.
+    latestOpenTag.clear();
+}
+
+void TextProcessorBidi::KeepTagsAroundTheirText() {
+    if (tagPairs.empty()) return;
+    constexpr uint8_t kMoves = 1;
+    constexpr uint8_t kAnchor = 2;
+    positionOf.assign(source.size(), -1);
+    for (size_t k = 0; k < order.size(); ++k)
+        positionOf[static_cast<size_t>(order[k])] = static_cast<int32_t>(k);
+    pairAt.assign(source.size(), -1);
+    placeUse.assign(order.size(), 0);
+    tagMoves.clear();
+    const auto at = [this](int32_t index) { return positionOf[static_cast<size_t>(index)]; };
+    // Where the tag [start, end] begins in order, or -1 when it is not written as a tag there: it
+    // must stand whole and read as itself, either in its own order, or reversed with its brackets
+    // mirrored (a tag that ran with right-to-left text as ordinary characters).
+    const auto placed = [this, &at](int32_t start, int32_t end) {
+        const auto unit = [this](int32_t index) { return source[static_cast<size_t>(index)]; };
+        const int32_t first = at(start);
+        if (first == -1) return -1;
+        if (unit(start) == u'<' && unit(end) == u'>') {
+            for (int32_t i = start + 1; i <= end; ++i) {
+                if (at(i) != first + (i - start)) return -1;
+            }
+            return first;
+        }
+        if (unit(start) == u'>' && unit(end) == u'<') {
+            for (int32_t i = start + 1; i <= end; ++i) {
+                if (at(i) != first - (i - start)) return -1;
+                if (i < end && unit(i) != unit(end - (i - start))) return -1;
+            }
+            return at(end);
+        }
+        return -1;
+    };
+    const auto movable = [this](int32_t from, int32_t length) {
+        for (int32_t k = from; k < from + length; ++k) {
+            if (placeUse[static_cast<size_t>(k)] != 0) return false;
+        }
+        return true;
+    };
+    const auto markMoving = [this](int32_t from, int32_t length) {
+        for (int32_t k = from; k < from + length; ++k) placeUse[static_cast<size_t>(k)] = kMoves;
+    };
+
+    // Pairs come by their closing tags, so a pair nested in another is met first; the outer one
+    // then takes the span of what stays in place inside it at once.
+    for (size_t p = 0; p < tagPairs.size(); ++p) {
+        TagPair& pair = tagPairs[p];
+        const openingBracketInfo& opening = openingBrackets[pair.opening];
+        const openingBracketInfo& closing = openingBrackets[pair.closing];
+        const int32_t openStart = opening.index;
+        const int32_t openEnd = closingBrackets[static_cast<size_t>(opening.pair)].index;
+        const int32_t closeStart = closing.index;
+        const int32_t closeEnd = closingBrackets[static_cast<size_t>(closing.pair)].index;
+        int32_t first = std::numeric_limits<int32_t>::max();
+        int32_t last = -1;
+        // Widens [first, last] by the places of the units of [from, to] that stay in place.
+        const auto take = [&](int32_t from, int32_t to) {
+            for (int32_t i = from; i <= to; ++i) {
+                const int32_t inner = pairAt[static_cast<size_t>(i)];
+                if (inner != -1) {
+                    const TagPair& nested = tagPairs[static_cast<size_t>(inner)];
+                    const int32_t nestedEnd =
+                        closingBrackets[static_cast<size_t>(openingBrackets[nested.closing].pair)].index;
+                    if (nestedEnd <= to) {
+                        if (nested.last != -1) {
+                            first = std::min(first, nested.first);
+                            last = std::max(last, nested.last);
+                        }
+                        i = nestedEnd;
+                        continue;
+                    }
+                }
+                const int32_t position = at(i);
+                if (position == -1 || placeUse[static_cast<size_t>(position)] == kMoves) continue;
+                first = std::min(first, position);
+                last = std::max(last, position);
+            }
+        };
+        take(openEnd + 1, closeStart - 1);
+        const int32_t textFirst = first;
+        const int32_t textLast = last;
+        if (textLast != -1) {
+            const int32_t openAt = placed(openStart, openEnd);
+            const int32_t closeAt = placed(closeStart, closeEnd);
+            const int32_t openLength = openEnd - openStart + 1;
+            const int32_t closeLength = closeEnd - closeStart + 1;
+            if (openAt != -1 && closeAt != -1) {
+                if (openAt > textFirst && movable(openAt, openLength)) {
+                    tagMoves.push_back({textFirst, false, openStart, openAt, openLength});
+                    markMoving(openAt, openLength);
+                    placeUse[static_cast<size_t>(textFirst)] = kAnchor;
+                }
+                if (closeAt < textLast && movable(closeAt, closeLength)) {
+                    tagMoves.push_back({textLast, true, closeStart, closeAt, closeLength});
+                    markMoving(closeAt, closeLength);
+                    placeUse[static_cast<size_t>(textLast)] = kAnchor;
+                }
+            }
+        }
+        take(openStart, openEnd);
+        take(closeStart, closeEnd);
+        pair.first = first;
+        pair.last = last;
+        pairAt[static_cast<size_t>(openStart)] = static_cast<int32_t>(p);
+    }
+    if (tagMoves.empty()) return;
+
+    std::sort(tagMoves.begin(), tagMoves.end());
+    reordered.clear();
+    reordered.reserve(order.size());
+    size_t move = 0;
+    const auto moveHere = [this, &move](int32_t anchor, bool after) {
+        for (; move < tagMoves.size() && tagMoves[move].anchor == anchor && tagMoves[move].after == after;
+             ++move) {
+            const auto from = order.begin() + tagMoves[move].from;
+            reordered.insert(reordered.end(), from, from + tagMoves[move].length);
+        }
+    };
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (placeUse[k] == kMoves) continue;
+        moveHere(static_cast<int32_t>(k), false);
+        reordered.push_back(order[k]);
+        moveHere(static_cast<int32_t>(k), true);
+    }
+    order.swap(reordered);
+}
+
 void TextProcessorBidi::ResetWord() {
     word.startIndex = -1;
     word.wordLength = 0;
@@ -239,17 +422,25 @@ bool TextProcessorBidi::EtRunReachesEuropean(int32_t index) {
     return etScanFoundEuropean;
 }
 
-void TextProcessorBidi::WriteSubWord(std::u16string& builder, const SubWord& subWord, bool reverse) const {
-    const char16_t* first = source.data() + subWord.startIndex;
-    const char16_t* last = first + subWord.wordLength;
+void TextProcessorBidi::WriteSubWord(Order& target, const SubWord& subWord, bool reverse) const {
+    const int32_t first = subWord.startIndex;
+    const int32_t last = first + subWord.wordLength;
     if (reverse) {
-        AppendReversed(builder, first, last);
+        for (int32_t i = last - 1; i >= first; --i) {
+            if (i > first && IsPairAt(source, i - 1)) {
+                target.push_back(i - 1);
+                target.push_back(i);
+                --i;
+            } else {
+                target.push_back(i);
+            }
+        }
     } else {
-        builder.append(first, last);
+        for (int32_t i = first; i < last; ++i) target.push_back(i);
     }
 }
 
-void TextProcessorBidi::WriteTrailing(std::u16string& builder, int32_t from, TextFlow textFlow,
+void TextProcessorBidi::WriteTrailing(Order& target, int32_t from, TextFlow textFlow,
                                       TextFlow outerFlow) const {
     // Tags among the trailing characters are written as inside a word, so they stay readable.
     const auto length = static_cast<int32_t>(source.size());
@@ -258,15 +449,15 @@ void TextProcessorBidi::WriteTrailing(std::u16string& builder, int32_t from, Tex
         while (sub < word.subWords.size() && word.subWords[sub].startIndex < i) ++sub;
         if (sub < word.subWords.size() && word.subWords[sub].startIndex == i &&
             word.subWords[sub].isRichText && i + word.subWords[sub].wordLength <= length) {
-            WriteSubWord(builder, word.subWords[sub], textFlow != outerFlow);
+            WriteSubWord(target, word.subWords[sub], textFlow != outerFlow);
             i += word.subWords[sub].wordLength - 1;
             continue;
         }
-        builder.push_back(source[static_cast<size_t>(i)]);
+        target.push_back(i);
     }
 }
 
-int32_t TextProcessorBidi::AppendWord(std::u16string& builder, TextFlow textFlow, TextFlow outerFlow) {
+int32_t TextProcessorBidi::AppendWord(Order& target, TextFlow textFlow, TextFlow outerFlow) {
     if (word.textFlow == TextFlow::Any) word.textFlow = textFlow;
     int32_t removed = 0;
     if (word.charType == BidiClass::AL) removed = FixArabicStringInSource();
@@ -283,12 +474,12 @@ int32_t TextProcessorBidi::AppendWord(std::u16string& builder, TextFlow textFlow
                 const SubWord& subWord = subWords[sub];
                 if (subWord.startIndex + subWord.wordLength > end) break;
                 // Digits go against the walk, so that they read left to right.
-                WriteSubWord(builder, subWord, subWord.isRichText ? tagReversed : true);
+                WriteSubWord(target, subWord, subWord.isRichText ? tagReversed : true);
                 i += subWord.wordLength;
                 ++sub;
                 continue;
             }
-            builder.push_back(source[static_cast<size_t>(i)]);
+            target.push_back(i);
             ++i;
         }
     } else {
@@ -303,7 +494,7 @@ int32_t TextProcessorBidi::AppendWord(std::u16string& builder, TextFlow textFlow
             if (sub >= 0) {
                 const SubWord& subWord = subWords[static_cast<size_t>(sub)];
                 if (subWord.startIndex + subWord.wordLength - 1 == i) {
-                    WriteSubWord(builder, subWord, subWord.isRichText ? tagReversed : false);
+                    WriteSubWord(target, subWord, subWord.isRichText ? tagReversed : false);
                     i = subWord.startIndex - 1;
                     --sub;
                     continue;
@@ -313,13 +504,13 @@ int32_t TextProcessorBidi::AppendWord(std::u16string& builder, TextFlow textFlow
                     continue;
                 }
             }
-            const char16_t c = source[static_cast<size_t>(i)];
-            if (i > start && IsLowSurrogate(c) && IsHighSurrogate(source[static_cast<size_t>(i) - 1])) {
-                builder.append(source, static_cast<size_t>(i) - 1, 2);
+            if (i > start && IsPairAt(source, i - 1)) {
+                target.push_back(i - 1);
+                target.push_back(i);
                 i -= 2;
                 continue;
             }
-            builder.push_back(c);
+            target.push_back(i);
             --i;
         }
     }
@@ -329,13 +520,15 @@ int32_t TextProcessorBidi::AppendWord(std::u16string& builder, TextFlow textFlow
 TextFlow TextProcessorBidi::ProcessText(std::u16string& builder, TextFlow outerFlow) {
     const TextFlow textFlow = GetTextFlow(builder);
     source.assign(builder);
-    builder.clear();
     if (outerFlow == TextFlow::Any) outerFlow = textFlow;
-    innerBuilder.clear();
-    std::u16string& target = textFlow == outerFlow ? builder : innerBuilder;
-    if (&target == &innerBuilder) innerBuilder.reserve(source.size());
+    order.clear();
+    order.reserve(source.size());
+    innerOrder.clear();
+    Order& target = textFlow == outerFlow ? order : innerOrder;
+    if (&target == &innerOrder) innerOrder.reserve(source.size());
 
     generateBraketPairs(outerFlow);
+    PairTags();
     ResetWord();
     nextOpening = 0;
     nextClosing = 0;
@@ -413,7 +606,7 @@ TextFlow TextProcessorBidi::ProcessText(std::u16string& builder, TextFlow outerF
                 if (word.startIndex == -1) {
                     // Straight to the caller's builder, which is never reversed afterwards: the tag goes in
                     // its own order, as tags do everywhere else in the result.
-                    builder.append(source, static_cast<size_t>(i), static_cast<size_t>(tagLength));
+                    for (int32_t k = i; k <= closeIndex; ++k) order.push_back(k);
                 } else {
                     word.subWords.push_back({i, tagLength, true});
                     word.wordLength += tagLength;
@@ -464,7 +657,7 @@ TextFlow TextProcessorBidi::ProcessText(std::u16string& builder, TextFlow outerF
         // Words.
         if (word.startIndex == -1) {
             if (f == BidiClass::B) {
-                builder.push_back(c);
+                order.push_back(i);
                 ++i;
                 continue;
             }
@@ -548,8 +741,10 @@ TextFlow TextProcessorBidi::ProcessText(std::u16string& builder, TextFlow outerF
         if (trailingFrom != -1) WriteTrailing(target, trailingFrom - removed, textFlow, outerFlow);
         ResetWord();
     }
-    if (textFlow != outerFlow)
-        AppendReversed(builder, innerBuilder.data(), innerBuilder.data() + innerBuilder.size());
+    if (textFlow != outerFlow) AppendReversed(order, innerOrder, 0, innerOrder.size(), source);
+    KeepTagsAroundTheirText();
+    builder.resize(order.size());
+    for (size_t k = 0; k < order.size(); ++k) builder[k] = source[static_cast<size_t>(order[k])];
     return textFlow;
 }
 

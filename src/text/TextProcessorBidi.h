@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -15,8 +16,9 @@ namespace oudiro {
 // be given so that mixed Arabic and Latin text, numbers, brackets and rich-text tags read right.
 // It is this system's own word-based ordering, not the full Unicode algorithm: one paragraph
 // direction per call, reduced weak-type rules, bracket pairs, mirroring, and Arabic letter shaping
-// of right-to-left words. It works on UTF-16 units; a processor keeps its buffers between calls, so
-// reuse one (calls must not overlap).
+// of right-to-left words. The text between a tag and its closing tag ("<b>" ... "</b>") stays
+// between them. It works on UTF-16 units, keeping surrogate pairs whole; a processor keeps its
+// buffers between calls, so reuse one (calls must not overlap).
 //   TextProcessorBidi processor;
 //   std::u16string text = u"...";
 //   bool rtl = processor.ProcessTextForDualField(text) == TextFlow::RTL;
@@ -44,6 +46,9 @@ public:
     TextFlow ProcessTextForDualField(std::u16string& builder);
 
 private:
+    // Positions in source, in the order their characters are written out.
+    using Order = std::vector<int32_t>;
+
     // A run inside a word that keeps its own order: digits in a right-to-left word, or a whole tag.
     struct SubWord {
         int32_t startIndex = 0;
@@ -91,18 +96,51 @@ private:
         bool operator<(const openingBracketInfo& other) const { return index < other.index; }
     };
 
+    // An opening tag and the closing tag of the same name that ends it, as positions in
+    // openingBrackets (whose indexes follow shaping, so the pair stays valid).
+    struct TagPair {
+        size_t opening = 0;
+        size_t closing = 0;
+        // First and last place in order of the pair's units that stay where they are.
+        int32_t first = 0;
+        int32_t last = -1;
+    };
+    // An opening tag not closed yet, linked to the one of the same name below it (-1: none).
+    struct OpenTag {
+        size_t opening = 0;
+        int32_t below = -1;
+    };
+    // A tag that goes next to the unit written at anchor: before it (opening tags, the outer one
+    // first) or after it (closing tags, the inner one first).
+    struct TagMove {
+        int32_t anchor = 0;
+        bool after = false;
+        int32_t rank = 0;
+        int32_t from = 0;
+        int32_t length = 0;
+
+        bool operator<(const TagMove& other) const {
+            return std::tie(anchor, after, rank) < std::tie(other.anchor, other.after, other.rank);
+        }
+    };
+
     void generateBraketPairs(TextFlow outerFlow);
+    // Finds the tag pairs among the bracket pairs ("<b>" ... "</b>", "<color=red>" ... "</color>").
+    void PairTags();
     TextFlow ProcessText(std::u16string& builder, TextFlow outerFlow);
     // Writes the word; returns how many characters shaping removed from source.
-    int32_t AppendWord(std::u16string& builder, TextFlow textFlow, TextFlow outerFlow);
+    int32_t AppendWord(Order& target, TextFlow textFlow, TextFlow outerFlow);
     // Shapes the word's Arabic letters in source; returns how many characters it removed.
     int32_t FixArabicStringInSource();
 
     void ResetWord();
     // Mirrors the ON characters of [from, to), leaving the word's rich-text tags alone.
     void MirrorNeutrals(int32_t from, int32_t to);
-    void WriteSubWord(std::u16string& builder, const SubWord& subWord, bool reverse) const;
-    void WriteTrailing(std::u16string& builder, int32_t from, TextFlow textFlow, TextFlow outerFlow) const;
+    void WriteSubWord(Order& target, const SubWord& subWord, bool reverse) const;
+    void WriteTrailing(Order& target, int32_t from, TextFlow textFlow, TextFlow outerFlow) const;
+    // Reordering may carry a tag across the text it encloses; such a tag moves back to the near
+    // side of that text, so the text between a pair of tags stays between them.
+    void KeepTagsAroundTheirText();
     // Points the bracket events at the first ones at or after index.
     void RewindBrackets(int32_t index);
     // Shaping removed the character at index: later bracket positions move back by one.
@@ -110,7 +148,10 @@ private:
     bool EtRunReachesEuropean(int32_t index);
 
     std::u16string source;
-    std::u16string innerBuilder;
+    // What the caller's builder receives, and the part of it written in reverse at the end when the
+    // paragraph and field directions differ.
+    Order order;
+    Order innerOrder;
     Word word;
     std::vector<bracketStackInfo> braketStack;
     std::vector<openingBracketInfo> openingBrackets;
@@ -118,6 +159,18 @@ private:
     // How many stack entries wait for each closing character, so that a closing bracket nobody
     // waits for costs no search of a deep stack.
     std::unordered_map<char16_t, int32_t> waitingClosers;
+    std::vector<TagPair> tagPairs;
+    std::vector<OpenTag> openTags;
+    // The latest open tag of each name, by its place in openTags.
+    std::unordered_map<std::u16string_view, int32_t> latestOpenTag;
+    // Where each source position stands in order (-1: not written), and the tag pair that starts
+    // at a source position (-1: none, or not looked at yet).
+    std::vector<int32_t> positionOf;
+    std::vector<int32_t> pairAt;
+    // Per place in order: 1 when a tag moves away from it, 2 when a tag moves next to it.
+    std::vector<uint8_t> placeUse;
+    std::vector<TagMove> tagMoves;
+    Order reordered;
 
     // Positions of the next opening and closing bracket events.
     size_t nextOpening = 0;

@@ -71,11 +71,11 @@ std::vector<BidiCase> Cases() {
         {"EuropeanNumberSeparatorsInLTR", u"a 1,000.5+2 $3 4%", Field::LTR, u"a 1,000.5+2 $3 4%",
          TextFlow::LTR},
         // Tags: in a right-to-left field every <...> pair stays whole and in order.
-        {"TagsInRTLFieldLatin", u"<b>Hello</b>", Field::RTL, u"<b></b>olleH", TextFlow::LTR},
+        {"TagsInRTLFieldLatin", u"<b>Hello</b>", Field::RTL, u"<b>olleH</b>", TextFlow::LTR},
         {"TagsInRTLFieldArabic", u"<b>\u0628\u062A</b>", Field::RTL, u"<b>\uFE91\uFE96</b>", TextFlow::LTR},
         {"TagInRTLParagraphRTLField", u"\u0628<i>\u062A", Field::RTL, u"\uFE8F<i>\uFE95", TextFlow::RTL},
         // In a left-to-right field only closing tags are kept whole ...
-        {"ClosingTagKeptInLTRField", u"ab <b>\u0628\u062A</b>", Field::LTR, u"ab <b></b>\uFE96\uFE91",
+        {"ClosingTagKeptInLTRField", u"ab <b>\u0628\u062A</b>", Field::LTR, u"ab <b>\uFE96\uFE91</b>",
          TextFlow::LTR},
         {"ClosingTagKeptWholeUnshaped", u"x</\u0628>y", Field::LTR, u"x</\u0628>y", TextFlow::LTR},
         // ... other tags are ordinary brackets and letters.
@@ -95,6 +95,28 @@ std::vector<BidiCase> Cases() {
          TextFlow::RTL},
         {"LamAlefInsideAClosingTagLTRField", u"\u0628</\u0644\u0627></b>\u062A", Field::LTR,
          u"\uFE95</b></\uFEFB>\uFE8F", TextFlow::RTL},
+        // The text between a tag and its closing tag stays between them, whichever way it runs.
+        {"ColouredNameLTRField", u"Player <color=red>\u0623\u062D\u0645\u062F</color> won", Field::LTR,
+         u"Player <color=red>\uFEAA\uFEE4\uFEA3\uFE83</color> won", TextFlow::LTR},
+        {"ColouredNameDual", u"Player <color=red>\u0623\u062D\u0645\u062F</color> won", Field::Dual,
+         u"Player <color=red>\uFEAA\uFEE4\uFEA3\uFE83</color> won", TextFlow::LTR},
+        {"ColouredNameRTLField", u"Player <color=red>\u0623\u062D\u0645\u062F</color> won", Field::RTL,
+         u"now <color=red>\uFE83\uFEA3\uFEE4\uFEAA</color> reyalP", TextFlow::LTR},
+        {"NestedTagsAroundArabicLTRField", u"x <b><i>\u0628\u062A</i></b> y", Field::LTR,
+         u"x <b><i>\uFE96\uFE91</i></b> y", TextFlow::LTR},
+        {"NestedTagsAroundArabicRTLField", u"x <b><i>\u0628\u062A</i></b> y", Field::RTL,
+         u"y <b><i>\uFE91\uFE96</i></b> x", TextFlow::LTR},
+        {"TagsAroundDigitsRTLField", u"a <b>12</b> \u0628", Field::RTL, u"\uFE8F <b>21</b> a", TextFlow::LTR},
+        {"TagsAroundLatinInArabicDual", u"\u0628\u062A <b>xy</b> \u0633", Field::Dual,
+         u"\uFE91\uFE96 <b>yx</b> \uFEB1", TextFlow::RTL},
+        // An opening tag that ran with Arabic text as ordinary characters still reads as a tag.
+        {"TagsAroundLatinInArabicLTRField", u"\u0628\u062A <b>xy</b> \u0633", Field::LTR,
+         u"\uFEB1 <b>xy</b> \uFE96\uFE91", TextFlow::RTL},
+        {"TagsAroundArabicAndDigitsLTRField", u"hi <b>\u0628\u062A 12</b>x", Field::LTR,
+         u"hi <b>12 \uFE96\uFE91</b>x", TextFlow::LTR},
+        // Tags of different names are no pair.
+        {"MismatchedTagsStay", u"ab <b>\u0628\u062A</i>", Field::LTR, u"ab <b></i>\uFE96\uFE91",
+         TextFlow::LTR},
         // A character outside the Basic Multilingual Plane stays one character wherever it is reversed.
         {"EmojiInLatinRTLField", u"hi \U0001F600 x", Field::RTL, u"x \U0001F600 ih", TextFlow::LTR},
         {"EmojiInReversedLatinWordDual", u"\u0628 ab\U0001F600cd \u062A", Field::Dual,
@@ -238,6 +260,14 @@ TEST_F(TextProcessorBidiTest, HostileTextsGiveAResult) {
         u"\u0628 <b> </i x> \u0627\u0644",
         std::u16string(3000, u'#') + u"1",
         std::u16string(5000, u'(') + std::u16string(5000, u']'),
+        [] {
+            // Many nested tag pairs around reversed text, each one carried across it.
+            std::u16string tags = u"x ";
+            for (int i = 0; i < 1500; ++i) tags += u"<b>";
+            tags += u"\u0628\u062A";
+            for (int i = 0; i < 1500; ++i) tags += u"</b>";
+            return tags + u" y";
+        }(),
         u"\u064E\u0651(\u064E)\u0661,\u0662.",
     };
     TextProcessorBidi processor;
