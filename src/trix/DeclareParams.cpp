@@ -29,34 +29,7 @@ Errors DeclareParams::AddDeclare(Declares type, TrixPlayer* targetPlayer) {
     } else if (isSuperDeclare(type)) {
         return Errors::SuperDiclaresNeedATargetPlayer;
     }
-    bool holds = false;
-    if (declarer != nullptr) {
-        switch (type) {
-            case Declares::NormalSQ:
-            case Declares::SuperSQ:
-                holds = declarer->haveSQ;
-                break;
-            case Declares::NormalHQ:
-            case Declares::SuperHQ:
-                holds = declarer->haveHQ;
-                break;
-            case Declares::NormalCQ:
-            case Declares::SuperCQ:
-                holds = declarer->haveCQ;
-                break;
-            case Declares::NormalDQ:
-            case Declares::SuperDQ:
-                holds = declarer->haveDQ;
-                break;
-            case Declares::NormalK:
-            case Declares::SuperK:
-                holds = declarer->haveK;
-                break;
-            default:
-                break;
-        }
-    }
-    if (!holds) return Errors::PlayerDoesNotHaveCard;
+    if (declarer == nullptr || !declarer->HeldAtDealStart(type)) return Errors::PlayerDoesNotHaveCard;
     CheckForNothingDeclare();
     declares.emplace_back(type, targetPlayer);
     return Errors::NoErrors;

@@ -457,6 +457,14 @@ Errors Game_Trix::Declare(const DeclareParams& declareParams) {
     for (const DeclarePair& pair : declareParams.declares)
         if (pair.targetPlayer != nullptr) IndexOf(pair.targetPlayer);
     if (declarer->declares.has_value()) return Errors::DeclaredPreviusly;
+    // Declarations from a save or a peer bypass AddDeclare: the card must have been in the
+    // seat's hand at the deal's start, and a super declaration must be allowed.
+    for (const DeclarePair& pair : declareParams.declares) {
+        if (pair.declare == Declares::Nothing || static_cast<uint8_t>(pair.declare) > 10) continue;
+        if (!declarer->HeldAtDealStart(pair.declare)) return Errors::PlayerDoesNotHaveCard;
+        if (DeclareParams::isSuperDeclare(pair.declare) && !options.isSuperDeclareEnabled)
+            return Errors::OptionNotEnabled;
+    }
     declarer->declares = declareParams;
     DeclareParams& applied = *declarer->declares;
     {

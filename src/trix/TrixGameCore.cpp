@@ -237,14 +237,14 @@ void TrixGameCore::StartNextStage() {
                 if (isTrixGame() && options.isTeamGame) RevealTrixTwos();
                 StartPlayingStage();
             } else {
-                DealCards();
+                EndDealWithoutPlay();
             }
             break;
         case GameStates::Declaring:
             if (options.isPlayingEnabled)
                 StartPlayingStage();
             else
-                DealCards();
+                EndDealWithoutPlay();
             break;
         case GameStates::Playing:
             DealCards();
@@ -386,6 +386,17 @@ void TrixGameCore::EndRoundOrGame() {
     detailedState_.ResetRound();
 }
 
+void TrixGameCore::EndDealWithoutPlay() {
+    // Without play the deal ends at once; the last contract of the last kingdom ends the game.
+    if (AreAllKingdomsOver()) {
+        RaiseGameOverEvent();
+        detailedState_.ResetRound();
+        return;
+    }
+    detailedState_.ResetRound();
+    DealCards();
+}
+
 void TrixGameCore::RaiseGameOverEvent() {
     onRoundWillEnd_.Invoke();
     SetDelayedAction(DelayedAction::EndGame, playTimers_.delayNewHand);
@@ -432,9 +443,13 @@ bool TrixGameCore::CardWillEat(const Card& card) const {
 // ---- The moves ----
 
 void TrixGameCore::SetDomains(const DomainSelector& selector, PlaySource source) {
-    delayedAction_.Cancel();
+    // A repeated choice (a double tap, a late message) must not cancel the step that follows the
+    // first one: the stage is checked before anything changes.
+    if (gameState() != GameStates::DomainSelection)
+        ThrowException("Could not set domains because " + NameOf(Errors::StageInvalid));
     const Errors error = SetDomainsInternally(selector);
     if (error != Errors::NoErrors) ThrowException("Could not set domains because " + NameOf(error));
+    delayedAction_.Cancel();
     const std::vector<Domains> chosen = selector.selectedDomains;
     detailedState_.currentDomains.insert(detailedState_.currentDomains.end(), chosen.begin(), chosen.end());
     if (history_) history_->AddSetDomains(selector);
@@ -465,7 +480,9 @@ void TrixGameCore::Declare(const DeclareParams& dp, PlaySource source) {
 
 void TrixGameCore::PlayCard(const std::optional<Card>& card, PlaySource source) {
     TrixPlayer* active = ActiveTrixPlayer();
-    if (!IsPlayingState() || active == nullptr)
+    // During the diamonds pause the seat that just played is still active; a second card from it
+    // would join the same trick and cancel the trick's pending step.
+    if (!IsPlayingState() || active == nullptr || isProcessingBreakDiamonds_)
         ThrowException("Failed to play. Reason: " + NameOf(Errors::StageInvalid));
     const CardBundle playable = PlayableCards(*active);
     if (playable.empty()) ThrowException("Failed to play. Reason: " + NameOf(Errors::PlayerDoesNotHaveCard));

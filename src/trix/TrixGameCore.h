@@ -101,15 +101,16 @@ public:
     oudiro::Kingdom& Kingdom() override { return kingdom; }
     bool IsTrixGame() const override { return isTrixGame(); }
     bool IsGameOver() const override { return isGameOver_; }
-    // Cancels the pending step, applies the king's choice, records it, raises
-    // OnPlayerDidSelectDomains and ends the choice. Throws when the rules refuse the choice.
+    // Applies the king's choice, cancels the pending step, records it, raises
+    // OnPlayerDidSelectDomains and ends the choice. Throws, changing nothing, outside the contract
+    // choice and when the rules refuse the choice.
     void SetDomains(const DomainSelector& selector, PlaySource source) override;
     // Applies the seat's declarations and raises OnPlayerDidDeclare; the last one of the round
     // starts the next stage inside this call. Throws when the rules refuse them.
     void Declare(const DeclareParams& dp, PlaySource source) override;
     // Plays for the active seat, replacing a card that is not playable now by its first playable
-    // one (reported, not thrown). Throws outside the playing stage, between tricks and when the
-    // active seat has no playable card.
+    // one (reported, not thrown). Throws, changing nothing, outside the playing stage, between
+    // tricks, during the diamonds pause and when the active seat has no playable card.
     void PlayCard(const std::optional<Card>& card, PlaySource source) override;
     // Unsubscribes from the frame update and drops every event handler and onExceptionThrown.
     void DestroyGame() override;
@@ -117,7 +118,7 @@ public:
     // Whether a host should pass this move from that seat now: the game runs and the seat is
     // the one the stage waits for (the king in the contract choice, a seat that has not declared
     // in the declaring round, the active seat with a playable card outside the pauses). The
-    // operations themselves never check this.
+    // operations refuse a move their stage does not accept, but not a move from another seat.
     virtual bool IsMoveAcceptable(int32_t seatIndex, TrixMoveKind kind) const;
 
     // ---- ITrixEventHandler ----
@@ -185,6 +186,8 @@ public:
     void ProcessNextTrixPlayer();
     void Redeal();
     void EndRoundOrGame();
+    // Without the playing stage: the next deal, or the game's end after the last contract.
+    void EndDealWithoutPlay();
     void RaiseGameOverEvent();
     void RaiseEndRoundEvent();
     void RevealTrixTwos();
@@ -245,7 +248,7 @@ public:
     // Default options with the five stored switches; a missing file gives the defaults, a damaged
     // one a warning and the defaults.
     static TrixOptions LoadOptions();
-    // Deletes the save file when all kingdoms are over, else writes it.
+    // Deletes the save file once the game is over, else writes it (the final deal included).
     void SaveGame();
     static void DeleteGameSave();
     // Writes the options and the record; throws when the history is off.
@@ -278,6 +281,9 @@ private:
     void ChooseForcedDomains(DomainSelector& selector) const;
     TrixPlayer& SeatAt(int32_t seatIndex, const char* what);
     static std::optional<TrixGameHistory> ReadSaveFile(TrixOptions& switches);
+    // A selector over the kingdom's remaining contracts with a recorded choice; throws when the
+    // selector refuses it.
+    DomainSelector RecordedSelector(const std::vector<Domains>& domains);
 
     bool isAIEnabled_ = false;
     bool started_ = false;

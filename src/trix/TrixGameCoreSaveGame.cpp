@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/EngineLog.h"
-#include "runtime/Log.h"
-#include "runtime/Paths.h"
 #include "messaging/SignalReader.h"
 #include "messaging/SignalWriter.h"
+#include "runtime/Log.h"
+#include "runtime/Paths.h"
 #include "trix/TrixGameCore.h"
 
 namespace oudiro {
@@ -105,7 +105,8 @@ TrixOptions TrixGameCore::LoadOptions() {
 }
 
 void TrixGameCore::SaveGame() {
-    if (AreAllKingdomsOver()) {
+    // All kingdoms are over from the last contract choice on, before the final deal is played.
+    if (isGameOver_) {
         DeleteGameSave();
         return;
     }
@@ -196,6 +197,20 @@ bool TrixGameCore::LoadGame() {
     return true;
 }
 
+DomainSelector TrixGameCore::RecordedSelector(const std::vector<Domains>& domains) {
+    DomainSelector selector(options, kingdom.remainingDomains);
+    // A vote names one contract, whatever the others named: the king's checks do not apply.
+    if (options.isFastTrixEnabled) {
+        selector.selectedDomains = domains;
+        return selector;
+    }
+    // A stored choice passes the same checks as the king's own.
+    const Errors error = selector.AddDomains(domains);
+    if (error != Errors::NoErrors)
+        ThrowException(std::string("Could not set domains because ") + ToString(error));
+    return selector;
+}
+
 void TrixGameCore::RevertGame(const TrixGameHistory& record) {
     gameSeedGenerator.Reset(record.gameSeed);
     if (record.Actions.empty()) {
@@ -215,11 +230,8 @@ void TrixGameCore::RevertGame(const TrixGameHistory& record) {
         const TrixGameHistory::Action& action = record.Actions[i];
         switch (action.type) {
             case TrixGameHistory::Action::Type::SetDomains:
-                if (const std::vector<Domains>* domains = action.DomainsValue()) {
-                    DomainSelector selector(options, kingdom.remainingDomains);
-                    selector.selectedDomains = *domains;
-                    SetDomains(selector, PlaySource::AIPlayer);
-                }
+                if (const std::vector<Domains>* domains = action.DomainsValue())
+                    SetDomains(RecordedSelector(*domains), PlaySource::AIPlayer);
                 break;
             case TrixGameHistory::Action::Type::Declare:
                 if (const DeclareParamsData* data = action.DeclareParamsDataValue())

@@ -75,10 +75,13 @@ void TrixMetaGameCore::SetMetaDomains(const DomainSelector& selector, PlaySource
 }
 
 void TrixMetaGameCore::SetDomains(const DomainSelector& selector, PlaySource source) {
-    TrixPlayer* king = kingdom.King;
-    if (king != nullptr) ClearDelayedAutoPlayAction(*king);
+    // Refused before anything changes: a vote outside a voter's turn (between two votes, before
+    // the last contract is set) would count for the next voter.
+    if (!IsDomainChoiceOpen()) ThrowException("Could not set domains because StageInvalid");
     if (selector.selectedDomains.empty())
         ThrowException("Could not set domains because InvalidDomainSelection");
+    TrixPlayer* king = kingdom.King;
+    if (king != nullptr) ClearDelayedAutoPlayAction(*king);
     playerDomainVotes.insert(playerDomainVotes.begin(), {king, selector.selectedDomains.front()});
     DomainSelector vote = selector;
     vote.selectedDomains.resize(1);

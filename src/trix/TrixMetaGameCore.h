@@ -35,7 +35,7 @@ public:
     void EndRound() override;
     void DestroyGame() override;
     Errors StartDomainSelectionRound() override;
-    // One vote, by the current king. Accepted in any state.
+    // One vote, by the current king; refused outside a voter's turn.
     void SetDomains(const DomainSelector& selector, PlaySource source) override;
     RedealCriteria getFilteredRedealCriteria() override;
     bool ShouldRedeal() override;

@@ -81,6 +81,28 @@ void TrixPlayer::checkForQsAndK() {
     }
 }
 
+bool TrixPlayer::HeldAtDealStart(Declares type) const {
+    switch (type) {
+        case Declares::NormalSQ:
+        case Declares::SuperSQ:
+            return haveSQ;
+        case Declares::NormalHQ:
+        case Declares::SuperHQ:
+            return haveHQ;
+        case Declares::NormalCQ:
+        case Declares::SuperCQ:
+            return haveCQ;
+        case Declares::NormalDQ:
+        case Declares::SuperDQ:
+            return haveDQ;
+        case Declares::NormalK:
+        case Declares::SuperK:
+            return haveK;
+        default:
+            return false;
+    }
+}
+
 int32_t TrixPlayer::roundScore() const {
     const ScoreDetailMap* last = scores.GetLastScoreDetails();
     if (last == nullptr) return 0;

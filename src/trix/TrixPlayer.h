@@ -82,6 +82,8 @@ public:
     void ResetVars();
     // Sets (never clears) the have-flags from the dealt hand.
     void checkForQsAndK();
+    // The have-flag of the card the declaration names (normal or super); false for Nothing.
+    bool HeldAtDealStart(Declares type) const;
     // RoundScore of the last score entry; 0 without one.
     int32_t roundScore() const;
 

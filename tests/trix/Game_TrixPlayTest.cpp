@@ -87,6 +87,63 @@ TEST(Game_TrixPlayTest, Declarations) {
     EXPECT_THROW(g.Declare(DeclareParams(&other.Seat(0), g.kingdom.currentDomains)), std::logic_error);
 }
 
+// Declarations that only a save or a peer can bring (AddDeclare never makes them) are refused
+// whole: a card the seat was not dealt, a super declaration the options do not allow.
+TEST(Game_TrixPlayTest, DeclarationsOfCardsNotDealtOrNotAllowedAreRefused) {
+    TrixOptions noSuper;
+    noSuper.isSuperDeclareEnabled = false;
+    struct Case {
+        const char* name;
+        TrixOptions options;
+        std::vector<DeclarePair> (*entries)(SeatedGame&);
+        Errors expected;
+    };
+    const Case cases[] = {
+        {"the king of hearts from a seat without it", TrixOptions(),
+         [](SeatedGame&) {
+             return std::vector<DeclarePair>{{Declares::NormalK, nullptr}};
+         },
+         Errors::PlayerDoesNotHaveCard},
+        {"a queen held, then one not held", TrixOptions(),
+         [](SeatedGame&) {
+             return std::vector<DeclarePair>{{Declares::NormalSQ, nullptr}, {Declares::NormalHQ, nullptr}};
+         },
+         Errors::PlayerDoesNotHaveCard},
+        {"a super declaration of a card not held", TrixOptions(),
+         [](SeatedGame& t) {
+             return std::vector<DeclarePair>{{Declares::SuperK, &t.Seat(0)}};
+         },
+         Errors::PlayerDoesNotHaveCard},
+        {"a super declaration the options forbid", noSuper,
+         [](SeatedGame& t) {
+             return std::vector<DeclarePair>{{Declares::SuperSQ, &t.Seat(0)}};
+         },
+         Errors::OptionNotEnabled},
+        {"a super declaration where it is allowed", TrixOptions(),
+         [](SeatedGame& t) {
+             return std::vector<DeclarePair>{{Declares::SuperSQ, &t.Seat(0)}};
+         },
+         Errors::NoErrors},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SeatedGame t(c.options);
+        Game_Trix& g = t.game;
+        ASSERT_EQ(g.DealCards(), Errors::NoErrors);
+        t.SetHands({Cards({"KH", "QH"}), Cards({"QS"}), Cards({"QD"}), Cards({"QC"})});
+        t.Choose({D::King, D::Queens});
+        ASSERT_EQ(g.StartDeclaringRound(), Errors::NoErrors);
+        DeclareParams dp(&t.Seat(1), g.kingdom.currentDomains);
+        dp.declares = c.entries(t);
+        EXPECT_EQ(g.Declare(dp), c.expected);
+        const bool applied = c.expected == Errors::NoErrors;
+        EXPECT_EQ(t.Seat(1).declares.has_value(), applied);
+        EXPECT_EQ(g.SQDeclared, applied);
+        EXPECT_FALSE(g.KDeclared || g.HQDeclared);
+        EXPECT_EQ(t.Seat(0).superDeclaresToMe.size(), applied ? 1u : 0u);
+    }
+}
+
 TEST(Game_TrixPlayTest, ForcedDeclarations) {
     TrixOptions o;
     o.isForceDeclareEnabled = true;

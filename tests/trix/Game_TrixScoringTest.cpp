@@ -39,6 +39,7 @@ void Check(const ScoringCase& c) {
     for (const Decl& d : c.declarations) {
         DeclareParams dp(&t.Seat(d.seat), g.kingdom.currentDomains);
         dp.declares = {DeclarePair(d.type, d.target < 0 ? nullptr : &t.Seat(d.target))};
+        testkit::MarkHeld(t.Seat(d.seat), d.type);
         ASSERT_EQ(g.Declare(dp), Errors::NoErrors);
     }
     Eat eat;
@@ -153,6 +154,8 @@ TEST(Game_TrixScoringTest, SuperDeclarationWithoutTargetIsRefused) {
     t.game.SetGameState(GameStates::Declaring);
     DeclareParams dp(&t.Seat(0), t.game.kingdom.currentDomains);
     dp.declares = {DeclarePair(Declares::NormalSQ, nullptr), DeclarePair(Declares::SuperK, nullptr)};
+    testkit::MarkHeld(t.Seat(0), Declares::NormalSQ);
+    testkit::MarkHeld(t.Seat(0), Declares::SuperK);
     EXPECT_EQ(t.game.Declare(dp), Errors::SuperDiclaresNeedATargetPlayer);
     EXPECT_TRUE(t.game.SQDeclared);  // the entries before it stay applied
     EXPECT_FALSE(t.game.KDeclared);

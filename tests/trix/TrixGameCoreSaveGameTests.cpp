@@ -188,6 +188,12 @@ TEST(TrixGameCoreSaveGameTest, AGameSavedAtAnyStageContinuesExactlyAsItWas) {
                     g.CurrentTrickIndex() == 5 &&
                     g.delayedAction().timerAction == DelayedAction::EndPlayingStage;
          }},
+        {"the person to play in the final deal (all kingdoms are over from its choice on)",
+         [](TrixGameCore& g) {
+             const size_t laid = g.currentPile ? g.currentPile->cardHistory.size() : 0;
+             return g.AreAllKingdomsOver() && g.IsMoveAcceptable(0, TrixMoveKind::PlayCard) &&
+                    (g.CurrentTrickIndex() >= 2 || laid >= 8);
+         }},
         {"in the Trix layout",
          [](TrixGameCore& g) {
              return g.isTrixGame() && g.currentPile.has_value() && g.currentPile->cardHistory.size() >= 20 &&
@@ -407,6 +413,129 @@ TEST(TrixGameCoreSaveGameTest, DamagedFilesGiveAWarningAndNoHalfBuiltGame) {
     TrixGameCore::DeleteGameSave();
     TrixGameCore none(0, TrixOptions(), TrixPlayTimers(), AiSettings(), true);
     EXPECT_FALSE(none.LoadGame());
+}
+
+// Records that read well but break the rules: contracts the selector refuses, declarations of
+// cards the seat was not dealt, super declarations the options forbid. Each is refused whole.
+TEST(TrixGameCoreSaveGameTest, RecordsTheRulesRefuseAreNotContinued) {
+    DriverSession driver;
+    std::vector<std::string> warnings;
+    ScopedSubscription s =
+        EngineLog::OnMessage().Add([&](const std::string& m, const std::string&, LogType type) {
+            if (type == LogType::Warning) warnings.push_back(m);
+        });
+    using A = TrixGameHistory::Action;
+    // A seed whose first deal needs no redeal for King alone; who was dealt the king of hearts.
+    int32_t seed = 0;
+    int32_t holder = -1;
+    for (int32_t candidate = 1; candidate < 100 && holder < 0; ++candidate) {
+        TrixGameCore probe(0, TrixOptions(), SinglePlayer::Timers(), AiSettings(), false);
+        TrixGameHistory record(candidate);
+        record.Actions.push_back(A::SetDomains({Domains::King}));
+        probe.RevertGame(record);
+        driver.StepUntil(
+            [&] {
+                return probe.State() == GameStates::Declaring ||
+                       probe.previusGameState() == GameStates::Dealing;
+            },
+            1000);
+        if (probe.State() != GameStates::Declaring) continue;
+        seed = candidate;
+        for (const TrixPlayer* p : probe.players)
+            if (p->haveK) holder = p->seatingIndex;
+        probe.DestroyGame();
+    }
+    ASSERT_GE(holder, 0);
+    auto declare = [](int32_t seat, Declares type, int32_t target) {
+        DeclareParamsData data;
+        data.declarerSeat = seat;
+        data.declareTypes = {type};
+        data.declareSeatTargets = {target};
+        return A::Declare(data);
+    };
+    const int32_t other = (holder + 1) % 4;
+    TrixOptions noComplex;
+    noComplex.isComplexEnabled = false;
+    TrixOptions noSuper;
+    noSuper.isSuperDeclareEnabled = false;
+    struct Case {
+        const char* name;
+        TrixOptions options;  // the five stored switches go into the file
+        std::vector<A> actions;
+        bool loads;
+        const char* failure;
+    };
+    const std::vector<Case> cases = {
+        {"King and Queens without complex contracts",
+         noComplex,
+         {A::SetDomains({Domains::King, Domains::Queens})},
+         false,
+         "ComplexKingdomsNotAllowed"},
+        {"Trix with another contract",
+         TrixOptions(),
+         {A::SetDomains({Domains::Trix, Domains::King})},
+         false,
+         "CannotMixTrixDomainWithOthers"},
+        {"one contract twice",
+         TrixOptions(),
+         {A::SetDomains({Domains::Eats, Domains::Eats})},
+         false,
+         "DuplicateDomain"},
+        {"the king of hearts declared by a seat that was not dealt it",
+         TrixOptions(),
+         {A::SetDomains({Domains::King}), declare(other, Declares::NormalK, -1)},
+         false,
+         "PlayerDoesNotHaveCard"},
+        {"a super declaration of a card not dealt",
+         TrixOptions(),
+         {A::SetDomains({Domains::King}), declare(other, Declares::SuperK, holder)},
+         false,
+         "PlayerDoesNotHaveCard"},
+        {"the holder's declaration",
+         TrixOptions(),
+         {A::SetDomains({Domains::King}), declare(holder, Declares::NormalK, -1)},
+         true,
+         ""},
+        {"the holder's super declaration where it is allowed",
+         TrixOptions(),
+         {A::SetDomains({Domains::King}), declare(holder, Declares::SuperK, other)},
+         true,
+         ""},
+        {"a super declaration the options do not allow",
+         noSuper,
+         {A::SetDomains({Domains::King}), declare(holder, Declares::SuperK, other)},
+         false,
+         "OptionNotEnabled"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TrixGameHistory record(seed);
+        record.Actions = c.actions;
+        {
+            SignalWriter writer;
+            c.options.Serialize(writer);
+            record.Serialize(writer);
+            WriteBytes(TrixGameCore::SavePath(), writer.Buffer());
+        }
+        warnings.clear();
+        // The options a host passes: the stored switches are read over them.
+        TrixGameCore game(0, c.options, SinglePlayer::Timers(), AiSettings(), true);
+        EventRecorder recorder(game, driver);
+        EXPECT_EQ(game.LoadGame(), c.loads);
+        if (c.loads) {
+            EXPECT_TRUE(warnings.empty());
+            EXPECT_EQ(game.history()->Actions.size(), c.actions.size());
+            continue;
+        }
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings.front().find("cannot be replayed"), std::string::npos) << warnings.front();
+        EXPECT_NE(warnings.front().find(c.failure), std::string::npos) << warnings.front();
+        EXPECT_TRUE(game.isFreshGame());
+        EXPECT_TRUE(recorder.lines.empty());
+        game.StartGame();
+        EXPECT_EQ(recorder.Count("StartDealing"), 1u);
+    }
+    TrixGameCore::DeleteGameSave();
 }
 
 TEST(TrixGameCoreSaveGameTest, StoredOptionsFallBackToDefaults) {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "TrixGameCoreTestKit.h"
@@ -206,21 +207,6 @@ TEST(TrixGameCoreTest, RefusedMovesReportTheirFixedTexts) {
     EXPECT_EQ(t.reports.Containing("Failed to play. Reason: StageInvalid"), 1u);
 }
 
-TEST(TrixGameCoreTest, DidSelectDomainsIsRaisedEvenWhenTheChoiceCannotEnd) {
-    DriverSession driver;
-    TrixGameCore game(7, TrixOptions(), TrixPlayTimers(), AiSettings(), true);
-    EventRecorder recorder(game, driver);
-    game.StartGame();  // dealt; the contract choice is still two seconds away
-    DomainSelector selector = game.GetDomainSelector();
-    selector.selectedDomains = {Domains::Eats};
-    game.SetDomains(selector, PlaySource::LocalPlayer);
-    EXPECT_EQ(recorder.Count("PlayerDidSelectDomains"), 1u);
-    // The pending step was cancelled and nothing follows.
-    EXPECT_FALSE(game.delayedAction().isSet);
-    driver.Step(600);
-    EXPECT_EQ(recorder.lines.size(), 3u);
-}
-
 TEST(TrixGameCoreTest, AnUnplayableCardIsReplacedByTheFirstPlayableOne) {
     IdleTable t;
     t.Choose({Domains::Eats});
@@ -277,6 +263,84 @@ struct ComputerGame {
     }
 };
 
+// A repeated move (a double tap, a late message) in any pause is refused before anything changes:
+// the pending step stays armed, no event is raised and the game goes on by itself.
+TEST(TrixGameCoreTest, RepeatedMovesInEveryPauseAreRefusedAndTheGameGoesOn) {
+    struct Pause {
+        const char* name;
+        std::function<bool(TrixGameCore&)> reached;
+        std::function<void(TrixGameCore&)> move;
+        const char* text;
+    };
+    auto choose = [](TrixGameCore& g) {
+        DomainSelector selector = g.GetDomainSelector();
+        selector.selectedDomains = {Domains::Eats};
+        g.SetDomains(selector, PlaySource::LocalPlayer);
+    };
+    auto play = [](TrixGameCore& g) {
+        const TrixPlayer* seat = g.ActivePlayer() != nullptr ? g.ActivePlayer() : g.players[0];
+        g.PlayCard(seat->cards.front(), PlaySource::LocalPlayer);
+    };
+    const std::vector<Pause> pauses = {
+        {"after the deal, before the contract choice",
+         [](TrixGameCore& g) {
+             return g.State() == GameStates::Idle && g.previusGameState() == GameStates::Dealing;
+         },
+         choose, "Could not set domains because StageInvalid"},
+        {"after the choice, before the declaring round",
+         [](TrixGameCore& g) {
+             return g.State() == GameStates::Idle && g.previusGameState() == GameStates::DomainSelection &&
+                    g.delayedAction().timerAction == DelayedAction::StartNextStage;
+         },
+         choose, "Could not set domains because StageInvalid"},
+        {"before a redeal",
+         [](TrixGameCore& g) {
+             return g.delayedAction().isSet && g.delayedAction().timerAction == DelayedAction::Redeal;
+         },
+         choose, "Could not set domains because StageInvalid"},
+        {"after a diamond broke", [](TrixGameCore& g) { return g.IsProcessingBreakDiamonds(); }, play,
+         "Failed to play. Reason: StageInvalid"},
+        {"after a trick's last card",
+         [](TrixGameCore& g) {
+             return g.State() == GameStates::Playing && g.ActivePlayer() == nullptr &&
+                    g.delayedAction().timerAction == DelayedAction::EndPlayingStage;
+         },
+         play, "Failed to play. Reason: StageInvalid"},
+        {"after a deal's last trick",
+         [](TrixGameCore& g) {
+             return g.delayedAction().isSet && g.delayedAction().timerAction == DelayedAction::EndRoundOrGame;
+         },
+         play, "Failed to play. Reason: StageInvalid"},
+    };
+    for (const Pause& pause : pauses) {
+        SCOPED_TRACE(pause.name);
+        bool tried = false;
+        // Computer players (the stub ones, which break diamonds and void deals often enough).
+        for (int32_t seed = 1; seed < 60 && !tried; ++seed) {
+            ComputerGame g(TrixOptions(), seed);
+            g.game.StartGame();
+            if (!g.driver.StepUntil([&] { return g.game.IsGameOver() || pause.reached(g.game); }, 200'000))
+                continue;
+            if (g.game.IsGameOver()) continue;
+            tried = true;
+            const DelayedActionStruct pending = g.game.delayedAction();
+            const size_t events = g.recorder.lines.size();
+            const size_t trick = g.game.currentEat().cards.size();
+            EXPECT_THROW(pause.move(g.game), TrixGameException);
+            EXPECT_EQ(g.reports.Containing(pause.text), 1u) << g.reports.messages.back();
+            EXPECT_TRUE(g.game.delayedAction().isSet);
+            EXPECT_EQ(g.game.delayedAction().timerAction, pending.timerAction);
+            EXPECT_EQ(g.game.delayedAction().timerActionExectionTime, pending.timerActionExectionTime);
+            EXPECT_EQ(g.recorder.lines.size(), events);
+            EXPECT_EQ(g.game.currentEat().cards.size(), trick);
+            g.reports.messages.clear();
+            ASSERT_TRUE(g.driver.StepUntil([&] { return g.game.IsGameOver(); }, 1'000'000));
+            EXPECT_TRUE(g.reports.messages.empty());
+        }
+        EXPECT_TRUE(tried) << "no seed below 60 reaches the pause";
+    }
+}
+
 TEST(TrixGameCoreTest, WithoutThePlayingStageTheNextHandIsDealtAfterTheChoice) {
     TrixOptions options;
     options.isPlayingEnabled = false;
@@ -293,6 +357,32 @@ TEST(TrixGameCoreTest, WithoutThePlayingStageTheNextHandIsDealtAfterTheChoice) {
                               [](const std::string& n) { return n.rfind("PlayerDidSelect", 0) == 0; });
     ASSERT_NE(chose, names.end());
     EXPECT_EQ((chose + 1)->rfind("StartDealing", 0), 0u);
+}
+
+TEST(TrixGameCoreTest, WithoutThePlayingStageTheGameEndsAfterTheLastKingdom) {
+    for (bool declaring : {false, true}) {
+        SCOPED_TRACE(declaring);
+        TrixOptions options;
+        options.isPlayingEnabled = false;
+        options.isDeclaringEnabled = declaring;
+        ComputerGame g(options, 3);
+        g.game.StartGame();
+        ASSERT_TRUE(g.driver.StepUntil([&] { return g.game.IsGameOver(); }, 100'000));
+        EXPECT_EQ(g.game.numKingdoms, 4);
+        EXPECT_TRUE(g.game.AreAllKingdomsOver());
+        EXPECT_EQ(g.recorder.Count("GameDidEnd"), 1u);
+        EXPECT_EQ(g.recorder.Count("PlayerWillPlay"), 0u);
+        // Every deal but a voided one had its contract choice; no deal follows the last one.
+        EXPECT_EQ(g.recorder.Count("StartDealing"),
+                  g.recorder.Count("PlayerDidSelectDomains") + g.recorder.Count("GameWillRedeal"));
+        const size_t sheet = g.game.players[0]->scores.scores.size();
+        EXPECT_EQ(sheet, g.recorder.Count("PlayerDidSelectDomains"));
+        EXPECT_LE(sheet, 20u);
+        g.driver.Step(600);
+        EXPECT_EQ(g.recorder.Count("StartDealing"),
+                  g.recorder.Count("PlayerDidSelectDomains") + g.recorder.Count("GameWillRedeal"));
+        EXPECT_TRUE(g.reports.messages.empty());
+    }
 }
 
 TEST(TrixGameCoreTest, WithoutDeclaringThePlayingStageFollowsTheChoiceAtOnce) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TrixGameCoreTestKit.h"
+#include "trix/TrixGameException.h"
 #include "trix/TrixMetaGameCore.h"
 
 namespace oudiro {
@@ -100,6 +101,23 @@ TEST(TrixMetaGameCoreTest, EachVoteIsAnnouncedWithTheVotesSoFar) {
         if (n.rfind("PlayerDidSelectDomains", 0) == 0) announced.push_back(n.substr(n.find(' ', 28) + 1));
     EXPECT_EQ(announced, (std::vector<std::string>{"King Local", "Eats,King Local"}));
     EXPECT_EQ(t.recorder.Count("PlayerWillSelectDomains"), 2u);
+}
+
+TEST(TrixMetaGameCoreTest, AVoteBetweenTwoTurnsIsRefusedAndCountsForNobody) {
+    VotingTable t;
+    t.game.StartGame();
+    t.Vote(D::King);
+    ASSERT_EQ(t.game.State(), GameStates::Idle);  // the pause before the next voter
+    const TrixPlayer* next = t.game.kingdom.King;
+    DomainSelector selector = t.game.GetDomainSelector();
+    selector.selectedDomains = {D::Eats};
+    EXPECT_THROW(t.game.SetDomains(selector, PlaySource::LocalPlayer), TrixGameException);
+    EXPECT_EQ(t.reports.Containing("Could not set domains because StageInvalid"), 1u);
+    EXPECT_EQ(t.game.playerDomainVotes.size(), 1u);
+    EXPECT_EQ(t.game.kingdom.King, next);
+    t.Vote(D::Queens);
+    EXPECT_EQ(t.recorder.Count("PlayerDidSelectDomains"), 2u);
+    EXPECT_NE(t.recorder.Names().back().find("Queens,King"), std::string::npos);
 }
 
 TEST(TrixMetaGameCoreTest, TheLastContractIsSetWithoutAVoteOneSecondAfterTheChoiceOpens) {

@@ -69,6 +69,35 @@ struct SeatedGame {
     }
 };
 
+// Gives the seat the have-flag of the card a declaration names, as if it had been dealt to him
+// (the rules refuse a declaration of a card the seat did not hold).
+inline void MarkHeld(TrixPlayer& p, Declares type) {
+    switch (type) {
+        case Declares::NormalSQ:
+        case Declares::SuperSQ:
+            p.haveSQ = true;
+            break;
+        case Declares::NormalHQ:
+        case Declares::SuperHQ:
+            p.haveHQ = true;
+            break;
+        case Declares::NormalCQ:
+        case Declares::SuperCQ:
+            p.haveCQ = true;
+            break;
+        case Declares::NormalDQ:
+        case Declares::SuperDQ:
+            p.haveDQ = true;
+            break;
+        case Declares::NormalK:
+        case Declares::SuperK:
+            p.haveK = true;
+            break;
+        default:
+            break;
+    }
+}
+
 // How the seats declare in PlayDeal.
 enum class DeclarePolicy { Nothing, EveryHeldCard };
 
