@@ -1,0 +1,169 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "localbackend/BackendStore.h"
+#include "localbackend/LocalBackend.h"
+
+namespace oudiro::localbackend {
+
+using Json = nlohmann::json;
+
+struct HttpRequest {
+    std::string method;
+    // Normalised: no leading "/", no ".json" suffix.
+    std::string path;
+    std::string query;
+    std::vector<std::pair<std::string, std::string>> queryPairs;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+
+    std::string Header(std::string_view name) const;
+    std::optional<std::string> QueryValue(std::string_view name) const;
+    std::vector<std::string> QueryValues(std::string_view name) const;
+};
+
+struct HttpResponse {
+    int status = 200;
+    std::string body;
+    std::string contentType = "application/json";
+    // Close the connection without answering.
+    bool dropConnection = false;
+
+    static HttpResponse FromJson(int status, const Json& value);
+    // An error body the client reads as one failure text: {"detail": text}.
+    static HttpResponse Error(int status, std::string_view text);
+    // {"field": [text]}, the form of a refused member.
+    static HttpResponse FieldError(int status, std::string_view field, std::string_view text);
+};
+
+// Who is calling: a player by token, or the administrators by their token.
+struct Caller {
+    int64_t userID = 0;
+    bool isAdmin = false;
+    bool isGuest = false;
+    std::string userName;
+};
+
+enum class Access { Public, Player, Admin };
+
+struct ServiceConfig {
+    std::string app;
+    std::string baseUrl;
+    std::string guestSalt;
+    std::string adminToken;
+    std::string supportCredential;
+    int64_t adminUserID = 0;
+    std::function<int64_t()> clock;
+};
+
+class RouteContext {
+public:
+    const HttpRequest& request;
+    BackendStore& store;
+    const ServiceConfig& config;
+    std::optional<Caller> caller;
+    std::vector<int64_t> ids;
+    // The parsed JSON body; null when the request had none.
+    Json body;
+
+    RouteContext(const HttpRequest& request, BackendStore& store, const ServiceConfig& config)
+        : request(request), store(store), config(config) {}
+
+    int64_t Now() const { return config.clock(); }
+    std::string NowText() const;
+    bool IsAdmin() const { return caller && caller->isAdmin; }
+    int64_t UserID() const { return caller ? caller->userID : 0; }
+    // The caller is this user or the administrators.
+    bool MayAct(int64_t userID) const { return IsAdmin() || (caller && caller->userID == userID); }
+
+    std::string Url(std::string_view path) const { return config.baseUrl + std::string(path); }
+    std::string AppPath(std::string_view rest) const { return "api/" + config.app + "/" + std::string(rest); }
+
+    // Body members, checked for type: absent or of another type gives nullopt.
+    std::optional<int64_t> BodyInt(const char* key) const;
+    std::optional<std::string> BodyText(const char* key) const;
+    std::optional<bool> BodyBool(const char* key) const;
+    std::optional<int64_t> QueryInt(std::string_view key) const;
+
+    // The paging envelope over all items, one page of them chosen by "page" and "page_size".
+    Json Page(const std::vector<Json>& items) const;
+};
+
+using RouteHandler = std::function<HttpResponse(RouteContext&)>;
+
+struct Route {
+    std::string method;
+    std::vector<std::string> segments;
+    Access access;
+    RouteHandler handler;
+    // The body is not JSON (uploads).
+    bool rawBody = false;
+};
+
+class Router {
+public:
+    explicit Router(std::string app) : app(std::move(app)) {}
+    // Pattern segments: literal text, "{app}" (the application name, also inside a segment, as in
+    // "{app}profile") and "{id}" (decimal digits, captured in order).
+    void Add(std::string method, std::string_view pattern, Access access, RouteHandler handler,
+             bool rawBody = false);
+    // The route for a method and path; `pathKnown` tells whether another method would match.
+    const Route* Find(const std::string& method, const std::string& path, std::vector<int64_t>& ids,
+                      bool& pathKnown) const;
+
+private:
+    std::string app;
+    std::vector<Route> routes;
+};
+
+std::vector<std::string> SplitPath(std::string_view path);
+// The id at the end of a record URL or path ("/api/trix/venue/3/" gives 3); nullopt without one.
+std::optional<int64_t> UrlToID(std::string_view url);
+std::string IsoTime(int64_t millis);
+
+// Shared record forms.
+Json AccountJson(RouteContext& ctx, const SqlRow& user, bool withPrivate);
+std::optional<SqlRow> FindUser(BackendStore& store, int64_t userID);
+// The v2 profile; private parts (balance, timings) only for the owner and the administrators.
+Json ProfileJson(RouteContext& ctx, int64_t userID, bool withPrivate);
+Json ThinProfileJson(RouteContext& ctx, int64_t userID);
+Json RankInfoJson(int64_t score, int64_t level, int64_t season);
+// A fixture record of a catalogue kind ("products", "venues", ...), with its "url".
+std::optional<Json> CatalogRecord(RouteContext& ctx, const std::string& kind, int64_t id);
+std::vector<Json> CatalogRecords(RouteContext& ctx, const std::string& kind);
+// Adds coins and gems (negative to take); false, changing nothing, when a balance would go below 0.
+bool ChangeBalance(BackendStore& store, int64_t userID, int64_t coins, int64_t gems);
+int64_t ConstantInt(RouteContext& ctx, const char* key, int64_t fallback);
+int64_t LevelForXp(RouteContext& ctx, int64_t xp);
+
+void AddAccountRoutes(Router& router);
+void AddEconomyRoutes(Router& router);
+void AddSocialRoutes(Router& router);
+void AddClubhallRoutes(Router& router);
+void AddProgressionRoutes(Router& router);
+void AddSupportRoutes(Router& router);
+
+// Schema and fixtures.
+bool CreateSchema(BackendStore& store, std::string* error);
+bool LoadFixtures(BackendStore& store, const std::string& folder, const std::string& app, std::string* error);
+
+}  // namespace oudiro::localbackend
+
+namespace oudiro::localbackend {
+
+// The Clubhall record; members and products only when asked for. Null when there is none.
+Json ClubhallJson(RouteContext& ctx, int64_t clubhallID, bool withMembers, bool withProducts);
+// The Clubhall the user is an accepted member of, or 0.
+int64_t ClubhallOf(BackendStore& store, int64_t userID);
+bool ValidUserName(std::string_view name);
+
+}  // namespace oudiro::localbackend

@@ -1,0 +1,77 @@
+#include "localbackend/BackendSecurity.h"
+
+#include <nettle/md5.h>
+#include <sodium.h>
+
+#include <array>
+
+namespace oudiro::localbackend {
+
+namespace {
+
+std::string Hex(const unsigned char* bytes, size_t n) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    out.reserve(n * 2);
+    for (size_t i = 0; i < n; ++i) {
+        out.push_back(digits[bytes[i] >> 4]);
+        out.push_back(digits[bytes[i] & 15]);
+    }
+    return out;
+}
+
+}  // namespace
+
+bool BackendSecurity::Initialise() {
+    return sodium_init() >= 0;
+}
+
+std::string BackendSecurity::NewToken() {
+    std::array<unsigned char, 20> bytes{};
+    randombytes_buf(bytes.data(), bytes.size());
+    return Hex(bytes.data(), bytes.size());
+}
+
+std::string BackendSecurity::TokenDigest(std::string_view token) {
+    std::array<unsigned char, crypto_generichash_BYTES> out{};
+    crypto_generichash(out.data(), out.size(), reinterpret_cast<const unsigned char*>(token.data()),
+                       token.size(), nullptr, 0);
+    return Hex(out.data(), out.size());
+}
+
+std::string BackendSecurity::HashPassword(std::string_view password) {
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
+        return {};
+    }
+    return out;
+}
+
+bool BackendSecurity::VerifyPassword(const std::string& stored, std::string_view password) {
+    if (stored.empty()) return false;
+    return crypto_pwhash_str_verify(stored.c_str(), password.data(), password.size()) == 0;
+}
+
+bool BackendSecurity::SameSecret(std::string_view a, std::string_view b) {
+    // Digests first, so the comparison has a fixed length whatever the inputs.
+    std::array<unsigned char, crypto_generichash_BYTES> da{}, db{};
+    crypto_generichash(da.data(), da.size(), reinterpret_cast<const unsigned char*>(a.data()), a.size(),
+                       nullptr, 0);
+    crypto_generichash(db.data(), db.size(), reinterpret_cast<const unsigned char*>(b.data()), b.size(),
+                       nullptr, 0);
+    return sodium_memcmp(da.data(), db.data(), da.size()) == 0;
+}
+
+std::string BackendSecurity::GuestPassword(std::string_view userName, std::string_view salt) {
+    std::string text(userName);
+    text += salt;
+    md5_ctx ctx;
+    md5_init(&ctx);
+    md5_update(&ctx, text.size(), reinterpret_cast<const uint8_t*>(text.data()));
+    std::array<uint8_t, MD5_DIGEST_SIZE> digest{};
+    md5_digest(&ctx, digest.size(), digest.data());
+    return Hex(digest.data(), digest.size());
+}
+
+}  // namespace oudiro::localbackend

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace oudiro::localbackend {
+
+// A value bound to or read from a statement: null, integer, real or text.
+using SqlValue = std::variant<std::monostate, int64_t, double, std::string>;
+
+// One row of a query, columns by index and by name.
+class SqlRow {
+public:
+    std::vector<std::string> names;
+    std::vector<SqlValue> values;
+
+    bool IsNull(std::string_view name) const;
+    int64_t Int(std::string_view name, int64_t fallback = 0) const;
+    std::string Text(std::string_view name) const;
+
+private:
+    const SqlValue* Find(std::string_view name) const;
+};
+
+// The service's SQLite database. Every statement takes its values as bound parameters; no outside
+// text is ever spliced into SQL. Not thread-safe: the service serialises all use behind one lock.
+class BackendStore {
+public:
+    BackendStore() = default;
+    ~BackendStore();
+    BackendStore(const BackendStore&) = delete;
+    BackendStore& operator=(const BackendStore&) = delete;
+
+    bool Open(const std::string& path, std::string* error);
+    void Close();
+
+    // Runs a statement; false (with the error kept in LastError) when SQLite refuses it.
+    bool Exec(std::string_view sql, const std::vector<SqlValue>& params = {});
+    std::vector<SqlRow> Query(std::string_view sql, const std::vector<SqlValue>& params = {});
+    std::optional<SqlRow> QueryOne(std::string_view sql, const std::vector<SqlValue>& params = {});
+    // Rows changed by the last Exec.
+    int Changes() const;
+    int64_t LastInsertId() const;
+    const std::string& LastError() const { return lastError; }
+
+    bool Begin() { return Exec("BEGIN IMMEDIATE"); }
+    bool Commit() { return Exec("COMMIT"); }
+    void Rollback() { Exec("ROLLBACK"); }
+
+private:
+    sqlite3_stmt* Prepare(std::string_view sql, const std::vector<SqlValue>& params);
+
+    sqlite3* db = nullptr;
+    std::string lastError;
+};
+
+// Commits on Commit(); rolls back when left without it, so an early error return changes nothing.
+class StoreTransaction {
+public:
+    explicit StoreTransaction(BackendStore& store) : store(store) { active = store.Begin(); }
+    ~StoreTransaction() {
+        if (active) store.Rollback();
+    }
+    bool Commit() {
+        if (!active) return false;
+        active = false;
+        return store.Commit();
+    }
+
+private:
+    BackendStore& store;
+    bool active = false;
+};
+
+}  // namespace oudiro::localbackend

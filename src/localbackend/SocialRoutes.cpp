@@ -1,0 +1,7 @@
+#include "localbackend/BackendRoutes.h"
+
+namespace oudiro::localbackend {
+
+void AddSocialRoutes(Router&) {}
+
+}  // namespace oudiro::localbackend

@@ -1,0 +1,7 @@
+#include "localbackend/BackendRoutes.h"
+
+namespace oudiro::localbackend {
+
+void AddSupportRoutes(Router&) {}
+
+}  // namespace oudiro::localbackend

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "localbackend/LocalBackend.h"
+
+namespace oudiro::localbackend::test {
+
+using Json = nlohmann::json;
+
+struct Reply {
+    // 0 when no answer came (connection closed, time-out).
+    long status = 0;
+    std::string body;
+    Json json() const { return Json::parse(body, nullptr, false); }
+};
+
+// Plain HTTP requests with libcurl's easy interface, each bounded by a time-out.
+inline Reply Call(const std::string& method, const std::string& url, const std::string& token = "",
+                  const std::string& body = "", const std::string& authScheme = "token") {
+    Reply reply;
+    CURL* curl = curl_easy_init();
+    if (!curl) return reply;
+    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
+    if (!token.empty())
+        headers = curl_slist_append(headers, ("Authorization: " + authScheme + " " + token).c_str());
+    headers = curl_slist_append(headers, "Expect:");
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 10000L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    if (!body.empty()) {
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+    }
+    curl_easy_setopt(
+        curl, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t n, void* out) {
+            static_cast<std::string*>(out)->append(data, size * n);
+            return size * n;
+        });
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
+    if (curl_easy_perform(curl) == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+    return reply;
+}
+
+inline std::string FixturesDir() {
+    return std::string(OUDIRO_TEST_DIR) + "/../../data/backend";
+}
+
+constexpr const char* AdminToken = "test-admin-token-0123456789";
+constexpr const char* GuestSalt = "!#%&*?";
+
+// A running service over the repository's fixtures, on a free loopback port, with a virtual clock.
+class TestBackend {
+public:
+    explicit TestBackend(const std::string& database = ":memory:", size_t maxBody = 64 * 1024) {
+        BackendOptions options;
+        options.databasePath = database;
+        options.fixturesDir = FixturesDir();
+        options.adminToken = AdminToken;
+        options.guestSalt = GuestSalt;
+        options.supportCredential = "c3VwcG9ydEBvdWRpcm8ubG9jYWwvdG9rZW46c2VjcmV0";
+        options.maxBodyBytes = maxBody;
+        options.maxDelayMs = 2000;
+        options.clock = [this] { return now.load(); };
+        backend = std::make_unique<LocalBackend>(options);
+        started = backend->Start(&error);
+    }
+
+    std::string Url(const std::string& path) const { return backend->BaseUrl() + path; }
+    Reply Get(const std::string& path, const std::string& token = "", const std::string& body = "") {
+        return Call("GET", Url(path), token, body);
+    }
+    Reply Post(const std::string& path, const Json& body, const std::string& token = "") {
+        return Call("POST", Url(path), token, body.dump());
+    }
+    Reply Send(const std::string& method, const std::string& path, const Json& body,
+               const std::string& token = "") {
+        return Call(method, Url(path), token, body.is_null() ? "" : body.dump());
+    }
+
+    // Registers and logs in a player; returns its token (empty on failure) and fills the id.
+    std::string NewPlayer(const std::string& name, int64_t* id = nullptr) {
+        Reply made = Post("api/account/user/.json", {{"username", name},
+                                                     {"password", "secret-" + name},
+                                                     {"email", name + "@example.org"},
+                                                     {"app", "trix"}});
+        if (made.status != 201) return {};
+        Reply login = Post("api/account/api-token-auth/.json",
+                           {{"username", name}, {"password", "secret-" + name}, {"app", "trix"}});
+        if (login.status != 200) return {};
+        if (id) *id = made.json()["id"].get<int64_t>();
+        return login.json()["token"].get<std::string>();
+    }
+
+    Json Profile(int64_t id, const std::string& token) {
+        return Get("api/v2/trix/trixprofile/" + std::to_string(id) + "/.json", token).json();
+    }
+    int64_t Coins(int64_t id) { return Profile(id, AdminToken)["balance"]["coins"].get<int64_t>(); }
+    int64_t Gems(int64_t id) { return Profile(id, AdminToken)["balance"]["gems"].get<int64_t>(); }
+
+    std::atomic<int64_t> now{1767225600000};  // 2026-01-01T00:00:00Z
+    std::unique_ptr<LocalBackend> backend;
+    bool started = false;
+    std::string error;
+};
+
+}  // namespace oudiro::localbackend::test

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "BackendTestClient.h"
+
+namespace oudiro::localbackend::test {
+namespace {
+
+TEST(LocalBackendMainRoad, LogInDeviceProfileAndStore) {
+    TestBackend b;
+    ASSERT_TRUE(b.started) << b.error;
+
+    ASSERT_EQ(
+        b.Post(
+             "api/account/user/.json",
+             {{"username", "tester"}, {"password", "pass-1234"}, {"email", "t@example.org"}, {"app", "trix"}})
+            .status,
+        201);
+    // A device the backend does not know refuses the log-in with the text the client looks for.
+    Json withDevice{{"username", "tester"}, {"password", "pass-1234"}, {"app", "trix"}, {"device", "dev-1"}};
+    Reply refused = b.Post("api/account/api-token-auth/.json", withDevice);
+    EXPECT_EQ(refused.status, 400);
+    EXPECT_NE(refused.body.find("Device cannot be found"), std::string::npos);
+
+    Reply login = b.Post("api/account/api-token-auth/.json",
+                         {{"username", "tester"}, {"password", "pass-1234"}, {"app", "trix"}});
+    ASSERT_EQ(login.status, 200);
+    std::string token = login.json()["token"];
+    EXPECT_EQ(token.size(), 40u);
+    EXPECT_TRUE(login.json().contains("last_used"));
+
+    Reply current = b.Get("api/account/user/current/.json", token, Json{{"app", "trix"}}.dump());
+    ASSERT_EQ(current.status, 200);
+    int64_t id = current.json()["id"];
+    EXPECT_EQ(current.json()["username"], "tester");
+    EXPECT_EQ(current.json()["url"], b.Url("api/account/user/" + std::to_string(id) + "/"));
+
+    Reply device =
+        b.Post("api/account/user-device/.json",
+               {{"did", "dev-1"}, {"name", "Phone"}, {"n_channel", "GCM"}, {"no_buttons", 1}}, token);
+    ASSERT_EQ(device.status, 201);
+    EXPECT_EQ(b.Post("api/account/api-token-auth/.json", withDevice).status, 200);
+    Reply patched = b.Send(
+        "PATCH", device.json()["url"].get<std::string>().substr(b.Url("").size()) + ".json?n_channel=GCM",
+        {{"d_token", "push-1"}}, token);
+    ASSERT_EQ(patched.status, 200);
+    EXPECT_EQ(patched.json()["d_token"], "push-1");
+
+    // The own profile on the legacy path carries the game server for the version asked.
+    Reply legacy = b.Get("api/trix/trixprofile/" + std::to_string(id) + "/.json?version=1.0.0", token);
+    ASSERT_EQ(legacy.status, 200);
+    EXPECT_EQ(legacy.json()["game_server"]["port"], 7777);
+    EXPECT_EQ(legacy.json()["balance_coins"], 1000);
+
+    ASSERT_EQ(b.Send("PATCH", "api/trix/trixprofile/" + std::to_string(id) + "/.json", {{"avatar", 4}}, token)
+                  .status,
+              200);
+    Json profile = b.Profile(id, token);
+    EXPECT_EQ(profile["avatar"], 4);
+    EXPECT_EQ(profile["balance"]["coins"], 1000);
+    EXPECT_EQ(profile["balance"]["gems"], 10);
+    Reply selected = b.Get("api/v2/trix/trixprofile/" + std::to_string(id) + "/.json", token,
+                           Json{{"selected_only", true}, {"balance", true}}.dump());
+    EXPECT_TRUE(selected.json().contains("balance"));
+    EXPECT_FALSE(selected.json().contains("xp"));
+
+    Reply products = b.Get("api/v2/store/product/.json?page_size=1000&app=trix", token);
+    ASSERT_EQ(products.status, 200);
+    EXPECT_EQ(products.json()["count"], 10);
+    std::string desert = products.json()["results"][0]["url"];
+    std::string night = products.json()["results"][2]["url"];
+
+    Json buy{{"product", desert}, {"currency", "COINS"}};
+    EXPECT_EQ(b.Post("api/trix/trix-purchase/.json", buy, token).status, 201);
+    EXPECT_EQ(b.Coins(id), 500);
+    EXPECT_EQ(b.Profile(id, token)["products"], Json::array({1}));
+    b.now += 10000;  // past the repeat window: a second purchase is a new request, and refused
+    Reply again = b.Post("api/trix/trix-purchase/.json", buy, token);
+    EXPECT_EQ(again.status, 400);
+    // 1000 coins less 15% is 850, more than is left; nothing changes.
+    Reply poor = b.Post("api/trix/trix-purchase/.json", {{"product", night}, {"currency", "COINS"}}, token);
+    EXPECT_EQ(poor.status, 400);
+    EXPECT_NE(poor.body.find("enough coins"), std::string::npos);
+    EXPECT_EQ(b.Coins(id), 500);
+
+    EXPECT_EQ(
+        b.Post("api/trix/convert-gem-to-coin/.json", {{"gemtocoin", "/api/trix/gemtocoin/1/"}}, token).status,
+        200);
+    EXPECT_EQ(b.Coins(id), 1500);
+    EXPECT_EQ(b.Gems(id), 0);
+    b.now += 10000;
+    Reply noGems =
+        b.Post("api/trix/convert-gem-to-coin/.json", {{"gemtocoin", "/api/trix/gemtocoin/1/"}}, token);
+    EXPECT_EQ(noGems.status, 400);
+    EXPECT_NE(noGems.body.find("profile doesn't have enough gems"), std::string::npos);
+    EXPECT_EQ(b.Gems(id), 0);
+}
+
+TEST(LocalBackendMainRoad, VenueGameAndMissions) {
+    TestBackend b;
+    ASSERT_TRUE(b.started) << b.error;
+    int64_t a = 0, c = 0;
+    std::string tokenA = b.NewPlayer("player-a", &a);
+    std::string tokenC = b.NewPlayer("player-c", &c);
+    ASSERT_FALSE(tokenA.empty());
+
+    Reply venues = b.Get("api/trix/venue/.json?ordering=level,cost_in_coins&version=2&page_size=50", tokenA);
+    ASSERT_EQ(venues.status, 200);
+    // Ordered by level, then entry cost: the free friendly venue comes first.
+    EXPECT_EQ(venues.json()["results"][0]["url"], b.Url("api/trix/venue/3/"));
+
+    // Level 3 is needed for venue 2: player-a may not enter it.
+    Reply check = b.Post("api/trix/validate-coins/.json",
+                         {{"user_ids", {a}}, {"venue", "/api/trix/venue/2/"}, {"seed", -1}}, AdminToken);
+    EXPECT_EQ(check.json()["status"], "FAILED");
+    EXPECT_EQ(check.json()["failed_users"], Json::array({a}));
+
+    Json start{{"user_ids", {a, c}}, {"venue", "/api/trix/venue/1/"}, {"seed", 42}};
+    EXPECT_EQ(b.Post("api/trix/start-game/.json", start, tokenA).status, 403);
+    Reply started = b.Post("api/trix/start-game/.json", start, AdminToken);
+    ASSERT_EQ(started.status, 200);
+    EXPECT_EQ(started.json()["status"], "OK");
+    EXPECT_EQ(b.Coins(a), 900);
+    b.now += 10000;
+    EXPECT_EQ(b.Post("api/trix/start-game/.json", start, AdminToken).json()["status"], "OK");
+    EXPECT_EQ(b.Coins(a), 900) << "one match charges its entry once";
+
+    Json results = Json::array({{{"user_id", a}, {"finish_position", 1}, {"score_change", 30}},
+                                {{"user_id", c}, {"finish_position", 5}, {"score_change", -15}}});
+    Json end{{"venue", "/api/trix/venue/1/"}, {"seed", 42}, {"match_result", results.dump()}};
+    Reply ended = b.Post("api/trix/end-game/.json", end, AdminToken);
+    ASSERT_EQ(ended.status, 200);
+    EXPECT_EQ(ended.json()["status"], "OK");
+    Json profileA = b.Profile(a, AdminToken);
+    EXPECT_EQ(profileA["balance"]["coins"], 1200);
+    EXPECT_EQ(profileA["xp"], 60);
+    EXPECT_EQ(profileA["rank_info"]["score"], 30);
+    EXPECT_EQ(b.Profile(c, AdminToken)["rank_info"]["score"], 0) << "a rank score never goes below zero";
+    b.now += 10000;
+    EXPECT_EQ(b.Post("api/trix/end-game/.json", end, AdminToken).json()["failed_users"], Json::array({a, c}));
+    EXPECT_EQ(b.Coins(a), 1200) << "a result is paid once";
+
+    // Missions: the player reads its own, the server posts progress; completion pays once.
+    EXPECT_EQ(
+        b.Get("api/trix/user-missions/.json?user_id=" + std::to_string(c) + "&user_level=1", tokenA).status,
+        403);
+    Reply missions =
+        b.Get("api/trix/user-missions/.json?user_id=" + std::to_string(a) + "&user_level=1", tokenA);
+    ASSERT_EQ(missions.status, 200);
+    ASSERT_EQ(missions.json().size(), 2u);
+    std::string url = missions.json()[1]["url"];
+    int64_t userMission = std::stoll(url.substr(url.rfind('/', url.size() - 2) + 1));
+    Json progress{{"user_id", a},
+                  {"progresses", {{{"mission_id", userMission}, {"increment_progress_by", 4}}}}};
+    EXPECT_EQ(b.Post("api/trix/mission-progresses/.json", progress, tokenA).status, 403);
+    EXPECT_EQ(b.Post("api/trix/mission-progresses/.json", progress, AdminToken).status, 201);
+    b.now += 10000;
+    EXPECT_EQ(b.Post("api/trix/mission-progresses/.json", progress, AdminToken).status, 201);
+    Reply after =
+        b.Get("api/trix/user-missions/.json?user_id=" + std::to_string(a) + "&user_level=1", tokenA);
+    EXPECT_EQ(after.json()[1]["progress"], 5);
+    EXPECT_EQ(b.Coins(a), 1350);
+    b.now += 10000;
+    b.Post("api/trix/mission-progresses/.json", progress, AdminToken);
+    EXPECT_EQ(b.Coins(a), 1350);
+}
+
+}  // namespace
+}  // namespace oudiro::localbackend::test
