@@ -164,5 +164,68 @@ TEST(LocalBackendMainRoad, VenueGameAndMissions) {
     EXPECT_EQ(b.Coins(a), 1350);
 }
 
+TEST(LocalBackendMainRoad, FriendsAndInbox) {
+    TestBackend b;
+    ASSERT_TRUE(b.started) << b.error;
+    int64_t a = 0, c = 0;
+    std::string tokenA = b.NewPlayer("amira", &a);
+    std::string tokenC = b.NewPlayer("camil", &c);
+
+    Reply found = b.Get(
+        "api/v2/account/user/search/.json?app=trix&username=cam&page_size=25&has_trix_profile=True", tokenA);
+    ASSERT_EQ(found.status, 200);
+    EXPECT_EQ(found.json()["count"], 1);
+    EXPECT_EQ(found.json()["results"][0]["status"], "NotFriends");
+
+    Reply asked = b.Post("api/v2/account/friend/.json?app=trix", {{"friend", c}, {"app", "trix"}}, tokenA);
+    ASSERT_EQ(asked.status, 201);
+    EXPECT_EQ(asked.json()["status"], "Waiting");
+    std::string friendship = std::to_string(asked.json()["id"].get<int64_t>());
+    Reply seen = b.Get("api/v2/account/friend/.json?page_size=20&has_trix_profile=True&app=trix", tokenC);
+    EXPECT_EQ(seen.json()["results"][0]["status"], "Pending");
+    EXPECT_EQ(seen.json()["results"][0]["user"]["username"], "amira");
+    // Only the receiver answers a request.
+    EXPECT_EQ(
+        b.Send("PATCH", "api/v2/account/friend/" + friendship + "/accept/.json", nullptr, tokenA).status,
+        403);
+    EXPECT_EQ(
+        b.Send("PATCH", "api/v2/account/friend/" + friendship + "/accept/.json", nullptr, tokenC).status,
+        200);
+    EXPECT_EQ(b.Get("api/v2/account/friend/.json", tokenA).json()["results"][0]["status"], "Accepted");
+    EXPECT_EQ(b.Profile(a, tokenA)["friends_count"], 1);
+
+    // A gift from the administrators: claimed once, read by its receiver only.
+    Json gift{{"to_user", a},
+              {"type_name", "CoinGift"},
+              {"message_text", "A gift"},
+              {"message_json", {{"coins", 250}}}};
+    EXPECT_EQ(b.Post("api/inbox/message/.json", gift, tokenA).status, 403);
+    ASSERT_EQ(b.Post("api/inbox/message/.json", gift, AdminToken).status, 201);
+    Reply inbox = b.Get("api/inbox/message/.json?app=trix&page_size=50", tokenA);
+    ASSERT_EQ(inbox.json()["count"], 1);
+    Json message = inbox.json()["results"][0];
+    std::string claim = message["message_actions"]["claim"];
+    int64_t messageID = std::stoll(claim.substr(std::string("/api/inbox/message/").size()));
+    EXPECT_EQ(b.Get("api/inbox/message/.json", tokenC).json()["count"], 0);
+    EXPECT_EQ(b.Send("PATCH", claim.substr(1) + ".json", {{"message_id", messageID}}, tokenC).status, 404);
+    EXPECT_EQ(b.Send("PATCH", claim.substr(1) + ".json", {{"message_id", messageID}}, tokenA).status, 200);
+    EXPECT_EQ(b.Coins(a), 1250);
+    EXPECT_EQ(b.Send("PATCH", claim.substr(1) + ".json", {{"message_id", messageID}}, tokenA).status, 400);
+    EXPECT_EQ(b.Coins(a), 1250);
+    EXPECT_EQ(b.Get("api/inbox/message/.json", tokenA).json()["results"][0]["is_action_processed"], true);
+
+    Reply news = b.Get("api/discussion/announcement/.json?app=trix", tokenA);
+    ASSERT_EQ(news.json()["count"], 1);
+    EXPECT_EQ(news.json()["results"][0]["marked_as_read"], false);
+    std::string item = news.json()["results"][0]["url"];
+    EXPECT_EQ(b.Get(item.substr(b.Url("").size()) + ".json?app=trix", tokenA).json()["marked_as_read"], true);
+
+    Reply types = b.Get("api/guard/report-type/.json?app=trix", tokenA);
+    Json report{{"app", "trix"},
+                {"user", b.Url("api/account/user/" + std::to_string(c) + "/")},
+                {"type", types.json()["results"][0]["url"]}};
+    EXPECT_EQ(b.Post("api/guard/user-report/.json?app=trix", report, tokenA).status, 201);
+}
+
 }  // namespace
 }  // namespace oudiro::localbackend::test
