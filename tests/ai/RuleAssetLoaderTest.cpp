@@ -163,6 +163,11 @@ TEST(RuleAssetLoader, MalformedAssetsAreRefusedNamingFileAndNode) {
          R"(rules.json: node "domainManager" (DomainManager): field "dictionary": expected a DomainType (King, Queens, Diamonds, Ltosh, Trix), got "Eats")"},
         {"bad card", [](RuleJson& a) { a["nodes"]["objective"]["ObjectiveCards"] = {"Queen of Spade"}; },
          R"(rules.json: node "objective" (Objective): field "ObjectiveCards": entry 0: card "Queen of Spade": expected a Suit (None, Spades, Diamonds, Clubs, Hearts), got "Spade")"},
+        {"a card of the suit None where the objective looks its cards up",
+         [](RuleJson& a) {
+             a["nodes"]["objective"]["ObjectiveCards"] = {"King of Hearts", "Queen of None"};
+         },
+         R"(rules.json: node "objective" (Objective): field "ObjectiveCards": entry 1: the card "Queen of None" has the suit None (the rule looks it up among the played cards of its suit))"},
         {"a node inside itself",
          [](RuleJson& a) {
              a["nodes"]["loop"] = RuleJson::parse(

@@ -135,6 +135,48 @@ TEST(RuleNodeLibrary, ASuitNoneWhereARuleCountsASuitIsRefused) {
     }
 }
 
+// A card the rule looks up among the played cards of its suit must have a real suit: otherwise every
+// choice of the contract would fail in play. The message names the node's path and the field.
+TEST(RuleNodeLibrary, ACardOfNoSuitWhereARuleLooksItUpIsRefused) {
+    struct Case {
+        const char* node;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"$class": "IfCardIsntPlayedDecreaseChanceOfCardsMiniObjective", "ValueToAdd": -5})",
+         R"(IfCardIsntPlayedDecreaseChanceOfCardsMiniObjective): field "testCard": the card is left out (the rule looks it up among the played cards of its suit))"},
+        {R"({"$class": "IfCardIsntPlayedDecreaseChanceOfCardsMiniObjective", "testCard": "Ace of None"})",
+         R"(IfCardIsntPlayedDecreaseChanceOfCardsMiniObjective): field "testCard": the card "Ace of None" has the suit None (the rule looks it up among the played cards of its suit))"},
+        {R"({"$class": "IfContainsACardAndSpecificCardsRemainingMiniObjective", "cardToPlay": "Two of Spades",
+             "RemainingCards": ["King of Spades", {"suit": "None", "value": "Queen"}]})",
+         R"(IfContainsACardAndSpecificCardsRemainingMiniObjective): field "RemainingCards": entry 1: the card "Queen of None" has the suit None (the rule looks it up among the played cards of its suit))"},
+        {R"({"$class": "IfHasCardAndOnlyOneOrTwoRemaining", "card": "Two of Spades", "eatingCard": ["Queen of None"]})",
+         R"(IfHasCardAndOnlyOneOrTwoRemaining): field "eatingCard": entry 0: the card "Queen of None" has the suit None (the rule looks it up among the played cards of its suit))"},
+        {R"({"$class": "PressureASuitMiniObjective", "pressureSuit": "Spades", "CheckIfAlreadyPlayed": ["King of None"]})",
+         R"(PressureASuitMiniObjective): field "CheckIfAlreadyPlayed": entry 0: the card "King of None" has the suit None (the rule looks it up among the played cards of its suit))"},
+    };
+    for (const Case& c : cases) {
+        RuleJson rule = RuleJson::parse(c.node);
+        RuleJson objective = {{"$class", "Objective"}, {"miniObjectives", RuleJson::array({rule})}};
+        RuleAssetBuilder builder(RuleAssetRegistry::Default(), "rules.json", nullptr);
+        RuleAssetBuilder::PathScope scope(builder, "objective");
+        try {
+            builder.BuildNode(objective);
+            ADD_FAILURE() << "accepted: " << c.node;
+        } catch (const RuleAssetError& e) {
+            EXPECT_EQ(e.what(),
+                      std::string(R"(rules.json: node "objective.miniObjectives[0]" ()") + c.message);
+        }
+    }
+    // A card the rule only looks for in the hand or on the floor may be left out.
+    for (const char* node : {R"({"$class": "IfContainsACardAndWantToLetGo"})",
+                             R"({"$class": "IfContainsSpecificCardChangeSuitChance"})",
+                             R"({"$class": "IfGroundContainsCardCondition"})"}) {
+        RuleAssetBuilder builder(RuleAssetRegistry::Default(), "test", nullptr);
+        EXPECT_NO_THROW(builder.BuildNode(RuleJson::parse(node))) << node;
+    }
+}
+
 struct GameResult {
     bool over = false;
     std::vector<std::string> failures;

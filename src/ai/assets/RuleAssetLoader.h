@@ -19,8 +19,9 @@ namespace oudiro {
 //
 // Every node of the file is built and checked, used or not; any refusal (bad JSON, unknown class
 // or field, a value of the wrong type, a missing or unknown reference, a manager without an entry
-// for every contract, MinValue equal to MaxValue, the suit None where a rule counts a suit) fails
-// the whole load, so an invalid asset never reaches a game.
+// for every contract, MinValue equal to MaxValue, the suit None where a rule counts a suit, a card
+// of the suit None or left out where a rule looks it up among the played cards) fails the whole
+// load, so an invalid asset never reaches a game.
 class RuleAssetLoader {
 public:
     static RuleSetLoadResult LoadFile(const std::filesystem::path& path,

@@ -59,7 +59,7 @@ void RegisterCoreRuleAssets(RuleAssetRegistry& registry) {
         .Field("type", &Objective::type)
         .Field("miniObjectives", &Objective::miniObjectives)
         .Field("TestObjectiveFinished", &Objective::TestObjectiveFinished)
-        .Field("ObjectiveCards", &Objective::ObjectiveCards);
+        .Field("ObjectiveCards", &Objective::ObjectiveCards, FieldRule::RealCard);
     registry.Register<ObjectiveManager>("ObjectiveManager")
         .Field("objectives", &ObjectiveManager::objectives)
         .Check([](const ObjectiveManager& m) { return CheckEveryContract(m.objectives); });

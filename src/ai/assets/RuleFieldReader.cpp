@@ -101,4 +101,13 @@ std::string CheckSuit(Ai::Suit suit, FieldRule rule) {
     return {};
 }
 
+std::string CheckRealCard(const Ai::Card& card) {
+    if (card.suit != Ai::Suit::None) return {};
+    // A card field left out holds a card of no suit and no value.
+    if (card.value == Ai::CardValue::None)
+        return "the card is left out (the rule looks it up among the played cards of its suit)";
+    return "the card \"" + card.ToString() +
+           "\" has the suit None (the rule looks it up among the played cards of its suit)";
+}
+
 }  // namespace oudiro::detail

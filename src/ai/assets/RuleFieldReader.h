@@ -21,6 +21,9 @@ enum class FieldRule {
     Any,
     // The node counts the cards of this suit: None (in a suit, a list of suits or a card) is refused.
     RealSuit,
+    // The node looks the card up among the cards played of its suit: a card of the suit None, or a
+    // card left out (it has no suit), is refused.
+    RealCard,
 };
 
 // How one field type is read from its authored form. Read throws RuleAssetError with a message
@@ -40,6 +43,7 @@ int32_t ReadEnum(const RuleJson& value, const char* typeName, const char* (*name
 Ai::CardPtr ReadCard(const RuleJson& value);
 Ai::DomainType ReadDomainKey(const std::string& key);
 std::string CheckSuit(Ai::Suit suit, FieldRule rule);
+std::string CheckRealCard(const Ai::Card& card);
 
 template <class E>
 struct EnumInfo;
@@ -99,7 +103,8 @@ template <>
 struct RuleFieldReader<Ai::CardPtr> {
     static Ai::CardPtr Read(const RuleJson& v, RuleAssetBuilder&) { return detail::ReadCard(v); }
     static std::string Check(const Ai::CardPtr& card, FieldRule rule) {
-        if (!card) return rule == FieldRule::RealSuit ? "a card is needed" : std::string();
+        if (!card) return rule == FieldRule::Any ? std::string() : "a card is needed";
+        if (rule == FieldRule::RealCard) return detail::CheckRealCard(*card);
         return detail::CheckSuit(card->suit, rule);
     }
 };

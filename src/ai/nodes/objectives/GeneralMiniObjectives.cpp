@@ -156,7 +156,7 @@ void RegisterGeneralMiniObjectives(RuleAssetRegistry& registry) {
         .Field("AffectiveAfterRound", &DecreaseAccourdingToRiskInSuitMiniObjective::AffectiveAfterRound);
     using CardIsntPlayed = IfCardIsntPlayedDecreaseChanceOfCardsMiniObjective;
     registry.Register<CardIsntPlayed>("IfCardIsntPlayedDecreaseChanceOfCardsMiniObjective")
-        .Field("testCard", &CardIsntPlayed::testCard)
+        .Field("testCard", &CardIsntPlayed::testCard, FieldRule::RealCard)
         .Field("ValueToAdd", &CardIsntPlayed::ValueToAdd);
     registry.Register<IfNoRemainingCardsMiniObjective>("IfNoRemainingCardsMiniObjective")
         .Field("ValueToAddPerCard", &IfNoRemainingCardsMiniObjective::ValueToAddPerCard);

@@ -251,10 +251,10 @@ void RegisterLeadingMiniObjectives(RuleAssetRegistry& registry) {
     registry.Register<SpecificRemaining>("IfContainsACardAndSpecificCardsRemainingMiniObjective")
         .Field("cardToPlay", &SpecificRemaining::cardToPlay)
         .Field("ValueToAdd", &SpecificRemaining::ValueToAdd)
-        .Field("RemainingCards", &SpecificRemaining::RemainingCards);
+        .Field("RemainingCards", &SpecificRemaining::RemainingCards, FieldRule::RealCard);
     registry.Register<IfHasCardAndOnlyOneOrTwoRemaining>("IfHasCardAndOnlyOneOrTwoRemaining")
         .Field("card", &IfHasCardAndOnlyOneOrTwoRemaining::card)
-        .Field("eatingCard", &IfHasCardAndOnlyOneOrTwoRemaining::eatingCard)
+        .Field("eatingCard", &IfHasCardAndOnlyOneOrTwoRemaining::eatingCard, FieldRule::RealCard)
         .Field("ChanceToAdd", &IfHasCardAndOnlyOneOrTwoRemaining::ChanceToAdd)
         .Field("RiskThreshold", &IfHasCardAndOnlyOneOrTwoRemaining::RiskThreshold);
     registry.Register<DecreaseChancesOfTopCardsMiniObjective>("DecreaseChancesOfTopCardsMiniObjective")
@@ -313,7 +313,7 @@ void RegisterLeadingMiniObjectives(RuleAssetRegistry& registry) {
     registry.Register<PressureASuitMiniObjective>("PressureASuitMiniObjective")
         .Field("pressureSuit", &PressureASuitMiniObjective::pressureSuit)
         .Field("DangerCards", &PressureASuitMiniObjective::DangerCards)
-        .Field("CheckIfAlreadyPlayed", &PressureASuitMiniObjective::CheckIfAlreadyPlayed)
+        .Field("CheckIfAlreadyPlayed", &PressureASuitMiniObjective::CheckIfAlreadyPlayed, FieldRule::RealCard)
         .Field("StartValue", &PressureASuitMiniObjective::StartValue)
         .Field("Modifier", &PressureASuitMiniObjective::Modifier)
         .Field("limit", &PressureASuitMiniObjective::limit);
