@@ -201,6 +201,81 @@ TEST(RuleAssetLoader, UnreadableFilesAndBadJson) {
               "list.json: the rule asset must be a JSON object");
 }
 
+// The builder recurses once per level, so a deep file is refused before it is built.
+TEST(RuleAssetLoader, NestingPastTheLimitIsRefused) {
+    const auto withComment = [](int lists) {
+        std::string text = ValidAsset().dump();
+        text.insert(1, R"("$comment": )" + std::string(lists, '[') + std::string(lists, ']') + ",");
+        return RuleAssetLoader::LoadText(text, "rules.json", Registry());
+    };
+    // The top-level object and 63 lists: the deepest accepted.
+    EXPECT_TRUE(withComment(RuleAssetLoader::MaxNesting - 1).Succeeded());
+    EXPECT_EQ(
+        withComment(RuleAssetLoader::MaxNesting).error,
+        R"(rules.json: objects and lists nest deeper than 64 levels, at "$comment)" +
+            [] {
+                std::string path;
+                for (int i = 0; i < RuleAssetLoader::MaxNesting - 1; ++i) path += "[0]";
+                return path;
+            }() +
+            "\"");
+    // Ten thousand nested nodes once overflowed the stack.
+    std::string deep = R"({"nodes": {"deep": )";
+    for (int i = 0; i < 10000; ++i)
+        deep += R"({"$class": "Branch", "condition": {"$class": "Always"}, "trueValue": [)";
+    for (int i = 0; i < 10000; ++i) deep += "]}";
+    deep += "}}";
+    RuleSetLoadResult refused = RuleAssetLoader::LoadText(deep, "deep.json", Registry());
+    EXPECT_EQ(refused.error.rfind(
+                  "deep.json: objects and lists nest deeper than 64 levels, at \"nodes.deep.trueValue[0]", 0),
+              0u)
+        << refused.error;
+}
+
+TEST(RuleAssetLoader, NodesNestedPastTheLimitThroughReferencesAreRefused) {
+    // n0 holds n1, which holds n2, ...; the last is a plain rule. A branch's condition is one level
+    // below it too.
+    const auto chain = [](int length) {
+        RuleJson asset = ValidAsset();
+        for (int i = 0; i + 1 < length; ++i)
+            asset["nodes"]["n" + std::to_string(i)] = {
+                {"$class", "Branch"},
+                {"condition", {{"$class", "Always"}}},
+                {"trueValue", {{{"$ref", "n" + std::to_string(i + 1)}}}}};
+        asset["nodes"]["n" + std::to_string(length - 1)] = {{"$class", "AddChance"}, {"amount", 1}};
+        return Load(asset);
+    };
+    EXPECT_TRUE(chain(RuleAssetBuilder::MaxNodeNesting).Succeeded());
+    EXPECT_EQ(
+        chain(RuleAssetBuilder::MaxNodeNesting + 1).error,
+        R"(rules.json: node "n63.condition" (Always): nodes nest deeper than 64 levels (counting references))");
+    EXPECT_EQ(
+        chain(10000).error,
+        R"(rules.json: node "n63.condition" (Always): nodes nest deeper than 64 levels (counting references))");
+}
+
+TEST(RuleAssetLoader, AKeyGivenTwiceIsRefusedByName) {
+    const std::string valid = ValidAsset().dump();
+    const auto withNode = [&valid](const std::string& node) {
+        std::string text = valid;
+        text.insert(text.find(R"("nodes":{)") + 9, node + ",");
+        return RuleAssetLoader::LoadText(text, "rules.json", Registry()).error;
+    };
+    EXPECT_EQ(withNode(R"("s": {"$class": "DomainSelector", "MaxValue": 100, "MaxValue": 300})"),
+              R"(rules.json: the key "MaxValue" is given twice in one object, at "nodes.s")");
+    EXPECT_EQ(withNode(R"("selector": {"$class": "DomainSelector"})"),
+              R"(rules.json: the key "selector" is given twice in one object, at "nodes")");
+    EXPECT_EQ(withNode(R"("b": {"$class": "Branch", "condition": {"$class": "Always"},
+                         "trueValue": [{"$ref": "selector"}, {"$class": "AddChance", "amount": 1, "amount": 2}]})"),
+              R"(rules.json: the key "amount" is given twice in one object, at "nodes.b.trueValue[1]")");
+    std::string twice = valid;
+    twice.insert(1, R"("declareManager": {},)");
+    EXPECT_EQ(RuleAssetLoader::LoadText(twice, "rules.json", Registry()).error,
+              R"(rules.json: the key "declareManager" is given twice in one object, at the top level)");
+    // The same key in two objects is fine.
+    EXPECT_EQ(withNode(R"("t": {"$class": "DomainSelector", "MaxValue": 100})"), "");
+}
+
 TEST(RuleAssetRegistry, RefusesTwoClassesOfOneName) {
     RuleAssetRegistry registry = TestRegistry();
     EXPECT_THROW(registry.Register<testkit::Always>("Always"), std::logic_error);

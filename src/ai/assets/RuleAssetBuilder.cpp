@@ -92,6 +92,15 @@ std::shared_ptr<RuleNode> RuleAssetBuilder::BuildInline(const RuleJson& value, c
     const RuleAssetRegistry::ClassSpec* spec = registry_.Find(className);
     if (spec == nullptr) Fail(nodeName, className, "unknown class \"" + className + "\"");
 
+    if (nodeDepth_ >= MaxNodeNesting)
+        Fail(nodeName, className,
+             "nodes nest deeper than " + std::to_string(MaxNodeNesting) + " levels (counting references)");
+    struct DepthScope {
+        int& depth;
+        explicit DepthScope(int& d) : depth(++d) {}
+        ~DepthScope() { --depth; }
+    } depthScope(nodeDepth_);
+
     std::shared_ptr<RuleNode> node = spec->make();
     for (auto it = value.begin(); it != value.end(); ++it) {
         const std::string& key = it.key();

@@ -23,6 +23,10 @@ class RuleAssetRegistry;
 // id, an inline node by its path in the file (domainManager.dictionary.King.miniDomains[0]).
 class RuleAssetBuilder {
 public:
+    // Nodes may sit inside nodes this deep, counting those reached through references (the shipped
+    // rules use 8); the builder and the nodes in play recurse once per level.
+    static constexpr int MaxNodeNesting = 64;
+
     RuleAssetBuilder(const RuleAssetRegistry& registry, std::string fileName, const RuleJson* nodesTable);
 
     // An inline node or a reference, at the current path. Throws RuleAssetError.
@@ -59,6 +63,7 @@ private:
     std::map<std::string, std::shared_ptr<RuleNode>> built_;
     std::set<std::string> building_;
     std::map<const RuleNode*, std::string> classOf_;
+    int nodeDepth_ = 0;
 };
 
 }  // namespace oudiro

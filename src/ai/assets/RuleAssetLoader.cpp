@@ -1,7 +1,9 @@
 #include "ai/assets/RuleAssetLoader.h"
 
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <vector>
 
 #include "ai/assets/RuleAssetBuilder.h"
 #include "ai/assets/RuleFieldReader.h"
@@ -22,6 +24,66 @@ std::shared_ptr<const T> BuildManager(RuleAssetBuilder& builder, const RuleJson&
     }
 }
 
+// Where the parser stands: one frame per open object or list, for the path in messages.
+struct OpenValue {
+    bool isList = false;
+    size_t index = 0;     // of the next list entry
+    std::string lastKey;  // of the object entry being read
+    std::set<std::string> keys;
+};
+
+std::string PathOf(const std::vector<OpenValue>& open) {
+    std::string path;
+    for (size_t i = 0; i + 1 < open.size(); ++i) {
+        if (open[i].isList)
+            path += "[" + std::to_string(open[i].index) + "]";
+        else
+            path += (path.empty() ? "" : ".") + open[i].lastKey;
+    }
+    return path.empty() ? "the top level" : "\"" + path + "\"";
+}
+
+// Parses the text, refusing a key given twice in one object (the parser would keep the last) and
+// nesting deeper than MaxNesting, which the recursive builder could not take. Throws RuleAssetError.
+RuleJson ParseChecked(const std::string& text, const std::string& fileName) {
+    std::vector<OpenValue> open;
+    const auto entryDone = [&open] {
+        if (!open.empty() && open.back().isList) ++open.back().index;
+    };
+    const RuleJson::parser_callback_t check = [&](int, RuleJson::parse_event_t event, RuleJson& parsed) {
+        switch (event) {
+            case RuleJson::parse_event_t::object_start:
+            case RuleJson::parse_event_t::array_start:
+                open.push_back({event == RuleJson::parse_event_t::array_start, 0, {}, {}});
+                if (open.size() > static_cast<size_t>(RuleAssetLoader::MaxNesting))
+                    throw RuleAssetError(fileName + ": objects and lists nest deeper than " +
+                                             std::to_string(RuleAssetLoader::MaxNesting) + " levels, at " +
+                                             PathOf(open),
+                                         true);
+                break;
+            case RuleJson::parse_event_t::key: {
+                OpenValue& object = open.back();
+                object.lastKey = parsed.get<std::string>();
+                if (!object.keys.insert(object.lastKey).second)
+                    throw RuleAssetError(fileName + ": the key \"" + object.lastKey +
+                                             "\" is given twice in one object, at " + PathOf(open),
+                                         true);
+                break;
+            }
+            case RuleJson::parse_event_t::object_end:
+            case RuleJson::parse_event_t::array_end:
+                open.pop_back();
+                entryDone();
+                break;
+            case RuleJson::parse_event_t::value:
+                entryDone();
+                break;
+        }
+        return true;
+    };
+    return RuleJson::parse(text, check);
+}
+
 }  // namespace
 
 RuleSetLoadResult RuleAssetLoader::LoadFile(const std::filesystem::path& path,
@@ -38,9 +100,11 @@ RuleSetLoadResult RuleAssetLoader::LoadText(const std::string& text, const std::
                                             const RuleAssetRegistry& registry) {
     RuleJson root;
     try {
-        root = RuleJson::parse(text);
+        root = ParseChecked(text, fileName);
     } catch (const nlohmann::json::exception& e) {
         return {nullptr, fileName + ": not valid JSON: " + e.what()};
+    } catch (const RuleAssetError& e) {
+        return {nullptr, e.what()};
     }
     if (!root.is_object()) return {nullptr, fileName + ": the rule asset must be a JSON object"};
     for (auto it = root.begin(); it != root.end(); ++it) {

@@ -24,6 +24,10 @@ namespace oudiro {
 // load, so an invalid asset never reaches a game.
 class RuleAssetLoader {
 public:
+    // Objects and lists may nest this deep (the shipped rules use 15 levels); a deeper file is
+    // refused before it is built, as is a key given twice in one object.
+    static constexpr int MaxNesting = 64;
+
     static RuleSetLoadResult LoadFile(const std::filesystem::path& path,
                                       const RuleAssetRegistry& registry = RuleAssetRegistry::Default());
     // `fileName` names the text in messages.
