@@ -212,7 +212,9 @@ std::optional<Card> AiController::GetCard(TrixGameCore*) {
     FlagScope choosing(SelectingObjective);
     if (objectiveManager == nullptr) throw std::logic_error("the computer player has no card rules");
     if (filter == nullptr) throw std::logic_error("a card is asked before the contracts are known");
-    const Suit led = CardConversion::Convert(Game().currentEat().eatSuit);
+    // The Trix layout has no current trick; the driver's trick there is the last deal's last one.
+    const Suit led =
+        domain.Has(DomainType::Trix) ? Suit::None : CardConversion::Convert(Game().currentEat().eatSuit);
     SetCurrentPlayedSuit(led);
     filteredCards = filter->GetFiltered(*this, currentDeck, led);
     filteredCards.SetUpCardChances();

@@ -89,6 +89,22 @@ TEST(CardChoice, TheTrixFilterExtendsTheLayoutAndOffersJacks) {
     EXPECT_FALSE(table.ai->filteredCards.cards[0] == table.ai->currentDeck.SuitCards(Suit::Spades)[0]);
 }
 
+// The driver's trick in a Trix deal is still the last trick of the deal before.
+TEST(CardChoice, TheTrixLayoutHasNoLedSuit) {
+    Managers managers;
+    Table table(managers);
+    Lead(table, Card(R::Num4, S::Hearts));
+    table.Deal({{R::Jack, S::Clubs}, {R::Num10, S::Spades}});
+    table.SelectDomains({Domains::Trix});
+    for (R rank : {R::Jack, R::Queen, R::King}) table.Play(1, Card(rank, S::Spades));
+    ASSERT_EQ(table.game.currentEat().eatSuit, S::Hearts);
+    EXPECT_EQ(table.ai->GetCard(nullptr), Card(R::Jack, S::Clubs));
+    EXPECT_EQ(table.ai->CurrentPlayedSuit(), Suit::None);
+    EXPECT_TRUE(table.ai->isStarter());
+    EXPECT_FALSE(table.ai->isMid());
+    EXPECT_FALSE(table.ai->isEnder());
+}
+
 TEST(CardChoice, ObjectivesOfAComplexDealRunInTheReportedOrder) {
     Managers managers;
     auto boost = [](Suit suit, CardValue value, int32_t amount) {
