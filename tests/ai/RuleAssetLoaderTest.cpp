@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "AiTestKit.h"
 #include "ai/assets/RuleAssetLoader.h"
@@ -189,6 +191,26 @@ TEST(RuleAssetLoader, MalformedAssetsAreRefusedNamingFileAndNode) {
         EXPECT_EQ(loaded.error, c.message) << c.what;
     }
     EXPECT_TRUE(Load(ValidAsset()).Succeeded());
+}
+
+// The shipped rules load, and every node, the managers too, carries its authoring note.
+TEST(RuleAssetLoader, EveryNodeOfTheShippedRulesCarriesANote) {
+    const std::filesystem::path path = TrixSharedConfig::AssetFolder() / TrixSharedConfig::RuleAssetFile;
+    ASSERT_TRUE(RuleAssetLoader::LoadFile(path).Succeeded());
+    std::ifstream in(path);
+    const RuleJson shipped = RuleJson::parse(in);
+    std::vector<std::string> silent;
+    const std::function<void(const RuleJson&, const std::string&)> visit = [&](const RuleJson& value,
+                                                                               const std::string& where) {
+        if (value.is_object()) {
+            if (value.contains("$class") && !value.contains("$comment")) silent.push_back(where);
+            for (auto it = value.begin(); it != value.end(); ++it) visit(it.value(), where + "." + it.key());
+        } else if (value.is_array()) {
+            for (size_t i = 0; i < value.size(); ++i) visit(value[i], where + "[" + std::to_string(i) + "]");
+        }
+    };
+    visit(shipped, "");
+    EXPECT_EQ(silent, std::vector<std::string>());
 }
 
 TEST(RuleAssetLoader, UnreadableFilesAndBadJson) {
