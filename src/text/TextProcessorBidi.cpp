@@ -246,49 +246,60 @@ void TextProcessorBidi::PairTags() {
     latestOpenTag.clear();
 }
 
-void TextProcessorBidi::KeepTagsAroundTheirText() {
-    if (tagPairs.empty()) return;
-    constexpr uint8_t kMoves = 1;
-    constexpr uint8_t kAnchor = 2;
-    positionOf.assign(source.size(), -1);
-    for (size_t k = 0; k < order.size(); ++k)
-        positionOf[static_cast<size_t>(order[k])] = static_cast<int32_t>(k);
-    pairAt.assign(source.size(), -1);
-    placeUse.assign(order.size(), 0);
-    tagMoves.clear();
+int32_t TextProcessorBidi::PlacedTag(int32_t start, int32_t end) const {
     const auto at = [this](int32_t index) { return positionOf[static_cast<size_t>(index)]; };
-    // Where the tag [start, end] begins in order, or -1 when it is not written as a tag there: it
-    // must stand whole and read as itself, either in its own order, or reversed with its brackets
-    // mirrored (a tag that ran with right-to-left text as ordinary characters).
-    const auto placed = [this, &at](int32_t start, int32_t end) {
-        const auto unit = [this](int32_t index) { return source[static_cast<size_t>(index)]; };
-        const int32_t first = at(start);
-        if (first == -1) return -1;
-        if (unit(start) == u'<' && unit(end) == u'>') {
-            for (int32_t i = start + 1; i <= end; ++i) {
-                if (at(i) != first + (i - start)) return -1;
-            }
-            return first;
+    const auto unit = [this](int32_t index) { return source[static_cast<size_t>(index)]; };
+    const int32_t first = at(start);
+    if (first == -1) return -1;
+    if (unit(start) == u'<' && unit(end) == u'>') {
+        for (int32_t i = start + 1; i <= end; ++i) {
+            if (at(i) != first + (i - start)) return -1;
         }
-        if (unit(start) == u'>' && unit(end) == u'<') {
-            for (int32_t i = start + 1; i <= end; ++i) {
-                if (at(i) != first - (i - start)) return -1;
-                if (i < end && unit(i) != unit(end - (i - start))) return -1;
-            }
-            return at(end);
+        return first;
+    }
+    if (unit(start) == u'>' && unit(end) == u'<') {
+        for (int32_t i = start + 1; i <= end; ++i) {
+            if (at(i) != first - (i - start)) return -1;
+            if (i < end && unit(i) != unit(end - (i - start))) return -1;
         }
-        return -1;
-    };
-    const auto movable = [this](int32_t from, int32_t length) {
-        for (int32_t k = from; k < from + length; ++k) {
-            if (placeUse[static_cast<size_t>(k)] != 0) return false;
-        }
-        return true;
-    };
-    const auto markMoving = [this](int32_t from, int32_t length) {
-        for (int32_t k = from; k < from + length; ++k) placeUse[static_cast<size_t>(k)] = kMoves;
-    };
+        return at(end);
+    }
+    return -1;
+}
 
+void TextProcessorBidi::WidenByStaying(int32_t from, int32_t to, int32_t& first, int32_t& last) const {
+    for (int32_t i = from; i <= to; ++i) {
+        const int32_t inner = pairAt[static_cast<size_t>(i)];
+        if (inner != -1) {
+            const TagPair& nested = tagPairs[static_cast<size_t>(inner)];
+            const int32_t nestedEnd =
+                closingBrackets[static_cast<size_t>(openingBrackets[nested.closing].pair)].index;
+            if (nestedEnd <= to) {
+                if (nested.last != -1) {
+                    first = std::min(first, nested.first);
+                    last = std::max(last, nested.last);
+                }
+                i = nestedEnd;
+                continue;
+            }
+        }
+        const int32_t position = positionOf[static_cast<size_t>(i)];
+        if (position == -1 || placeUse[static_cast<size_t>(position)] == kPlaceLeft) continue;
+        first = std::min(first, position);
+        last = std::max(last, position);
+    }
+}
+
+void TextProcessorBidi::PlanTagMove(int32_t from, int32_t length, int32_t anchor, bool after, int32_t rank) {
+    for (int32_t k = from; k < from + length; ++k) {
+        if (placeUse[static_cast<size_t>(k)] != 0) return;
+    }
+    tagMoves.push_back({anchor, after, rank, from, length});
+    for (int32_t k = from; k < from + length; ++k) placeUse[static_cast<size_t>(k)] = kPlaceLeft;
+    placeUse[static_cast<size_t>(anchor)] = kPlaceAnchor;
+}
+
+void TextProcessorBidi::PlanTagMoves() {
     // Pairs come by their closing tags, so a pair nested in another is met first; the outer one
     // then takes the span of what stays in place inside it at once.
     for (size_t p = 0; p < tagPairs.size(); ++p) {
@@ -301,58 +312,22 @@ void TextProcessorBidi::KeepTagsAroundTheirText() {
         const int32_t closeEnd = closingBrackets[static_cast<size_t>(closing.pair)].index;
         int32_t first = std::numeric_limits<int32_t>::max();
         int32_t last = -1;
-        // Widens [first, last] by the places of the units of [from, to] that stay in place.
-        const auto take = [&](int32_t from, int32_t to) {
-            for (int32_t i = from; i <= to; ++i) {
-                const int32_t inner = pairAt[static_cast<size_t>(i)];
-                if (inner != -1) {
-                    const TagPair& nested = tagPairs[static_cast<size_t>(inner)];
-                    const int32_t nestedEnd =
-                        closingBrackets[static_cast<size_t>(openingBrackets[nested.closing].pair)].index;
-                    if (nestedEnd <= to) {
-                        if (nested.last != -1) {
-                            first = std::min(first, nested.first);
-                            last = std::max(last, nested.last);
-                        }
-                        i = nestedEnd;
-                        continue;
-                    }
-                }
-                const int32_t position = at(i);
-                if (position == -1 || placeUse[static_cast<size_t>(position)] == kMoves) continue;
-                first = std::min(first, position);
-                last = std::max(last, position);
-            }
-        };
-        take(openEnd + 1, closeStart - 1);
-        const int32_t textFirst = first;
-        const int32_t textLast = last;
-        if (textLast != -1) {
-            const int32_t openAt = placed(openStart, openEnd);
-            const int32_t closeAt = placed(closeStart, closeEnd);
-            const int32_t openLength = openEnd - openStart + 1;
-            const int32_t closeLength = closeEnd - closeStart + 1;
-            if (openAt != -1 && closeAt != -1) {
-                if (openAt > textFirst && movable(openAt, openLength)) {
-                    tagMoves.push_back({textFirst, false, openStart, openAt, openLength});
-                    markMoving(openAt, openLength);
-                    placeUse[static_cast<size_t>(textFirst)] = kAnchor;
-                }
-                if (closeAt < textLast && movable(closeAt, closeLength)) {
-                    tagMoves.push_back({textLast, true, closeStart, closeAt, closeLength});
-                    markMoving(closeAt, closeLength);
-                    placeUse[static_cast<size_t>(textLast)] = kAnchor;
-                }
-            }
+        WidenByStaying(openEnd + 1, closeStart - 1, first, last);
+        const int32_t openAt = PlacedTag(openStart, openEnd);
+        const int32_t closeAt = PlacedTag(closeStart, closeEnd);
+        if (last != -1 && openAt != -1 && closeAt != -1) {
+            if (openAt > first) PlanTagMove(openAt, openEnd - openStart + 1, first, false, openStart);
+            if (closeAt < last) PlanTagMove(closeAt, closeEnd - closeStart + 1, last, true, closeStart);
         }
-        take(openStart, openEnd);
-        take(closeStart, closeEnd);
+        WidenByStaying(openStart, openEnd, first, last);
+        WidenByStaying(closeStart, closeEnd, first, last);
         pair.first = first;
         pair.last = last;
         pairAt[static_cast<size_t>(openStart)] = static_cast<int32_t>(p);
     }
-    if (tagMoves.empty()) return;
+}
 
+void TextProcessorBidi::ApplyTagMoves() {
     std::sort(tagMoves.begin(), tagMoves.end());
     reordered.clear();
     reordered.reserve(order.size());
@@ -365,12 +340,24 @@ void TextProcessorBidi::KeepTagsAroundTheirText() {
         }
     };
     for (size_t k = 0; k < order.size(); ++k) {
-        if (placeUse[k] == kMoves) continue;
+        if (placeUse[k] == kPlaceLeft) continue;
         moveHere(static_cast<int32_t>(k), false);
         reordered.push_back(order[k]);
         moveHere(static_cast<int32_t>(k), true);
     }
     order.swap(reordered);
+}
+
+void TextProcessorBidi::KeepTagsAroundTheirText() {
+    if (tagPairs.empty()) return;
+    positionOf.assign(source.size(), -1);
+    for (size_t k = 0; k < order.size(); ++k)
+        positionOf[static_cast<size_t>(order[k])] = static_cast<int32_t>(k);
+    pairAt.assign(source.size(), -1);
+    placeUse.assign(order.size(), 0);
+    tagMoves.clear();
+    PlanTagMoves();
+    if (!tagMoves.empty()) ApplyTagMoves();
 }
 
 void TextProcessorBidi::ResetWord() {
@@ -518,16 +505,29 @@ int32_t TextProcessorBidi::AppendWord(Order& target, TextFlow textFlow, TextFlow
 }
 
 TextFlow TextProcessorBidi::ProcessText(std::u16string& builder, TextFlow outerFlow) {
-    const TextFlow textFlow = GetTextFlow(builder);
+    Prepare(builder, outerFlow);
+    int32_t i = 0;
+    while (i < static_cast<int32_t>(source.size())) {
+        Resolved resolved = ResolveWeakType(i);
+        const int32_t afterTag = MeetBrackets(i, resolved);
+        i = afterTag != -1 ? afterTag : CollectWord(i, resolved);
+    }
+    EndLastWord();
+    WriteFinalOrder(builder);
+    return paragraphFlow;
+}
+
+void TextProcessorBidi::Prepare(const std::u16string& builder, TextFlow outerFlow) {
+    paragraphFlow = GetTextFlow(builder);
     source.assign(builder);
-    if (outerFlow == TextFlow::Any) outerFlow = textFlow;
+    fieldFlow = outerFlow == TextFlow::Any ? paragraphFlow : outerFlow;
     order.clear();
     order.reserve(source.size());
     innerOrder.clear();
-    Order& target = textFlow == outerFlow ? order : innerOrder;
-    if (&target == &innerOrder) innerOrder.reserve(source.size());
+    target = paragraphFlow == fieldFlow ? &order : &innerOrder;
+    if (target == &innerOrder) innerOrder.reserve(source.size());
 
-    generateBraketPairs(outerFlow);
+    generateBraketPairs(fieldFlow);
     PairTags();
     ResetWord();
     nextOpening = 0;
@@ -535,217 +535,224 @@ TextFlow TextProcessorBidi::ProcessText(std::u16string& builder, TextFlow outerF
     etScanFrom = 0;
     etScanEnd = -1;
 
-    BidiClass strong = textFlow == TextFlow::RTL ? BidiClass::R : BidiClass::L;
-    BidiClass previous = strong;
-    // Direction of the bracket just met, carried to the marks right after it.
-    TextFlow bracketFlow = TextFlow::Any;
+    strongClass = paragraphFlow == TextFlow::RTL ? BidiClass::R : BidiClass::L;
+    previousClass = strongClass;
+    bracketFlow = TextFlow::Any;
+}
 
-    int32_t i = 0;
-    while (i < static_cast<int32_t>(source.size())) {
-        const auto length = static_cast<int32_t>(source.size());
-        const char16_t c = source[static_cast<size_t>(i)];
-        const BidiClass type = CharacterData::GetBidiClass(c);
-        const bool last = i + 1 >= length;
+TextProcessorBidi::Resolved TextProcessorBidi::ResolveWeakType(int32_t i) {
+    const auto length = static_cast<int32_t>(source.size());
+    const BidiClass type = CharacterData::GetBidiClass(source[static_cast<size_t>(i)]);
+    const bool last = i + 1 >= length;
+    const BidiClass strong = strongClass;
+    const BidiClass previous = previousClass;
 
-        // Weak types, in the reduced form this system uses.
-        BidiClass resolved = type;
-        switch (type) {
-            case BidiClass::EN:
-                resolved = strong == BidiClass::AL ? BidiClass::AN : BidiClass::EN;
-                break;
-            case BidiClass::ES:
-                resolved = previous == BidiClass::EN && !last && ClassAt(source, i + 1) == BidiClass::EN
-                               ? BidiClass::EN
-                               : BidiClass::ON;
-                break;
-            case BidiClass::ET:
-                if (previous == BidiClass::EN) {
-                    resolved = BidiClass::EN;
-                } else {
-                    resolved =
-                        strong != BidiClass::AL && EtRunReachesEuropean(i) ? BidiClass::EN : BidiClass::ON;
-                }
-                break;
-            case BidiClass::CS:
-                resolved = BidiClass::ON;
-                if (!last && (previous == BidiClass::AN || previous == BidiClass::EN)) {
-                    const BidiClass next = ClassAt(source, i + 1);
-                    if (next == previous) {
-                        resolved = previous;
-                    } else if (strong == BidiClass::AL && previous == BidiClass::AN &&
-                               next == BidiClass::EN) {
-                        resolved = BidiClass::AN;
-                    }
-                }
-                break;
-            default:
-                break;
-        }
-        BidiClass f;
-        if (type == BidiClass::NSM) {
-            f = previous;
-        } else {
-            previous = resolved;
-            f = resolved == BidiClass::EN && strong == BidiClass::L ? BidiClass::L : resolved;
-        }
-        if (type == BidiClass::L || type == BidiClass::R || type == BidiClass::AL) strong = type;
-        TextFlow direction = DirectionOf(f);
-        const bool letterOrNumber = IsLetterOrNumber(f);
-        const bool number = IsNumber(f);
-
-        // Bracket events, met in text order.
-        while (nextOpening < openingBrackets.size() && openingBrackets[nextOpening].index < i) ++nextOpening;
-        while (nextClosing < closingBrackets.size() && closingBrackets[nextClosing].index < i) ++nextClosing;
-        if (nextOpening < openingBrackets.size() && openingBrackets[nextOpening].index == i) {
-            const openingBracketInfo& open = openingBrackets[nextOpening];
-            closingBracketInfo& close = closingBrackets[static_cast<size_t>(open.pair)];
-            if (open.isRichText) {
-                // A tag is kept whole; brackets inside it are part of it.
-                const int32_t closeIndex = std::min(close.index, length - 1);
-                const int32_t tagLength = closeIndex - i + 1;
-                if (word.startIndex == -1) {
-                    // Straight to the caller's builder, which is never reversed afterwards: the tag goes in
-                    // its own order, as tags do everywhere else in the result.
-                    for (int32_t k = i; k <= closeIndex; ++k) order.push_back(k);
-                } else {
-                    word.subWords.push_back({i, tagLength, true});
-                    word.wordLength += tagLength;
-                    word.subWordEnded = true;
-                }
-                while (nextOpening < openingBrackets.size() &&
-                       openingBrackets[nextOpening].index <= closeIndex)
-                    ++nextOpening;
-                while (nextClosing < closingBrackets.size() &&
-                       closingBrackets[nextClosing].index <= closeIndex)
-                    ++nextClosing;
-                bracketFlow = TextFlow::Any;
-                i = closeIndex + 1;
-                continue;
-            }
-            ++nextOpening;
-            const bool ltrFound = open.ltrInside > 0 || (strong == BidiClass::L && open.europeanInside > 0);
-            const bool rtlFound = open.rtlInside > 0 || (strong != BidiClass::L && open.europeanInside > 0);
-            TextFlow flow = TextFlow::Any;
-            if (ltrFound || rtlFound) {
-                const TextFlow collecting = word.startIndex == -1 ? TextFlow::Any : word.textFlow;
-                if (textFlow == TextFlow::LTR && ltrFound) {
-                    flow = TextFlow::LTR;
-                } else if (textFlow == TextFlow::RTL && rtlFound) {
-                    flow = TextFlow::RTL;
-                } else if (textFlow == TextFlow::RTL && collecting == TextFlow::LTR && ltrFound) {
-                    flow = TextFlow::LTR;
-                } else if (rtlFound && collecting == TextFlow::RTL) {
-                    flow = TextFlow::RTL;
-                } else {
-                    flow = textFlow;
-                }
-            }
-            close.flow = flow;
-            if (flow != TextFlow::Any) direction = flow;
-            bracketFlow = direction;
-        } else if (nextClosing < closingBrackets.size() && closingBrackets[nextClosing].index == i) {
-            const TextFlow flow = closingBrackets[nextClosing].flow;
-            ++nextClosing;
-            if (flow != TextFlow::Any) direction = flow;
-            bracketFlow = direction;
-        } else if (type == BidiClass::NSM) {
-            if (bracketFlow != TextFlow::Any) direction = bracketFlow;
-        } else {
-            bracketFlow = TextFlow::Any;
-        }
-
-        // Words.
-        if (word.startIndex == -1) {
-            if (f == BidiClass::B) {
-                order.push_back(i);
-                ++i;
-                continue;
-            }
-            word.startIndex = i;
-            word.wordLength = 1;
-            word.charType = f;
-            word.textFlow = direction;
-            word.hasLetterOrNumber = letterOrNumber;
-            word.nonLetterStartAt = -1;
-            word.subWords.clear();
-            word.subWordEnded = true;
-            if (type == BidiClass::ON && direction == TextFlow::RTL)
-                source[static_cast<size_t>(i)] = CharacterData::GetMirror(c);
-            if (number && word.textFlow == TextFlow::RTL) {
-                word.subWords.push_back({i, 1, false});
-                word.subWordEnded = false;
-            }
-            ++i;
-            continue;
-        }
-
-        if (direction != TextFlow::Any && word.textFlow == TextFlow::Any) {
-            word.textFlow = direction;
-            if (direction == TextFlow::RTL) MirrorNeutrals(word.startIndex, i);
-        }
-
-        if (f == BidiClass::B || (direction != TextFlow::Any && direction != word.textFlow)) {
-            int32_t resume = i;
-            if (word.hasLetterOrNumber && word.textFlow != textFlow && word.nonLetterStartAt != -1) {
-                // Neutrals between two runs go with the paragraph, not with the run against it.
-                if (word.textFlow == TextFlow::RTL) MirrorNeutrals(word.nonLetterStartAt, i);
-                word.wordLength = word.nonLetterStartAt - word.startIndex;
-                resume = word.nonLetterStartAt;
-            }
-            resume -= AppendWord(target, textFlow, outerFlow);
-            ResetWord();
-            // Whatever is processed again meets its brackets again.
-            RewindBrackets(resume);
-            bracketFlow = TextFlow::Any;
-            i = resume;
-            continue;
-        }
-
-        if (number && word.textFlow == TextFlow::RTL) {
-            if (word.subWordEnded) {
-                word.subWords.push_back({i, 1, false});
+    // Weak types, in the reduced form this system uses.
+    BidiClass resolved = type;
+    switch (type) {
+        case BidiClass::EN:
+            resolved = strong == BidiClass::AL ? BidiClass::AN : BidiClass::EN;
+            break;
+        case BidiClass::ES:
+            resolved = previous == BidiClass::EN && !last && ClassAt(source, i + 1) == BidiClass::EN
+                           ? BidiClass::EN
+                           : BidiClass::ON;
+            break;
+        case BidiClass::ET:
+            if (previous == BidiClass::EN) {
+                resolved = BidiClass::EN;
             } else {
-                ++word.subWords.back().wordLength;
+                resolved = strong != BidiClass::AL && EtRunReachesEuropean(i) ? BidiClass::EN : BidiClass::ON;
             }
-            word.subWordEnded = false;
-        } else if (!word.subWordEnded) {
-            word.subWordEnded = true;
-            if (!word.subWords.empty() && !word.subWords.back().isRichText &&
-                word.subWords.back().wordLength == 1) {
-                word.subWords.pop_back();
+            break;
+        case BidiClass::CS:
+            resolved = BidiClass::ON;
+            if (!last && (previous == BidiClass::AN || previous == BidiClass::EN)) {
+                const BidiClass next = ClassAt(source, i + 1);
+                if (next == previous) {
+                    resolved = previous;
+                } else if (strong == BidiClass::AL && previous == BidiClass::AN && next == BidiClass::EN) {
+                    resolved = BidiClass::AN;
+                }
             }
-        }
-        if (letterOrNumber) word.hasLetterOrNumber = true;
-        if (direction != TextFlow::Any) {
-            word.nonLetterStartAt = -1;
-        } else if (word.nonLetterStartAt == -1) {
-            word.nonLetterStartAt = i;
-        }
-        if (f == BidiClass::AL) word.charType = BidiClass::AL;
-        if (type == BidiClass::ON && direction != TextFlow::LTR && word.textFlow == TextFlow::RTL) {
-            source[static_cast<size_t>(i)] = CharacterData::GetMirror(c);
-        }
-        ++word.wordLength;
-        ++i;
+            break;
+        default:
+            break;
     }
+    BidiClass f;
+    if (type == BidiClass::NSM) {
+        f = previous;
+    } else {
+        previousClass = resolved;
+        f = resolved == BidiClass::EN && strong == BidiClass::L ? BidiClass::L : resolved;
+    }
+    if (type == BidiClass::L || type == BidiClass::R || type == BidiClass::AL) strongClass = type;
+    return {type, f, DirectionOf(f), IsLetterOrNumber(f), IsNumber(f)};
+}
 
-    if (word.startIndex != -1) {
-        int32_t trailingFrom = -1;
-        if (word.hasLetterOrNumber && word.textFlow != textFlow && word.nonLetterStartAt != -1) {
-            if (word.textFlow == TextFlow::RTL)
-                MirrorNeutrals(word.nonLetterStartAt, static_cast<int32_t>(source.size()));
-            word.wordLength = word.nonLetterStartAt - word.startIndex;
-            trailingFrom = word.nonLetterStartAt;
+int32_t TextProcessorBidi::MeetBrackets(int32_t i, Resolved& resolved) {
+    const auto length = static_cast<int32_t>(source.size());
+    // Bracket events, met in text order.
+    while (nextOpening < openingBrackets.size() && openingBrackets[nextOpening].index < i) ++nextOpening;
+    while (nextClosing < closingBrackets.size() && closingBrackets[nextClosing].index < i) ++nextClosing;
+    if (nextOpening < openingBrackets.size() && openingBrackets[nextOpening].index == i) {
+        const openingBracketInfo& open = openingBrackets[nextOpening];
+        closingBracketInfo& close = closingBrackets[static_cast<size_t>(open.pair)];
+        if (open.isRichText) {
+            // A tag is kept whole; brackets inside it are part of it.
+            const int32_t closeIndex = std::min(close.index, length - 1);
+            const int32_t tagLength = closeIndex - i + 1;
+            if (word.startIndex == -1) {
+                // Straight to the caller's builder, which is never reversed afterwards: the tag goes in
+                // its own order, as tags do everywhere else in the result.
+                for (int32_t k = i; k <= closeIndex; ++k) order.push_back(k);
+            } else {
+                word.subWords.push_back({i, tagLength, true});
+                word.wordLength += tagLength;
+                word.subWordEnded = true;
+            }
+            while (nextOpening < openingBrackets.size() && openingBrackets[nextOpening].index <= closeIndex)
+                ++nextOpening;
+            while (nextClosing < closingBrackets.size() && closingBrackets[nextClosing].index <= closeIndex)
+                ++nextClosing;
+            bracketFlow = TextFlow::Any;
+            return closeIndex + 1;
         }
-        const int32_t removed = AppendWord(target, textFlow, outerFlow);
-        if (trailingFrom != -1) WriteTrailing(target, trailingFrom - removed, textFlow, outerFlow);
-        ResetWord();
+        ++nextOpening;
+        const BidiClass strong = strongClass;
+        const bool ltrFound = open.ltrInside > 0 || (strong == BidiClass::L && open.europeanInside > 0);
+        const bool rtlFound = open.rtlInside > 0 || (strong != BidiClass::L && open.europeanInside > 0);
+        TextFlow flow = TextFlow::Any;
+        if (ltrFound || rtlFound) {
+            const TextFlow collecting = word.startIndex == -1 ? TextFlow::Any : word.textFlow;
+            if (paragraphFlow == TextFlow::LTR && ltrFound) {
+                flow = TextFlow::LTR;
+            } else if (paragraphFlow == TextFlow::RTL && rtlFound) {
+                flow = TextFlow::RTL;
+            } else if (paragraphFlow == TextFlow::RTL && collecting == TextFlow::LTR && ltrFound) {
+                flow = TextFlow::LTR;
+            } else if (rtlFound && collecting == TextFlow::RTL) {
+                flow = TextFlow::RTL;
+            } else {
+                flow = paragraphFlow;
+            }
+        }
+        close.flow = flow;
+        if (flow != TextFlow::Any) resolved.direction = flow;
+        bracketFlow = resolved.direction;
+    } else if (nextClosing < closingBrackets.size() && closingBrackets[nextClosing].index == i) {
+        const TextFlow flow = closingBrackets[nextClosing].flow;
+        ++nextClosing;
+        if (flow != TextFlow::Any) resolved.direction = flow;
+        bracketFlow = resolved.direction;
+    } else if (resolved.type == BidiClass::NSM) {
+        if (bracketFlow != TextFlow::Any) resolved.direction = bracketFlow;
+    } else {
+        bracketFlow = TextFlow::Any;
     }
-    if (textFlow != outerFlow) AppendReversed(order, innerOrder, 0, innerOrder.size(), source);
+    return -1;
+}
+
+int32_t TextProcessorBidi::CollectWord(int32_t i, const Resolved& resolved) {
+    if (word.startIndex == -1) return StartWord(i, resolved);
+    const TextFlow direction = resolved.direction;
+    if (direction != TextFlow::Any && word.textFlow == TextFlow::Any) {
+        word.textFlow = direction;
+        if (direction == TextFlow::RTL) MirrorNeutrals(word.startIndex, i);
+    }
+    if (resolved.f == BidiClass::B || (direction != TextFlow::Any && direction != word.textFlow))
+        return EndWordBefore(i);
+    JoinWord(i, resolved);
+    return i + 1;
+}
+
+int32_t TextProcessorBidi::StartWord(int32_t i, const Resolved& resolved) {
+    if (resolved.f == BidiClass::B) {
+        order.push_back(i);
+        return i + 1;
+    }
+    word.startIndex = i;
+    word.wordLength = 1;
+    word.charType = resolved.f;
+    word.textFlow = resolved.direction;
+    word.hasLetterOrNumber = resolved.letterOrNumber;
+    word.nonLetterStartAt = -1;
+    word.subWords.clear();
+    word.subWordEnded = true;
+    char16_t& c = source[static_cast<size_t>(i)];
+    if (resolved.type == BidiClass::ON && resolved.direction == TextFlow::RTL)
+        c = CharacterData::GetMirror(c);
+    if (resolved.number && word.textFlow == TextFlow::RTL) {
+        word.subWords.push_back({i, 1, false});
+        word.subWordEnded = false;
+    }
+    return i + 1;
+}
+
+int32_t TextProcessorBidi::EndWordBefore(int32_t i) {
+    int32_t resume = i;
+    if (word.hasLetterOrNumber && word.textFlow != paragraphFlow && word.nonLetterStartAt != -1) {
+        // Neutrals between two runs go with the paragraph, not with the run against it.
+        if (word.textFlow == TextFlow::RTL) MirrorNeutrals(word.nonLetterStartAt, i);
+        word.wordLength = word.nonLetterStartAt - word.startIndex;
+        resume = word.nonLetterStartAt;
+    }
+    resume -= AppendWord(*target, paragraphFlow, fieldFlow);
+    ResetWord();
+    // Whatever is processed again meets its brackets again.
+    RewindBrackets(resume);
+    bracketFlow = TextFlow::Any;
+    return resume;
+}
+
+void TextProcessorBidi::JoinWord(int32_t i, const Resolved& resolved) {
+    if (resolved.number && word.textFlow == TextFlow::RTL) {
+        if (word.subWordEnded) {
+            word.subWords.push_back({i, 1, false});
+        } else {
+            ++word.subWords.back().wordLength;
+        }
+        word.subWordEnded = false;
+    } else if (!word.subWordEnded) {
+        word.subWordEnded = true;
+        if (!word.subWords.empty() && !word.subWords.back().isRichText &&
+            word.subWords.back().wordLength == 1) {
+            word.subWords.pop_back();
+        }
+    }
+    if (resolved.letterOrNumber) word.hasLetterOrNumber = true;
+    if (resolved.direction != TextFlow::Any) {
+        word.nonLetterStartAt = -1;
+    } else if (word.nonLetterStartAt == -1) {
+        word.nonLetterStartAt = i;
+    }
+    if (resolved.f == BidiClass::AL) word.charType = BidiClass::AL;
+    char16_t& c = source[static_cast<size_t>(i)];
+    if (resolved.type == BidiClass::ON && resolved.direction != TextFlow::LTR &&
+        word.textFlow == TextFlow::RTL)
+        c = CharacterData::GetMirror(c);
+    ++word.wordLength;
+}
+
+void TextProcessorBidi::EndLastWord() {
+    if (word.startIndex == -1) return;
+    int32_t trailingFrom = -1;
+    if (word.hasLetterOrNumber && word.textFlow != paragraphFlow && word.nonLetterStartAt != -1) {
+        if (word.textFlow == TextFlow::RTL)
+            MirrorNeutrals(word.nonLetterStartAt, static_cast<int32_t>(source.size()));
+        word.wordLength = word.nonLetterStartAt - word.startIndex;
+        trailingFrom = word.nonLetterStartAt;
+    }
+    const int32_t removed = AppendWord(*target, paragraphFlow, fieldFlow);
+    if (trailingFrom != -1) WriteTrailing(*target, trailingFrom - removed, paragraphFlow, fieldFlow);
+    ResetWord();
+}
+
+void TextProcessorBidi::WriteFinalOrder(std::u16string& builder) {
+    if (paragraphFlow != fieldFlow) AppendReversed(order, innerOrder, 0, innerOrder.size(), source);
     KeepTagsAroundTheirText();
     builder.resize(order.size());
     for (size_t k = 0; k < order.size(); ++k) builder[k] = source[static_cast<size_t>(order[k])];
-    return textFlow;
 }
 
 }  // namespace oudiro

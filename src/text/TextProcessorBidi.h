@@ -124,10 +124,34 @@ private:
         }
     };
 
+    // One character after the weak-type rules: its class before (type) and after (f) them, and
+    // what follows from f.
+    struct Resolved {
+        BidiClass type = BidiClass::ON;
+        BidiClass f = BidiClass::ON;
+        TextFlow direction = TextFlow::Any;
+        bool letterOrNumber = false;
+        bool number = false;
+    };
+
     void generateBraketPairs(TextFlow outerFlow);
     // Finds the tag pairs among the bracket pairs ("<b>" ... "</b>", "<color=red>" ... "</color>").
     void PairTags();
+    // The call's steps, in order: preparation; per character the weak types, the bracket events
+    // and the words; then the last word and the final order.
     TextFlow ProcessText(std::u16string& builder, TextFlow outerFlow);
+    void Prepare(const std::u16string& builder, TextFlow outerFlow);
+    Resolved ResolveWeakType(int32_t index);
+    // Gives the character a bracket's direction; returns the index after a tag taken whole, else -1.
+    int32_t MeetBrackets(int32_t index, Resolved& resolved);
+    // Adds the character to the word, or ends the word before it; returns the next index to process.
+    int32_t CollectWord(int32_t index, const Resolved& resolved);
+    int32_t StartWord(int32_t index, const Resolved& resolved);
+    // Writes the word that ends before index; returns where processing resumes.
+    int32_t EndWordBefore(int32_t index);
+    void JoinWord(int32_t index, const Resolved& resolved);
+    void EndLastWord();
+    void WriteFinalOrder(std::u16string& builder);
     // Writes the word; returns how many characters shaping removed from source.
     int32_t AppendWord(Order& target, TextFlow textFlow, TextFlow outerFlow);
     // Shapes the word's Arabic letters in source; returns how many characters it removed.
@@ -141,6 +165,17 @@ private:
     // Reordering may carry a tag across the text it encloses; such a tag moves back to the near
     // side of that text, so the text between a pair of tags stays between them.
     void KeepTagsAroundTheirText();
+    // Where the tag [start, end] begins in order, or -1 when it is not written as a tag there: it
+    // must stand whole and read as itself, either in its own order, or reversed with its brackets
+    // mirrored (a tag that ran with right-to-left text as ordinary characters).
+    int32_t PlacedTag(int32_t start, int32_t end) const;
+    // Widens [first, last] by the places in order of the units of [from, to] that stay in place.
+    void WidenByStaying(int32_t from, int32_t to, int32_t& first, int32_t& last) const;
+    // Plans the tag at order[from, from + length) to go next to anchor, when nothing else moves
+    // from or to its places.
+    void PlanTagMove(int32_t from, int32_t length, int32_t anchor, bool after, int32_t rank);
+    void PlanTagMoves();
+    void ApplyTagMoves();
     // Points the bracket events at the first ones at or after index.
     void RewindBrackets(int32_t index);
     // Shaping removed the character at index: later bracket positions move back by one.
@@ -167,11 +202,22 @@ private:
     // at a source position (-1: none, or not looked at yet).
     std::vector<int32_t> positionOf;
     std::vector<int32_t> pairAt;
-    // Per place in order: 1 when a tag moves away from it, 2 when a tag moves next to it.
+    // Per place in order: whether a tag moves away from it or next to it.
+    static constexpr uint8_t kPlaceLeft = 1;
+    static constexpr uint8_t kPlaceAnchor = 2;
     std::vector<uint8_t> placeUse;
     std::vector<TagMove> tagMoves;
     Order reordered;
 
+    // The call in progress: paragraph and field directions, where words are written, the last
+    // strong and the previous resolved class, and the direction of the bracket just met (carried to
+    // the marks right after it).
+    TextFlow paragraphFlow = TextFlow::LTR;
+    TextFlow fieldFlow = TextFlow::LTR;
+    Order* target = &order;
+    BidiClass strongClass = BidiClass::L;
+    BidiClass previousClass = BidiClass::L;
+    TextFlow bracketFlow = TextFlow::Any;
     // Positions of the next opening and closing bracket events.
     size_t nextOpening = 0;
     size_t nextClosing = 0;
