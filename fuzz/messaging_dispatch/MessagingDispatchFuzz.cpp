@@ -16,7 +16,7 @@
 #include "messaging/ClientScope.h"
 #include "messaging/NetworkClient.h"
 #include "messaging/ServerScope.h"
-#include "messaging/SignalReader.h"
+#include "encoding/SignalReader.h"
 #include "messaging/memory/MemoryClientAdapter.h"
 #include "messaging/memory/MemoryNetworkServer.h"
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "messaging/SignalReader.h"
-#include "messaging/SignalWriter.h"
+#include "encoding/SignalReader.h"
+#include "encoding/SignalWriter.h"
 #include "trix/DeclareParamsData.h"
 #include "trix/TrixOptions.h"
 #include "trix/TrixPlayerRewards.h"

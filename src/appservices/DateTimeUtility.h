@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "messaging/DateTime.h"
+#include "encoding/DateTime.h"
 
 namespace oudiro {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "messaging/DateTime.h"
+#include "encoding/DateTime.h"
 
 namespace oudiro {
 

@@ -7,7 +7,7 @@
 #include "runtime/ILocalizedString.h"
 #include "appservices/TimeSpan.h"
 #include "appservices/VenueWinner.h"
-#include "messaging/DateTime.h"
+#include "encoding/DateTime.h"
 
 namespace oudiro {
 

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "appservices/TimeSpan.h"
-#include "messaging/DateTime.h"
+#include "encoding/DateTime.h"
 
 namespace oudiro {
 

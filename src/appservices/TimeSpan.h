@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "messaging/DateTime.h"
+#include "encoding/DateTime.h"
 
 namespace oudiro {
 

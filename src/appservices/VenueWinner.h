@@ -4,7 +4,7 @@
 #include <string>
 
 #include "appservices/TimeSpan.h"
-#include "messaging/DateTime.h"
+#include "encoding/DateTime.h"
 
 namespace oudiro {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "messaging/ISignalReader.h"
-#include "messaging/ISignalWriter.h"
+#include "encoding/ISignalReader.h"
+#include "encoding/ISignalWriter.h"
 
 namespace oudiro {
 

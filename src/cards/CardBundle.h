@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cards/Card.h"
-#include "messaging/ISerializable.h"
+#include "encoding/ISerializable.h"
 
 namespace oudiro {
 

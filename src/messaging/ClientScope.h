@@ -9,7 +9,7 @@
 #include "engine/Event.h"
 #include "messaging/IClientScope.h"
 #include "messaging/NetworkPromise.h"
-#include "messaging/SignalArguments.h"
+#include "encoding/SignalArguments.h"
 #include "messaging/SignalMethodBinder.h"
 
 namespace oudiro {

@@ -4,7 +4,7 @@
 
 #include "messaging/IBaseScope.h"
 #include "messaging/ISignalProvider.h"
-#include "messaging/ISignalReader.h"
+#include "encoding/ISignalReader.h"
 #include "messaging/ScopeChannel.h"
 #include "messaging/ScopeIdentifier.h"
 

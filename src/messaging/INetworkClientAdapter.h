@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "messaging/INetworkClientEvents.h"
-#include "messaging/SignalWriter.h"
+#include "encoding/SignalWriter.h"
 
 namespace oudiro {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "messaging/ISignalReader.h"
+#include "encoding/ISignalReader.h"
 
 namespace oudiro {
 

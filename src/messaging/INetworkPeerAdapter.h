@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "messaging/SignalWriter.h"
+#include "encoding/SignalWriter.h"
 
 namespace oudiro {
 

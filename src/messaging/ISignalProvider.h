@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "messaging/SignalWriter.h"
+#include "encoding/SignalWriter.h"
 
 namespace oudiro {
 

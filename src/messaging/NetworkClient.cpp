@@ -5,7 +5,7 @@
 
 #include "engine/EngineLog.h"
 #include "runtime/RoutineAction.h"
-#include "messaging/SignalExtensions.h"
+#include "encoding/SignalExtensions.h"
 #include "messaging/TypeNames.h"
 #include "messaging/WirefoldDebug.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/Event.h"
 #include "messaging/INetworkPeerAdapter.h"
-#include "messaging/SignalWriter.h"
+#include "encoding/SignalWriter.h"
 
 namespace oudiro {
 

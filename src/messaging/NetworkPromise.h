@@ -5,8 +5,8 @@
 #include <memory>
 #include <unordered_map>
 
-#include "messaging/ISignalReader.h"
-#include "messaging/SignalExtensions.h"
+#include "encoding/ISignalReader.h"
+#include "encoding/SignalExtensions.h"
 #include "messaging/WirefoldDebug.h"
 
 namespace oudiro {

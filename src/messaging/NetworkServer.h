@@ -14,7 +14,7 @@
 #include "messaging/NetworkPeer.h"
 #include "messaging/PeerTarget.h"
 #include "messaging/ScopeChannel.h"
-#include "messaging/SignalExtensions.h"
+#include "encoding/SignalExtensions.h"
 #include "messaging/TypeNames.h"
 #include "messaging/WirefoldDebug.h"
 

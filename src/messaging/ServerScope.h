@@ -14,7 +14,7 @@
 #include "messaging/NetworkServer.h"
 #include "messaging/PeerTarget.h"
 #include "messaging/ServerScopeUtility.h"
-#include "messaging/SignalArguments.h"
+#include "encoding/SignalArguments.h"
 #include "messaging/SignalMethodBinder.h"
 #include "messaging/TypeNames.h"
 

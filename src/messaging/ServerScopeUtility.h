@@ -3,7 +3,7 @@
 #include "messaging/IServerScope.h"
 #include "messaging/ISignalProvider.h"
 #include "messaging/ScopeChannel.h"
-#include "messaging/SignalExtensions.h"
+#include "encoding/SignalExtensions.h"
 
 namespace oudiro::ServerScopeUtility {
 

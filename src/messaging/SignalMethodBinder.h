@@ -10,10 +10,10 @@
 #include <typeinfo>
 #include <unordered_map>
 
-#include "messaging/HashExtensions.h"
+#include "encoding/HashExtensions.h"
 #include "messaging/IBaseScope.h"
-#include "messaging/ISignalReader.h"
-#include "messaging/SignalArguments.h"
+#include "encoding/ISignalReader.h"
+#include "encoding/SignalArguments.h"
 #include "messaging/TypeNames.h"
 
 namespace oudiro {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
@@ -144,17 +144,11 @@ private:
     std::unordered_map<K, std::size_t, Hash, KeyEqual> index;
 };
 
-// JSON form: an array of [key, value] pairs in order; a repeated key throws std::invalid_argument.
+// The JSON form lives in runtime/OrderedMapJson.h, so the rules do not pull all of nlohmann-json in
+// with the map; converting without that header fails to link rather than choosing another form.
 template <class K, class V, class H, class E>
-void to_json(nlohmann::json& j, const OrderedMap<K, V, H, E>& map) {
-    j = nlohmann::json::array();
-    for (const auto& [k, v] : map) j.push_back(nlohmann::json::array({k, v}));
-}
-
+void to_json(nlohmann::json& j, const OrderedMap<K, V, H, E>& map);
 template <class K, class V, class H, class E>
-void from_json(const nlohmann::json& j, OrderedMap<K, V, H, E>& map) {
-    map.clear();
-    for (const auto& pair : j) map.Add(pair.at(0).template get<K>(), pair.at(1).template get<V>());
-}
+void from_json(const nlohmann::json& j, OrderedMap<K, V, H, E>& map);
 
 }  // namespace oudiro

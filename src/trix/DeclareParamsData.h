@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "messaging/ISerializable.h"
+#include "encoding/ISerializable.h"
 #include "trix/Declares.h"
 #include "trix/Domains.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/EngineLog.h"
-#include "messaging/SignalReader.h"
-#include "messaging/SignalWriter.h"
+#include "encoding/SignalReader.h"
+#include "encoding/SignalWriter.h"
 #include "runtime/Log.h"
 #include "runtime/Paths.h"
 #include "trix/TrixGameCore.h"

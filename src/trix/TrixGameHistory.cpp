@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "messaging/ISignalReader.h"
+#include "encoding/ISignalReader.h"
 #include "trix/DeclareParams.h"
 #include "trix/DomainSelector.h"
 

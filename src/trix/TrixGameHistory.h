@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cards/Card.h"
-#include "messaging/ISerializable.h"
+#include "encoding/ISerializable.h"
 #include "trix/DeclareParamsData.h"
 #include "trix/Domains.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "cards/Card.h"
-#include "messaging/ISerializable.h"
+#include "encoding/ISerializable.h"
 #include "trix/Errors.h"
 #include "trix/FinishPlace.h"
 #include "trix/IOptions.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "messaging/ISerializable.h"
+#include "encoding/ISerializable.h"
 #include "trix/FinishPlace.h"
 
 namespace oudiro {

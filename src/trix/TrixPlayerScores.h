@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "runtime/OrderedMap.h"
-#include "messaging/ISerializable.h"
+#include "encoding/ISerializable.h"
 #include "trix/Domains.h"
 #include "trix/ScoreDetails.h"
 

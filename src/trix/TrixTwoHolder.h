@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "cards/Card.h"
-#include "messaging/ISerializable.h"
+#include "encoding/ISerializable.h"
 
 namespace oudiro {
 

@@ -6,8 +6,8 @@
 
 #include "cards/CardBundle.h"
 #include "cards/CardHolder.h"
-#include "messaging/SignalReader.h"
-#include "messaging/SignalWriter.h"
+#include "encoding/SignalReader.h"
+#include "encoding/SignalWriter.h"
 
 namespace oudiro {
 namespace {

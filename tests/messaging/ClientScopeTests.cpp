@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ScopeTestFixture.h"
-#include "messaging/SignalReader.h"
+#include "encoding/SignalReader.h"
 
 namespace oudiro::testing {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "ScopeTestFixture.h"
 #include "messaging/CombinedNetworkServer.h"
-#include "messaging/SignalReader.h"
+#include "encoding/SignalReader.h"
 
 namespace oudiro::testing {
 namespace {

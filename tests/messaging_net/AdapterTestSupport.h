@@ -7,7 +7,7 @@
 #include "NetTestSupport.h"
 #include "engine/HeadlessSession.h"
 #include "messaging/INetworkClientEvents.h"
-#include "messaging/ISignalReader.h"
+#include "encoding/ISignalReader.h"
 
 namespace oudiro::nettest {
 

@@ -2,7 +2,7 @@
 
 #include "AdapterTestSupport.h"
 #include "DemoScopes.h"
-#include "messaging/SignalWriter.h"
+#include "encoding/SignalWriter.h"
 #include "messaging/tcp/TcpClientAdapter.h"
 #include "messaging/tcp/TcpConstants.h"
 #include "messaging/tcp/TcpNetworkServer.h"

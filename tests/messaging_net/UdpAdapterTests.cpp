@@ -5,7 +5,7 @@
 
 #include "AdapterTestSupport.h"
 #include "DemoScopes.h"
-#include "messaging/SignalWriter.h"
+#include "encoding/SignalWriter.h"
 #include "messaging/udp/UdpClientAdapter.h"
 #include "messaging/udp/UdpNetworkServer.h"
 #include "messaging/udp/UdpTransportManager.h"

@@ -7,6 +7,7 @@
 #include "runtime/IterableDictionary.h"
 #include "runtime/ListExtensions.h"
 #include "runtime/OrderedMap.h"
+#include "runtime/OrderedMapJson.h"
 #include "runtime/RoundRobinList.h"
 #include "runtime/SerializableListBase.h"
 

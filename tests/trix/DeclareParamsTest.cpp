@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "messaging/SignalReader.h"
-#include "messaging/SignalWriter.h"
+#include "encoding/SignalReader.h"
+#include "encoding/SignalWriter.h"
 #include "trix/DeclareParams.h"
 #include "trix/DeclareParamsData.h"
 #include "trix/TrixPlayer.h"

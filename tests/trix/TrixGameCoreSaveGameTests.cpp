@@ -6,7 +6,7 @@
 
 #include "TrixGameCoreTestKit.h"
 #include "engine/EngineLog.h"
-#include "messaging/SignalWriter.h"
+#include "encoding/SignalWriter.h"
 #include "trix/TrixGameException.h"
 
 namespace oudiro {

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "messaging/SignalReader.h"
-#include "messaging/SignalWriter.h"
+#include "encoding/SignalReader.h"
+#include "encoding/SignalWriter.h"
 #include "trix/TrixGameHistory.h"
 
 namespace oudiro {

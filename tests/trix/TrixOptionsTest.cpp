@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "messaging/SignalReader.h"
-#include "messaging/SignalWriter.h"
+#include "encoding/SignalReader.h"
+#include "encoding/SignalWriter.h"
 #include "trix/Errors.h"
 #include "trix/TrixOptions.h"
 

@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "cards/Player.h"
-#include "messaging/SignalReader.h"
-#include "messaging/SignalWriter.h"
+#include "encoding/SignalReader.h"
+#include "encoding/SignalWriter.h"
 #include "trix/TrixPlayerRewards.h"
 #include "trix/TrixPlayerScores.h"
 

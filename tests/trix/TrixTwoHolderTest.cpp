@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "TrixRulesTestKit.h"
-#include "messaging/SignalReader.h"
-#include "messaging/SignalWriter.h"
+#include "encoding/SignalReader.h"
+#include "encoding/SignalWriter.h"
 #include "trix/TrixTwoHolder.h"
 
 namespace oudiro {

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "messaging/ScopeChannel.h"
-#include "messaging/SignalReader.h"
+#include "encoding/SignalReader.h"
 #include "messaging/WirefoldDebug.h"
 #include "messaging/memory/MemoryDispatcher.h"
 

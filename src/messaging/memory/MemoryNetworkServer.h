@@ -7,7 +7,7 @@
 #include "engine/Liveness.h"
 #include "messaging/INetworkDispatcher.h"
 #include "messaging/NetworkServer.h"
-#include "messaging/SignalReader.h"
+#include "encoding/SignalReader.h"
 #include "messaging/memory/MemoryDispatcher.h"
 #include "messaging/memory/MemoryNetwork.h"
 #include "messaging/memory/MemoryPeerAdapter.h"

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "messaging/SignalReader.h"
+#include "encoding/SignalReader.h"
 #include "messaging/WirefoldDebug.h"
 #include "messaging/tcp/TcpConstants.h"
 #include "messaging/tcp/TcpDispatcher.h"

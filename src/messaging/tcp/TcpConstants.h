@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstddef>
 
-#include "messaging/SignalWriter.h"
+#include "encoding/SignalWriter.h"
 
 namespace oudiro {
 

@@ -9,7 +9,7 @@
 #include "engine/Liveness.h"
 #include "messaging/INetworkDispatcher.h"
 #include "messaging/NetworkServer.h"
-#include "messaging/SignalReader.h"
+#include "encoding/SignalReader.h"
 #include "messaging/WirefoldDebug.h"
 #include "messaging/tcp/TcpConstants.h"
 #include "messaging/tcp/TcpDispatcher.h"

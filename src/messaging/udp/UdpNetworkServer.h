@@ -8,7 +8,7 @@
 #include "engine/Liveness.h"
 #include "messaging/INetworkDispatcher.h"
 #include "messaging/NetworkServer.h"
-#include "messaging/SignalReader.h"
+#include "encoding/SignalReader.h"
 #include "messaging/WirefoldDebug.h"
 #include "messaging/udp/IUdpTransportListener.h"
 #include "messaging/udp/NetworkDispatcher.h"

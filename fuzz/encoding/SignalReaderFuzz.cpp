@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "cards/CardBundle.h"
-#include "messaging/SignalExtensions.h"
-#include "messaging/SignalReader.h"
-#include "messaging/SignalWriter.h"
+#include "encoding/SignalExtensions.h"
+#include "encoding/SignalReader.h"
+#include "encoding/SignalWriter.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "messaging/ISerializable.h"
+#include "encoding/ISerializable.h"
 
 namespace oudiro::SignalExtensions {
 

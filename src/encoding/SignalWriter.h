@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "messaging/ISignalWriter.h"
+#include "encoding/ISignalWriter.h"
 
 namespace oudiro {
 

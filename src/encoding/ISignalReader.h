@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "messaging/DateTime.h"
-#include "messaging/SignalReadError.h"
+#include "encoding/DateTime.h"
+#include "encoding/SignalReadError.h"
 
 namespace oudiro {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "cards/CardBundle.h"
-#include "messaging/SignalReader.h"
-#include "messaging/SignalWriter.h"
+#include "encoding/SignalReader.h"
+#include "encoding/SignalWriter.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "messaging/DateTime.h"
+#include "encoding/DateTime.h"
 
 #include <chrono>
 #include <ctime>
 #include <string>
 
-#include "messaging/SignalReadError.h"
+#include "encoding/SignalReadError.h"
 
 namespace oudiro {
 namespace {

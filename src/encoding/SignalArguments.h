@@ -5,7 +5,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "messaging/SignalExtensions.h"
+#include "encoding/SignalExtensions.h"
 
 namespace oudiro::SignalArguments {
 

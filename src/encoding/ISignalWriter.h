@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "messaging/DateTime.h"
+#include "encoding/DateTime.h"
 
 namespace oudiro {
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "messaging/ISignalReader.h"
+#include "encoding/ISignalReader.h"
 
 namespace oudiro {
 

@@ -1,4 +1,4 @@
-#include "messaging/SignalReader.h"
+#include "encoding/SignalReader.h"
 
 #include <bit>
 #include <string>

@@ -1,4 +1,4 @@
-#include "messaging/SignalWriter.h"
+#include "encoding/SignalWriter.h"
 
 #include <bit>
 #include <cstring>

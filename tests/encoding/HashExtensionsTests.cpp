@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "messaging/HashExtensions.h"
+#include "encoding/HashExtensions.h"
 
 namespace oudiro {
 namespace {

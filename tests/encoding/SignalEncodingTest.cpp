@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "messaging/SignalExtensions.h"
-#include "messaging/SignalReader.h"
-#include "messaging/SignalWriter.h"
+#include "encoding/SignalExtensions.h"
+#include "encoding/SignalReader.h"
+#include "encoding/SignalWriter.h"
 
 // The largest single allocation while `trackAllocations` is set: shows what a read asked memory for.
 namespace {
