@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "encoding/SignalReader.h"
 #include "engine/EngineLog.h"
 #include "engine/HeadlessSession.h"
 #include "messaging/ClientScope.h"
 #include "messaging/NetworkClient.h"
 #include "messaging/ServerScope.h"
-#include "encoding/SignalReader.h"
 #include "messaging/memory/MemoryClientAdapter.h"
 #include "messaging/memory/MemoryNetworkServer.h"
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "runtime/ILocalizedString.h"
 #include "appservices/TimeSpan.h"
 #include "appservices/VenueWinner.h"
 #include "encoding/DateTime.h"
+#include "runtime/ILocalizedString.h"
 
 namespace oudiro {
 

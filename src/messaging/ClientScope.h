@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "encoding/SignalArguments.h"
 #include "engine/Event.h"
 #include "messaging/IClientScope.h"
 #include "messaging/NetworkPromise.h"
-#include "encoding/SignalArguments.h"
 #include "messaging/SignalMethodBinder.h"
 
 namespace oudiro {

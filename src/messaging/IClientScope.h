@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "encoding/ISignalReader.h"
 #include "messaging/IBaseScope.h"
 #include "messaging/ISignalProvider.h"
-#include "encoding/ISignalReader.h"
 #include "messaging/ScopeChannel.h"
 #include "messaging/ScopeIdentifier.h"
 

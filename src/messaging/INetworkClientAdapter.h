@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "messaging/INetworkClientEvents.h"
 #include "encoding/SignalWriter.h"
+#include "messaging/INetworkClientEvents.h"
 
 namespace oudiro {
 

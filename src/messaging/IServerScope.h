@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "encoding/ISignalReader.h"
 #include "messaging/ChannelGenerator.h"
 #include "messaging/IBaseScope.h"
-#include "encoding/ISignalReader.h"
 #include "messaging/ScopeChannel.h"
 #include "messaging/ScopeIdentifier.h"
 

@@ -3,11 +3,11 @@
 #include <stdexcept>
 #include <typeinfo>
 
-#include "engine/EngineLog.h"
-#include "runtime/RoutineAction.h"
 #include "encoding/SignalExtensions.h"
+#include "engine/EngineLog.h"
 #include "messaging/TypeNames.h"
 #include "messaging/WirefoldDebug.h"
+#include "runtime/RoutineAction.h"
 
 namespace oudiro {
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "encoding/SignalWriter.h"
 #include "engine/Event.h"
 #include "messaging/INetworkPeerAdapter.h"
-#include "encoding/SignalWriter.h"
 
 namespace oudiro {
 

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "encoding/SignalExtensions.h"
 #include "engine/Event.h"
 #include "messaging/ChannelGenerator.h"
 #include "messaging/IServerScope.h"
@@ -14,7 +15,6 @@
 #include "messaging/NetworkPeer.h"
 #include "messaging/PeerTarget.h"
 #include "messaging/ScopeChannel.h"
-#include "encoding/SignalExtensions.h"
 #include "messaging/TypeNames.h"
 #include "messaging/WirefoldDebug.h"
 

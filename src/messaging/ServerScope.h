@@ -9,12 +9,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "encoding/SignalArguments.h"
 #include "engine/Event.h"
 #include "messaging/IServerScope.h"
 #include "messaging/NetworkServer.h"
 #include "messaging/PeerTarget.h"
 #include "messaging/ServerScopeUtility.h"
-#include "encoding/SignalArguments.h"
 #include "messaging/SignalMethodBinder.h"
 #include "messaging/TypeNames.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "encoding/SignalExtensions.h"
 #include "messaging/IServerScope.h"
 #include "messaging/ISignalProvider.h"
 #include "messaging/ScopeChannel.h"
-#include "encoding/SignalExtensions.h"
 
 namespace oudiro::ServerScopeUtility {
 

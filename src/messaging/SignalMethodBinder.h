@@ -11,9 +11,9 @@
 #include <unordered_map>
 
 #include "encoding/HashExtensions.h"
-#include "messaging/IBaseScope.h"
 #include "encoding/ISignalReader.h"
 #include "encoding/SignalArguments.h"
+#include "messaging/IBaseScope.h"
 #include "messaging/TypeNames.h"
 
 namespace oudiro {

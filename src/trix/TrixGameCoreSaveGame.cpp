@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/EngineLog.h"
 #include "encoding/SignalReader.h"
 #include "encoding/SignalWriter.h"
+#include "engine/EngineLog.h"
 #include "runtime/Log.h"
 #include "runtime/Paths.h"
 #include "trix/TrixGameCore.h"

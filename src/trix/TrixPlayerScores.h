@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "runtime/OrderedMap.h"
 #include "encoding/ISerializable.h"
+#include "runtime/OrderedMap.h"
 #include "trix/Domains.h"
 #include "trix/ScoreDetails.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "ScopeTestFixture.h"
-#include "messaging/CombinedNetworkServer.h"
 #include "encoding/SignalReader.h"
+#include "messaging/CombinedNetworkServer.h"
 
 namespace oudiro::testing {
 namespace {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "NetTestSupport.h"
+#include "encoding/ISignalReader.h"
 #include "engine/HeadlessSession.h"
 #include "messaging/INetworkClientEvents.h"
-#include "encoding/ISignalReader.h"
 
 namespace oudiro::nettest {
 

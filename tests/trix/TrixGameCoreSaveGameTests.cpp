@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "TrixGameCoreTestKit.h"
-#include "engine/EngineLog.h"
 #include "encoding/SignalWriter.h"
+#include "engine/EngineLog.h"
 #include "trix/TrixGameException.h"
 
 namespace oudiro {

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "messaging/ScopeChannel.h"
 #include "encoding/SignalReader.h"
+#include "messaging/ScopeChannel.h"
 #include "messaging/WirefoldDebug.h"
 #include "messaging/memory/MemoryDispatcher.h"
 

@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
+#include "encoding/SignalReader.h"
 #include "engine/Liveness.h"
 #include "messaging/INetworkDispatcher.h"
 #include "messaging/NetworkServer.h"
-#include "encoding/SignalReader.h"
 #include "messaging/memory/MemoryDispatcher.h"
 #include "messaging/memory/MemoryNetwork.h"
 #include "messaging/memory/MemoryPeerAdapter.h"

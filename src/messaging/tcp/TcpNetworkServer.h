@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "encoding/SignalReader.h"
 #include "engine/Event.h"
 #include "engine/Liveness.h"
 #include "messaging/INetworkDispatcher.h"
 #include "messaging/NetworkServer.h"
-#include "encoding/SignalReader.h"
 #include "messaging/WirefoldDebug.h"
 #include "messaging/tcp/TcpConstants.h"
 #include "messaging/tcp/TcpDispatcher.h"

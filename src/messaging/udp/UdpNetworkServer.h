@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "encoding/SignalReader.h"
 #include "engine/Liveness.h"
 #include "messaging/INetworkDispatcher.h"
 #include "messaging/NetworkServer.h"
-#include "encoding/SignalReader.h"
 #include "messaging/WirefoldDebug.h"
 #include "messaging/udp/IUdpTransportListener.h"
 #include "messaging/udp/NetworkDispatcher.h"
