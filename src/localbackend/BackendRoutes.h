@@ -150,6 +150,7 @@ void AddEconomyRoutes(Router& router);
 void AddSocialRoutes(Router& router);
 void AddClubhallRoutes(Router& router);
 void AddProgressionRoutes(Router& router);
+void AddSeasonRoutes(Router& router);
 void AddSupportRoutes(Router& router);
 
 // Schema and fixtures.

@@ -75,6 +75,21 @@ CREATE TABLE support_users (id INTEGER PRIMARY KEY, name TEXT NOT NULL, email TE
 CREATE TABLE uploads (id INTEGER PRIMARY KEY, token TEXT NOT NULL, file_name TEXT NOT NULL,
     content_type TEXT NOT NULL, size INTEGER NOT NULL, created_at TEXT NOT NULL);
 )sql",
+    R"sql(
+CREATE TABLE venue_scores (id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    venue_id INTEGER NOT NULL, score INTEGER NOT NULL, at_ms INTEGER NOT NULL);
+CREATE INDEX venue_scores_by_venue ON venue_scores (venue_id, at_ms);
+CREATE TABLE user_challenges (id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    challenge_id INTEGER NOT NULL, progress INTEGER NOT NULL DEFAULT 0, created_at TEXT NOT NULL,
+    UNIQUE (user_id, challenge_id));
+CREATE TABLE minigame_plays (id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    minigame_id INTEGER NOT NULL, seed INTEGER NOT NULL, ended INTEGER NOT NULL DEFAULT 0, started_at TEXT NOT NULL,
+    UNIQUE (user_id, minigame_id, seed));
+CREATE TABLE user_sets (id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    template_id INTEGER NOT NULL, selected INTEGER NOT NULL DEFAULT 0, expiry_ms INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE user_set_missions (id INTEGER PRIMARY KEY, user_set_id INTEGER NOT NULL REFERENCES user_sets(id) ON DELETE CASCADE,
+    position INTEGER NOT NULL, progress INTEGER NOT NULL DEFAULT 0, collected INTEGER NOT NULL DEFAULT 0);
+)sql",
 };
 
 std::string ReadFile(const std::filesystem::path& path) {

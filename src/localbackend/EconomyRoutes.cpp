@@ -249,6 +249,10 @@ bool EndPlayer(RouteContext& ctx, const Json& venue, int64_t seed, int64_t userI
             std::max<int64_t>(0, Int(venue, fmt::format("reward_in_coins_{}", Places[place - 1]).c_str()));
         xp = std::max<int64_t>(0, Int(venue, fmt::format("reward_in_xp_{}", Places[place - 1]).c_str()));
     }
+    if (coins > 0) {
+        ctx.store.Exec("INSERT INTO venue_scores (user_id, venue_id, score, at_ms) VALUES (?, ?, ?, ?)",
+                       {userID, venueID, coins, ctx.Now()});
+    }
     int64_t maxXp = ConstantInt(ctx, "USER_MAX_XP", 0);
     ChangeBalance(ctx.store, userID, coins, 0);
     ctx.store.Exec(

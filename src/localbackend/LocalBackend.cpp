@@ -488,6 +488,7 @@ bool LocalBackend::Start(std::string* error) {
     AddSocialRoutes(state->router);
     AddClubhallRoutes(state->router);
     AddProgressionRoutes(state->router);
+    AddSeasonRoutes(state->router);
     AddSupportRoutes(state->router);
 
     sockaddr_in address{};

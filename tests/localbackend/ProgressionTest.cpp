@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "BackendTestClient.h"
+
+namespace oudiro::localbackend::test {
+namespace {
+
+TEST(LocalBackendProgression, LeaderboardsSeasonsLevelsChallengesAndMiniGame) {
+    TestBackend b;
+    ASSERT_TRUE(b.started) << b.error;
+    int64_t a = 0, c = 0;
+    std::string tokenA = b.NewPlayer("board-a", &a);
+    std::string tokenC = b.NewPlayer("board-c", &c);
+    Json start{{"user_ids", {a, c}}, {"venue", "/api/trix/venue/1/"}, {"seed", 7}};
+    ASSERT_EQ(b.Post("api/trix/start-game/.json", start, AdminToken).json()["status"], "OK");
+    Json results = Json::array({{{"user_id", a}, {"finish_position", 2}, {"score_change", 10}},
+                                {{"user_id", c}, {"finish_position", 1}, {"score_change", 30}}});
+    ASSERT_EQ(b.Post("api/trix/end-game/.json", {{"venue", "/api/trix/venue/1/"}, {"seed", 7}, {"match_result", results.dump()}},
+                     AdminToken)
+                  .json()["status"],
+              "OK");
+
+    Reply daily = b.Get("api/trix/trixleaderboard/top-score/.json?venue=1&days=1", tokenA);
+    ASSERT_EQ(daily.status, 200);
+    ASSERT_EQ(daily.json().size(), 2u);
+    EXPECT_EQ(daily.json()[0]["id"], c);
+    EXPECT_EQ(daily.json()[0]["score"], 300);
+    EXPECT_EQ(daily.json()[0]["rank"], 1);
+    b.now += 2 * 86400000LL;
+    EXPECT_EQ(b.Get("api/trix/trixleaderboard/top-score/.json?venue=1&days=1", tokenA).json().size(), 0u);
+    EXPECT_EQ(b.Get("api/trix/trixleaderboard/friends/.json?venue=1", tokenA).json()["count"], 1);
+    Reply season = b.Get("api/trix/trixseasonleaderboard/top-score/.json?season_id=1", tokenA);
+    EXPECT_EQ(season.json()[0]["id"], c);
+
+    EXPECT_EQ(b.Get("api/trix/season/.json", tokenA).json()["count"], 1);
+    EXPECT_EQ(b.Get("api/trix/season/1.json", tokenA).json()["name"], "Season 1");
+    EXPECT_EQ(b.Get("api/trix/rank/.json", tokenA).json()["results"][0]["version"], 1);
+    Reply levels = b.Get("api/trix/level/.json?page_size=1000", tokenA);
+    EXPECT_EQ(levels.json()["results"][1]["min_xp"], 250);
+
+    Reply challenges = b.Get("api/trix/challenge/.json?page_size=1000&version=2", tokenA);
+    std::string challenge = challenges.json()["results"][0]["url"];
+    Json mine{{"user", b.Url("api/account/user/" + std::to_string(a) + "/")}, {"challenge", challenge}, {"progress", 0}};
+    Json theirs{{"user", b.Url("api/account/user/" + std::to_string(c) + "/")}, {"challenge", challenge}, {"progress", 0}};
+    EXPECT_EQ(b.Post("api/trix/trixchallenge/.json", theirs, tokenA).status, 403);
+    Reply taken = b.Post("api/trix/trixchallenge/.json", mine, tokenA);
+    ASSERT_EQ(taken.status, 201);
+    std::string taken_url = taken.json()["url"];
+    EXPECT_EQ(b.Send("PATCH", taken_url.substr(b.Url("").size()) + ".json", {{"progress", 9}}, tokenA).json()["progress"], 1)
+        << "progress stops at the challenge's maximum";
+    EXPECT_EQ(b.Send("PATCH", taken_url.substr(b.Url("").size()) + ".json", {{"progress", 0}}, tokenC).status, 403);
+    EXPECT_EQ(b.Get("api/trix/trixchallenge/.json?username=board-a&page_size=1000", tokenA).json()["count"], 1);
+
+    // The mini game: paid at the start, its reward paid once at the end.
+    Json play{{"mini_game", "api/trix/minigame/1/"}, {"seed", 5}, {"user", "/api/account/user/" + std::to_string(a) + "/"}};
+    EXPECT_EQ(b.Get("api/trix/minigame/1/.json", tokenA).json()["cost_in_coins"], 100);
+    int64_t before = b.Coins(a);
+    EXPECT_EQ(b.Post("api/trix/start-mini-game/.json", play, tokenA).status, 201);
+    Json end = play;
+    end["coinreward"] = "coin_reward_2";
+    end["xpreward"] = "xp_reward_none";
+    EXPECT_EQ(b.Post("api/trix/end-mini-game/.json", end, tokenA).status, 201);
+    b.now += 10000;
+    EXPECT_EQ(b.Post("api/trix/end-mini-game/.json", end, tokenA).status, 400);
+    EXPECT_EQ(b.Coins(a), before - 100 + 300);
+}
+
+}  // namespace
+}  // namespace oudiro::localbackend::test
