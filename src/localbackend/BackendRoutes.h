@@ -53,7 +53,8 @@ struct Caller {
     std::string userName;
 };
 
-enum class Access { Public, Player, Admin };
+// Support: the support service's HTTP Basic credential instead of an account token.
+enum class Access { Public, Player, Admin, Support };
 
 struct ServiceConfig {
     std::string app;

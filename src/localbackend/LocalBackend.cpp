@@ -231,6 +231,15 @@ struct LocalBackend::State {
         }
         RouteContext ctx(request, store, config);
         ctx.ids = std::move(ids);
+        if (route->access == Access::Support) {
+            std::string header = request.Header("Authorization");
+            constexpr std::string_view scheme = "Basic ";
+            if (config.supportCredential.empty() || header.rfind(scheme, 0) != 0 ||
+                !BackendSecurity::SameSecret(header.substr(scheme.size()), config.supportCredential)) {
+                return HttpResponse::FromJson(401, Json{{"error", "Couldn't authenticate you"}});
+            }
+            return Run(*route, ctx, request);
+        }
         bool invalid = false;
         ctx.caller = ResolveCaller(request, invalid);
         if (invalid) return HttpResponse::Error(401, "Invalid token.");
@@ -240,12 +249,16 @@ struct LocalBackend::State {
         if (route->access == Access::Admin && !ctx.IsAdmin()) {
             return HttpResponse::Error(403, "You do not have permission to perform this action.");
         }
-        if (!route->rawBody && !request.body.empty()) {
+        return Run(*route, ctx, request);
+    }
+
+    static HttpResponse Run(const Route& route, RouteContext& ctx, const HttpRequest& request) {
+        if (!route.rawBody && !request.body.empty()) {
             ctx.body = Json::parse(request.body, nullptr, false);
             if (ctx.body.is_discarded()) return HttpResponse::Error(400, "JSON parse error");
         }
         try {
-            return route->handler(ctx);
+            return route.handler(ctx);
         } catch (const std::exception&) {
             // Any slip in a handler rolls its transaction back (the transaction guard) and answers 500.
             return HttpResponse::Error(500, "ServerError");

@@ -11,10 +11,13 @@ namespace {
 constexpr const char* NotAllowed = "You do not have permission to perform this action.";
 constexpr int64_t DayMs = 86400000;
 
-HttpResponse Ok() { return HttpResponse::FromJson(200, Json{{"status", "OK"}}); }
+HttpResponse Ok() {
+    return HttpResponse::FromJson(200, Json{{"status", "OK"}});
+}
 
 // One leaderboard row of a user; `score` is what the board ranks by.
-Json ScoreRow(RouteContext& ctx, int64_t userID, int64_t score, int64_t rank, std::optional<int64_t> venueID) {
+Json ScoreRow(RouteContext& ctx, int64_t userID, int64_t score, int64_t rank,
+              std::optional<int64_t> venueID) {
     auto user = FindUser(ctx.store, userID);
     auto p = ctx.store.QueryOne("SELECT * FROM profiles WHERE user_id = ?", {userID});
     if (!user || !p) return nullptr;
@@ -50,14 +53,17 @@ std::vector<int64_t> FriendsAndSelf(RouteContext& ctx) {
 std::vector<Json> VenueBoard(RouteContext& ctx, const std::vector<int64_t>* only) {
     auto venue = ctx.QueryInt("venue");
     int64_t since = 0;
-    if (auto days = ctx.QueryInt("days"); days && *days > 0) since = ctx.Now() - std::min<int64_t>(*days, 3650) * DayMs;
+    if (auto days = ctx.QueryInt("days"); days && *days > 0)
+        since = ctx.Now() - std::min<int64_t>(*days, 3650) * DayMs;
     std::vector<SqlRow> rows =
-        venue ? ctx.store.Query("SELECT user_id, SUM(score) AS total FROM venue_scores WHERE venue_id = ? AND at_ms >= ? "
-                                "GROUP BY user_id ORDER BY total DESC, user_id LIMIT 1000",
-                                {*venue, since})
-              : ctx.store.Query("SELECT user_id, SUM(score) AS total FROM venue_scores WHERE at_ms >= ? "
-                                "GROUP BY user_id ORDER BY total DESC, user_id LIMIT 1000",
-                                {since});
+        venue ? ctx.store.Query(
+                    "SELECT user_id, SUM(score) AS total FROM venue_scores WHERE venue_id = ? AND at_ms >= ? "
+                    "GROUP BY user_id ORDER BY total DESC, user_id LIMIT 1000",
+                    {*venue, since})
+              : ctx.store.Query(
+                    "SELECT user_id, SUM(score) AS total FROM venue_scores WHERE at_ms >= ? "
+                    "GROUP BY user_id ORDER BY total DESC, user_id LIMIT 1000",
+                    {since});
     std::vector<Json> board;
     for (const auto& row : rows) {
         int64_t user = row.Int("user_id");
@@ -71,19 +77,23 @@ std::vector<Json> VenueBoard(RouteContext& ctx, const std::vector<int64_t>* only
 std::vector<Json> RankBoard(RouteContext& ctx, const std::vector<int64_t>* only, const std::string& country) {
     std::vector<Json> board;
     for (const auto& row : ctx.store.Query(
-             "SELECT profiles.user_id AS user_id, profiles.rank_score AS score, users.country AS country FROM profiles "
+             "SELECT profiles.user_id AS user_id, profiles.rank_score AS score, users.country AS country "
+             "FROM profiles "
              "JOIN users ON users.id = profiles.user_id WHERE users.is_active = 1 AND users.is_superuser = 0 "
              "ORDER BY profiles.rank_score DESC, profiles.user_id LIMIT 5000")) {
         int64_t user = row.Int("user_id");
         if (only && std::find(only->begin(), only->end(), user) == only->end()) continue;
         if (!country.empty() && row.Text("country") != country) continue;
         if (board.size() >= 100) break;
-        board.push_back(ScoreRow(ctx, user, row.Int("score"), static_cast<int64_t>(board.size()) + 1, std::nullopt));
+        board.push_back(
+            ScoreRow(ctx, user, row.Int("score"), static_cast<int64_t>(board.size()) + 1, std::nullopt));
     }
     return board;
 }
 
-HttpResponse Array(const std::vector<Json>& items) { return HttpResponse::FromJson(200, Json(items)); }
+HttpResponse Array(const std::vector<Json>& items) {
+    return HttpResponse::FromJson(200, Json(items));
+}
 
 HttpResponse OneOf(RouteContext& ctx, const char* kind) {
     auto record = CatalogRecord(ctx, kind, ctx.ids[0]);
@@ -100,8 +110,9 @@ std::vector<Json> Levels(RouteContext& ctx) {
 
 // Challenge definitions an administrator may set.
 Json ChallengeData(const Json& body, Json data) {
-    for (const char* key : {"name_en", "name_ar", "name_fr", "name_sp", "name", "tier", "track", "reward_in_gems",
-                            "reward_in_coins", "reward_in_xp", "level", "version", "condition"}) {
+    for (const char* key :
+         {"name_en", "name_ar", "name_fr", "name_sp", "name", "tier", "track", "reward_in_gems",
+          "reward_in_coins", "reward_in_xp", "level", "version", "condition"}) {
         if (body.contains(key)) data[key] = body[key];
     }
     return data;
@@ -109,7 +120,8 @@ Json ChallengeData(const Json& body, Json data) {
 
 HttpResponse PostChallenge(RouteContext& ctx) {
     if (!ctx.body.is_object()) return HttpResponse::Error(400, "Expected an object.");
-    auto next = ctx.store.QueryOne("SELECT COALESCE(MAX(id), 0) + 1 AS id FROM catalog WHERE kind = 'challenges'");
+    auto next =
+        ctx.store.QueryOne("SELECT COALESCE(MAX(id), 0) + 1 AS id FROM catalog WHERE kind = 'challenges'");
     int64_t id = next->Int("id");
     ctx.store.Exec("INSERT INTO catalog (kind, id, data) VALUES ('challenges', ?, ?)",
                    {id, ChallengeData(ctx.body, Json::object()).dump()});
@@ -117,11 +129,13 @@ HttpResponse PostChallenge(RouteContext& ctx) {
 }
 
 HttpResponse PatchChallenge(RouteContext& ctx) {
-    auto row = ctx.store.QueryOne("SELECT data FROM catalog WHERE kind = 'challenges' AND id = ?", {ctx.ids[0]});
+    auto row =
+        ctx.store.QueryOne("SELECT data FROM catalog WHERE kind = 'challenges' AND id = ?", {ctx.ids[0]});
     if (!row) return HttpResponse::Error(404, "Not found.");
     if (!ctx.body.is_object()) return HttpResponse::Error(400, "Expected an object.");
     Json data = ChallengeData(ctx.body, Json::parse(row->Text("data"), nullptr, false));
-    ctx.store.Exec("UPDATE catalog SET data = ? WHERE kind = 'challenges' AND id = ?", {data.dump(), ctx.ids[0]});
+    ctx.store.Exec("UPDATE catalog SET data = ? WHERE kind = 'challenges' AND id = ?",
+                   {data.dump(), ctx.ids[0]});
     return HttpResponse::FromJson(200, *CatalogRecord(ctx, "challenges", ctx.ids[0]));
 }
 
@@ -149,7 +163,8 @@ HttpResponse UserChallenges(RouteContext& ctx) {
     if (!user) return HttpResponse::FromJson(200, ctx.Page({}));
     if (!ctx.MayAct(user->Int("id"))) return HttpResponse::Error(403, NotAllowed);
     std::vector<Json> items;
-    for (const auto& row : ctx.store.Query("SELECT * FROM user_challenges WHERE user_id = ? ORDER BY id", {user->Int("id")})) {
+    for (const auto& row :
+         ctx.store.Query("SELECT * FROM user_challenges WHERE user_id = ? ORDER BY id", {user->Int("id")})) {
         items.push_back(UserChallengeJson(ctx, row));
     }
     return HttpResponse::FromJson(200, ctx.Page(items));
@@ -173,11 +188,13 @@ HttpResponse PostUserChallenge(RouteContext& ctx) {
     int64_t user = userUrl ? UrlToID(*userUrl).value_or(0) : ctx.UserID();
     int64_t challenge = challengeUrl ? UrlToID(*challengeUrl).value_or(0) : 0;
     if (!ctx.MayAct(user)) return HttpResponse::Error(403, NotAllowed);
-    if (!CatalogRecord(ctx, "challenges", challenge)) return HttpResponse::FieldError(400, "challenge", "Invalid challenge.");
+    if (!CatalogRecord(ctx, "challenges", challenge))
+        return HttpResponse::FieldError(400, "challenge", "Invalid challenge.");
     auto progress = ChallengeProgress(ctx, challenge);
     if (!progress) return HttpResponse::FieldError(400, "progress", "Invalid progress.");
-    if (!ctx.store.Exec("INSERT INTO user_challenges (user_id, challenge_id, progress, created_at) VALUES (?, ?, ?, ?)",
-                        {user, challenge, *progress, ctx.NowText()})) {
+    if (!ctx.store.Exec(
+            "INSERT INTO user_challenges (user_id, challenge_id, progress, created_at) VALUES (?, ?, ?, ?)",
+            {user, challenge, *progress, ctx.NowText()})) {
         return HttpResponse::FieldError(400, "challenge", "The challenge is already taken.");
     }
     return HttpResponse::FromJson(
@@ -201,7 +218,8 @@ HttpResponse ChangeUserChallenge(RouteContext& ctx, bool remove) {
         ctx.store.Exec("UPDATE user_challenges SET progress = ? WHERE id = ?", {*progress, ctx.ids[0]});
     }
     return HttpResponse::FromJson(
-        200, UserChallengeJson(ctx, *ctx.store.QueryOne("SELECT * FROM user_challenges WHERE id = ?", {ctx.ids[0]})));
+        200, UserChallengeJson(
+                 ctx, *ctx.store.QueryOne("SELECT * FROM user_challenges WHERE id = ?", {ctx.ids[0]})));
 }
 
 // A play of the mini game: its cost is paid at the start, its reward once at the end.
@@ -217,18 +235,22 @@ HttpResponse MiniGame(RouteContext& ctx, bool start) {
     if (!game) return HttpResponse::Error(404, "Mini game not found.");
     StoreTransaction tx(ctx.store);
     if (start) {
-        if (!ctx.store.Exec("INSERT INTO minigame_plays (user_id, minigame_id, seed, started_at) VALUES (?, ?, ?, ?)",
-                            {user, gameID, *seed, ctx.NowText()})) {
+        if (!ctx.store.Exec(
+                "INSERT INTO minigame_plays (user_id, minigame_id, seed, started_at) VALUES (?, ?, ?, ?)",
+                {user, gameID, *seed, ctx.NowText()})) {
             return HttpResponse::Error(400, "This game was already started.");
         }
         if (!ChangeBalance(ctx.store, user, -game->value("cost_in_coins", int64_t(0)),
                            -game->value("cost_in_gems", int64_t(0)))) {
             return HttpResponse::Error(400, "profile doesn't have enough coins");
         }
-        ctx.store.Exec("UPDATE profiles SET last_played_mini_game = ? WHERE user_id = ?", {ctx.NowText(), user});
+        ctx.store.Exec("UPDATE profiles SET last_played_mini_game = ? WHERE user_id = ?",
+                       {ctx.NowText(), user});
     } else {
-        ctx.store.Exec("UPDATE minigame_plays SET ended = 1 WHERE user_id = ? AND minigame_id = ? AND seed = ? AND ended = 0",
-                       {user, gameID, *seed});
+        ctx.store.Exec(
+            "UPDATE minigame_plays SET ended = 1 WHERE user_id = ? AND minigame_id = ? AND seed = ? AND "
+            "ended = 0",
+            {user, gameID, *seed});
         if (ctx.store.Changes() == 0) return HttpResponse::Error(400, "This game was not started.");
         // The reward is named by its key; an unknown key pays nothing.
         std::string key = ctx.BodyText("coinreward").value_or("coin_reward_none");
@@ -259,23 +281,28 @@ void AddSeasonRoutes(Router& r) {
         std::string country = ctx.body.is_object() ? ctx.body.value("country", "") : "";
         return Array(RankBoard(ctx, nullptr, country));
     });
-    r.Add("GET", "api/{app}/{app}seasonleaderboard/top-score/friends/", Access::Player, [](RouteContext& ctx) {
-        auto friends = FriendsAndSelf(ctx);
-        return Array(RankBoard(ctx, &friends, ""));
-    });
+    r.Add("GET", "api/{app}/{app}seasonleaderboard/top-score/friends/", Access::Player,
+          [](RouteContext& ctx) {
+              auto friends = FriendsAndSelf(ctx);
+              return Array(RankBoard(ctx, &friends, ""));
+          });
 
-    r.Add("GET", "api/{app}/season/", Access::Player,
-          [](RouteContext& ctx) { return HttpResponse::FromJson(200, ctx.Page(CatalogRecords(ctx, "seasons"))); });
-    r.Add("GET", "api/{app}/season/{id}", Access::Player, [](RouteContext& ctx) { return OneOf(ctx, "seasons"); });
+    r.Add("GET", "api/{app}/season/", Access::Player, [](RouteContext& ctx) {
+        return HttpResponse::FromJson(200, ctx.Page(CatalogRecords(ctx, "seasons")));
+    });
+    r.Add("GET", "api/{app}/season/{id}", Access::Player,
+          [](RouteContext& ctx) { return OneOf(ctx, "seasons"); });
     r.Add("GET", "api/{app}/seasons/resolve-rewards/", Access::Player, [](RouteContext&) { return Ok(); });
     r.Add("GET", "api/{app}/seasons/activate-rank/", Access::Player, [](RouteContext&) { return Ok(); });
-    r.Add("GET", "api/{app}/rank/", Access::Player,
-          [](RouteContext& ctx) { return HttpResponse::FromJson(200, ctx.Page(CatalogRecords(ctx, "ranks"))); });
+    r.Add("GET", "api/{app}/rank/", Access::Player, [](RouteContext& ctx) {
+        return HttpResponse::FromJson(200, ctx.Page(CatalogRecords(ctx, "ranks")));
+    });
     r.Add("GET", "api/{app}/level/", Access::Player,
           [](RouteContext& ctx) { return HttpResponse::FromJson(200, ctx.Page(Levels(ctx))); });
 
-    r.Add("GET", "api/{app}/challenge/", Access::Player,
-          [](RouteContext& ctx) { return HttpResponse::FromJson(200, ctx.Page(CatalogRecords(ctx, "challenges"))); });
+    r.Add("GET", "api/{app}/challenge/", Access::Player, [](RouteContext& ctx) {
+        return HttpResponse::FromJson(200, ctx.Page(CatalogRecords(ctx, "challenges")));
+    });
     r.Add("POST", "api/{app}/challenge/", Access::Admin, PostChallenge);
     r.Add("PATCH", "api/{app}/challenge/{id}/", Access::Admin, PatchChallenge);
     r.Add("DELETE", "api/{app}/challenge/{id}/", Access::Admin, DeleteChallenge);
@@ -286,15 +313,17 @@ void AddSeasonRoutes(Router& r) {
     r.Add("DELETE", "api/{app}/{app}challenge/{id}/", Access::Player,
           [](RouteContext& ctx) { return ChangeUserChallenge(ctx, true); });
 
-    r.Add("GET", "api/{app}/minigame/{id}/", Access::Player, [](RouteContext& ctx) { return OneOf(ctx, "minigames"); });
-    r.Add("POST", "api/{app}/start-mini-game/", Access::Player, [](RouteContext& ctx) { return MiniGame(ctx, true); });
-    r.Add("POST", "api/{app}/end-mini-game/", Access::Player, [](RouteContext& ctx) { return MiniGame(ctx, false); });
-    r.Add("POST", "api/{app}/increment-statistics/", Access::Admin,
-          [](RouteContext& ctx) {
-              // Statistics are accepted and not kept; nothing in the system reads them back.
-              if (!ctx.BodyText("users")) return HttpResponse::FieldError(400, "users", "This field is required.");
-              return HttpResponse::FromJson(200, Json{{"status", "OK"}});
-          });
+    r.Add("GET", "api/{app}/minigame/{id}/", Access::Player,
+          [](RouteContext& ctx) { return OneOf(ctx, "minigames"); });
+    r.Add("POST", "api/{app}/start-mini-game/", Access::Player,
+          [](RouteContext& ctx) { return MiniGame(ctx, true); });
+    r.Add("POST", "api/{app}/end-mini-game/", Access::Player,
+          [](RouteContext& ctx) { return MiniGame(ctx, false); });
+    r.Add("POST", "api/{app}/increment-statistics/", Access::Admin, [](RouteContext& ctx) {
+        // Statistics are accepted and not kept; nothing in the system reads them back.
+        if (!ctx.BodyText("users")) return HttpResponse::FieldError(400, "users", "This field is required.");
+        return HttpResponse::FromJson(200, Json{{"status", "OK"}});
+    });
 }
 
 }  // namespace oudiro::localbackend

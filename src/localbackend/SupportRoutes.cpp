@@ -1,7 +1,257 @@
+#include <fmt/format.h>
+
+#include <algorithm>
+
 #include "localbackend/BackendRoutes.h"
+#include "localbackend/BackendSecurity.h"
 
 namespace oudiro::localbackend {
 
-void AddSupportRoutes(Router&) {}
+namespace {
+
+// The support-ticket service's REST API, under its own prefix. It knows users by e-mail address;
+// every call carries the support account's credential.
+constexpr const char* Prefix = "support/api/v2/";
+constexpr size_t MaxTags = 20, MaxTagBytes = 100, MaxSubject = 300, MaxEmail = 254, MaxName = 200;
+
+std::string HtmlEscaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out.push_back(c);
+        }
+    }
+    return out;
+}
+
+HttpResponse SupportError(int status, const std::string& text) {
+    return HttpResponse::FromJson(status, Json{{"error", text}, {"description", text}});
+}
+
+Json TicketJson(RouteContext& ctx, const SqlRow& t) {
+    Json tags = Json::parse(t.Text("tags"), nullptr, false);
+    return Json{{"url", ctx.Url(fmt::format("{}tickets/{}.json", Prefix, t.Int("id")))},
+                {"id", t.Int("id")},
+                {"created_at", t.Text("created_at")},
+                {"updated_at", t.Text("updated_at")},
+                {"subject", t.Text("subject")},
+                {"status", t.Text("status")},
+                {"recipient", ""},
+                {"requester_id", t.Int("requester_id")},
+                {"submitter_id", t.Int("requester_id")},
+                {"assignee_id", nullptr},
+                {"has_incidents", false},
+                {"tags", tags.is_array() ? tags : Json::array()}};
+}
+
+Json CommentJson(const SqlRow& c) {
+    Json uploads = Json::parse(c.Text("uploads"), nullptr, false);
+    return Json{{"id", c.Int("id")},
+                {"public", true},
+                {"body", c.Text("body")},
+                {"html_body", "<p>" + HtmlEscaped(c.Text("body")) + "</p>"},
+                {"uploads", uploads.is_array() ? uploads : Json::array()},
+                {"attachments", Json::array()},
+                {"author_id", c.Int("author_id")},
+                {"created_at", c.Text("created_at")}};
+}
+
+std::optional<int64_t> SupportUser(RouteContext& ctx, const std::string& name, const std::string& email) {
+    if (email.empty() || email.size() > MaxEmail || email.find('@') == std::string::npos) return std::nullopt;
+    if (auto row = ctx.store.QueryOne("SELECT id FROM support_users WHERE email = ?", {email}))
+        return row->Int("id");
+    ctx.store.Exec("INSERT INTO support_users (name, email) VALUES (?, ?)", {name.substr(0, MaxName), email});
+    return ctx.store.LastInsertId();
+}
+
+// Upload tokens named in a comment; unknown ones are refused.
+std::optional<Json> Uploads(RouteContext& ctx, const Json& comment) {
+    Json uploads = Json::array();
+    if (!comment.contains("uploads")) return uploads;
+    if (!comment["uploads"].is_array() || comment["uploads"].size() > 10) return std::nullopt;
+    for (const auto& token : comment["uploads"]) {
+        if (!token.is_string() ||
+            !ctx.store.QueryOne("SELECT id FROM uploads WHERE token = ?", {token.get<std::string>()})) {
+            return std::nullopt;
+        }
+        uploads.push_back(token);
+    }
+    return uploads;
+}
+
+HttpResponse CreateTicket(RouteContext& ctx) {
+    if (!ctx.body.is_object() || !ctx.body.contains("ticket") || !ctx.body["ticket"].is_object()) {
+        return SupportError(400, "A ticket is required.");
+    }
+    const Json& t = ctx.body["ticket"];
+    if (!t.contains("comment") || !t["comment"].is_object() || !t["comment"].contains("body") ||
+        !t["comment"]["body"].is_string() || !t.contains("requester") || !t["requester"].is_object()) {
+        return SupportError(422, "A ticket needs a comment body and a requester.");
+    }
+    std::string subject = t.value("subject", "").substr(0, MaxSubject);
+    Json tags = Json::array();
+    if (t.contains("tags") && t["tags"].is_array()) {
+        for (const auto& tag : t["tags"]) {
+            if (tag.is_string() && tags.size() < MaxTags)
+                tags.push_back(tag.get<std::string>().substr(0, MaxTagBytes));
+        }
+    }
+    auto uploads = Uploads(ctx, t["comment"]);
+    if (!uploads) return SupportError(422, "Unknown upload token.");
+    StoreTransaction tx(ctx.store);
+    auto requester = SupportUser(ctx, t["requester"].value("name", ""), t["requester"].value("email", ""));
+    if (!requester) return SupportError(422, "The requester needs an e-mail address.");
+    ctx.store.Exec(
+        "INSERT INTO tickets (requester_id, subject, status, tags, created_at, updated_at) VALUES (?, ?, "
+        "'new', ?, ?, ?)",
+        {*requester, subject, tags.dump(), ctx.NowText(), ctx.NowText()});
+    int64_t id = ctx.store.LastInsertId();
+    ctx.store.Exec(
+        "INSERT INTO ticket_comments (ticket_id, author_id, body, uploads, created_at) VALUES (?, ?, ?, ?, "
+        "?)",
+        {id, *requester, t["comment"]["body"].get<std::string>(), uploads->dump(), ctx.NowText()});
+    if (!tx.Commit()) return SupportError(500, "ServerError");
+    return HttpResponse::FromJson(
+        201,
+        Json{{"ticket", TicketJson(ctx, *ctx.store.QueryOne("SELECT * FROM tickets WHERE id = ?", {id}))}});
+}
+
+HttpResponse GetTicket(RouteContext& ctx) {
+    auto t = ctx.store.QueryOne("SELECT * FROM tickets WHERE id = ?", {ctx.ids[0]});
+    if (!t) return SupportError(404, "RecordNotFound");
+    return HttpResponse::FromJson(200, Json{{"ticket", TicketJson(ctx, *t)}});
+}
+
+HttpResponse Comment(RouteContext& ctx) {
+    auto t = ctx.store.QueryOne("SELECT * FROM tickets WHERE id = ?", {ctx.ids[0]});
+    if (!t) return SupportError(404, "RecordNotFound");
+    if (!ctx.body.is_object() || !ctx.body.contains("ticket") || !ctx.body["ticket"].is_object()) {
+        return SupportError(400, "A ticket is required.");
+    }
+    const Json& update = ctx.body["ticket"];
+    if (!update.contains("comment") || !update["comment"].is_object() ||
+        !update["comment"].contains("body") || !update["comment"]["body"].is_string()) {
+        return SupportError(422, "A comment needs a body.");
+    }
+    int64_t author = update["comment"].value("author_id", t->Int("requester_id"));
+    if (!ctx.store.QueryOne("SELECT id FROM support_users WHERE id = ?", {author})) {
+        return SupportError(422, "Unknown author.");
+    }
+    auto uploads = Uploads(ctx, update["comment"]);
+    if (!uploads) return SupportError(422, "Unknown upload token.");
+    std::string status = update.value("status", t->Text("status"));
+    if (status != "new" && status != "open" && status != "pending" && status != "solved" &&
+        status != "closed") {
+        return SupportError(422, "Unknown status.");
+    }
+    StoreTransaction tx(ctx.store);
+    ctx.store.Exec(
+        "INSERT INTO ticket_comments (ticket_id, author_id, body, uploads, created_at) VALUES (?, ?, ?, ?, "
+        "?)",
+        {ctx.ids[0], author, update["comment"]["body"].get<std::string>(), uploads->dump(), ctx.NowText()});
+    ctx.store.Exec("UPDATE tickets SET status = ?, updated_at = ? WHERE id = ?",
+                   {status, ctx.NowText(), ctx.ids[0]});
+    if (!tx.Commit()) return SupportError(500, "ServerError");
+    return GetTicket(ctx);
+}
+
+HttpResponse Comments(RouteContext& ctx) {
+    if (!ctx.store.QueryOne("SELECT id FROM tickets WHERE id = ?", {ctx.ids[0]}))
+        return SupportError(404, "RecordNotFound");
+    Json list = Json::array();
+    for (const auto& c :
+         ctx.store.Query("SELECT * FROM ticket_comments WHERE ticket_id = ? ORDER BY id", {ctx.ids[0]})) {
+        list.push_back(CommentJson(c));
+    }
+    return HttpResponse::FromJson(200, Json{{"comments", list}, {"count", list.size()}});
+}
+
+// "requester:{email} type:ticket": the requester's tickets, newest first.
+HttpResponse Search(RouteContext& ctx) {
+    std::string query = ctx.request.QueryValue("query").value_or("");
+    std::string email;
+    size_t at = query.find("requester:");
+    if (at != std::string::npos) {
+        size_t start = at + 10;
+        size_t end = query.find(' ', start);
+        email = query.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    }
+    Json results = Json::array();
+    if (auto user = ctx.store.QueryOne("SELECT id FROM support_users WHERE email = ?", {email})) {
+        for (const auto& t :
+             ctx.store.Query("SELECT * FROM tickets WHERE requester_id = ? ORDER BY id DESC LIMIT 100",
+                             {user->Int("id")})) {
+            results.push_back(TicketJson(ctx, t));
+        }
+    }
+    return HttpResponse::FromJson(
+        200,
+        Json{
+            {"results", results}, {"count", results.size()}, {"prev_page", nullptr}, {"next_page", nullptr}});
+}
+
+HttpResponse SearchUsers(RouteContext& ctx) {
+    std::string email = ctx.request.QueryValue("query").value_or("");
+    Json users = Json::array();
+    if (auto user = ctx.store.QueryOne("SELECT * FROM support_users WHERE email = ?", {email})) {
+        users.push_back(
+            Json{{"name", user->Text("name")}, {"email", user->Text("email")}, {"id", user->Int("id")}});
+    }
+    return HttpResponse::FromJson(200, Json{{"users", users}, {"count", users.size()}});
+}
+
+// A file joins the upload named by "token", or starts a new one. Only its name, type and size are
+// kept: this stand-in serves no files back.
+HttpResponse Upload(RouteContext& ctx) {
+    std::string name = ctx.request.QueryValue("filename").value_or("");
+    if (name.empty() || name.size() > 255) return SupportError(422, "A file name is required.");
+    std::string token = ctx.request.QueryValue("token").value_or("");
+    if (!token.empty() && !ctx.store.QueryOne("SELECT id FROM uploads WHERE token = ?", {token})) {
+        return SupportError(422, "Unknown upload token.");
+    }
+    if (token.empty()) token = BackendSecurity::NewToken();
+    std::string type = ctx.request.Header("Content-Type");
+    ctx.store.Exec(
+        "INSERT INTO uploads (token, file_name, content_type, size, created_at) VALUES (?, ?, ?, ?, ?)",
+        {token, name, type.substr(0, 100), int64_t(ctx.request.body.size()), ctx.NowText()});
+    Json attachments = Json::array();
+    for (const auto& u : ctx.store.Query("SELECT * FROM uploads WHERE token = ? ORDER BY id", {token})) {
+        attachments.push_back(
+            Json{{"file_name", u.Text("file_name")},
+                 {"content_type", u.Text("content_type")},
+                 {"content_url", ctx.Url(fmt::format("support/attachments/{}", u.Int("id")))},
+                 {"thumbnails", Json::array()}});
+    }
+    return HttpResponse::FromJson(201, Json{{"upload",
+                                             {{"token", token},
+                                              {"expires_at", IsoTime(ctx.Now() + 3 * 86400000LL)},
+                                              {"attachments", attachments},
+                                              {"attachment", attachments.back()}}}});
+}
+
+}  // namespace
+
+void AddSupportRoutes(Router& r) {
+    r.Add("POST", "support/api/v2/tickets", Access::Support, CreateTicket);
+    r.Add("GET", "support/api/v2/tickets/{id}", Access::Support, GetTicket);
+    r.Add("PUT", "support/api/v2/tickets/{id}", Access::Support, Comment);
+    r.Add("GET", "support/api/v2/tickets/{id}/comments", Access::Support, Comments);
+    r.Add("GET", "support/api/v2/search", Access::Support, Search);
+    r.Add("GET", "support/api/v2/users/search", Access::Support, SearchUsers);
+    r.Add("POST", "support/api/v2/uploads", Access::Support, Upload, true);
+}
 
 }  // namespace oudiro::localbackend

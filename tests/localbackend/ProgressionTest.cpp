@@ -15,10 +15,11 @@ TEST(LocalBackendProgression, LeaderboardsSeasonsLevelsChallengesAndMiniGame) {
     ASSERT_EQ(b.Post("api/trix/start-game/.json", start, AdminToken).json()["status"], "OK");
     Json results = Json::array({{{"user_id", a}, {"finish_position", 2}, {"score_change", 10}},
                                 {{"user_id", c}, {"finish_position", 1}, {"score_change", 30}}});
-    ASSERT_EQ(b.Post("api/trix/end-game/.json", {{"venue", "/api/trix/venue/1/"}, {"seed", 7}, {"match_result", results.dump()}},
-                     AdminToken)
-                  .json()["status"],
-              "OK");
+    ASSERT_EQ(
+        b.Post("api/trix/end-game/.json",
+               {{"venue", "/api/trix/venue/1/"}, {"seed", 7}, {"match_result", results.dump()}}, AdminToken)
+            .json()["status"],
+        "OK");
 
     Reply daily = b.Get("api/trix/trixleaderboard/top-score/.json?venue=1&days=1", tokenA);
     ASSERT_EQ(daily.status, 200);
@@ -40,19 +41,29 @@ TEST(LocalBackendProgression, LeaderboardsSeasonsLevelsChallengesAndMiniGame) {
 
     Reply challenges = b.Get("api/trix/challenge/.json?page_size=1000&version=2", tokenA);
     std::string challenge = challenges.json()["results"][0]["url"];
-    Json mine{{"user", b.Url("api/account/user/" + std::to_string(a) + "/")}, {"challenge", challenge}, {"progress", 0}};
-    Json theirs{{"user", b.Url("api/account/user/" + std::to_string(c) + "/")}, {"challenge", challenge}, {"progress", 0}};
+    Json mine{{"user", b.Url("api/account/user/" + std::to_string(a) + "/")},
+              {"challenge", challenge},
+              {"progress", 0}};
+    Json theirs{{"user", b.Url("api/account/user/" + std::to_string(c) + "/")},
+                {"challenge", challenge},
+                {"progress", 0}};
     EXPECT_EQ(b.Post("api/trix/trixchallenge/.json", theirs, tokenA).status, 403);
     Reply taken = b.Post("api/trix/trixchallenge/.json", mine, tokenA);
     ASSERT_EQ(taken.status, 201);
     std::string taken_url = taken.json()["url"];
-    EXPECT_EQ(b.Send("PATCH", taken_url.substr(b.Url("").size()) + ".json", {{"progress", 9}}, tokenA).json()["progress"], 1)
+    EXPECT_EQ(b.Send("PATCH", taken_url.substr(b.Url("").size()) + ".json", {{"progress", 9}}, tokenA)
+                  .json()["progress"],
+              1)
         << "progress stops at the challenge's maximum";
-    EXPECT_EQ(b.Send("PATCH", taken_url.substr(b.Url("").size()) + ".json", {{"progress", 0}}, tokenC).status, 403);
-    EXPECT_EQ(b.Get("api/trix/trixchallenge/.json?username=board-a&page_size=1000", tokenA).json()["count"], 1);
+    EXPECT_EQ(b.Send("PATCH", taken_url.substr(b.Url("").size()) + ".json", {{"progress", 0}}, tokenC).status,
+              403);
+    EXPECT_EQ(b.Get("api/trix/trixchallenge/.json?username=board-a&page_size=1000", tokenA).json()["count"],
+              1);
 
     // The mini game: paid at the start, its reward paid once at the end.
-    Json play{{"mini_game", "api/trix/minigame/1/"}, {"seed", 5}, {"user", "/api/account/user/" + std::to_string(a) + "/"}};
+    Json play{{"mini_game", "api/trix/minigame/1/"},
+              {"seed", 5},
+              {"user", "/api/account/user/" + std::to_string(a) + "/"}};
     EXPECT_EQ(b.Get("api/trix/minigame/1/.json", tokenA).json()["cost_in_coins"], 100);
     int64_t before = b.Coins(a);
     EXPECT_EQ(b.Post("api/trix/start-mini-game/.json", play, tokenA).status, 201);
