@@ -152,6 +152,7 @@ void AddSocialRoutes(Router& router);
 void AddClubhallRoutes(Router& router);
 void AddProgressionRoutes(Router& router);
 void AddSeasonRoutes(Router& router);
+void AddMissionSetRoutes(Router& router);
 void AddSupportRoutes(Router& router);
 
 // Schema and fixtures.

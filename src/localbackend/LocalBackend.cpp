@@ -502,6 +502,7 @@ bool LocalBackend::Start(std::string* error) {
     AddClubhallRoutes(state->router);
     AddProgressionRoutes(state->router);
     AddSeasonRoutes(state->router);
+    AddMissionSetRoutes(state->router);
     AddSupportRoutes(state->router);
 
     sockaddr_in address{};

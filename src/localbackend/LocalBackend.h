@@ -59,7 +59,7 @@ struct BackendOptions {
     // The application whose per-game paths are served.
     std::string app = "trix";
     // Request bodies above this size are refused with 413.
-    size_t maxBodyBytes = 256 * 1024;
+    size_t maxBodyBytes = 1024 * 1024;
     // A POST repeated with the same body by the same caller within this window is applied once.
     int64_t repeatWindowMs = 3000;
     // Longest injected delay honoured.

@@ -76,5 +76,48 @@ TEST(LocalBackendProgression, LeaderboardsSeasonsLevelsChallengesAndMiniGame) {
     EXPECT_EQ(b.Coins(a), before - 100 + 300);
 }
 
+TEST(LocalBackendProgression, MissionSets) {
+    TestBackend b;
+    ASSERT_TRUE(b.started) << b.error;
+    int64_t me = 0;
+    std::string token = b.NewPlayer("set-player", &me);
+    Reply offered = b.Get("api/trix/userset/available/.json", token);
+    ASSERT_EQ(offered.status, 200);
+    ASSERT_EQ(offered.json().size(), 2u);
+    int64_t daily = offered.json()[0]["id"];
+    EXPECT_EQ(b.Get("api/trix/userset/current/" + std::to_string(me) + "/.json", token).json().size(), 0u);
+    Reply selected = b.Post("api/trix/userset/select/.json", {{"id", daily}}, token);
+    ASSERT_EQ(selected.status, 200) << selected.body;
+    Json set = selected.json()[0];
+    int64_t win = set["missions"][0]["id"], cards = set["missions"][1]["id"];
+
+    EXPECT_EQ(b.Post("api/trix/collect-mission-rewards/.json", {{"user_mission_id", win}}, token).status,
+              400);
+    EXPECT_EQ(b.Post("api/trix/mission-progress/.json",
+                     {{"user_id", me}, {"user_mission_id", win}, {"current_progress_increment", 3}}, token)
+                  .status,
+              200);
+    EXPECT_EQ(b.Post("api/trix/collect-mission-rewards/.json", {{"user_mission_id", win}}, token).status,
+              200);
+    b.now += 10000;
+    EXPECT_EQ(b.Post("api/trix/collect-mission-rewards/.json", {{"user_mission_id", win}}, token).status,
+              400);
+    EXPECT_EQ(b.Coins(me), 1100);
+    EXPECT_EQ(b.Post("api/trix/collect-set-rewards/.json", {{"user_set_id", daily}}, token).status, 400);
+    EXPECT_EQ(b.Post("api/trix/skip-mission/.json", {{"user_mission_id", cards}}, token).status, 200);
+    EXPECT_EQ(b.Gems(me), 9);
+    EXPECT_EQ(b.Post("api/trix/collect-mission-rewards/.json", {{"user_mission_id", cards}}, token).status,
+              200);
+    EXPECT_EQ(b.Post("api/trix/collect-set-rewards/.json", {{"user_set_id", daily}}, token).status, 200);
+    EXPECT_EQ(b.Coins(me), 1100 + 50 + 300);
+    // With the set done, new sets are offered again; a fresh offer costs the regeneration gems.
+    EXPECT_EQ(b.Get("api/trix/userset/available/.json", token).json().size(), 2u);
+    EXPECT_EQ(b.Post("api/trix/userset/regenerate/.json", Json::object(), token).status, 200);
+    EXPECT_EQ(b.Gems(me), 4);
+    b.now += 10000;
+    EXPECT_EQ(b.Post("api/trix/userset/regenerate/.json", Json::object(), token).status, 400);
+    EXPECT_EQ(b.Gems(me), 4);
+}
+
 }  // namespace
 }  // namespace oudiro::localbackend::test
