@@ -1,0 +1,164 @@
+#include "cloud/APIRequestProvider.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "cloud/CurlHttpClient.h"
+#include "engine/EngineLog.h"
+#include "runtime/Routine.h"
+
+namespace oudiro {
+
+std::string APIRequestProvider::StagingServerUrl = "https://staging.api.oudiro.net/";
+std::string APIRequestProvider::ProductionServerUrl = "https://api.oudiro.net/";
+
+namespace {
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+std::string WithoutLineBreaks(std::string text) {
+    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }), text.end());
+    return text;
+}
+
+std::string MaskedPayload(const BaseAPIRequest& request) {
+    if (!request.JsonPayload()) return {};
+    CloudJson masked = *request.JsonPayload();
+    CloudJsonUtility::MaskSecrets(masked);
+    return masked.dump(2, ' ', false, CloudJson::error_handler_t::replace);
+}
+
+bool HttpLevelSuccess(std::int32_t status) {
+    return (status >= 200 && status <= 299) || status == 304;
+}
+}  // namespace
+
+APIRequestProvider::APIRequestProvider(std::shared_ptr<IHttpClient> client)
+    : CurrentAPIServerUrl(StagingServerUrl), httpClient(client ? std::move(client) : CurlHttpClient::Shared()) {}
+
+APIEndpoint APIRequestProvider::CurrentEndpoint() const {
+    return Lower(CurrentAPIServerUrl) == Lower(ProductionServerUrl) ? APIEndpoint::Production : APIEndpoint::Staging;
+}
+
+void APIRequestProvider::CurrentEndpoint(APIEndpoint endpoint) {
+    CurrentAPIServerUrl = endpoint == APIEndpoint::Production ? ProductionServerUrl : StagingServerUrl;
+}
+
+std::shared_ptr<APIRequest> APIRequestProvider::Get(const std::string& apiUrl, const std::string& token) {
+    return EnqueueRequest(HttpMethod::Get, apiUrl, token);
+}
+std::shared_ptr<APIRequest> APIRequestProvider::Post(const std::string& apiUrl, const std::string& token) {
+    return EnqueueRequest(HttpMethod::Post, apiUrl, token);
+}
+std::shared_ptr<APIRequest> APIRequestProvider::Put(const std::string& apiUrl, const std::string& token) {
+    return EnqueueRequest(HttpMethod::Put, apiUrl, token);
+}
+std::shared_ptr<APIRequest> APIRequestProvider::Patch(const std::string& apiUrl, const std::string& token) {
+    return EnqueueRequest(HttpMethod::Patch, apiUrl, token);
+}
+std::shared_ptr<APIRequest> APIRequestProvider::Delete(const std::string& apiUrl, const std::string& token) {
+    return EnqueueRequest(HttpMethod::Delete, apiUrl, token);
+}
+
+std::shared_ptr<APIRequest> APIRequestProvider::EnqueueRequest(HttpMethod method, const std::string& apiUrl,
+                                                               const std::string& authToken) {
+    auto request =
+        std::make_shared<APIRequest>(method, apiUrl, CurrentApp, authToken, KeepConnectionsAlive, NumberOfRetries);
+    Enqueue(request);
+    return request;
+}
+
+void APIRequestProvider::Enqueue(std::shared_ptr<BaseAPIRequest> request) {
+    outgoing.push_back(std::move(request));
+    if (!registered) {
+        registered = true;
+        pump = Routine::OnGlobalUpdate().Add([this] { ProcessRequests(); });
+    }
+}
+
+void APIRequestProvider::CancelRequests(bool cancelPendingRequests, bool cancelOutgoingRequests) {
+    if (cancelPendingRequests) pending.clear();
+    if (cancelOutgoingRequests) outgoing.clear();
+}
+
+void APIRequestProvider::SetConnectTimeout(std::chrono::milliseconds timeout) {
+    HttpClientSettings::connectTimeout = timeout;
+}
+
+void APIRequestProvider::ProcessRequests() {
+    httpClient->Poll();
+
+    // Index walk over the live list: a listener may cancel (empty) the list while it runs.
+    for (std::size_t i = 0; i < pending.size();) {
+        if (!pending[i]->IsCompleted()) {
+            ++i;
+            continue;
+        }
+        std::shared_ptr<BaseAPIRequest> request = pending[i];
+        pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(i));
+        if (request->IsCanceled() || (request->UseKeepAliveTarget() && !request->KeepAliveTargetExists())) continue;
+        const auto& answer = request->httpResponse();
+        const bool resendable = !answer || answer->statusCode == 504 || answer->statusCode == 408;
+        if (resendable && request->NumberOfRetriesLeft() >= 1) {
+            outgoing.push_back(request);
+            continue;
+        }
+        LogFinished(*request);
+        ++FinishedRequests;
+        request->DispatchCompletedEvent();
+    }
+
+    while (!outgoing.empty()) {
+        std::shared_ptr<BaseAPIRequest> request = std::move(outgoing.front());
+        outgoing.pop_front();
+        if (request->IsCanceled()) continue;
+        if (redirectPostRequestsToFile) {
+            if (request->method() == HttpMethod::Post) {
+                try {
+                    request->SaveToFile();
+                } catch (const std::exception& e) {
+                    EngineLog::Error(std::string("Could not save a request to a file: ") + e.what());
+                }
+            }
+            continue;
+        }
+        request->SendRequest(httpClient, ForceHttps, CurrentAPIServerUrl);
+        pending.push_back(request);
+        if (logType == LogType::OutgoingRequests || logType == LogType::All) LogOutgoing(*request);
+    }
+}
+
+void APIRequestProvider::LogOutgoing(const BaseAPIRequest& request) {
+    logText.clear();
+    std::string body = request.JsonPayload() ? WithoutLineBreaks(MaskedPayload(request)) : "[None]";
+    logText += "<color=grey>[";
+    logText += HttpMethodName(request.method());
+    logText += "]</color> <color=white>" + request.apiUrl() + "</color> | " + body;
+    EngineLog::Log(logText);
+}
+
+void APIRequestProvider::LogFinished(const BaseAPIRequest& request) {
+    const auto& answer = request.httpResponse();
+    const bool failed = !answer || !HttpLevelSuccess(answer->statusCode);
+    if (!(logType == LogType::Responses || logType == LogType::All || (logType == LogType::FailedResponses && failed)))
+        return;
+    logText.clear();
+    if (answer) {
+        APIResponse response(request.method(), answer);
+        logText += "<color=";
+        logText += failed ? "orange" : "lime";
+        logText += ">[";
+        logText += HttpMethodName(request.method());
+        logText += "]</color> " + request.apiUrl() + " | (Status Code: " + StatusCodeText(answer->statusCode) + ") " +
+                   CloudJsonUtility::MaskSecrets(response.ResponseText) + " | Payload: " + MaskedPayload(request);
+    } else {
+        logText += "<color=orange>[";
+        logText += HttpMethodName(request.method());
+        logText += "]</color> " + request.apiUrl() + " | (Status Code: Null Response) | Payload: " + MaskedPayload(request);
+    }
+    EngineLog::Log(logText);
+}
+
+}  // namespace oudiro

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace oudiro {
+
+// Every body and record of the backend keeps its keys in insertion order: the order is part of
+// what the backend receives, so the alphabetical json type is never used for them.
+using CloudJson = nlohmann::ordered_json;
+
+class CloudJsonUtility {
+public:
+    // The text with the value of every property whose name contains "password" or equals "token"
+    // replaced by asterisks, at any depth; indented by `indent` (-1 compact). A text that is not
+    // JSON comes back unchanged.
+    static std::string MaskSecrets(const std::string& text, int indent = 2);
+    static void MaskSecrets(CloudJson& value);
+    static bool IsSecretName(std::string_view name);
+
+    // Reads j[key] into member when the key is present and not null (the backend's null values
+    // leave a member at its initial value).
+    template <class T>
+    static void ReadField(const CloudJson& j, const char* key, T& member) {
+        auto it = j.find(key);
+        if (it != j.end() && !it->is_null()) it->get_to(member);
+    }
+};
+
+}  // namespace oudiro

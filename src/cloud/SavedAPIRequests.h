@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cloud/APIRequestProvider.h"
+
+namespace oudiro {
+
+// The backend POSTs saved as files instead of sent ("SavedAPIRequests", written by a provider
+// with redirectPostRequestsToFile) and their replay by the game server: each file is posted to
+// its path with the server's token, deleted on success and moved to "FailedAPIRequests" on failure.
+class SavedAPIRequests {
+public:
+    struct Target {
+        std::string path;   // "api/trix/end-game/"
+        std::string query;  // without its "?"; empty when there is none
+    };
+
+    // The request a saved file's name stands for. Only a relative "api/..." path of letters,
+    // digits, "-", "_" and "/" is accepted (no "..", no scheme, no host); a name without "|" or
+    // of another shape gives nothing.
+    static std::optional<Target> DecodeFileName(std::string_view fileName);
+
+    // Posts every saved request through the provider; the number of requests started.
+    static int Replay(APIRequestProvider& provider, const std::string& token);
+};
+
+}  // namespace oudiro

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "appservices/TimeSpan.h"
+#include "cloud/CloudJson.h"
+
+namespace oudiro {
+
+// Helpers of the cloud client: ids from resource URLs, guest names and passwords, small texts.
+class Utilities {
+public:
+    // The salt of guest passwords: a configuration setting, the same wherever guest passwords are
+    // made (a guest logs in again with the password derived from its name).
+    static std::string guestPasswordSalt;
+
+    // The value of the last run of decimal digits; -1 without a digit; an absent url logs
+    // "supplied url is null" and gives -1. A run too long for an int32 throws std::out_of_range.
+    static std::int32_t UrlToID(std::string_view url);
+    static std::int32_t UrlToID(const std::string* url);
+    static bool CompareUrls(std::string_view url1, std::string_view url2);
+    // The lower-case hex MD5 of the user name followed by the salt.
+    static std::string GeneratePassword(std::string_view userName);
+    // 8 or 12 characters, or 13 and more, all hexadecimal digits.
+    static bool isGuest(std::string_view userName);
+    static std::string MakeGuestName(std::int32_t userId);
+    static std::string MakeFriendlyUserName(std::string_view userName, std::int32_t userId);
+    // "1:30" for 90 minutes; minutes without leading zeros ("0:5").
+    static std::string GetTimespanString(TimeSpan span);
+    static std::string PrettifyBytesString(std::int32_t bytes);
+    // The lower-case hex MD5 of the value's compact JSON text.
+    static std::string GenerateHashFromJsonObject(const CloudJson& value);
+    static std::string ColorizeString(std::string_view text);
+    template <class T, class F>
+    static auto ExtractArray(const std::vector<T>& items, F function) {
+        std::vector<decltype(function(items.front()))> out;
+        out.reserve(items.size());
+        for (const auto& item : items) out.push_back(function(item));
+        return out;
+    }
+};
+
+}  // namespace oudiro
