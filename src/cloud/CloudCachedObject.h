@@ -58,6 +58,13 @@ const char* VersionedCloudModelKey(VersionedCloudModel model);
 
 using CloudVersionTable = std::map<VersionedCloudModel, std::int32_t>;
 
+// A value type that can be written to and read from its disk copy.
+template <class T>
+concept CloudJsonStorable = requires(const T& value, const CloudJson& json) {
+    CloudJson(value);
+    json.template get<T>();
+};
+
 class CloudCachedVersions;
 template <class T, class T2>
 class CloudCachedObjectProxy;
@@ -467,6 +474,7 @@ std::optional<std::int32_t> CloudCachedObject<T>::TableVersion() const {
 template <class T>
 bool CloudCachedObject<T>::TryLoadVersionCachedData() {
     // A model the backend publishes no version for keeps no disk copy at all.
+    if constexpr (!CloudJsonStorable<T>) return false;
     if (!_modelVersions || !VersionedCloudModelKey(_model)) return false;
     if (_modelVersions->hasValue()) {
         auto version = TableVersion();
@@ -492,6 +500,7 @@ void CloudCachedObject<T>::FetchCachedData(std::int32_t dataVersion) {
     if (enableLogging) EngineLog::Log("Fetching " + valueTypeName());
     const std::string path = GetCacheFilePath(dataVersion);
     std::error_code ec;
+    if constexpr (CloudJsonStorable<T>) {
     if (std::filesystem::exists(path, ec)) {
         try {
             std::ifstream in(path, std::ios::binary);
@@ -511,6 +520,7 @@ void CloudCachedObject<T>::FetchCachedData(std::int32_t dataVersion) {
             EngineLog::Error("Failed to load cached object from " + path + ". " + e.what());
         }
     }
+    }
     IsLoadedFromFileCache = false;
     CallFetchRoutine();
 }
@@ -529,6 +539,7 @@ void CloudCachedObject<T>::DeletePreviousCaches(const std::string& exceptionPath
 
 template <class T>
 void CloudCachedObject<T>::SaveToCache() {
+    if constexpr (CloudJsonStorable<T>) {
     auto version = TableVersion();
     if (!version || !heldValue) return;
     CurrentVersion = *version;
@@ -548,6 +559,7 @@ void CloudCachedObject<T>::SaveToCache() {
     } catch (const std::exception& e) {
         EngineLog::Error("Failed to save cached object to " + path + ". " + e.what());
     }
+}
 }
 
 template <class T>

@@ -1,0 +1,80 @@
+#include "cloud/Utilities.h"
+
+#include <gtest/gtest.h>
+
+#include "LogCapture.h"
+#include "TestRecords.h"
+#include "cloud/APIResponse.h"
+#include "cloud/ItemPage.h"
+
+namespace oudiro {
+namespace {
+
+TEST(UtilitiesTest, UrlToID) {
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"https://backend.test/api/trix/venue/123/", 123},
+        {"api/trix/venue/5/.json", 5},
+        {"/user/12/friends/", 12},
+        {"no digits", -1},
+        {"", -1},
+        {"2147483647", 2147483647},
+    };
+    for (const auto& [url, id] : cases) EXPECT_EQ(Utilities::UrlToID(url), id) << url;
+    EXPECT_THROW(Utilities::UrlToID("/venue/2147483648/"), std::out_of_range);
+    test::LogCapture log;
+    EXPECT_EQ(Utilities::UrlToID(static_cast<const std::string*>(nullptr)), -1);
+    EXPECT_TRUE(log.Contains("supplied url is null"));
+    EXPECT_TRUE(Utilities::CompareUrls("a/", "b/"));
+}
+
+TEST(UtilitiesTest, GuestNamesAndPasswords) {
+    EXPECT_TRUE(Utilities::isGuest("0a1b2c3d"));
+    EXPECT_TRUE(Utilities::isGuest("0A1B2C3D4E5F"));
+    EXPECT_FALSE(Utilities::isGuest("0a1b2c3d4e"));
+    EXPECT_FALSE(Utilities::isGuest("0a1b2c3d4e5f6g7h"));
+    EXPECT_TRUE(Utilities::isGuest("0a1b2c3d4e5f6a7b"));
+    EXPECT_EQ(Utilities::MakeFriendlyUserName("0a1b2c3d", 7), "Guest-7");
+    EXPECT_EQ(Utilities::MakeFriendlyUserName("Layla", 7), "Layla");
+    const std::string salt = Utilities::guestPasswordSalt;
+    Utilities::guestPasswordSalt = "";
+    EXPECT_EQ(Utilities::GeneratePassword("abc"), "900150983cd24fb0d6963f7d28e17f72");  // MD5("abc")
+    Utilities::guestPasswordSalt = salt;
+    EXPECT_EQ(Utilities::GeneratePassword("abc").size(), 32u);
+    EXPECT_NE(Utilities::GeneratePassword("abc"), "900150983cd24fb0d6963f7d28e17f72");
+}
+
+TEST(UtilitiesTest, Texts) {
+    using std::chrono::minutes;
+    using std::chrono::seconds;
+    EXPECT_EQ(Utilities::GetTimespanString(minutes(90)), "1:30");
+    EXPECT_EQ(Utilities::GetTimespanString(minutes(5)), "0:5");
+    EXPECT_EQ(Utilities::GetTimespanString(minutes(125)), "2:5");
+    EXPECT_EQ(Utilities::GetTimespanString(minutes(59) + seconds(59)), "0:59");
+    EXPECT_EQ(Utilities::PrettifyBytesString(1024), "1024 bytes");
+    EXPECT_EQ(Utilities::PrettifyBytesString(1025), "1.00 KB");
+    EXPECT_EQ(Utilities::PrettifyBytesString(1024 * 1024), "1024.00 KB");
+    EXPECT_EQ(Utilities::PrettifyBytesString(1024 * 1024 + 1), "1.00 MB");
+}
+
+TEST(ItemPageTest, EnvelopeAndConvert) {
+    using Page = ItemPage<test::Venue>;
+    auto empty = APIResponse(HttpMethod::Get, HttpResponse{200, {}, R"({"count":40,"next":null})"}).Read<Page>();
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->Count(), 0);
+    EXPECT_EQ(empty->totalCount, 40);
+    EXPECT_THROW(empty->Item(0), std::out_of_range);
+
+    auto page = APIResponse(HttpMethod::Get,
+                            HttpResponse{200, {}, R"({"count":3,"next":"https://b/api/?page=2","previous":null,
+                                              "results":[{"id":1,"name":"a"},{"id":2,"name":"b"}]})"})
+                    .Read<Page>();
+    ASSERT_TRUE(page);
+    auto ids = page->Convert<int>([](const test::Venue& v) { return v.id * 10; });
+    EXPECT_EQ(ids.items, (std::vector<int>{10, 20}));
+    EXPECT_EQ(ids.totalCount, 3);
+    EXPECT_EQ(ids.nextPageUrl, "https://b/api/?page=2");
+    EXPECT_FALSE(ids.previousPageUrl);
+}
+
+}  // namespace
+}  // namespace oudiro
