@@ -122,9 +122,10 @@ void BaseAPIRequest::SendRequest(const std::shared_ptr<IHttpClient>& client, boo
             auto target = UrlOrigin::Parse(url);
             auto base = UrlOrigin::Parse(apiServerUrl);
             if (!target || !base || !(*target == *base)) {
-                EngineLog::Error("Refused a request to a host other than the backend: " +
-                                 (target ? target->scheme + "://" + target->host + ":" + std::to_string(target->port)
-                                         : std::string("(not a URL)")));
+                EngineLog::Error(
+                    "Refused a request to a host other than the backend: " +
+                    (target ? target->scheme + "://" + target->host + ":" + std::to_string(target->port)
+                            : std::string("(not a URL)")));
                 refused = true;
                 retriesLeft = 0;
                 FinishRequest(std::nullopt);
@@ -146,9 +147,10 @@ void BaseAPIRequest::SendRequest(const std::shared_ptr<IHttpClient>& client, boo
 
     sentThrough = client;
     std::weak_ptr<BaseAPIRequest> weak = weak_from_this();
-    httpRequest = client->Send(std::move(spec), [weak](HttpRequestId, const std::optional<HttpResponse>& answer) {
-        if (auto self = weak.lock()) self->FinishRequest(answer);
-    });
+    httpRequest =
+        client->Send(std::move(spec), [weak](HttpRequestId, const std::optional<HttpResponse>& answer) {
+            if (auto self = weak.lock()) self->FinishRequest(answer);
+        });
 }
 
 void BaseAPIRequest::FinishRequest(const std::optional<HttpResponse>& answer) {

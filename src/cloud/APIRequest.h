@@ -202,8 +202,8 @@ public:
     template <class T2>
     void ContinueWithResponseConverter(std::function<std::shared_ptr<T2>(Response&)> responseConverter,
                                        std::function<void(TypedAPIResponse<T2>&)> onResponse) {
-        ContinueWith([responseConverter = std::move(responseConverter), onResponse = std::move(onResponse)](
-                         Response& r) {
+        ContinueWith([responseConverter = std::move(responseConverter),
+                      onResponse = std::move(onResponse)](Response& r) {
             std::shared_ptr<T2> value2 = r.isSuccess ? responseConverter(r) : nullptr;
             onResponse(*r.ConvertResponseTo(value2));
         });

@@ -19,7 +19,8 @@ std::string Lower(std::string text) {
 }
 
 std::string WithoutLineBreaks(std::string text) {
-    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }), text.end());
+    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }),
+               text.end());
     return text;
 }
 
@@ -36,10 +37,12 @@ bool HttpLevelSuccess(std::int32_t status) {
 }  // namespace
 
 APIRequestProvider::APIRequestProvider(std::shared_ptr<IHttpClient> client)
-    : CurrentAPIServerUrl(StagingServerUrl), httpClient(client ? std::move(client) : CurlHttpClient::Shared()) {}
+    : CurrentAPIServerUrl(StagingServerUrl),
+      httpClient(client ? std::move(client) : CurlHttpClient::Shared()) {}
 
 APIEndpoint APIRequestProvider::CurrentEndpoint() const {
-    return Lower(CurrentAPIServerUrl) == Lower(ProductionServerUrl) ? APIEndpoint::Production : APIEndpoint::Staging;
+    return Lower(CurrentAPIServerUrl) == Lower(ProductionServerUrl) ? APIEndpoint::Production
+                                                                    : APIEndpoint::Staging;
 }
 
 void APIRequestProvider::CurrentEndpoint(APIEndpoint endpoint) {
@@ -64,8 +67,8 @@ std::shared_ptr<APIRequest> APIRequestProvider::Delete(const std::string& apiUrl
 
 std::shared_ptr<APIRequest> APIRequestProvider::EnqueueRequest(HttpMethod method, const std::string& apiUrl,
                                                                const std::string& authToken) {
-    auto request =
-        std::make_shared<APIRequest>(method, apiUrl, CurrentApp, authToken, KeepConnectionsAlive, NumberOfRetries);
+    auto request = std::make_shared<APIRequest>(method, apiUrl, CurrentApp, authToken, KeepConnectionsAlive,
+                                                NumberOfRetries);
     Enqueue(request);
     return request;
 }
@@ -98,7 +101,8 @@ void APIRequestProvider::ProcessRequests() {
         }
         std::shared_ptr<BaseAPIRequest> request = pending[i];
         pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(i));
-        if (request->IsCanceled() || (request->UseKeepAliveTarget() && !request->KeepAliveTargetExists())) continue;
+        if (request->IsCanceled() || (request->UseKeepAliveTarget() && !request->KeepAliveTargetExists()))
+            continue;
         const auto& answer = request->httpResponse();
         const bool resendable = !answer || answer->statusCode == 504 || answer->statusCode == 408;
         if (resendable && request->NumberOfRetriesLeft() >= 1) {
@@ -142,7 +146,8 @@ void APIRequestProvider::LogOutgoing(const BaseAPIRequest& request) {
 void APIRequestProvider::LogFinished(const BaseAPIRequest& request) {
     const auto& answer = request.httpResponse();
     const bool failed = !answer || !HttpLevelSuccess(answer->statusCode);
-    if (!(logType == LogType::Responses || logType == LogType::All || (logType == LogType::FailedResponses && failed)))
+    if (!(logType == LogType::Responses || logType == LogType::All ||
+          (logType == LogType::FailedResponses && failed)))
         return;
     logText.clear();
     if (answer) {
@@ -151,12 +156,15 @@ void APIRequestProvider::LogFinished(const BaseAPIRequest& request) {
         logText += failed ? "orange" : "lime";
         logText += ">[";
         logText += HttpMethodName(request.method());
-        logText += "]</color> " + request.apiUrl() + " | (Status Code: " + StatusCodeText(answer->statusCode) + ") " +
-                   CloudJsonUtility::MaskSecrets(response.ResponseText) + " | Payload: " + MaskedPayload(request);
+        logText += "]</color> " + request.apiUrl() +
+                   " | (Status Code: " + StatusCodeText(answer->statusCode) + ") " +
+                   CloudJsonUtility::MaskSecrets(response.ResponseText) +
+                   " | Payload: " + MaskedPayload(request);
     } else {
         logText += "<color=orange>[";
         logText += HttpMethodName(request.method());
-        logText += "]</color> " + request.apiUrl() + " | (Status Code: Null Response) | Payload: " + MaskedPayload(request);
+        logText += "]</color> " + request.apiUrl() +
+                   " | (Status Code: Null Response) | Payload: " + MaskedPayload(request);
     }
     EngineLog::Log(logText);
 }

@@ -26,7 +26,13 @@ enum class APIEndpoint : std::int32_t { Staging = 0, Production = 1 };
 //   request->ContinueWith([](TypedAPIResponse<Venue>& r) { ... });
 class APIRequestProvider {
 public:
-    enum class LogType : std::int32_t { None = 0, OutgoingRequests = 1, Responses = 2, FailedResponses = 3, All = 4 };
+    enum class LogType : std::int32_t {
+        None = 0,
+        OutgoingRequests = 1,
+        Responses = 2,
+        FailedResponses = 3,
+        All = 4
+    };
 
     // The backend's base URLs ("https://host/"); settings of the application's configuration.
     static std::string StagingServerUrl;

@@ -28,7 +28,9 @@ struct StringCollector : nlohmann::json_sax<CloudJson> {
     bool end_object() override { return true; }
     bool start_array(std::size_t) override { return true; }
     bool end_array() override { return true; }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
 };
 
 // False when the text is not JSON (logged).
@@ -56,18 +58,26 @@ APIResponse::APIResponse(HttpMethod method, const std::optional<HttpResponse>& r
     isSuccess = (StatusCode >= 200 && StatusCode <= 299) || StatusCode == 304;
     if (isSuccess) {
         switch (method) {
-            case HttpMethod::Post: isSuccess = StatusCode == 200 || StatusCode == 201; break;
-            case HttpMethod::Delete: isSuccess = StatusCode == 200 || StatusCode == 204; break;
+            case HttpMethod::Post:
+                isSuccess = StatusCode == 200 || StatusCode == 201;
+                break;
+            case HttpMethod::Delete:
+                isSuccess = StatusCode == 200 || StatusCode == 204;
+                break;
             case HttpMethod::Get:
             case HttpMethod::Put:
-            case HttpMethod::Patch: isSuccess = StatusCode == 200; break;
-            case HttpMethod::Head: break;
+            case HttpMethod::Patch:
+                isSuccess = StatusCode == 200;
+                break;
+            case HttpMethod::Head:
+                break;
         }
     }
     ResponseText = response->body.empty() ? StatusCodeText(StatusCode) : response->body;
 }
 
-APIResponse::APIResponse(std::string text, bool success) : isSuccess(success), ResponseText(std::move(text)) {}
+APIResponse::APIResponse(std::string text, bool success)
+    : isSuccess(success), ResponseText(std::move(text)) {}
 
 std::string APIResponse::GetFailureReason() const {
     if (ResponseText.empty() || ResponseText == NoInternet) return NoInternet;

@@ -52,8 +52,8 @@ public:
         try {
             return std::make_shared<T>(CloudJson::parse(ResponseText).get<T>());
         } catch (const std::exception&) {
-            EngineLog::Log("Failed to deserialize object of type " + CloudTypeName<T>::Short() + " from text " +
-                           CloudJsonUtility::MaskSecrets(ResponseText));
+            EngineLog::Log("Failed to deserialize object of type " + CloudTypeName<T>::Short() +
+                           " from text " + CloudJsonUtility::MaskSecrets(ResponseText));
             return nullptr;
         }
     }
@@ -83,9 +83,11 @@ public:
     using Converter = std::function<std::shared_ptr<T>(const APIResponse&)>;
 
     TypedAPIResponse() = default;
-    TypedAPIResponse(const APIResponse& copy, std::shared_ptr<T> value) : APIResponse(copy), cached(std::move(value)) {}
+    TypedAPIResponse(const APIResponse& copy, std::shared_ptr<T> value)
+        : APIResponse(copy), cached(std::move(value)) {}
     TypedAPIResponse(std::string text, bool success) : APIResponse(std::move(text), success) {}
-    TypedAPIResponse(HttpMethod method, const std::optional<HttpResponse>& response) : APIResponse(method, response) {}
+    TypedAPIResponse(HttpMethod method, const std::optional<HttpResponse>& response)
+        : APIResponse(method, response) {}
 
     void SetConverter(Converter c) { converter = std::move(c); }
 
@@ -95,8 +97,9 @@ public:
             cached = DeserializeObject();
             return true;
         } catch (const std::exception& e) {
-            EngineLog::Error("Failed to deserialize object of type " + CloudTypeName<T>::Short() + " Reason: " +
-                             e.what() + " from text " + CloudJsonUtility::MaskSecrets(ResponseText) + ".");
+            EngineLog::Error("Failed to deserialize object of type " + CloudTypeName<T>::Short() +
+                             " Reason: " + e.what() + " from text " +
+                             CloudJsonUtility::MaskSecrets(ResponseText) + ".");
             return false;
         }
     }

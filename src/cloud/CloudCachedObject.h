@@ -1,5 +1,6 @@
 #pragma once
 
+#include <unistd.h>
 #include <any>
 #include <cstdint>
 #include <exception>
@@ -13,7 +14,6 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -164,7 +164,9 @@ public:
     // ITypedCloudCachedObject.
     Value value() const override { return heldValue; }
     bool Fetch(Callback onFetchSuccess, FetchStyle style) override;
-    void CancelFetchCallback(const Callback& onFetchSuccess) override { waitingCallbacks.Remove(onFetchSuccess); }
+    void CancelFetchCallback(const Callback& onFetchSuccess) override {
+        waitingCallbacks.Remove(onFetchSuccess);
+    }
     void BindObject(Callback objectAction, bool autoFetch) override;
     void UnbindObject(const Callback& objectAction) override { OnUpdateBoundObjects.Remove(objectAction); }
     void SetDirty(bool refetchImmediately, Callback onFetchSuccess) override {
@@ -263,7 +265,8 @@ public:
         fetchForwarder = typename CloudCachedObject<T>::Callback([this](const std::shared_ptr<T>& val) {
             Value converted = _valueConverter(val);
             auto callbacks = fetchCallbackEvent.TakeAll();
-            for (const auto& callback : callbacks) CallListenerSafely(OriginalObject.valueTypeName(), callback, converted);
+            for (const auto& callback : callbacks)
+                CallListenerSafely(OriginalObject.valueTypeName(), callback, converted);
         });
         bindForwarder = typename CloudCachedObject<T>::Callback([this](const std::shared_ptr<T>& val) {
             bindCallbackEvent.Raise(OriginalObject.valueTypeName(), _valueConverter(val));
@@ -273,12 +276,15 @@ public:
     // The wrapped object never calls a proxy that is gone.
     ~CloudCachedObjectProxy() override {
         OriginalObject.UnbindObject(bindForwarder);
-        while (OriginalObject.onFetchSuccess().Contains(fetchForwarder)) OriginalObject.onFetchSuccess().Remove(fetchForwarder);
+        while (OriginalObject.onFetchSuccess().Contains(fetchForwarder))
+            OriginalObject.onFetchSuccess().Remove(fetchForwarder);
     }
     CloudCachedObjectProxy(const CloudCachedObjectProxy&) = delete;
     CloudCachedObjectProxy& operator=(const CloudCachedObjectProxy&) = delete;
 
-    Value value() const override { return OriginalObject.hasValue() ? _valueConverter(OriginalObject.value()) : nullptr; }
+    Value value() const override {
+        return OriginalObject.hasValue() ? _valueConverter(OriginalObject.value()) : nullptr;
+    }
     DateTime lastFetch() const override { return OriginalObject.lastFetch(); }
     std::optional<TimeSpan> expiresIn() const override { return OriginalObject.expiresIn(); }
     bool isFetching() const override { return OriginalObject.isFetching(); }
@@ -309,7 +315,8 @@ public:
     void BindObject(Callback objectAction, bool autoFetch) override {
         bindCallbackEvent.Add(objectAction);
         if (OriginalObject.hasValue()) {
-            CallListenerSafely(OriginalObject.valueTypeName(), objectAction, _valueConverter(OriginalObject.value()));
+            CallListenerSafely(OriginalObject.valueTypeName(), objectAction,
+                               _valueConverter(OriginalObject.value()));
         } else if (autoFetch) {
             Fetch(FetchStyle::Cached);
         }
@@ -353,7 +360,8 @@ bool CloudCachedObject<T>::Fetch(Callback onFetchSuccess, FetchStyle style) {
             CallListenerSafely(valueTypeName(), onFetchSuccess, heldValue);
             return true;
         }
-        if (style == FetchStyle::CachedAndRefetch) CallListenerSafely(valueTypeName(), onFetchSuccess, heldValue);
+        if (style == FetchStyle::CachedAndRefetch)
+            CallListenerSafely(valueTypeName(), onFetchSuccess, heldValue);
         waitingCallbacks.Add(std::move(onFetchSuccess));
     } else if (!holding) {
         waitingCallbacks.Add(std::move(onFetchSuccess));
@@ -458,7 +466,8 @@ std::unique_ptr<CloudCachedObjectProxy<T, T2>> CloudCachedObject<T>::CreateProxy
 
 template <class T>
 std::string CloudCachedObject<T>::GetCacheFilePath(std::int32_t version) const {
-    return Paths::GetFilePath(std::string("Cache_") + VersionedCloudModelName(_model) + "_" + std::to_string(version));
+    return Paths::GetFilePath(std::string("Cache_") + VersionedCloudModelName(_model) + "_" +
+                              std::to_string(version));
 }
 
 template <class T>
@@ -483,15 +492,16 @@ bool CloudCachedObject<T>::TryLoadVersionCachedData() {
         return true;
     }
     LivenessWatch watch = liveness.Watch();
-    _modelVersions->Fetch(typename CloudCachedVersions::Callback([this, watch](const std::shared_ptr<CloudVersionTable>&) {
-                              if (!watch.IsAlive()) return;
-                              if (auto version = TableVersion()) {
-                                  FetchCachedData(*version);
-                              } else {
-                                  CallFetchRoutine();
-                              }
-                          }),
-                          FetchStyle::Cached);
+    _modelVersions->Fetch(
+        typename CloudCachedVersions::Callback([this, watch](const std::shared_ptr<CloudVersionTable>&) {
+            if (!watch.IsAlive()) return;
+            if (auto version = TableVersion()) {
+                FetchCachedData(*version);
+            } else {
+                CallFetchRoutine();
+            }
+        }),
+        FetchStyle::Cached);
     return true;
 }
 
@@ -501,25 +511,25 @@ void CloudCachedObject<T>::FetchCachedData(std::int32_t dataVersion) {
     const std::string path = GetCacheFilePath(dataVersion);
     std::error_code ec;
     if constexpr (CloudJsonStorable<T>) {
-    if (std::filesystem::exists(path, ec)) {
-        try {
-            std::ifstream in(path, std::ios::binary);
-            std::stringstream text;
-            text << in.rdbuf();
-            if (!in) throw std::runtime_error("the file cannot be read");
-            Value loaded = std::make_shared<T>(CloudJson::parse(text.str()).template get<T>());
-            CurrentVersion = dataVersion;
-            IsLoadedFromFileCache = true;
-            holding = true;
-            failed = false;
-            OnFetchComplete(true, loaded);
-            OnUpdateBoundObjects.Raise(valueTypeName(), loaded);
-            return;
-        } catch (const std::exception& e) {
-            CurrentVersion = 0;
-            EngineLog::Error("Failed to load cached object from " + path + ". " + e.what());
+        if (std::filesystem::exists(path, ec)) {
+            try {
+                std::ifstream in(path, std::ios::binary);
+                std::stringstream text;
+                text << in.rdbuf();
+                if (!in) throw std::runtime_error("the file cannot be read");
+                Value loaded = std::make_shared<T>(CloudJson::parse(text.str()).template get<T>());
+                CurrentVersion = dataVersion;
+                IsLoadedFromFileCache = true;
+                holding = true;
+                failed = false;
+                OnFetchComplete(true, loaded);
+                OnUpdateBoundObjects.Raise(valueTypeName(), loaded);
+                return;
+            } catch (const std::exception& e) {
+                CurrentVersion = 0;
+                EngineLog::Error("Failed to load cached object from " + path + ". " + e.what());
+            }
         }
-    }
     }
     IsLoadedFromFileCache = false;
     CallFetchRoutine();
@@ -540,26 +550,27 @@ void CloudCachedObject<T>::DeletePreviousCaches(const std::string& exceptionPath
 template <class T>
 void CloudCachedObject<T>::SaveToCache() {
     if constexpr (CloudJsonStorable<T>) {
-    auto version = TableVersion();
-    if (!version || !heldValue) return;
-    CurrentVersion = *version;
-    const std::string path = GetCacheFilePath(*version);
-    try {
-        const std::string text = CloudJson(*heldValue).dump(-1, ' ', false, CloudJson::error_handler_t::replace);
-        DeletePreviousCaches(path);
-        // Written beside and renamed over: a reader never sees half a copy.
-        const std::string temporary = path + ".tmp" + std::to_string(::getpid());
-        {
-            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-            out << text;
-            out.close();
-            if (!out) throw std::runtime_error("the file cannot be written");
+        auto version = TableVersion();
+        if (!version || !heldValue) return;
+        CurrentVersion = *version;
+        const std::string path = GetCacheFilePath(*version);
+        try {
+            const std::string text =
+                CloudJson(*heldValue).dump(-1, ' ', false, CloudJson::error_handler_t::replace);
+            DeletePreviousCaches(path);
+            // Written beside and renamed over: a reader never sees half a copy.
+            const std::string temporary = path + ".tmp" + std::to_string(::getpid());
+            {
+                std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+                out << text;
+                out.close();
+                if (!out) throw std::runtime_error("the file cannot be written");
+            }
+            std::filesystem::rename(temporary, path);
+        } catch (const std::exception& e) {
+            EngineLog::Error("Failed to save cached object to " + path + ". " + e.what());
         }
-        std::filesystem::rename(temporary, path);
-    } catch (const std::exception& e) {
-        EngineLog::Error("Failed to save cached object to " + path + ". " + e.what());
     }
-}
 }
 
 template <class T>

@@ -7,7 +7,8 @@ namespace oudiro {
 
 bool CloudJsonUtility::IsSecretName(std::string_view name) {
     std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return lower.find("password") != std::string::npos || lower == "token";
 }
 

@@ -25,7 +25,8 @@ public:
     CloudCallback() = default;
     template <class F, class = std::enable_if_t<std::is_invocable_v<F&, Args...> &&
                                                 !std::is_same_v<std::decay_t<F>, CloudCallback>>>
-    CloudCallback(F&& f) : fn(std::make_shared<Function>(std::forward<F>(f))) {}  // NOLINT: implicit by design
+    CloudCallback(F&& f)
+        : fn(std::make_shared<Function>(std::forward<F>(f))) {}  // NOLINT: implicit by design
 
     explicit operator bool() const { return fn && *fn; }
     template <class... A>

@@ -30,7 +30,8 @@ EngineRoutine CloudPreload::Run(CloudCachedObjectImportanceList list, float time
             if (entry.cco->hasError()) {
                 entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
                 if (entry.required) {
-                    EngineLog::Log("Could not load CloudCachedObject " + entry.cco->valueTypeQualifiedName() + ".");
+                    EngineLog::Log("Could not load CloudCachedObject " + entry.cco->valueTypeQualifiedName() +
+                                   ".");
                     preloader->OnCloudDataPreloadFinished(false);
                     co_return;
                 }
@@ -38,7 +39,8 @@ EngineRoutine CloudPreload::Run(CloudCachedObjectImportanceList list, float time
             }
             if (entry.cco->hasValue()) {
                 entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
-                preloader->OnCloudDataProgressChanged(1.0f - static_cast<float>(entries.size()) / total, true);
+                preloader->OnCloudDataProgressChanged(1.0f - static_cast<float>(entries.size()) / total,
+                                                      true);
                 continue;
             }
             ++i;

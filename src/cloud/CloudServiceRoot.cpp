@@ -6,7 +6,8 @@
 
 namespace oudiro {
 
-CloudServiceRoot::CloudServiceRoot(std::shared_ptr<IHttpClient> httpClient) : BaseCloudService(std::move(httpClient)) {}
+CloudServiceRoot::CloudServiceRoot(std::shared_ptr<IHttpClient> httpClient)
+    : BaseCloudService(std::move(httpClient)) {}
 
 void CloudServiceRoot::OnEnableService() {
     APIRequestProvider::CurrentEndpoint(defaultEndpoint);
@@ -20,7 +21,8 @@ void CloudServiceRoot::OnEnableService() {
         EngineLog::Error("The cloud service could not start its services.");
         account.reset();
     }
-    if (account) logInChange = account->OnPlayerlogInChange().Add([this](bool logIn) { OnPlayerLogInChange(logIn); });
+    if (account)
+        logInChange = account->OnPlayerlogInChange().Add([this](bool logIn) { OnPlayerLogInChange(logIn); });
 }
 
 void CloudServiceRoot::OnDisableService() {
@@ -40,7 +42,8 @@ void CloudServiceRoot::FetchConstantsThenCheckForUpdates(bool serverObjectsOnly)
 
 void CloudServiceRoot::CheckCloudCachedObjectsForUpdate(bool serverObjectsOnly) {
     for (const auto& entry : MakeCloudCachedObjectList(serverObjectsOnly).entries) {
-        if (entry.cco->CheckForUpdates()) EngineLog::Log("Updating Cloud Cached Object " + entry.cco->valueTypeName());
+        if (entry.cco->CheckForUpdates())
+            EngineLog::Log("Updating Cloud Cached Object " + entry.cco->valueTypeName());
     }
 }
 

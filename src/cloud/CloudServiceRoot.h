@@ -23,8 +23,8 @@ public:
 // version caching on in SetServiceVersioning, resets account data in ResetServices and lists the
 // important objects in MakeCloudCachedObjectList, and gives the constants and versions objects.
 //
-//   class GameCloudService : public CloudServiceRoot { ... InitializeServices() override { account = ...; } };
-//   root.OnEnableService();  // services made, versioning wired, log-outs followed
+//   class GameCloudService : public CloudServiceRoot { ... InitializeServices() override { account = ...; }
+//   }; root.OnEnableService();  // services made, versioning wired, log-outs followed
 class CloudServiceRoot : public BaseCloudService, public ICloudService {
 public:
     explicit CloudServiceRoot(std::shared_ptr<IHttpClient> httpClient = nullptr);

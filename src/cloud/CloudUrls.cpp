@@ -1,35 +1,41 @@
 #include "cloud/CloudUrls.h"
 
-
-
 #include "runtime/StringFormattingExtensions.h"
-
-
 
 namespace oudiro {
 
-
-
 std::string CloudUrls::AppName(App app) {
     switch (app) {
-        case App::Undefined: return "undefined";
-        case App::Zide: return "zide";
-        case App::Balot: return "balot";
-        case App::Hand: return "hand";
-        case App::Trix: return "trix";
-        case App::Sibeeta: return "sibeeta";
-        case App::Tarneeb: return "tarneeb";
+        case App::Undefined:
+            return "undefined";
+        case App::Zide:
+            return "zide";
+        case App::Balot:
+            return "balot";
+        case App::Hand:
+            return "hand";
+        case App::Trix:
+            return "trix";
+        case App::Sibeeta:
+            return "sibeeta";
+        case App::Tarneeb:
+            return "tarneeb";
     }
     return std::to_string(static_cast<std::int32_t>(app));
 }
 
 const char* CloudUrls::ScopeName(LeaderboardScope scope) {
     switch (scope) {
-        case LeaderboardScope::Daily: return "Daily";
-        case LeaderboardScope::Weekly: return "Weekly";
-        case LeaderboardScope::Friends: return "Friends";
-        case LeaderboardScope::Global: return "Global";
-        case LeaderboardScope::Local: return "Local";
+        case LeaderboardScope::Daily:
+            return "Daily";
+        case LeaderboardScope::Weekly:
+            return "Weekly";
+        case LeaderboardScope::Friends:
+            return "Friends";
+        case LeaderboardScope::Global:
+            return "Global";
+        case LeaderboardScope::Local:
+            return "Local";
     }
     return "";
 }
@@ -47,7 +53,6 @@ std::string CloudUrls::GetAPI(App app, std::string_view format, std::int64_t p1)
 std::string CloudUrls::GetAPI(App app, std::string_view format, std::int64_t p1, std::int64_t p2) {
     return StringFormattingExtensions::Format(format, AppName(app), p1, p2);
 }
-
 
 std::string CloudUrls::FriendByID(std::int64_t id) {
     return StringFormattingExtensions::Format("api/v2/account/friend/{0}/", id);
@@ -364,21 +369,29 @@ std::string CloudUrls::Ranks(App app) {
 std::string CloudUrls::LeaderboardVenue(App app, LeaderboardScope scope) {
     switch (scope) {
         case LeaderboardScope::Daily:
-        case LeaderboardScope::Weekly: return LeaderboardTopScore(app);
-        case LeaderboardScope::Friends: return LeaderboardFriends(app);
-        default: break;
+        case LeaderboardScope::Weekly:
+            return LeaderboardTopScore(app);
+        case LeaderboardScope::Friends:
+            return LeaderboardFriends(app);
+        default:
+            break;
     }
-    throw CloudUrlError(StringFormattingExtensions::Format("{0} Venue Leaderboard is not defined", ScopeName(scope)));
+    throw CloudUrlError(
+        StringFormattingExtensions::Format("{0} Venue Leaderboard is not defined", ScopeName(scope)));
 }
 
 std::string CloudUrls::LeaderboardSeason(App app, LeaderboardScope scope) {
     switch (scope) {
-        case LeaderboardScope::Friends: return GetAPI(app, "api/{0}/{0}seasonleaderboard/top-score/friends/");
+        case LeaderboardScope::Friends:
+            return GetAPI(app, "api/{0}/{0}seasonleaderboard/top-score/friends/");
         case LeaderboardScope::Global:
-        case LeaderboardScope::Local: return SeasonTopScores(app);
-        default: break;
+        case LeaderboardScope::Local:
+            return SeasonTopScores(app);
+        default:
+            break;
     }
-    throw CloudUrlError(StringFormattingExtensions::Format("{0} Season Leaderboard is not defined", ScopeName(scope)));
+    throw CloudUrlError(
+        StringFormattingExtensions::Format("{0} Season Leaderboard is not defined", ScopeName(scope)));
 }
 
 std::string CloudUrls::Leaderboard(App app, LeaderboardType type, LeaderboardScope scope) {
@@ -392,7 +405,8 @@ std::string CloudUrls::Leaderboard(App app, LeaderboardType type, LeaderboardSco
         case LeaderboardScope::Local:
             throw CloudUrlError(StringFormattingExtensions::Format("{0} {1} Leaderboard are not defined",
                                                                    ScopeName(scope), TypeName(type)));
-        default: break;
+        default:
+            break;
     }
     throw CloudUrlError("The method or operation is not implemented.");
 }

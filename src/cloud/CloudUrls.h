@@ -20,7 +20,15 @@ public:
 //   CloudUrls::ProfileByUserID(CloudUrls::App::Trix, 42)  // "api/v2/trix/trixprofile/42/"
 class CloudUrls {
 public:
-    enum class App : std::int32_t { Undefined = -1, Zide = 0, Balot = 1, Hand = 2, Trix = 3, Sibeeta = 4, Tarneeb = 5 };
+    enum class App : std::int32_t {
+        Undefined = -1,
+        Zide = 0,
+        Balot = 1,
+        Hand = 2,
+        Trix = 3,
+        Sibeeta = 4,
+        Tarneeb = 5
+    };
     enum class LeaderboardScope : std::int32_t { Daily = 0, Weekly = 1, Friends = 2, Global = 3, Local = 4 };
     enum class LeaderboardType : std::int32_t { Season = 0, Venue = 1 };
 

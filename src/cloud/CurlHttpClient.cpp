@@ -104,14 +104,17 @@ HttpRequestId CurlHttpClient::Send(HttpRequestSpec request, HttpCompletion onCom
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &ReadHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, &t.response);
     if (HttpClientSettings::connectTimeout.count() > 0)
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(HttpClientSettings::connectTimeout.count()));
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
+                         static_cast<long>(HttpClientSettings::connectTimeout.count()));
     if (HttpClientSettings::totalTimeout.count() > 0)
         curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(HttpClientSettings::totalTimeout.count()));
     if (!request.keepAlive) curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
 
     const bool hasBody = !t.body.empty();
     switch (request.method) {
-        case HttpMethod::Head: curl_easy_setopt(e, CURLOPT_NOBODY, 1L); break;
+        case HttpMethod::Head:
+            curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+            break;
         case HttpMethod::Post:
             curl_easy_setopt(e, CURLOPT_POST, 1L);
             curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.body.c_str());

@@ -26,7 +26,9 @@ public:
         bool completed = false;
     };
 
-    static HttpResponse Reply(std::int32_t status, std::string body = {}) { return {status, {}, std::move(body)}; }
+    static HttpResponse Reply(std::int32_t status, std::string body = {}) {
+        return {status, {}, std::move(body)};
+    }
 
     // Queues the answer of the next exchange sent; std::nullopt means no answer at all.
     void Script(std::optional<HttpResponse> answer) { script.push_back(std::move(answer)); }

@@ -40,7 +40,8 @@ struct ItemPage {
 template <class T>
 void from_json(const CloudJson& j, ItemPage<T>& page) {
     CloudJsonUtility::ReadField(j, "count", page.totalCount);
-    if (auto it = j.find("next"); it != j.end() && it->is_string()) page.nextPageUrl = it->template get<std::string>();
+    if (auto it = j.find("next"); it != j.end() && it->is_string())
+        page.nextPageUrl = it->template get<std::string>();
     if (auto it = j.find("previous"); it != j.end() && it->is_string())
         page.previousPageUrl = it->template get<std::string>();
     CloudJsonUtility::ReadField(j, "results", page.items);

@@ -22,7 +22,9 @@ void MoveToFailed(const std::filesystem::path& file) {
     std::error_code ec;
     fs::path failed = fs::path(BaseAPIRequest::GetFailedAPIRequestsDirectory(true)) / file.filename();
     fs::rename(file, failed, ec);
-    if (ec) EngineLog::Error("Could not move the saved request " + file.filename().string() + ": " + ec.message());
+    if (ec)
+        EngineLog::Error("Could not move the saved request " + file.filename().string() + ": " +
+                         ec.message());
 }
 }  // namespace
 
@@ -53,7 +55,8 @@ int SavedAPIRequests::Replay(APIRequestProvider& provider, const std::string& to
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
         const fs::path file = entry.path();
         const std::string name = file.filename().string();
-        if (!entry.is_regular_file() || !name.ends_with(".api") || name.find('|') == std::string::npos) continue;
+        if (!entry.is_regular_file() || !name.ends_with(".api") || name.find('|') == std::string::npos)
+            continue;
         auto target = DecodeFileName(name);
         std::ifstream in(file, std::ios::binary);
         std::stringstream text;

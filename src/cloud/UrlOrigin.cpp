@@ -51,7 +51,8 @@ std::optional<UrlOrigin> UrlOrigin::Parse(std::string_view url) {
     }
     if (host.empty()) return std::nullopt;
     if (!port.empty()) {
-        if (port.size() > 5 || !std::all_of(port.begin(), port.end(), [](unsigned char c) { return std::isdigit(c); }))
+        if (port.size() > 5 ||
+            !std::all_of(port.begin(), port.end(), [](unsigned char c) { return std::isdigit(c); }))
             return std::nullopt;
         origin.port = std::stoi(std::string(port));
         if (origin.port < 1 || origin.port > 65535) return std::nullopt;

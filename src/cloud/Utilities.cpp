@@ -11,7 +11,7 @@
 
 namespace oudiro {
 
-std::string Utilities::guestPasswordSalt = "#!$%&*";
+std::string Utilities::guestPasswordSalt;
 
 namespace {
 std::string Md5Hex(std::string_view text) {
@@ -39,7 +39,8 @@ std::int32_t Utilities::UrlToID(std::string_view url) {
     std::int64_t value = 0;
     for (std::size_t i = begin; i < end; ++i) {
         value = value * 10 + (url[i] - '0');
-        if (value > std::numeric_limits<std::int32_t>::max()) throw std::out_of_range("The id is too large for an int32");
+        if (value > std::numeric_limits<std::int32_t>::max())
+            throw std::out_of_range("The id is too large for an int32");
     }
     return static_cast<std::int32_t>(value);
 }

@@ -14,8 +14,9 @@ namespace oudiro {
 // Helpers of the cloud client: ids from resource URLs, guest names and passwords, small texts.
 class Utilities {
 public:
-    // The salt of guest passwords: a configuration setting, the same wherever guest passwords are
-    // made (a guest logs in again with the password derived from its name).
+    // The salt of guest passwords (six punctuation characters): set from the configuration at
+    // start-up, the same wherever guest passwords are made, since a guest logs in again with the
+    // password derived from its name. Empty until set.
     static std::string guestPasswordSalt;
 
     // The value of the last run of decimal digits; -1 without a digit; an absent url logs

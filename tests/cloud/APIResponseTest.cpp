@@ -29,18 +29,20 @@ HttpResponse R(int status, std::string body = {}) {
 
 TEST(APIResponseTest, SuccessRuleAndFailureModel) {
     const std::vector<RuleCase> cases = {
-        {"no answer", HttpMethod::Get, std::nullopt, false, 503, "NoInternet", "NoInternet", false, "NoInternet"},
+        {"no answer", HttpMethod::Get, std::nullopt, false, 503, "NoInternet", "NoInternet", false,
+         "NoInternet"},
         {"GET 200", HttpMethod::Get, R(200, "{}"), true, 200, "{}", "{}", false, "{}"},
         {"GET 201 fails", HttpMethod::Get, R(201, "{}"), false, 201, "{}", "{}", false, "{}"},
         {"GET 304 fails", HttpMethod::Get, R(304), false, 304, "304", "304", false, "304"},
         {"HEAD 304 succeeds", HttpMethod::Head, R(304), true, 304, "304", "304", false, "304"},
-        {"HEAD 204 succeeds", HttpMethod::Head, R(204), true, 204, "NoContent", "ServerError", false, "ServerError"},
+        {"HEAD 204 succeeds", HttpMethod::Head, R(204), true, 204, "NoContent", "ServerError", false,
+         "ServerError"},
         {"POST 201", HttpMethod::Post, R(201, "{\"id\":1}"), true, 201, "{\"id\":1}", "{\"id\":1}", false,
          "{\"id\":1}"},
         {"POST 204 empty fails", HttpMethod::Post, R(204), false, 204, "NoContent", "ServerError", false,
          "ServerError"},
-        {"DELETE 204 empty succeeds", HttpMethod::Delete, R(204), true, 204, "NoContent", "ServerError", false,
-         "ServerError"},
+        {"DELETE 204 empty succeeds", HttpMethod::Delete, R(204), true, 204, "NoContent", "ServerError",
+         false, "ServerError"},
         {"DELETE 201 fails", HttpMethod::Delete, R(201, "[]"), false, 201, "[]", "[]", false, "[]"},
         {"PUT 202 fails", HttpMethod::Put, R(202, "{}"), false, 202, "{}", "{}", false, "{}"},
         {"PATCH 200", HttpMethod::Patch, R(200, "{}"), true, 200, "{}", "{}", false, "{}"},
@@ -49,9 +51,10 @@ TEST(APIResponseTest, SuccessRuleAndFailureModel) {
         {"two messages in document order", HttpMethod::Post,
          R(400, R"({"username":["Taken"],"email":{"x":"","y":"Invalid"}})"), false, 400,
          R"({"username":["Taken"],"email":{"x":"","y":"Invalid"}})", "- Taken\n- Invalid", true, "Taken"},
-        {"JSON without strings", HttpMethod::Get, R(500, "[1, 2]"), false, 500, "[1, 2]", "[1, 2]", false, "[1, 2]"},
-        {"HTML page", HttpMethod::Get, R(502, "<html>Bad gateway</html>"), false, 502, "<html>Bad gateway</html>",
-         "ServerError", false, "ServerError"},
+        {"JSON without strings", HttpMethod::Get, R(500, "[1, 2]"), false, 500, "[1, 2]", "[1, 2]", false,
+         "[1, 2]"},
+        {"HTML page", HttpMethod::Get, R(502, "<html>Bad gateway</html>"), false, 502,
+         "<html>Bad gateway</html>", "ServerError", false, "ServerError"},
         {"empty body unnamed status", HttpMethod::Get, R(401), false, 401, "401", "401", false, "401"},
         {"empty body named status", HttpMethod::Get, R(404), false, 404, "NotFound", "ServerError", false,
          "ServerError"},
@@ -101,11 +104,13 @@ TEST(APIResponseTest, TypedReadParsesOnceAndConvertedValuesAreKept) {
 
 TEST(APIResponseTest, ReadFailuresAreLoggedWithSecretsMasked) {
     LogCapture log;
-    TypedAPIResponse<Venue> response(HttpMethod::Get, R(200, R"(["x", {"password":"hunter2","token":"abc"}])"));
+    TypedAPIResponse<Venue> response(HttpMethod::Get,
+                                     R(200, R"(["x", {"password":"hunter2","token":"abc"}])"));
     EXPECT_FALSE(response.TryRead());
     EXPECT_EQ(response.Read(), nullptr);
     EXPECT_EQ(response.ReadSafe(), nullptr);
-    EXPECT_EQ(APIResponse(HttpMethod::Get, R(200, R"({"old_password":"p1"})")).Read<test::VenueList>(), nullptr);
+    EXPECT_EQ(APIResponse(HttpMethod::Get, R(200, R"({"old_password":"p1"})")).Read<test::VenueList>(),
+              nullptr);
     EXPECT_TRUE(log.Contains("Failed to deserialize object of type Venue Reason: "));
     EXPECT_TRUE(log.Contains("Failed to deserialize object of type Venue[] from text"));
     EXPECT_FALSE(log.Contains("hunter2"));

@@ -24,9 +24,9 @@ struct StyleCase {
     bool expired;
     FetchStyle style;
     bool returns;
-    int atOnce;        // callback calls before Fetch returns
-    bool fetches;      // a backend fetch started
-    int afterFetch;    // callback calls once that fetch completed
+    int atOnce;      // callback calls before Fetch returns
+    bool fetches;    // a backend fetch started
+    int afterFetch;  // callback calls once that fetch completed
 };
 
 TEST_F(CachedObjectTest, FetchStylesWithACallback) {
@@ -80,8 +80,10 @@ TEST_F(CachedObjectTest, TwoFetchNowCallsShareOneFetchAndFailureDropsTheValue) {
     obj.BindObject(listener, false);
     bound = 0;
     std::vector<std::string> order;
-    EXPECT_FALSE(obj.Fetch([&](const Value& v) { order.push_back(v ? "a" : "a-none"); }, FetchStyle::FetchNow));
-    EXPECT_FALSE(obj.Fetch([&](const Value& v) { order.push_back(v ? "b" : "b-none"); }, FetchStyle::FetchNow));
+    EXPECT_FALSE(
+        obj.Fetch([&](const Value& v) { order.push_back(v ? "a" : "a-none"); }, FetchStyle::FetchNow));
+    EXPECT_FALSE(
+        obj.Fetch([&](const Value& v) { order.push_back(v ? "b" : "b-none"); }, FetchStyle::FetchNow));
     EXPECT_EQ(routine.calls, 1);
     routine.Complete(false, nullptr);
     EXPECT_EQ(order, (std::vector<std::string>{"a-none", "b-none"}));
@@ -138,7 +140,8 @@ TEST_F(CachedObjectTest, CallbacksMayFetchAgainAndListenersAreContained) {
     obj.Fetch(
         [&](const Value&) {
             EXPECT_FALSE(obj.Fetch(FetchStyle::FetchNow));  // still fetching
-            EXPECT_TRUE(obj.Fetch([&](const Value& v) { trace.push_back("served " + v->name); }, FetchStyle::Cached));
+            EXPECT_TRUE(
+                obj.Fetch([&](const Value& v) { trace.push_back("served " + v->name); }, FetchStyle::Cached));
             obj.Fetch([&](const Value&) { trace.push_back("next"); }, FetchStyle::FetchNow);
         },
         FetchStyle::Cached);
@@ -191,14 +194,16 @@ class VersionedCopyTest : public test::CachedObjectFixture {
 protected:
     ManualRoutine<test::Constants> constantsRoutine;
     CloudCachedObject<test::Constants> constants{false, constantsRoutine.Delegate()};
-    CloudCachedVersions versions{false, constants, std::function<std::int32_t(const test::Constants&, std::string_view)>(
-                                                       &test::ReadVersion)};
+    CloudCachedVersions versions{
+        false, constants,
+        std::function<std::int32_t(const test::Constants&, std::string_view)>(&test::ReadVersion)};
     ManualRoutine<test::VenueList> venueRoutine;
     CloudCachedObject<test::VenueList> venues{false, venueRoutine.Delegate()};
 
     VersionedCopyTest() { venues.EnableVersionCaching(&versions, VersionedCloudModel::Venues); }
     void PublishVersion(int v) {
-        constants.SetCachedObject(std::make_shared<test::Constants>(test::Constants{{"VERSION_VENUES", v}}), false);
+        constants.SetCachedObject(std::make_shared<test::Constants>(test::Constants{{"VERSION_VENUES", v}}),
+                                  false);
     }
     static std::shared_ptr<test::VenueList> List(int id) {
         return std::make_shared<test::VenueList>(test::VenueList{{id, "Cairo", 10}});
@@ -254,7 +259,8 @@ TEST_F(VersionedCopyTest, FetchesWaitForTheTableAndAModelWithoutVersionSkipsTheD
     venues.Fetch([](const auto&) {}, FetchStyle::Cached);
     venues.Fetch([](const auto&) {}, FetchStyle::Cached);
     EXPECT_EQ(constantsRoutine.calls, 1);  // the table is loading; both wait for it
-    constantsRoutine.Complete(true, std::make_shared<test::Constants>(test::Constants{{"VERSION_VENUES", 3}}));
+    constantsRoutine.Complete(true,
+                              std::make_shared<test::Constants>(test::Constants{{"VERSION_VENUES", 3}}));
     EXPECT_EQ(venueRoutine.calls, 0);
     EXPECT_EQ(venues.value()->front().id, 9);
 
@@ -314,10 +320,12 @@ TEST_F(ProxyTest, CallbacksAndListenersOfTwoProxies) {
     auto a = original.CreateProxyObject<Shown>(&ProxyTest::AsShown);
     auto b = original.CreateProxyObject<Shown>(&ProxyTest::AsShown);
     std::vector<std::string> trace;
-    a->BindObject([&](const std::shared_ptr<Shown>& v) { trace.push_back("bound a " + std::to_string(v->shownId)); },
-                  false);
-    b->BindObject([&](const std::shared_ptr<Shown>& v) { trace.push_back("bound b " + std::to_string(v->shownId)); },
-                  false);
+    a->BindObject(
+        [&](const std::shared_ptr<Shown>& v) { trace.push_back("bound a " + std::to_string(v->shownId)); },
+        false);
+    b->BindObject(
+        [&](const std::shared_ptr<Shown>& v) { trace.push_back("bound b " + std::to_string(v->shownId)); },
+        false);
     ITypedCloudCachedObject<Shown>::Callback a1([&](const auto&) { trace.push_back("a1"); });
     a->Fetch(a1, FetchStyle::FetchNow);
     a->Fetch([&](const auto&) { trace.push_back("a2"); }, FetchStyle::FetchNow);

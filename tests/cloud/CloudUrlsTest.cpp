@@ -28,7 +28,8 @@ TEST(CloudUrlsTest, Paths) {
         {CloudUrls::LeaderboardVenue(t, Scope::Daily), "api/trix/trixleaderboard/top-score/"},
         {CloudUrls::LeaderboardVenue(t, Scope::Weekly), "api/trix/trixleaderboard/top-score/"},
         {CloudUrls::LeaderboardVenue(t, Scope::Friends), "api/trix/trixleaderboard/friends/"},
-        {CloudUrls::LeaderboardSeason(t, Scope::Friends), "api/trix/trixseasonleaderboard/top-score/friends/"},
+        {CloudUrls::LeaderboardSeason(t, Scope::Friends),
+         "api/trix/trixseasonleaderboard/top-score/friends/"},
         {CloudUrls::LeaderboardSeason(t, Scope::Local), "api/trix/trixseasonleaderboard/top-score/"},
         {CloudUrls::Leaderboard(t, Type::Season, Scope::Daily), "api/trix/trixseasonleaderboard/top-score/"},
         {CloudUrls::Leaderboard(t, Type::Venue, Scope::Daily), "api/trix/trixleaderboard/top-score/"},
@@ -43,10 +44,14 @@ TEST(CloudUrlsTest, Refusals) {
     };
     const App t = App::Trix;
     const std::vector<Case> cases = {
-        {[t] { return CloudUrls::LeaderboardVenue(t, Scope::Global); }, "Global Venue Leaderboard is not defined"},
-        {[t] { return CloudUrls::LeaderboardVenue(t, Scope::Local); }, "Local Venue Leaderboard is not defined"},
-        {[t] { return CloudUrls::LeaderboardSeason(t, Scope::Weekly); }, "Weekly Season Leaderboard is not defined"},
-        {[t] { return CloudUrls::LeaderboardSeason(t, Scope::Daily); }, "Daily Season Leaderboard is not defined"},
+        {[t] { return CloudUrls::LeaderboardVenue(t, Scope::Global); },
+         "Global Venue Leaderboard is not defined"},
+        {[t] { return CloudUrls::LeaderboardVenue(t, Scope::Local); },
+         "Local Venue Leaderboard is not defined"},
+        {[t] { return CloudUrls::LeaderboardSeason(t, Scope::Weekly); },
+         "Weekly Season Leaderboard is not defined"},
+        {[t] { return CloudUrls::LeaderboardSeason(t, Scope::Daily); },
+         "Daily Season Leaderboard is not defined"},
         {[t] { return CloudUrls::Leaderboard(t, Type::Venue, Scope::Global); },
          "Global Venue Leaderboard are not defined"},
         {[t] { return CloudUrls::Leaderboard(t, Type::Season, Scope::Weekly); },

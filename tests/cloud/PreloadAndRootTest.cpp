@@ -17,9 +17,12 @@ using Obj = CloudCachedObject<Venue>;
 struct RecordingPreloader : ICloudPreloader {
     std::vector<std::string> trace;
     void OnCloudDataProgressChanged(float progress, bool animate) override {
-        trace.push_back("progress " + std::to_string(static_cast<int>(progress * 100)) + (animate ? "" : " still"));
+        trace.push_back("progress " + std::to_string(static_cast<int>(progress * 100)) +
+                        (animate ? "" : " still"));
     }
-    void OnCloudDataPreloadFinished(bool success) override { trace.push_back(success ? "success" : "failure"); }
+    void OnCloudDataPreloadFinished(bool success) override {
+        trace.push_back(success ? "success" : "failure");
+    }
 };
 
 class PreloadTest : public test::CachedObjectFixture {
@@ -56,8 +59,8 @@ TEST_F(PreloadTest, ProgressAsValuesArrive) {
     EXPECT_EQ(preloader->trace.back(), "progress 50");
     r3.Complete(true, std::make_shared<Venue>());
     Frames(1);
-    EXPECT_EQ(preloader->trace, (std::vector<std::string>{"progress 0", "progress 50", "progress 100", "progress 100",
-                                                          "success"}));
+    EXPECT_EQ(preloader->trace, (std::vector<std::string>{"progress 0", "progress 50", "progress 100",
+                                                          "progress 100", "success"}));
 }
 
 TEST_F(PreloadTest, RequiredFailureStopsOptionalFailureIsDropped) {
@@ -82,7 +85,8 @@ TEST_F(PreloadTest, RequiredFailureStopsOptionalFailureIsDropped) {
     rd.Complete(true, std::make_shared<Venue>());
     Frames(1);
     // The dropped optional entry reports nothing; the required one completes the total.
-    EXPECT_EQ(preloader->trace, (std::vector<std::string>{"progress 0", "progress 100", "progress 100", "success"}));
+    EXPECT_EQ(preloader->trace,
+              (std::vector<std::string>{"progress 0", "progress 100", "progress 100", "success"}));
 }
 
 TEST_F(PreloadTest, NothingCompletesFailsAtTheDeadlineSilently) {

@@ -30,12 +30,22 @@ struct RetryCase {
 
 TEST_F(RequestProviderTest, ResendsOnlyWithoutAnswerOr408Or504) {
     const std::vector<RetryCase> cases = {
-        {"no answer twice then 200", 2, {std::nullopt, std::nullopt, FakeHttpClient::Reply(200, "{}")}, 3, true,
-         200, "{}"},
+        {"no answer twice then 200",
+         2,
+         {std::nullopt, std::nullopt, FakeHttpClient::Reply(200, "{}")},
+         3,
+         true,
+         200,
+         "{}"},
         {"no answer three times", 2, {std::nullopt, std::nullopt, std::nullopt}, 3, false, 503, "NoInternet"},
-        {"504 after the last retry", 2,
-         {FakeHttpClient::Reply(504), FakeHttpClient::Reply(408), FakeHttpClient::Reply(504, R"({"e":"late"})")}, 3,
-         false, 504, "late"},
+        {"504 after the last retry",
+         2,
+         {FakeHttpClient::Reply(504), FakeHttpClient::Reply(408),
+          FakeHttpClient::Reply(504, R"({"e":"late"})")},
+         3,
+         false,
+         504,
+         "late"},
         {"500 at once", 2, {FakeHttpClient::Reply(500, R"({"e":"boom"})")}, 1, false, 500, "boom"},
         {"no retries", 0, {std::nullopt}, 1, false, 503, "NoInternet"},
     };
@@ -55,7 +65,8 @@ TEST_F(RequestProviderTest, ResendsOnlyWithoutAnswerOr408Or504) {
         });
         Frames(static_cast<int>(c.answers.size()) + 3);
         EXPECT_EQ(client->sent.size(), c.sends);
-        for (const auto& s : client->sent) EXPECT_EQ(s.request.url, "https://backend.test/api/trix/venue/.json");
+        for (const auto& s : client->sent)
+            EXPECT_EQ(s.request.url, "https://backend.test/api/trix/venue/.json");
         ASSERT_EQ(calls, 1);
         EXPECT_EQ(seen->isSuccess, c.success);
         EXPECT_EQ(seen->StatusCode, c.status);
@@ -86,17 +97,42 @@ struct UrlCase {
 
 TEST_F(RequestProviderTest, WireUrl) {
     const std::vector<UrlCase> cases = {
-        {"relative with query", "api/trix/venue/", false, {{"version", "2"}}, true,
+        {"relative with query",
+         "api/trix/venue/",
+         false,
+         {{"version", "2"}},
+         true,
          "https://backend.test/api/trix/venue/.json?version=2"},
-        {"season without closing slash", CloudUrls::Season(CloudUrls::App::Trix, 7), false, {}, true,
+        {"season without closing slash",
+         CloudUrls::Season(CloudUrls::App::Trix, 7),
+         false,
+         {},
+         true,
          "https://backend.test/api/trix/season/7.json"},
-        {"already .json", "api/trix/constants/.json", false, {}, true, "https://backend.test/api/trix/constants/.json"},
+        {"already .json",
+         "api/trix/constants/.json",
+         false,
+         {},
+         true,
+         "https://backend.test/api/trix/constants/.json"},
         {"NoJson", "account/logout/", true, {}, true, "https://backend.test/account/logout/"},
-        {"escaped value and second pair", "api/account/user/", false, {{"username", "a&b c"}, {"page_size", "1000"}},
-         true, "https://backend.test/api/account/user/.json?username=a%26b%20c&page_size=1000"},
-        {"absolute record URL gets .json too", "https://backend.test/api/trix/venue/5/", false, {}, true,
+        {"escaped value and second pair",
+         "api/account/user/",
+         false,
+         {{"username", "a&b c"}, {"page_size", "1000"}},
+         true,
+         "https://backend.test/api/account/user/.json?username=a%26b%20c&page_size=1000"},
+        {"absolute record URL gets .json too",
+         "https://backend.test/api/trix/venue/5/",
+         false,
+         {},
+         true,
          "https://backend.test/api/trix/venue/5/.json"},
-        {"plain http forced to https", "http://backend.test/api/trix/venue/5/", false, {}, true,
+        {"plain http forced to https",
+         "http://backend.test/api/trix/venue/5/",
+         false,
+         {},
+         true,
          "https://backend.test/api/trix/venue/5/.json"},
     };
     for (const auto& c : cases) {
@@ -153,7 +189,7 @@ TEST_F(RequestProviderTest, HeadersAndBodyInInsertionOrder) {
     EXPECT_EQ(sent.method, HttpMethod::Get);
     EXPECT_EQ(sent.body, "{\n  \"zeta\": 1,\n  \"alpha\": \"two\",\n  \"app\": \"trix\"\n}");
     const std::vector<std::pair<std::string, std::string>> headers = {{"Content-Type", "application/json"},
-                                                                        {"Authorization", "token tok123"}};
+                                                                      {"Authorization", "token tok123"}};
     EXPECT_EQ(sent.headers, headers);
 
     provider.Delete("api/v2/account/friend/3/");
@@ -269,9 +305,14 @@ TEST_F(RequestProviderTest, LogLinesMaskSecretsAndFollowTheLogType) {
     EXPECT_FALSE(log.Contains("hunter2"));
     EXPECT_FALSE(log.Contains("t-123"));
     EXPECT_FALSE(log.Contains("header-token"));
-    EXPECT_TRUE(log.Contains("<color=grey>[Post]</color> <color=white>https://backend.test/api/account/api-token-auth/.json</color> | {  \"username\": \"ann\",  \"password\": \"********\"}"));
+    EXPECT_TRUE(
+        log.Contains("<color=grey>[Post]</color> "
+                     "<color=white>https://backend.test/api/account/api-token-auth/.json</color> | {  "
+                     "\"username\": \"ann\",  \"password\": \"********\"}"));
     EXPECT_TRUE(log.Contains("<color=white>https://backend.test/api/trix/venue/.json</color> | [None]"));
-    EXPECT_TRUE(log.Contains("<color=lime>[Post]</color> https://backend.test/api/account/api-token-auth/.json | (Status Code: OK)"));
+    EXPECT_TRUE(
+        log.Contains("<color=lime>[Post]</color> https://backend.test/api/account/api-token-auth/.json | "
+                     "(Status Code: OK)"));
 
     log.lines.clear();
     provider.logType = APIRequestProvider::LogType::FailedResponses;
@@ -281,7 +322,9 @@ TEST_F(RequestProviderTest, LogLinesMaskSecretsAndFollowTheLogType) {
     provider.Get("api/lost/");
     Frames(2);
     EXPECT_FALSE(log.Contains("api/quiet/"));
-    EXPECT_TRUE(log.Contains("<color=orange>[Get]</color> https://backend.test/api/lost/.json | (Status Code: Null Response) | Payload: "));
+    EXPECT_TRUE(
+        log.Contains("<color=orange>[Get]</color> https://backend.test/api/lost/.json | (Status Code: Null "
+                     "Response) | Payload: "));
 }
 
 TEST_F(RequestProviderTest, EndpointFollowsTheBaseUrl) {
@@ -326,7 +369,8 @@ TEST_F(RequestProviderTest, RedirectModeSavesPostsAndTheReplaySendsThem) {
     Frames(3);
     ASSERT_EQ(http->sent.size(), 2u);
     EXPECT_EQ(LastSent().url, "https://backend.test/api/trix/end-game/.json?app=trix");
-    EXPECT_EQ(fs::directory_iterator(BaseAPIRequest::GetSavedAPIRequestsDirectory(false)), fs::directory_iterator());
+    EXPECT_EQ(fs::directory_iterator(BaseAPIRequest::GetSavedAPIRequestsDirectory(false)),
+              fs::directory_iterator());
     EXPECT_EQ(std::distance(fs::directory_iterator(BaseAPIRequest::GetFailedAPIRequestsDirectory(false)),
                             fs::directory_iterator()),
               1);

@@ -38,9 +38,10 @@ TEST(UtilitiesTest, GuestNamesAndPasswords) {
     const std::string salt = Utilities::guestPasswordSalt;
     Utilities::guestPasswordSalt = "";
     EXPECT_EQ(Utilities::GeneratePassword("abc"), "900150983cd24fb0d6963f7d28e17f72");  // MD5("abc")
-    Utilities::guestPasswordSalt = salt;
+    Utilities::guestPasswordSalt = "#!$%&*";
     EXPECT_EQ(Utilities::GeneratePassword("abc").size(), 32u);
     EXPECT_NE(Utilities::GeneratePassword("abc"), "900150983cd24fb0d6963f7d28e17f72");
+    Utilities::guestPasswordSalt = salt;
 }
 
 TEST(UtilitiesTest, Texts) {
@@ -58,16 +59,18 @@ TEST(UtilitiesTest, Texts) {
 
 TEST(ItemPageTest, EnvelopeAndConvert) {
     using Page = ItemPage<test::Venue>;
-    auto empty = APIResponse(HttpMethod::Get, HttpResponse{200, {}, R"({"count":40,"next":null})"}).Read<Page>();
+    auto empty =
+        APIResponse(HttpMethod::Get, HttpResponse{200, {}, R"({"count":40,"next":null})"}).Read<Page>();
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->Count(), 0);
     EXPECT_EQ(empty->totalCount, 40);
     EXPECT_THROW(empty->Item(0), std::out_of_range);
 
-    auto page = APIResponse(HttpMethod::Get,
-                            HttpResponse{200, {}, R"({"count":3,"next":"https://b/api/?page=2","previous":null,
+    auto page =
+        APIResponse(HttpMethod::Get,
+                    HttpResponse{200, {}, R"({"count":3,"next":"https://b/api/?page=2","previous":null,
                                               "results":[{"id":1,"name":"a"},{"id":2,"name":"b"}]})"})
-                    .Read<Page>();
+            .Read<Page>();
     ASSERT_TRUE(page);
     auto ids = page->Convert<int>([](const test::Venue& v) { return v.id * 10; });
     EXPECT_EQ(ids.items, (std::vector<int>{10, 20}));
