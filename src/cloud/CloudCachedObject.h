@@ -22,9 +22,9 @@
 #include "cloud/CloudJson.h"
 #include "cloud/CloudListeners.h"
 #include "cloud/CloudTypeName.h"
+#include "encoding/DateTime.h"
 #include "engine/EngineLog.h"
 #include "engine/Liveness.h"
-#include "messaging/DateTime.h"
 #include "runtime/Paths.h"
 
 namespace oudiro {
