@@ -239,8 +239,25 @@ HttpResponse ListUsers(RouteContext& ctx) {
     } else {
         rows = ctx.store.Query("SELECT * FROM users WHERE is_active = 1 ORDER BY id LIMIT 1000");
     }
+    // The game's friend search reads these rows as older friend records, so each also carries the
+    // player's experience, avatar, account URL under "friend" and the friendship status.
     std::vector<Json> accounts;
-    for (const auto& row : rows) accounts.push_back(AccountJson(ctx, row, ctx.MayAct(row.Int("id"))));
+    for (const auto& row : rows) {
+        int64_t id = row.Int("id");
+        Json account = AccountJson(ctx, row, ctx.MayAct(id));
+        auto p = ctx.store.QueryOne("SELECT xp, avatar FROM profiles WHERE user_id = ?", {id});
+        account["xp"] = p ? p->Int("xp") : 0;
+        account["avatar"] = p ? p->Int("avatar") : 0;
+        account["friend"] = account["url"];
+        auto f = ctx.store.QueryOne(
+            "SELECT * FROM friends WHERE (from_user = ? AND to_user = ?) OR (from_user = ? AND to_user = ?)",
+            {ctx.UserID(), id, id, ctx.UserID()});
+        account["status"] = !f                                    ? "NotFriends"
+                            : f->Int("accepted") != 0             ? "Accepted"
+                            : f->Int("from_user") == ctx.UserID() ? "Waiting"
+                                                                  : "Pending";
+        accounts.push_back(std::move(account));
+    }
     return HttpResponse::FromJson(200, ctx.Page(accounts));
 }
 

@@ -165,11 +165,14 @@ bool LoadFixtures(BackendStore& store, const std::string& folder, const std::str
                 for (const auto& u : data) {
                     std::string name = u.value("username", "");
                     if (name.empty()) return fail("fixture user without username");
-                    if (!store.Exec("INSERT INTO users (username, email, is_superuser, is_guest, country, "
-                                    "created_at) "
-                                    "VALUES (?, ?, ?, 0, ?, '')",
-                                    {name, u.value("email", ""), int64_t(u.value("is_superuser", false)),
-                                     u.value("country", "")})) {
+                    SqlValue fixedID = u.contains("id") && u["id"].is_number_integer()
+                                           ? SqlValue(u["id"].get<int64_t>())
+                                           : SqlValue(std::monostate{});
+                    if (!store.Exec(
+                            "INSERT INTO users (id, username, email, is_superuser, is_guest, country, "
+                            "created_at) VALUES (?, ?, ?, ?, 0, ?, '')",
+                            {fixedID, name, u.value("email", ""), int64_t(u.value("is_superuser", false)),
+                             u.value("country", "")})) {
                         return fail("fixture user: " + store.LastError());
                     }
                     int64_t id = store.LastInsertId();

@@ -32,12 +32,34 @@ Json FriendJson(RouteContext& ctx, int64_t friendshipID, int64_t other, const st
                 {"status", status}};
 }
 
+// The older friend record, which the game's clients read from the friend list: "user" is the
+// friend's name, "friend" the friend's account URL and "url" the friendship's own. The light profile
+// travels too, under a key the older record does not have.
+Json LegacyFriendJson(RouteContext& ctx, int64_t friendshipID, int64_t other, const std::string& status,
+                      const std::string& addedAt) {
+    auto user = FindUser(ctx.store, other);
+    auto p = ctx.store.QueryOne("SELECT xp, avatar FROM profiles WHERE user_id = ?", {other});
+    std::string name = user ? user->Text("username") : std::string();
+    return Json{{"id", friendshipID},
+                {"url", ctx.Url(fmt::format("api/v2/account/friend/{}/", friendshipID))},
+                {"friend", ctx.Url(fmt::format("api/account/user/{}/", other))},
+                {"user", name},
+                {"username", name},
+                {"country", user ? user->Text("country") : std::string()},
+                {"status", status},
+                {"xp", p ? p->Int("xp") : 0},
+                {"avatar", p ? p->Int("avatar") : 0},
+                {"added_at", addedAt},
+                {"profile", ThinProfileJson(ctx, other)}};
+}
+
 // The friendship as the viewer sees it: Waiting for a request the viewer sent, Pending for one it got.
-Json FriendshipJson(RouteContext& ctx, const SqlRow& row) {
+Json FriendshipJson(RouteContext& ctx, const SqlRow& row, bool legacy = false) {
     int64_t viewer = ctx.UserID();
     bool sent = row.Int("from_user") == viewer;
     int64_t other = sent ? row.Int("to_user") : row.Int("from_user");
     std::string status = row.Int("accepted") != 0 ? "Accepted" : sent ? "Waiting" : "Pending";
+    if (legacy) return LegacyFriendJson(ctx, row.Int("id"), other, status, row.Text("added_at"));
     return FriendJson(ctx, row.Int("id"), other, status);
 }
 
@@ -46,15 +68,20 @@ HttpResponse ListFriends(RouteContext& ctx) {
     for (const auto& row :
          ctx.store.Query("SELECT * FROM friends WHERE from_user = ? OR to_user = ? ORDER BY id",
                          {ctx.UserID(), ctx.UserID()})) {
-        items.push_back(FriendshipJson(ctx, row));
+        items.push_back(FriendshipJson(ctx, row, true));
     }
     return HttpResponse::FromJson(200, ctx.Page(items));
 }
 
 HttpResponse AddFriend(RouteContext& ctx) {
+    // The older clients name the friend by account URL and read the older record back.
     std::optional<int64_t> target = ctx.BodyInt("friend");
+    bool legacy = false;
     if (!target) {
-        if (auto url = ctx.BodyText("friend")) target = UrlToID(*url);
+        if (auto url = ctx.BodyText("friend")) {
+            target = UrlToID(*url);
+            legacy = true;
+        }
     }
     if (!target) return HttpResponse::FieldError(400, "friend", "This field is required.");
     int64_t me = ctx.UserID();
@@ -73,7 +100,7 @@ HttpResponse AddFriend(RouteContext& ctx) {
     ctx.store.Exec("INSERT INTO friends (from_user, to_user, added_at) VALUES (?, ?, ?)",
                    {me, *target, ctx.NowText()});
     auto row = ctx.store.QueryOne("SELECT * FROM friends WHERE id = ?", {ctx.store.LastInsertId()});
-    return HttpResponse::FromJson(201, FriendshipJson(ctx, *row));
+    return HttpResponse::FromJson(201, FriendshipJson(ctx, *row, legacy));
 }
 
 HttpResponse RemoveFriend(RouteContext& ctx) {

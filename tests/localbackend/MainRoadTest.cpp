@@ -103,6 +103,12 @@ TEST(LocalBackendMainRoad, VenueGameAndMissions) {
     std::string tokenC = b.NewPlayer("player-c", &c);
     ASSERT_FALSE(tokenA.empty());
 
+    // The game server's heartbeat: the profile of user 59 with the administrators' token.
+    EXPECT_EQ(
+        b.Get("api/v2/trix/trixprofile/59/.json", AdminToken, Json{{"selected_only", true}}.dump()).status,
+        200);
+    EXPECT_EQ(b.Get("api/extras/game-server/.json", AdminToken).json()["results"][0]["port"], 7777);
+
     Reply venues = b.Get("api/trix/venue/.json?ordering=level,cost_in_coins&version=2&page_size=50", tokenA);
     ASSERT_EQ(venues.status, 200);
     // Ordered by level, then entry cost: the free friendly venue comes first.
@@ -180,10 +186,26 @@ TEST(LocalBackendMainRoad, FriendsAndInbox) {
     Reply asked = b.Post("api/v2/account/friend/.json?app=trix", {{"friend", c}, {"app", "trix"}}, tokenA);
     ASSERT_EQ(asked.status, 201);
     EXPECT_EQ(asked.json()["status"], "Waiting");
+    EXPECT_EQ(asked.json()["user"]["username"], "camil");
+    // The older form names the friend by URL and gets the older record back.
+    int64_t d = 0;
+    std::string tokenD = b.NewPlayer("dalia", &d);
+    Reply legacy =
+        b.Post("api/v2/account/friend/.json?app=trix",
+               {{"friend", b.Url("api/account/user/" + std::to_string(c) + "/")}, {"app", "trix"}}, tokenD);
+    ASSERT_EQ(legacy.status, 201);
+    EXPECT_EQ(legacy.json()["user"], "camil");
+    Reply legacySearch =
+        b.Get("api/account/user/.json?app=trix&username=cam&page_size=25&has_trix_profile=True", tokenA);
+    EXPECT_EQ(legacySearch.json()["results"][0]["status"], "Waiting");
+    EXPECT_EQ(legacySearch.json()["results"][0]["username"], "camil");
     std::string friendship = std::to_string(asked.json()["id"].get<int64_t>());
     Reply seen = b.Get("api/v2/account/friend/.json?page_size=20&has_trix_profile=True&app=trix", tokenC);
     EXPECT_EQ(seen.json()["results"][0]["status"], "Pending");
-    EXPECT_EQ(seen.json()["results"][0]["user"]["username"], "amira");
+    // The friend list answers in the older record the game's clients read: "user" is the name.
+    EXPECT_EQ(seen.json()["results"][0]["user"], "amira");
+    EXPECT_EQ(seen.json()["results"][0]["friend"], b.Url("api/account/user/" + std::to_string(a) + "/"));
+    EXPECT_EQ(seen.json()["results"][0]["url"], b.Url("api/v2/account/friend/" + friendship + "/"));
     // Only the receiver answers a request.
     EXPECT_EQ(
         b.Send("PATCH", "api/v2/account/friend/" + friendship + "/accept/.json", nullptr, tokenA).status,

@@ -127,6 +127,8 @@ TEST(LocalBackendSafety, BadInputIsRefusedAndChangesNothing) {
         {"administrators' call with a player token", "POST", "api/trix/end-game/.json", token,
          Json{{"venue", "/api/trix/venue/1/"}, {"seed", 1}, {"match_result", "[]"}}.dump(), 403},
         {"game-server list with a player token", "GET", "api/extras/game-server/.json", token, "", 403},
+        {"administrators' profile as another player", "PATCH", "api/v2/trix/trixprofile/59/.json", token,
+         Json{{"avatar", 3}}.dump(), 403},
         {"body over the size limit", "POST", "api/trix/trix-purchase/.json", token, std::string(5000, ' '),
          413},
         {"unknown path", "GET", "api/trix/no-such-thing/.json", token, "", 404},
