@@ -7,10 +7,15 @@
 namespace oudiro {
 
 class EngineObject;
+class RectTransform;
 
-// A behaviour attached to an engine object. The engine calls Update once per frame for every live
-// component, in the order objects and their components were added; Awake runs when the component
-// is attached and OnDestroy when its object is destroyed.
+// A behaviour attached to an engine object. Hooks, in the order the engine calls them:
+// Awake when the object is first active in the hierarchy (at once for an active object, at the
+// first activation for one made inactive); OnEnable whenever the component becomes enabled on an
+// active object; Start once, before its first Update; Update once per frame while enabled and
+// active, in the order objects and their components were added; OnDisable when it stops being
+// enabled or active, and before destruction; OnDestroy when its object (or it) is destroyed at the
+// end of the frame, for components that were awake.
 class Component {
 public:
     Component() = default;
@@ -19,22 +24,44 @@ public:
     virtual ~Component() = default;
 
     EngineObject& Object() const { return *object; }
+    RectTransform& Transform() const;
+    // Alive until its destruction at the end of the frame in which it was destroyed.
     bool IsAlive() const { return liveness.IsAlive(); }
     LivenessWatch Watch() const { return liveness.Watch(); }
 
-    // Starts an engine routine that ends with this component's object.
+    bool Enabled() const { return enabled; }
+    void SetEnabled(bool value);
+    // Enabled and on an object active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+
+    // Starts an engine routine that ends with this component's object, or when the object is
+    // deactivated. On an inactive object nothing starts (an empty handle).
     RoutineHandle StartRoutine(EngineRoutine routine);
     void StopRoutine(RoutineHandle handle);
 
 protected:
     virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
     virtual void Update() {}
+    virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
 private:
     friend class EngineObject;
+    friend class Scene;
     EngineObject* object = nullptr;
     Liveness liveness;
+    bool enabled = true;
+    bool awoken = false;
+    bool started = false;
+    bool enabledCalled = false;  // OnEnable ran and OnDisable has not
+    bool destroyRequested = false;
 };
+
+template <class T>
+WeakRef<T> MakeWeak(T* component) {
+    return component ? WeakRef<T>(component, component->Watch()) : WeakRef<T>();
+}
 
 }  // namespace oudiro

@@ -9,6 +9,8 @@
 #include "engine/EngineLog.h"
 #include "engine/HeadlessPlatform.h"
 #include "engine/RealClock.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/UiRenderer.h"
 
 namespace oudiro {
 
@@ -45,15 +47,23 @@ Engine::Engine(EngineOptions options)
       dataFolder(options.dataFolder ? *options.dataFolder : DefaultDataFolder()) {
     if (current) throw std::logic_error("An engine is already running");
     current = this;
+    std::filesystem::path resourceFolder = "data";
+    if (options.resourceFolder)
+        resourceFolder = *options.resourceFolder;
+    else if (const char* env = std::getenv("OUDIRO_RESOURCES"); env && *env)
+        resourceFolder = env;
+    resources = std::make_unique<ResourceLibrary>(*platform, resourceFolder);
     scene = std::make_unique<Scene>(*this);
 }
 
 Engine::~Engine() {
     // Routine frames may refer to objects, so they go first; then the objects; settings last.
     // The scene object itself stays until the members go, so late destructors can still reach it.
+    tweens.KillAll();
     routines.DestroyAll();
     scene->DestroyAll();
     routines.DestroyAll();
+    tweens.KillAll();
     if (settings && settings->HasUnsavedChanges()) settings->Save();
     current = nullptr;
 }
@@ -80,9 +90,18 @@ void Engine::Tick() {
     deltaTime = clock->BeginFrame();
     gameTime += deltaTime;
     ++frameCount;
+    input.BeginFrame();
+    eventSystem.Process(*scene, input.FrameEvents());
     scene->UpdateAll();
+    tweens.Update(static_cast<float>(deltaTime));
     routines.StepAll(frameCount, gameTime);
     scene->CollectDestroyed();
+    ApplyLayouts(*scene);
+    if (platform->RendersFrames()) {
+        const ScreenMetrics s = platform->Screen();
+        BuildDrawList(*scene, s.width, s.height, drawList);
+        platform->Present(drawList);
+    }
     ticking = false;
 }
 

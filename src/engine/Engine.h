@@ -9,9 +9,13 @@
 #include "engine/Event.h"
 #include "engine/IClock.h"
 #include "engine/IPlatform.h"
+#include "engine/Input.h"
+#include "engine/ResourceLibrary.h"
 #include "engine/PlayerSettings.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/Scene.h"
+#include "engine/tween/TweenRunner.h"
+#include "engine/ui/EventSystem.h"
 
 namespace oudiro {
 
@@ -21,13 +25,18 @@ struct EngineOptions {
     // The persistent data folder; when empty, $OUDIRO_DATA_DIR, else $XDG_DATA_HOME/oudiro,
     // else ~/.local/share/oudiro.
     std::optional<std::filesystem::path> dataFolder;
+    // Where textures, atlases, sounds and templates are found by name; when empty,
+    // $OUDIRO_RESOURCES, else "data" in the working folder.
+    std::optional<std::filesystem::path> resourceFolder;
 };
 
-// Our stand-in for the game engine: one scene, the frame loop and clock, engine routines, the
-// persistent data folder, the device identifier, player settings, and pause and quit.
-// One engine runs at a time and is reached with Engine::Current(). Each Tick is one frame:
-// platform events, then every live component's Update, then the engine routines, then the
-// objects destroyed during the frame are released.
+// Our stand-in for the game engine: one scene, the frame loop and clock, engine routines, input,
+// tweens, resources, the persistent data folder, the device identifier, player settings, and
+// pause and quit. One engine runs at a time and is reached with Engine::Current(). Each Tick is
+// one frame: platform events; taps and drags to their targets; every component's Start (once)
+// and Update; the tweens; the engine routines; the objects destroyed during the frame are
+// disabled, destroyed and released; layouts; and, when the platform draws, the frame is built
+// and presented.
 //
 //   Engine engine({.clock = std::make_unique<VirtualClock>(0.1)});
 //   engine.StepFrames(10);  // game time is now 1.0
@@ -59,6 +68,16 @@ public:
     int TargetFrameRate() const { return clock->TargetFrameRate(); }
     IClock& Clock() { return *clock; }
     IPlatform& Platform() { return *platform; }
+    ScreenMetrics Screen() const { return platform->Screen(); }
+    // Seconds without input before the device may dim; -1 never. A hint the platform reads.
+    int SleepTimeout() const { return sleepTimeout; }
+    void SetSleepTimeout(int seconds) { sleepTimeout = seconds; }
+    Input& GetInput() { return input; }
+    EventSystem& Events() { return eventSystem; }
+    TweenRunner& Tweens() { return tweens; }
+    ResourceLibrary& Resources() { return *resources; }
+    // The frame last built for the platform (empty when it does not draw).
+    const DrawList& LastDrawList() const { return drawList; }
 
     Scene& GetScene() { return *scene; }
     RoutineScheduler& Routines() { return routines; }
@@ -93,6 +112,12 @@ private:
     std::optional<std::string> deviceId;
     std::unique_ptr<PlayerSettings> settings;
     RoutineScheduler routines;
+    Input input;
+    EventSystem eventSystem;
+    TweenRunner tweens;
+    std::unique_ptr<ResourceLibrary> resources;
+    DrawList drawList;
+    int sleepTimeout = -1;
     std::unique_ptr<Scene> scene;
     double gameTime = 0;
     double deltaTime = 0;

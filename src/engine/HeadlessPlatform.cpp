@@ -3,6 +3,7 @@
 #include <csignal>
 
 #include "engine/Engine.h"
+#include "engine/ResourceLibrary.h"
 
 namespace oudiro {
 
@@ -12,6 +13,21 @@ extern "C" void OnTerminationSignal(int) {
     terminationRequested = 1;
 }
 }  // namespace
+
+std::optional<AudioClip> HeadlessAudio::LoadClip(const std::string& path) {
+    return ReadWaveFile(path);
+}
+
+std::uint64_t HeadlessAudio::Play(const AudioClip& clip, float volume, bool loop, double at) {
+    records.push_back({clip.name, volume, at, loop});
+    return ++nextVoice;
+}
+
+void HeadlessAudio::SetVolume(std::uint64_t, float) {}
+
+void HeadlessAudio::Stop(std::uint64_t) {
+    ++stops;
+}
 
 HeadlessPlatform::HeadlessPlatform(bool quitOnTerminationSignals) : handlesSignals(quitOnTerminationSignals) {
     if (!handlesSignals) return;
@@ -26,7 +42,33 @@ HeadlessPlatform::~HeadlessPlatform() {
     std::signal(SIGTERM, previousTerm == SIG_ERR ? SIG_DFL : previousTerm);
 }
 
+void HeadlessPlatform::Tap(Vector2 at) {
+    Inject({InputEventType::PointerDown, at, 0, KeyCode::None});
+    Inject({InputEventType::PointerUp, at, 0, KeyCode::None});
+}
+
+void HeadlessPlatform::Drag(Vector2 from, Vector2 to, int steps) {
+    Inject({InputEventType::PointerDown, from, 0, KeyCode::None});
+    for (int i = 1; i <= steps; ++i)
+        Inject({InputEventType::PointerMove, Vector2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)),
+                0, KeyCode::None});
+    Inject({InputEventType::PointerUp, to, 0, KeyCode::None});
+}
+
+void HeadlessPlatform::PressKey(KeyCode key) {
+    Inject({InputEventType::KeyDown, {}, 0, key});
+    Inject({InputEventType::KeyUp, {}, 0, key});
+}
+
 void HeadlessPlatform::PollEvents(Engine& engine) {
+    for (const InputEvent& e : injected) engine.GetInput().Queue(e);
+    injected.clear();
+    for (bool p : pauses) engine.SetPaused(p);
+    pauses.clear();
+    if (quitInjected) {
+        quitInjected = false;
+        engine.Quit();
+    }
     if (handlesSignals && terminationRequested) {
         terminationRequested = 0;
         engine.Quit();

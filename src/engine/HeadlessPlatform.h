@@ -1,11 +1,46 @@
 #pragma once
 
+#include <deque>
+#include <string>
+#include <vector>
+
 #include "engine/IPlatform.h"
+#include "engine/Input.h"
 
 namespace oudiro {
 
-// No window, input or sound. Optionally turns SIGINT and SIGTERM into the engine's quit, so a
-// server stops cleanly.
+// One sound the headless backend was asked to play.
+struct AudioRecord {
+    std::string clip;
+    float volume = 0;
+    double time = 0;
+    bool loop = false;
+    friend bool operator==(const AudioRecord&, const AudioRecord&) = default;
+};
+
+// Sound that is recorded instead of played: every Play as (clip, volume, time), volume changes
+// and stops. WAVE files are decoded, so clip lengths and spectra are real.
+class HeadlessAudio final : public IAudioBackend {
+public:
+    std::optional<AudioClip> LoadClip(const std::string& path) override;
+    std::uint64_t Play(const AudioClip& clip, float volume, bool loop, double at) override;
+    void SetVolume(std::uint64_t voice, float volume) override;
+    void Stop(std::uint64_t voice) override;
+
+    const std::vector<AudioRecord>& Records() const { return records; }
+    void ClearRecords() { records.clear(); }
+    std::size_t StopCount() const { return stops; }
+
+private:
+    std::vector<AudioRecord> records;
+    std::uint64_t nextVoice = 0;
+    std::size_t stops = 0;
+};
+
+// No window: a virtual screen whose size tests set, input injected by tests, frames kept as draw
+// lists when asked for, and the recording audio backend. It is the reference backend: every
+// test runs on it. Optionally turns SIGINT and SIGTERM into the engine's quit, so a server stops
+// cleanly.
 class HeadlessPlatform final : public IPlatform {
 public:
     explicit HeadlessPlatform(bool quitOnTerminationSignals = false);
@@ -15,11 +50,35 @@ public:
 
     std::string Name() const override { return "headless"; }
     void PollEvents(Engine& engine) override;
+    ScreenMetrics Screen() const override { return screen; }
+    bool RendersFrames() const override { return renders; }
+    void Present(const DrawList& frame) override { lastFrame = frame; }
+    IAudioBackend& Audio() override { return audio; }
+
+    void SetScreen(const ScreenMetrics& metrics) { screen = metrics; }
+    void SetRendersFrames(bool value) { renders = value; }
+    const DrawList& LastFrame() const { return lastFrame; }
+    HeadlessAudio& Recorder() { return audio; }
+
+    // Delivered at the start of the next frame, in order.
+    void Inject(const InputEvent& e) { injected.push_back(e); }
+    void Tap(Vector2 at);
+    void Drag(Vector2 from, Vector2 to, int steps = 4);
+    void PressKey(KeyCode key);
+    void InjectPause(bool paused) { pauses.push_back(paused); }
+    void InjectQuit() { quitInjected = true; }
 
 private:
     bool handlesSignals;
     void (*previousInt)(int) = nullptr;
     void (*previousTerm)(int) = nullptr;
+    ScreenMetrics screen;
+    bool renders = false;
+    DrawList lastFrame;
+    HeadlessAudio audio;
+    std::vector<InputEvent> injected;
+    std::vector<bool> pauses;
+    bool quitInjected = false;
 };
 
 }  // namespace oudiro

@@ -1,19 +1,56 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+
+#include "engine/DrawList.h"
+#include "engine/Math.h"
+#include "engine/Resources.h"
+#include "engine/ScreenMetrics.h"
 
 namespace oudiro {
 
 class Engine;
 
-// The platform under the engine (window, input, audio later). Chosen once when the engine starts:
-// the headless one for the server, tests and tools; a windowed one for players.
+// Sound output under the engine. The engine keeps time and state of every voice itself; the
+// backend only loads and plays, so the headless recorder and a real mixer behave alike for
+// callers. `at` is the engine's game time when the voice starts.
+class IAudioBackend {
+public:
+    virtual ~IAudioBackend() = default;
+    // Decodes a sound file; empty when it cannot be read.
+    virtual std::optional<AudioClip> LoadClip(const std::string& path) = 0;
+    // Starts a voice and returns its id (never 0).
+    virtual std::uint64_t Play(const AudioClip& clip, float volume, bool loop, double at) = 0;
+    virtual void SetVolume(std::uint64_t voice, float volume) = 0;
+    virtual void Stop(std::uint64_t voice) = 0;
+};
+
+// The platform under the engine: events, screen, drawing, sound and resource decoding. Chosen
+// once when the engine starts: the headless one for the server, tests and tools (the reference
+// every test runs), a windowed one for players. Game code cannot tell them apart.
 class IPlatform {
 public:
     virtual ~IPlatform() = default;
     virtual std::string Name() const = 0;
-    // Called at the start of every frame to take in the platform's events (pause, quit, input).
+    // Called at the start of every frame to take in the platform's events: input goes to
+    // engine.GetInput().Queue, window events to SetPaused and Quit.
     virtual void PollEvents(Engine& engine) = 0;
+
+    virtual ScreenMetrics Screen() const { return {}; }
+    // Whether the engine should build a draw list each frame and Present it.
+    virtual bool RendersFrames() const { return false; }
+    virtual void Present(const DrawList&) {}
+
+    // Reads a picture's size (and uploads it, for a real backend); empty when it cannot be read.
+    virtual std::optional<Texture> LoadTexture(const std::string& path);
+    virtual std::optional<Font> LoadFont(const std::string& name, const std::string& path) {
+        return Font{name, path, 0};
+    }
+    // The size a line of text takes; the headless estimate is half the font size per character.
+    virtual Vector2 MeasureText(const Font* font, const std::string& utf8, float fontSize);
+    virtual IAudioBackend& Audio() = 0;
 };
 
 }  // namespace oudiro

@@ -25,6 +25,10 @@ public:
     Liveness& operator=(const Liveness&) = delete;
 
     void Kill() { token.reset(); }
+    // Alive again with a fresh token; watches taken before stay ended.
+    void Renew() {
+        if (!token) token = std::make_shared<char>(0);
+    }
     bool IsAlive() const { return token != nullptr; }
     LivenessWatch Watch() const { return LivenessWatch(token); }
 

@@ -1,85 +1,260 @@
 #include "engine/Scene.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/Engine.h"
 #include "engine/EngineLog.h"
+#include "engine/ui/Canvas.h"
 
 namespace oudiro {
 
 namespace {
 std::uint64_t nextObjectId = 0;
-}
 
-EngineObject::EngineObject(Scene& scene, std::string name, std::uint64_t id)
-    : scene(scene), name(std::move(name)), id(id) {}
-
-EngineObject::~EngineObject() = default;
-
-void EngineObject::Attach(std::unique_ptr<Component> component) {
-    component->object = this;
-    Component& c = *component;
-    components.push_back(std::move(component));
-    if (!IsAlive()) {
-        c.liveness.Kill();
-        return;
-    }
-    c.Awake();
-}
-
-void EngineObject::UpdateComponents() {
-    // Components added during this frame are first updated in the next one.
-    const std::size_t n = components.size();
-    for (std::size_t i = 0; i < n && IsAlive(); ++i) {
-        Component* c = components[i].get();
-        if (!c->IsAlive()) continue;
-        try {
-            c->Update();
-        } catch (...) {
-            EngineLog::CurrentException();
-        }
+template <class F>
+void Guarded(F&& f) {
+    try {
+        f();
+    } catch (...) {
+        EngineLog::CurrentException();
     }
 }
+}  // namespace
 
-void EngineObject::MarkDestroyed() {
-    if (!IsAlive()) return;
-    liveness.Kill();
-    for (std::size_t i = 0; i < components.size(); ++i) {
-        Component* c = components[i].get();
-        if (!c->IsAlive()) continue;
-        c->liveness.Kill();
-        try {
-            c->OnDestroy();
-        } catch (...) {
-            EngineLog::CurrentException();
-        }
-    }
+// --- Component --------------------------------------------------------------------------------
+
+RectTransform& Component::Transform() const {
+    return object->Transform();
 }
 
-void EngineObject::Destroy() {
-    scene.Destroy(*this);
+bool Component::IsActiveAndEnabled() const {
+    return enabled && !destroyRequested && object && object->ActiveInHierarchy() && !object->IsDestroyRequested();
+}
+
+void Component::SetEnabled(bool value) {
+    if (enabled == value) return;
+    enabled = value;
+    if (!object || !object->ActiveInHierarchy() || !awoken || !IsAlive()) return;
+    if (value && !enabledCalled && !destroyRequested) {
+        enabledCalled = true;
+        Guarded([&] { OnEnable(); });
+    } else if (!value && enabledCalled) {
+        enabledCalled = false;
+        Guarded([&] { OnDisable(); });
+    }
 }
 
 RoutineHandle Component::StartRoutine(EngineRoutine routine) {
-    return Object().GetScene().GetEngine().Routines().Start(Object().Watch(), std::move(routine));
+    if (!Object().ActiveInHierarchy() || Object().IsDestroyRequested()) {
+        EngineLog::Warning("A routine could not start: " + Object().Name() + " is inactive");
+        return {};
+    }
+    return Object().GetScene().GetEngine().Routines().Start(Object().activeLiveness.Watch(), std::move(routine));
 }
 
 void Component::StopRoutine(RoutineHandle handle) {
     Object().GetScene().GetEngine().Routines().Stop(handle);
 }
 
+// --- EngineObject -----------------------------------------------------------------------------
+
+EngineObject::EngineObject(Scene& scene, std::string name, std::uint64_t id)
+    : scene(scene), name(std::move(name)), id(id), transform(*this) {}
+
+EngineObject::~EngineObject() = default;
+
+Component& EngineObject::AddComponent(std::unique_ptr<Component> component) {
+    Component& ref = *component;
+    Attach(std::move(component));
+    return ref;
+}
+
+void EngineObject::Attach(std::unique_ptr<Component> component) {
+    component->object = this;
+    Component& c = *component;
+    if (auto* cv = dynamic_cast<Canvas*>(&c); cv && !canvas) canvas = cv;
+    components.push_back(std::move(component));
+    if (!IsAlive()) {
+        c.liveness.Kill();
+        return;
+    }
+    if (destroyRequested || !activeInHierarchy) return;
+    c.awoken = true;
+    Guarded([&] { c.Awake(); });
+    if (c.enabled && !c.enabledCalled && c.IsAlive() && activeInHierarchy && !c.destroyRequested) {
+        c.enabledCalled = true;
+        Guarded([&] { c.OnEnable(); });
+    }
+}
+
+void EngineObject::ActivateComponents() {
+    for (std::size_t i = 0; i < components.size() && activeInHierarchy; ++i) {
+        Component* c = components[i].get();
+        if (!c->IsAlive() || c->destroyRequested) continue;
+        if (!c->awoken) {
+            c->awoken = true;
+            Guarded([&] { c->Awake(); });
+        }
+        if (c->enabled && !c->enabledCalled && activeInHierarchy) {
+            c->enabledCalled = true;
+            Guarded([&] { c->OnEnable(); });
+        }
+    }
+}
+
+void EngineObject::DeactivateComponents() {
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i].get();
+        if (!c->enabledCalled) continue;
+        c->enabledCalled = false;
+        Guarded([&] { c->OnDisable(); });
+    }
+}
+
+void EngineObject::RefreshActive(bool parentActive) {
+    const bool now = parentActive && activeSelf && !destroyRequested;
+    if (now != activeInHierarchy) {
+        activeInHierarchy = now;
+        if (now) {
+            activeLiveness.Renew();
+            ActivateComponents();
+        } else {
+            activeLiveness.Kill();
+            DeactivateComponents();
+        }
+    }
+    const std::vector<EngineObject*> kids = children;
+    for (EngineObject* c : kids)
+        if (c->parent == this) c->RefreshActive(activeInHierarchy);
+}
+
+void EngineObject::SetActive(bool value) {
+    if (activeSelf == value || !IsAlive()) return;
+    activeSelf = value;
+    RefreshActive(parent ? parent->activeInHierarchy : true);
+}
+
+EngineObject* EngineObject::FindChild(std::string_view path) const {
+    const EngineObject* at = this;
+    while (!path.empty()) {
+        const auto slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        const EngineObject* next = nullptr;
+        for (EngineObject* c : at->children)
+            if (c->IsAlive() && !c->destroyRequested && c->name == part) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        at = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<EngineObject*>(at);
+}
+
+bool EngineObject::IsChildOf(const EngineObject& ancestor) const {
+    for (const EngineObject* p = parent; p; p = p->parent)
+        if (p == &ancestor) return true;
+    return false;
+}
+
+void EngineObject::DetachFromParent() {
+    if (parent) {
+        auto& list = parent->children;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+        parent = nullptr;
+    } else {
+        scene.RemoveRoot(*this);
+    }
+}
+
+void EngineObject::SetParent(EngineObject* newParent, bool worldPositionStays) {
+    if (newParent == parent || !IsAlive()) return;
+    if (newParent && (newParent == this || newParent->IsChildOf(*this))) {
+        EngineLog::Warning("An object cannot become a child of itself: " + name);
+        return;
+    }
+    const Vector2 worldPosition = transform.WorldPosition();
+    const Vector2 worldScale = transform.WorldScale();
+    DetachFromParent();
+    parent = newParent;
+    if (parent)
+        parent->children.push_back(this);
+    else
+        scene.roots.push_back(this);
+    if (worldPositionStays) {
+        transform.SetWorldScale(worldScale);
+        transform.SetWorldPosition(worldPosition);
+    }
+    RefreshActive(parent ? parent->activeInHierarchy : true);
+}
+
+int EngineObject::GetSiblingIndex() const {
+    const auto& list = parent ? parent->children : scene.roots;
+    const auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+void EngineObject::SetSiblingIndex(int index) {
+    auto& list = parent ? parent->children : scene.roots;
+    const int from = GetSiblingIndex();
+    if (from < 0) return;
+    const int last = static_cast<int>(list.size()) - 1;
+    const int to = std::clamp(index, 0, last);
+    list.erase(list.begin() + from);
+    list.insert(list.begin() + to, this);
+}
+
+void EngineObject::SetAsLastSibling() {
+    SetSiblingIndex(std::numeric_limits<int>::max());
+}
+
+std::string EngineObject::Path() const {
+    return parent ? parent->Path() + "/" + name : name;
+}
+
+void EngineObject::RequestDestroy() {
+    if (destroyRequested || !IsAlive()) return;
+    destroyRequested = true;
+    activeLiveness.Kill();
+    scene.destroyQueue.push_back(this);
+    for (EngineObject* c : children) c->RequestDestroy();
+}
+
+void EngineObject::Destroy() {
+    scene.Destroy(*this);
+}
+
+// --- Scene ------------------------------------------------------------------------------------
+
 Scene::~Scene() {
     DestroyAll();
 }
 
 EngineObject& Scene::CreateObject(std::string name) {
+    return CreateObject(std::move(name), nullptr, true);
+}
+
+EngineObject& Scene::CreateObject(std::string name, EngineObject* parent, bool active) {
     objects.push_back(std::make_unique<EngineObject>(*this, std::move(name), ++nextObjectId));
-    return *objects.back();
+    EngineObject& o = *objects.back();
+    o.activeSelf = active;
+    if (parent && parent->IsAlive()) {
+        o.parent = parent;
+        parent->children.push_back(&o);
+    } else {
+        roots.push_back(&o);
+    }
+    o.activeInHierarchy = active && (!o.parent || o.parent->activeInHierarchy) && !(o.parent && o.parent->destroyRequested);
+    if (!o.activeInHierarchy) o.activeLiveness.Kill();
+    if (o.parent && o.parent->destroyRequested) o.RequestDestroy();
+    return o;
 }
 
 EngineObject* Scene::Find(std::string_view name) const {
     for (const auto& o : objects) {
-        if (o->IsAlive() && o->Name() == name) return o.get();
+        if (Listed(*o, false) && o->Name() == name) return o.get();
     }
     return nullptr;
 }
@@ -90,7 +265,17 @@ EngineObject& Scene::FindOrCreate(std::string_view name) {
 }
 
 void Scene::Destroy(EngineObject& object) {
-    object.MarkDestroyed();
+    object.RequestDestroy();
+}
+
+void Scene::Destroy(Component& component) {
+    if (component.destroyRequested || !component.IsAlive()) return;
+    component.destroyRequested = true;
+    componentDestroyQueue.push_back(&component);
+}
+
+void Scene::RemoveRoot(EngineObject& o) {
+    roots.erase(std::remove(roots.begin(), roots.end(), &o), roots.end());
 }
 
 std::size_t Scene::ObjectCount() const {
@@ -99,15 +284,75 @@ std::size_t Scene::ObjectCount() const {
 }
 
 void Scene::UpdateAll() {
-    // Objects created during this frame are first updated in the next one.
+    // Objects and components added during this frame's updates are started and updated next frame.
     const std::size_t n = objects.size();
     for (std::size_t i = 0; i < n; ++i) {
         EngineObject* o = objects[i].get();
-        if (o->IsAlive()) o->UpdateComponents();
+        const std::size_t m = o->components.size();
+        for (std::size_t j = 0; j < m; ++j) {
+            if (!o->IsAlive() || o->destroyRequested || !o->activeInHierarchy) break;
+            Component* c = o->components[j].get();
+            if (c->started || !c->IsAlive() || !c->enabled || c->destroyRequested || !c->awoken) continue;
+            c->started = true;
+            Guarded([&] { c->Start(); });
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        EngineObject* o = objects[i].get();
+        const std::size_t m = o->components.size();
+        for (std::size_t j = 0; j < m; ++j) {
+            if (!o->IsAlive() || o->destroyRequested || !o->activeInHierarchy) break;
+            Component* c = o->components[j].get();
+            if (!c->started || !c->IsAlive() || !c->enabled || c->destroyRequested) continue;
+            Guarded([&] { c->Update(); });
+        }
     }
 }
 
 void Scene::CollectDestroyed() {
+    // Bounded: destroy steps that keep destroying cannot hold the frame forever.
+    for (int round = 0; round < 16 && (!destroyQueue.empty() || !componentDestroyQueue.empty()); ++round) {
+        std::vector<Component*> comps;
+        comps.swap(componentDestroyQueue);
+        for (Component* c : comps) {
+            if (!c->IsAlive()) continue;
+            if (c->enabledCalled) {
+                c->enabledCalled = false;
+                Guarded([&] { c->OnDisable(); });
+            }
+            if (c->awoken) Guarded([&] { c->OnDestroy(); });
+            c->liveness.Kill();
+        }
+        for (Component* c : comps) {
+            if (c->object->canvas == c) c->object->canvas = nullptr;
+            auto& list = c->object->components;
+            auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
+            if (it != list.end()) list.erase(it);
+        }
+
+        std::vector<EngineObject*> queue;
+        queue.swap(destroyQueue);
+        for (EngineObject* o : queue) {
+            if (!o->IsAlive() || !o->activeInHierarchy) continue;
+            o->activeInHierarchy = false;
+            o->DeactivateComponents();
+        }
+        for (EngineObject* o : queue) {
+            if (!o->IsAlive()) continue;
+            for (std::size_t i = 0; i < o->components.size(); ++i) {
+                Component* c = o->components[i].get();
+                if (!c->IsAlive()) continue;
+                c->liveness.Kill();
+                if (c->awoken) Guarded([&] { c->OnDestroy(); });
+            }
+            o->liveness.Kill();
+        }
+        for (EngineObject* o : queue) {
+            o->DetachFromParent();
+            for (EngineObject* c : o->children) c->parent = nullptr;
+            o->children.clear();
+        }
+    }
     std::vector<std::unique_ptr<EngineObject>> dead;
     auto keep =
         std::stable_partition(objects.begin(), objects.end(), [](const auto& o) { return o->IsAlive(); });
@@ -117,10 +362,9 @@ void Scene::CollectDestroyed() {
 }
 
 void Scene::DestroyAll() {
-    // Bounded: destructors that keep making objects cannot hold the shutdown forever.
     for (int round = 0; round < 16 && !objects.empty(); ++round) {
         const std::size_t n = objects.size();
-        for (std::size_t i = 0; i < n; ++i) objects[i]->MarkDestroyed();
+        for (std::size_t i = 0; i < n; ++i) objects[i]->RequestDestroy();
         CollectDestroyed();
     }
 }

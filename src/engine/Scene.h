@@ -13,7 +13,8 @@ namespace oudiro {
 
 class Engine;
 
-// The one running scene: its engine objects in creation order.
+// The one running scene: its engine objects, updated in creation order, and the tree of root
+// objects in sibling order.
 class Scene {
 public:
     explicit Scene(Engine& engine) : engine(engine) {}
@@ -24,31 +25,57 @@ public:
     Engine& GetEngine() const { return engine; }
 
     EngineObject& CreateObject(std::string name);
-    // The first live object with this name, or null.
+    // Made under `parent` (local placement), inactive when `active` is false: its components do
+    // not wake until it is first activated.
+    EngineObject& CreateObject(std::string name, EngineObject* parent, bool active = true);
+    // The first live, visible object with this name (or root path "a/b"), or null.
     EngineObject* Find(std::string_view name) const;
     EngineObject& FindOrCreate(std::string_view name);
     void Destroy(EngineObject& object);
+    // Destroys one component at the end of the frame.
+    void Destroy(Component& component);
 
-    // The first live component of type T over every live object, in creation order; or null.
+    const std::vector<EngineObject*>& Roots() const { return roots; }
+
+    // The first live component of type T over the scene, in creation order; or null.
     template <class T>
-    T* FindFirstComponent() const {
+    T* FindFirstComponent(bool includeInactive = false) const {
         for (const auto& o : objects) {
-            if (!o->IsAlive()) continue;
+            if (!Listed(*o, includeInactive)) continue;
             if (auto* t = o->template GetComponent<T>()) return t;
         }
         return nullptr;
+    }
+    // Every component of type T over the scene, depth first through the roots in sibling order.
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (EngineObject* r : roots) {
+            if (r->IsHidden() || r->IsDestroyRequested()) continue;
+            for (T* t : r->template GetComponentsInChildren<T>(includeInactive))
+                if (!t->Object().IsDestroyRequested()) out.push_back(t);
+        }
+        return out;
     }
 
     std::size_t ObjectCount() const;
 
 private:
     friend class Engine;
+    friend class EngineObject;
+    static bool Listed(const EngineObject& o, bool includeInactive) {
+        return o.IsAlive() && !o.IsDestroyRequested() && !o.IsHidden() && (includeInactive || o.ActiveInHierarchy());
+    }
     void UpdateAll();
     void CollectDestroyed();
     void DestroyAll();
+    void RemoveRoot(EngineObject& o);
 
     Engine& engine;
     std::vector<std::unique_ptr<EngineObject>> objects;
+    std::vector<EngineObject*> roots;
+    std::vector<EngineObject*> destroyQueue;
+    std::vector<Component*> componentDestroyQueue;
 };
 
 }  // namespace oudiro

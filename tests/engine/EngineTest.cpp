@@ -21,9 +21,13 @@ struct Counter : Component {
         if (log) log->push_back(tag);
         if (onUpdate) onUpdate();
     }
-    void OnDestroy() override { destroyed = true; }
+    void OnDestroy() override {
+        destroyed = true;
+        if (destroyedOut) *destroyedOut = true;
+    }
     int updates = 0;
     bool destroyed = false;
+    bool* destroyedOut = nullptr;  // outlives the component
     std::function<void()> onUpdate;
     std::vector<std::string>* log;
     std::string tag;
@@ -69,13 +73,18 @@ TEST(EngineTest, ObjectsFindCreateDestroy) {
     EXPECT_EQ(counter.updates, 1);
 
     a.Destroy();
-    // Gone at once for finds and watches; memory stays until the frame ends.
-    EXPECT_FALSE(objectWatch.IsAlive());
-    EXPECT_EQ(weak.Get(), nullptr);
-    EXPECT_TRUE(counter.destroyed);
+    // Gone at once for finds; destroyed, and gone for watches, at the end of the frame.
     EXPECT_EQ(scene.Find("GlobalRoutine"), nullptr);
     EXPECT_EQ(scene.FindFirstComponent<Counter>(), nullptr);
+    EXPECT_TRUE(objectWatch.IsAlive());
+    EXPECT_FALSE(counter.destroyed);
+    bool destroyed = false;
+    counter.destroyedOut = &destroyed;
+    counter.onUpdate = [] { ADD_FAILURE() << "updated after its destruction was asked for"; };
     session.engine.Tick();
+    EXPECT_FALSE(objectWatch.IsAlive());
+    EXPECT_EQ(weak.Get(), nullptr);
+    EXPECT_TRUE(destroyed);
     EXPECT_EQ(scene.ObjectCount(), 0u);
     EXPECT_NE(&scene.FindOrCreate("GlobalRoutine"), nullptr);
 }

@@ -81,6 +81,7 @@ TEST_F(RoutineTest, GlobalInstanceIsFoundCreatedAndReplaced) {
     EXPECT_EQ(&Routine::GlobalInstance(), &global);
     EXPECT_EQ(&Routine::GetInstance(), &global);
     global.Object().Destroy();
+    session.engine.Tick();  // destroyed objects go at the end of the frame
     Routine& replacement = Routine::GlobalInstance();
     EXPECT_NE(&replacement, &global);
     EXPECT_TRUE(replacement.IsAlive());

@@ -1,0 +1,20 @@
+#include "engine/Input.h"
+
+namespace oudiro {
+
+void Input::BeginFrame() {
+    events.clear();
+    events.swap(pending);
+    down.clear();
+    up.clear();
+    for (const InputEvent& e : events) {
+        if (e.type == InputEventType::KeyDown) {
+            // A key already held repeats: no new edge.
+            if (held.insert(e.key).second) down.insert(e.key);
+        } else if (e.type == InputEventType::KeyUp) {
+            if (held.erase(e.key)) up.insert(e.key);
+        }
+    }
+}
+
+}  // namespace oudiro

@@ -1,0 +1,77 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/Engine.h"
+#include "engine/EngineObject.h"
+#include "engine/ui/RichText.h"
+
+namespace oudiro {
+
+void Image::SetNativeSize() {
+    if (const Sprite* s = ActiveSprite()) {
+        Transform().SetSizeWithCurrentAnchors(0, s->rect.width);
+        Transform().SetSizeWithCurrentAnchors(1, s->rect.height);
+    }
+}
+
+void Image::Draw(std::vector<DrawCommand>& out, float alpha) const {
+    DrawCommand c;
+    c.objectId = Object().Id();
+    c.rect = Transform().WorldRect();
+    c.color = color;
+    c.color.a *= alpha;
+    c.sprite = ActiveSprite();
+    c.kind = c.sprite ? DrawCommand::Kind::Sprite : DrawCommand::Kind::Fill;
+    if (c.sprite && preserveAspect && c.sprite->rect.height > 0 && c.rect.height > 0) {
+        const float spriteAspect = c.sprite->rect.width / c.sprite->rect.height;
+        const float rectAspect = c.rect.width / c.rect.height;
+        if (spriteAspect > rectAspect) {
+            const float h = c.rect.width / spriteAspect;
+            c.rect.y += (c.rect.height - h) / 2;
+            c.rect.height = h;
+        } else {
+            const float w = c.rect.height * spriteAspect;
+            c.rect.x += (c.rect.width - w) / 2;
+            c.rect.width = w;
+        }
+    }
+    out.push_back(std::move(c));
+}
+
+void Text::SetText(std::string value) {
+    text = std::move(value);
+    if (richText) {
+        runs = ParseRichText(text);
+    } else {
+        runs.clear();
+        if (!text.empty()) {
+            TextRun r;
+            r.text = text;
+            runs.push_back(std::move(r));
+        }
+    }
+}
+
+Vector2 Text::PreferredSize() const {
+    Engine& e = Object().GetScene().GetEngine();
+    const Font* f = e.Resources().GetFont(font);
+    return e.Platform().MeasureText(f, StripRichText(text), fontSize);
+}
+
+void Text::Draw(std::vector<DrawCommand>& out, float alpha) const {
+    if (runs.empty()) return;
+    DrawCommand c;
+    c.objectId = Object().Id();
+    c.kind = DrawCommand::Kind::Text;
+    c.rect = Transform().WorldRect();
+    c.color = color;
+    c.color.a *= alpha;
+    c.runs = runs;
+    c.font = font;
+    c.fontSize = fontSize * Transform().WorldScale().y;
+    c.alignment = alignment;
+    c.rightToLeft = isRightToLeftText;
+    c.wrap = enableWordWrapping;
+    out.push_back(std::move(c));
+}
+
+}  // namespace oudiro

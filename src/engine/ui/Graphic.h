@@ -1,0 +1,66 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/DrawList.h"
+#include "engine/Math.h"
+#include "engine/Resources.h"
+
+namespace oudiro {
+
+// Something a canvas draws and, as a raycast target, what taps hit.
+class Graphic : public Component {
+public:
+    Color color{};
+    bool raycastTarget = true;
+
+    // Appends this graphic's draw commands for its world rectangle; `alpha` is the product of
+    // the canvas groups above it.
+    virtual void Draw(std::vector<DrawCommand>& out, float alpha) const = 0;
+};
+
+// Shows a sprite stretched over its rectangle (or keeping the sprite's aspect); without a sprite
+// it fills the rectangle with its colour.
+class Image : public Graphic {
+public:
+    const Sprite* sprite = nullptr;
+    const Sprite* overrideSprite = nullptr;  // shown instead of `sprite` when set
+    bool preserveAspect = false;
+
+    const Sprite* ActiveSprite() const { return overrideSprite ? overrideSprite : sprite; }
+    // Sizes the rectangle to the sprite's pixels.
+    void SetNativeSize();
+    void Draw(std::vector<DrawCommand>& out, float alpha) const override;
+};
+
+// Shows text. The text is what the text helpers made of it: already in visual order and shaped
+// (for Arabic, presentation forms from right to left), with rich-text tags and inline sprite
+// tags that the backend draws; `isRightToLeftText` tells the backend that lines run from the
+// right. The component never reorders.
+class Text : public Graphic {
+public:
+    Text() { raycastTarget = false; }
+
+    std::string font = "DejaVuSans";
+    float fontSize = 36;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool richText = true;
+    bool isRightToLeftText = false;
+    bool enableWordWrapping = true;
+
+    const std::string& GetText() const { return text; }
+    void SetText(std::string value);
+    // The runs drawn: rich text parsed, or one plain run.
+    const std::vector<TextRun>& Runs() const { return runs; }
+    // The size the text wants on one line, as the platform measures it.
+    Vector2 PreferredSize() const;
+    void Draw(std::vector<DrawCommand>& out, float alpha) const override;
+
+private:
+    std::string text;
+    std::vector<TextRun> runs;
+};
+
+}  // namespace oudiro
