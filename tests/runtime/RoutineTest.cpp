@@ -80,10 +80,11 @@ TEST_F(RoutineTest, GlobalInstanceIsFoundCreatedAndReplaced) {
     EXPECT_EQ(global.Object().Name(), "GlobalRoutine");
     EXPECT_EQ(&Routine::GlobalInstance(), &global);
     EXPECT_EQ(&Routine::GetInstance(), &global);
+    const auto oldObject = global.Object().Id();
     global.Object().Destroy();
     session.engine.Tick();  // destroyed objects go at the end of the frame
     Routine& replacement = Routine::GlobalInstance();
-    EXPECT_NE(&replacement, &global);
+    EXPECT_NE(replacement.Object().Id(), oldObject);
     EXPECT_TRUE(replacement.IsAlive());
 
     EngineObject& go = session.engine.GetScene().CreateObject("table");
