@@ -30,6 +30,8 @@ public:
     LivenessWatch Watch() const { return liveness.Watch(); }
 
     bool Enabled() const { return enabled; }
+    // True from its (or its object's) destruction request until it is gone.
+    bool IsDestroyRequested() const;
     void SetEnabled(bool value);
     // Enabled and on an object active in the hierarchy.
     bool IsActiveAndEnabled() const;

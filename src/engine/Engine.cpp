@@ -53,6 +53,7 @@ Engine::Engine(EngineOptions options)
     else if (const char* env = std::getenv("OUDIRO_RESOURCES"); env && *env)
         resourceFolder = env;
     resources = std::make_unique<ResourceLibrary>(*platform, resourceFolder);
+    templates = std::make_unique<TemplateLibrary>(*this);
     scene = std::make_unique<Scene>(*this);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/PlayerSettings.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/Scene.h"
+#include "engine/assets/TemplateIO.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/EventSystem.h"
 
@@ -76,6 +77,7 @@ public:
     EventSystem& Events() { return eventSystem; }
     TweenRunner& Tweens() { return tweens; }
     ResourceLibrary& Resources() { return *resources; }
+    TemplateLibrary& Templates() { return *templates; }
     // The frame last built for the platform (empty when it does not draw).
     const DrawList& LastDrawList() const { return drawList; }
 
@@ -116,6 +118,7 @@ private:
     EventSystem eventSystem;
     TweenRunner tweens;
     std::unique_ptr<ResourceLibrary> resources;
+    std::unique_ptr<TemplateLibrary> templates;
     DrawList drawList;
     int sleepTimeout = -1;
     std::unique_ptr<Scene> scene;

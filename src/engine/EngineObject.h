@@ -41,7 +41,8 @@ public:
     bool ActiveSelf() const { return activeSelf; }
     bool ActiveInHierarchy() const { return activeInHierarchy; }
     void SetActive(bool value);
-    bool IsHidden() const { return hidden; }
+    // Hidden itself or under a hidden object.
+    bool IsHidden() const { return hidden || (parent && parent->IsHidden()); }
     void SetHidden(bool value) { hidden = value; }
 
     RectTransform& Transform() { return transform; }

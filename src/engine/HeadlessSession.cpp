@@ -34,6 +34,10 @@ HeadlessSession::HeadlessSession(std::filesystem::path folder, std::unique_ptr<V
       owned(MakeEngine(dataFolder, std::move(virtualClock))),
       engine(*owned) {}
 
+HeadlessPlatform& HeadlessSession::Platform() const {
+    return static_cast<HeadlessPlatform&>(engine.Platform());
+}
+
 HeadlessSession::~HeadlessSession() {
     owned.reset();
     std::error_code ec;

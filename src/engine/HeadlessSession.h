@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/Engine.h"
+#include "engine/HeadlessPlatform.h"
 #include "engine/VirtualClock.h"
 
 namespace oudiro {
@@ -29,6 +30,8 @@ private:
 
 public:
     Engine& engine;
+    // The engine's headless platform: screen size, injected input, kept frames, audio records.
+    HeadlessPlatform& Platform() const;
 };
 
 }  // namespace oudiro

@@ -63,6 +63,7 @@ const SpriteAtlas* ResourceLibrary::GetAtlas(std::string_view name) {
         const float x = r[0], y = r[1], w = r[2], h = r[3];
         Sprite s;
         s.name = spriteName;
+        s.resourceName = std::string(name) + "/" + spriteName;
         s.texture = texture;
         s.rect = {x, static_cast<float>(texture->height) - y - h, w, h};
         atlas.sprites.emplace(spriteName, std::move(s));
@@ -89,6 +90,7 @@ const Sprite* ResourceLibrary::GetSprite(std::string_view name) {
         if (!t) break;
         Sprite s;
         s.name = std::string(name);
+        s.resourceName = s.name;
         s.texture = t;
         s.rect = {0, 0, static_cast<float>(t->width), static_cast<float>(t->height)};
         return &AddSprite(std::move(s));
@@ -139,8 +141,9 @@ const Texture& ResourceLibrary::AddTexture(Texture texture) {
 }
 
 const Sprite& ResourceLibrary::AddSprite(Sprite sprite) {
+    if (sprite.resourceName.empty()) sprite.resourceName = sprite.name;
     auto owned = std::make_unique<Sprite>(std::move(sprite));
-    auto& slot = sprites[owned->name];
+    auto& slot = sprites[owned->resourceName];
     slot = std::move(owned);
     return *slot;
 }

@@ -21,6 +21,7 @@ struct Texture {
 // A rectangle of a texture with its own name; images show sprites.
 struct Sprite {
     std::string name;
+    std::string resourceName;  // how the resource library finds it ("atlas/name" for atlas sprites)
     const Texture* texture = nullptr;
     Rect rect{};  // in texture pixels, origin bottom-left
     Vector2 pivot{0.5f, 0.5f};

@@ -28,6 +28,10 @@ RectTransform& Component::Transform() const {
     return object->Transform();
 }
 
+bool Component::IsDestroyRequested() const {
+    return destroyRequested || (object && object->IsDestroyRequested());
+}
+
 bool Component::IsActiveAndEnabled() const {
     return enabled && !destroyRequested && object && object->ActiveInHierarchy() && !object->IsDestroyRequested();
 }
@@ -256,6 +260,12 @@ EngineObject* Scene::Find(std::string_view name) const {
     for (const auto& o : objects) {
         if (Listed(*o, false) && o->Name() == name) return o.get();
     }
+    return nullptr;
+}
+
+EngineObject* Scene::FindById(std::uint64_t id) const {
+    for (const auto& o : objects)
+        if (o->Id() == id && o->IsAlive() && !o->IsDestroyRequested()) return o.get();
     return nullptr;
 }
 

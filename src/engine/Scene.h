@@ -31,6 +31,8 @@ public:
     // The first live, visible object with this name (or root path "a/b"), or null.
     EngineObject* Find(std::string_view name) const;
     EngineObject& FindOrCreate(std::string_view name);
+    // The live object with this id, hidden ones included; or null.
+    EngineObject* FindById(std::uint64_t id) const;
     void Destroy(EngineObject& object);
     // Destroys one component at the end of the frame.
     void Destroy(Component& component);

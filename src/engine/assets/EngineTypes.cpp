@@ -1,0 +1,110 @@
+#include "engine/assets/AssetCache.h"
+#include "engine/assets/TypeRegistry.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/ParticleSystem.h"
+#include "engine/ui/ScrollRect.h"
+
+namespace oudiro {
+
+// The engine's own stored component types, under the names templates use.
+void RegisterEngineTypes(TypeRegistry& r) {
+    r.Register<Component>("oudiro.Component");
+    r.Register<Canvas, Component>("oudiro.Canvas").Field("sortingOrder", &Canvas::sortingOrder).Field("scaleFactor", &Canvas::scaleFactor);
+    r.Register<CanvasScaler, Component>("oudiro.CanvasScaler")
+        .Field("uiScaleMode", &CanvasScaler::uiScaleMode)
+        .Field("screenMatchMode", &CanvasScaler::screenMatchMode)
+        .Field("referenceResolution", &CanvasScaler::referenceResolution)
+        .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
+        .Field("scaleFactor", &CanvasScaler::scaleFactor);
+    r.Register<CanvasGroup, Component>("oudiro.CanvasGroup")
+        .Field("alpha", &CanvasGroup::alpha)
+        .Field("interactable", &CanvasGroup::interactable)
+        .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+        .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+    r.Register<Mask, Component>("oudiro.Mask").Field("showMaskGraphic", &Mask::showMaskGraphic);
+    r.Register<Graphic, Component>("oudiro.Graphic").Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+    r.Register<Image, Graphic>("oudiro.Image")
+        .Field("sprite", &Image::sprite)
+        .Field("overrideSprite", &Image::overrideSprite)
+        .Field("preserveAspect", &Image::preserveAspect);
+    r.Register<Text, Graphic>("oudiro.Text")
+        .Field("font", &Text::font)
+        .Field("fontSize", &Text::fontSize)
+        .Field("alignment", &Text::alignment)
+        .Field("richText", &Text::richText)
+        .Field("isRightToLeftText", &Text::isRightToLeftText)
+        .Field("enableWordWrapping", &Text::enableWordWrapping)
+        .Property<std::string>(
+            "text", [](const Text& t) { return t.GetText(); }, [](Text& t, std::string v) { t.SetText(std::move(v)); });
+    r.Register<ParticleSystem, Graphic>("oudiro.ParticleSystem")
+        .Field("startDelay", &ParticleSystem::startDelay)
+        .Field("duration", &ParticleSystem::duration)
+        .Field("simulationSpeed", &ParticleSystem::simulationSpeed)
+        .Field("looping", &ParticleSystem::looping)
+        .Field("playOnAwake", &ParticleSystem::playOnAwake)
+        .Field("emissionEnabled", &ParticleSystem::emissionEnabled)
+        .Field("rateOverTime", &ParticleSystem::rateOverTime)
+        .Field("burstCount", &ParticleSystem::burstCount)
+        .Field("maxParticles", &ParticleSystem::maxParticles)
+        .Field("startLifetime", &ParticleSystem::startLifetime)
+        .Field("startSpeed", &ParticleSystem::startSpeed)
+        .Field("startSize", &ParticleSystem::startSize)
+        .Field("spreadAngle", &ParticleSystem::spreadAngle)
+        .Field("gravity", &ParticleSystem::gravity)
+        .Field("startColor", &ParticleSystem::startColor)
+        .Field("useStartGradient", &ParticleSystem::useStartGradient)
+        .Field("startGradient", &ParticleSystem::startGradient)
+        .Field("sprite", &ParticleSystem::sprite)
+        .Field("seed", &ParticleSystem::seed);
+    r.Register<Button, Component>("oudiro.Button").Field("interactable", &Button::interactable);
+    r.Register<LayoutElement, Component>("oudiro.LayoutElement")
+        .Field("ignoreLayout", &LayoutElement::ignoreLayout)
+        .Field("preferredWidth", &LayoutElement::preferredWidth)
+        .Field("preferredHeight", &LayoutElement::preferredHeight)
+        .Field("flexibleWidth", &LayoutElement::flexibleWidth)
+        .Field("flexibleHeight", &LayoutElement::flexibleHeight);
+    r.Register<LayoutGroup, Component>("oudiro.LayoutGroup")
+        .Property<std::vector<float>>(
+            "padding",
+            [](const LayoutGroup& g) {
+                return std::vector<float>{g.padding.left, g.padding.right, g.padding.top, g.padding.bottom};
+            },
+            [](LayoutGroup& g, std::vector<float> v) {
+                if (v.size() == 4) g.padding = {v[0], v[1], v[2], v[3]};
+            })
+        .Field("spacing", &LayoutGroup::spacing)
+        .Field("childAlignment", &LayoutGroup::childAlignment)
+        .Field("childControlWidth", &LayoutGroup::childControlWidth)
+        .Field("childControlHeight", &LayoutGroup::childControlHeight)
+        .Field("childForceExpandWidth", &LayoutGroup::childForceExpandWidth)
+        .Field("childForceExpandHeight", &LayoutGroup::childForceExpandHeight)
+        .Field("reverseArrangement", &LayoutGroup::reverseArrangement);
+    r.Register<HorizontalLayoutGroup, LayoutGroup>("oudiro.HorizontalLayoutGroup");
+    r.Register<VerticalLayoutGroup, LayoutGroup>("oudiro.VerticalLayoutGroup");
+    r.Register<ContentSizeFitter, Component>("oudiro.ContentSizeFitter")
+        .Field("horizontalFit", &ContentSizeFitter::horizontalFit)
+        .Field("verticalFit", &ContentSizeFitter::verticalFit);
+    r.Register<AspectRatioFitter, Component>("oudiro.AspectRatioFitter")
+        .Field("aspectMode", &AspectRatioFitter::aspectMode)
+        .Field("aspectRatio", &AspectRatioFitter::aspectRatio);
+    r.Register<ScrollRect, Component>("oudiro.ScrollRect")
+        .Field("content", &ScrollRect::content)
+        .Field("viewport", &ScrollRect::viewport)
+        .Field("horizontal", &ScrollRect::horizontal)
+        .Field("vertical", &ScrollRect::vertical);
+    r.Register<AudioSource, Component>("oudiro.AudioSource")
+        .Field("clip", &AudioSource::clip)
+        .Field("loop", &AudioSource::loop)
+        .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Property<float>(
+            "volume", [](const AudioSource& a) { return a.Volume(); }, [](AudioSource& a, float v) { a.SetVolume(v); });
+    r.Register<AssetCache, Component>("oudiro.AssetCache").Field("assets", &AssetCache::assets);
+    r.Register<PreCacheTemplates, Component>("oudiro.PreCacheTemplates").Field("components", &PreCacheTemplates::components);
+}
+
+}  // namespace oudiro
