@@ -53,7 +53,9 @@ public:
     EngineObject* Parent() const { return parent; }
     const std::vector<EngineObject*>& Children() const { return children; }
     std::size_t ChildCount() const { return children.size(); }
-    EngineObject* GetChild(std::size_t index) const { return index < children.size() ? children[index] : nullptr; }
+    EngineObject* GetChild(std::size_t index) const {
+        return index < children.size() ? children[index] : nullptr;
+    }
     // The child with this name (or path "a/b"), or null.
     EngineObject* FindChild(std::string_view path) const;
     // Null parent makes it a root object of the scene. With `worldPositionStays` the world

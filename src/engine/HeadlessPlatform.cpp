@@ -50,8 +50,9 @@ void HeadlessPlatform::Tap(Vector2 at) {
 void HeadlessPlatform::Drag(Vector2 from, Vector2 to, int steps) {
     Inject({InputEventType::PointerDown, from, 0, KeyCode::None});
     for (int i = 1; i <= steps; ++i)
-        Inject({InputEventType::PointerMove, Vector2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)),
-                0, KeyCode::None});
+        Inject({InputEventType::PointerMove,
+                Vector2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)), 0,
+                KeyCode::None});
     Inject({InputEventType::PointerUp, to, 0, KeyCode::None});
 }
 

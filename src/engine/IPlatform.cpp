@@ -29,7 +29,8 @@ std::optional<Texture> SvgSize(const std::string& path) {
     if (svg == std::string::npos) return std::nullopt;
     const auto end = head.find('>', svg);
     const std::string tag = head.substr(svg, end == std::string::npos ? std::string::npos : end - svg);
-    static const std::regex width(R"(\swidth\s*=\s*["']([0-9.]+))"), height(R"(\sheight\s*=\s*["']([0-9.]+))"),
+    static const std::regex width(R"(\swidth\s*=\s*["']([0-9.]+))"),
+        height(R"(\sheight\s*=\s*["']([0-9.]+))"),
         viewBox(R"(viewBox\s*=\s*["'][-0-9.]+[ ,]+[-0-9.]+[ ,]+([0-9.]+)[ ,]+([0-9.]+))");
     std::smatch m;
     int w = 0, h = 0;

@@ -17,7 +17,9 @@ struct Vector2 {
     friend Vector2 operator/(Vector2 a, float s) { return {a.x / s, a.y / s}; }
     friend bool operator==(Vector2, Vector2) = default;
     static Vector2 Scale(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
-    static Vector2 Lerp(Vector2 a, Vector2 b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+    static Vector2 Lerp(Vector2 a, Vector2 b, float t) {
+        return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+    }
     float Magnitude() const { return std::sqrt(x * x + y * y); }
 };
 

@@ -12,9 +12,11 @@ namespace oudiro {
 
 namespace fs = std::filesystem;
 
-ResourceLibrary::ResourceLibrary(IPlatform& platform, fs::path folder) : platform(platform), folder(std::move(folder)) {}
+ResourceLibrary::ResourceLibrary(IPlatform& platform, fs::path folder)
+    : platform(platform), folder(std::move(folder)) {}
 
-std::optional<fs::path> ResourceLibrary::Resolve(std::string_view relative, std::string_view extension) const {
+std::optional<fs::path> ResourceLibrary::Resolve(std::string_view relative,
+                                                 std::string_view extension) const {
     if (relative.empty() || relative.find('\0') != std::string_view::npos) return std::nullopt;
     fs::path p = fs::path(std::string(relative));
     if (p.is_absolute()) return std::nullopt;
@@ -118,7 +120,8 @@ const Font* ResourceLibrary::GetFont(std::string_view name) {
         if (auto p = Resolve(std::string("fonts/") + std::string(name), ext)) candidates.push_back(*p);
     if (name.find('/') == std::string_view::npos && name.find("..") == std::string_view::npos) {
         for (const char* dir : {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/truetype/noto/"})
-            for (const char* ext : {".ttf", ".otf"}) candidates.push_back(fs::path(dir) / (std::string(name) + ext));
+            for (const char* ext : {".ttf", ".otf"})
+                candidates.push_back(fs::path(dir) / (std::string(name) + ext));
     }
     for (const auto& c : candidates) {
         if (!fs::exists(c)) continue;
@@ -211,7 +214,8 @@ std::optional<AudioClip> ReadWaveFile(const std::string& path) {
                     } else if (bytes == 2) {
                         v = static_cast<float>(static_cast<std::int16_t>(U16(s))) / 32768.0f;
                     } else if (bytes == 3) {
-                        const std::int32_t x = static_cast<std::int32_t>((s[0] << 8) | (s[1] << 16) | (s[2] << 24)) >> 8;
+                        const std::int32_t x =
+                            static_cast<std::int32_t>((s[0] << 8) | (s[1] << 16) | (s[2] << 24)) >> 8;
                         v = static_cast<float>(x) / 8388608.0f;
                     } else {
                         v = static_cast<float>(static_cast<std::int32_t>(U32(s))) / 2147483648.0f;

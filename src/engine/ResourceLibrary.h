@@ -40,7 +40,8 @@ public:
     const SpriteAtlas& AddAtlas(SpriteAtlas atlas);
 
 private:
-    std::optional<std::filesystem::path> Resolve(std::string_view relative, std::string_view extension = {}) const;
+    std::optional<std::filesystem::path> Resolve(std::string_view relative,
+                                                 std::string_view extension = {}) const;
 
     IPlatform& platform;
     std::filesystem::path folder;

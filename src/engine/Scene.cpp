@@ -33,7 +33,8 @@ bool Component::IsDestroyRequested() const {
 }
 
 bool Component::IsActiveAndEnabled() const {
-    return enabled && !destroyRequested && object && object->ActiveInHierarchy() && !object->IsDestroyRequested();
+    return enabled && !destroyRequested && object && object->ActiveInHierarchy() &&
+           !object->IsDestroyRequested();
 }
 
 void Component::SetEnabled(bool value) {
@@ -54,7 +55,8 @@ RoutineHandle Component::StartRoutine(EngineRoutine routine) {
         EngineLog::Warning("A routine could not start: " + Object().Name() + " is inactive");
         return {};
     }
-    return Object().GetScene().GetEngine().Routines().Start(Object().activeLiveness.Watch(), std::move(routine));
+    return Object().GetScene().GetEngine().Routines().Start(Object().activeLiveness.Watch(),
+                                                            std::move(routine));
 }
 
 void Component::StopRoutine(RoutineHandle handle) {
@@ -250,7 +252,8 @@ EngineObject& Scene::CreateObject(std::string name, EngineObject* parent, bool a
     } else {
         roots.push_back(&o);
     }
-    o.activeInHierarchy = active && (!o.parent || o.parent->activeInHierarchy) && !(o.parent && o.parent->destroyRequested);
+    o.activeInHierarchy =
+        active && (!o.parent || o.parent->activeInHierarchy) && !(o.parent && o.parent->destroyRequested);
     if (!o.activeInHierarchy) o.activeLiveness.Kill();
     if (o.parent && o.parent->destroyRequested) o.RequestDestroy();
     return o;

@@ -66,7 +66,8 @@ private:
     friend class Engine;
     friend class EngineObject;
     static bool Listed(const EngineObject& o, bool includeInactive) {
-        return o.IsAlive() && !o.IsDestroyRequested() && !o.IsHidden() && (includeInactive || o.ActiveInHierarchy());
+        return o.IsAlive() && !o.IsDestroyRequested() && !o.IsHidden() &&
+               (includeInactive || o.ActiveInHierarchy());
     }
     void UpdateAll();
     void CollectDestroyed();

@@ -14,7 +14,9 @@ struct ScreenMetrics {
     Rect safeArea{0, 0, 1080, 1920};
     float dpi = 160;
 
-    float Aspect() const { return height != 0 ? static_cast<float>(width) / static_cast<float>(height) : 0.0f; }
+    float Aspect() const {
+        return height != 0 ? static_cast<float>(width) / static_cast<float>(height) : 0.0f;
+    }
     ScreenOrientation Orientation() const {
         return height >= width ? ScreenOrientation::Portrait : ScreenOrientation::Landscape;
     }

@@ -71,37 +71,49 @@ TEST(LayoutTest, AnchorsPivotsAndOffsets) {
         Rect expected;  // screen pixels
     };
     const std::vector<Case> cases = {
-        {"centred", [](Fixture&, RectTransform& t) {
+        {"centred",
+         [](Fixture&, RectTransform& t) {
              t.sizeDelta = {100, 50};
              t.anchoredPosition = {10, 20};
-         }, {460, 995, 100, 50}},
-        {"stretched with offsets", [](Fixture&, RectTransform& t) {
+         },
+         {460, 995, 100, 50}},
+        {"stretched with offsets",
+         [](Fixture&, RectTransform& t) {
              t.anchorMin = {0, 0};
              t.anchorMax = {1, 1};
              t.SetOffsets({10, 20}, {-30, -40});
-         }, {10, 20, 960, 1940}},
-        {"top-left corner, pivot top-left", [](Fixture&, RectTransform& t) {
+         },
+         {10, 20, 960, 1940}},
+        {"top-left corner, pivot top-left",
+         [](Fixture&, RectTransform& t) {
              t.anchorMin = t.anchorMax = t.pivot = {0, 1};
              t.anchoredPosition = {5, -5};
              t.sizeDelta = {200, 100};
-         }, {5, 1895, 200, 100}},
-        {"under a parent scaled by half", [](Fixture& f, RectTransform& t) {
+         },
+         {5, 1895, 200, 100}},
+        {"under a parent scaled by half",
+         [](Fixture& f, RectTransform& t) {
              EngineObject& p = f.scene.CreateObject("p", &f.canvas);
              p.Transform().sizeDelta = {400, 400};
              p.Transform().localScale = {0.5f, 0.5f, 1};
              t.Object().SetParent(&p, false);
              t.Stretch();
-         }, {400, 900, 200, 200}},
-        {"canvas scaled by two", [](Fixture& f, RectTransform& t) {
+         },
+         {400, 900, 200, 200}},
+        {"canvas scaled by two",
+         [](Fixture& f, RectTransform& t) {
              f.canvas.GetComponent<Canvas>()->scaleFactor = 2;
              t.sizeDelta = {100, 50};
-         }, {400, 950, 200, 100}},
-        {"size along one axis with stretched anchors", [](Fixture&, RectTransform& t) {
+         },
+         {400, 950, 200, 100}},
+        {"size along one axis with stretched anchors",
+         [](Fixture&, RectTransform& t) {
              t.anchorMin = {0, 0.5f};
              t.anchorMax = {1, 0.5f};
              t.SetSizeWithCurrentAnchors(0, 300);
              t.SetSizeWithCurrentAnchors(1, 40);
-         }, {350, 980, 300, 40}},
+         },
+         {350, 980, 300, 40}},
     };
     for (const auto& c : cases) {
         Fixture f;

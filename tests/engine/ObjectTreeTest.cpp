@@ -89,8 +89,8 @@ TEST(ObjectTreeTest, LifecycleOrder) {
              log.push_back("asked");
              e.Tick();
          },
-         {"p:Awake", "p:OnEnable", "c:Awake", "c:OnEnable", "p:Start", "c:Start", "p:Update", "c:Update", "destroy",
-          "asked", "p:OnDisable", "c:OnDisable", "p:OnDestroy", "c:OnDestroy"}},
+         {"p:Awake", "p:OnEnable", "c:Awake", "c:OnEnable", "p:Start", "c:Start", "p:Update", "c:Update",
+          "destroy", "asked", "p:OnDisable", "c:OnDisable", "p:OnDestroy", "c:OnDestroy"}},
         {"destroying a never-activated object runs no hook",
          [](Scene& s, Engine& e, Log& log) {
              EngineObject& o = s.CreateObject("a", nullptr, false);
@@ -107,7 +107,8 @@ TEST(ObjectTreeTest, LifecycleOrder) {
              s.Destroy(h);
              e.Tick();
          },
-         {"a:Awake", "a:OnEnable", "b:Awake", "b:OnEnable", "b:Start", "b:Update", "a:OnDisable", "a:OnDestroy"}},
+         {"a:Awake", "a:OnEnable", "b:Awake", "b:OnEnable", "b:Start", "b:Update", "a:OnDisable",
+          "a:OnDestroy"}},
     };
     for (const auto& c : cases) {
         Log log;  // outlives the session, whose end still runs hooks
@@ -148,11 +149,13 @@ TEST(ObjectTreeTest, SiblingMoves) {
         {"middle to 2", [](auto& k) { k[1]->SetSiblingIndex(2); }, "acbd"},
         {"beyond the end clamps", [](auto& k) { k[0]->SetSiblingIndex(99); }, "bcda"},
         {"negative clamps", [](auto& k) { k[2]->SetSiblingIndex(-5); }, "cabd"},
-        {"reparent to another parent and back appends", [](auto& k) {
+        {"reparent to another parent and back appends",
+         [](auto& k) {
              EngineObject& other = k[0]->GetScene().CreateObject("other");
              k[1]->SetParent(&other);
              k[1]->SetParent(k[0]->Parent());
-         }, "acdb"},
+         },
+         "acdb"},
     };
     for (const auto& c : cases) {
         HeadlessSession session;

@@ -111,7 +111,8 @@ public:
     }
     template <class T>
     T& InstantiateComponent(EngineObject* parent, bool instantiateInWorldSpace = false) {
-        return Lookup(ClassTypeOf<T>(), false)->template InstantiateComponent<T>(parent, instantiateInWorldSpace);
+        return Lookup(ClassTypeOf<T>(), false)
+            ->template InstantiateComponent<T>(parent, instantiateInWorldSpace);
     }
 
 private:

@@ -14,7 +14,9 @@ namespace oudiro {
 // The engine's own stored component types, under the names templates use.
 void RegisterEngineTypes(TypeRegistry& r) {
     r.Register<Component>("oudiro.Component");
-    r.Register<Canvas, Component>("oudiro.Canvas").Field("sortingOrder", &Canvas::sortingOrder).Field("scaleFactor", &Canvas::scaleFactor);
+    r.Register<Canvas, Component>("oudiro.Canvas")
+        .Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("scaleFactor", &Canvas::scaleFactor);
     r.Register<CanvasScaler, Component>("oudiro.CanvasScaler")
         .Field("uiScaleMode", &CanvasScaler::uiScaleMode)
         .Field("screenMatchMode", &CanvasScaler::screenMatchMode)
@@ -27,7 +29,9 @@ void RegisterEngineTypes(TypeRegistry& r) {
         .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
         .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
     r.Register<Mask, Component>("oudiro.Mask").Field("showMaskGraphic", &Mask::showMaskGraphic);
-    r.Register<Graphic, Component>("oudiro.Graphic").Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+    r.Register<Graphic, Component>("oudiro.Graphic")
+        .Field("color", &Graphic::color)
+        .Field("raycastTarget", &Graphic::raycastTarget);
     r.Register<Image, Graphic>("oudiro.Image")
         .Field("sprite", &Image::sprite)
         .Field("overrideSprite", &Image::overrideSprite)
@@ -40,7 +44,8 @@ void RegisterEngineTypes(TypeRegistry& r) {
         .Field("isRightToLeftText", &Text::isRightToLeftText)
         .Field("enableWordWrapping", &Text::enableWordWrapping)
         .Property<std::string>(
-            "text", [](const Text& t) { return t.GetText(); }, [](Text& t, std::string v) { t.SetText(std::move(v)); });
+            "text", [](const Text& t) { return t.GetText(); },
+            [](Text& t, std::string v) { t.SetText(std::move(v)); });
     r.Register<ParticleSystem, Graphic>("oudiro.ParticleSystem")
         .Field("startDelay", &ParticleSystem::startDelay)
         .Field("duration", &ParticleSystem::duration)
@@ -102,9 +107,11 @@ void RegisterEngineTypes(TypeRegistry& r) {
         .Field("loop", &AudioSource::loop)
         .Field("playOnAwake", &AudioSource::playOnAwake)
         .Property<float>(
-            "volume", [](const AudioSource& a) { return a.Volume(); }, [](AudioSource& a, float v) { a.SetVolume(v); });
+            "volume", [](const AudioSource& a) { return a.Volume(); },
+            [](AudioSource& a, float v) { a.SetVolume(v); });
     r.Register<AssetCache, Component>("oudiro.AssetCache").Field("assets", &AssetCache::assets);
-    r.Register<PreCacheTemplates, Component>("oudiro.PreCacheTemplates").Field("components", &PreCacheTemplates::components);
+    r.Register<PreCacheTemplates, Component>("oudiro.PreCacheTemplates")
+        .Field("components", &PreCacheTemplates::components);
 }
 
 }  // namespace oudiro

@@ -110,8 +110,8 @@ struct FieldCodec<Color> {
     static void Read(Color& c, const nlohmann::json& j, ReadContext&) {
         if (j.is_string()) {
             if (auto p = Color::Parse(j.get<std::string>())) c = *p;
-        } else if (j.is_array() && j.size() == 4 && j[0].is_number() && j[1].is_number() && j[2].is_number() &&
-                   j[3].is_number()) {
+        } else if (j.is_array() && j.size() == 4 && j[0].is_number() && j[1].is_number() &&
+                   j[2].is_number() && j[3].is_number()) {
             c = {j[0], j[1], j[2], j[3]};
         }
     }
@@ -122,24 +122,34 @@ struct FieldCodec<const Sprite*> {
     static nlohmann::json Write(const Sprite* s, WriteContext&) {
         return s ? nlohmann::json(s->resourceName) : nlohmann::json();
     }
-    static void Read(const Sprite*& s, const nlohmann::json& j, ReadContext& ctx) { s = ResolveSprite(j, ctx); }
+    static void Read(const Sprite*& s, const nlohmann::json& j, ReadContext& ctx) {
+        s = ResolveSprite(j, ctx);
+    }
 };
 
 template <>
 struct FieldCodec<const AudioClip*> {
-    static nlohmann::json Write(const AudioClip* c, WriteContext&) { return c ? nlohmann::json(c->name) : nlohmann::json(); }
-    static void Read(const AudioClip*& c, const nlohmann::json& j, ReadContext& ctx) { c = ResolveClip(j, ctx); }
+    static nlohmann::json Write(const AudioClip* c, WriteContext&) {
+        return c ? nlohmann::json(c->name) : nlohmann::json();
+    }
+    static void Read(const AudioClip*& c, const nlohmann::json& j, ReadContext& ctx) {
+        c = ResolveClip(j, ctx);
+    }
 };
 
 template <>
 struct FieldCodec<WeakRef<EngineObject>> {
-    static nlohmann::json Write(const WeakRef<EngineObject>& v, WriteContext& w) { return WriteObjectRef(v.Get(), w); }
+    static nlohmann::json Write(const WeakRef<EngineObject>& v, WriteContext& w) {
+        return WriteObjectRef(v.Get(), w);
+    }
     static void Read(WeakRef<EngineObject>& v, const nlohmann::json& j, ReadContext& ctx);
 };
 
 template <class T>
 struct FieldCodec<WeakRef<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
-    static nlohmann::json Write(const WeakRef<T>& v, WriteContext& w) { return WriteComponentRef(v.Get(), w); }
+    static nlohmann::json Write(const WeakRef<T>& v, WriteContext& w) {
+        return WriteComponentRef(v.Get(), w);
+    }
     static void Read(WeakRef<T>& v, const nlohmann::json& j, ReadContext& ctx) {
         if (j.is_null()) {
             v = {};

@@ -56,7 +56,8 @@ public:
     bool ContainsKey(const K& key) const { return index.contains(key); }
     // Throws std::invalid_argument for a key already present, changing nothing.
     void Add(const K& key, V value) {
-        if (index.contains(key)) throw std::invalid_argument("An item with the same key has already been added.");
+        if (index.contains(key))
+            throw std::invalid_argument("An item with the same key has already been added.");
         Put(key, std::move(value));
         isDirty = true;
     }
@@ -158,7 +159,8 @@ struct FieldCodec<SerializedDictionary<K, V>> {
         if (j.contains("keys")) FieldCodec<std::vector<K>>::Read(keys, j["keys"], ctx);
         if (j.contains("values")) FieldCodec<std::vector<V>>::Read(values, j["values"], ctx);
         auto* dict = &d;
-        auto shared = std::make_shared<std::pair<std::vector<K>, std::vector<V>>>(std::move(keys), std::move(values));
+        auto shared =
+            std::make_shared<std::pair<std::vector<K>, std::vector<V>>>(std::move(keys), std::move(values));
         // Values may be references: the map is filled once they are settled.
         ctx.fixups.push_back([dict, shared] {
             dict->SetStoredArrays(shared->first, shared->second);

@@ -115,7 +115,8 @@ EngineObject* ReadNode(const json& j, EngineObject* parent, ReadContext& ctx, bo
         o->SetName(source->Name());
         o->SetActive(isRoot ? false : active);
     } else {
-        std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "Object";
+        std::string name =
+            j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "Object";
         o = &ctx.scene->CreateObject(std::move(name), parent, isRoot ? false : active);
     }
     if (j.contains("name") && j["name"].is_string()) o->SetName(j["name"].get<std::string>());
@@ -216,7 +217,8 @@ EngineObject* TemplateLibrary::Load(std::string_view path) {
     return root;
 }
 
-EngineObject* TemplateLibrary::Instantiate(std::string_view path, EngineObject* parent, bool worldPositionStays) {
+EngineObject* TemplateLibrary::Instantiate(std::string_view path, EngineObject* parent,
+                                           bool worldPositionStays) {
     EngineObject* t = Load(path);
     return t ? &oudiro::Instantiate(*t, parent, worldPositionStays) : nullptr;
 }
@@ -236,14 +238,14 @@ EngineObject* ResolveObjectRef(const json& j, ReadContext& ctx) {
         }
         if (r->is_array()) {
             for (const json& i : *r) {
-                if (!i.is_number_unsigned() || !at) return nullptr;
+                if (!i.is_number_integer() || i.get<long long>() < 0 || !at) return nullptr;
                 at = at->GetChild(i.get<std::size_t>());
             }
             return at;
         }
         return nullptr;
     }
-    if (auto id = j.find("object"); id != j.end() && id->is_number_unsigned())
+    if (auto id = j.find("object"); id != j.end() && id->is_number_integer() && id->get<long long>() >= 0)
         return ctx.scene ? ctx.scene->FindById(id->get<std::uint64_t>()) : nullptr;
     if (auto t = j.find("template"); t != j.end() && t->is_string() && ctx.templates)
         return ctx.templates->Load(t->get<std::string>());
@@ -257,7 +259,8 @@ Component* ResolveComponentRef(const json& j, ReadContext& ctx, const TypeInfo* 
     if (auto tj = j.find("type"); tj != j.end() && tj->is_string())
         if (const TypeInfo* named = FindType(tj->get<std::string>())) t = named;
     std::size_t index = 0;
-    if (auto ij = j.find("index"); ij != j.end() && ij->is_number_unsigned()) index = ij->get<std::size_t>();
+    if (auto ij = j.find("index"); ij != j.end() && ij->is_number_integer() && ij->get<long long>() >= 0)
+        index = ij->get<std::size_t>();
     auto& reg = TypeRegistry::Instance();
     for (const auto& c : o->Components()) {
         const TypeInfo* ct = reg.RuntimeTypeOf(*c);

@@ -30,12 +30,14 @@ nlohmann::json WriteTemplate(const EngineObject& root);
 // Builds the tree under `parent` with every object asleep, settles the references, then gives
 // the root its active flag (which wakes the tree when active). Null when the JSON is not a
 // template.
-EngineObject* ReadTemplate(const nlohmann::json& j, Engine& engine, EngineObject* parent, const std::string& source);
+EngineObject* ReadTemplate(const nlohmann::json& j, Engine& engine, EngineObject* parent,
+                           const std::string& source);
 
 // A copy of an object with its whole subtree under `parent`, named with "(Clone)". The copy keeps
 // its local placement under the new parent, or with `worldPositionStays` its world placement.
 // References inside the subtree point into the copy; others stay.
-EngineObject& Instantiate(const EngineObject& original, EngineObject* parent = nullptr, bool worldPositionStays = false);
+EngineObject& Instantiate(const EngineObject& original, EngineObject* parent = nullptr,
+                          bool worldPositionStays = false);
 template <class T>
 T& Instantiate(const T& component, EngineObject* parent = nullptr, bool worldPositionStays = false) {
     const EngineObject& original = component.Object();
@@ -56,7 +58,8 @@ public:
     // The template's root object, or null (warned) when the file is missing or not a template.
     EngineObject* Load(std::string_view path);
     // A live copy of the template under `parent`, or null.
-    EngineObject* Instantiate(std::string_view path, EngineObject* parent = nullptr, bool worldPositionStays = false);
+    EngineObject* Instantiate(std::string_view path, EngineObject* parent = nullptr,
+                              bool worldPositionStays = false);
     // The hidden, inactive object templates are kept under.
     EngineObject& Holder();
 

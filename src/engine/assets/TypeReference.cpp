@@ -24,7 +24,8 @@ const TypeInfo* Lookup(const std::string& classRef) {
 }  // namespace
 
 void TypeReference::SetType(const TypeInfo* value) {
-    if (value && !value->isClass) throw std::invalid_argument("'" + value->fullName + "' is not a class type.");
+    if (value && !value->isClass)
+        throw std::invalid_argument("'" + value->fullName + "' is not a class type.");
     type = value;
     classRef = GetClassRef(value);
 }

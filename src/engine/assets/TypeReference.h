@@ -32,7 +32,9 @@ public:
     static TypeReference FromStored(std::string classRef);
 
     std::string ToString() const;
-    friend bool operator==(const TypeReference& a, const TypeReference& b) { return a.classRef == b.classRef; }
+    friend bool operator==(const TypeReference& a, const TypeReference& b) {
+        return a.classRef == b.classRef;
+    }
 
     void OnBeforeStore() {}
     // Resolves the text through the process-wide cache; an unknown class warns

@@ -49,7 +49,8 @@ class TypeBuilder;
 // component to its run-time type. Engine types are registered when it is first used; other
 // libraries register theirs at start-up:
 //
-//   TypeRegistry::Instance().Register<Popup, View>("Loomwork.Popup").Field("closeOnBack", &Popup::closeOnBack);
+//   TypeRegistry::Instance().Register<Popup, View>("Loomwork.Popup").Field("closeOnBack",
+//   &Popup::closeOnBack);
 class TypeRegistry {
 public:
     static TypeRegistry& Instance();
@@ -98,14 +99,13 @@ public:
     template <class C, class V>
     TypeBuilder& Field(std::string name, V C::*member) {
         static_assert(std::is_base_of_v<C, T>);
-        info.fields.push_back(
-            {std::move(name),
-             [member](const Component& c, WriteContext& w) {
-                 return FieldCodec<V>::Write(static_cast<const T&>(c).*member, w);
-             },
-             [member](Component& c, const nlohmann::json& j, ReadContext& r) {
-                 FieldCodec<V>::Read(static_cast<T&>(c).*member, j, r);
-             }});
+        info.fields.push_back({std::move(name),
+                               [member](const Component& c, WriteContext& w) {
+                                   return FieldCodec<V>::Write(static_cast<const T&>(c).*member, w);
+                               },
+                               [member](Component& c, const nlohmann::json& j, ReadContext& r) {
+                                   FieldCodec<V>::Read(static_cast<T&>(c).*member, j, r);
+                               }});
         return *this;
     }
     template <class V>

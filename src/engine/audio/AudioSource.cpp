@@ -102,9 +102,15 @@ void AudioSource::GetSpectrumData(std::span<float> out, int, FFTWindow window) c
         const double x = static_cast<double>(i) / static_cast<double>(n - 1);
         double w = 1;
         switch (window) {
-            case FFTWindow::Rectangular: w = 1; break;
-            case FFTWindow::Hamming: w = 0.54 - 0.46 * std::cos(2 * pi * x); break;
-            case FFTWindow::Blackman: w = 0.42 - 0.5 * std::cos(2 * pi * x) + 0.08 * std::cos(4 * pi * x); break;
+            case FFTWindow::Rectangular:
+                w = 1;
+                break;
+            case FFTWindow::Hamming:
+                w = 0.54 - 0.46 * std::cos(2 * pi * x);
+                break;
+            case FFTWindow::Blackman:
+                w = 0.42 - 0.5 * std::cos(2 * pi * x) + 0.08 * std::cos(4 * pi * x);
+                break;
             case FFTWindow::BlackmanHarris:
                 w = 0.35875 - 0.48829 * std::cos(2 * pi * x) + 0.14128 * std::cos(4 * pi * x) -
                     0.01168 * std::cos(6 * pi * x);

@@ -123,7 +123,8 @@ Sequence& Sequence::Insert(float time, const Tween& t) {
     Nest(t);
     core->items.push_back({std::max(0.0f, time), t.Core(), nullptr, false});
     core->duration = std::max(core->duration, time + t.Core()->Total());
-    std::stable_sort(core->items.begin(), core->items.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
+    std::stable_sort(core->items.begin(), core->items.end(),
+                     [](const auto& a, const auto& b) { return a.at < b.at; });
     return *this;
 }
 Sequence& Sequence::Append(const Tween& t) {
@@ -133,7 +134,8 @@ Sequence& Sequence::InsertCallback(float time, std::function<void()> f) {
     if (!core || core->begun) return *this;
     core->items.push_back({std::max(0.0f, time), nullptr, std::move(f), false});
     core->duration = std::max(core->duration, time);
-    std::stable_sort(core->items.begin(), core->items.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
+    std::stable_sort(core->items.begin(), core->items.end(),
+                     [](const auto& a, const auto& b) { return a.at < b.at; });
     return *this;
 }
 Sequence& Sequence::AppendCallback(std::function<void()> f) {

@@ -25,7 +25,8 @@ Tween FloatTween(std::function<float()> get, std::function<void(float)> set, flo
     return Start(std::move(core), duration);
 }
 
-Tween VectorTween(std::function<Vector2()> get, std::function<void(Vector2)> set, Vector2 end, float duration) {
+Tween VectorTween(std::function<Vector2()> get, std::function<void(Vector2)> set, Vector2 end,
+                  float duration) {
     auto core = std::make_shared<detail::TweenCore>();
     auto start = std::make_shared<Vector2>();
     core->begin = [get, start] { *start = get(); };
@@ -36,11 +37,13 @@ Tween VectorTween(std::function<Vector2()> get, std::function<void(Vector2)> set
 
 }  // namespace
 
-Tween Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration) {
+Tween Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float end,
+                 float duration) {
     return FloatTween(std::move(getter), std::move(setter), end, duration);
 }
 
-Tween Tweens::To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 end, float duration) {
+Tween Tweens::To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 end,
+                 float duration) {
     return VectorTween(std::move(getter), std::move(setter), end, duration);
 }
 
@@ -58,20 +61,22 @@ Tween Tweens::Fade(Graphic& g, float alpha, float duration) {
 
 Tween Tweens::AnchorPos(RectTransform& rt, Vector2 position, float duration) {
     RectTransform* p = &rt;
-    return VectorTween([p] { return p->anchoredPosition; }, [p](Vector2 v) { p->anchoredPosition = v; }, position,
-                       duration)
+    return VectorTween([p] { return p->anchoredPosition; }, [p](Vector2 v) { p->anchoredPosition = v; },
+                       position, duration)
         .SetTarget(rt.Object().Watch());
 }
 
 Tween Tweens::AnchorPosX(RectTransform& rt, float x, float duration) {
     RectTransform* p = &rt;
-    return FloatTween([p] { return p->anchoredPosition.x; }, [p](float v) { p->anchoredPosition.x = v; }, x, duration)
+    return FloatTween([p] { return p->anchoredPosition.x; }, [p](float v) { p->anchoredPosition.x = v; }, x,
+                      duration)
         .SetTarget(rt.Object().Watch());
 }
 
 Tween Tweens::AnchorPosY(RectTransform& rt, float y, float duration) {
     RectTransform* p = &rt;
-    return FloatTween([p] { return p->anchoredPosition.y; }, [p](float v) { p->anchoredPosition.y = v; }, y, duration)
+    return FloatTween([p] { return p->anchoredPosition.y; }, [p](float v) { p->anchoredPosition.y = v; }, y,
+                      duration)
         .SetTarget(rt.Object().Watch());
 }
 

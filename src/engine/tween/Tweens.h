@@ -15,7 +15,8 @@ class RectTransform;
 // Makes tweens on the running engine's tween runner. Each shortcut takes its target's start
 // value when the tween begins and dies with the target's object.
 struct Tweens {
-    static Tween To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration);
+    static Tween To(std::function<float()> getter, std::function<void(float)> setter, float end,
+                    float duration);
     static Tween To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 end,
                     float duration);
     static Tween Fade(CanvasGroup& group, float alpha, float duration);

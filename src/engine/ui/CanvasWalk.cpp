@@ -11,7 +11,8 @@ namespace oudiro {
 
 namespace {
 
-void Walk(EngineObject& o, CanvasWalkState state, const std::function<void(Graphic&, const CanvasWalkState&)>& visit) {
+void Walk(EngineObject& o, CanvasWalkState state,
+          const std::function<void(Graphic&, const CanvasWalkState&)>& visit) {
     if (!o.ActiveInHierarchy() || o.IsDestroyRequested()) return;
     for (const auto& c : o.Components()) {
         auto* g = dynamic_cast<CanvasGroup*>(c.get());

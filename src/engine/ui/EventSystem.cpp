@@ -77,9 +77,12 @@ void EventSystem::Process(Scene& scene, const std::vector<InputEvent>& events) {
                 data.delta = {};
                 Graphic* hit = Raycast(scene, e.position);
                 EngineObject* at = hit ? &hit->Object() : nullptr;
-                if ((press.pressHandler = FindHandler<IPointerDownHandler>(at))) press.pressWatch = press.pressHandler->Watch();
-                if ((press.clickHandler = FindHandler<IPointerClickHandler>(at))) press.clickWatch = press.clickHandler->Watch();
-                if ((press.dragHandler = FindHandler<IDragHandler>(at))) press.dragWatch = press.dragHandler->Watch();
+                if ((press.pressHandler = FindHandler<IPointerDownHandler>(at)))
+                    press.pressWatch = press.pressHandler->Watch();
+                if ((press.clickHandler = FindHandler<IPointerClickHandler>(at)))
+                    press.clickWatch = press.clickHandler->Watch();
+                if ((press.dragHandler = FindHandler<IDragHandler>(at)))
+                    press.dragWatch = press.dragHandler->Watch();
                 Send<IPointerDownHandler>(press.pressHandler, press.pressWatch, data,
                                           [](auto& h, const auto& d) { h.OnPointerDown(d); });
                 break;
@@ -108,10 +111,12 @@ void EventSystem::Process(Scene& scene, const std::vector<InputEvent>& events) {
                 EngineObject* at = hit ? &hit->Object() : nullptr;
                 if (ended.dragging) {
                     if (EngineObject* drop = FindHandler<IDropHandler>(at))
-                        Send<IDropHandler>(drop, drop->Watch(), data, [](auto& h, const auto& d) { h.OnDrop(d); });
+                        Send<IDropHandler>(drop, drop->Watch(), data,
+                                           [](auto& h, const auto& d) { h.OnDrop(d); });
                     Send<IEndDragHandler>(ended.dragHandler, ended.dragWatch, data,
                                           [](auto& h, const auto& d) { h.OnEndDrag(d); });
-                } else if (ended.clickHandler && FindHandler<IPointerClickHandler>(at) == ended.clickHandler) {
+                } else if (ended.clickHandler &&
+                           FindHandler<IPointerClickHandler>(at) == ended.clickHandler) {
                     Send<IPointerClickHandler>(ended.clickHandler, ended.clickWatch, data,
                                                [](auto& h, const auto& d) { h.OnPointerClick(d); });
                 }

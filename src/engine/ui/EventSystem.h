@@ -15,9 +15,9 @@ class Scene;
 
 struct PointerEventData {
     int pointerId = 0;
-    Vector2 position{};       // screen pixels
-    Vector2 pressPosition{};  // where the press began
-    Vector2 delta{};          // since the previous pointer event
+    Vector2 position{};              // screen pixels
+    Vector2 pressPosition{};         // where the press began
+    Vector2 delta{};                 // since the previous pointer event
     EngineObject* target = nullptr;  // the object the handler sits on
 };
 

@@ -14,7 +14,8 @@ Color Gradient::Evaluate(float t) const {
     for (std::size_t i = 1; i < keys.size(); ++i) {
         if (t <= keys[i].first) {
             const float span = keys[i].first - keys[i - 1].first;
-            return Color::Lerp(keys[i - 1].second, keys[i].second, span > 0 ? (t - keys[i - 1].first) / span : 1);
+            return Color::Lerp(keys[i - 1].second, keys[i].second,
+                               span > 0 ? (t - keys[i - 1].first) / span : 1);
         }
     }
     return keys.back().second;
