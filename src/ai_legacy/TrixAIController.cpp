@@ -612,101 +612,116 @@ int32_t TrixAIController::getNumNonCutters(const Eat* eat, const TrixPlayer& pla
     return (3 - static_cast<int32_t>(eat->cards.size())) - getNumCutters(eat, player);
 }
 
+namespace {
+
+using CardWeights = TrixAIController::CardWeights;
+
+void RemoveWeight(CardWeights& weights, const Card& card) {
+    weights.erase(
+        std::remove_if(weights.begin(), weights.end(), [&](const auto& w) { return w.first == card; }),
+        weights.end());
+}
+
+bool IsWeighted(const CardWeights& weights, const Card& card) {
+    return std::any_of(weights.begin(), weights.end(), [&](const auto& w) { return w.first == card; });
+}
+
+}  // namespace
+
 std::optional<Card> TrixAIController::getNonTrixCard(const TrixPlayer& player, const Game_Trix& game) const {
     CardWeights weights = getCardsWeight(player, game);
     if (weights.empty()) return std::nullopt;
     const SuitCounts availability = getNumUnseesSuits(player);
     const SuitCounts priority = getSuitPriority(player, game);
-    const TrixOptions& options = game.options;
     const Eat& eat = game.currentEat();
-    const size_t inTrick = eat.cards.size();
-    const bool leading = inTrick == 0;
-    const CardSuit led = eat.eatSuit;
+    const bool leading = eat.cards.empty();
+    if (leading && !KeepLeadsOthersCanFollow(weights, availability)) return weights.front().first;
+
+    const bool middleSeat = eat.cards.size() == 1 || eat.cards.size() == 2;
+    const bool followsSuit = middleSeat && std::any_of(weights.begin(), weights.end(), [&](const auto& w) {
+                                 return w.first.Suit == eat.eatSuit;
+                             });
+    if (followsSuit) KeepPenaltyGuards(weights, player, game);
+    if (leading || followsSuit) DropScoringCardsWithLowerOut(weights, player, game);
+    return LightestWeight(weights, leading, eat.eatSuit, availability, priority, PlaysHigh(player, game));
+}
+
+bool TrixAIController::KeepLeadsOthersCanFollow(CardWeights& weights, const SuitCounts& availability) {
+    auto followable = [&](const auto& w) { return availability[w.first.Suit] != 0; };
+    if (std::none_of(weights.begin(), weights.end(), followable)) return false;
+    weights.erase(
+        std::remove_if(weights.begin(), weights.end(), [&](const auto& w) { return !followable(w); }),
+        weights.end());
+    return true;
+}
+
+void TrixAIController::KeepPenaltyGuards(CardWeights& weights, const TrixPlayer& player,
+                                         const Game_Trix& game) const {
     const bool hasKing = game.HasDomain(Domains::King);
     const bool hasQueens = game.HasDomain(Domains::Queens);
-
-    auto remove = [&](const Card& card) {
-        weights.erase(
-            std::remove_if(weights.begin(), weights.end(), [&](const auto& w) { return w.first == card; }),
-            weights.end());
-    };
-    auto weighted = [&](const Card& card) {
-        return std::any_of(weights.begin(), weights.end(), [&](const auto& w) { return w.first == card; });
-    };
-
-    // Leading: a suit nobody else holds wins every trick it leads.
-    if (leading) {
-        auto safe = [&](const auto& w) { return availability[w.first.Suit] != 0; };
-        if (std::none_of(weights.begin(), weights.end(), safe)) return weights.front().first;
-        weights.erase(std::remove_if(weights.begin(), weights.end(), [&](const auto& w) { return !safe(w); }),
-                      weights.end());
-    }
-
-    const bool middleSeat = inTrick == 1 || inTrick == 2;
-    const bool followsSuit = middleSeat && std::any_of(weights.begin(), weights.end(),
-                                                       [&](const auto& w) { return w.first.Suit == led; });
-
-    // Second or third seat: keep the guards of a penalty card that may still fall to someone else.
-    if (followsSuit && (hasKing || hasQueens)) {
-        const int32_t following = 3 - static_cast<int32_t>(inTrick);
-        const bool notAllCut = getNumCutters(&eat, player) != following;
-        if (led == CardSuit::Hearts && hasKing) {
-            if (hasQueens) {
-                if (!HoldsUnplayed(player, QueenOfHearts) && !HoldsUnplayed(player, KingOfHearts) &&
-                    weighted(AceOfHearts) && weights.size() > 1 &&
-                    (!isCardSeen(KingOfHearts, player, &game) || !isCardSeen(QueenOfHearts, player, &game)) &&
-                    notAllCut)
-                    remove(AceOfHearts);
-            } else if (!isCardSeen(KingOfHearts, player, &game) && weighted(AceOfHearts) &&
-                       weights.size() > 1 && notAllCut) {
-                remove(AceOfHearts);
-            }
-        } else if (hasQueens) {
-            const Card ace(CardRank::Ace, led), king(CardRank::King, led);
-            const bool hasGuard = weighted(ace) || weighted(king);
-            const bool onlyGuards = std::all_of(weights.begin(), weights.end(), [&](const auto& w) {
-                return w.first == ace || w.first == king;
-            });
-            if (hasGuard && !onlyGuards && !isCardSeen(Card(CardRank::Queen, led), player, &game) &&
-                notAllCut) {
-                remove(ace);
-                remove(king);
-            }
+    if (!hasKing && !hasQueens) return;
+    const Eat& eat = game.currentEat();
+    const CardSuit led = eat.eatSuit;
+    const int32_t following = 3 - static_cast<int32_t>(eat.cards.size());
+    const bool notAllCut = getNumCutters(&eat, player) != following;
+    if (led == CardSuit::Hearts && hasKing) {
+        if (hasQueens) {
+            if (!HoldsUnplayed(player, QueenOfHearts) && !HoldsUnplayed(player, KingOfHearts) &&
+                IsWeighted(weights, AceOfHearts) && weights.size() > 1 &&
+                (!isCardSeen(KingOfHearts, player, &game) || !isCardSeen(QueenOfHearts, player, &game)) &&
+                notAllCut)
+                RemoveWeight(weights, AceOfHearts);
+        } else if (!isCardSeen(KingOfHearts, player, &game) && IsWeighted(weights, AceOfHearts) &&
+                   weights.size() > 1 && notAllCut) {
+            RemoveWeight(weights, AceOfHearts);
+        }
+    } else if (hasQueens) {
+        const Card ace(CardRank::Ace, led), king(CardRank::King, led);
+        const bool hasGuard = IsWeighted(weights, ace) || IsWeighted(weights, king);
+        const bool onlyGuards = std::all_of(weights.begin(), weights.end(),
+                                            [&](const auto& w) { return w.first == ace || w.first == king; });
+        if (hasGuard && !onlyGuards && !isCardSeen(Card(CardRank::Queen, led), player, &game) && notAllCut) {
+            RemoveWeight(weights, ace);
+            RemoveWeight(weights, king);
         }
     }
+}
 
-    // Scoring cards that would hand points away while lower cards of their suit are still out.
-    if (leading || followsSuit) {
-        std::vector<Card> scoring;
-        for (const auto& [card, weight] : weights) {
-            const int32_t cs = getCardScore(card, options, game, player);
-            if (cs != 0 && cs != options.DiamondScore) scoring.push_back(card);
-        }
-        if (!scoring.empty() && scoring.size() != weights.size()) {
-            const int32_t nonCutters = getNumNonCutters(&eat, player);
-            std::vector<Card> drop;
-            for (const auto& [card, weight] : weights) {
-                if (weight >= 0 || !Has(scoring, card)) continue;
-                const CardRank rank = card.Rank;  // clang cannot capture a structured binding
-                const bool outranked = std::any_of(eat.cards.begin(), eat.cards.end(),
-                                                   [rank](const Card& c) { return c.Rank > rank; });
-                const int32_t below = getNumUnseenBelow(card, player);
-                const int32_t above = getNumUnseenAbove(card, player);
-                if (!outranked && below >= 1 && nonCutters < below + above) drop.push_back(card);
-            }
-            for (const Card& card : drop) remove(card);
-        }
+void TrixAIController::DropScoringCardsWithLowerOut(CardWeights& weights, const TrixPlayer& player,
+                                                    const Game_Trix& game) const {
+    const TrixOptions& options = game.options;
+    std::vector<Card> scoring;
+    for (const auto& [card, weight] : weights) {
+        const int32_t cs = getCardScore(card, options, game, player);
+        if (cs != 0 && cs != options.DiamondScore) scoring.push_back(card);
     }
+    if (scoring.empty() || scoring.size() == weights.size()) return;
+    const Eat& eat = game.currentEat();
+    const int32_t nonCutters = getNumNonCutters(&eat, player);
+    std::vector<Card> drop;
+    for (const auto& [card, weight] : weights) {
+        if (weight >= 0 || !Has(scoring, card)) continue;
+        const CardRank rank = card.Rank;  // clang cannot capture a structured binding
+        const bool outranked =
+            std::any_of(eat.cards.begin(), eat.cards.end(), [rank](const Card& c) { return c.Rank > rank; });
+        const int32_t below = getNumUnseenBelow(card, player);
+        const int32_t above = getNumUnseenAbove(card, player);
+        if (!outranked && below >= 1 && nonCutters < below + above) drop.push_back(card);
+    }
+    for (const Card& card : drop) RemoveWeight(weights, card);
+}
 
+bool TrixAIController::PlaysHigh(const TrixPlayer& player, const Game_Trix& game) const {
     const int32_t held = player.GetActualCardCount();
-    bool playHigh;
-    if (held < nonTrixPlayLowThresholdEndOfGame)
-        playHigh = false;
-    else if (game.HasDomain(Domains::Eats))
-        playHigh = options.cardsToDeal - held >= nonTrixPlayLowThresholdStartOfGame - 1;
-    else
-        playHigh = true;
+    if (held < nonTrixPlayLowThresholdEndOfGame) return false;
+    if (game.HasDomain(Domains::Eats))
+        return game.options.cardsToDeal - held >= nonTrixPlayLowThresholdStartOfGame - 1;
+    return true;
+}
 
+Card TrixAIController::LightestWeight(const CardWeights& weights, bool leading, CardSuit led,
+                                      const SuitCounts& availability, const SuitCounts& priority,
+                                      bool playHigh) {
     auto beats = [&](const Card& c, const Card& best) {
         if (leading) {
             if (priority[c.Suit] != priority[best.Suit]) return priority[c.Suit] < priority[best.Suit];

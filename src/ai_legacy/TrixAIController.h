@@ -148,6 +148,21 @@ private:
     static std::vector<Card> RunAbove(const Card& card, const CardBundle& cardsInHand);
     static std::vector<Card> RunBelow(const Card& card, const CardBundle& cardsInHand);
     static int32_t Reach(const Card& card, const CardBundle& cardsInHand, CardRank suitStarter);
+    // The steps of getNonTrixCard, each over the weights the one before left.
+    // Leading: keeps the cards of suits another seat may still hold; false, keeping all, when none is.
+    static bool KeepLeadsOthersCanFollow(CardWeights& weights, const SuitCounts& availability);
+    // Second or third seat following suit: keeps the guards of a penalty card that may still fall
+    // to someone else.
+    void KeepPenaltyGuards(CardWeights& weights, const TrixPlayer& player, const Game_Trix& game) const;
+    // Leading or following suit: drops scoring cards that would hand points away while lower cards
+    // of their suit are still out.
+    void DropScoringCardsWithLowerOut(CardWeights& weights, const TrixPlayer& player,
+                                      const Game_Trix& game) const;
+    // Whether equal weights go to the high card.
+    bool PlaysHigh(const TrixPlayer& player, const Game_Trix& game) const;
+    // The card of the lowest weight; ties by suit priority, then by rank. `weights` is not empty.
+    static Card LightestWeight(const CardWeights& weights, bool leading, CardSuit led,
+                               const SuitCounts& availability, const SuitCounts& priority, bool playHigh);
     // Whether a seat other than `player` holds the card unplayed.
     bool HeldByOther(const Card& card, const TrixPlayer& player) const;
     int32_t CountOthers(const TrixPlayer& player, CardSuit suit, int32_t minRank, int32_t maxRank) const;
