@@ -10,26 +10,34 @@ using legacytest::Name;
 using legacytest::Table;
 using D = Domains;
 
-TEST(LegacyCardPlayTest, OnePlayableCardIsPlayedWithoutPricing) {
-    Table t;
-    t.Hands({"", "2H 9S TS", "", ""});
-    t.Contracts({D::Eats});
-    t.Trick(0, "5H");
-    EXPECT_EQ(t.Play(1), "2H");
-}
-
-TEST(LegacyCardPlayTest, NoPlayableCardIsAFailure) {
-    Table t;
-    t.Hands({"", "", "", ""});
-    t.Contracts({D::Eats});
-    EXPECT_THROW(t.ai.getAICard(t.Seat(0), t.game), std::logic_error);
-}
-
-TEST(LegacyCardPlayTest, LeadingOnlyInSuitsNobodyElseHoldsPlaysTheFirstCard) {
-    Table t;
-    t.Hands({"9C 2C KC", "2H 3H", "4S 5S", "6H 7S"});
-    t.Contracts({D::Eats});
-    EXPECT_EQ(t.Play(0), "9C");
+// The answers that need no pricing, in Eats.
+TEST(LegacyCardPlayTest, AnswersWithoutPricing) {
+    struct Row {
+        const char* name;
+        std::array<std::string, 4> hands;
+        const char* trick;     // led by seat 0, empty for none
+        int seat;              // to play
+        const char* expected;  // nullptr: the choice fails
+    };
+    const Row rows[] = {
+        {"one playable card is played without pricing", {"", "2H 9S TS", "", ""}, "5H", 1, "2H"},
+        {"no playable card is a failure", {"", "", "", ""}, "", 0, nullptr},
+        {"leading only in suits nobody else holds plays the first card",
+         {"9C 2C KC", "2H 3H", "4S 5S", "6H 7S"},
+         "",
+         0,
+         "9C"},
+    };
+    for (const Row& r : rows) {
+        Table t;
+        t.Hands(r.hands);
+        t.Contracts({D::Eats});
+        if (*r.trick != '\0') t.Trick(0, r.trick);
+        if (r.expected == nullptr)
+            EXPECT_THROW(t.ai.getAICard(t.Seat(r.seat), t.game), std::logic_error) << r.name;
+        else
+            EXPECT_EQ(t.Play(r.seat), r.expected) << r.name;
+    }
 }
 
 // The table of positions where a filter holds back a guard of a penalty card, with the
