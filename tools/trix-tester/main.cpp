@@ -4,8 +4,8 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -25,33 +25,54 @@ namespace {
 
 using namespace oudiro;
 
-// The rule managers of the rule-based players: the shared configuration's rule asset, loaded when
-// that kind is chosen. A refused asset ends the program before any game.
-std::shared_ptr<const TrixSharedConfig> sharedConfig;
+// The computer players of one kind, with the rule asset they read (only the rule-based kind has
+// one), or why they cannot be made.
+struct Players {
+    std::unique_ptr<IControllerFactory> factory;
+    std::shared_ptr<const TrixSharedConfig> config;
+    std::string error;
+};
 
-std::unique_ptr<IControllerFactory> MakeRulePlayers() {
+Players MakeRulePlayers() {
     TrixSharedConfig::LoadResult loaded = TrixSharedConfig::Load();
-    if (!loaded.config) {
-        std::cerr << "trix-tester: " << loaded.error << "\n";
-        std::exit(2);
-    }
-    sharedConfig = loaded.config;
-    return std::make_unique<AiControllerFactory>();
+    if (!loaded.config) return {nullptr, nullptr, loaded.error};
+    return {std::make_unique<AiControllerFactory>(), loaded.config, {}};
 }
 
 // The computer players the tester can seat; a new kind is one more line.
 struct PlayerKind {
     const char* name;
-    std::function<std::unique_ptr<IControllerFactory>()> make;
+    std::function<Players()> make;
     // Answers through the game-wide legacy player rather than per-seat controllers.
     bool legacy = false;
 };
 
 const PlayerKind playerKinds[] = {
-    {"stub", [] { return std::make_unique<StubControllerFactory>(); }},
-    {"legacy", [] { return std::make_unique<LegacyControllerFactory>(); }, true},
+    {"stub",
+     [] {
+         return Players{std::make_unique<StubControllerFactory>(), nullptr, {}};
+     }},
+    {"legacy",
+     [] {
+         return Players{std::make_unique<LegacyControllerFactory>(), nullptr, {}};
+     },
+     true},
     {"rule", MakeRulePlayers},
 };
+
+// A kind that cannot be made ends the program before any game.
+bool ReportRefused(const Players& players) {
+    if (players.factory) return false;
+    std::cerr << "trix-tester: " << players.error << "\n";
+    return true;
+}
+
+// The rule managers handed to every driver: those of the kinds that read a rule asset.
+AiSettings RuleManagers(std::initializer_list<const Players*> sides) {
+    for (const Players* side : sides)
+        if (side->config) return side->config->aiSettings;
+    return {};
+}
 
 const PlayerKind* FindPlayerKind(const std::string& name) {
     for (const auto& kind : playerKinds)
@@ -71,15 +92,17 @@ int RunDuplicate(const TrixTesterCommandLine& options) {
     const PlayerKind* kindB = FindPlayerKind(options.duplicate->second);
     if (!kindA) return ReportUnknownKind(options.duplicate->first, "--duplicate");
     if (!kindB) return ReportUnknownKind(options.duplicate->second, "--duplicate");
-    const std::unique_ptr<IControllerFactory> playersA = kindA->make();
-    const std::unique_ptr<IControllerFactory> playersB = kindB->make();
+    const Players playersA = kindA->make();
+    if (ReportRefused(playersA)) return 2;
+    const Players playersB = kindB->make();
+    if (ReportRefused(playersB)) return 2;
 
     TrixGameTesterSettings settings;
     settings.masterSeed = options.masterSeed;
     settings.options = options.GameOptions();
-    if (sharedConfig) settings.aiSettings = sharedConfig->aiSettings;
-    DuplicateMatch match(settings, {kindA->name, playersA.get(), kindA->legacy},
-                         {kindB->name, playersB.get(), kindB->legacy});
+    settings.aiSettings = RuleManagers({&playersA, &playersB});
+    DuplicateMatch match(settings, {kindA->name, playersA.factory.get(), kindA->legacy},
+                         {kindB->name, playersB.factory.get(), kindB->legacy});
     const DuplicateMatchResult result = match.Run(options.games);
     for (const auto& error : match.errors()) std::cerr << error << "\n";
     if (options.json) {
@@ -124,14 +147,15 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    const std::unique_ptr<IControllerFactory> players = kind->make();
+    const Players players = kind->make();
+    if (ReportRefused(players)) return 2;
     // The legacy player answers only in games whose options ask for it: the host override does.
     if (kind->legacy) TrixGameCore::forceLegacyAI = true;
     TrixGameTesterSettings settings;
     settings.masterSeed = options.masterSeed;
     settings.options = options.GameOptions();
-    if (sharedConfig) settings.aiSettings = sharedConfig->aiSettings;
-    TrixGameTester tester(settings, *players);
+    settings.aiSettings = RuleManagers({&players});
+    TrixGameTester tester(settings, *players.factory);
 
     const int32_t games = options.seed ? 1 : options.games;
     int32_t unfinished = 0;
