@@ -26,13 +26,13 @@ namespace {
 // Clears a "choosing" flag however the choice ends.
 class FlagScope {
 public:
-    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = false; }
+    explicit FlagScope(bool& flag) : flag(flag) { flag = true; }
+    ~FlagScope() { flag = false; }
     FlagScope(const FlagScope&) = delete;
     FlagScope& operator=(const FlagScope&) = delete;
 
 private:
-    bool& flag_;
+    bool& flag;
 };
 
 }  // namespace
@@ -52,7 +52,7 @@ AiController::AiController(TrixPlayer* thePlayer, TrixGameCore* theCore, int32_t
     declareManager = aiSettings.declareManager;
     RoundData->AddPlayer(thePlayer, theCore);
     teammateEnabled = theCore->options.isTeamGame;
-    gameWillStart_ = theCore->OnGameWillStart().Add([this] { OnGameWillStart(); });
+    gameWillStart = theCore->OnGameWillStart().Add([this] { OnGameWillStart(); });
 }
 
 Game_Trix& AiController::Game() const {

@@ -98,7 +98,7 @@ private:
     void ForgetAfterPlay();
     std::vector<TrixPlayer*> CorePlayers() const;
 
-    ScopedSubscription gameWillStart_;
+    ScopedSubscription gameWillStart;
 };
 
 }  // namespace oudiro

@@ -12,15 +12,15 @@ using Ai::CardConversion;
 void Round::AddPlayer(TrixPlayer*, TrixGameCore* core) {
     if (myCore != nullptr || core == nullptr) return;
     myCore = core;
-    subscriptions_.emplace_back(
+    subscriptions.emplace_back(
         core->OnPlayerDidPlay().Add([this](TrixPlayer* player, const Card& card, PlaySource source) {
             OnPlayerDidPlay(player, card, source);
         }));
-    subscriptions_.emplace_back(core->OnPlayerDidSelectDomains().Add(
+    subscriptions.emplace_back(core->OnPlayerDidSelectDomains().Add(
         [this](TrixPlayer* king, const std::vector<Domains>& domains, PlaySource source) {
             OnPlayerDidSelectDomains(king, domains, source);
         }));
-    subscriptions_.emplace_back(core->OnGattaDidEnd().Add([this](const Eat& eat) { OnGattaDidEnd(eat); }));
+    subscriptions.emplace_back(core->OnGattaDidEnd().Add([this](const Eat& eat) { OnGattaDidEnd(eat); }));
 }
 
 bool Round::DidPlayerPlay(const TrixPlayer* player) const {

@@ -54,7 +54,7 @@ public:
     void OnGattaDidEnd(const Eat& eat);
 
 private:
-    std::vector<ScopedSubscription> subscriptions_;
+    std::vector<ScopedSubscription> subscriptions;
 };
 
 }  // namespace oudiro

@@ -6,11 +6,11 @@
 namespace oudiro {
 
 LegacyControllerFactory::LegacyControllerFactory()
-    : ownedSeatFactory_(std::make_unique<StubControllerFactory>()), seatFactory_(*ownedSeatFactory_) {}
+    : ownedSeatFactory(std::make_unique<StubControllerFactory>()), seatFactory(*ownedSeatFactory) {}
 
 std::unique_ptr<Controller> LegacyControllerFactory::CreateController(TrixPlayer& player, TrixGameCore* core,
                                                                       int32_t smartLevel, Round* round) {
-    return seatFactory_.CreateController(player, core, smartLevel, round);
+    return seatFactory.CreateController(player, core, smartLevel, round);
 }
 
 std::unique_ptr<ILegacyAIController> LegacyControllerFactory::CreateLegacyController(
@@ -19,7 +19,7 @@ std::unique_ptr<ILegacyAIController> LegacyControllerFactory::CreateLegacyContro
 }
 
 std::shared_ptr<Round> LegacyControllerFactory::CreateRound(TrixGameCore& core) {
-    auto* rounds = dynamic_cast<IRoundFactory*>(&seatFactory_);
+    auto* rounds = dynamic_cast<IRoundFactory*>(&seatFactory);
     return rounds != nullptr ? rounds->CreateRound(core) : nullptr;
 }
 

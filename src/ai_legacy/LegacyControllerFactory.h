@@ -20,7 +20,7 @@ namespace oudiro {
 class LegacyControllerFactory : public IControllerFactory, public IRoundFactory {
 public:
     // `seatFactory` is not owned and must outlive this factory.
-    explicit LegacyControllerFactory(IControllerFactory& seatFactory) : seatFactory_(seatFactory) {}
+    explicit LegacyControllerFactory(IControllerFactory& seatFactory) : seatFactory(seatFactory) {}
     // Per-seat computer players from a StubControllerFactory of its own (for tools).
     LegacyControllerFactory();
 
@@ -33,8 +33,8 @@ public:
     std::shared_ptr<Round> CreateRound(TrixGameCore& core) override;
 
 private:
-    std::unique_ptr<IControllerFactory> ownedSeatFactory_;  // before seatFactory_, which may refer to it
-    IControllerFactory& seatFactory_;
+    std::unique_ptr<IControllerFactory> ownedSeatFactory;  // before seatFactory, which may refer to it
+    IControllerFactory& seatFactory;
 };
 
 }  // namespace oudiro

@@ -11,14 +11,14 @@
 namespace oudiro {
 
 void PairedScores::Add(double a, double b) {
-    ++count_;
-    const double n = count_;
-    meanA_ += (a - meanA_) / n;
-    meanB_ += (b - meanB_) / n;
+    ++count;
+    const double n = count;
+    meanA += (a - meanA) / n;
+    meanB += (b - meanB) / n;
     const double diff = b - a;
-    const double delta = diff - meanDiff_;
-    meanDiff_ += delta / n;
-    squaredDeviations_ += delta * (diff - meanDiff_);
+    const double delta = diff - meanDiff;
+    meanDiff += delta / n;
+    squaredDeviations += delta * (diff - meanDiff);
 }
 
 double PairedScores::TQuantile95(int32_t degreesOfFreedom) {
@@ -35,10 +35,10 @@ double PairedScores::TQuantile95(int32_t degreesOfFreedom) {
 }
 
 std::optional<std::array<double, 2>> PairedScores::Ci95() const {
-    if (count_ < 2) return std::nullopt;
-    const double standardError = std::sqrt(squaredDeviations_ / (count_ - 1) / count_);
-    const double half = TQuantile95(count_ - 1) * standardError;
-    return std::array<double, 2>{meanDiff_ - half, meanDiff_ + half};
+    if (count < 2) return std::nullopt;
+    const double standardError = std::sqrt(squaredDeviations / (count - 1) / count);
+    const double half = TQuantile95(count - 1) * standardError;
+    return std::array<double, 2>{meanDiff - half, meanDiff + half};
 }
 
 std::string DuplicateMatchResult::ToJson() const {
@@ -65,12 +65,12 @@ TrixGameTesterSettings DuplicateMatch::WithoutLegacyOverride(TrixGameTesterSetti
 }
 
 DuplicateMatch::DuplicateMatch(TrixGameTesterSettings settings, MatchSide a, MatchSide b)
-    : a_(a),
-      b_(b),
-      aOnEven_(a, b),
-      aOnOdd_(b, a),
-      evenTester_(WithoutLegacyOverride(settings), aOnEven_),
-      oddTester_(WithoutLegacyOverride(settings), aOnOdd_) {}
+    : sideA(a),
+      sideB(b),
+      aOnEven(a, b),
+      aOnOdd(b, a),
+      evenTester(WithoutLegacyOverride(settings), aOnEven),
+      oddTester(WithoutLegacyOverride(settings), aOnOdd) {}
 
 DuplicateMatch::SeedResult DuplicateMatch::PlaySeed(int32_t seed) {
     // A host override of the legacy switch would take every seat from the mixed seating.
@@ -83,10 +83,10 @@ DuplicateMatch::SeedResult DuplicateMatch::PlaySeed(int32_t seed) {
     int64_t pointsA = 0;
     int64_t pointsB = 0;
     for (int32_t seating = 0; seating < 2; ++seating) {
-        TrixGameTester& tester = seating == 0 ? evenTester_ : oddTester_;
+        TrixGameTester& tester = seating == 0 ? evenTester : oddTester;
         TrixGameRecord& game = result.games[static_cast<std::size_t>(seating)] = tester.RunGame(seed);
         for (const auto& error : tester.errors())
-            errors_.push_back("seed " + std::to_string(seed) + ": " + error);
+            seedErrors.push_back("seed " + std::to_string(seed) + ": " + error);
         result.finished = result.finished && game.finished;
         for (int32_t seat = 0; seat < 4; ++seat) {
             const bool sideA = (seat % 2 == 0) == (seating == 0);
@@ -102,16 +102,16 @@ DuplicateMatch::SeedResult DuplicateMatch::PlaySeed(int32_t seed) {
 
 DuplicateMatchResult DuplicateMatch::Run(int32_t seeds) {
     DuplicateMatchResult result;
-    result.a = a_.name;
-    result.b = b_.name;
-    const TrixOptions& options = evenTester_.settings().options;
+    result.a = sideA.name;
+    result.b = sideB.name;
+    const TrixOptions& options = evenTester.settings().options;
     result.style = TrixTesterCommandLine::StyleName(options.GetGameStyle());
     result.team = options.isTeamGame;
 
     PairedScores scores;
     const auto started = std::chrono::steady_clock::now();
     for (int32_t i = 0; i < seeds; ++i) {
-        const SeedResult seed = PlaySeed(evenTester_.NextRandomSeed());
+        const SeedResult seed = PlaySeed(evenTester.NextRandomSeed());
         if (!seed.finished) {
             ++result.unfinishedSeeds;
             continue;

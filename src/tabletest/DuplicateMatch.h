@@ -17,23 +17,23 @@ class PairedScores {
 public:
     void Add(double a, double b);
 
-    int32_t Count() const { return count_; }
-    double MeanA() const { return meanA_; }
-    double MeanB() const { return meanB_; }
+    int32_t Count() const { return count; }
+    double MeanA() const { return meanA; }
+    double MeanB() const { return meanB; }
     // Mean of b - a.
-    double MeanDiff() const { return meanDiff_; }
+    double MeanDiff() const { return meanDiff; }
     // Needs two pairs or more: one pair has no spread to bound.
     std::optional<std::array<double, 2>> Ci95() const;
     // The two-sided 95% quantile of Student's t with that many degrees of freedom (at least 1).
     static double TQuantile95(int32_t degreesOfFreedom);
 
 private:
-    int32_t count_ = 0;
-    double meanA_ = 0;
-    double meanB_ = 0;
+    int32_t count = 0;
+    double meanA = 0;
+    double meanB = 0;
     // Running mean and sum of squared deviations of the differences (Welford).
-    double meanDiff_ = 0;
-    double squaredDeviations_ = 0;
+    double meanDiff = 0;
+    double squaredDeviations = 0;
 };
 
 // What a duplicate match reports, one JSON line:
@@ -86,18 +86,18 @@ public:
     DuplicateMatchResult Run(int32_t seeds);
 
     // The driver's failure reports of every game so far, with the seed: "seed S: message".
-    const std::vector<std::string>& errors() const { return errors_; }
+    const std::vector<std::string>& errors() const { return seedErrors; }
 
 private:
     static TrixGameTesterSettings WithoutLegacyOverride(TrixGameTesterSettings settings);
 
-    MatchSide a_;
-    MatchSide b_;
-    SeatedControllerFactory aOnEven_;
-    SeatedControllerFactory aOnOdd_;
-    TrixGameTester evenTester_;
-    TrixGameTester oddTester_;
-    std::vector<std::string> errors_;
+    MatchSide sideA;
+    MatchSide sideB;
+    SeatedControllerFactory aOnEven;
+    SeatedControllerFactory aOnOdd;
+    TrixGameTester evenTester;
+    TrixGameTester oddTester;
+    std::vector<std::string> seedErrors;
 };
 
 }  // namespace oudiro

@@ -18,32 +18,32 @@ class LegacySeatController : public Controller {
 public:
     LegacySeatController(TrixPlayer* player, TrixGameCore* core, Round* round,
                          std::unique_ptr<ILegacyAIController> legacy)
-        : Controller(player, core, round), legacy_(std::move(legacy)) {}
+        : Controller(player, core, round), legacy(std::move(legacy)) {}
 
     void OnStartDealing(TrixPlayer*) override {}
     void OnPlayerDidSelectDomain(TrixPlayer*, const std::vector<Domains>&, PlaySource) override {}
     void OnPlayerDidPlay(TrixPlayer*, const Card&, PlaySource) override {}
     std::optional<Card> GetCard(TrixGameCore* trixGameCore) override {
-        return legacy_->getAICard(*player, trixGameCore);
+        return legacy->getAICard(*player, trixGameCore);
     }
     DeclareParams GetDeclare(const TrixOptions& options, TrixGameCore* trixGameCore) override {
-        return legacy_->getAIDeclare(*player, options, trixGameCore);
+        return legacy->getAIDeclare(*player, options, trixGameCore);
     }
     void GetDomain(DomainSelector& domSelector, const TrixOptions& options) override {
-        legacy_->getAIDomain(domSelector, *player, options);
+        legacy->getAIDomain(domSelector, *player, options);
     }
     void GetTeammate() override {}
     void OnRevealedTwos(const std::vector<TrixTwoHolder>&) override {}
 
 private:
-    std::unique_ptr<ILegacyAIController> legacy_;
+    std::unique_ptr<ILegacyAIController> legacy;
 };
 
 }  // namespace
 
 SeatedControllerFactory::SeatedControllerFactory(MatchSide evenSeats, MatchSide oddSeats)
-    : sides_{std::move(evenSeats), std::move(oddSeats)} {
-    for (const auto& side : sides_)
+    : sides{std::move(evenSeats), std::move(oddSeats)} {
+    for (const auto& side : sides)
         if (side.players == nullptr) throw std::invalid_argument("A match side needs its computer players");
 }
 
@@ -64,7 +64,7 @@ std::unique_ptr<ILegacyAIController> SeatedControllerFactory::CreateLegacyContro
 }
 
 std::shared_ptr<Round> SeatedControllerFactory::CreateRound(TrixGameCore& core) {
-    for (const auto& side : sides_)
+    for (const auto& side : sides)
         if (auto* rounds = dynamic_cast<IRoundFactory*>(side.players))
             if (auto round = rounds->CreateRound(core)) return round;
     return nullptr;

@@ -39,10 +39,10 @@ public:
         const std::vector<TrixPlayer*>& players) override;
     std::shared_ptr<Round> CreateRound(TrixGameCore& core) override;
 
-    const MatchSide& SideOfSeat(int32_t seat) const { return sides_[static_cast<std::size_t>(seat & 1)]; }
+    const MatchSide& SideOfSeat(int32_t seat) const { return sides[static_cast<std::size_t>(seat & 1)]; }
 
 private:
-    std::array<MatchSide, 2> sides_;
+    std::array<MatchSide, 2> sides;
 };
 
 }  // namespace oudiro

@@ -49,17 +49,17 @@ public:
     // Plays one game with that seed to its end (or until MaxFramesPerGame) and records it.
     TrixGameRecord RunGame(int32_t seed);
     // Plays the game of settings().gameSeed.
-    TrixGameRecord RunGame() { return RunGame(settings_.gameSeed); }
+    TrixGameRecord RunGame() { return RunGame(gameSettings.gameSeed); }
 
-    const TrixGameTesterSettings& settings() const { return settings_; }
+    const TrixGameTesterSettings& settings() const { return gameSettings; }
     // What the driver reported as failures in the last game, in order.
-    const std::vector<std::string>& errors() const { return errors_; }
+    const std::vector<std::string>& errors() const { return gameErrors; }
 
 private:
-    TrixGameTesterSettings settings_;
-    IControllerFactory& players_;
-    SeededRandom randomizer_;
-    std::vector<std::string> errors_;
+    TrixGameTesterSettings gameSettings;
+    IControllerFactory& players;
+    SeededRandom randomizer;
+    std::vector<std::string> gameErrors;
 };
 
 }  // namespace oudiro

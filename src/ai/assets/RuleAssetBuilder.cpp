@@ -15,36 +15,36 @@ const char* const CommentKey = "$comment";
 
 RuleAssetBuilder::RuleAssetBuilder(const RuleAssetRegistry& registry, std::string fileName,
                                    const RuleJson* nodesTable)
-    : registry_(registry), fileName_(std::move(fileName)), nodesTable_(nodesTable) {}
+    : registry(registry), fileName(std::move(fileName)), nodesTable(nodesTable) {}
 
 RuleAssetBuilder::PathScope::PathScope(RuleAssetBuilder& builder, std::string part, bool asIndex)
-    : builder_(builder), saved_(builder.path_) {
-    if (asIndex && !builder_.path_.empty())
-        builder_.path_.back() += "[" + part + "]";
+    : builder(builder), saved(builder.path) {
+    if (asIndex && !builder.path.empty())
+        builder.path.back() += "[" + part + "]";
     else
-        builder_.path_.push_back(std::move(part));
+        builder.path.push_back(std::move(part));
 }
 
 RuleAssetBuilder::PathScope::~PathScope() {
-    builder_.path_ = std::move(saved_);
+    builder.path = std::move(saved);
 }
 
 std::string RuleAssetBuilder::CurrentPath() const {
     std::string result;
-    for (const std::string& part : path_) result += (result.empty() ? "" : ".") + part;
+    for (const std::string& part : path) result += (result.empty() ? "" : ".") + part;
     return result;
 }
 
 void RuleAssetBuilder::Fail(const std::string& nodeName, const std::string& className,
                             const std::string& problem) const {
-    std::string message = fileName_ + ": node \"" + nodeName + "\"";
+    std::string message = fileName + ": node \"" + nodeName + "\"";
     if (!className.empty()) message += " (" + className + ")";
     throw RuleAssetError(message + ": " + problem, true);
 }
 
 std::string RuleAssetBuilder::ClassNameOf(const RuleNode* node) const {
-    auto it = classOf_.find(node);
-    return it == classOf_.end() ? std::string("node of unknown class") : it->second;
+    auto it = classOf.find(node);
+    return it == classOf.end() ? std::string("node of unknown class") : it->second;
 }
 
 std::shared_ptr<RuleNode> RuleAssetBuilder::BuildNode(const RuleJson& value) {
@@ -61,25 +61,25 @@ std::shared_ptr<RuleNode> RuleAssetBuilder::BuildNode(const RuleJson& value) {
 }
 
 std::shared_ptr<RuleNode> RuleAssetBuilder::BuildNodeById(const std::string& id) {
-    if (auto it = built_.find(id); it != built_.end()) return it->second;
+    if (auto it = built.find(id); it != built.end()) return it->second;
     const std::string here = CurrentPath();
-    if (nodesTable_ == nullptr || !nodesTable_->contains(id))
+    if (nodesTable == nullptr || !nodesTable->contains(id))
         Fail(here, "", "refers to \"" + id + "\", which is not in \"nodes\"");
-    if (building_.count(id) != 0) Fail(id, "", "contains itself through its references");
-    building_.insert(id);
-    std::vector<std::string> saved = std::move(path_);
-    path_ = {id};
+    if (building.count(id) != 0) Fail(id, "", "contains itself through its references");
+    building.insert(id);
+    std::vector<std::string> saved = std::move(path);
+    path = {id};
     std::shared_ptr<RuleNode> node;
     try {
-        node = BuildInline((*nodesTable_)[id], id);
+        node = BuildInline((*nodesTable)[id], id);
     } catch (...) {
-        path_ = std::move(saved);
-        building_.erase(id);
+        path = std::move(saved);
+        building.erase(id);
         throw;
     }
-    path_ = std::move(saved);
-    building_.erase(id);
-    built_[id] = node;
+    path = std::move(saved);
+    building.erase(id);
+    built[id] = node;
     return node;
 }
 
@@ -89,17 +89,17 @@ std::shared_ptr<RuleNode> RuleAssetBuilder::BuildInline(const RuleJson& value, c
     if (!value.contains(ClassKey) || !value[ClassKey].is_string())
         Fail(nodeName, "", "the node has no \"$class\" text");
     const std::string className = value[ClassKey].get<std::string>();
-    const RuleAssetRegistry::ClassSpec* spec = registry_.Find(className);
+    const RuleAssetRegistry::ClassSpec* spec = registry.Find(className);
     if (spec == nullptr) Fail(nodeName, className, "unknown class \"" + className + "\"");
 
-    if (nodeDepth_ >= MaxNodeNesting)
+    if (nodeDepth >= MaxNodeNesting)
         Fail(nodeName, className,
              "nodes nest deeper than " + std::to_string(MaxNodeNesting) + " levels (counting references)");
     struct DepthScope {
         int& depth;
         explicit DepthScope(int& d) : depth(++d) {}
         ~DepthScope() { --depth; }
-    } depthScope(nodeDepth_);
+    } depthScope(nodeDepth);
 
     std::shared_ptr<RuleNode> node = spec->make();
     for (auto it = value.begin(); it != value.end(); ++it) {
@@ -119,7 +119,7 @@ std::shared_ptr<RuleNode> RuleAssetBuilder::BuildInline(const RuleJson& value, c
         const std::string problem = check(*node);
         if (!problem.empty()) Fail(nodeName, className, problem);
     }
-    classOf_[node.get()] = className;
+    classOf[node.get()] = className;
     return node;
 }
 

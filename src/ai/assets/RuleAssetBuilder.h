@@ -35,7 +35,7 @@ public:
     std::shared_ptr<RuleNode> BuildNodeById(const std::string& id);
     // The registered class name of a node this builder made.
     std::string ClassNameOf(const RuleNode* node) const;
-    const std::string& FileName() const { return fileName_; }
+    const std::string& FileName() const { return fileName; }
 
     // The path to the value being read, for naming inline nodes.
     class PathScope {
@@ -46,8 +46,8 @@ public:
         PathScope& operator=(const PathScope&) = delete;
 
     private:
-        RuleAssetBuilder& builder_;
-        std::vector<std::string> saved_;
+        RuleAssetBuilder& builder;
+        std::vector<std::string> saved;
     };
     std::string CurrentPath() const;
 
@@ -56,14 +56,14 @@ private:
     [[noreturn]] void Fail(const std::string& nodeName, const std::string& className,
                            const std::string& problem) const;
 
-    const RuleAssetRegistry& registry_;
-    std::string fileName_;
-    const RuleJson* nodesTable_;
-    std::vector<std::string> path_;
-    std::map<std::string, std::shared_ptr<RuleNode>> built_;
-    std::set<std::string> building_;
-    std::map<const RuleNode*, std::string> classOf_;
-    int nodeDepth_ = 0;
+    const RuleAssetRegistry& registry;
+    std::string fileName;
+    const RuleJson* nodesTable;
+    std::vector<std::string> path;
+    std::map<std::string, std::shared_ptr<RuleNode>> built;
+    std::set<std::string> building;
+    std::map<const RuleNode*, std::string> classOf;
+    int nodeDepth = 0;
 };
 
 }  // namespace oudiro

@@ -9,13 +9,13 @@
 namespace oudiro {
 
 const RuleAssetRegistry::ClassSpec* RuleAssetRegistry::Find(const std::string& className) const {
-    auto it = classes_.find(className);
-    return it == classes_.end() ? nullptr : &it->second;
+    auto it = classes.find(className);
+    return it == classes.end() ? nullptr : &it->second;
 }
 
 std::vector<std::string> RuleAssetRegistry::ClassNames() const {
     std::vector<std::string> names;
-    for (const auto& [name, spec] : classes_) names.push_back(name);
+    for (const auto& [name, spec] : classes) names.push_back(name);
     return names;
 }
 

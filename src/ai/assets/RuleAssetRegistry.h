@@ -49,23 +49,23 @@ public:
     template <class T>
     class ClassBinder {
     public:
-        ClassBinder(ClassSpec& spec) : spec_(spec) {}  // NOLINT: made by Register only
+        ClassBinder(ClassSpec& spec) : spec(spec) {}  // NOLINT: made by Register only
 
         template <class M, class C>
         ClassBinder& Field(const std::string& fieldName, M C::*member, FieldRule rule = FieldRule::Any) {
             static_assert(std::is_base_of_v<C, T>, "the member must belong to the registered class");
-            if (spec_.fields.count(fieldName) != 0)
-                throw std::logic_error("field \"" + fieldName + "\" of " + spec_.name +
+            if (spec.fields.count(fieldName) != 0)
+                throw std::logic_error("field \"" + fieldName + "\" of " + spec.name +
                                        " is registered twice");
-            spec_.fields[fieldName] = [member, rule](RuleNode& node, const RuleJson& value,
-                                                     RuleAssetBuilder& builder) {
+            spec.fields[fieldName] = [member, rule](RuleNode& node, const RuleJson& value,
+                                                    RuleAssetBuilder& builder) {
                 M parsed = RuleFieldReader<M>::Read(value, builder);
                 const std::string problem = RuleFieldReader<M>::Check(parsed, rule);
                 if (!problem.empty()) throw RuleAssetError(problem);
                 static_cast<T&>(node).*member = std::move(parsed);
             };
             // Checked on the finished node, so a field the asset left out is caught too.
-            spec_.checks.push_back([member, rule, fieldName](const RuleNode& node) -> std::string {
+            spec.checks.push_back([member, rule, fieldName](const RuleNode& node) -> std::string {
                 const std::string problem =
                     RuleFieldReader<M>::Check(static_cast<const T&>(node).*member, rule);
                 return problem.empty() ? std::string() : "field \"" + fieldName + "\": " + problem;
@@ -75,21 +75,21 @@ public:
 
         // A check of the whole node: answers an error message, empty when the node is fine.
         ClassBinder& Check(std::function<std::string(const T&)> check) {
-            spec_.checks.push_back([check = std::move(check)](const RuleNode& node) {
+            spec.checks.push_back([check = std::move(check)](const RuleNode& node) {
                 return check(static_cast<const T&>(node));
             });
             return *this;
         }
 
     private:
-        ClassSpec& spec_;
+        ClassSpec& spec;
     };
 
     // A class name registered twice throws std::logic_error.
     template <class T>
     ClassBinder<T> Register(const std::string& className) {
         static_assert(std::is_base_of_v<RuleNode, T>, "rule assets derive from RuleNode");
-        auto [it, added] = classes_.try_emplace(className);
+        auto [it, added] = classes.try_emplace(className);
         if (!added) throw std::logic_error("rule asset class \"" + className + "\" is registered twice");
         it->second.name = className;
         it->second.make = [] { return std::make_shared<T>(); };
@@ -105,7 +105,7 @@ public:
     static const RuleAssetRegistry& Default();
 
 private:
-    std::map<std::string, ClassSpec> classes_;
+    std::map<std::string, ClassSpec> classes;
 };
 
 // Registers the managers, the contract selector and the objective.
