@@ -1,0 +1,125 @@
+// A whole TCP connection against outside bytes: a real server on loopback, polled by its dispatcher
+// on engine frames, gets the input as the byte stream of one connection (length prefixes, frames and
+// signals, all as the fuzzer writes them) with a few scopes registered. Each input is a connection of
+// its own that the server must end, and forget, within a bounded time; the server must stay usable.
+
+#include <asio.hpp>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "encoding/SignalExtensions.h"
+#include "engine/EngineLog.h"
+#include "engine/HeadlessSession.h"
+#include "messaging/ServerScope.h"
+#include "messaging/tcp/TcpNetworkServer.h"
+
+namespace oudiro {
+namespace {
+
+struct FuzzPeer : NetworkPeer {};
+
+struct Record {
+    int32_t value = 0;
+    std::vector<std::string> names;
+    void Serialize(ISignalWriter& w) const {
+        w.Write(value);
+        SignalExtensions::WriteArray(w, names);
+    }
+    void Deserialize(ISignalReader& r) {
+        value = r.ReadInt32();
+        names = SignalExtensions::ReadArray<std::string>(r);
+    }
+};
+
+class IToClient : public IScopeSender {};
+
+class ServerFuzzScope final : public ServerScope<FuzzPeer, IToClient>, public IToClient {
+public:
+    IToClient& GetScopeSender() override { return *this; }
+    OUDIRO_RECEIVER_TABLE(ServerFuzzScope)
+    static void BindReceivers(ReceiverBinder<ServerFuzzScope>& r) {
+        r.ReceiveSignal<&ServerFuzzScope::Play>("Play");
+        r.ReceiveSignal<&ServerFuzzScope::Move>("Move");
+        r.AnswerPromise<&ServerFuzzScope::Stats>("Stats");
+    }
+    void Play(int32_t seat, std::vector<Record> records, DateTime when) {
+        ReplyToPeer();
+        Send("Cards", std::vector<int16_t>{static_cast<int16_t>(seat)}, records.empty(), when);
+    }
+    // Moves the sender between the two scopes, or drops it, as a match host would.
+    void Move(uint8_t how) {
+        if (how % 3 == 0 && other)
+            HandoverPeer(SenderPeer, *other);
+        else if (how % 3 == 1)
+            SenderPeer->DisconnectWithMessage(how);
+        else
+            RemovePeer(SenderPeer, true);
+    }
+    Record Stats() { return {7, {"a"}}; }
+    ServerFuzzScope* other = nullptr;
+};
+
+struct World {
+    TcpNetworkServer<FuzzPeer> server;
+    std::shared_ptr<ServerFuzzScope> lobby, match;
+    int port = 0;
+
+    World() {
+        lobby = server.RegisterScope<ServerFuzzScope>(0);
+        match = server.RegisterScope<ServerFuzzScope>(2);
+        lobby->other = match.get();
+        match->other = lobby.get();
+        server.StartListening(0);
+        port = server.LocalPort();
+        if (port == 0) std::abort();
+    }
+};
+
+}  // namespace
+}  // namespace oudiro
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace oudiro;
+    using Clock = std::chrono::steady_clock;
+    static HeadlessSession session(0.01);
+    static ScopedSubscription quiet =
+        EngineLog::OnMessage().Add([](const std::string&, const std::string&, LogType) {});
+    static World world;
+    static asio::io_context io;
+
+    asio::ip::tcp::socket socket(io);
+    socket.connect({asio::ip::make_address("127.0.0.1"), static_cast<uint16_t>(world.port)});
+    socket.set_option(asio::ip::tcp::no_delay(true));
+    socket.non_blocking(true);
+
+    // Writes what the server takes, reads what it sends, and steps frames until it has closed the
+    // connection and forgotten the peer; the write side is shut once the input is written.
+    const auto end = Clock::now() + std::chrono::seconds(5);
+    size_t written = 0;
+    bool shut = false, closed = false;
+    uint8_t buffer[4096];
+    while (Clock::now() < end) {
+        asio::error_code ec;
+        if (written < size) {
+            written += socket.write_some(asio::buffer(data + written, size - written), ec);
+            if (ec && ec != asio::error::would_block) written = size;
+        } else if (!shut) {
+            socket.shutdown(asio::ip::tcp::socket::shutdown_send, ec);
+            shut = true;
+        }
+        while (!closed) {
+            socket.read_some(asio::buffer(buffer), ec);
+            if (ec == asio::error::would_block) break;
+            if (ec) closed = true;
+        }
+        session.engine.StepFrames(1);
+        if (closed && world.server.PeerCount() == 0) break;
+    }
+    if (!closed || world.server.PeerCount() != 0) std::abort();  // the connection outlived its bytes
+    return 0;
+}

@@ -1,0 +1,209 @@
+// The reliable-UDP handshake against outside packets, over ENet on loopback, from both ends.
+//
+// Input: a mode byte, then packets as [length byte][bytes]. Mode bit 0 clear: a raw ENet end connects
+// to a real server (polled by its dispatcher on engine frames), sends the first packet as its Hello,
+// waits for the Welcome or the refusal, then sends the rest as messages. Bit 0 set: a real client
+// connects to a raw ENet end, which answers its Hello with the packets. Each side must end every
+// connection within a bounded time; the client may report a connection only after an exact Welcome.
+
+#include <enet/enet.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/EngineLog.h"
+#include "engine/HeadlessSession.h"
+#include "messaging/ServerScope.h"
+#include "messaging/udp/UdpNetworkServer.h"
+#include "messaging/udp/UdpTransportManager.h"
+#include "messaging/udp/UdpWire.h"
+
+namespace oudiro {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr const char* Key = "fuzz-key";
+
+struct FuzzPeer : NetworkPeer {};
+class IToClient : public IScopeSender {};
+
+class ServerFuzzScope final : public ServerScope<FuzzPeer, IToClient>, public IToClient {
+public:
+    IToClient& GetScopeSender() override { return *this; }
+    OUDIRO_RECEIVER_TABLE(ServerFuzzScope)
+    static void BindReceivers(ReceiverBinder<ServerFuzzScope>& r) {
+        r.ReceiveSignal<&ServerFuzzScope::Say>("Say");
+    }
+    void Say(std::string text) {
+        ReplyToPeer();
+        Send("Heard", text);
+    }
+};
+
+std::vector<std::span<const uint8_t>> Packets(const uint8_t* data, size_t size) {
+    std::vector<std::span<const uint8_t>> packets;
+    for (size_t at = 0; at < size && packets.size() < 32;) {
+        size_t n = std::min<size_t>(data[at], size - at - 1);
+        packets.emplace_back(data + at + 1, n);
+        at += 1 + n;
+    }
+    return packets;
+}
+
+void Send(ENetPeer* peer, std::span<const uint8_t> bytes) {
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+    if (packet && enet_peer_send(peer, UdpWire::DataChannel, packet) < 0) enet_packet_destroy(packet);
+}
+
+// Services the raw host once; true once its peer is gone.
+bool ServiceRaw(ENetHost* host, bool& welcomed) {
+    ENetEvent event;
+    bool gone = false;
+    while (enet_host_service(host, &event, 0) > 0) {
+        if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+            welcomed |= UdpWire::IsWelcome({event.packet->data, event.packet->dataLength});
+            enet_packet_destroy(event.packet);
+        } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+            gone = true;
+        }
+    }
+    return gone;
+}
+
+struct ServerWorld {
+    UdpNetworkServer<FuzzPeer> server{Key};
+    std::shared_ptr<ServerFuzzScope> scope;
+    int port = 0;
+
+    ServerWorld() {
+        scope = server.RegisterScope<ServerFuzzScope>(0);
+        server.StartListening(0);
+        port = server.LocalPort();
+        if (port == 0) std::abort();
+    }
+};
+
+void AgainstTheServer(Engine& engine, ServerWorld& world, std::vector<std::span<const uint8_t>> packets) {
+    ENetHost* host = enet_host_create(nullptr, 1, UdpWire::ChannelCount, 0, 0);
+    if (!host) std::abort();
+    ENetAddress address{};
+    enet_address_set_host(&address, "127.0.0.1");
+    address.port = static_cast<enet_uint16>(world.port);
+    ENetPeer* peer = enet_host_connect(host, &address, UdpWire::ChannelCount, 0);
+
+    const auto end = Clock::now() + std::chrono::seconds(5);
+    bool welcomed = false, gone = false, connected = false;
+    ENetEvent event;
+    while (!connected && Clock::now() < end) {
+        if (enet_host_service(host, &event, 1) > 0 && event.type == ENET_EVENT_TYPE_CONNECT) connected = true;
+        engine.StepFrames(1);
+    }
+    if (!connected) std::abort();
+    if (!packets.empty()) Send(peer, packets[0]);
+    // The answer to the Hello: a Welcome, or the end of the connection.
+    const auto answerBy = Clock::now() + std::chrono::milliseconds(200);
+    while (!welcomed && !gone && Clock::now() < answerBy) {
+        gone = ServiceRaw(host, welcomed);
+        engine.StepFrames(1);
+    }
+    if (!gone) {
+        for (size_t i = 1; i < packets.size(); ++i) Send(peer, packets[i]);
+        enet_peer_disconnect_later(peer, 0);
+    }
+    while (!gone && Clock::now() < end) {
+        gone = ServiceRaw(host, welcomed);
+        engine.StepFrames(1);
+    }
+    while (world.server.PeerCount() != 0 && Clock::now() < end) engine.StepFrames(1);
+    if (!gone || world.server.PeerCount() != 0) std::abort();
+    enet_host_destroy(host);
+}
+
+struct ClientListener : IUdpTransportListener {
+    bool connected = false, disconnected = false;
+    void OnPeerConnected(const std::shared_ptr<UdpTransportPeer>&) override { connected = true; }
+    void OnPeerDisconnected(const std::shared_ptr<UdpTransportPeer>&, UdpDisconnectReason) override {
+        disconnected = true;
+    }
+    void OnNetworkError(std::string_view, std::string_view) override {}
+    void OnNetworkReceive(const std::shared_ptr<UdpTransportPeer>&, std::vector<uint8_t>&) override {}
+    void OnNetworkReceiveUnconnected(std::string_view, std::vector<uint8_t>&,
+                                     UdpUnconnectedMessageType) override {}
+    void OnNetworkLatencyUpdate(const std::shared_ptr<UdpTransportPeer>&, int) override {}
+    void OnConnectionRequest(UdpConnectionRequest& request) override { request.Reject(); }
+};
+
+void AgainstTheClient(std::vector<std::span<const uint8_t>> packets) {
+    ENetAddress address{};
+    enet_address_set_host(&address, "127.0.0.1");
+    address.port = 0;
+    ENetHost* host = enet_host_create(&address, 1, UdpWire::ChannelCount, 0, 0);
+    if (!host) std::abort();
+    ENetAddress bound{};
+    enet_socket_get_address(host->socket, &bound);
+
+    ClientListener listener;
+    UdpTransportManager client(listener);
+    client.SetUpdateTime(1);
+    if (!client.Start(0)) std::abort();
+    client.Connect("127.0.0.1", bound.port, Key);
+
+    const auto end = Clock::now() + std::chrono::seconds(5);
+    ENetPeer* peer = nullptr;
+    bool hello = false;
+    ENetEvent event;
+    while (!hello && !listener.disconnected && Clock::now() < end) {
+        if (enet_host_service(host, &event, 1) > 0) {
+            if (event.type == ENET_EVENT_TYPE_CONNECT) peer = event.peer;
+            if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+                hello = UdpWire::ReadHello({event.packet->data, event.packet->dataLength}) == Key;
+                enet_packet_destroy(event.packet);
+            }
+        }
+        client.Poll();
+    }
+    if (!hello) std::abort();
+    for (auto packet : packets) Send(peer, packet);
+    enet_host_flush(host);
+    // Long enough for the packets to arrive; then the raw end closes and the client must see the end.
+    const auto closeAt = Clock::now() + std::chrono::milliseconds(20);
+    bool welcomed = false;
+    while (!listener.disconnected && Clock::now() < closeAt) {
+        ServiceRaw(host, welcomed);
+        client.Poll();
+    }
+    if (!listener.disconnected) enet_peer_disconnect(peer, 0);
+    while (!listener.disconnected && Clock::now() < end) {
+        ServiceRaw(host, welcomed);
+        client.Poll();
+    }
+    if (!listener.disconnected) std::abort();
+    bool exactWelcome = !packets.empty() && UdpWire::IsWelcome(packets[0]);
+    if (listener.connected && !exactWelcome) std::abort();
+    client.Stop();
+    enet_host_destroy(host);
+}
+
+}  // namespace
+}  // namespace oudiro
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace oudiro;
+    static HeadlessSession session(0.01);
+    static ScopedSubscription quiet =
+        EngineLog::OnMessage().Add([](const std::string&, const std::string&, LogType) {});
+    static ServerWorld world;
+    if (size < 1) return 0;
+    auto packets = Packets(data + 1, size - 1);
+    if (data[0] & 1)
+        AgainstTheClient(std::move(packets));
+    else
+        AgainstTheServer(session.engine, world, std::move(packets));
+    return 0;
+}
