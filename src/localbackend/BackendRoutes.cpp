@@ -168,6 +168,28 @@ std::vector<std::string> SplitPath(std::string_view path) {
     return parts;
 }
 
+bool JsonDepthWithin(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
 std::optional<int64_t> UrlToID(std::string_view url) {
     size_t end = url.size();
     while (end > 0 && !(url[end - 1] >= '0' && url[end - 1] <= '9')) --end;

@@ -127,6 +127,9 @@ private:
 };
 
 std::vector<std::string> SplitPath(std::string_view path);
+// Whether JSON text nests arrays and objects no deeper than `limit` (strings are skipped).
+bool JsonDepthWithin(std::string_view text, int limit);
+constexpr int MaxJsonDepth = 32;
 // The id at the end of a record URL or path ("/api/trix/venue/3/" gives 3); nullopt without one.
 std::optional<int64_t> UrlToID(std::string_view url);
 std::string IsoTime(int64_t millis);

@@ -22,6 +22,8 @@ namespace {
 constexpr size_t MaxRecorded = 2000;
 constexpr size_t MaxRemembered = 10000;
 constexpr size_t MaxUriBytes = 8192;
+constexpr size_t MaxRecordedBody = 16 * 1024;
+constexpr size_t MaxFaults = 1000;
 
 std::string PercentDecode(std::string_view text) {
     std::string out;
@@ -93,10 +95,11 @@ void MaskSecrets(Json& value) {
 }
 
 std::string MaskedBody(const std::string& body) {
+    if (!JsonDepthWithin(body, MaxJsonDepth)) return body.substr(0, MaxRecordedBody);
     Json parsed = Json::parse(body, nullptr, false);
-    if (parsed.is_discarded()) return body;
+    if (parsed.is_discarded()) return body.substr(0, MaxRecordedBody);
     MaskSecrets(parsed);
-    return parsed.dump();
+    return parsed.dump().substr(0, MaxRecordedBody);
 }
 
 struct Connection {
@@ -254,6 +257,9 @@ struct LocalBackend::State {
 
     static HttpResponse Run(const Route& route, RouteContext& ctx, const HttpRequest& request) {
         if (!route.rawBody && !request.body.empty()) {
+            // Nesting is bounded before parsing: every later walk over the value recurses.
+            if (!JsonDepthWithin(request.body, MaxJsonDepth))
+                return HttpResponse::Error(400, "JSON nested too deeply");
             ctx.body = Json::parse(request.body, nullptr, false);
             if (ctx.body.is_discarded()) return HttpResponse::Error(400, "JSON parse error");
         }
@@ -384,6 +390,7 @@ HttpResponse LocalBackend::State::Control(const HttpRequest& request) {
                     std::clamp(body.value("status", 500), 100, 599),
                     std::clamp(body.value("delay_ms", 0), 0, options.maxDelayMs)};
         std::lock_guard lock(sideMutex);
+        if (faults.size() >= MaxFaults) return HttpResponse::Error(400, "Too many faults.");
         faults.push_back(fault);
         return HttpResponse::FromJson(201, Json{{"status", "OK"}});
     }

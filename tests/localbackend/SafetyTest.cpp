@@ -106,6 +106,8 @@ TEST(LocalBackendSafety, BadInputIsRefusedAndChangesNothing) {
     };
     const std::vector<Case> cases = {
         {"malformed JSON", "POST", "api/trix/trix-purchase/.json", token, "{\"product\": ", 400},
+        {"JSON nested too deeply", "POST", "api/trix/trix-purchase/.json", token,
+         std::string(2000, '[') + std::string(2000, ']'), 400},
         {"JSON of the wrong shape", "POST", "api/trix/trix-purchase/.json", token, "[1, 2]", 400},
         {"wrong member type", "POST", "api/trix/trix-purchase/.json", token,
          Json{{"product", 5}, {"currency", "COINS"}}.dump(), 400},
