@@ -234,6 +234,17 @@ bool StartPlayer(RouteContext& ctx, const Json& venue, int64_t seed, int64_t use
 
 const char* const Places[] = {"1st", "2nd", "3rd", "4th"};
 
+int64_t RankLevelFor(RouteContext& ctx, int64_t score) {
+    int64_t level = 1;
+    auto versions = CatalogRecords(ctx, "ranks");
+    if (versions.empty() || !versions.front().contains("ranks") || !versions.front()["ranks"].is_array())
+        return level;
+    for (const auto& rank : versions.front()["ranks"]) {
+        if (score >= Int(rank, "rank_score")) level = std::max(level, Int(rank, "rank_level"));
+    }
+    return level;
+}
+
 // Pays one player's result once per match: the venue's reward for the place and the rank change.
 bool EndPlayer(RouteContext& ctx, const Json& venue, int64_t seed, int64_t userID, int64_t place,
                int64_t scoreChange) {
@@ -260,6 +271,14 @@ bool EndPlayer(RouteContext& ctx, const Json& venue, int64_t seed, int64_t userI
         "rank_score = MAX(0, rank_score + ?), wins = wins + ?, losses = losses + ?, "
         "best_rank_score = MAX(best_rank_score, MAX(0, rank_score + ?)) WHERE user_id = ?",
         {maxXp, xp, maxXp, xp, scoreChange, int64_t(place == 1), int64_t(place != 1), scoreChange, userID});
+    // The rank level follows the score through the rank structure of the fixtures (its first version).
+    auto p =
+        ctx.store.QueryOne("SELECT rank_score, best_rank_score FROM profiles WHERE user_id = ?", {userID});
+    if (p) {
+        ctx.store.Exec(
+            "UPDATE profiles SET rank_level = ?, best_rank_level = ? WHERE user_id = ?",
+            {RankLevelFor(ctx, p->Int("rank_score")), RankLevelFor(ctx, p->Int("best_rank_score")), userID});
+    }
     return ctx.store.Exec("UPDATE games SET ended = 1 WHERE venue_id = ? AND seed = ? AND user_id = ?",
                           {venueID, seed, userID});
 }

@@ -140,6 +140,7 @@ TEST(LocalBackendMainRoad, VenueGameAndMissions) {
     EXPECT_EQ(profileA["balance"]["coins"], 1200);
     EXPECT_EQ(profileA["xp"], 60);
     EXPECT_EQ(profileA["rank_info"]["score"], 30);
+    EXPECT_EQ(profileA["rank_info"]["rank_level"], 1);
     EXPECT_EQ(b.Profile(c, AdminToken)["rank_info"]["score"], 0) << "a rank score never goes below zero";
     b.now += 10000;
     EXPECT_EQ(b.Post("api/trix/end-game/.json", end, AdminToken).json()["failed_users"], Json::array({a, c}));

@@ -21,6 +21,16 @@ TEST(LocalBackendProgression, LeaderboardsSeasonsLevelsChallengesAndMiniGame) {
             .json()["status"],
         "OK");
 
+    // A rank score past the next rank's threshold raises the rank level.
+    ASSERT_EQ(b.Post("api/trix/start-game/.json",
+                     {{"user_ids", {c}}, {"venue", "/api/trix/venue/3/"}, {"seed", 8}}, AdminToken)
+                  .json()["status"],
+              "OK");
+    Json more = Json::array({{{"user_id", c}, {"finish_position", 1}, {"score_change", 80}}});
+    b.Post("api/trix/end-game/.json",
+           {{"venue", "/api/trix/venue/3/"}, {"seed", 8}, {"match_result", more.dump()}}, AdminToken);
+    EXPECT_EQ(b.Profile(c, tokenC)["rank_info"]["rank_level"], 2);
+
     Reply daily = b.Get("api/trix/trixleaderboard/top-score/.json?venue=1&days=1", tokenA);
     ASSERT_EQ(daily.status, 200);
     ASSERT_EQ(daily.json().size(), 2u);
