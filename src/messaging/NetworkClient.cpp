@@ -88,14 +88,14 @@ void NetworkClient::Connect(const std::string& hostOrIP, int port) {
     if (!adapter) throw std::logic_error("No adapter is set.");
     // The game reconnects once more after every redirect's drop. On a live connection the TCP
     // transport would drop it without a word (stranding the scopes) and UDP would open a second one.
-    if (!disconnectAsked_ && (adapter->IsConnected() || adapter->IsConnecting())) {
+    if (!disconnectAsked && (adapter->IsConnected() || adapter->IsConnecting())) {
         ClientLog("Already connected or connecting; the connect to " + hostOrIP + ":" + std::to_string(port) +
                   " is ignored.");
         return;
     }
-    disconnectAsked_ = false;
-    lastHost_ = hostOrIP;
-    lastPort_ = port;
+    disconnectAsked = false;
+    lastHost = hostOrIP;
+    lastPort = port;
     ClientLog("Client connecting to " + hostOrIP + ":" + std::to_string(port));
     if (!adapter->IsSetup()) adapter->SetupClient(*this, enableLogging);
     try {
@@ -108,19 +108,19 @@ void NetworkClient::Connect(const std::string& hostOrIP, int port) {
 }
 
 void NetworkClient::DidConnect() {
-    lastDisconnectMsg_ = 0;
-    if (isRedirecting_) {
-        isRedirecting_ = false;
+    lastDisconnectMsg = 0;
+    if (isRedirecting) {
+        isRedirecting = false;
         OnDidRedirect.Invoke();
     }
-    ClientLog("Connected to " + lastHost_ + ":" + std::to_string(lastPort_));
+    ClientLog("Connected to " + lastHost + ":" + std::to_string(lastPort));
     OnConnected.Invoke();
     OnStateChanged.Invoke(State());
 }
 
 void NetworkClient::DidFailToConnect() {
-    ClientLog("[" + TypeNames::Namespace(typeid(*this)) + "] Failed to connect to " + lastHost_ + ":" +
-              std::to_string(lastPort_));
+    ClientLog("[" + TypeNames::Namespace(typeid(*this)) + "] Failed to connect to " + lastHost + ":" +
+              std::to_string(lastPort));
     OnConnectFailed.Invoke();
     OnStateChanged.Invoke(State());
     if (AutoRetryFailedConnection) Reconnect(AutoReconnectDelay);
@@ -128,9 +128,9 @@ void NetworkClient::DidFailToConnect() {
 
 void NetworkClient::Disconnect() {
     if (!adapter || !(adapter->IsConnected() || adapter->IsConnecting())) return;
-    ClientLog("Disconnecting from " + lastHost_ + ":" + std::to_string(lastPort_));
+    ClientLog("Disconnecting from " + lastHost + ":" + std::to_string(lastPort));
     WillDisconnect();
-    disconnectAsked_ = true;
+    disconnectAsked = true;
     adapter->Disconnect();
 }
 
@@ -155,7 +155,7 @@ void NetworkClient::WillDisconnect() {
 
 void NetworkClient::DidDisconnect() {
     if (adapter) adapter->SetStateDisconnected();
-    OnDisconnected.Invoke(lastDisconnectMsg_);
+    OnDisconnected.Invoke(lastDisconnectMsg);
     OnStateChanged.Invoke(State());
     if (AutoReconnect) Reconnect(AutoReconnectDelay);
 }
@@ -171,13 +171,13 @@ void NetworkClient::CancelDelayedReconnect() {
 
 std::shared_ptr<Task<bool>> NetworkClient::Reconnect(std::optional<std::chrono::milliseconds> delay) {
     auto task = Task<bool>::Create();
-    if (lastHost_.empty()) {
+    if (lastHost.empty()) {
         task->FinishWithFail("Connect must be called first.");
         return task;
     }
     if (!delay || delay->count() <= 0) {
         try {
-            Connect(lastHost_, lastPort_);
+            Connect(lastHost, lastPort);
             task->FinishWithSuccess(true);
         } catch (const std::exception& e) {
             task->FinishWithFail(e.what());
@@ -191,7 +191,7 @@ std::shared_ptr<Task<bool>> NetworkClient::Reconnect(std::optional<std::chrono::
         cancelSource.reset();
         auto waiting = std::exchange(pendingReconnect, nullptr);
         try {
-            Connect(lastHost_, lastPort_);
+            Connect(lastHost, lastPort);
             if (waiting) waiting->FinishWithSuccess(true);
         } catch (const std::exception& e) {
             if (waiting) waiting->FinishWithFail(e.what());
@@ -247,7 +247,7 @@ void NetworkClient::HandleSystemSignal(ScopeChannel channel, ISignalReader& read
             break;
         }
         case ScopeChannel::DisconnectMessage:
-            lastDisconnectMsg_ = reader.ReadByte();
+            lastDisconnectMsg = reader.ReadByte();
             Disconnect();
             break;
         case ScopeChannel::RedirectMessage: {
@@ -298,12 +298,12 @@ void NetworkClient::ExitScope(ScopeChannel channel) {
 }
 
 void NetworkClient::Redirect(std::string host, int port) {
-    if (isRedirecting_) {
+    if (isRedirecting) {
         EngineLog::Exception(std::logic_error("Already being redirected. Ignoring redirect message."));
         return;
     }
     ClientLog("Redirecting to " + host + ":" + std::to_string(port));
-    isRedirecting_ = true;
+    isRedirecting = true;
     OnWillRedirect.Invoke();
     bool autoReconnect = AutoReconnect;
     AutoReconnect = false;
@@ -311,8 +311,8 @@ void NetworkClient::Redirect(std::string host, int port) {
     if (redirectWait) redirectWait->Dispose();
     redirectWait = RoutineAction::OneTimeAction([this, host = std::move(host), port, autoReconnect] {
         redirectWait.reset();
-        lastHost_ = host;
-        lastPort_ = port;
+        lastHost = host;
+        lastPort = port;
         auto task = Reconnect(std::chrono::milliseconds(0));
         // A failed reconnect leaves AutoReconnect off and the redirect marked, refusing later ones.
         if (task->isSuccessful) AutoReconnect = autoReconnect;

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "engine/Event.h"
-#include "runtime/Task.h"
 #include "messaging/IClientScope.h"
 #include "messaging/INetworkClientAdapter.h"
 #include "messaging/INetworkClientEvents.h"
 #include "messaging/ISignalProvider.h"
+#include "runtime/Task.h"
 
 namespace oudiro {
 
@@ -79,10 +79,10 @@ public:
     void DidDisconnect() override;
     void ProcessSignal(std::unique_ptr<ISignalReader> signal) override;
 
-    bool IsRedirecting() const { return isRedirecting_; }
-    const std::string& lastHost() const { return lastHost_; }
-    int lastPort() const { return lastPort_; }
-    uint8_t lastDisconnectMsg() const { return lastDisconnectMsg_; }
+    bool IsRedirecting() const { return isRedirecting; }
+    const std::string& LastHost() const { return lastHost; }
+    int LastPort() const { return lastPort; }
+    uint8_t LastDisconnectMsg() const { return lastDisconnectMsg; }
     const std::string& LogCategory() const { return _logCategory; }
 
     // The scope active on a channel, or the inactive scope of an identifier; null when there is none.
@@ -116,12 +116,12 @@ private:
     std::vector<std::pair<ScopeChannel, std::shared_ptr<IClientScope>>> activeScopes;
     std::vector<std::pair<ScopeIdentifier, std::shared_ptr<IClientScope>>> inactiveScopes;
     std::string _logCategory;
-    std::string lastHost_;
-    int lastPort_ = 0;
-    uint8_t lastDisconnectMsg_ = 0;
-    bool isRedirecting_ = false;
+    std::string lastHost;
+    int lastPort = 0;
+    uint8_t lastDisconnectMsg = 0;
+    bool isRedirecting = false;
     // Disconnect was asked of a connection the adapter may still report as up until its end arrives.
-    bool disconnectAsked_ = false;
+    bool disconnectAsked = false;
     // The waiting delayed reconnect (the cancellation handle) and its task.
     std::shared_ptr<RoutineAction> cancelSource;
     std::shared_ptr<Task<bool>> pendingReconnect;

@@ -1,8 +1,8 @@
 #include "messaging/NetworkPeer.h"
 
 #include "engine/Engine.h"
-#include "runtime/RoutineAction.h"
 #include "messaging/ScopeChannel.h"
+#include "runtime/RoutineAction.h"
 
 namespace oudiro {
 
@@ -25,31 +25,31 @@ NetworkPeer::NetworkPeer() = default;
 NetworkPeer::~NetworkPeer() = default;
 
 void NetworkPeer::SetAdapter(std::unique_ptr<INetworkPeerAdapter> peerAdapter) {
-    adapter_ = std::move(peerAdapter);
-    connectTime_ = EngineTimeNow();
+    adapter = std::move(peerAdapter);
+    connectTime = EngineTimeNow();
 }
 
 std::string NetworkPeer::ipAddress() const {
-    return adapter_ ? adapter_->ipAddress() : std::string();
+    return adapter ? adapter->ipAddress() : std::string();
 }
 
 float NetworkPeer::ConnectionDuration() const {
-    return EngineTimeNow() - connectTime_;
+    return EngineTimeNow() - connectTime;
 }
 
 void NetworkPeer::SendSignal(const SignalWriter& signal) {
-    if (adapter_) adapter_->SendSignal(signal);
+    if (adapter) adapter->SendSignal(signal);
 }
 
 void NetworkPeer::TrySendPing() {
-    if (adapter_) adapter_->TrySendPing();
+    if (adapter) adapter->TrySendPing();
 }
 
 void NetworkPeer::DisconnectWithMessage(uint8_t disconnectMsgIdentifier) {
-    if (adapter_ && adapter_->IsConnected()) {
+    if (adapter && adapter->IsConnected()) {
         SignalWriter signal(ScopeChannel::DisconnectMessage);
         signal.Write(disconnectMsgIdentifier);
-        adapter_->SendSignal(signal);
+        adapter->SendSignal(signal);
     }
     ForceDisconnect(false);
     StartCloseGrace();
@@ -65,26 +65,26 @@ void NetworkPeer::Redirect(const std::string& hostname, int32_t port) {
 }
 
 void NetworkPeer::ForceDisconnect(bool closeConnection) {
-    if (disconnectRaised_) return;
-    disconnectRaised_ = true;
-    isDestroyed_ = true;
+    if (disconnectRaised) return;
+    disconnectRaised = true;
+    isDestroyed = true;
     OnDisconnect.Invoke(*this);
     OnDisconnect.Clear();
-    if (closeConnection && adapter_ && adapter_->IsConnected()) adapter_->Disconnect();
+    if (closeConnection && adapter && adapter->IsConnected()) adapter->Disconnect();
 }
 
 void NetworkPeer::StartCloseGrace() {
-    if (transportClosed_ || closeTimer_ || !adapter_) return;
-    closeTimer_ = std::make_unique<CloseTimer>();
-    closeTimer_->timer = RoutineAction::OneTimeAction([this] {
-        if (!transportClosed_ && adapter_) adapter_->Disconnect();
+    if (transportClosed || closeTimer || !adapter) return;
+    closeTimer = std::make_unique<CloseTimer>();
+    closeTimer->timer = RoutineAction::OneTimeAction([this] {
+        if (!transportClosed && adapter) adapter->Disconnect();
     });
-    closeTimer_->timer->ExecuteAfter(DisconnectGraceSeconds);
+    closeTimer->timer->ExecuteAfter(DisconnectGraceSeconds);
 }
 
 void NetworkPeer::TransportClosed() {
-    transportClosed_ = true;
-    closeTimer_.reset();
+    transportClosed = true;
+    closeTimer.reset();
 }
 
 }  // namespace oudiro

@@ -26,10 +26,10 @@ public:
 
     // Keeps the adapter and takes the engine time now as the connection time.
     void SetAdapter(std::unique_ptr<INetworkPeerAdapter> peerAdapter);
-    INetworkPeerAdapter* adapter() const { return adapter_.get(); }
+    INetworkPeerAdapter* Adapter() const { return adapter.get(); }
 
-    bool IsDestroyed() const { return isDestroyed_; }
-    float connectTime() const { return connectTime_; }
+    bool IsDestroyed() const { return isDestroyed; }
+    float ConnectTime() const { return connectTime; }
     // The adapter's text of the remote address; empty without an adapter.
     std::string ipAddress() const;
     // Engine time now minus connectTime.
@@ -59,12 +59,12 @@ private:
     void TransportClosed();
 
     struct CloseTimer;
-    std::unique_ptr<INetworkPeerAdapter> adapter_;
-    std::unique_ptr<CloseTimer> closeTimer_;
-    float connectTime_ = 0;
-    bool isDestroyed_ = false;
-    bool disconnectRaised_ = false;
-    bool transportClosed_ = false;
+    std::unique_ptr<INetworkPeerAdapter> adapter;
+    std::unique_ptr<CloseTimer> closeTimer;
+    float connectTime = 0;
+    bool isDestroyed = false;
+    bool disconnectRaised = false;
+    bool transportClosed = false;
 };
 
 }  // namespace oudiro

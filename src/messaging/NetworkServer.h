@@ -55,7 +55,7 @@ public:
     }
     // The connected peers of this transport.
     virtual std::vector<PeerPtr> Peers() const = 0;
-    virtual int PeerCount() const { return peerCount_; }
+    virtual int PeerCount() const { return peerCount; }
 
     // Stores the scope under its channel (replacing that channel's entry); the first one becomes the default.
     virtual void AddRegisteredScope(const ScopePtr& scope) {
@@ -108,7 +108,7 @@ public:
 
     // Called by the transport for a new connection: the peer enters the default scope with an enter message.
     void PeerConnected(const PeerPtr& peer) {
-        ++peerCount_;
+        ++peerCount;
         OnPeerConnected.Invoke(peer);
         if (!defaultScope) throw std::logic_error("Default scope is not yet set.");
         defaultScope->AddPeer(peer, true);
@@ -118,7 +118,7 @@ public:
     void PeerDisconnected(const PeerPtr& peer) {
         peer->TransportClosed();
         peer->ForceDisconnect(false);
-        --peerCount_;
+        --peerCount;
         OnPeerDisconnected.Invoke(peer);
     }
 
@@ -149,7 +149,7 @@ protected:
     std::unordered_map<ScopeChannel, ScopePtr> registeredScopes;
     ScopePtr defaultScope;
     ChannelGenerator channelGenerator;
-    int peerCount_ = 0;
+    int peerCount = 0;
 };
 
 }  // namespace oudiro

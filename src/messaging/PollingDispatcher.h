@@ -27,30 +27,30 @@ public:
         return WeakRef<Self>(&dispatcher, dispatcher.Watch());
     }
 
-    void Initialize(INetworkDispatcher& listener) { listener_ = &listener; }
+    void Initialize(INetworkDispatcher& target) { listener = &target; }
     // Destroys the engine object when it still exists.
     void DestroyDispatcher() {
-        listener_ = nullptr;
+        listener = nullptr;
         if (IsAlive()) Object().Destroy();
     }
 
 protected:
     void Awake() override {
-        quit_ = Object().GetScene().GetEngine().OnQuit.Add([this] {
-            if (listener_) listener_->ApplicationWillQuit();
+        quit = Object().GetScene().GetEngine().OnQuit.Add([this] {
+            if (listener) listener->ApplicationWillQuit();
         });
     }
     void Update() override {
-        if (listener_) listener_->TickNetwork();
+        if (listener) listener->TickNetwork();
     }
     void OnDestroy() override {
-        listener_ = nullptr;
-        quit_.Remove();
+        listener = nullptr;
+        quit.Remove();
     }
 
 private:
-    INetworkDispatcher* listener_ = nullptr;
-    ScopedSubscription quit_;
+    INetworkDispatcher* listener = nullptr;
+    ScopedSubscription quit;
 };
 
 }  // namespace oudiro

@@ -243,8 +243,8 @@ TEST_F(RedirectTest, RedirectMovesTheClientWithoutAnAutomaticReconnectToTheOldSe
     EXPECT_FALSE(client.IsRedirecting());
     EXPECT_EQ(didRedirect, 1);
     EXPECT_TRUE(client.AutoReconnect);
-    EXPECT_EQ(client.lastHost(), "other-host");
-    EXPECT_EQ(client.lastPort(), ServerPort + 1);
+    EXPECT_EQ(client.LastHost(), "other-host");
+    EXPECT_EQ(client.LastPort(), ServerPort + 1);
     EXPECT_TRUE(log.Has("[MemoryClient] Redirecting to other-host:7778"));
     EXPECT_EQ(second.PeerCount(), 1);
     EXPECT_EQ(server->PeerCount(), 0);

@@ -56,7 +56,7 @@ public:
 };
 
 RecordingAdapter& Wire(const std::shared_ptr<TestPeer>& peer) {
-    return static_cast<RecordingAdapter&>(*peer->adapter());
+    return static_cast<RecordingAdapter&>(*peer->Adapter());
 }
 
 class ServerScopeTest : public ::testing::Test {

@@ -36,7 +36,7 @@ inline bool PumpUntil(const std::function<bool()>& done, const std::function<voi
 class LogRecorder {
 public:
     LogRecorder() {
-        sub_ = EngineLog::OnMessage().Add([this](const std::string& text, const std::string&, LogType kind) {
+        sub = EngineLog::OnMessage().Add([this](const std::string& text, const std::string&, LogType kind) {
             lines.push_back({text, kind});
         });
     }
@@ -57,7 +57,7 @@ public:
     std::vector<Line> lines;
 
 private:
-    ScopedSubscription sub_;
+    ScopedSubscription sub;
 };
 
 inline Bytes Frame(const Bytes& payload) {
@@ -71,33 +71,33 @@ inline Bytes Frame(const Bytes& payload) {
 // A plain blocking socket on the test's side of a connection, with reads bounded in time.
 class RawSocket {
 public:
-    RawSocket() : socket_(io_) {}
+    RawSocket() : socket(io) {}
     explicit RawSocket(int port) : RawSocket() { Connect(port); }
 
     void Connect(int port) {
-        socket_.connect({asio::ip::make_address("127.0.0.1"), static_cast<uint16_t>(port)});
-        socket_.set_option(asio::ip::tcp::no_delay(true));
+        socket.connect({asio::ip::make_address("127.0.0.1"), static_cast<uint16_t>(port)});
+        socket.set_option(asio::ip::tcp::no_delay(true));
     }
-    asio::ip::tcp::socket& Socket() { return socket_; }
-    asio::io_context& Io() { return io_; }
+    asio::ip::tcp::socket& Socket() { return socket; }
+    asio::io_context& Io() { return io; }
 
-    void Write(const Bytes& bytes) { asio::write(socket_, asio::buffer(bytes)); }
+    void Write(const Bytes& bytes) { asio::write(socket, asio::buffer(bytes)); }
 
     // Reads exactly n bytes, or fewer when the time runs out or the other end closes.
     Bytes Read(size_t n, std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
         Bytes out;
-        socket_.non_blocking(true);
+        socket.non_blocking(true);
         auto end = std::chrono::steady_clock::now() + limit;
         uint8_t buffer[4096];
         while (out.size() < n && std::chrono::steady_clock::now() < end) {
             asio::error_code ec;
-            size_t got = socket_.read_some(asio::buffer(buffer, std::min(sizeof buffer, n - out.size())), ec);
+            size_t got = socket.read_some(asio::buffer(buffer, std::min(sizeof buffer, n - out.size())), ec);
             if (ec == asio::error::would_block) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 continue;
             }
             if (ec) {
-                closed_ = true;
+                closed = true;
                 break;
             }
             out.insert(out.end(), buffer, buffer + got);
@@ -108,31 +108,31 @@ public:
     // True once the other end has closed (waits at most the limit).
     bool WaitClosed(std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
         auto end = std::chrono::steady_clock::now() + limit;
-        while (!closed_ && std::chrono::steady_clock::now() < end)
+        while (!closed && std::chrono::steady_clock::now() < end)
             Read(1 << 20, std::chrono::milliseconds(10));
-        return closed_;
+        return closed;
     }
 
 private:
-    asio::io_context io_;
-    asio::ip::tcp::socket socket_;
-    bool closed_ = false;
+    asio::io_context io;
+    asio::ip::tcp::socket socket;
+    bool closed = false;
 };
 
 // A listening socket on the test's side, for checking what a client transport puts on the wire.
 class RawListener {
 public:
-    RawListener() : acceptor_(io_, {asio::ip::make_address("127.0.0.1"), 0}) {}
-    int Port() const { return acceptor_.local_endpoint().port(); }
+    RawListener() : acceptor(io, {asio::ip::make_address("127.0.0.1"), 0}) {}
+    int Port() const { return acceptor.local_endpoint().port(); }
     // Blocks until the client has connected.
     void Accept(RawSocket& into) {
-        into.Socket() = acceptor_.accept(into.Io());
+        into.Socket() = acceptor.accept(into.Io());
         into.Socket().set_option(asio::ip::tcp::no_delay(true));
     }
 
 private:
-    asio::io_context io_;
-    asio::ip::tcp::acceptor acceptor_;
+    asio::io_context io;
+    asio::ip::tcp::acceptor acceptor;
 };
 
 // A port nobody listens on (bound and closed again at once).

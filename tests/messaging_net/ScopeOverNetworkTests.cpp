@@ -163,7 +163,7 @@ TEST_P(ScopeOverNetworkTest, ARedirectMovesTheClientToASecondServer) {
     ASSERT_TRUE(FramesUntil([&] { return redirected == 1 && clientScope->IsActive(); }));
     ASSERT_TRUE(
         FramesUntil([&] { return second.scope->Peers().size() == 1 && first.server->PeerCount() == 0; }));
-    EXPECT_EQ(client.lastPort(), second.port);
+    EXPECT_EQ(client.LastPort(), second.port);
     clientScope->SendToServer().Say("moved");
     ASSERT_TRUE(FramesUntil([&] { return second.scope->heard.size() == 1; }));
     EXPECT_TRUE(first.scope->heard.empty());

@@ -187,11 +187,11 @@ protected:
 TEST_F(TcpNetworkServerTest, PingsEachPeerFiveSecondsAfterItConnectedAndThenAtLeastFiveApart) {
     RawSocket raw(server.LocalPort());
     ASSERT_TRUE(FramesUntil([&] { return server.PeerCount() == 1; }));
-    auto* adapter = dynamic_cast<TcpPeerAdapter*>(server.Peers()[0]->adapter());
+    auto* adapter = dynamic_cast<TcpPeerAdapter*>(server.Peers()[0]->Adapter());
     ASSERT_NE(adapter, nullptr);
     EXPECT_TRUE(adapter->IsConnected());
     EXPECT_EQ(adapter->ipAddress(), "127.0.0.1");
-    double connectedAt = adapter->lastPingSent();
+    double connectedAt = adapter->LastPingSent();
 
     Bytes enter = ReadFrame(raw);
     ASSERT_EQ(enter.size(), 68u);
@@ -200,8 +200,8 @@ TEST_F(TcpNetworkServerTest, PingsEachPeerFiveSecondsAfterItConnectedAndThenAtLe
     std::vector<double> pings;
     for (int frame = 0; frame < 50; ++frame) {  // 12.5 s
         Tick();
-        if (adapter->lastPingSent() != (pings.empty() ? connectedAt : pings.back()))
-            pings.push_back(adapter->lastPingSent());
+        if (adapter->LastPingSent() != (pings.empty() ? connectedAt : pings.back()))
+            pings.push_back(adapter->LastPingSent());
     }
     ASSERT_EQ(pings.size(), 2u);
     EXPECT_EQ(pings[0], connectedAt + 5.0);

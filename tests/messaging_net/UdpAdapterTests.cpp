@@ -139,7 +139,7 @@ TEST_F(UdpNetworkServerTest, AcceptsTheKeyAndAddsTheirPeersWithAUdpAdapter) {
     EXPECT_EQ(clientSide.received[0], (Bytes{0x5A, 0x00, 0x00, 0x80, ChatScopeId}));
     auto peer = server.Peers()[0];
     EXPECT_EQ(peer->ipAddress(), "127.0.0.1");
-    EXPECT_TRUE(peer->adapter()->IsConnected());
+    EXPECT_TRUE(peer->Adapter()->IsConnected());
     peer->TrySendPing();  // nothing on UDP
 
     client.Disconnect(*toServer);

@@ -14,35 +14,35 @@ MemoryClientAdapter::~MemoryClientAdapter() {
 }
 
 void MemoryClientAdapter::SetupClient(INetworkClientEvents& clientEventsHandler, bool logging) {
-    handler_ = &clientEventsHandler;
-    logging_ = logging;
-    isSetup_ = true;
-    dispatcher_ = MemoryDispatcher::CreateDispatcher(*this);
-    if (dispatcher_) dispatcherWatch_ = dispatcher_->Watch();
+    handler = &clientEventsHandler;
+    this->logging = logging;
+    isSetup = true;
+    dispatcher = MemoryDispatcher::CreateDispatcher(*this);
+    if (dispatcher) dispatcherWatch = dispatcher->Watch();
 }
 
 void MemoryClientAdapter::TeardownClient() {
-    if (!isSetup_) return;
-    if (connection_) connection_->CloseFromClient();
-    connection_.reset();
-    MemoryDispatcher::DestroyDispatcher(dispatcher_, dispatcherWatch_);
-    dispatcher_ = nullptr;
-    handler_ = nullptr;
-    isSetup_ = false;
+    if (!isSetup) return;
+    if (connection) connection->CloseFromClient();
+    connection.reset();
+    MemoryDispatcher::DestroyDispatcher(dispatcher, dispatcherWatch);
+    dispatcher = nullptr;
+    handler = nullptr;
+    isSetup = false;
 }
 
 void MemoryClientAdapter::Connect(const std::string& hostnameOrIP, int port) {
-    if (!isSetup_) throw std::logic_error("The adapter is not set up.");
+    if (!isSetup) throw std::logic_error("The adapter is not set up.");
     if (port <= 0 || port > 65535) throw std::invalid_argument("Invalid port " + std::to_string(port) + ".");
-    if (connection_) connection_->CloseFromClient();
-    isConnecting_ = true;
-    connection_ = network_.Connect(hostnameOrIP, port);
+    if (connection) connection->CloseFromClient();
+    isConnecting = true;
+    connection = network.Connect(hostnameOrIP, port);
 }
 
 void MemoryClientAdapter::SendSignal(const SignalWriter& signal) {
-    if (!connection_ || !isConnected_ || !connection_->IsOpen()) return;
+    if (!connection || !isConnected || !connection->IsOpen()) return;
     auto written = signal.Written();
-    connection_->toServer.push_back({MemoryConnection::EventKind::Data, {written.begin(), written.end()}});
+    connection->toServer.push_back({MemoryConnection::EventKind::Data, {written.begin(), written.end()}});
     ++sentCount;
 }
 
@@ -52,40 +52,40 @@ void MemoryClientAdapter::SendPong() {
 }
 
 void MemoryClientAdapter::Disconnect() {
-    if (connection_) connection_->CloseFromClient();
+    if (connection) connection->CloseFromClient();
 }
 
 void MemoryClientAdapter::SetStateDisconnected() {
-    isConnected_ = false;
-    isConnecting_ = false;
-    if (logging_) WirefoldDebug::Log("MemoryClientAdapter", "Disconnected");
+    isConnected = false;
+    isConnecting = false;
+    if (logging) WirefoldDebug::Log("MemoryClientAdapter", "Disconnected");
 }
 
 void MemoryClientAdapter::TickNetwork() {
     for (int delivered = 0; delivered < MaxEventsPerTick; ++delivered) {
         // The connection may be replaced or dropped by a handler (reconnect, teardown).
-        std::shared_ptr<MemoryConnection> connection = connection_;
-        if (!connection || connection->toClient.empty() || !handler_) return;
-        MemoryConnection::Event event = std::move(connection->toClient.front());
-        connection->toClient.pop_front();
+        std::shared_ptr<MemoryConnection> current = connection;
+        if (!current || current->toClient.empty() || !handler) return;
+        MemoryConnection::Event event = std::move(current->toClient.front());
+        current->toClient.pop_front();
         switch (event.kind) {
             case MemoryConnection::EventKind::Accepted:
-                isConnected_ = true;
-                handler_->DidConnect();
+                isConnected = true;
+                handler->DidConnect();
                 break;
             case MemoryConnection::EventKind::Data:
-                handler_->ProcessSignal(std::make_unique<SignalReader>(std::move(event.bytes)));
+                handler->ProcessSignal(std::make_unique<SignalReader>(std::move(event.bytes)));
                 break;
             case MemoryConnection::EventKind::Refused:
             case MemoryConnection::EventKind::Closed:
-                if (connection_ == connection) connection_.reset();
-                if (isConnected_) {
-                    handler_->WillDisconnect();
-                    if (handler_) handler_->DidDisconnect();
+                if (connection == current) connection.reset();
+                if (isConnected) {
+                    handler->WillDisconnect();
+                    if (handler) handler->DidDisconnect();
                 } else {
                     WirefoldDebug::Log("Cloud not connect.");
-                    isConnecting_ = false;
-                    handler_->DidFailToConnect();
+                    isConnecting = false;
+                    handler->DidFailToConnect();
                 }
                 break;
         }

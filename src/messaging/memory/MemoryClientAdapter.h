@@ -18,12 +18,12 @@ class MemoryClientAdapter final : public INetworkClientAdapter, public INetworkD
 public:
     static constexpr int MaxEventsPerTick = 100;
 
-    explicit MemoryClientAdapter(MemoryNetwork& network) : network_(network) {}
+    explicit MemoryClientAdapter(MemoryNetwork& memoryNetwork) : network(memoryNetwork) {}
     ~MemoryClientAdapter() override;
 
-    bool IsSetup() const override { return isSetup_; }
-    bool IsConnected() const override { return isConnected_; }
-    bool IsConnecting() const override { return isConnecting_; }
+    bool IsSetup() const override { return isSetup; }
+    bool IsConnected() const override { return isConnected; }
+    bool IsConnecting() const override { return isConnecting; }
     void SetupClient(INetworkClientEvents& clientEventsHandler, bool logging) override;
     void TeardownClient() override;
     void Connect(const std::string& hostnameOrIP, int port) override;
@@ -39,18 +39,18 @@ public:
     // Messages sent over the connection so far (pongs included).
     int sentCount = 0;
     int pongCount = 0;
-    const std::shared_ptr<MemoryConnection>& Connection() const { return connection_; }
+    const std::shared_ptr<MemoryConnection>& Connection() const { return connection; }
 
 private:
-    MemoryNetwork& network_;
-    INetworkClientEvents* handler_ = nullptr;
-    MemoryDispatcher* dispatcher_ = nullptr;
-    LivenessWatch dispatcherWatch_;
-    std::shared_ptr<MemoryConnection> connection_;
-    bool isSetup_ = false;
-    bool isConnected_ = false;
-    bool isConnecting_ = false;
-    bool logging_ = false;
+    MemoryNetwork& network;
+    INetworkClientEvents* handler = nullptr;
+    MemoryDispatcher* dispatcher = nullptr;
+    LivenessWatch dispatcherWatch;
+    std::shared_ptr<MemoryConnection> connection;
+    bool isSetup = false;
+    bool isConnected = false;
+    bool isConnecting = false;
+    bool logging = false;
 };
 
 }  // namespace oudiro

@@ -17,18 +17,18 @@ void MemoryDispatcher::DestroyDispatcher(MemoryDispatcher* dispatcher, const Liv
 
 void MemoryDispatcher::Awake() {
     if (Engine* engine = Engine::TryCurrent())
-        quitSubscription_ = engine->OnQuit.Add([this] {
-            if (listener_) listener_->ApplicationWillQuit();
+        quitSubscription = engine->OnQuit.Add([this] {
+            if (listener) listener->ApplicationWillQuit();
         });
 }
 
 void MemoryDispatcher::Update() {
-    if (listener_) listener_->TickNetwork();
+    if (listener) listener->TickNetwork();
 }
 
 void MemoryDispatcher::OnDestroy() {
-    quitSubscription_.Remove();
-    listener_ = nullptr;
+    quitSubscription.Remove();
+    listener = nullptr;
 }
 
 }  // namespace oudiro

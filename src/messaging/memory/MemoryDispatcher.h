@@ -12,14 +12,14 @@ class EngineObject;
 // the application quits.
 class MemoryDispatcher : public Component {
 public:
-    explicit MemoryDispatcher(INetworkDispatcher& listener) : listener_(&listener) {}
+    explicit MemoryDispatcher(INetworkDispatcher& target) : listener(&target) {}
 
     // A new engine object "MemoryDispatcher" driving the listener; null when no engine runs.
     static MemoryDispatcher* CreateDispatcher(INetworkDispatcher& listener);
     // Destroys the dispatcher's engine object when it still exists.
     static void DestroyDispatcher(MemoryDispatcher* dispatcher, const LivenessWatch& watch);
 
-    void Initialize(INetworkDispatcher& listener) { listener_ = &listener; }
+    void Initialize(INetworkDispatcher& target) { listener = &target; }
 
 protected:
     void Awake() override;
@@ -27,8 +27,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    INetworkDispatcher* listener_;
-    EventSubscription quitSubscription_;
+    INetworkDispatcher* listener;
+    EventSubscription quitSubscription;
 };
 
 }  // namespace oudiro

@@ -17,21 +17,21 @@ void MemoryConnection::CloseFromServer() {
 }
 
 bool MemoryNetwork::Listen(int port, IMemoryListener& listener) {
-    auto [it, added] = listeners_.try_emplace(port, &listener);
+    auto [it, added] = listeners.try_emplace(port, &listener);
     return added || it->second == &listener;
 }
 
 void MemoryNetwork::StopListening(int port, const IMemoryListener& listener) {
-    auto it = listeners_.find(port);
-    if (it != listeners_.end() && it->second == &listener) listeners_.erase(it);
+    auto it = listeners.find(port);
+    if (it != listeners.end() && it->second == &listener) listeners.erase(it);
 }
 
 std::shared_ptr<MemoryConnection> MemoryNetwork::Connect(const std::string& host, int port) {
     auto connection = std::make_shared<MemoryConnection>();
-    connection->id = ++nextConnectionId_;
+    connection->id = ++nextConnectionId;
     connection->clientAddress = "127.0.0.1";
-    auto it = listeners_.find(port);
-    if (host.empty() || it == listeners_.end()) {
+    auto it = listeners.find(port);
+    if (host.empty() || it == listeners.end()) {
         connection->clientClosed = connection->serverClosed = true;
         connection->toClient.push_back({MemoryConnection::EventKind::Refused, {}});
         return connection;

@@ -44,14 +44,14 @@ class MemoryNetwork {
 public:
     bool Listen(int port, IMemoryListener& listener);
     void StopListening(int port, const IMemoryListener& listener);
-    bool IsListening(int port) const { return listeners_.count(port) != 0; }
+    bool IsListening(int port) const { return listeners.count(port) != 0; }
 
     // A connection whose answer (Accepted or Refused) the client reads at its next poll.
     std::shared_ptr<MemoryConnection> Connect(const std::string& host, int port);
 
 private:
-    std::map<int, IMemoryListener*> listeners_;
-    int32_t nextConnectionId_ = 0;
+    std::map<int, IMemoryListener*> listeners;
+    int32_t nextConnectionId = 0;
 };
 
 }  // namespace oudiro

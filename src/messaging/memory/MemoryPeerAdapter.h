@@ -12,25 +12,24 @@ namespace oudiro {
 class MemoryPeerAdapter final : public INetworkPeerAdapter {
 public:
     explicit MemoryPeerAdapter(std::shared_ptr<MemoryConnection> connection)
-        : connection_(std::move(connection)) {}
+        : connection(std::move(connection)) {}
 
-    bool IsConnected() const override { return connection_->IsOpen(); }
-    std::string ipAddress() const override { return connection_->clientAddress; }
+    bool IsConnected() const override { return connection->IsOpen(); }
+    std::string ipAddress() const override { return connection->clientAddress; }
     void SendSignal(const SignalWriter& signal) override {
-        if (!connection_->IsOpen()) return;
+        if (!connection->IsOpen()) return;
         auto written = signal.Written();
-        connection_->toClient.push_back(
-            {MemoryConnection::EventKind::Data, {written.begin(), written.end()}});
+        connection->toClient.push_back({MemoryConnection::EventKind::Data, {written.begin(), written.end()}});
         ++sentCount;
     }
     void TrySendPing() override {}
-    void Disconnect() override { connection_->CloseFromServer(); }
+    void Disconnect() override { connection->CloseFromServer(); }
 
-    const std::shared_ptr<MemoryConnection>& Connection() const { return connection_; }
+    const std::shared_ptr<MemoryConnection>& Connection() const { return connection; }
     int sentCount = 0;
 
 private:
-    std::shared_ptr<MemoryConnection> connection_;
+    std::shared_ptr<MemoryConnection> connection;
 };
 
 }  // namespace oudiro

@@ -26,9 +26,9 @@ public:
     TcpClientAdapter();
     ~TcpClientAdapter() override;
 
-    bool IsSetup() const override { return client_ != nullptr; }
-    bool IsConnected() const override { return isConnected_; }
-    bool IsConnecting() const override { return isConnecting_; }
+    bool IsSetup() const override { return client != nullptr; }
+    bool IsConnected() const override { return isConnected; }
+    bool IsConnecting() const override { return isConnecting; }
     void SetupClient(INetworkClientEvents& clientEventsHandler, bool logging) override;
     void TeardownClient() override;
     void Connect(const std::string& hostnameOrIP, int port) override;
@@ -40,7 +40,7 @@ public:
 
     void TickNetwork() override;
     // The transport while set up; null otherwise.
-    TcpTransportClient* Transport() const { return client_.get(); }
+    TcpTransportClient* Transport() const { return client.get(); }
     void ApplicationWillQuit() override { TeardownClient(); }
 
 private:
@@ -48,13 +48,13 @@ private:
     void TransportData(std::vector<uint8_t>& message);
     void TransportDisconnected();
 
-    std::unique_ptr<TcpTransportClient> client_;
-    WeakRef<TcpDispatcher> dispatcher_;
-    INetworkClientEvents* handler_ = nullptr;
-    ScopedSubscription connectedSub_, dataSub_, disconnectedSub_;
-    bool isConnected_ = false;
-    bool isConnecting_ = false;
-    bool logging_ = false;
+    std::unique_ptr<TcpTransportClient> client;
+    WeakRef<TcpDispatcher> dispatcher;
+    INetworkClientEvents* handler = nullptr;
+    ScopedSubscription connectedSub, dataSub, disconnectedSub;
+    bool isConnected = false;
+    bool isConnecting = false;
+    bool logging = false;
 };
 
 }  // namespace oudiro

@@ -41,139 +41,139 @@ std::string RemoteAddressText(const asio::ip::tcp::socket& socket) {
 TcpConnection::TcpConnection(asio::io_context& io, asio::ip::tcp::socket socket, int32_t id,
                              const TcpTransportSettings& settings, std::shared_ptr<TcpEventQueue> queue,
                              std::function<void(int32_t)> onClosed)
-    : io_(io),
-      socket_(std::move(socket)),
-      deadline_(io),
-      id_(id),
-      settings_(settings),
-      queue_(std::move(queue)),
-      onClosed_(std::move(onClosed)),
-      flow_(std::make_shared<TcpFlow>()),
-      reader_(settings.maxMessageSize),
-      readBuffer_(settings.maxMessageSize + TcpFrame::HeaderSize) {}
+    : io(io),
+      socket(std::move(socket)),
+      deadline(io),
+      id(id),
+      settings(settings),
+      queue(std::move(queue)),
+      onClosed(std::move(onClosed)),
+      flow(std::make_shared<TcpFlow>()),
+      reader(settings.maxMessageSize),
+      readBuffer(settings.maxMessageSize + TcpFrame::HeaderSize) {}
 
 void TcpConnection::Start() {
-    flow_->io = &io_;
-    flow_->connection = weak_from_this();
-    flow_->resumeBelow = settings_.maxQueuedReceiveBytes / 2;
+    flow->io = &io;
+    flow->connection = weak_from_this();
+    flow->resumeBelow = settings.maxQueuedReceiveBytes / 2;
     asio::error_code ignored;
-    socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
-    queue_->Push({TcpEvent::Kind::Connected, id_, {}, RemoteAddressText(socket_), flow_});
+    socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+    queue->Push({TcpEvent::Kind::Connected, id, {}, RemoteAddressText(socket), flow});
     ArmDeadline();
     Read();
 }
 
 void TcpConnection::ArmDeadline() {
-    deadline_.expires_after(settings_.receiveTimeout);
-    deadline_.async_wait([self = shared_from_this()](const asio::error_code&) { self->OnDeadline(); });
+    deadline.expires_after(settings.receiveTimeout);
+    deadline.async_wait([self = shared_from_this()](const asio::error_code&) { self->OnDeadline(); });
 }
 
 // Runs when the deadline fires or is moved (a move cancels the wait): only a deadline in the past closes.
 void TcpConnection::OnDeadline() {
-    if (closed_) return;
-    if (deadline_.expiry() <= asio::steady_timer::clock_type::now()) {
-        Fail("Connection " + std::to_string(id_) + " closed: nothing received for " +
-             std::to_string(settings_.receiveTimeout.count()) + " ms.");
+    if (closed) return;
+    if (deadline.expiry() <= asio::steady_timer::clock_type::now()) {
+        Fail("Connection " + std::to_string(id) + " closed: nothing received for " +
+             std::to_string(settings.receiveTimeout.count()) + " ms.");
         return;
     }
-    deadline_.async_wait([self = shared_from_this()](const asio::error_code&) { self->OnDeadline(); });
+    deadline.async_wait([self = shared_from_this()](const asio::error_code&) { self->OnDeadline(); });
 }
 
 void TcpConnection::Read() {
-    socket_.async_read_some(asio::buffer(readBuffer_), [self = shared_from_this()](const asio::error_code& ec,
-                                                                                   size_t n) {
-        if (self->closed_) return;
-        if (ec) {
-            self->Close();
-            return;
-        }
-        self->deadline_.expires_after(self->settings_.receiveTimeout);
-        bool ok = self->reader_.Feed(
-            std::span<const uint8_t>(self->readBuffer_.data(), n), [&](std::vector<uint8_t>&& message) {
-                self->flow_->queuedBytes += message.size();
-                self->queue_->Push({TcpEvent::Kind::Data, self->id_, std::move(message), {}, self->flow_});
-            });
-        if (!ok) {
-            self->Fail("Connection " + std::to_string(self->id_) + " closed: message length " +
-                       std::to_string(self->reader_.BadLength()) + " is outside 1.." +
-                       std::to_string(self->settings_.maxMessageSize) + ".");
-            return;
-        }
-        TcpFlow& flow = *self->flow_;
-        if (flow.queuedBytes.load() > self->settings_.maxQueuedReceiveBytes) {
-            flow.paused = true;
-            // The owner may have drained the queue between the check and the flag: whoever clears
-            // the flag first resumes reading.
-            if (!(flow.queuedBytes.load() < flow.resumeBelow && flow.paused.exchange(false))) {
-                // Held-back bytes are not silence: the time-out waits until reading resumes.
-                self->deadline_.expires_at(asio::steady_timer::time_point::max());
+    socket.async_read_some(
+        asio::buffer(readBuffer), [self = shared_from_this()](const asio::error_code& ec, size_t n) {
+            if (self->closed) return;
+            if (ec) {
+                self->Close();
                 return;
             }
-        }
-        self->Read();
-    });
+            self->deadline.expires_after(self->settings.receiveTimeout);
+            bool ok = self->reader.Feed(
+                std::span<const uint8_t>(self->readBuffer.data(), n), [&](std::vector<uint8_t>&& message) {
+                    self->flow->queuedBytes += message.size();
+                    self->queue->Push({TcpEvent::Kind::Data, self->id, std::move(message), {}, self->flow});
+                });
+            if (!ok) {
+                self->Fail("Connection " + std::to_string(self->id) + " closed: message length " +
+                           std::to_string(self->reader.BadLength()) + " is outside 1.." +
+                           std::to_string(self->settings.maxMessageSize) + ".");
+                return;
+            }
+            TcpFlow& held = *self->flow;
+            if (held.queuedBytes.load() > self->settings.maxQueuedReceiveBytes) {
+                held.paused = true;
+                // The owner may have drained the queue between the check and the flag: whoever clears
+                // the flag first resumes reading.
+                if (!(held.queuedBytes.load() < held.resumeBelow && held.paused.exchange(false))) {
+                    // Held-back bytes are not silence: the time-out waits until reading resumes.
+                    self->deadline.expires_at(asio::steady_timer::time_point::max());
+                    return;
+                }
+            }
+            self->Read();
+        });
 }
 
 void TcpConnection::ResumeReading() {
-    if (closed_) return;
-    deadline_.expires_after(settings_.receiveTimeout);
+    if (closed) return;
+    deadline.expires_after(settings.receiveTimeout);
     Read();
 }
 
 void TcpConnection::Send(std::shared_ptr<const std::vector<uint8_t>> frame) {
-    if (closed_ || closeAfterWrites_) return;
-    queuedWriteBytes_ += frame->size();
-    if (queuedWriteBytes_ > settings_.maxQueuedSendBytes) {
-        Fail("Connection " + std::to_string(id_) + " closed: more than " +
-             std::to_string(settings_.maxQueuedSendBytes) + " bytes wait to be sent.");
+    if (closed || closeAfterWrites) return;
+    queuedWriteBytes += frame->size();
+    if (queuedWriteBytes > settings.maxQueuedSendBytes) {
+        Fail("Connection " + std::to_string(id) + " closed: more than " +
+             std::to_string(settings.maxQueuedSendBytes) + " bytes wait to be sent.");
         return;
     }
-    writes_.push_back(std::move(frame));
+    writes.push_back(std::move(frame));
     Write();
 }
 
 void TcpConnection::Write() {
-    if (writing_ || closed_) return;
-    if (writes_.empty()) {
-        if (closeAfterWrites_) Close();
+    if (writing || closed) return;
+    if (writes.empty()) {
+        if (closeAfterWrites) Close();
         return;
     }
-    writing_ = true;
-    asio::async_write(socket_, asio::buffer(*writes_.front()),
+    writing = true;
+    asio::async_write(socket, asio::buffer(*writes.front()),
                       [self = shared_from_this()](const asio::error_code& ec, size_t) {
-                          self->writing_ = false;
-                          if (self->closed_) return;
+                          self->writing = false;
+                          if (self->closed) return;
                           if (ec) {
                               self->Close();
                               return;
                           }
-                          self->queuedWriteBytes_ -= self->writes_.front()->size();
-                          self->writes_.pop_front();
+                          self->queuedWriteBytes -= self->writes.front()->size();
+                          self->writes.pop_front();
                           self->Write();
                       });
 }
 
 void TcpConnection::CloseAfterWrites() {
-    if (closed_) return;
-    closeAfterWrites_ = true;
+    if (closed) return;
+    closeAfterWrites = true;
     Write();
 }
 
 void TcpConnection::Fail(std::string line) {
-    queue_->Push({TcpEvent::Kind::Error, id_, {}, std::move(line), nullptr});
+    queue->Push({TcpEvent::Kind::Error, id, {}, std::move(line), nullptr});
     Close();
 }
 
 void TcpConnection::Close() {
-    if (closed_) return;
-    closed_ = true;
+    if (closed) return;
+    closed = true;
     asio::error_code ignored;
-    socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
-    socket_.close(ignored);
-    deadline_.cancel();
-    writes_.clear();
-    queue_->Push({TcpEvent::Kind::Disconnected, id_, {}, {}, nullptr});
-    if (onClosed_) onClosed_(id_);
+    socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+    socket.close(ignored);
+    deadline.cancel();
+    writes.clear();
+    queue->Push({TcpEvent::Kind::Disconnected, id, {}, {}, nullptr});
+    if (onClosed) onClosed(id);
 }
 
 }  // namespace oudiro::tcp_detail

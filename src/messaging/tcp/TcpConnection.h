@@ -48,31 +48,31 @@ struct TcpEvent {
 class TcpEventQueue {
 public:
     void Push(TcpEvent event) {
-        std::lock_guard lock(mutex_);
-        incoming_.push_back(std::move(event));
+        std::lock_guard lock(mutex);
+        incoming.push_back(std::move(event));
     }
     bool Pop(TcpEvent& out) {
-        if (pending_.empty()) {
-            std::lock_guard lock(mutex_);
-            if (incoming_.empty()) return false;
-            for (auto& e : incoming_) pending_.push_back(std::move(e));
-            incoming_.clear();
+        if (pending.empty()) {
+            std::lock_guard lock(mutex);
+            if (incoming.empty()) return false;
+            for (auto& e : incoming) pending.push_back(std::move(e));
+            incoming.clear();
         }
-        out = std::move(pending_.front());
-        pending_.pop_front();
+        out = std::move(pending.front());
+        pending.pop_front();
         return true;
     }
 
     // Main thread: events waiting for a poll.
     size_t Size() {
-        std::lock_guard lock(mutex_);
-        return incoming_.size() + pending_.size();
+        std::lock_guard lock(mutex);
+        return incoming.size() + pending.size();
     }
 
 private:
-    std::mutex mutex_;
-    std::vector<TcpEvent> incoming_;
-    std::deque<TcpEvent> pending_;  // main thread only
+    std::mutex mutex;
+    std::vector<TcpEvent> incoming;
+    std::deque<TcpEvent> pending;  // main thread only
 };
 
 // One socket on the I/O thread: frames reads into messages, writes queued frames in order, and closes
@@ -91,7 +91,7 @@ public:
     void CloseAfterWrites();
     void Close();
     void ResumeReading();
-    bool IsOpen() const { return !closed_; }
+    bool IsOpen() const { return !closed; }
 
 private:
     void Read();
@@ -100,21 +100,21 @@ private:
     void Write();
     void Fail(std::string line);
 
-    asio::io_context& io_;
-    asio::ip::tcp::socket socket_;
-    asio::steady_timer deadline_;
-    int32_t id_;
-    TcpTransportSettings settings_;
-    std::shared_ptr<TcpEventQueue> queue_;
-    std::function<void(int32_t)> onClosed_;
-    std::shared_ptr<TcpFlow> flow_;
-    TcpFrameReader reader_;
-    std::vector<uint8_t> readBuffer_;
-    std::deque<std::shared_ptr<const std::vector<uint8_t>>> writes_;
-    size_t queuedWriteBytes_ = 0;
-    bool writing_ = false;
-    bool closeAfterWrites_ = false;
-    bool closed_ = false;
+    asio::io_context& io;
+    asio::ip::tcp::socket socket;
+    asio::steady_timer deadline;
+    int32_t id;
+    TcpTransportSettings settings;
+    std::shared_ptr<TcpEventQueue> queue;
+    std::function<void(int32_t)> onClosed;
+    std::shared_ptr<TcpFlow> flow;
+    TcpFrameReader reader;
+    std::vector<uint8_t> readBuffer;
+    std::deque<std::shared_ptr<const std::vector<uint8_t>>> writes;
+    size_t queuedWriteBytes = 0;
+    bool writing = false;
+    bool closeAfterWrites = false;
+    bool closed = false;
 };
 
 // Frames a payload for the wire: the length, then the bytes (one allocation, shared by the send).

@@ -29,57 +29,57 @@ struct TcpFrame {
 //   if (!reader.Feed(bytes, [&](std::vector<uint8_t>&& message) { ... })) close();
 class TcpFrameReader {
 public:
-    explicit TcpFrameReader(size_t maxMessageSize) : maxMessageSize_(maxMessageSize) {}
+    explicit TcpFrameReader(size_t maxMessageSize) : maxMessageSize(maxMessageSize) {}
 
     // Calls onMessage(std::vector<uint8_t>&&) for every message completed by these bytes, in order.
     // False once a bad length has been seen; bytes after it are ignored.
     template <class OnMessage>
     bool Feed(std::span<const uint8_t> bytes, OnMessage&& onMessage) {
         size_t i = 0;
-        while (!failed_ && i < bytes.size()) {
-            if (headerFill_ < TcpFrame::HeaderSize) {
-                header_[headerFill_++] = bytes[i++];
-                if (headerFill_ < TcpFrame::HeaderSize) continue;
-                uint32_t length = (uint32_t{header_[0]} << 24) | (uint32_t{header_[1]} << 16) |
-                                  (uint32_t{header_[2]} << 8) | uint32_t{header_[3]};
-                if (length == 0 || length > maxMessageSize_) {
-                    failed_ = true;
-                    badLength_ = length;
+        while (!failed && i < bytes.size()) {
+            if (headerFill < TcpFrame::HeaderSize) {
+                header[headerFill++] = bytes[i++];
+                if (headerFill < TcpFrame::HeaderSize) continue;
+                uint32_t length = (uint32_t{header[0]} << 24) | (uint32_t{header[1]} << 16) |
+                                  (uint32_t{header[2]} << 8) | uint32_t{header[3]};
+                if (length == 0 || length > maxMessageSize) {
+                    failed = true;
+                    badLength = length;
                     break;
                 }
-                body_.resize(length);
-                bodyFill_ = 0;
+                body.resize(length);
+                bodyFill = 0;
                 continue;
             }
-            size_t take = std::min(body_.size() - bodyFill_, bytes.size() - i);
+            size_t take = std::min(body.size() - bodyFill, bytes.size() - i);
             std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(i), take,
-                        body_.begin() + static_cast<std::ptrdiff_t>(bodyFill_));
-            bodyFill_ += take;
+                        body.begin() + static_cast<std::ptrdiff_t>(bodyFill));
+            bodyFill += take;
             i += take;
-            if (bodyFill_ == body_.size()) {
-                headerFill_ = 0;
-                std::vector<uint8_t> message = std::move(body_);
-                body_ = {};
+            if (bodyFill == body.size()) {
+                headerFill = 0;
+                std::vector<uint8_t> message = std::move(body);
+                body = {};
                 onMessage(std::move(message));
             }
         }
-        return !failed_;
+        return !failed;
     }
 
-    bool Failed() const { return failed_; }
+    bool Failed() const { return failed; }
     // The refused length, once Failed.
-    uint32_t BadLength() const { return badLength_; }
+    uint32_t BadLength() const { return badLength; }
     // True between messages (no partial header or body held).
-    bool AtBoundary() const { return headerFill_ == 0; }
+    bool AtBoundary() const { return headerFill == 0; }
 
 private:
-    size_t maxMessageSize_;
-    std::array<uint8_t, TcpFrame::HeaderSize> header_{};
-    size_t headerFill_ = 0;
-    std::vector<uint8_t> body_;
-    size_t bodyFill_ = 0;
-    bool failed_ = false;
-    uint32_t badLength_ = 0;
+    size_t maxMessageSize;
+    std::array<uint8_t, TcpFrame::HeaderSize> header{};
+    size_t headerFill = 0;
+    std::vector<uint8_t> body;
+    size_t bodyFill = 0;
+    bool failed = false;
+    uint32_t badLength = 0;
 };
 
 }  // namespace oudiro

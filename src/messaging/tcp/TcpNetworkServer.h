@@ -30,72 +30,72 @@ public:
 
     TcpNetworkServer() = default;
     ~TcpNetworkServer() override {
-        if (TcpDispatcher* dispatcher = dispatcher_.Get()) dispatcher->DestroyDispatcher();
-        if (transport_) transport_->Stop();
+        if (TcpDispatcher* d = dispatcher.Get()) d->DestroyDispatcher();
+        if (transport) transport->Stop();
     }
 
-    bool IsListening() const override { return transport_ && transport_->IsActive(); }
+    bool IsListening() const override { return transport && transport->IsActive(); }
 
     bool StartListening(int port) override {
-        if (!transport_) {
+        if (!transport) {
             TcpTransportSettings settings;
             settings.maxMessageSize = TcpConstants::MaxMessageSize;
             settings.receiveTimeout = TcpConstants::ReceiveTimeout;
-            transport_ = std::make_shared<TcpTransportServer>(settings);
-            dispatcher_ = TcpDispatcher::CreateDispatcher(*this);
-            connectedSub_ = transport_->OnConnected.Add([this](int32_t id) { Connected(id); });
-            disconnectedSub_ = transport_->OnDisconnected.Add([this](int32_t id) { Disconnected(id); });
-            dataSub_ = transport_->OnData.Add(
+            transport = std::make_shared<TcpTransportServer>(settings);
+            dispatcher = TcpDispatcher::CreateDispatcher(*this);
+            connectedSub = transport->OnConnected.Add([this](int32_t id) { Connected(id); });
+            disconnectedSub = transport->OnDisconnected.Add([this](int32_t id) { Disconnected(id); });
+            dataSub = transport->OnData.Add(
                 [this](int32_t id, std::vector<uint8_t>& message) { Data(id, message); });
         }
-        if (!transport_->IsActive()) transport_->Start(port);
+        if (!transport->IsActive()) transport->Start(port);
         return IsListening();
     }
 
     std::vector<PeerPtr> Peers() const override {
-        std::vector<PeerPtr> peers;
-        peers.reserve(peers_.size());
-        for (const auto& [id, peer] : peers_) peers.push_back(peer);
-        return peers;
+        std::vector<PeerPtr> all;
+        all.reserve(peers.size());
+        for (const auto& [id, peer] : peers) all.push_back(peer);
+        return all;
     }
 
     void TickNetwork() override {
         for (const PeerPtr& peer : Peers()) peer->TrySendPing();
-        if (transport_) transport_->Poll(TcpConstants::ServerEventsPerFrame);
+        if (transport) transport->Poll(TcpConstants::ServerEventsPerFrame);
     }
 
     void ApplicationWillQuit() override {
-        if (transport_) transport_->Stop();
+        if (transport) transport->Stop();
     }
 
     // The transport once StartListening has made it; null before.
-    TcpTransportServer* Transport() const { return transport_.get(); }
+    TcpTransportServer* Transport() const { return transport.get(); }
     // The port listened on (useful after StartListening(0)), or 0.
-    int LocalPort() const { return transport_ ? transport_->LocalPort() : 0; }
+    int LocalPort() const { return transport ? transport->LocalPort() : 0; }
 
 private:
     void Connected(int32_t id) {
         auto peer = std::make_shared<TPeer>();
-        peer->SetAdapter(std::make_unique<TcpPeerAdapter>(transport_, id));
-        peers_[id] = peer;
+        peer->SetAdapter(std::make_unique<TcpPeerAdapter>(transport, id));
+        peers[id] = peer;
         Base::PeerConnected(peer);
     }
 
     void Disconnected(int32_t id) {
-        auto it = peers_.find(id);
-        if (it == peers_.end()) {
+        auto it = peers.find(id);
+        if (it == peers.end()) {
             if (WirefoldDebug::logFailedPeerRemovals)
                 WirefoldDebug::Log("Failed to remove peer " + std::to_string(id));
             return;
         }
         PeerPtr peer = it->second;
-        peers_.erase(it);
+        peers.erase(it);
         Base::PeerDisconnected(peer);
     }
 
     void Data(int32_t id, std::vector<uint8_t>& message) {
-        auto it = peers_.find(id);
-        if (it == peers_.end()) {
+        auto it = peers.find(id);
+        if (it == peers.end()) {
             WirefoldDebug::LogError("Received message from unknown peer.");
             return;
         }
@@ -104,10 +104,10 @@ private:
         Base::ProcessSignal(reader, peer);
     }
 
-    std::shared_ptr<TcpTransportServer> transport_;
-    WeakRef<TcpDispatcher> dispatcher_;
-    std::map<int32_t, PeerPtr> peers_;  // by connection id, so in connection order
-    ScopedSubscription connectedSub_, disconnectedSub_, dataSub_;
+    std::shared_ptr<TcpTransportServer> transport;
+    WeakRef<TcpDispatcher> dispatcher;
+    std::map<int32_t, PeerPtr> peers;  // by connection id, so in connection order
+    ScopedSubscription connectedSub, disconnectedSub, dataSub;
 };
 
 }  // namespace oudiro

@@ -14,23 +14,23 @@ double RealTimeNow() {
 }  // namespace
 
 TcpPeerAdapter::TcpPeerAdapter(std::weak_ptr<TcpTransportServer> server, int32_t connectionId)
-    : server_(std::move(server)), connectionId_(connectionId), lastPingSent_(RealTimeNow()) {
-    if (auto s = server_.lock()) ipAddress_ = s->RemoteAddress(connectionId_);
+    : server(std::move(server)), connectionId(connectionId), lastPingSent(RealTimeNow()) {
+    if (auto s = this->server.lock()) remoteAddress = s->RemoteAddress(this->connectionId);
 }
 
 void TcpPeerAdapter::SendSignal(const SignalWriter& signal) {
-    if (auto s = server_.lock()) s->Send(connectionId_, signal.Buffer());
+    if (auto s = server.lock()) s->Send(connectionId, signal.Buffer());
 }
 
 void TcpPeerAdapter::TrySendPing() {
     double now = RealTimeNow();
-    if (now - lastPingSent_ < TcpConstants::PingIntervalSeconds) return;
-    lastPingSent_ = now;
+    if (now - lastPingSent < TcpConstants::PingIntervalSeconds) return;
+    lastPingSent = now;
     SendSignal(TcpConstants::PingPongPacket());
 }
 
 void TcpPeerAdapter::Disconnect() {
-    if (auto s = server_.lock()) s->Disconnect(connectionId_);
+    if (auto s = server.lock()) s->Disconnect(connectionId);
 }
 
 }  // namespace oudiro

@@ -18,21 +18,21 @@ public:
     // The engine's real time now becomes the time of the last ping.
     TcpPeerAdapter(std::weak_ptr<TcpTransportServer> server, int32_t connectionId);
 
-    bool IsConnected() const override { return isConnected_; }
-    std::string ipAddress() const override { return ipAddress_; }
+    bool IsConnected() const override { return isConnected; }
+    std::string ipAddress() const override { return remoteAddress; }
     void SendSignal(const SignalWriter& signal) override;
     void TrySendPing() override;
     void Disconnect() override;
 
-    int32_t ConnectionId() const { return connectionId_; }
-    double lastPingSent() const { return lastPingSent_; }
+    int32_t ConnectionId() const { return connectionId; }
+    double LastPingSent() const { return lastPingSent; }
 
 private:
-    std::weak_ptr<TcpTransportServer> server_;
-    int32_t connectionId_;
-    std::string ipAddress_;
-    double lastPingSent_;
-    bool isConnected_ = true;
+    std::weak_ptr<TcpTransportServer> server;
+    int32_t connectionId;
+    std::string remoteAddress;
+    double lastPingSent;
+    bool isConnected = true;
 };
 
 }  // namespace oudiro

@@ -105,7 +105,7 @@ struct TcpTransportClient::Impl {
 };
 
 TcpTransportClient::TcpTransportClient(TcpTransportSettings settings)
-    : settings_(settings), impl_(std::make_unique<Impl>(settings)), alive_(std::make_shared<char>(0)) {}
+    : settings(settings), impl(std::make_unique<Impl>(settings)), alive(std::make_shared<char>(0)) {}
 
 TcpTransportClient::~TcpTransportClient() = default;
 
@@ -113,35 +113,35 @@ void TcpTransportClient::Connect(const std::string& hostnameOrIP, int port) {
     if (hostnameOrIP.empty()) throw std::invalid_argument("Cannot connect: no host name or address.");
     if (port < 1 || port > 65535)
         throw std::invalid_argument("Cannot connect: port " + std::to_string(port) + " is outside 1..65535.");
-    int32_t id = attempt_ = attempt_ == INT32_MAX ? 1 : attempt_ + 1;
-    asio::post(impl_->io, [impl = impl_.get(), id, host = hostnameOrIP, port] {
+    int32_t id = attempt = attempt == INT32_MAX ? 1 : attempt + 1;
+    asio::post(impl->io, [impl = impl.get(), id, host = hostnameOrIP, port] {
         impl->Start(id, host, std::to_string(port));
     });
 }
 
 bool TcpTransportClient::Send(std::span<const uint8_t> message) {
-    if (!CheckTcpMessageSize(message.size(), settings_.maxMessageSize)) return false;
-    asio::post(impl_->io, [impl = impl_.get(), frame = MakeFrame(message)]() mutable {
+    if (!CheckTcpMessageSize(message.size(), settings.maxMessageSize)) return false;
+    asio::post(impl->io, [impl = impl.get(), frame = MakeFrame(message)]() mutable {
         if (impl->connection && impl->connection->IsOpen()) impl->connection->Send(std::move(frame));
     });
     return true;
 }
 
 void TcpTransportClient::Disconnect() {
-    asio::post(impl_->io, [impl = impl_.get(), id = attempt_] { impl->AbandonOrClose(id); });
+    asio::post(impl->io, [impl = impl.get(), id = attempt] { impl->AbandonOrClose(id); });
 }
 
 size_t TcpTransportClient::QueuedEvents() const {
-    return impl_->queue->Size();
+    return impl->queue->Size();
 }
 
 size_t TcpTransportClient::Poll(size_t maxEvents) {
-    std::weak_ptr<char> alive = alive_;
+    std::weak_ptr<char> stillAlive = alive;
     size_t delivered = 0;
     TcpEvent event;
-    while (delivered < maxEvents && impl_->queue->Pop(event)) {
+    while (delivered < maxEvents && impl->queue->Pop(event)) {
         if (event.flow && event.kind == TcpEvent::Kind::Data) event.flow->Release(event.data.size());
-        if (event.id != attempt_) continue;  // an attempt that a later Connect replaced
+        if (event.id != attempt) continue;  // an attempt that a later Connect replaced
         ++delivered;
         switch (event.kind) {
             case TcpEvent::Kind::Connected:
@@ -157,7 +157,7 @@ size_t TcpTransportClient::Poll(size_t maxEvents) {
                 WirefoldDebug::LogError(TcpLogCategory, event.text);
                 break;
         }
-        if (alive.expired()) break;
+        if (stillAlive.expired()) break;
     }
     return delivered;
 }

@@ -42,14 +42,14 @@ public:
     Event<std::vector<uint8_t>&> OnData;
     Event<> OnDisconnected;
 
-    const TcpTransportSettings& Settings() const { return settings_; }
+    const TcpTransportSettings& Settings() const { return settings; }
 
 private:
     struct Impl;
-    TcpTransportSettings settings_;
-    std::unique_ptr<Impl> impl_;
-    std::shared_ptr<char> alive_;
-    int32_t attempt_ = 0;  // the id of the current attempt; events of older ones are dropped
+    TcpTransportSettings settings;
+    std::unique_ptr<Impl> impl;
+    std::shared_ptr<char> alive;
+    int32_t attempt = 0;  // the id of the current attempt; events of older ones are dropped
 };
 
 }  // namespace oudiro

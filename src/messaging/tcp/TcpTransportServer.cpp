@@ -79,18 +79,18 @@ struct TcpTransportServer::Impl {
 };
 
 TcpTransportServer::TcpTransportServer(TcpTransportSettings settings)
-    : settings_(settings), impl_(std::make_unique<Impl>(settings)), alive_(std::make_shared<char>(0)) {}
+    : settings(settings), impl(std::make_unique<Impl>(settings)), alive(std::make_shared<char>(0)) {}
 
 TcpTransportServer::~TcpTransportServer() = default;
 
 bool TcpTransportServer::Start(int port) {
-    if (active_) return true;
+    if (active) return true;
     if (port < 0 || port > 65535) {
         WirefoldDebug::LogError(TcpLogCategory, "Cannot listen on port " + std::to_string(port) + ".");
         return false;
     }
     // Opened here so that a port in use is known at once; the I/O thread takes it over afterwards.
-    auto acceptor = std::make_shared<asio::ip::tcp::acceptor>(impl_->io);
+    auto acceptor = std::make_shared<asio::ip::tcp::acceptor>(impl->io);
     asio::error_code ec;
     asio::ip::tcp::endpoint endpoint(asio::ip::tcp::v4(), static_cast<uint16_t>(port));
     acceptor->open(endpoint.protocol(), ec);
@@ -102,9 +102,9 @@ bool TcpTransportServer::Start(int port) {
                                 "Cannot listen on port " + std::to_string(port) + ": " + ec.message());
         return false;
     }
-    localPort_ = acceptor->local_endpoint(ec).port();
-    active_ = true;
-    asio::post(impl_->io, [impl = impl_.get(), acceptor] {
+    localPort = acceptor->local_endpoint(ec).port();
+    active = true;
+    asio::post(impl->io, [impl = impl.get(), acceptor] {
         impl->acceptor = acceptor;
         impl->Accept(acceptor);
     });
@@ -112,15 +112,15 @@ bool TcpTransportServer::Start(int port) {
 }
 
 void TcpTransportServer::Stop() {
-    if (!active_) return;
-    active_ = false;
-    localPort_ = 0;
-    asio::post(impl_->io, [impl = impl_.get()] { impl->CloseAll(); });
+    if (!active) return;
+    active = false;
+    localPort = 0;
+    asio::post(impl->io, [impl = impl.get()] { impl->CloseAll(); });
 }
 
 bool TcpTransportServer::Send(int32_t connectionId, std::span<const uint8_t> message) {
-    if (!CheckTcpMessageSize(message.size(), settings_.maxMessageSize)) return false;
-    asio::post(impl_->io, [impl = impl_.get(), connectionId, frame = MakeFrame(message)]() mutable {
+    if (!CheckTcpMessageSize(message.size(), settings.maxMessageSize)) return false;
+    asio::post(impl->io, [impl = impl.get(), connectionId, frame = MakeFrame(message)]() mutable {
         auto it = impl->connections.find(connectionId);
         if (it != impl->connections.end()) it->second->Send(std::move(frame));
     });
@@ -128,30 +128,30 @@ bool TcpTransportServer::Send(int32_t connectionId, std::span<const uint8_t> mes
 }
 
 void TcpTransportServer::Disconnect(int32_t connectionId) {
-    asio::post(impl_->io, [impl = impl_.get(), connectionId] {
+    asio::post(impl->io, [impl = impl.get(), connectionId] {
         auto it = impl->connections.find(connectionId);
         if (it != impl->connections.end()) it->second->CloseAfterWrites();
     });
 }
 
 std::string TcpTransportServer::RemoteAddress(int32_t connectionId) const {
-    auto it = addresses_.find(connectionId);
-    return it == addresses_.end() ? std::string() : it->second;
+    auto it = addresses.find(connectionId);
+    return it == addresses.end() ? std::string() : it->second;
 }
 
 size_t TcpTransportServer::QueuedEvents() const {
-    return impl_->queue->Size();
+    return impl->queue->Size();
 }
 
 size_t TcpTransportServer::Poll(size_t maxEvents) {
-    std::weak_ptr<char> alive = alive_;
+    std::weak_ptr<char> stillAlive = alive;
     size_t delivered = 0;
     TcpEvent event;
-    while (delivered < maxEvents && impl_->queue->Pop(event)) {
+    while (delivered < maxEvents && impl->queue->Pop(event)) {
         ++delivered;
         switch (event.kind) {
             case TcpEvent::Kind::Connected:
-                addresses_[event.id] = event.text;
+                addresses[event.id] = event.text;
                 OnConnected.Invoke(event.id);
                 break;
             case TcpEvent::Kind::Data:
@@ -159,7 +159,7 @@ size_t TcpTransportServer::Poll(size_t maxEvents) {
                 OnData.Invoke(event.id, event.data);
                 break;
             case TcpEvent::Kind::Disconnected:
-                addresses_.erase(event.id);
+                addresses.erase(event.id);
                 OnDisconnected.Invoke(event.id);
                 break;
             case TcpEvent::Kind::Error:
@@ -167,7 +167,7 @@ size_t TcpTransportServer::Poll(size_t maxEvents) {
                 break;
         }
         // A handler may have destroyed this transport.
-        if (alive.expired()) break;
+        if (stillAlive.expired()) break;
     }
     return delivered;
 }

@@ -31,9 +31,9 @@ public:
     bool Start(int port);
     // Stops listening and closes every connection; their Disconnected events follow in a later poll.
     void Stop();
-    bool IsActive() const { return active_; }
+    bool IsActive() const { return active; }
     // The port listened on, or 0.
-    int LocalPort() const { return localPort_; }
+    int LocalPort() const { return localPort; }
 
     // Queues one message for the connection; false (logged) when it is empty or larger than the largest
     // message. A connection that is gone is ignored.
@@ -53,16 +53,16 @@ public:
     Event<int32_t, std::vector<uint8_t>&> OnData;
     Event<int32_t> OnDisconnected;
 
-    const TcpTransportSettings& Settings() const { return settings_; }
+    const TcpTransportSettings& Settings() const { return settings; }
 
 private:
     struct Impl;
-    TcpTransportSettings settings_;
-    std::unique_ptr<Impl> impl_;
-    std::shared_ptr<char> alive_;
-    std::unordered_map<int32_t, std::string> addresses_;  // main thread
-    bool active_ = false;
-    int localPort_ = 0;
+    TcpTransportSettings settings;
+    std::unique_ptr<Impl> impl;
+    std::shared_ptr<char> alive;
+    std::unordered_map<int32_t, std::string> addresses;  // main thread
+    bool active = false;
+    int localPort = 0;
 };
 
 }  // namespace oudiro

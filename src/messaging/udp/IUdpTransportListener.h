@@ -20,18 +20,18 @@ class UdpConnectionRequest {
 public:
     UdpConnectionRequest(UdpTransportManager& manager, std::shared_ptr<UdpTransportPeer> peer,
                          std::string key)
-        : manager_(manager), peer_(std::move(peer)), key_(std::move(key)) {}
+        : manager(manager), peer(std::move(peer)), key(std::move(key)) {}
 
     // The key the client sent.
-    const std::string& Key() const { return key_; }
-    const UdpTransportPeer& Peer() const { return *peer_; }
+    const std::string& Key() const { return key; }
+    const UdpTransportPeer& Peer() const { return *peer; }
     void Accept();
     void Reject();
 
 private:
-    UdpTransportManager& manager_;
-    std::shared_ptr<UdpTransportPeer> peer_;
-    std::string key_;
+    UdpTransportManager& manager;
+    std::shared_ptr<UdpTransportPeer> peer;
+    std::string key;
 };
 
 // What a UdpTransportManager reports, on the main thread, during its Poll.

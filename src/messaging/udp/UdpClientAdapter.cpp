@@ -11,75 +11,75 @@
 namespace oudiro {
 
 UdpClientAdapter::UdpClientAdapter(std::string connectionKey)
-    : connectionKey_(UdpTransportExtensions::CheckConnectionKey(connectionKey)) {}
+    : connectionKey(UdpTransportExtensions::CheckConnectionKey(connectionKey)) {}
 
 UdpClientAdapter::~UdpClientAdapter() {
     TeardownClient();
 }
 
 void UdpClientAdapter::SetupClient(INetworkClientEvents& clientEventsHandler, bool logging) {
-    handler_ = &clientEventsHandler;
-    logging_ = logging;
-    manager_ = std::make_unique<UdpTransportManager>(*this);
-    manager_->SetUpdateTime(UdpTransportExtensions::UpdateTime);
-    manager_->SetPingInterval(UdpTransportExtensions::PingInterval);
-    manager_->SetDisconnectTimeout(UdpTransportExtensions::DisconnectTimeout);
+    handler = &clientEventsHandler;
+    this->logging = logging;
+    manager = std::make_unique<UdpTransportManager>(*this);
+    manager->SetUpdateTime(UdpTransportExtensions::UpdateTime);
+    manager->SetPingInterval(UdpTransportExtensions::PingInterval);
+    manager->SetDisconnectTimeout(UdpTransportExtensions::DisconnectTimeout);
     // A client talks to one server; a few slots leave room for a stray incoming request.
-    manager_->Start(0, 4);
-    dispatcher_ = NetworkDispatcher::CreateDispatcher(*this);
+    manager->Start(0, 4);
+    dispatcher = NetworkDispatcher::CreateDispatcher(*this);
 }
 
 void UdpClientAdapter::TeardownClient() {
-    if (manager_) {
-        manager_->DisconnectAll();
-        manager_.reset();
+    if (manager) {
+        manager->DisconnectAll();
+        manager.reset();
     }
-    if (NetworkDispatcher* dispatcher = dispatcher_.Get()) dispatcher->DestroyDispatcher();
-    dispatcher_ = {};
-    handler_ = nullptr;
+    if (NetworkDispatcher* d = dispatcher.Get()) d->DestroyDispatcher();
+    dispatcher = {};
+    handler = nullptr;
 }
 
 void UdpClientAdapter::Connect(const std::string& hostnameOrIP, int port) {
-    if (!manager_) throw std::logic_error("The UDP client adapter must be set up before it connects.");
-    isConnecting_ = true;
+    if (!manager) throw std::logic_error("The UDP client adapter must be set up before it connects.");
+    isConnecting = true;
     try {
-        manager_->Connect(hostnameOrIP, port, connectionKey_);
+        manager->Connect(hostnameOrIP, port, connectionKey);
     } catch (...) {
         // The attempt never started, so no event will end it.
-        isConnecting_ = false;
+        isConnecting = false;
         throw;
     }
 }
 
 void UdpClientAdapter::SendSignal(const SignalWriter& signal) {
-    if (manager_) manager_->SendToAll(signal.Written());
+    if (manager) manager->SendToAll(signal.Written());
 }
 
 void UdpClientAdapter::Disconnect() {
-    if (manager_) manager_->DisconnectAll();
+    if (manager) manager->DisconnectAll();
 }
 
 void UdpClientAdapter::SetStateDisconnected() {
-    isConnected_ = false;
-    isConnecting_ = false;
-    if (logging_) WirefoldDebug::Log(LogCategory, "Disconnected");
+    isConnected = false;
+    isConnecting = false;
+    if (logging) WirefoldDebug::Log(LogCategory, "Disconnected");
 }
 
 void UdpClientAdapter::OnPeerConnected(const std::shared_ptr<UdpTransportPeer>&) {
-    isConnected_ = true;
-    if (handler_) handler_->DidConnect();
+    isConnected = true;
+    if (handler) handler->DidConnect();
 }
 
 void UdpClientAdapter::OnPeerDisconnected(const std::shared_ptr<UdpTransportPeer>&,
                                           UdpDisconnectReason reason) {
-    if (isConnected_) {
-        if (handler_) handler_->WillDisconnect();
-        if (handler_) handler_->DidDisconnect();
+    if (isConnected) {
+        if (handler) handler->WillDisconnect();
+        if (handler) handler->DidDisconnect();
         return;
     }
-    if (logging_) WirefoldDebug::Log("Cloud not connect. " + std::string(UdpDisconnectReasonName(reason)));
-    isConnecting_ = false;
-    if (handler_) handler_->DidFailToConnect();
+    if (logging) WirefoldDebug::Log("Cloud not connect. " + std::string(UdpDisconnectReasonName(reason)));
+    isConnecting = false;
+    if (handler) handler->DidFailToConnect();
 }
 
 void UdpClientAdapter::OnNetworkError(std::string_view endPoint, std::string_view socketError) {
@@ -89,7 +89,7 @@ void UdpClientAdapter::OnNetworkError(std::string_view endPoint, std::string_vie
 void UdpClientAdapter::OnNetworkReceive(const std::shared_ptr<UdpTransportPeer>&,
                                         std::vector<uint8_t>& message) {
     // The reader owns the bytes: a paused scope may read them frames later.
-    if (handler_) handler_->ProcessSignal(std::make_unique<SignalReader>(std::move(message)));
+    if (handler) handler->ProcessSignal(std::make_unique<SignalReader>(std::move(message)));
 }
 
 void UdpClientAdapter::OnNetworkReceiveUnconnected(std::string_view endPoint, std::vector<uint8_t>&,
@@ -102,7 +102,7 @@ void UdpClientAdapter::OnConnectionRequest(UdpConnectionRequest&) {
 }
 
 void UdpClientAdapter::TickNetwork() {
-    if (manager_) manager_->Poll();
+    if (manager) manager->Poll();
 }
 
 }  // namespace oudiro

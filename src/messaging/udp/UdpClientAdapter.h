@@ -29,9 +29,9 @@ public:
     explicit UdpClientAdapter(std::string connectionKey);
     ~UdpClientAdapter() override;
 
-    bool IsSetup() const override { return manager_ != nullptr; }
-    bool IsConnected() const override { return isConnected_; }
-    bool IsConnecting() const override { return isConnecting_; }
+    bool IsSetup() const override { return manager != nullptr; }
+    bool IsConnected() const override { return isConnected; }
+    bool IsConnecting() const override { return isConnecting; }
     void SetupClient(INetworkClientEvents& clientEventsHandler, bool logging) override;
     void TeardownClient() override;
     void Connect(const std::string& hostnameOrIP, int port) override;
@@ -56,13 +56,13 @@ public:
     void ApplicationWillQuit() override { TeardownClient(); }
 
 private:
-    std::string connectionKey_;
-    std::unique_ptr<UdpTransportManager> manager_;
-    WeakRef<NetworkDispatcher> dispatcher_;
-    INetworkClientEvents* handler_ = nullptr;
-    bool isConnected_ = false;
-    bool isConnecting_ = false;
-    bool logging_ = false;
+    std::string connectionKey;
+    std::unique_ptr<UdpTransportManager> manager;
+    WeakRef<NetworkDispatcher> dispatcher;
+    INetworkClientEvents* handler = nullptr;
+    bool isConnected = false;
+    bool isConnecting = false;
+    bool logging = false;
 };
 
 }  // namespace oudiro

@@ -32,34 +32,34 @@ public:
 
     // The key is a setting shared with the clients (UdpTransportExtensions::CheckConnectionKey).
     explicit UdpNetworkServer(std::string connectionKey)
-        : connectionKey_(UdpTransportExtensions::CheckConnectionKey(connectionKey)) {}
+        : connectionKey(UdpTransportExtensions::CheckConnectionKey(connectionKey)) {}
     ~UdpNetworkServer() override {
-        if (NetworkDispatcher* dispatcher = dispatcher_.Get()) dispatcher->DestroyDispatcher();
-        manager_.reset();
+        if (NetworkDispatcher* d = dispatcher.Get()) d->DestroyDispatcher();
+        manager.reset();
     }
 
-    bool IsListening() const override { return manager_ && manager_->IsRunning(); }
+    bool IsListening() const override { return manager && manager->IsRunning(); }
 
     bool StartListening(int port) override {
-        if (!manager_) manager_ = std::make_shared<UdpTransportManager>(*this);
-        if (!manager_->IsRunning()) {
+        if (!manager) manager = std::make_shared<UdpTransportManager>(*this);
+        if (!manager->IsRunning()) {
             // Configured before the socket opens, so that the first peers get the settings too.
-            UdpTransportExtensions::ApplyConfiguration(*manager_);
-            manager_->Start(port);
-            if (!dispatcher_) dispatcher_ = NetworkDispatcher::CreateDispatcher(*this);
+            UdpTransportExtensions::ApplyConfiguration(*manager);
+            manager->Start(port);
+            if (!dispatcher) dispatcher = NetworkDispatcher::CreateDispatcher(*this);
         }
         return IsListening();
     }
 
     std::vector<PeerPtr> Peers() const override {
-        std::vector<PeerPtr> peers;
-        peers.reserve(peers_.size());
-        for (const auto& [id, peer] : peers_) peers.push_back(peer);
-        return peers;
+        std::vector<PeerPtr> all;
+        all.reserve(peers.size());
+        for (const auto& [id, peer] : peers) all.push_back(peer);
+        return all;
     }
 
     void OnConnectionRequest(UdpConnectionRequest& request) override {
-        if (request.Key() == connectionKey_)
+        if (request.Key() == connectionKey)
             request.Accept();
         else
             request.Reject();
@@ -67,21 +67,21 @@ public:
 
     void OnPeerConnected(const std::shared_ptr<UdpTransportPeer>& transportPeer) override {
         auto peer = std::make_shared<TPeer>();
-        peer->SetAdapter(std::make_unique<UdpPeerAdapter>(manager_, transportPeer));
-        peers_[transportPeer->Id()] = peer;
+        peer->SetAdapter(std::make_unique<UdpPeerAdapter>(manager, transportPeer));
+        peers[transportPeer->Id()] = peer;
         Base::PeerConnected(peer);
     }
 
     void OnPeerDisconnected(const std::shared_ptr<UdpTransportPeer>& transportPeer,
                             UdpDisconnectReason) override {
-        auto it = peers_.find(transportPeer->Id());
-        if (it == peers_.end()) {
+        auto it = peers.find(transportPeer->Id());
+        if (it == peers.end()) {
             if (WirefoldDebug::logFailedPeerRemovals)
                 WirefoldDebug::Log("Failed to remove peer " + transportPeer->Address());
             return;
         }
         PeerPtr peer = it->second;
-        peers_.erase(it);
+        peers.erase(it);
         Base::PeerDisconnected(peer);
     }
 
@@ -91,8 +91,8 @@ public:
 
     void OnNetworkReceive(const std::shared_ptr<UdpTransportPeer>& transportPeer,
                           std::vector<uint8_t>& message) override {
-        auto it = peers_.find(transportPeer->Id());
-        if (it == peers_.end()) {
+        auto it = peers.find(transportPeer->Id());
+        if (it == peers.end()) {
             WirefoldDebug::LogError("Received message from unknown peer.");
             return;
         }
@@ -109,21 +109,21 @@ public:
     void OnNetworkLatencyUpdate(const std::shared_ptr<UdpTransportPeer>&, int) override {}
 
     void TickNetwork() override {
-        if (manager_) manager_->Poll();
+        if (manager) manager->Poll();
     }
 
     void ApplicationWillQuit() override {
-        if (manager_) manager_->DisconnectAll();
+        if (manager) manager->DisconnectAll();
     }
 
     // The port listened on (useful after StartListening(0)), or 0.
-    int LocalPort() const { return manager_ ? manager_->LocalPort() : 0; }
+    int LocalPort() const { return manager ? manager->LocalPort() : 0; }
 
 private:
-    std::string connectionKey_;
-    std::shared_ptr<UdpTransportManager> manager_;
-    WeakRef<NetworkDispatcher> dispatcher_;
-    std::map<uint64_t, PeerPtr> peers_;  // by transport peer, in connection order
+    std::string connectionKey;
+    std::shared_ptr<UdpTransportManager> manager;
+    WeakRef<NetworkDispatcher> dispatcher;
+    std::map<uint64_t, PeerPtr> peers;  // by transport peer, in connection order
 };
 
 }  // namespace oudiro

@@ -6,22 +6,22 @@ namespace oudiro {
 
 UdpPeerAdapter::UdpPeerAdapter(std::weak_ptr<UdpTransportManager> manager,
                                std::shared_ptr<UdpTransportPeer> peer)
-    : manager_(std::move(manager)), peer_(std::move(peer)) {}
+    : manager(std::move(manager)), peer(std::move(peer)) {}
 
 bool UdpPeerAdapter::IsConnected() const {
-    return peer_->IsConnected();
+    return peer->IsConnected();
 }
 
 std::string UdpPeerAdapter::ipAddress() const {
-    return peer_->Address();
+    return peer->Address();
 }
 
 void UdpPeerAdapter::SendSignal(const SignalWriter& signal) {
-    if (auto manager = manager_.lock()) manager->Send(*peer_, signal.Written());
+    if (auto m = manager.lock()) m->Send(*peer, signal.Written());
 }
 
 void UdpPeerAdapter::Disconnect() {
-    if (auto manager = manager_.lock()) manager->Disconnect(*peer_);
+    if (auto m = manager.lock()) m->Disconnect(*peer);
 }
 
 }  // namespace oudiro

@@ -22,11 +22,11 @@ public:
     void TrySendPing() override {}
     void Disconnect() override;
 
-    const std::shared_ptr<UdpTransportPeer>& TransportPeer() const { return peer_; }
+    const std::shared_ptr<UdpTransportPeer>& TransportPeer() const { return peer; }
 
 private:
-    std::weak_ptr<UdpTransportManager> manager_;
-    std::shared_ptr<UdpTransportPeer> peer_;
+    std::weak_ptr<UdpTransportManager> manager;
+    std::shared_ptr<UdpTransportPeer> peer;
 };
 
 }  // namespace oudiro

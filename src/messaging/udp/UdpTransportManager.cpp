@@ -43,10 +43,10 @@ std::string_view UdpUnconnectedMessageTypeName(UdpUnconnectedMessageType) {
 }
 
 void UdpConnectionRequest::Accept() {
-    manager_.Answer(peer_, true);
+    manager.Answer(peer, true);
 }
 void UdpConnectionRequest::Reject() {
-    manager_.Answer(peer_, false);
+    manager.Answer(peer, false);
 }
 
 namespace {
@@ -106,26 +106,26 @@ struct PeerState {
 // Wakes the host thread from its sleep on the socket when the main thread has work for it.
 class WakeSignal {
 public:
-    WakeSignal() : fd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
-        if (fd_ < 0) throw std::runtime_error(std::string("UDP transport wake-up: ") + std::strerror(errno));
+    WakeSignal() : fd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+        if (fd < 0) throw std::runtime_error(std::string("UDP transport wake-up: ") + std::strerror(errno));
     }
-    ~WakeSignal() { close(fd_); }
+    ~WakeSignal() { close(fd); }
     WakeSignal(const WakeSignal&) = delete;
     WakeSignal& operator=(const WakeSignal&) = delete;
     void Notify() {
         uint64_t one = 1;
-        if (write(fd_, &one, sizeof one) < 0) {
+        if (write(fd, &one, sizeof one) < 0) {
         }  // already signalled is all that can fail here
     }
     void Clear() {
         uint64_t value;
-        if (read(fd_, &value, sizeof value) < 0) {
+        if (read(fd, &value, sizeof value) < 0) {
         }  // nothing pending
     }
-    int Fd() const { return fd_; }
+    int Fd() const { return fd; }
 
 private:
-    int fd_;
+    int fd;
 };
 
 void FreeVectorPacket(ENetPacket* packet) {
@@ -371,11 +371,11 @@ struct UdpTransportManager::Impl {
                 PushUnconnected(peer, bytes);
                 return;
             case PeerState::Stage::Connected: {
-                size_t queued = state->handle->queuedReceiveBytes_ += bytes.size();
+                size_t queued = state->handle->queuedReceiveBytes += bytes.size();
                 if (queued > maxQueuedReceiveBytes) {
                     PushError("Peer " + state->handle->EndPoint() + " disconnected: more than " +
                               std::to_string(maxQueuedReceiveBytes) + " received bytes waited to be read.");
-                    state->handle->queuedReceiveBytes_ -= bytes.size();
+                    state->handle->queuedReceiveBytes -= bytes.size();
                     CloseLocal(peer, UdpWire::DisconnectCode::Overloaded, false,
                                UdpDisconnectReason::ReceiveQueueFull);
                     return;
@@ -496,36 +496,36 @@ struct UdpTransportManager::Impl {
 };
 
 UdpTransportManager::UdpTransportManager(IUdpTransportListener& listener)
-    : listener_(listener), impl_(std::make_unique<Impl>()), alive_(std::make_shared<char>(0)) {}
+    : listener(listener), impl(std::make_unique<Impl>()), alive(std::make_shared<char>(0)) {}
 
 UdpTransportManager::~UdpTransportManager() {
     Stop();
 }
 
 void UdpTransportManager::SetUpdateTime(int ms) {
-    impl_->updateTime = ms;
+    impl->updateTime = ms;
 }
 void UdpTransportManager::SetPingInterval(int ms) {
-    impl_->pingInterval = ms;
+    impl->pingInterval = ms;
 }
 void UdpTransportManager::SetDisconnectTimeout(int ms) {
-    impl_->disconnectTimeout = ms;
+    impl->disconnectTimeout = ms;
 }
 int UdpTransportManager::UpdateTime() const {
-    return impl_->updateTime;
+    return impl->updateTime;
 }
 int UdpTransportManager::PingInterval() const {
-    return impl_->pingInterval;
+    return impl->pingInterval;
 }
 int UdpTransportManager::DisconnectTimeout() const {
-    return impl_->disconnectTimeout;
+    return impl->disconnectTimeout;
 }
 void UdpTransportManager::SetMaxQueuedReceiveBytes(size_t bytes) {
-    if (!running_) impl_->maxQueuedReceiveBytes = bytes;
+    if (!running) impl->maxQueuedReceiveBytes = bytes;
 }
 
 bool UdpTransportManager::Start(int port, size_t maxPeers) {
-    if (running_) return true;
+    if (running) return true;
     if (port < 0 || port > 65535) {
         WirefoldDebug::LogError(LogCategory, "Cannot open UDP port " + std::to_string(port) + ".");
         return false;
@@ -542,34 +542,34 @@ bool UdpTransportManager::Start(int port, size_t maxPeers) {
     }
     ENetAddress bound{};
     if (enet_socket_get_address(host->socket, &bound) == 0) host->address.port = bound.port;
-    impl_->host = host;
-    impl_->stopping = false;
-    impl_->thread = std::thread([impl = impl_.get()] { impl->Run(); });
-    running_ = true;
+    impl->host = host;
+    impl->stopping = false;
+    impl->thread = std::thread([impl = impl.get()] { impl->Run(); });
+    running = true;
     return true;
 }
 
 void UdpTransportManager::Stop() {
-    if (!running_) return;
-    running_ = false;
-    impl_->stopping = true;
-    impl_->wake.Notify();
-    impl_->thread.join();
-    enet_host_destroy(impl_->host);
-    impl_->host = nullptr;
-    for (auto& peer : connected_) peer->connected_ = false;
-    connected_.clear();
+    if (!running) return;
+    running = false;
+    impl->stopping = true;
+    impl->wake.Notify();
+    impl->thread.join();
+    enet_host_destroy(impl->host);
+    impl->host = nullptr;
+    for (auto& peer : connected) peer->connected = false;
+    connected.clear();
     {
-        std::lock_guard lock(impl_->commandMutex);
-        impl_->commands.clear();
+        std::lock_guard lock(impl->commandMutex);
+        impl->commands.clear();
     }
-    std::lock_guard lock(impl_->eventMutex);
-    impl_->incoming.clear();
-    impl_->pending.clear();
+    std::lock_guard lock(impl->eventMutex);
+    impl->incoming.clear();
+    impl->pending.clear();
 }
 
 int UdpTransportManager::LocalPort() const {
-    return running_ ? impl_->host->address.port : 0;
+    return running ? impl->host->address.port : 0;
 }
 
 std::shared_ptr<UdpTransportPeer> UdpTransportManager::Connect(const std::string& host, int port,
@@ -579,111 +579,110 @@ std::shared_ptr<UdpTransportPeer> UdpTransportManager::Connect(const std::string
         throw std::invalid_argument("Cannot connect: port " + std::to_string(port) + " is outside 1..65535.");
     if (key.size() > UdpWire::MaxKeyLength)
         throw std::invalid_argument("Cannot connect: the connection key is too long.");
-    if (!running_) throw std::logic_error("The UDP transport must be started before it connects.");
-    auto peer = std::make_shared<UdpTransportPeer>(++impl_->nextPeerId, host, port);
+    if (!running) throw std::logic_error("The UDP transport must be started before it connects.");
+    auto peer = std::make_shared<UdpTransportPeer>(++impl->nextPeerId, host, port);
     Command c;
     c.kind = Command::Kind::Connect;
     c.peer = peer;
     c.host = host;
     c.port = port;
     c.key = key;
-    impl_->Post(std::move(c));
+    impl->Post(std::move(c));
     return peer;
 }
 
 bool UdpTransportManager::Send(UdpTransportPeer& peer, std::span<const uint8_t> message) {
-    if (!running_ || !peer.connected_) return false;
+    if (!running || !peer.connected) return false;
     Command c;
     c.kind = Command::Kind::Send;
     c.peerId = peer.Id();
     c.data = std::make_unique<std::vector<uint8_t>>(message.begin(), message.end());
-    impl_->Post(std::move(c));
+    impl->Post(std::move(c));
     return true;
 }
 
 void UdpTransportManager::SendToAll(std::span<const uint8_t> message) {
-    for (auto& peer : connected_) Send(*peer, message);
+    for (auto& peer : connected) Send(*peer, message);
 }
 
 void UdpTransportManager::Disconnect(UdpTransportPeer& peer) {
-    if (!running_) return;
-    peer.connected_ = false;
-    connected_.erase(
-        std::remove_if(connected_.begin(), connected_.end(), [&](const auto& p) { return p.get() == &peer; }),
-        connected_.end());
+    if (!running) return;
+    peer.connected = false;
+    connected.erase(
+        std::remove_if(connected.begin(), connected.end(), [&](const auto& p) { return p.get() == &peer; }),
+        connected.end());
     Command c;
     c.kind = Command::Kind::Disconnect;
     c.peerId = peer.Id();
-    impl_->Post(std::move(c));
+    impl->Post(std::move(c));
 }
 
 void UdpTransportManager::DisconnectAll() {
-    if (!running_) return;
-    for (auto& peer : connected_) peer->connected_ = false;
-    connected_.clear();
+    if (!running) return;
+    for (auto& peer : connected) peer->connected = false;
+    connected.clear();
     Command c;
     c.kind = Command::Kind::DisconnectAll;
-    impl_->Post(std::move(c));
+    impl->Post(std::move(c));
 }
 
 void UdpTransportManager::Answer(const std::shared_ptr<UdpTransportPeer>& peer, bool accept) {
-    if (!running_) return;
+    if (!running) return;
     Command c;
     c.kind = accept ? Command::Kind::Accept : Command::Kind::Reject;
     c.peerId = peer->Id();
-    impl_->Post(std::move(c));
+    impl->Post(std::move(c));
 }
 
 size_t UdpTransportManager::Poll() {
-    std::weak_ptr<char> alive = alive_;
-    Impl& impl = *impl_;
+    std::weak_ptr<char> stillAlive = alive;
+    Impl& state = *impl;
     {
-        std::lock_guard lock(impl.eventMutex);
-        for (auto& e : impl.incoming) impl.pending.push_back(std::move(e));
-        impl.incoming.clear();
+        std::lock_guard lock(state.eventMutex);
+        for (auto& e : state.incoming) state.pending.push_back(std::move(e));
+        state.incoming.clear();
     }
     // Only what is queued now: a handler that keeps the peer busy cannot keep this loop going.
-    size_t count = impl.pending.size();
+    size_t count = state.pending.size();
     size_t delivered = 0;
-    while (delivered < count && !impl.pending.empty()) {
-        UdpEvent e = std::move(impl.pending.front());
-        impl.pending.pop_front();
+    while (delivered < count && !state.pending.empty()) {
+        UdpEvent e = std::move(state.pending.front());
+        state.pending.pop_front();
         ++delivered;
         switch (e.kind) {
             case UdpEvent::Kind::Connected:
-                e.peer->connected_ = true;
-                connected_.push_back(e.peer);
-                listener_.OnPeerConnected(e.peer);
+                e.peer->connected = true;
+                connected.push_back(e.peer);
+                listener.OnPeerConnected(e.peer);
                 break;
             case UdpEvent::Kind::Disconnected:
-                e.peer->connected_ = false;
-                connected_.erase(std::remove(connected_.begin(), connected_.end(), e.peer), connected_.end());
-                listener_.OnPeerDisconnected(e.peer, e.reason);
+                e.peer->connected = false;
+                connected.erase(std::remove(connected.begin(), connected.end(), e.peer), connected.end());
+                listener.OnPeerDisconnected(e.peer, e.reason);
                 break;
             case UdpEvent::Kind::Receive:
-                e.peer->queuedReceiveBytes_ -= e.data.size();
-                listener_.OnNetworkReceive(e.peer, e.data);
+                e.peer->queuedReceiveBytes -= e.data.size();
+                listener.OnNetworkReceive(e.peer, e.data);
                 break;
             case UdpEvent::Kind::Unconnected:
-                listener_.OnNetworkReceiveUnconnected(e.text, e.data,
-                                                      UdpUnconnectedMessageType::BasicMessage);
+                listener.OnNetworkReceiveUnconnected(e.text, e.data, UdpUnconnectedMessageType::BasicMessage);
                 break;
             case UdpEvent::Kind::NetworkError:
-                listener_.OnNetworkError(e.text, e.detail);
+                listener.OnNetworkError(e.text, e.detail);
                 break;
             case UdpEvent::Kind::Latency:
-                listener_.OnNetworkLatencyUpdate(e.peer, e.latency);
+                listener.OnNetworkLatencyUpdate(e.peer, e.latency);
                 break;
             case UdpEvent::Kind::Request: {
                 UdpConnectionRequest request(*this, e.peer, std::move(e.text));
-                listener_.OnConnectionRequest(request);
+                listener.OnConnectionRequest(request);
                 break;
             }
             case UdpEvent::Kind::Error:
                 WirefoldDebug::LogError(LogCategory, e.text);
                 break;
         }
-        if (alive.expired()) break;
+        if (stillAlive.expired()) break;
     }
     return delivered;
 }

@@ -31,7 +31,7 @@ public:
     bool Start(int port = 0, size_t maxPeers = 4095);
     // Stops the host thread; connected ends are told at once and no event follows.
     void Stop();
-    bool IsRunning() const { return running_; }
+    bool IsRunning() const { return running; }
     // The local port, or 0 (before Start, or while a client's socket has sent nothing yet).
     int LocalPort() const;
 
@@ -55,7 +55,7 @@ public:
     // Its disconnected event (DisconnectPeerCalled) follows in the next poll.
     void Disconnect(UdpTransportPeer& peer);
     void DisconnectAll();
-    std::vector<std::shared_ptr<UdpTransportPeer>> ConnectedPeers() const { return connected_; }
+    std::vector<std::shared_ptr<UdpTransportPeer>> ConnectedPeers() const { return connected; }
 
     // Delivers every event queued when it begins; returns how many.
     size_t Poll();
@@ -65,11 +65,11 @@ private:
     void Answer(const std::shared_ptr<UdpTransportPeer>& peer, bool accept);
 
     struct Impl;
-    IUdpTransportListener& listener_;
-    std::unique_ptr<Impl> impl_;
-    std::shared_ptr<char> alive_;
-    std::vector<std::shared_ptr<UdpTransportPeer>> connected_;  // main thread, in connection order
-    bool running_ = false;
+    IUdpTransportListener& listener;
+    std::unique_ptr<Impl> impl;
+    std::shared_ptr<char> alive;
+    std::vector<std::shared_ptr<UdpTransportPeer>> connected;  // main thread, in connection order
+    bool running = false;
 };
 
 }  // namespace oudiro

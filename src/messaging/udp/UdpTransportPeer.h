@@ -26,26 +26,26 @@ std::string_view UdpDisconnectReasonName(UdpDisconnectReason reason);
 class UdpTransportPeer {
 public:
     UdpTransportPeer(uint64_t id, std::string address, int port)
-        : id_(id), address_(std::move(address)), port_(port) {}
+        : id(id), address(std::move(address)), port(port) {}
     UdpTransportPeer(const UdpTransportPeer&) = delete;
     UdpTransportPeer& operator=(const UdpTransportPeer&) = delete;
 
-    uint64_t Id() const { return id_; }
+    uint64_t Id() const { return id; }
     // The remote IP address, without the port.
-    const std::string& Address() const { return address_; }
-    int Port() const { return port_; }
+    const std::string& Address() const { return address; }
+    int Port() const { return port; }
     // "address:port"
-    std::string EndPoint() const { return address_ + ":" + std::to_string(port_); }
+    std::string EndPoint() const { return address + ":" + std::to_string(port); }
     // From its connected event until it is disconnected (by either end, as far as the events delivered tell).
-    bool IsConnected() const { return connected_; }
+    bool IsConnected() const { return connected; }
 
 private:
     friend class UdpTransportManager;
-    uint64_t id_;
-    std::string address_;
-    int port_;
-    bool connected_ = false;                     // main thread
-    std::atomic<size_t> queuedReceiveBytes_{0};  // added by the host thread, released by the main thread
+    uint64_t id;
+    std::string address;
+    int port;
+    bool connected = false;                     // main thread
+    std::atomic<size_t> queuedReceiveBytes{0};  // added by the host thread, released by the main thread
 };
 
 }  // namespace oudiro
