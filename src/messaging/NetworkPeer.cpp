@@ -1,5 +1,7 @@
 #include "messaging/NetworkPeer.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "messaging/ScopeChannel.h"
 #include "runtime/RoutineAction.h"
@@ -27,6 +29,7 @@ NetworkPeer::~NetworkPeer() = default;
 void NetworkPeer::SetAdapter(std::unique_ptr<INetworkPeerAdapter> peerAdapter) {
     adapter = std::move(peerAdapter);
     connectTime = EngineTimeNow();
+    problemLinesCountedAt = connectTime;
 }
 
 std::string NetworkPeer::ipAddress() const {
@@ -71,6 +74,22 @@ void NetworkPeer::ForceDisconnect(bool closeConnection) {
     OnDisconnect.Invoke(*this);
     OnDisconnect.Clear();
     if (closeConnection && adapter && adapter->IsConnected()) adapter->Disconnect();
+}
+
+bool NetworkPeer::MayLogProblems() {
+    float now = EngineTimeNow();
+    float refill = (now - problemLinesCountedAt) / ProblemLineRefillSeconds;
+    problemLinesCountedAt = now;
+    if (refill > 0) problemLineBudget = std::min(ProblemLineBurst, problemLineBudget + refill);
+    if (problemLineBudget >= ProblemLineBurst) problemLinesMuted = false;
+    return problemLineBudget >= 1.0f;
+}
+
+bool NetworkPeer::ChargeProblemLines(int lines) {
+    problemLineBudget = std::max(0.0f, problemLineBudget - static_cast<float>(lines));
+    if (problemLineBudget >= 1.0f || problemLinesMuted) return false;
+    problemLinesMuted = true;
+    return true;
 }
 
 void NetworkPeer::StartCloseGrace() {

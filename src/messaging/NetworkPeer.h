@@ -18,6 +18,10 @@ public:
     // After a disconnect message or a redirect the client is expected to close the connection;
     // if it has not done so after this long, the server closes it itself.
     static constexpr float DisconnectGraceSeconds = 3.0f;
+    // Warning and error lines that a peer's signals may cause in a burst; past it they go unlogged
+    // until the budget refills, one line every ProblemLineRefillSeconds of engine time.
+    static constexpr float ProblemLineBurst = 20.0f;
+    static constexpr float ProblemLineRefillSeconds = 5.0f;
 
     NetworkPeer();
     virtual ~NetworkPeer();
@@ -50,6 +54,11 @@ public:
     // Raised once, when the peer is force-disconnected.
     Event<NetworkPeer&> OnDisconnect;
 
+    // Whether the problem lines of this peer's next signal are written (the budget holds a line).
+    bool MayLogProblems();
+    // Takes lines from the budget; true when this empties it (the moment to say that lines stop).
+    bool ChargeProblemLines(int lines);
+
 private:
     template <class>
     friend class NetworkServer;
@@ -62,6 +71,9 @@ private:
     std::unique_ptr<INetworkPeerAdapter> adapter;
     std::unique_ptr<CloseTimer> closeTimer;
     float connectTime = 0;
+    float problemLineBudget = ProblemLineBurst;
+    float problemLinesCountedAt = 0;
+    bool problemLinesMuted = false;
     bool isDestroyed = false;
     bool disconnectRaised = false;
     bool transportClosed = false;

@@ -39,6 +39,10 @@ public:
     using Scope = IServerScopeOf<TPeer>;
     using ScopePtr = std::shared_ptr<Scope>;
 
+    // Messages of one peer that a transport server hands on per frame; the rest wait for later
+    // frames, so that one peer's flood cannot crowd out the others.
+    static constexpr size_t PeerMessagesPerFrame = 64;
+
     NetworkServer() : channelGenerator(-32768, 32767) {}
     ~NetworkServer() override = default;
     NetworkServer(const NetworkServer&) = delete;
@@ -123,8 +127,31 @@ public:
     }
 
     // Called by the transport for each received message, the reader at the channel. A signal for an
-    // unknown channel is logged and dropped; a ping answer (95) is dropped silently.
+    // unknown channel is logged and dropped; a ping answer (95) is dropped silently. The warning and
+    // error lines a peer's signals cause draw on that peer's budget (NetworkPeer::ProblemLineBurst).
     void ProcessSignal(ISignalReader& signal, const PeerPtr& sender) {
+        int lines = 0;
+        {
+            WirefoldDebug::ProblemLineMeter meter(sender && !sender->MayLogProblems());
+            Route(signal, sender);
+            lines = meter.Lines();
+        }
+        if (sender && lines > 0 && sender->ChargeProblemLines(lines))
+            WirefoldDebug::LogWarning("Signals of peer " + sender->ipAddress() +
+                                      " keep failing; its next lines are not logged for a while.");
+    }
+
+    Event<const PeerPtr&> OnPeerConnected;
+    Event<const PeerPtr&> OnPeerDisconnected;
+
+protected:
+    std::unordered_map<ScopeChannel, ScopePtr> registeredScopes;
+    ScopePtr defaultScope;
+    ChannelGenerator channelGenerator;
+    int peerCount = 0;
+
+private:
+    void Route(ISignalReader& signal, const PeerPtr& sender) {
         // Bytes from a client never stop the server: a failure is logged and the signal dropped.
         try {
             ScopeChannel channel = SignalExtensions::ReadScopeChannel(signal);
@@ -141,15 +168,6 @@ public:
             WirefoldDebug::LogException(e);
         }
     }
-
-    Event<const PeerPtr&> OnPeerConnected;
-    Event<const PeerPtr&> OnPeerDisconnected;
-
-protected:
-    std::unordered_map<ScopeChannel, ScopePtr> registeredScopes;
-    ScopePtr defaultScope;
-    ChannelGenerator channelGenerator;
-    int peerCount = 0;
 };
 
 }  // namespace oudiro

@@ -4,7 +4,22 @@
 
 namespace oudiro {
 
+WirefoldDebug::ProblemLineMeter::ProblemLineMeter(bool mute) : outer(meter), mute(mute) {
+    meter = this;
+}
+
+WirefoldDebug::ProblemLineMeter::~ProblemLineMeter() {
+    meter = outer;
+}
+
+bool WirefoldDebug::CountProblemLine() {
+    if (!meter) return false;
+    ++meter->lines;
+    return meter->mute;
+}
+
 void WirefoldDebug::LogRaw(const std::string& str, LogType logType) {
+    if (logType != LogType::Info && CountProblemLine()) return;
     switch (logType) {
         case LogType::Warning:
             EngineLog::Warning(str);
@@ -42,11 +57,12 @@ void WirefoldDebug::LogError(std::string_view category, std::string_view str) {
 }
 
 void WirefoldDebug::LogException(const std::exception& exception) {
+    if (CountProblemLine()) return;
     EngineLog::Exception(exception);
 }
 
 void WirefoldDebug::LogException(std::exception_ptr exception) {
-    if (!exception) return;
+    if (!exception || CountProblemLine()) return;
     try {
         std::rethrow_exception(exception);
     } catch (const std::exception& e) {

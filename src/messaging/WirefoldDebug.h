@@ -35,6 +35,30 @@ public:
     static void LogUnconnectedMessage(std::string_view remoteEndPoint, std::string_view messageType);
     // socketError: the name of the socket error.
     static void LogNetworkError(std::string_view endPoint, std::string_view socketError);
+
+    // While one lives, the layer's warning, error and exception lines are counted, and swallowed
+    // instead of written when it mutes them. The servers meter each peer's signals with one, so that
+    // a peer's bad signals cannot fill the log.
+    class ProblemLineMeter {
+    public:
+        explicit ProblemLineMeter(bool mute);
+        ~ProblemLineMeter();
+        ProblemLineMeter(const ProblemLineMeter&) = delete;
+        ProblemLineMeter& operator=(const ProblemLineMeter&) = delete;
+        // Problem lines so far, written or swallowed.
+        int Lines() const { return lines; }
+
+    private:
+        friend class WirefoldDebug;
+        ProblemLineMeter* outer;
+        bool mute;
+        int lines = 0;
+    };
+
+private:
+    // True when the problem line about to be written is swallowed.
+    static bool CountProblemLine();
+    static inline ProblemLineMeter* meter = nullptr;
 };
 
 }  // namespace oudiro

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <asio.hpp>
 #include <chrono>
 #include <cstdint>
@@ -59,6 +60,14 @@ public:
 private:
     ScopedSubscription sub;
 };
+
+// A message as a conforming peer sends it over TCP: a whole writer buffer (64 bytes doubled k times),
+// starting with the given bytes.
+inline Bytes Message(const Bytes& start, size_t size = 64) {
+    Bytes out(size, 0);
+    std::copy(start.begin(), start.end(), out.begin());
+    return out;
+}
 
 inline Bytes Frame(const Bytes& payload) {
     auto n = static_cast<uint32_t>(payload.size());

@@ -65,7 +65,8 @@ TEST_F(TcpClientAdapterTest, ASignalOfTheLargestSizeGoesAndOneByteMoreIsRefused)
     SignalWriter tooLarge(int16_t{12});
     while (tooLarge.Position() < 16385) tooLarge.Write(uint8_t{1});
     adapter.SendSignal(tooLarge);
-    EXPECT_TRUE(log.Has("[TcpTransport] Message of 32768 bytes not sent: a message holds 1 to 16384 bytes."));
+    EXPECT_TRUE(log.Has(
+        "[TcpTransport] Message of 32768 bytes not sent: a message holds 64, 128, ... or 16384 bytes."));
     // The connection stays and carries the next signal.
     adapter.SendPong();
     EXPECT_EQ(raw.Read(68), PingWire());

@@ -60,32 +60,32 @@ TEST_F(TcpTransportTest, ExchangesFramedMessagesBothWays) {
     int32_t id = serverRecord.connected[0];
     EXPECT_EQ(server.RemoteAddress(id), "127.0.0.1");
 
-    Bytes small{1, 2, 3}, large(16384, 0xAB);
+    Bytes small = Message({1, 2, 3}), large(16384, 0xAB);
     client.Send(small);
     client.Send(large);
-    server.Send(id, Bytes{42});
+    server.Send(id, Message({42}));
     ASSERT_TRUE(Until([&] { return serverRecord.data[id].size() == 2 && clientRecord.data.size() == 1; }));
     EXPECT_EQ(serverRecord.data[id][0], small);
     EXPECT_EQ(serverRecord.data[id][1], large);
-    EXPECT_EQ(clientRecord.data[0], Bytes{42});
+    EXPECT_EQ(clientRecord.data[0], Message({42}));
 }
 
 TEST_F(TcpTransportTest, WireFormIsTheBigEndianLengthThenTheBytes) {
     RawSocket raw(server.LocalPort());
     ASSERT_TRUE(Until([&] { return serverRecord.connected.size() == 1; }));
     int32_t id = serverRecord.connected[0];
-    Bytes payload(300, 0x5A);
+    Bytes payload(256, 0x5A);
     server.Send(id, payload);
-    Bytes wire = raw.Read(304);
-    EXPECT_EQ(Bytes(wire.begin(), wire.begin() + 4), (Bytes{0x00, 0x00, 0x01, 0x2C}));
+    Bytes wire = raw.Read(260);
+    EXPECT_EQ(Bytes(wire.begin(), wire.begin() + 4), (Bytes{0x00, 0x00, 0x01, 0x00}));
     EXPECT_EQ(Bytes(wire.begin() + 4, wire.end()), payload);
 
     // Frames may arrive cut anywhere.
-    Bytes two = Frame({7, 7});
+    Bytes two = Frame(Message({7, 7}));
     raw.Write(Bytes(two.begin(), two.begin() + 3));
     raw.Write(Bytes(two.begin() + 3, two.end()));
     ASSERT_TRUE(Until([&] { return serverRecord.data[id].size() == 1; }));
-    EXPECT_EQ(serverRecord.data[id][0], (Bytes{7, 7}));
+    EXPECT_EQ(serverRecord.data[id][0], Message({7, 7}));
 }
 
 TEST_F(TcpTransportTest, ABadLengthClosesOnlyThatConnection) {
@@ -93,8 +93,10 @@ TEST_F(TcpTransportTest, ABadLengthClosesOnlyThatConnection) {
         return std::find(serverRecord.disconnected.begin(), serverRecord.disconnected.end(), id) !=
                serverRecord.disconnected.end();
     };
-    for (Bytes bad : {Bytes{0, 0, 0, 0}, Bytes{0, 0, 0x40, 0x01}, Bytes{0x7F, 0xFF, 0xFF, 0xFF}}) {
-        SCOPED_TRACE(int(bad[2]));
+    // Lengths no writer buffer has: 0, 1, 100, one past the largest, huge.
+    for (Bytes bad : {Bytes{0, 0, 0, 0}, Bytes{0, 0, 0, 1}, Bytes{0, 0, 0, 100}, Bytes{0, 0, 0x40, 0x01},
+                      Bytes{0x7F, 0xFF, 0xFF, 0xFF}}) {
+        SCOPED_TRACE(int(bad[2]) * 256 + bad[3]);
         size_t before = serverRecord.connected.size();
         RawSocket good(server.LocalPort());
         ASSERT_TRUE(Until([&] { return serverRecord.connected.size() == before + 1; }));
@@ -108,10 +110,10 @@ TEST_F(TcpTransportTest, ABadLengthClosesOnlyThatConnection) {
         EXPECT_TRUE(
             log.HasPrefix("[TcpTransport] Connection " + std::to_string(evilId) + " closed: message length"));
 
-        good.Write(Frame({1}));
+        good.Write(Frame(Message({1})));
         ASSERT_TRUE(Until([&] { return serverRecord.data[goodId].size() == 1; }));
-        server.Send(goodId, Bytes{2});
-        EXPECT_EQ(good.Read(5), Frame({2}));
+        server.Send(goodId, Message({2}));
+        EXPECT_EQ(good.Read(68), Frame(Message({2})));
         EXPECT_FALSE(closed(goodId));
     }
 }
@@ -120,25 +122,26 @@ TEST_F(TcpTransportTest, ServerDisconnectReachesTheClientAfterWhatWasSentBefore)
     client.Connect("127.0.0.1", server.LocalPort());
     ASSERT_TRUE(Until([&] { return !serverRecord.connected.empty() && !clientRecord.events.empty(); }));
     int32_t id = serverRecord.connected[0];
-    server.Send(id, Bytes{9, 3});
+    server.Send(id, Message({9, 3}));
     server.Disconnect(id);
     ASSERT_TRUE(
         Until([&] { return clientRecord.events.size() == 2 && serverRecord.disconnected.size() == 1; }));
     EXPECT_EQ(clientRecord.events, (std::vector<std::string>{"connected", "disconnected"}));
-    EXPECT_EQ(clientRecord.data, std::vector<Bytes>{(Bytes{9, 3})});
+    EXPECT_EQ(clientRecord.data, std::vector<Bytes>{Message({9, 3})});
     EXPECT_EQ(server.RemoteAddress(id), "");
 }
 
-TEST_F(TcpTransportTest, RefusesToSendEmptyOrOversizeMessagesAndKeepsTheConnection) {
+TEST_F(TcpTransportTest, SendsOnlyWholeWriterBuffersAndKeepsTheConnection) {
     client.Connect("127.0.0.1", server.LocalPort());
     ASSERT_TRUE(Until([&] { return !serverRecord.connected.empty() && !clientRecord.events.empty(); }));
     EXPECT_FALSE(client.Send(Bytes(16385, 1)));
-    EXPECT_TRUE(log.Has("[TcpTransport] Message of 16385 bytes not sent: a message holds 1 to 16384 bytes."));
-    EXPECT_FALSE(client.Send(Bytes{}));
-    EXPECT_TRUE(client.Send(Bytes{5}));
+    EXPECT_TRUE(log.Has(
+        "[TcpTransport] Message of 16385 bytes not sent: a message holds 64, 128, ... or 16384 bytes."));
+    for (size_t size : {0, 1, 63, 65, 192, 32768}) EXPECT_FALSE(client.Send(Bytes(size, 1))) << size;
+    EXPECT_TRUE(client.Send(Message({5})));
     int32_t id = serverRecord.connected[0];
     ASSERT_TRUE(Until([&] { return serverRecord.data[id].size() == 1; }));
-    EXPECT_EQ(serverRecord.data[id][0], Bytes{5});
+    EXPECT_EQ(serverRecord.data[id][0], Message({5}));
     EXPECT_TRUE(serverRecord.disconnected.empty());
 }
 
@@ -164,7 +167,7 @@ TEST(TcpTransportTimeoutTest, ASilentConnectionIsClosedAfterTheReceiveTimeout) {
     // The chatty one keeps talking for twice the time-out and stays.
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(800);
     while (std::chrono::steady_clock::now() < end) {
-        chatty.Write(Frame({1}));
+        chatty.Write(Frame(Message({1})));
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         pump();
     }
@@ -204,7 +207,7 @@ TEST(TcpTransportFloodTest, AFloodingPeerIsHeldBackWithoutLossAndDoesNotStallOth
     // The transport holds back at most its limit (plus one read) rather than the whole flood.
     EXPECT_LT(server.QueuedEvents() * 1024, settings.maxQueuedReceiveBytes + 20 * 1024);
 
-    quiet.Write(Frame({0xEE}));
+    quiet.Write(Frame(Message({0xEE})));
     bool quietHeard = PumpUntil([&] { return record.data[quietId].size() == 1; }, [&] { server.Poll(50); });
     EXPECT_TRUE(quietHeard);
     ASSERT_TRUE(PumpUntil([&] { return record.data[floodId].size() == Count; }, [&] { server.Poll(50); },

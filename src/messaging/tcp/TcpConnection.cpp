@@ -13,11 +13,18 @@ void TcpFlow::Release(size_t bytes) {
     }
 }
 
-bool CheckTcpMessageSize(size_t size, size_t maxMessageSize) {
-    if (size > 0 && size <= maxMessageSize) return true;
+std::string AllowedLengthsText(const TcpTransportSettings& settings) {
+    size_t first = settings.minMessageSize, second = first * 2;
+    if (second >= settings.maxMessageSize) return std::to_string(first) + " to " + std::to_string(second);
+    return std::to_string(first) + ", " + std::to_string(second) + ", ... or " +
+           std::to_string(settings.maxMessageSize);
+}
+
+bool CheckTcpMessageSize(size_t size, const TcpTransportSettings& settings) {
+    if (TcpFrame::IsWriterBufferLength(size, settings.minMessageSize, settings.maxMessageSize)) return true;
     WirefoldDebug::LogError(TcpLogCategory, "Message of " + std::to_string(size) +
-                                                " bytes not sent: a message holds 1 to " +
-                                                std::to_string(maxMessageSize) + " bytes.");
+                                                " bytes not sent: a message holds " +
+                                                AllowedLengthsText(settings) + " bytes.");
     return false;
 }
 
@@ -49,7 +56,7 @@ TcpConnection::TcpConnection(asio::io_context& io, asio::ip::tcp::socket socket,
       queue(std::move(queue)),
       onClosed(std::move(onClosed)),
       flow(std::make_shared<TcpFlow>()),
-      reader(settings.maxMessageSize),
+      reader(settings.minMessageSize, settings.maxMessageSize),
       readBuffer(settings.maxMessageSize + TcpFrame::HeaderSize) {}
 
 void TcpConnection::Start() {
@@ -90,13 +97,13 @@ void TcpConnection::Read() {
             self->deadline.expires_after(self->settings.receiveTimeout);
             bool ok = self->reader.Feed(
                 std::span<const uint8_t>(self->readBuffer.data(), n), [&](std::vector<uint8_t>&& message) {
-                    self->flow->queuedBytes += message.size();
+                    self->flow->queuedBytes += message.size() + QueuedEventOverhead;
                     self->queue->Push({TcpEvent::Kind::Data, self->id, std::move(message), {}, self->flow});
                 });
             if (!ok) {
                 self->Fail("Connection " + std::to_string(self->id) + " closed: message length " +
-                           std::to_string(self->reader.BadLength()) + " is outside 1.." +
-                           std::to_string(self->settings.maxMessageSize) + ".");
+                           std::to_string(self->reader.BadLength()) + " is not " +
+                           AllowedLengthsText(self->settings) + ".");
                 return;
             }
             TcpFlow& held = *self->flow;

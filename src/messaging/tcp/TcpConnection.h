@@ -34,6 +34,10 @@ struct TcpFlow {
     void Release(size_t bytes);
 };
 
+// What one queued message costs besides its bytes (the event, its allocations and its queue slot),
+// counted against the connection's receive limit so that small messages cannot hide their cost.
+constexpr size_t QueuedEventOverhead = 128;
+
 struct TcpEvent {
     enum class Kind { Connected, Data, Disconnected, Error };
     Kind kind = Kind::Error;
@@ -67,6 +71,13 @@ public:
     size_t Size() {
         std::lock_guard lock(mutex);
         return incoming.size() + pending.size();
+    }
+
+    // Main thread: events held back by a poll go first at the next one, in their order.
+    void PutBack(std::vector<TcpEvent>& held) {
+        pending.insert(pending.begin(), std::make_move_iterator(held.begin()),
+                       std::make_move_iterator(held.end()));
+        held.clear();
     }
 
 private:
@@ -122,8 +133,12 @@ std::shared_ptr<const std::vector<uint8_t>> MakeFrame(std::span<const uint8_t> p
 
 constexpr std::string_view TcpLogCategory = "TcpTransport";
 
-// True for a message of 1 to maxMessageSize bytes; otherwise logs why it is not sent.
-bool CheckTcpMessageSize(size_t size, size_t maxMessageSize);
+// True for a message that is a whole writer buffer (see TcpTransportSettings); otherwise logs why it
+// is not sent.
+bool CheckTcpMessageSize(size_t size, const TcpTransportSettings& settings);
+
+// "64, 128, ... or 16384": the lengths a message may have.
+std::string AllowedLengthsText(const TcpTransportSettings& settings);
 
 // The text of a socket's remote address (without the port), empty when it cannot be read.
 std::string RemoteAddressText(const asio::ip::tcp::socket& socket);

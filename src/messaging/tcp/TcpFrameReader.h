@@ -19,17 +19,26 @@ struct TcpFrame {
         out[2] = static_cast<uint8_t>(length >> 8);
         out[3] = static_cast<uint8_t>(length);
     }
+
+    // A whole writer buffer's length: smallest doubled k times, at most largest.
+    static bool IsWriterBufferLength(size_t length, size_t smallest, size_t largest) {
+        if (length < smallest || length > largest || smallest == 0) return false;
+        size_t size = smallest;
+        while (size < length) size *= 2;
+        return size == length;
+    }
 };
 
-// Cuts a received byte stream into messages. The length field comes from outside: 0 or more than the
-// largest message is refused before anything is allocated, and the reader then stays failed (the
-// connection is to be closed; nothing after a bad length can be trusted).
+// Cuts a received byte stream into messages. The length field comes from outside: a length that is
+// not a whole writer buffer (64, 128, ... 16384) is refused before anything is allocated, and the
+// reader then stays failed (the connection is to be closed; nothing after a bad length can be trusted).
 //
-//   TcpFrameReader reader(16384);
+//   TcpFrameReader reader(64, 16384);
 //   if (!reader.Feed(bytes, [&](std::vector<uint8_t>&& message) { ... })) close();
 class TcpFrameReader {
 public:
-    explicit TcpFrameReader(size_t maxMessageSize) : maxMessageSize(maxMessageSize) {}
+    TcpFrameReader(size_t minMessageSize, size_t maxMessageSize)
+        : minMessageSize(minMessageSize), maxMessageSize(maxMessageSize) {}
 
     // Calls onMessage(std::vector<uint8_t>&&) for every message completed by these bytes, in order.
     // False once a bad length has been seen; bytes after it are ignored.
@@ -42,7 +51,7 @@ public:
                 if (headerFill < TcpFrame::HeaderSize) continue;
                 uint32_t length = (uint32_t{header[0]} << 24) | (uint32_t{header[1]} << 16) |
                                   (uint32_t{header[2]} << 8) | uint32_t{header[3]};
-                if (length == 0 || length > maxMessageSize) {
+                if (!TcpFrame::IsWriterBufferLength(length, minMessageSize, maxMessageSize)) {
                     failed = true;
                     badLength = length;
                     break;
@@ -73,6 +82,7 @@ public:
     bool AtBoundary() const { return headerFill == 0; }
 
 private:
+    size_t minMessageSize;
     size_t maxMessageSize;
     std::array<uint8_t, TcpFrame::HeaderSize> header{};
     size_t headerFill = 0;

@@ -20,7 +20,10 @@ namespace oudiro {
 
 // A NetworkServer over the TCP message transport's listener: each accepted connection becomes a new
 // TPeer with a TcpPeerAdapter. Its TcpDispatcher polls it once per frame: pings first, then at most
-// 100000 transport events.
+// 100000 transport events, of which at most PeerMessagesPerFrame messages of one peer.
+//
+// The settings give the transport's limits (queues, connections in all and per address); the
+// largest message and the receive time-out are always the TCP stack's own.
 template <class TPeer>
 class TcpNetworkServer : public NetworkServer<TPeer>, public INetworkDispatcher {
     using Base = NetworkServer<TPeer>;
@@ -28,7 +31,10 @@ class TcpNetworkServer : public NetworkServer<TPeer>, public INetworkDispatcher 
 public:
     using typename Base::PeerPtr;
 
-    TcpNetworkServer() = default;
+    explicit TcpNetworkServer(TcpTransportSettings settings = {}) : settings(settings) {
+        this->settings.maxMessageSize = TcpConstants::MaxMessageSize;
+        this->settings.receiveTimeout = TcpConstants::ReceiveTimeout;
+    }
     ~TcpNetworkServer() override {
         if (TcpDispatcher* d = dispatcher.Get()) d->DestroyDispatcher();
         if (transport) transport->Stop();
@@ -38,9 +44,6 @@ public:
 
     bool StartListening(int port) override {
         if (!transport) {
-            TcpTransportSettings settings;
-            settings.maxMessageSize = TcpConstants::MaxMessageSize;
-            settings.receiveTimeout = TcpConstants::ReceiveTimeout;
             transport = std::make_shared<TcpTransportServer>(settings);
             dispatcher = TcpDispatcher::CreateDispatcher(*this);
             connectedSub = transport->OnConnected.Add([this](int32_t id) { Connected(id); });
@@ -61,7 +64,7 @@ public:
 
     void TickNetwork() override {
         for (const PeerPtr& peer : Peers()) peer->TrySendPing();
-        if (transport) transport->Poll(TcpConstants::ServerEventsPerFrame);
+        if (transport) transport->Poll(TcpConstants::ServerEventsPerFrame, Base::PeerMessagesPerFrame);
     }
 
     void ApplicationWillQuit() override {
@@ -104,6 +107,7 @@ private:
         Base::ProcessSignal(reader, peer);
     }
 
+    TcpTransportSettings settings;
     std::shared_ptr<TcpTransportServer> transport;
     WeakRef<TcpDispatcher> dispatcher;
     std::map<int32_t, PeerPtr> peers;  // by connection id, so in connection order

@@ -120,7 +120,7 @@ void TcpTransportClient::Connect(const std::string& hostnameOrIP, int port) {
 }
 
 bool TcpTransportClient::Send(std::span<const uint8_t> message) {
-    if (!CheckTcpMessageSize(message.size(), settings.maxMessageSize)) return false;
+    if (!CheckTcpMessageSize(message.size(), settings)) return false;
     asio::post(impl->io, [impl = impl.get(), frame = MakeFrame(message)]() mutable {
         if (impl->connection && impl->connection->IsOpen()) impl->connection->Send(std::move(frame));
     });
@@ -140,7 +140,8 @@ size_t TcpTransportClient::Poll(size_t maxEvents) {
     size_t delivered = 0;
     TcpEvent event;
     while (delivered < maxEvents && impl->queue->Pop(event)) {
-        if (event.flow && event.kind == TcpEvent::Kind::Data) event.flow->Release(event.data.size());
+        if (event.flow && event.kind == TcpEvent::Kind::Data)
+            event.flow->Release(event.data.size() + QueuedEventOverhead);
         if (event.id != attempt) continue;  // an attempt that a later Connect replaced
         ++delivered;
         switch (event.kind) {

@@ -1,6 +1,8 @@
 #include "messaging/tcp/TcpTransportServer.h"
 
+#include <limits>
 #include <thread>
+#include <unordered_set>
 
 #include "messaging/WirefoldDebug.h"
 #include "messaging/tcp/TcpConnection.h"
@@ -19,6 +21,11 @@ struct TcpTransportServer::Impl {
     std::shared_ptr<asio::ip::tcp::acceptor> acceptor;                        // I/O thread once listening
     std::unordered_map<int32_t, std::shared_ptr<TcpConnection>> connections;  // I/O thread
     int32_t nextId = 0;                                                       // I/O thread
+    // I/O thread: open connections by remote address, and the refusals not yet logged.
+    std::unordered_map<std::string, size_t> perAddress;
+    std::unordered_map<int32_t, std::string> addressOf;
+    size_t refusedUnlogged = 0;
+    std::chrono::steady_clock::time_point lastRefusalLine{};
     std::thread thread;
 
     explicit Impl(const TcpTransportSettings& s) : settings(s) {
@@ -49,14 +56,51 @@ struct TcpTransportServer::Impl {
                 });
                 return;
             }
+            std::string address = RemoteAddressText(socket);
+            if (connections.size() >= settings.maxConnections ||
+                perAddress[address] >= settings.maxConnectionsPerAddress) {
+                Refuse(std::move(socket), address);
+                Accept(a);
+                return;
+            }
             int32_t id = NextId();
-            auto c =
-                std::make_shared<TcpConnection>(io, std::move(socket), id, settings, queue,
-                                                [this](int32_t closedId) { connections.erase(closedId); });
+            ++perAddress[address];
+            addressOf[id] = address;
+            auto c = std::make_shared<TcpConnection>(io, std::move(socket), id, settings, queue,
+                                                     [this](int32_t closedId) { Forget(closedId); });
             connections[id] = c;
             c->Start();
             Accept(a);
         });
+    }
+
+    void Forget(int32_t id) {
+        connections.erase(id);
+        auto it = addressOf.find(id);
+        if (it == addressOf.end()) return;
+        auto count = perAddress.find(it->second);
+        if (count != perAddress.end() && --count->second == 0) perAddress.erase(count);
+        addressOf.erase(it);
+    }
+
+    // Closed before the owner hears of it; at most one line a second tells how many went.
+    void Refuse(asio::ip::tcp::socket socket, const std::string& address) {
+        asio::error_code ignored;
+        socket.close(ignored);
+        if (perAddress[address] == 0) perAddress.erase(address);
+        ++refusedUnlogged;
+        auto now = std::chrono::steady_clock::now();
+        if (now - lastRefusalLine < std::chrono::seconds(1)) return;
+        lastRefusalLine = now;
+        queue->Push({TcpEvent::Kind::Error,
+                     0,
+                     {},
+                     "Refused " + std::to_string(refusedUnlogged) + " connection(s) past the limits of " +
+                         std::to_string(settings.maxConnections) + " in all and " +
+                         std::to_string(settings.maxConnectionsPerAddress) +
+                         " from one address; the last from " + address + ".",
+                     nullptr});
+        refusedUnlogged = 0;
     }
 
     int32_t NextId() {
@@ -74,6 +118,8 @@ struct TcpTransportServer::Impl {
         }
         auto all = std::move(connections);
         connections.clear();
+        perAddress.clear();
+        addressOf.clear();
         for (auto& [id, c] : all) c->Close();
     }
 };
@@ -119,7 +165,7 @@ void TcpTransportServer::Stop() {
 }
 
 bool TcpTransportServer::Send(int32_t connectionId, std::span<const uint8_t> message) {
-    if (!CheckTcpMessageSize(message.size(), settings.maxMessageSize)) return false;
+    if (!CheckTcpMessageSize(message.size(), settings)) return false;
     asio::post(impl->io, [impl = impl.get(), connectionId, frame = MakeFrame(message)]() mutable {
         auto it = impl->connections.find(connectionId);
         if (it != impl->connections.end()) it->second->Send(std::move(frame));
@@ -143,11 +189,31 @@ size_t TcpTransportServer::QueuedEvents() const {
     return impl->queue->Size();
 }
 
-size_t TcpTransportServer::Poll(size_t maxEvents) {
+size_t TcpTransportServer::Poll(size_t maxEvents, size_t maxMessagesPerConnection) {
     std::weak_ptr<char> stillAlive = alive;
+    TcpEventQueue& queue = *impl->queue;
+    bool budgeted = maxMessagesPerConnection != std::numeric_limits<size_t>::max();
+    // Only what is queued now is looked at. A connection past its budget has the rest of its
+    // events held back, in their order, for the next poll.
+    size_t toLook = queue.Size();
+    std::unordered_map<int32_t, size_t> taken;
+    std::unordered_set<int32_t> over;
+    std::vector<TcpEvent> held;
     size_t delivered = 0;
     TcpEvent event;
-    while (delivered < maxEvents && impl->queue->Pop(event)) {
+    while (delivered < maxEvents && toLook > 0 && queue.Pop(event)) {
+        --toLook;
+        if (budgeted && event.kind != TcpEvent::Kind::Error) {
+            bool hold = over.count(event.id) != 0;
+            if (!hold && event.kind == TcpEvent::Kind::Data && ++taken[event.id] > maxMessagesPerConnection) {
+                over.insert(event.id);
+                hold = true;
+            }
+            if (hold) {
+                held.push_back(std::move(event));
+                continue;
+            }
+        }
         ++delivered;
         switch (event.kind) {
             case TcpEvent::Kind::Connected:
@@ -155,7 +221,7 @@ size_t TcpTransportServer::Poll(size_t maxEvents) {
                 OnConnected.Invoke(event.id);
                 break;
             case TcpEvent::Kind::Data:
-                event.flow->Release(event.data.size());
+                event.flow->Release(event.data.size() + QueuedEventOverhead);
                 OnData.Invoke(event.id, event.data);
                 break;
             case TcpEvent::Kind::Disconnected:
@@ -167,8 +233,9 @@ size_t TcpTransportServer::Poll(size_t maxEvents) {
                 break;
         }
         // A handler may have destroyed this transport.
-        if (stillAlive.expired()) break;
+        if (stillAlive.expired()) return delivered;
     }
+    queue.PutBack(held);
     return delivered;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -19,7 +20,7 @@ namespace oudiro {
 //   TcpTransportServer server;
 //   server.OnData.Add([](int32_t id, std::vector<uint8_t>& message) { ... });
 //   server.Start(0);                      // any free port; LocalPort() tells which
-//   server.Poll(100000);                  // once per frame
+//   server.Poll(100000, 64);              // once per frame
 class TcpTransportServer {
 public:
     explicit TcpTransportServer(TcpTransportSettings settings = {});
@@ -43,8 +44,10 @@ public:
     // The remote address of a connection reported connected and not yet reported disconnected.
     std::string RemoteAddress(int32_t connectionId) const;
 
-    // Raises at most maxEvents queued events, in arrival order; returns how many.
-    size_t Poll(size_t maxEvents);
+    // Raises at most maxEvents queued events, and at most maxMessagesPerConnection messages of one
+    // connection (the rest of that connection's events wait for the next poll), in arrival order;
+    // returns how many.
+    size_t Poll(size_t maxEvents, size_t maxMessagesPerConnection = std::numeric_limits<size_t>::max());
     // Events waiting for a poll.
     size_t QueuedEvents() const;
 
