@@ -198,6 +198,41 @@ TEST_F(ServerScopeTest, ReceiversSeeTheSenderAndBadSignalsAreDropped) {
     EXPECT_EQ(lobby->received.size(), 1u);
 }
 
+TEST_F(ServerScopeTest, APeerWhoseSignalsKeepFailingStopsFillingTheLogWhileOthersAreStillLogged) {
+    auto flooder = server.Connect(7);
+    auto other = server.Connect(8);
+    const Bytes bad{0x00, 0x80, 0x8E, 0xAA, 0x87, 0x5E};  // PlayCard without arguments: two lines
+    auto problems = [&] {
+        return log.Count(LogType::Error) + log.Count(LogType::Exception) + log.Count(LogType::Warning);
+    };
+    const std::string failed =
+        "[Wirefold] Failed to call method ServerDemoScope_Abstract.ReceiveSignal_PlayCard";
+    log.lines.clear();
+    for (int i = 0; i < 1000; ++i) server.Receive(flooder, bad);
+    // Its burst of lines, then one line to say that the rest go unlogged.
+    EXPECT_EQ(problems(), static_cast<int>(NetworkPeer::ProblemLineBurst) + 1);
+    EXPECT_TRUE(log.Has(
+        "[Wirefold] Signals of peer 10.0.0.1 keep failing; its next lines are not logged for a while."));
+
+    // Good signals still work, and another peer's failures are still logged.
+    SignalWriter play(int16_t{-32768});
+    play.Write(SignalId("PlayCard"));
+    play.Write(int32_t{1});
+    play.Write("2C");
+    server.Receive(flooder, {play.Written().begin(), play.Written().end()});
+    EXPECT_EQ(lobby->received, (std::vector<std::string>{"1:2C from 7"}));
+    log.lines.clear();
+    server.Receive(other, bad);
+    EXPECT_TRUE(log.Has(failed));
+
+    // The budget comes back with engine time: one line every refill period.
+    log.lines.clear();
+    Frames(static_cast<int>(2 * NetworkPeer::ProblemLineRefillSeconds * 100));  // two lines' worth
+    for (int i = 0; i < 100; ++i) server.Receive(flooder, bad);
+    EXPECT_EQ(problems(), 2);  // one failing signal: its error and its exception
+    EXPECT_TRUE(log.Has(failed));
+}
+
 TEST_F(ServerScopeTest, DisconnectWithMessageLeavesTheCloseToTheClientForAGracePeriod) {
     auto peer = server.Connect(1);
     Wire(peer).sent.clear();

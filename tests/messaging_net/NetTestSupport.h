@@ -81,9 +81,14 @@ inline Bytes Frame(const Bytes& payload) {
 class RawSocket {
 public:
     RawSocket() : socket(io) {}
-    explicit RawSocket(int port) : RawSocket() { Connect(port); }
+    // from: the local address to connect from (any loopback address, 127.0.0.1 unless given).
+    explicit RawSocket(int port, const char* from = nullptr) : RawSocket() { Connect(port, from); }
 
-    void Connect(int port) {
+    void Connect(int port, const char* from = nullptr) {
+        if (from) {
+            socket.open(asio::ip::tcp::v4());
+            socket.bind({asio::ip::make_address(from), 0});
+        }
         socket.connect({asio::ip::make_address("127.0.0.1"), static_cast<uint16_t>(port)});
         socket.set_option(asio::ip::tcp::no_delay(true));
     }

@@ -3,6 +3,7 @@
 #include "AdapterTestSupport.h"
 #include "DemoScopes.h"
 #include "encoding/SignalWriter.h"
+#include "messaging/NetworkClient.h"
 #include "messaging/tcp/TcpClientAdapter.h"
 #include "messaging/tcp/TcpConstants.h"
 #include "messaging/tcp/TcpNetworkServer.h"
@@ -227,6 +228,62 @@ TEST_F(TcpNetworkServerTest, QuitStopsListening) {
     ASSERT_TRUE(server.IsListening());
     session.engine.Quit();
     EXPECT_FALSE(server.IsListening());
+}
+
+// Eight connections flood the server with signals for a channel nobody serves while a ninth, a real
+// client, talks to its scope: it is answered, what the server holds stays bounded, and each flooder's
+// warnings stop after its budget of lines.
+TEST_F(TcpNetworkServerTest, EightFloodingConnectionsStayBoundedWhileAWellBehavedClientIsServed) {
+    constexpr int Flooders = 8, PerFlooder = 5000;
+    std::vector<std::unique_ptr<RawSocket>> flooders;
+    for (int i = 0; i < Flooders; ++i) flooders.push_back(std::make_unique<RawSocket>(server.LocalPort()));
+    ASSERT_TRUE(FramesUntil([&] { return server.PeerCount() == Flooders; }));
+
+    NetworkClient client;
+    client.enableLogging = false;
+    client.SetAdapter(std::make_unique<TcpClientAdapter>());
+    auto scope = client.RegisterScope<ClientChatScope>(ChatScopeId);
+    client.Connect("127.0.0.1", server.LocalPort());
+    ASSERT_TRUE(FramesUntil([&] { return scope->IsActive(); }));
+
+    std::vector<std::thread> writers;
+    for (auto& f : flooders)
+        writers.emplace_back([&socket = f->Socket()] {
+            Bytes all;
+            for (int i = 0; i < PerFlooder; ++i) {
+                Bytes f = Frame(Message({12, 0, static_cast<uint8_t>(i)}));
+                all.insert(all.end(), f.begin(), f.end());
+            }
+            asio::error_code ec;
+            asio::write(socket, asio::buffer(all), ec);
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+
+    // The client is answered while the flood goes on; meanwhile the server holds little.
+    TcpTransportServer& transport = *server.Transport();
+    size_t mostEvents = 0, mostBytes = 0;
+    scope->SendToServer().Say("hello");
+    ASSERT_TRUE(FramesUntil([&] {
+        mostEvents = std::max(mostEvents, transport.QueuedEvents());
+        mostBytes = std::max(mostBytes, transport.QueuedBytes());
+        return scope->heard.size() == 1;
+    }));
+    EXPECT_EQ(scope->heard[0], "0: hello");
+    const TcpTransportSettings limits;
+    const size_t perEvent = 64 + 128, oneRead = (limits.maxMessageSize + 4) / (64 + 4) + 1;
+    EXPECT_LE(mostEvents, Flooders * (limits.maxQueuedReceiveBytes / perEvent + oneRead) + 8);
+    EXPECT_LE(mostBytes, Flooders * (limits.maxQueuedReceiveBytes + oneRead * perEvent));
+
+    for (auto& w : writers) w.join();
+    ASSERT_TRUE(FramesUntil([&] { return transport.QueuedEvents() == 0; }, std::chrono::milliseconds(20000)));
+    size_t warnings = 0;
+    for (auto& line : log.lines)
+        warnings += line.text.find("unknown channel [Channel 12]") != std::string::npos;
+    double refilled = session.engine.GameTime() / NetworkPeer::ProblemLineRefillSeconds;
+    EXPECT_GE(warnings, size_t{Flooders});
+    EXPECT_LE(warnings, Flooders * (NetworkPeer::ProblemLineBurst + refilled + 1));
+    EXPECT_TRUE(log.HasPrefix("[Wirefold] Signals of peer 127.0.0.1 keep failing"));
+    EXPECT_EQ(server.PeerCount(), Flooders + 1);
 }
 
 }  // namespace

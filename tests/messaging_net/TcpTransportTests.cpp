@@ -219,5 +219,111 @@ TEST(TcpTransportFloodTest, AFloodingPeerIsHeldBackWithoutLossAndDoesNotStallOth
     }
 }
 
+// Small frames cannot hide their cost: each queued message counts with its event, so one connection's
+// queue stays near the limit whatever the frame size, and nothing is lost once the owner catches up.
+TEST(TcpTransportFloodTest, TheSmallestFramesQueueNoMoreThanTheLimitWithTheirEventsCost) {
+    TcpTransportSettings settings;
+    TcpTransportServer server(settings);
+    ServerRecord record(server);
+    ASSERT_TRUE(server.Start(0));
+    RawSocket flooder(server.LocalPort());
+    ASSERT_TRUE(PumpUntil([&] { return record.connected.size() == 1; }, [&] { server.Poll(10); }));
+    int32_t id = record.connected[0];
+
+    constexpr int Count = 20000;
+    std::thread writer([&] {
+        Bytes all;
+        for (int i = 0; i < Count; ++i) {
+            Bytes f = Frame(Message({static_cast<uint8_t>(i >> 8), static_cast<uint8_t>(i)}));
+            all.insert(all.end(), f.begin(), f.end());
+        }
+        asio::error_code ec;
+        asio::write(flooder.Socket(), asio::buffer(all), ec);
+    });
+    // Until the transport stops reading: the queue no longer grows.
+    size_t last = 0;
+    for (int i = 0; i < 100; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        size_t now = server.QueuedEvents();
+        if (now > 0 && now == last) break;
+        last = now;
+    }
+    // One read past the limit at most: a read holds at most one largest frame's worth of bytes.
+    const size_t perEvent = 64 + 128;
+    const size_t oneRead = (settings.maxMessageSize + 4) / (64 + 4) + 1;
+    EXPECT_GT(server.QueuedEvents(), 100u);
+    EXPECT_LE(server.QueuedEvents(), settings.maxQueuedReceiveBytes / perEvent + oneRead);
+    EXPECT_LE(server.QueuedBytes(), settings.maxQueuedReceiveBytes + oneRead * perEvent);
+    EXPECT_EQ(server.QueuedBytes(), server.QueuedEvents() * perEvent);
+
+    ASSERT_TRUE(PumpUntil([&] { return record.data[id].size() == Count; }, [&] { server.Poll(1000); },
+                          std::chrono::milliseconds(20000)));
+    writer.join();
+    for (int i = 0; i < Count; ++i) ASSERT_EQ((record.data[id][i][0] << 8) | record.data[id][i][1], i);
+    EXPECT_EQ(server.QueuedBytes(), 0u);
+}
+
+TEST_F(TcpTransportTest, APollHandsOnAtMostTheBudgetOfOneConnectionAndKeepsItsOrder) {
+    RawSocket busy(server.LocalPort());
+    ASSERT_TRUE(Until([&] { return serverRecord.connected.size() == 1; }));
+    RawSocket calm(server.LocalPort());
+    ASSERT_TRUE(Until([&] { return serverRecord.connected.size() == 2; }));
+    int32_t busyId = serverRecord.connected[0], calmId = serverRecord.connected[1];
+
+    Bytes all;
+    for (int i = 0; i < 200; ++i) {
+        Bytes f = Frame(Message({static_cast<uint8_t>(i)}));
+        all.insert(all.end(), f.begin(), f.end());
+    }
+    busy.Write(all);
+    busy.Socket().close();  // its end waits behind its messages
+    calm.Write(Frame(Message({0xCC})));
+    ASSERT_TRUE(PumpUntil([&] { return server.QueuedEvents() == 202; }, [] {}));
+
+    EXPECT_EQ(server.Poll(100000, 64), 65u);
+    EXPECT_EQ(serverRecord.data[busyId].size(), 64u);
+    EXPECT_EQ(serverRecord.data[calmId].size(), 1u);
+    EXPECT_EQ(server.Poll(100000, 64), 64u);
+    EXPECT_EQ(server.Poll(100000, 64), 64u);
+    EXPECT_TRUE(serverRecord.disconnected.empty());
+    EXPECT_EQ(server.Poll(100000, 64), 9u);  // the last 8 and then the end
+    ASSERT_EQ(serverRecord.data[busyId].size(), 200u);
+    for (int i = 0; i < 200; ++i) ASSERT_EQ(serverRecord.data[busyId][i][0], i);
+    EXPECT_EQ(serverRecord.disconnected, std::vector<int32_t>{busyId});
+}
+
+TEST(TcpTransportLimitsTest, ConnectionsPastTheLimitsInAllOrFromOneAddressAreClosedAtOnce) {
+    TcpTransportSettings settings;
+    settings.maxConnections = 3;
+    settings.maxConnectionsPerAddress = 2;
+    LogRecorder log;
+    TcpTransportServer server(settings);
+    ServerRecord record(server);
+    ASSERT_TRUE(server.Start(0));
+    auto pump = [&] { server.Poll(1000); };
+    auto count = [&](size_t n) { return PumpUntil([&] { return record.connected.size() == n; }, pump); };
+
+    RawSocket a1(server.LocalPort()), a2(server.LocalPort());
+    ASSERT_TRUE(count(2));
+    RawSocket a3(server.LocalPort());  // a third from 127.0.0.1
+    EXPECT_TRUE(a3.WaitClosed());
+    RawSocket b1(server.LocalPort(), "127.0.0.2");
+    ASSERT_TRUE(count(3));
+    RawSocket b2(server.LocalPort(), "127.0.0.2");  // a fourth in all
+    EXPECT_TRUE(b2.WaitClosed());
+    pump();
+    EXPECT_EQ(record.connected.size(), 3u);
+    EXPECT_TRUE(
+        log.HasPrefix("[TcpTransport] Refused 1 connection(s) past the limits of 3 in all and 2 from "
+                      "one address; the last from 127.0.0.1."));
+
+    // A place that frees up is taken again.
+    a1.Socket().close();
+    ASSERT_TRUE(PumpUntil([&] { return record.disconnected.size() == 1; }, pump));
+    RawSocket a4(server.LocalPort());
+    ASSERT_TRUE(count(4));
+    EXPECT_EQ(server.RemoteAddress(record.connected[2]), "127.0.0.2");
+}
+
 }  // namespace
 }  // namespace oudiro::nettest

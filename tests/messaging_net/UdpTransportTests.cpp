@@ -87,7 +87,7 @@ TEST_F(UdpTransportTest, DeliversExactlyTheSentBytesReliablyAndInOrder) {
     std::vector<Bytes> sent;
     for (int i = 0; i < 50; ++i)
         sent.push_back(Bytes(static_cast<size_t>(1 + i * 3), static_cast<uint8_t>(i)));
-    sent.push_back(Bytes(100000, 0x77));
+    sent.push_back(Bytes(16384, 0x77));
     for (auto& m : sent) ASSERT_TRUE(client.Send(*toServer, m));
     ASSERT_TRUE(server.Send(*atServer, Bytes(10, 1)));
     ASSERT_TRUE(Until([&] {
@@ -135,29 +135,91 @@ TEST_F(UdpTransportTest, AnUnansweredRequestEndsAfterTheDisconnectTimeout) {
     EXPECT_EQ(clientRecord.disconnected[0].second, UdpDisconnectReason::ConnectionRejected);
 }
 
+// What a peer may make the server hold counts every message with its event's cost, so a flood of the
+// smallest messages is cut off as early, in bytes held, as one of large ones.
 TEST_F(UdpTransportTest, APeerThatFloodsTheServerIsDisconnectedAndOthersStay) {
-    server.Stop();
-    server.SetMaxQueuedReceiveBytes(64 * 1024);
-    ASSERT_TRUE(server.Start(0));
+    constexpr size_t Limit = 64 * 1024, Overhead = 128;
+    struct Case {
+        size_t size;
+        int count;
+    };
+    for (Case c : {Case{4096, 40}, Case{1, 2000}}) {
+        SCOPED_TRACE(c.size);
+        server.Stop();
+        client.Stop();
+        other.Stop();
+        serverRecord = {};
+        serverRecord.acceptKey = Key;
+        clientRecord = {};
+        otherRecord = {};
+        server.SetMaxQueuedReceiveBytes(Limit);
+        ASSERT_TRUE(server.Start(0));
+        ASSERT_TRUE(client.Start(0, 4));
+        ASSERT_TRUE(other.Start(0, 4));
+        auto flooder = ConnectClient(client, clientRecord);
+        auto quiet = ConnectClient(other, otherRecord);
+        auto floodAtServer = serverRecord.connected[0];
+        auto quietAtServer = serverRecord.connected[1];
+
+        // The server does not poll while the flood arrives.
+        for (int i = 0; i < c.count; ++i) client.Send(*flooder, Bytes(c.size, 1));
+        ASSERT_TRUE(PumpUntil([&] { return !clientRecord.disconnected.empty(); }, [&] { client.Poll(); }));
+        Pump();
+        EXPECT_TRUE(log.HasPrefix("[UdpTransport] Peer 127.0.0.1:"));
+        ASSERT_EQ(serverRecord.disconnected.size(), 1u);
+        EXPECT_EQ(serverRecord.disconnected[0].first, floodAtServer);
+        EXPECT_EQ(serverRecord.disconnected[0].second, UdpDisconnectReason::ReceiveQueueFull);
+        EXPECT_LE(serverRecord.received[floodAtServer->Id()].size(), Limit / (c.size + Overhead) + 1);
+
+        other.Send(*quiet, Bytes{1});
+        ASSERT_TRUE(Until([&] { return serverRecord.received[quietAtServer->Id()].size() == 1; }));
+        EXPECT_TRUE(quiet->IsConnected());
+    }
+}
+
+TEST_F(UdpTransportTest, AMessageLargerThanTheTcpLimitIsRefusedOnSendAndOnReceipt) {
+    // A client whose own limit is larger, as a peer that does not follow the protocol.
+    client.Stop();
+    client.SetMaxMessageSize(64 * 1024);
+    ASSERT_TRUE(client.Start(0, 4));
+    auto toServer = ConnectClient(client, clientRecord);
+    auto atServer = serverRecord.connected[0];
+
+    EXPECT_FALSE(server.Send(*atServer, Bytes(16385, 1)));
+    EXPECT_TRUE(
+        log.Has("[UdpTransport] Message of 16385 bytes not sent: a message holds at most 16384 bytes."));
+    EXPECT_TRUE(server.Send(*atServer, Bytes(16384, 1)));
+    ASSERT_TRUE(Until([&] { return clientRecord.received[toServer->Id()].size() == 1; }));
+
+    ASSERT_TRUE(client.Send(*toServer, Bytes(20000, 2)));
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (std::chrono::steady_clock::now() < end) {
+        Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(serverRecord.received[atServer->Id()].empty());
+}
+
+TEST_F(UdpTransportTest, APollHandsOnAtMostTheBudgetOfOnePeerAndKeepsItsOrder) {
     ASSERT_TRUE(other.Start(0, 4));
-    auto flooder = ConnectClient(client, clientRecord);
-    auto quiet = ConnectClient(other, otherRecord);
-    auto floodAtServer = serverRecord.connected[0];
-    auto quietAtServer = serverRecord.connected[1];
+    auto busy = ConnectClient(client, clientRecord);
+    auto calm = ConnectClient(other, otherRecord);
+    auto busyAtServer = serverRecord.connected[0], calmAtServer = serverRecord.connected[1];
+    for (int i = 0; i < 200; ++i) client.Send(*busy, Bytes{static_cast<uint8_t>(i)});
+    other.Send(*calm, Bytes{0xCC});
+    ASSERT_TRUE(PumpUntil([&] { return server.QueuedEvents() >= 201; },
+                          [&] {
+                              client.Poll();
+                              other.Poll();
+                          }));
 
-    // The server does not poll while the flood arrives.
-    for (int i = 0; i < 40; ++i) client.Send(*flooder, Bytes(4096, 1));
-    ASSERT_TRUE(PumpUntil([&] { return !clientRecord.disconnected.empty(); }, [&] { client.Poll(); }));
-    Pump();
-    EXPECT_TRUE(log.HasPrefix("[UdpTransport] Peer 127.0.0.1:"));
-    ASSERT_EQ(serverRecord.disconnected.size(), 1u);
-    EXPECT_EQ(serverRecord.disconnected[0].first, floodAtServer);
-    EXPECT_EQ(serverRecord.disconnected[0].second, UdpDisconnectReason::ReceiveQueueFull);
-    EXPECT_LE(serverRecord.received[floodAtServer->Id()].size(), 16u);
-
-    other.Send(*quiet, Bytes{1});
-    ASSERT_TRUE(Until([&] { return serverRecord.received[quietAtServer->Id()].size() == 1; }));
-    EXPECT_TRUE(quiet->IsConnected());
+    server.Poll(64);
+    EXPECT_EQ(serverRecord.received[busyAtServer->Id()].size(), 64u);
+    EXPECT_EQ(serverRecord.received[calmAtServer->Id()].size(), 1u);
+    server.Poll(64);
+    EXPECT_EQ(serverRecord.received[busyAtServer->Id()].size(), 128u);
+    ASSERT_TRUE(Until([&] { return serverRecord.received[busyAtServer->Id()].size() == 200; }));
+    for (int i = 0; i < 200; ++i) ASSERT_EQ(serverRecord.received[busyAtServer->Id()][i][0], i);
 }
 
 TEST(UdpTransportSetupTest, ConnectChecksItsArguments) {

@@ -52,6 +52,7 @@ struct TcpEvent {
 class TcpEventQueue {
 public:
     void Push(TcpEvent event) {
+        bytes += Cost(event);
         std::lock_guard lock(mutex);
         incoming.push_back(std::move(event));
     }
@@ -64,6 +65,7 @@ public:
         }
         out = std::move(pending.front());
         pending.pop_front();
+        bytes -= Cost(out);
         return true;
     }
 
@@ -75,12 +77,19 @@ public:
 
     // Main thread: events held back by a poll go first at the next one, in their order.
     void PutBack(std::vector<TcpEvent>& held) {
+        for (const TcpEvent& e : held) bytes += Cost(e);
         pending.insert(pending.begin(), std::make_move_iterator(held.begin()),
                        std::make_move_iterator(held.end()));
         held.clear();
     }
 
+    // What the waiting events hold: every message with the cost of its event.
+    size_t Bytes() const { return bytes.load(); }
+
 private:
+    static size_t Cost(const TcpEvent& e) { return e.data.size() + QueuedEventOverhead; }
+
+    std::atomic<size_t> bytes{0};
     std::mutex mutex;
     std::vector<TcpEvent> incoming;
     std::deque<TcpEvent> pending;  // main thread only

@@ -189,6 +189,10 @@ size_t TcpTransportServer::QueuedEvents() const {
     return impl->queue->Size();
 }
 
+size_t TcpTransportServer::QueuedBytes() const {
+    return impl->queue->Bytes();
+}
+
 size_t TcpTransportServer::Poll(size_t maxEvents, size_t maxMessagesPerConnection) {
     std::weak_ptr<char> stillAlive = alive;
     TcpEventQueue& queue = *impl->queue;

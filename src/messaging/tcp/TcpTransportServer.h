@@ -48,8 +48,9 @@ public:
     // connection (the rest of that connection's events wait for the next poll), in arrival order;
     // returns how many.
     size_t Poll(size_t maxEvents, size_t maxMessagesPerConnection = std::numeric_limits<size_t>::max());
-    // Events waiting for a poll.
+    // Events waiting for a poll, and the bytes they hold (each message with its event's cost).
     size_t QueuedEvents() const;
+    size_t QueuedBytes() const;
 
     Event<int32_t> OnConnected;
     // The handler may take the bytes (std::move).

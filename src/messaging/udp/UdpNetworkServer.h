@@ -20,7 +20,8 @@ namespace oudiro {
 
 // A NetworkServer over the reliable UDP transport: a connection request counts only when it carries
 // the connection key; each accepted end becomes a new TPeer with a UdpPeerAdapter. Its
-// NetworkDispatcher polls the transport once per frame and every queued event is delivered.
+// NetworkDispatcher polls the transport once per frame and every queued event is delivered, but at most
+// PeerMessagesPerFrame messages of one peer.
 template <class TPeer>
 class UdpNetworkServer : public NetworkServer<TPeer>,
                          public IUdpTransportListener,
@@ -109,7 +110,7 @@ public:
     void OnNetworkLatencyUpdate(const std::shared_ptr<UdpTransportPeer>&, int) override {}
 
     void TickNetwork() override {
-        if (manager) manager->Poll();
+        if (manager) manager->Poll(Base::PeerMessagesPerFrame);
     }
 
     void ApplicationWillQuit() override {

@@ -10,10 +10,12 @@
 #include <cerrno>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "messaging/WirefoldDebug.h"
 #include "messaging/udp/UdpWire.h"
@@ -139,6 +141,7 @@ struct UdpTransportManager::Impl {
     std::atomic<int> pingInterval{1000};
     std::atomic<int> disconnectTimeout{8000};
     size_t maxQueuedReceiveBytes = 4 * 1024 * 1024;
+    size_t maxMessageSize = UdpWire::MaxMessageSize;
     std::atomic<uint64_t> nextPeerId{0};
 
     WakeSignal wake;
@@ -371,11 +374,12 @@ struct UdpTransportManager::Impl {
                 PushUnconnected(peer, bytes);
                 return;
             case PeerState::Stage::Connected: {
-                size_t queued = state->handle->queuedReceiveBytes += bytes.size();
+                size_t cost = bytes.size() + UdpWire::QueuedEventOverhead;
+                size_t queued = state->handle->queuedReceiveBytes += cost;
                 if (queued > maxQueuedReceiveBytes) {
                     PushError("Peer " + state->handle->EndPoint() + " disconnected: more than " +
                               std::to_string(maxQueuedReceiveBytes) + " received bytes waited to be read.");
-                    state->handle->queuedReceiveBytes -= bytes.size();
+                    state->handle->queuedReceiveBytes -= cost;
                     CloseLocal(peer, UdpWire::DisconnectCode::Overloaded, false,
                                UdpDisconnectReason::ReceiveQueueFull);
                     return;
@@ -523,6 +527,9 @@ int UdpTransportManager::DisconnectTimeout() const {
 void UdpTransportManager::SetMaxQueuedReceiveBytes(size_t bytes) {
     if (!running) impl->maxQueuedReceiveBytes = bytes;
 }
+void UdpTransportManager::SetMaxMessageSize(size_t bytes) {
+    if (!running) impl->maxMessageSize = bytes;
+}
 
 bool UdpTransportManager::Start(int port, size_t maxPeers) {
     if (running) return true;
@@ -540,6 +547,10 @@ bool UdpTransportManager::Start(int port, size_t maxPeers) {
         WirefoldDebug::LogError(LogCategory, "Cannot open UDP port " + std::to_string(port) + ".");
         return false;
     }
+    // ENet's defaults let one peer make the host assemble and hold 32 MiB: a larger message is
+    // refused by ENet itself, and a peer's out-of-order data waiting for delivery is bounded.
+    host->maximumPacketSize = impl->maxMessageSize;
+    host->maximumWaitingData = UdpWire::MaxWaitingMessages * impl->maxMessageSize;
     ENetAddress bound{};
     if (enet_socket_get_address(host->socket, &bound) == 0) host->address.port = bound.port;
     impl->host = host;
@@ -592,6 +603,12 @@ std::shared_ptr<UdpTransportPeer> UdpTransportManager::Connect(const std::string
 }
 
 bool UdpTransportManager::Send(UdpTransportPeer& peer, std::span<const uint8_t> message) {
+    if (message.size() > impl->maxMessageSize) {
+        WirefoldDebug::LogError(LogCategory, "Message of " + std::to_string(message.size()) +
+                                                 " bytes not sent: a message holds at most " +
+                                                 std::to_string(impl->maxMessageSize) + " bytes.");
+        return false;
+    }
     if (!running || !peer.connected) return false;
     Command c;
     c.kind = Command::Kind::Send;
@@ -634,7 +651,12 @@ void UdpTransportManager::Answer(const std::shared_ptr<UdpTransportPeer>& peer, 
     impl->Post(std::move(c));
 }
 
-size_t UdpTransportManager::Poll() {
+size_t UdpTransportManager::QueuedEvents() const {
+    std::lock_guard lock(impl->eventMutex);
+    return impl->incoming.size() + impl->pending.size();
+}
+
+size_t UdpTransportManager::Poll(size_t maxMessagesPerPeer) {
     std::weak_ptr<char> stillAlive = alive;
     Impl& state = *impl;
     {
@@ -642,12 +664,29 @@ size_t UdpTransportManager::Poll() {
         for (auto& e : state.incoming) state.pending.push_back(std::move(e));
         state.incoming.clear();
     }
-    // Only what is queued now: a handler that keeps the peer busy cannot keep this loop going.
+    // Only what is queued now: a handler that keeps the peer busy cannot keep this loop going. A peer
+    // past its budget has the rest of its events held back, in their order, for the next poll.
+    bool budgeted = maxMessagesPerPeer != std::numeric_limits<size_t>::max();
+    std::unordered_map<uint64_t, size_t> taken;
+    std::unordered_set<uint64_t> over;
+    std::vector<UdpEvent> held;
     size_t count = state.pending.size();
     size_t delivered = 0;
-    while (delivered < count && !state.pending.empty()) {
+    for (size_t looked = 0; looked < count && !state.pending.empty(); ++looked) {
         UdpEvent e = std::move(state.pending.front());
         state.pending.pop_front();
+        if (budgeted && e.peer) {
+            uint64_t id = e.peer->Id();
+            bool hold = over.count(id) != 0;
+            if (!hold && e.kind == UdpEvent::Kind::Receive && ++taken[id] > maxMessagesPerPeer) {
+                over.insert(id);
+                hold = true;
+            }
+            if (hold) {
+                held.push_back(std::move(e));
+                continue;
+            }
+        }
         ++delivered;
         switch (e.kind) {
             case UdpEvent::Kind::Connected:
@@ -661,7 +700,7 @@ size_t UdpTransportManager::Poll() {
                 listener.OnPeerDisconnected(e.peer, e.reason);
                 break;
             case UdpEvent::Kind::Receive:
-                e.peer->queuedReceiveBytes -= e.data.size();
+                e.peer->queuedReceiveBytes -= e.data.size() + UdpWire::QueuedEventOverhead;
                 listener.OnNetworkReceive(e.peer, e.data);
                 break;
             case UdpEvent::Kind::Unconnected:
@@ -682,8 +721,10 @@ size_t UdpTransportManager::Poll() {
                 WirefoldDebug::LogError(LogCategory, e.text);
                 break;
         }
-        if (stillAlive.expired()) break;
+        if (stillAlive.expired()) return delivered;
     }
+    state.pending.insert(state.pending.begin(), std::make_move_iterator(held.begin()),
+                         std::make_move_iterator(held.end()));
     return delivered;
 }
 

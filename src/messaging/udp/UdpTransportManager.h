@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -43,13 +44,17 @@ public:
     int UpdateTime() const;
     int PingInterval() const;
     int DisconnectTimeout() const;
-    // Unread received bytes kept for one peer; a peer past it is disconnected. Set before Start.
+    // Unread received bytes kept for one peer, each message counted with the cost of its queued
+    // event; a peer past it is disconnected. Set before Start.
     void SetMaxQueuedReceiveBytes(size_t bytes);
+    // The largest message sent or received (UdpWire::MaxMessageSize unless set); larger ones are
+    // refused on send, and on receipt never reach the owner. Set before Start.
+    void SetMaxMessageSize(size_t bytes);
 
     // Starts connecting; the peer's connected or disconnected event follows. Throws
     // std::invalid_argument for a port outside 1..65535, an empty host or a key the wire cannot carry.
     std::shared_ptr<UdpTransportPeer> Connect(const std::string& host, int port, const std::string& key);
-    // Reliable and ordered; false when the peer is not connected.
+    // Reliable and ordered; false when the peer is not connected or the message is too large (logged).
     bool Send(UdpTransportPeer& peer, std::span<const uint8_t> message);
     void SendToAll(std::span<const uint8_t> message);
     // Its disconnected event (DisconnectPeerCalled) follows in the next poll.
@@ -57,8 +62,11 @@ public:
     void DisconnectAll();
     std::vector<std::shared_ptr<UdpTransportPeer>> ConnectedPeers() const { return connected; }
 
-    // Delivers every event queued when it begins; returns how many.
-    size_t Poll();
+    // Delivers every event queued when it begins, but at most maxMessagesPerPeer messages of one peer
+    // (the rest of that peer's events wait for the next poll); returns how many.
+    size_t Poll(size_t maxMessagesPerPeer = std::numeric_limits<size_t>::max());
+    // Events waiting for a poll.
+    size_t QueuedEvents() const;
 
 private:
     friend class UdpConnectionRequest;

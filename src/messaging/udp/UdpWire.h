@@ -23,6 +23,13 @@ struct UdpWire {
     static constexpr uint8_t HelloTag = 'H';
     static constexpr uint8_t WelcomeTag = 'W';
     static constexpr size_t MaxKeyLength = 255;
+    // The largest message, as over TCP.
+    static constexpr size_t MaxMessageSize = 16384;
+    // Out-of-order data ENet may hold for one peer, in largest messages.
+    static constexpr size_t MaxWaitingMessages = 64;
+    // What one queued message costs besides its bytes (the event, its allocations and its queue slot),
+    // counted against a peer's receive limit so that small messages cannot hide their cost.
+    static constexpr size_t QueuedEventOverhead = 128;
 
     // The 32-bit data of an ENet disconnect, telling the other end why.
     enum class DisconnectCode : uint32_t { None = 0, Closed = 1, Rejected = 2, Overloaded = 3 };
