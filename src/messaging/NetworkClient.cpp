@@ -12,8 +12,6 @@
 namespace oudiro {
 
 namespace {
-constexpr float RedirectWaitSeconds = 0.020f;
-
 float Seconds(std::chrono::milliseconds span) {
     return static_cast<float>(span.count()) / 1000.0f;
 }
@@ -24,7 +22,6 @@ NetworkClient::NetworkClient() = default;
 NetworkClient::~NetworkClient() {
     // Timers must not call into a client that is gone.
     CancelDelayedReconnect();
-    if (redirectWait) redirectWait->Dispose();
 }
 
 void NetworkClient::SetAdapter(std::unique_ptr<INetworkClientAdapter> clientAdapter) {
@@ -123,6 +120,10 @@ void NetworkClient::DidFailToConnect() {
               std::to_string(lastPort));
     OnConnectFailed.Invoke();
     OnStateChanged.Invoke(State());
+    if (redirectTarget) {
+        FollowRedirect();
+        return;
+    }
     if (AutoRetryFailedConnection) Reconnect(AutoReconnectDelay);
 }
 
@@ -157,6 +158,10 @@ void NetworkClient::DidDisconnect() {
     if (adapter) adapter->SetStateDisconnected();
     OnDisconnected.Invoke(lastDisconnectMsg);
     OnStateChanged.Invoke(State());
+    if (redirectTarget) {
+        FollowRedirect();
+        return;
+    }
     if (AutoReconnect) Reconnect(AutoReconnectDelay);
 }
 
@@ -202,10 +207,13 @@ std::shared_ptr<Task<bool>> NetworkClient::Reconnect(std::optional<std::chrono::
 }
 
 void NetworkClient::Dispose() {
+    // A TCP adapter tears itself down when its connection is lost, so the reconnect that the loss
+    // started may be all that is left to stop.
+    CancelDelayedReconnect();
+    redirectTarget.reset();
     if (!adapter || !adapter->IsSetup()) return;
     WillDisconnect();
     adapter->SetStateDisconnected();
-    CancelDelayedReconnect();
     adapter->TeardownClient();
 }
 
@@ -305,19 +313,23 @@ void NetworkClient::Redirect(std::string host, int port) {
     ClientLog("Redirecting to " + host + ":" + std::to_string(port));
     isRedirecting = true;
     OnWillRedirect.Invoke();
-    bool autoReconnect = AutoReconnect;
+    redirectTarget = RedirectTarget{std::move(host), port, AutoReconnect};
     AutoReconnect = false;
+    // The target is connected once the adapter reports the old connection's end (DidDisconnect),
+    // however many frames that takes: connecting sooner would let that end land on the new attempt.
+    bool connectionToEnd = adapter && (adapter->IsConnected() || adapter->IsConnecting());
     Disconnect();
-    if (redirectWait) redirectWait->Dispose();
-    redirectWait = RoutineAction::OneTimeAction([this, host = std::move(host), port, autoReconnect] {
-        redirectWait.reset();
-        lastHost = host;
-        lastPort = port;
-        auto task = Reconnect(std::chrono::milliseconds(0));
-        // A failed reconnect leaves AutoReconnect off and the redirect marked, refusing later ones.
-        if (task->isSuccessful) AutoReconnect = autoReconnect;
-    });
-    redirectWait->ExecuteAfter(RedirectWaitSeconds);
+    if (!connectionToEnd) FollowRedirect();
+}
+
+void NetworkClient::FollowRedirect() {
+    RedirectTarget target = std::move(*redirectTarget);
+    redirectTarget.reset();
+    lastHost = target.host;
+    lastPort = target.port;
+    auto task = Reconnect(std::chrono::milliseconds(0));
+    // A failed reconnect leaves AutoReconnect off and the redirect marked, refusing later ones.
+    if (task->isSuccessful) AutoReconnect = target.autoReconnect;
 }
 
 }  // namespace oudiro

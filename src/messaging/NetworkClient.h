@@ -65,7 +65,8 @@ public:
     // Connects again to the last address, after the delay when one is given. The task fails with
     // "Connect must be called first." without a known address, and when a pending wait is cancelled.
     std::shared_ptr<Task<bool>> Reconnect(std::optional<std::chrono::milliseconds> delay = std::nullopt);
-    // Exits every scope, clears the adapter's state, cancels a waiting reconnect and tears the adapter down.
+    // Cancels a waiting reconnect or redirect (always, also after the adapter has torn itself down),
+    // then exits every scope, clears the adapter's state and tears the adapter down.
     virtual void Dispose();
 
     virtual bool IsConnecting() const { return adapter && adapter->IsConnecting(); }
@@ -108,6 +109,7 @@ private:
     void EnterScope(ScopeChannel channel, ScopeIdentifier identifier);
     void ExitScope(ScopeChannel channel);
     void Redirect(std::string host, int port);
+    void FollowRedirect();
     void PutInactive(std::shared_ptr<IClientScope> scope);
     void CancelDelayedReconnect();
     void ClientLog(const std::string& text) const;
@@ -125,7 +127,13 @@ private:
     // The waiting delayed reconnect (the cancellation handle) and its task.
     std::shared_ptr<RoutineAction> cancelSource;
     std::shared_ptr<Task<bool>> pendingReconnect;
-    std::shared_ptr<RoutineAction> redirectWait;
+    // A redirect waiting for the end of the old connection before it connects to its target.
+    struct RedirectTarget {
+        std::string host;
+        int port = 0;
+        bool autoReconnect = false;
+    };
+    std::optional<RedirectTarget> redirectTarget;
 };
 
 }  // namespace oudiro

@@ -229,12 +229,14 @@ TEST_F(RedirectTest, RedirectMovesTheClientWithoutAnAutomaticReconnectToTheOldSe
     client.OnDisconnected.Add([&](uint8_t) { autoReconnectDuringWait = client.AutoReconnect; });
 
     FirstPeer()->Redirect("other-host", ServerPort + 1);
-    session.engine.StepFrames(2);  // the client reads the redirect, then the end of the connection
+    // The client reads the redirect and the end of the old connection, and connects to the target.
+    session.engine.StepFrames(1);
     EXPECT_TRUE(client.IsRedirecting());
+    EXPECT_EQ(client.State(), NetworkState::Connecting);
     EXPECT_EQ(willRedirect, 1);
     EXPECT_FALSE(autoReconnectDuringWait);
 
-    // A second redirect during the 20 ms wait changes nothing.
+    // A second redirect while the first is under way changes nothing.
     client.ProcessSignal(std::make_unique<SignalReader>(Bytes{0x5E, 0x00, 1, 0, 0, 0, 'x', 9, 0, 0, 0}));
     EXPECT_TRUE(log.Has("Already being redirected. Ignoring redirect message."));
 

@@ -186,10 +186,124 @@ TEST_P(ScopeOverNetworkTest, AConnectWhileConnectedKeepsTheConnection) {
     EXPECT_FALSE(log.HasPrefix("[Wirefold] Failed to enter scope."));
 }
 
+// A TCP adapter tears itself down when its connection is lost; Dispose must still stop the reconnect
+// that the loss started.
+TEST_P(ScopeOverNetworkTest, DisposeCancelsTheReconnectThatALostConnectionStarted) {
+    client.AutoReconnect = true;
+    client.AutoReconnectDelay = std::chrono::milliseconds(300);
+    ConnectAndEnter(first);
+    first.scope->Peers()[0]->ForceDisconnect(true);
+    ASSERT_TRUE(FramesUntil([&] { return disconnects.size() == 1; }));
+    client.Dispose();
+    double disposedAt = session.engine.GameTime();
+    ASSERT_TRUE(FramesUntil([&] { return session.engine.GameTime() - disposedAt > 1.0; }));
+    for (int i = 0; i < 20; ++i) {
+        Tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(first.peersMade, 1);
+    EXPECT_EQ(client.State(), NetworkState::Offline);
+    int connects = 0;
+    for (auto& line : log.lines) connects += line.text.find("Client connecting to") != std::string::npos;
+    EXPECT_EQ(connects, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stacks, ScopeOverNetworkTest,
                          ::testing::Values(Stack::Tcp, Stack::Udp, Stack::CombinedOverTcp,
                                            Stack::CombinedOverUdp),
                          StackName);
+
+// A redirect connects to its target once the old connection has ended, whatever the frame time: the
+// old end is reported once, the client never claims a connection while it connects, and a target
+// that cannot be reached is a failed connection, retried when the client asks for that.
+struct RedirectCase {
+    Stack stack;
+    double frameSeconds;
+};
+
+class RedirectAtAnyFrameTimeTest : public AdapterFixture, public ::testing::WithParamInterface<RedirectCase> {
+protected:
+    RedirectAtAnyFrameTimeTest() : first(GetParam().stack) {
+        session.clock.SetDeltaTime(GetParam().frameSeconds);
+        if (GetParam().stack == Stack::Udp)
+            client.SetAdapter(std::make_unique<UdpClientAdapter>(Key));
+        else
+            client.SetAdapter(std::make_unique<TcpClientAdapter>());
+        clientScope = client.RegisterScope<ClientChatScope>(ChatScopeId);
+        subs.emplace_back(
+            client.OnDisconnected.Add([this](uint8_t reason) { disconnects.push_back(reason); }));
+        subs.emplace_back(client.OnStateChanged.Add([this](NetworkState s) { states.push_back(s); }));
+        subs.emplace_back(client.OnConnectFailed.Add([this] { ++failures; }));
+        subs.emplace_back(client.OnDidRedirect.Add([this] { ++redirected; }));
+    }
+    void SetUp() override {
+        ASSERT_GT(first.port, 0);
+        client.Connect("127.0.0.1", first.port);
+        ASSERT_TRUE(FramesUntil([&] { return clientScope->IsActive() && first.scope->Peers().size() == 1; }));
+        states.clear();
+    }
+
+    ServerSide first;
+    NetworkClient client;
+    std::shared_ptr<ClientChatScope> clientScope;
+    std::vector<uint8_t> disconnects;
+    std::vector<NetworkState> states;
+    int failures = 0, redirected = 0;
+    std::vector<ScopedSubscription> subs;
+};
+
+TEST_P(RedirectAtAnyFrameTimeTest, TheOldConnectionEndsOnceBeforeTheTargetIsConnected) {
+    ServerSide second(GetParam().stack);
+    ASSERT_GT(second.port, 0);
+    first.scope->Peers()[0]->Redirect("127.0.0.1", second.port);
+    ASSERT_TRUE(FramesUntil(
+        [&] { return redirected == 1 && clientScope->IsActive() && second.scope->Peers().size() == 1; }));
+    EXPECT_EQ(disconnects, std::vector<uint8_t>{0});
+    EXPECT_EQ(states, (std::vector<NetworkState>{NetworkState::Offline, NetworkState::Connecting,
+                                                 NetworkState::Connected}));
+    EXPECT_FALSE(client.IsRedirecting());
+    EXPECT_EQ(failures, 0);
+    ASSERT_TRUE(FramesUntil([&] { return first.server->PeerCount() == 0; }));
+    clientScope->SendToServer().Say("moved");
+    ASSERT_TRUE(FramesUntil([&] { return second.scope->heard.size() == 1; }));
+}
+
+TEST_P(RedirectAtAnyFrameTimeTest, ATargetThatCannotBeReachedIsAFailedConnectionAndIsRetried) {
+    client.AutoRetryFailedConnection = true;
+    client.AutoReconnectDelay = std::chrono::milliseconds(200);
+    // Over UDP a server with another key refuses at once; over TCP nobody listens.
+    std::unique_ptr<UdpNetworkServer<NetPeer>> refusing;
+    int target = UnusedTcpPort();
+    if (GetParam().stack == Stack::Udp) {
+        refusing = std::make_unique<UdpNetworkServer<NetPeer>>("another-key-00000");
+        refusing->RegisterScope<ServerChatScope>(ChatScopeId);
+        ASSERT_TRUE(refusing->StartListening(0));
+        target = refusing->LocalPort();
+    }
+    first.scope->Peers()[0]->Redirect("127.0.0.1", target);
+    ASSERT_TRUE(FramesUntil([&] { return failures >= 2; }));
+    EXPECT_EQ(disconnects, std::vector<uint8_t>{0});
+    EXPECT_TRUE(client.IsRedirecting());
+    EXPECT_EQ(client.LastPort(), target);
+    EXPECT_FALSE(client.IsConnected());
+}
+
+std::string RedirectCaseText(const RedirectCase& c) {
+    return std::string(c.stack == Stack::Udp ? "Udp" : "Tcp") + "At" +
+           std::to_string(static_cast<int>(c.frameSeconds * 1000 + 0.5)) + "ms";
+}
+void PrintTo(const RedirectCase& c, std::ostream* os) {
+    *os << RedirectCaseText(c);
+}
+std::string RedirectCaseName(const ::testing::TestParamInfo<RedirectCase>& info) {
+    return RedirectCaseText(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, RedirectAtAnyFrameTimeTest,
+                         ::testing::Values(RedirectCase{Stack::Tcp, 0.01}, RedirectCase{Stack::Tcp, 0.05},
+                                           RedirectCase{Stack::Tcp, 0.1}, RedirectCase{Stack::Udp, 0.01},
+                                           RedirectCase{Stack::Udp, 0.05}, RedirectCase{Stack::Udp, 0.1}),
+                         RedirectCaseName);
 
 }  // namespace
 }  // namespace oudiro::nettest

@@ -104,6 +104,20 @@ TEST_F(UdpClientAdapterTest, StaysSetUpAfterALostConnectionAndConnectsAgainAtOnc
     EXPECT_TRUE(adapter.IsConnected());
 }
 
+TEST_F(UdpClientAdapterTest, ANewAttemptIsNotEndedByTheLateEndOfTheConnectionBeforeIt) {
+    Connect();
+    adapter.Disconnect();
+    adapter.Connect("127.0.0.1", raw.manager.LocalPort());  // before the old end has arrived
+    EXPECT_FALSE(adapter.IsConnected());
+    EXPECT_TRUE(adapter.IsConnecting());
+    ASSERT_TRUE(
+        Until([&] { return raw.disconnects == 1 && raw.peers.size() == 2 && events.calls.size() == 2; }));
+    for (int i = 0; i < 20; ++i) Pump();
+    EXPECT_EQ(events.calls, (std::vector<std::string>{"DidConnect", "DidConnect"}));
+    EXPECT_TRUE(adapter.IsConnected());
+    EXPECT_TRUE(adapter.IsConnecting());
+}
+
 TEST_F(UdpClientAdapterTest, TeardownDisconnectsAndDestroysTheDispatcher) {
     Connect();
     EXPECT_NE(session.engine.GetScene().Find("NetworkDispatcher"), nullptr);

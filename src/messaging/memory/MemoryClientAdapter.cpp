@@ -35,6 +35,8 @@ void MemoryClientAdapter::Connect(const std::string& hostnameOrIP, int port) {
     if (!isSetup) throw std::logic_error("The adapter is not set up.");
     if (port <= 0 || port > 65535) throw std::invalid_argument("Invalid port " + std::to_string(port) + ".");
     if (connection) connection->CloseFromClient();
+    // The old connection's events are not read any more.
+    isConnected = false;
     isConnecting = true;
     connection = network.Connect(hostnameOrIP, port);
 }

@@ -43,6 +43,8 @@ void TcpClientAdapter::TeardownClient() {
 
 void TcpClientAdapter::Connect(const std::string& hostnameOrIP, int port) {
     if (!client) throw std::logic_error("The TCP client adapter must be set up before it connects.");
+    // A new attempt replaces a connection still open: the transport drops that one's events.
+    isConnected = false;
     isConnecting = true;
     try {
         client->Connect(hostnameOrIP, port);

@@ -34,6 +34,7 @@ void UdpClientAdapter::TeardownClient() {
         manager->DisconnectAll();
         manager.reset();
     }
+    attempt.reset();
     if (NetworkDispatcher* d = dispatcher.Get()) d->DestroyDispatcher();
     dispatcher = {};
     handler = nullptr;
@@ -41,9 +42,11 @@ void UdpClientAdapter::TeardownClient() {
 
 void UdpClientAdapter::Connect(const std::string& hostnameOrIP, int port) {
     if (!manager) throw std::logic_error("The UDP client adapter must be set up before it connects.");
+    // A new attempt replaces a connection still open; what that one reports later is not this one's.
+    isConnected = false;
     isConnecting = true;
     try {
-        manager->Connect(hostnameOrIP, port, connectionKey);
+        attempt = manager->Connect(hostnameOrIP, port, connectionKey);
     } catch (...) {
         // The attempt never started, so no event will end it.
         isConnecting = false;
@@ -65,13 +68,18 @@ void UdpClientAdapter::SetStateDisconnected() {
     if (logging) WirefoldDebug::Log(LogCategory, "Disconnected");
 }
 
-void UdpClientAdapter::OnPeerConnected(const std::shared_ptr<UdpTransportPeer>&) {
+void UdpClientAdapter::OnPeerConnected(const std::shared_ptr<UdpTransportPeer>& peer) {
+    if (peer != attempt) {
+        if (manager) manager->Disconnect(*peer);
+        return;
+    }
     isConnected = true;
     if (handler) handler->DidConnect();
 }
 
-void UdpClientAdapter::OnPeerDisconnected(const std::shared_ptr<UdpTransportPeer>&,
+void UdpClientAdapter::OnPeerDisconnected(const std::shared_ptr<UdpTransportPeer>& peer,
                                           UdpDisconnectReason reason) {
+    if (peer != attempt) return;
     if (isConnected) {
         if (handler) handler->WillDisconnect();
         if (handler) handler->DidDisconnect();
@@ -86,8 +94,9 @@ void UdpClientAdapter::OnNetworkError(std::string_view endPoint, std::string_vie
     WirefoldDebug::LogNetworkError(endPoint, socketError);
 }
 
-void UdpClientAdapter::OnNetworkReceive(const std::shared_ptr<UdpTransportPeer>&,
+void UdpClientAdapter::OnNetworkReceive(const std::shared_ptr<UdpTransportPeer>& peer,
                                         std::vector<uint8_t>& message) {
+    if (peer != attempt) return;
     // The reader owns the bytes: a paused scope may read them frames later.
     if (handler) handler->ProcessSignal(std::make_unique<SignalReader>(std::move(message)));
 }

@@ -58,6 +58,8 @@ public:
 private:
     std::string connectionKey;
     std::unique_ptr<UdpTransportManager> manager;
+    // The transport peer of the latest Connect; events of earlier ones are not reported.
+    std::shared_ptr<UdpTransportPeer> attempt;
     WeakRef<NetworkDispatcher> dispatcher;
     INetworkClientEvents* handler = nullptr;
     bool isConnected = false;
