@@ -1,22 +1,26 @@
 // Loopback costs of the network stacks, in one run:
 //   - round trip of a small signal through a client scope and a server scope, over our TCP and UDP
 //     stacks, next to a plain asio echo and a plain ENet echo of the same size;
-//   - signals per second into one server with 100 connected clients, over each stack.
+//   - signals per second into one server with 100 connected clients, over each stack;
+//   - signals per second to a well-behaved client while eight connections flood the server.
 // Frames are stepped as fast as they go (a virtual clock), so the figures are the stacks' own.
 
 #include <benchmark/benchmark.h>
 #include <enet/enet.h>
+#include <sys/socket.h>
 
 #include <asio.hpp>
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/EngineLog.h"
 #include "engine/HeadlessSession.h"
 #include "messaging/ClientScope.h"
 #include "messaging/NetworkClient.h"
@@ -26,6 +30,7 @@
 #include "messaging/tcp/TcpNetworkServer.h"
 #include "messaging/udp/UdpClientAdapter.h"
 #include "messaging/udp/UdpNetworkServer.h"
+#include "messaging/udp/UdpTransportManager.h"
 
 namespace oudiro {
 namespace {
@@ -53,9 +58,13 @@ public:
     }
 
     int32_t lastPong = -1;
+    int64_t pongs = 0;
 
 protected:
-    void Pong(int32_t n) { lastPong = n; }
+    void Pong(int32_t n) {
+        lastPong = n;
+        ++pongs;
+    }
 };
 
 class ServerBenchScope : public ServerScope<NetworkPeer, IBenchClientSender>, public IBenchClientSender {
@@ -248,6 +257,116 @@ void BM_ServerSignalsPerSecondWith100Clients(benchmark::State& state) {
 BENCHMARK(BM_ServerSignalsPerSecondWith100Clients)
     ->Arg(Tcp)
     ->Arg(Udp)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Connections of their own, each on a thread of its own, that send signals for a channel nobody
+// serves as fast as the server takes them, framed as a conforming peer frames them (whole 64-byte
+// writer buffers over TCP, the written bytes over UDP).
+class Flood {
+public:
+    Flood(StackKind stack, int port, int connections) {
+        for (int i = 0; i < connections; ++i) {
+            if (stack == Tcp)
+                threads.emplace_back([this, port] { FloodTcp(port); });
+            else
+                threads.emplace_back([this, port] { FloodUdp(port); });
+        }
+    }
+    ~Flood() {
+        stop = true;
+        {
+            // A write blocked on a server that reads no more returns once its socket is shut.
+            std::lock_guard lock(mutex);
+            for (int fd : sockets) ::shutdown(fd, SHUT_RDWR);
+        }
+        for (auto& t : threads) t.join();
+    }
+
+private:
+    void FloodTcp(int port) {
+        asio::io_context io;
+        asio::ip::tcp::socket socket(io);
+        asio::error_code ec;
+        socket.connect({asio::ip::make_address("127.0.0.1"), static_cast<uint16_t>(port)}, ec);
+        if (ec) return;
+        {
+            std::lock_guard lock(mutex);
+            sockets.push_back(socket.native_handle());
+        }
+        std::vector<uint8_t> batch;
+        for (int i = 0; i < 256; ++i) {
+            uint8_t frame[68] = {0, 0, 0, 64, 12, 0};
+            batch.insert(batch.end(), frame, frame + sizeof frame);
+        }
+        while (!stop && !ec) asio::write(socket, asio::buffer(batch), ec);
+    }
+
+    struct Quiet : IUdpTransportListener {
+        void OnPeerConnected(const std::shared_ptr<UdpTransportPeer>&) override {}
+        void OnPeerDisconnected(const std::shared_ptr<UdpTransportPeer>&, UdpDisconnectReason) override {}
+        void OnNetworkError(std::string_view, std::string_view) override {}
+        void OnNetworkReceive(const std::shared_ptr<UdpTransportPeer>&, std::vector<uint8_t>&) override {}
+        void OnNetworkReceiveUnconnected(std::string_view, std::vector<uint8_t>&,
+                                         UdpUnconnectedMessageType) override {}
+        void OnNetworkLatencyUpdate(const std::shared_ptr<UdpTransportPeer>&, int) override {}
+        void OnConnectionRequest(UdpConnectionRequest&) override {}
+    };
+
+    void FloodUdp(int port) {
+        Quiet quiet;
+        UdpTransportManager manager(quiet);
+        if (!manager.Start(0, 4)) return;
+        auto peer = manager.Connect("127.0.0.1", port, Key);
+        const std::vector<uint8_t> signal = {12, 0, 1, 2, 3, 4, 5, 6};
+        while (!stop) {
+            manager.Poll();
+            if (peer->IsConnected())
+                for (int i = 0; i < 16; ++i) manager.Send(*peer, signal);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    std::atomic<bool> stop{false};
+    std::mutex mutex;
+    std::vector<int> sockets;
+    std::vector<std::thread> threads;
+};
+
+// The client asks ten times per iteration and the server answers each; an iteration ends when every
+// answer is in. Items: the signals the client received.
+void BM_SignalsToAWellBehavedClientWhileConnectionsFlood(benchmark::State& state) {
+    auto stack = static_cast<StackKind>(state.range(0));
+    auto flooders = static_cast<int>(state.range(1));
+    // The flood's warnings are the server's business, not the benchmark's output.
+    ScopedSubscription quietLog =
+        EngineLog::OnMessage().Add([](const std::string&, const std::string&, LogType) {});
+    Rig rig(stack, 1);
+    Flood flood(stack, rig.port, flooders);
+    if (!rig.FramesUntil([&] { return rig.server->PeerCount() >= 1 + flooders; })) {
+        state.SkipWithError("the flooders did not connect");
+        return;
+    }
+    auto& scope = *rig.scopes[0];
+    int32_t n = 0;
+    int64_t asked = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 10; ++i) scope.SendToServer().Ping(++n);
+        asked += 10;
+        if (!rig.FramesUntil([&] { return scope.pongs == asked; })) {
+            state.SkipWithError("answers went missing");
+            break;
+        }
+    }
+    state.SetItemsProcessed(scope.pongs);
+    std::string label = stack == Tcp ? "our TCP stack, " : "our UDP stack, ";
+    state.SetLabel(label + std::to_string(flooders) + " flooding connections");
+}
+BENCHMARK(BM_SignalsToAWellBehavedClientWhileConnectionsFlood)
+    ->Args({Tcp, 0})
+    ->Args({Tcp, 8})
+    ->Args({Udp, 0})
+    ->Args({Udp, 8})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
