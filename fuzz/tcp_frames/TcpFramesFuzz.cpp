@@ -1,5 +1,6 @@
 // The TCP frame reader against outside bytes arriving in any chunks: it must never read out of bounds
-// or allocate past the largest message, and it must cut exactly what a one-pass reading cuts.
+// or allocate past the largest message, and it must cut exactly what a one-pass reading cuts: only
+// whole writer buffers (64 bytes doubled up to the largest message).
 
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +12,14 @@
 
 namespace {
 
+constexpr size_t MinMessage = 64;
 constexpr size_t MaxMessage = 16384;
+
+bool IsWriterBuffer(size_t n) {
+    for (size_t size = MinMessage; size <= MaxMessage; size *= 2)
+        if (n == size) return true;
+    return false;
+}
 
 struct Cut {
     std::vector<std::vector<uint8_t>> messages;
@@ -25,7 +33,7 @@ Cut Reference(std::span<const uint8_t> stream) {
     while (stream.size() - at >= 4) {
         uint32_t n = (uint32_t{stream[at]} << 24) | (uint32_t{stream[at + 1]} << 16) |
                      (uint32_t{stream[at + 2]} << 8) | uint32_t{stream[at + 3]};
-        if (n == 0 || n > MaxMessage) {
+        if (!IsWriterBuffer(n)) {
             cut.failed = true;
             break;
         }
@@ -45,12 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t chunk = size_t{data[0]} + 1;
     std::span<const uint8_t> stream(data + 1, size - 1);
 
-    oudiro::TcpFrameReader reader(MaxMessage);
+    oudiro::TcpFrameReader reader(MinMessage, MaxMessage);
     Cut got;
     for (size_t at = 0; at < stream.size(); at += chunk) {
         size_t n = std::min(chunk, stream.size() - at);
         bool ok = reader.Feed(stream.subspan(at, n), [&](std::vector<uint8_t>&& m) {
-            if (m.empty() || m.size() > MaxMessage) std::abort();
+            if (!IsWriterBuffer(m.size())) std::abort();
             got.messages.push_back(std::move(m));
         });
         if (!ok) got.failed = true;
