@@ -24,7 +24,7 @@ class MemoryNetworkServer final : public NetworkServer<TPeer>,
 
 public:
     using typename Base::PeerPtr;
-    static constexpr int MaxEventsPerPeerPerTick = 64;
+    static constexpr int MaxEventsPerPeerPerTick = static_cast<int>(Base::PeerMessagesPerFrame);
 
     explicit MemoryNetworkServer(MemoryNetwork& network) : network(network) {}
     ~MemoryNetworkServer() override {
