@@ -189,8 +189,15 @@ void BaseAPIRequest::SaveToFile() {
     for (int n = 2; fs::exists(file); ++n)
         file = folder / (pathPart + "|" + stamp + "(" + std::to_string(n) + ").api");
 
+    // A password or token never rests in a file.
+    std::string content = "{}";
+    if (payload) {
+        CloudJson masked = *payload;
+        CloudJsonUtility::MaskSecrets(masked);
+        content = masked.dump(2, ' ', false, CloudJson::error_handler_t::replace);
+    }
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << (payload ? payload->dump(2, ' ', false, CloudJson::error_handler_t::replace) : std::string("{}"));
+    out << content;
     out.close();
     if (!out) throw std::runtime_error("Could not write the saved request " + file.filename().string());
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "LogCapture.h"
 #include "ProviderFixture.h"
@@ -343,6 +344,7 @@ TEST_F(RequestProviderTest, RedirectModeSavesPostsAndTheReplaySendsThem) {
     for (int i = 0; i < 2; ++i) {
         auto post = provider.Post("api/trix/end-game/");
         post->AddPayloadParameter("venue", i);
+        post->AddPayloadParameter("password", "hunter2");
         post->AddPostfix("app", "trix");
         post->ContinueWith([&] { ++calls; });
     }
@@ -361,6 +363,13 @@ TEST_F(RequestProviderTest, RedirectModeSavesPostsAndTheReplaySendsThem) {
     EXPECT_TRUE(names[0].ends_with(".api"));
     if (names[0].substr(0, names[0].size() - 4) == names[1].substr(0, names[0].size() - 4))
         EXPECT_TRUE(names[1].ends_with("(2).api"));
+    {
+        std::ifstream in(fs::path(BaseAPIRequest::GetSavedAPIRequestsDirectory(false)) / names[0]);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str().find("hunter2"), std::string::npos);
+        EXPECT_NE(text.str().find("\"venue\": "), std::string::npos);
+    }
 
     provider.redirectPostRequestsToFile = false;
     http->Script(FakeHttpClient::Reply(200, "{}"));
