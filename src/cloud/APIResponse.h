@@ -50,7 +50,7 @@ public:
     template <class T>
     std::shared_ptr<T> Read() const {
         try {
-            return std::make_shared<T>(CloudJson::parse(ResponseText).get<T>());
+            return std::make_shared<T>(CloudJson::parse(ResponseText).template get<T>());
         } catch (const std::exception&) {
             EngineLog::Log("Failed to deserialize object of type " + CloudTypeName<T>::Short() +
                            " from text " + CloudJsonUtility::MaskSecrets(ResponseText));
@@ -119,7 +119,7 @@ public:
     // Throws when the body is not a T.
     std::shared_ptr<T> DeserializeObject() const {
         if (converter) return converter(*this);
-        return std::make_shared<T>(CloudJson::parse(ResponseText).get<T>());
+        return std::make_shared<T>(CloudJson::parse(ResponseText).template get<T>());
     }
 
 private:
