@@ -247,19 +247,20 @@ TEST_F(RequestProviderTest, CancelledAndOrphanedRequestsCallNoListener) {
     finished->ContinueWith([&] { ++calls; });
 
     auto& view = session.engine.GetScene().CreateObject("view");
-    http->Script(FakeHttpClient::Reply(200, "{}"));
-    auto orphan = provider.Get<Venue>("api/orphan/");
+    auto orphan = provider.Get<Venue>("api/orphan/");  // answered once its view is gone
     orphan->ContinueWith(&view, [&](TypedAPIResponse<Venue>&) { ++calls; });
 
-    auto inFlight = provider.Get("api/in-flight/");  // no scripted answer: it stays in flight
+    auto inFlight = provider.Get("api/in-flight/");  // no answer: it stays in flight
     inFlight->ContinueWith([&] { ++calls; });
 
     Frames(1);
     EXPECT_EQ(http->sent.size(), 3u);  // the cancelled one never went out
     finished->Cancel();                // answered at the next poll, cancelled before dispatch
     view.Destroy();
+    Frames(1);  // the view is gone at the end of this frame
     inFlight->Cancel();
     EXPECT_TRUE(http->sent[2].aborted);
+    http->Answer(http->sent[1].id, FakeHttpClient::Reply(200, "{}"));
     Frames(3);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(provider.FinishedRequests, 0);
