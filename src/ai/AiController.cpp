@@ -179,7 +179,8 @@ void AiController::GetDomain(DomainSelector& domSelector, const TrixOptions& opt
     const std::vector<DomainType> available = CardConversion::Convert(*domSelector.selectableDomains);
     const std::vector<DomainChance> chances = domainManager->SelectDomains(*this, available);
     for (DomainType chosen : FilterOutDomains(chances, options))
-        domSelector.AddDomain(CardConversion::Convert(chosen));  // a refused contract is simply not chosen
+        // A refused contract is simply not chosen.
+        static_cast<void>(domSelector.AddDomain(CardConversion::Convert(chosen)));
 }
 
 std::vector<DomainType> AiController::FilterOutDomains(const std::vector<DomainChance>& currentDomains,
@@ -204,7 +205,8 @@ DeclareParams AiController::GetDeclare(const TrixOptions&, TrixGameCore*) {
     if (declareManager == nullptr) throw std::logic_error("the computer player has no declaration rules");
     DeclareParams params(player, Game().kingdom.currentDomains);
     for (Ai::DeclareOption option : declareManager->SelectDeclare(*this, domain.domains))
-        params.AddDeclare(CardConversion::Convert(option));  // a refused option simply adds nothing
+        // A refused option simply adds nothing.
+        static_cast<void>(params.AddDeclare(CardConversion::Convert(option)));
     return params;
 }
 

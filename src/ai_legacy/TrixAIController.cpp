@@ -266,15 +266,17 @@ int32_t TrixAIController::getTrixValue(const TrixPlayer&, float CAV) {
     return 3;
 }
 
+// A contract the selector refuses is simply not chosen (the driver then falls back to the forced
+// choice); a declaration it refuses simply adds nothing.
 void TrixAIController::getAIDomain(DomainSelector& theSelector, TrixPlayer& thePlayer,
                                    const TrixOptions& theOptions) {
     const std::vector<Domains>& selectable = *theSelector.selectableDomains;
     if (selectable.size() == 1) {
-        theSelector.AddDomain(selectable.front());
+        static_cast<void>(theSelector.AddDomain(selectable.front()));
         return;
     }
     if (IsForceComplex(theOptions) && !Has(selectable, Domains::Trix)) {
-        theSelector.AddAllNonTrixDomains();
+        static_cast<void>(theSelector.AddAllNonTrixDomains());
         return;
     }
     setDomains(theSelector, getDomainValues(theSelector, thePlayer), theOptions);
@@ -286,9 +288,9 @@ void TrixAIController::setDomains(DomainSelector& theSelector, const DomainValue
     if (IsForceComplex(theOptions)) {
         const int32_t average = GetAverageForForceComplex(domainValues);
         if (trix != nullptr && (average < 1 || average < *trix))
-            theSelector.AddDomain(Domains::Trix);
+            static_cast<void>(theSelector.AddDomain(Domains::Trix));
         else
-            theSelector.AddAllNonTrixDomains();
+            static_cast<void>(theSelector.AddAllNonTrixDomains());
         return;
     }
     auto all = [&](int32_t value) {
@@ -296,15 +298,16 @@ void TrixAIController::setDomains(DomainSelector& theSelector, const DomainValue
                            [&](const auto& e) { return e.second == value; });
     };
     if (all(0)) {
-        theSelector.AddDomain(getPriority(domainValues.Keys()));
+        static_cast<void>(theSelector.AddDomain(getPriority(domainValues.Keys())));
         return;
     }
     if (all(-1)) {
-        theSelector.AddDomain(trix != nullptr ? Domains::Trix : getPriority(domainValues.Keys()));
+        static_cast<void>(
+            theSelector.AddDomain(trix != nullptr ? Domains::Trix : getPriority(domainValues.Keys())));
         return;
     }
     if (trix != nullptr && *trix == 3) {
-        theSelector.AddDomain(Domains::Trix);
+        static_cast<void>(theSelector.AddDomain(Domains::Trix));
         return;
     }
     const std::optional<DomainValue> highest = getHighestDomainValue(domainValues);
@@ -319,10 +322,10 @@ void TrixAIController::setDomains(DomainSelector& theSelector, const DomainValue
         if (highest->first != Domains::Eats && eats != nullptr && *eats <= 1) working.erase(Domains::Eats);
         std::vector<Domains> selected;
         setDomainsForComplex(selected, highest, working);
-        theSelector.AddDomains(selected);
+        static_cast<void>(theSelector.AddDomains(selected));
         return;
     }
-    theSelector.AddDomain(highest->first);
+    static_cast<void>(theSelector.AddDomain(highest->first));
 }
 
 Domains TrixAIController::getPriority(const std::vector<Domains>& DomainsToCallOn) {
@@ -380,7 +383,7 @@ DeclareParams TrixAIController::getAIDeclare(TrixPlayer& thePlayer, const TrixOp
     };
     const std::vector<Domains>& domains = game.kingdom.currentDomains;
     if (Has(domains, Domains::King) && thePlayer.haveK && countUpTo(CardSuit::Hearts, CardRank::Queen) > 5)
-        params.AddDeclare(Declares::NormalK);
+        static_cast<void>(params.AddDeclare(Declares::NormalK));
     if (!Has(domains, Domains::Queens)) return params;
     const struct {
         CardSuit suit;
@@ -391,7 +394,7 @@ DeclareParams TrixAIController::getAIDeclare(TrixPlayer& thePlayer, const TrixOp
                   {CardSuit::Hearts, thePlayer.haveHQ, Declares::NormalHQ},
                   {CardSuit::Spades, thePlayer.haveSQ, Declares::NormalSQ}};
     for (const auto& q : queens)
-        if (q.held && countUpTo(q.suit, CardRank::Jack) >= 6) params.AddDeclare(q.declare);
+        if (q.held && countUpTo(q.suit, CardRank::Jack) >= 6) static_cast<void>(params.AddDeclare(q.declare));
     return params;
 }
 

@@ -65,7 +65,8 @@ void DeclareParams::flushDeclares() {
     std::vector<Declares> toRemove;
     for (const DeclarePair& p : declares)
         if (p.declare != Declares::Nothing) toRemove.push_back(p.declare);
-    for (Declares d : toRemove) RemoveDeclareOfType(d);
+    // Each type was just found in the list, so none is refused.
+    for (Declares d : toRemove) static_cast<void>(RemoveDeclareOfType(d));
 }
 
 bool DeclareParams::isValidDeclare(Declares type) const {

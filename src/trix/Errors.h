@@ -6,7 +6,7 @@ namespace oudiro {
 
 // Result codes of the rules engine's operations. A refused request changes nothing;
 // NoErrors means the request was applied. The names (misspellings included) appear in texts.
-enum class Errors : int32_t {
+enum class [[nodiscard]] Errors : int32_t{
     NoErrors = 0,
     StageNotOver = 1,
     StageInvalid = 2,

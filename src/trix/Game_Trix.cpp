@@ -178,10 +178,12 @@ Errors Game_Trix::EndSetupStage() {
     if (static_cast<int32_t>(players.size()) != options.numPlayers) return Errors::StageNotOver;
     // The seat numbers come before the turn ring: the teams are formed from them.
     for (size_t i = 0; i < players.size(); ++i) players[i]->seatingIndex = static_cast<int>(i);
+    Errors error;
     {
         InternalCall call(*this);
-        SetPlayerSequence();  // cannot refuse here: the stage is New and the call is internal
+        error = SetPlayerSequence();
     }
+    if (error != Errors::NoErrors) return error;
     for (TrixPlayer* player : players) player->NewPlay();
     SetGameState(GameStates::Idle);
     return Errors::NoErrors;
@@ -195,13 +197,18 @@ Errors Game_Trix::DealCards() {
     SetGameState(GameStates::Dealing);
     Errors error;
     {
+        // A refused step stops the deal where it is; the state stays Dealing.
         InternalCall call(*this);
-        ResetVars();
-        if (numKingdoms > 0) updateKing();
-        SelectDealer();
-        StartDeal();
-        if (numKingdoms == 0) updateKing();
-        error = RedealSilently(1);
+        error = ResetVars();
+        if (error == Errors::NoErrors) {
+            if (numKingdoms > 0) updateKing();
+            error = SelectDealer();
+        }
+        if (error == Errors::NoErrors) error = StartDeal();
+        if (error == Errors::NoErrors) {
+            if (numKingdoms == 0) updateKing();
+            error = RedealSilently(1);
+        }
     }
     if (error != Errors::NoErrors) return error;
     SetGameState(GameStates::Idle);
@@ -483,13 +490,11 @@ Errors Game_Trix::Declare(const DeclareParams& declareParams) {
             bool* flags[] = {&HQDeclared, &SQDeclared, &CQDeclared, &DQDeclared};
             for (size_t i = 0; i < 4; ++i) {
                 if (!holds[i] || declaredEither(QueenCards[i])) continue;
-                applied.AddDeclare(QueenCards[i].normal);
-                *flags[i] = true;
+                if (applied.AddDeclare(QueenCards[i].normal) == Errors::NoErrors) *flags[i] = true;
             }
         }
         if (HasDomain(Domains::King) && declarer->haveK && !declaredEither(KingCard)) {
-            applied.AddDeclare(Declares::NormalK);
-            KDeclared = true;
+            if (applied.AddDeclare(Declares::NormalK) == Errors::NoErrors) KDeclared = true;
         }
     }
     applied.isDone = true;
@@ -626,7 +631,9 @@ bool Game_Trix::IsPlayingStageEnded() {
         const auto seat = static_cast<int32_t>(last - currentPile->playerResults.begin());
         currentPile->addResultForPlayer(seat);
         InternalCall call(*this);
-        updateTrixScore(*players.at(static_cast<size_t>(seat)));
+        // EndPlayingStage asks only in the playing stage, where the score step cannot refuse.
+        if (updateTrixScore(*players.at(static_cast<size_t>(seat))) != Errors::NoErrors)
+            throw std::logic_error("the last seat of the layout could not be scored");
         return true;
     }
     if (HasDomain(Domains::Eats))

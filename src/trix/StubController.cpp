@@ -34,14 +34,15 @@ public:
 void StubController::ChooseDomains(DomainSelector& selector, const TrixOptions& options) {
     const std::vector<Domains>& selectable = *selector.selectableDomains;
     if (selectable.empty()) return;
+    // A refused contract is simply not chosen; the driver refuses an empty or partial choice.
     if (options.isComplexEnabled && options.isForceComplexEnabled) {
         if (std::find(selectable.begin(), selectable.end(), Domains::Trix) != selectable.end())
-            selector.AddDomain(Domains::Trix);
+            static_cast<void>(selector.AddDomain(Domains::Trix));
         else
-            selector.AddAllNonTrixDomains();
+            static_cast<void>(selector.AddAllNonTrixDomains());
         return;
     }
-    selector.AddDomain(selectable.front());
+    static_cast<void>(selector.AddDomain(selectable.front()));
 }
 
 DeclareParams StubController::ChooseDeclare(TrixPlayer& player) {

@@ -42,16 +42,16 @@ TrixGameCore::TrixGameCore(int32_t seed, const TrixOptions& gameOptions, const T
     IControllerFactory& factory = IControllerFactory::Get();
     if (options.useLegacyAI) {
         for (int32_t i = 0; i < options.numPlayers; ++i)
-            AddPlayer(TrixPlayer::CreatePlayer("", PlayerType::Computer));
+            RequireStep(AddPlayer(TrixPlayer::CreatePlayer("", PlayerType::Computer)), "seat the players");
         aiController_ = factory.CreateLegacyController(players);
     } else {
         // The shared round comes first, so it hears every event before the seats' controllers.
         if (auto* roundFactory = dynamic_cast<IRoundFactory*>(&factory))
             round_ = roundFactory->CreateRound(*this);
         for (int32_t i = 0; i < options.numPlayers; ++i)
-            AddAIPlayer("", PlayerType::Computer, this, *this, round_.get());
+            RequireStep(AddAIPlayer("", PlayerType::Computer, this, *this, round_.get()), "seat the players");
     }
-    EndSetupStage();
+    RequireStep(EndSetupStage(), "seat the players");
 
     detailedState_.ShareOptions(options);
     for (size_t i = 0; i < players.size() && i < detailedState_.playerStates.size(); ++i)
@@ -101,6 +101,21 @@ void TrixGameCore::LogException(const std::string& message) {
     if (onExceptionThrown) ReportFailure(TrixGameException(message));
 }
 
+void TrixGameCore::RequireStep(Errors error, const char* what) {
+    if (error != Errors::NoErrors)
+        ThrowException(std::string("Could not ") + what + ". Reason: " + NameOf(error));
+}
+
+void TrixGameCore::RunGuarded(const std::function<void()>& step, const char* what) {
+    try {
+        step();
+    } catch (const std::exception& e) {
+        ReportFailure(e);
+    } catch (...) {
+        ReportFailure(TrixGameException(std::string("Unknown failure in the step ") + (what ? what : "?")));
+    }
+}
+
 // ---- Events for the seats' computer players ----
 
 void TrixGameCore::AddOnPlayerDidPlay(PlayerDidPlayHandler handler) {
@@ -142,13 +157,7 @@ void TrixGameCore::SetDelayedAction(DelayedAction action, float delay) {
 
 void TrixGameCore::ExecuteDelayedAction() {
     const DelayedAction action = delayedAction_.GetAndClear();
-    try {
-        RunDelayedAction(action);
-    } catch (const std::exception& e) {
-        ReportFailure(e);
-    } catch (...) {
-        ReportFailure(TrixGameException(std::string("Unknown failure in the step ") + ToString(action)));
-    }
+    RunGuarded([this, action] { RunDelayedAction(action); }, ToString(action));
 }
 
 bool TrixGameCore::ExecuteDelayedEndPlayingStageImmediately() {
@@ -165,7 +174,7 @@ void TrixGameCore::RunDelayedAction(DelayedAction action) {
             break;
         case DelayedAction::EndPlayingStage:
             detailedState_.ResetTrick();
-            EndPlayingStage();
+            EndTrickStep(EndPlayingStage());
             break;
         case DelayedAction::StartNewHand:
             onNewRoundWillStart_.Invoke();
@@ -221,33 +230,35 @@ void TrixGameCore::RunDelayedAction(DelayedAction action) {
 // ---- Stages ----
 
 void TrixGameCore::StartNextStage() {
+    // A refused stage start arms nothing: it is reported, so the game never stalls silently.
+    constexpr const char* what = "start the next stage";
     switch (previusGameState()) {
         case GameStates::New:
-            DealCards();
+            RequireStep(DealCards(), what);
             break;
         case GameStates::Dealing:
-            StartDomainSelectionRound();
+            RequireStep(StartDomainSelectionRound(), what);
             break;
         case GameStates::DomainSelection:
             if (ShouldRedeal()) {
                 SetDelayedAction(DelayedAction::Redeal, playTimers_.delayBeforeRedealing);
             } else if (options.isDeclaringEnabled && !isTrixGame()) {
-                StartDeclaringRound();
+                RequireStep(StartDeclaringRound(), what);
             } else if (options.isPlayingEnabled) {
                 if (isTrixGame() && options.isTeamGame) RevealTrixTwos();
-                StartPlayingStage();
+                RequireStep(StartPlayingStage(), what);
             } else {
                 EndDealWithoutPlay();
             }
             break;
         case GameStates::Declaring:
             if (options.isPlayingEnabled)
-                StartPlayingStage();
+                RequireStep(StartPlayingStage(), what);
             else
                 EndDealWithoutPlay();
             break;
         case GameStates::Playing:
-            DealCards();
+            RequireStep(DealCards(), what);
             break;
         default:
             ThrowException("Invalid state " + NameOf(previusGameState()) + " current " + NameOf(gameState()));
@@ -332,7 +343,7 @@ void TrixGameCore::EndPlayCard() {
         TriggerPlayAction();
         return;
     }
-    if (error != Errors::NoErrors) return;
+    RequireStep(error, "end the trick");
     const Eat finished = currentEat();
     ResetActivePlayer();
     onGattaDidEnd_.Invoke(finished);
@@ -345,9 +356,10 @@ Errors TrixGameCore::EndPlayingStage() {
     if (error == Errors::StageNotOver) {
         if (isTrixGame()) {
             ProcessNextTrixPlayer();
-        } else if (NewGatta() == Errors::NoErrors) {
-            TriggerPlayAction();
+            return Errors::StageNotOver;
         }
+        if (const Errors opened = NewGatta(); opened != Errors::NoErrors) return opened;
+        TriggerPlayAction();
         return Errors::StageNotOver;
     }
     if (error != Errors::NoErrors) return error;
@@ -394,7 +406,7 @@ void TrixGameCore::EndDealWithoutPlay() {
         return;
     }
     detailedState_.ResetRound();
-    DealCards();
+    RequireStep(DealCards(), "deal");
 }
 
 void TrixGameCore::RaiseGameOverEvent() {
@@ -409,6 +421,11 @@ void TrixGameCore::EndRound() {
 
 void TrixGameCore::RaiseEndRoundEvent() {
     onRoundWillEnd_.Invoke();
+}
+
+void TrixGameCore::EndTrickStep(Errors error) {
+    // StageNotOver: the play goes on (next trick or next Trix turn), already armed.
+    if (error != Errors::StageNotOver) RequireStep(error, "end the playing stage");
 }
 
 bool TrixGameCore::ShouldRedeal() {
@@ -430,7 +447,7 @@ void TrixGameCore::Redeal() {
     kingdom.ResetDomains();
     detailedState_.ResetDomains();
     onNewRoundWillStart_.Invoke();
-    DealCards();
+    RequireStep(DealCards(), "redeal");
 }
 
 bool TrixGameCore::CardWillEat(const Card& card) const {
@@ -473,7 +490,7 @@ void TrixGameCore::Declare(const DeclareParams& dp, PlaySource source) {
     if (history_) history_->AddDeclare(applied);
     onPlayerDidDeclare_.Invoke(applied, source);
     if (gameState() == GameStates::Declaring && IsDeclaringRoundEnded()) {
-        EndDeclaringRound();
+        RequireStep(EndDeclaringRound(), "end the declaring round");
         StartNextStage();
     }
 }
@@ -511,7 +528,7 @@ void TrixGameCore::PlayCard(const std::optional<Card>& card, PlaySource source) 
         if (currentPile.has_value() && seat < currentPile->playerResults.size() &&
             currentPile->playerResults[seat] != TrixPlayerResult::init)
             onPlayerDidFinishTrix_.Invoke(active);
-        EndPlayingStage();
+        EndTrickStep(EndPlayingStage());
     } else if (brokeDiamonds) {
         isProcessingBreakDiamonds_ = true;
         SetDelayedAction(DelayedAction::EndPlayCard, playTimers_.delayAfterBreakingDiamonds);

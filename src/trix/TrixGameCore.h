@@ -202,6 +202,8 @@ public:
     [[noreturn]] void ThrowException(const std::string& message);
     // Reports the failure to onExceptionThrown only.
     void LogException(const std::string& message);
+    // A refused internal step fails through ThrowException: "Could not {what}. Reason: {error}".
+    void RequireStep(Errors error, const char* what);
 
     // ---- Computer seats and auto-play ----
     // Creates the time-out tracker for four seats with that limit.
@@ -270,9 +272,13 @@ protected:
     virtual std::unique_ptr<TrixGameCore> MakeReplayTrial(const TrixOptions& trialOptions, int32_t seed);
     // Reports a failure: to onExceptionThrown, or to the engine log when none is set.
     void ReportFailure(const std::exception& e);
+    // Runs a step from a timer, reporting whatever it throws instead of letting it escape.
+    void RunGuarded(const std::function<void()>& step, const char* what);
 
 private:
     void RunDelayedAction(DelayedAction action);
+    // The answer of EndPlayingStage after a card or a trick: anything but StageNotOver fails.
+    void EndTrickStep(Errors error);
     void AutoPlaySelectDomains();
     void AutoPlayDeclare();
     void AutoPlayCard();

@@ -98,16 +98,17 @@ void TrixGameCore::TriggerPlayAction() {
 
 void TrixGameCore::ChooseForcedDomains(DomainSelector& selector) const {
     const std::vector<Domains>& selectable = *selector.selectableDomains;
+    // A refused contract is simply not chosen; SetDomains then refuses the choice and reports it.
     if (options.isComplexEnabled && options.isForceComplexEnabled) {
         if (selector.IsSelectable(Domains::Trix))
-            selector.AddDomain(Domains::Trix);
+            static_cast<void>(selector.AddDomain(Domains::Trix));
         else
-            selector.AddAllNonTrixDomains();
+            static_cast<void>(selector.AddAllNonTrixDomains());
         return;
     }
     auto first = std::find_if(selectable.begin(), selectable.end(),
                               [&](Domains d) { return selector.IsSelectable(d); });
-    if (first != selectable.end()) selector.AddDomain(*first);
+    if (first != selectable.end()) static_cast<void>(selector.AddDomain(*first));
 }
 
 void TrixGameCore::ForceSetDomains(bool useAI) {

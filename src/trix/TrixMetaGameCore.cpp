@@ -51,14 +51,15 @@ Errors TrixMetaGameCore::StartDomainSelectionRound() {
     SetGameState(GameStates::DomainSelection);
     DetailedState().kingPlayerIndex = kingdom.King != nullptr ? kingdom.King->seatingIndex : -1;
     kingdom.currentDomains.clear();
-    metaGameDelayedAction->ExecuteAfter(1.0f, [this] { SetFinalContract(); });
+    metaGameDelayedAction->ExecuteAfter(
+        1.0f, [this] { RunGuarded([this] { SetFinalContract(); }, "SetFinalContract"); });
     return Errors::NoErrors;
 }
 
 void TrixMetaGameCore::SetFinalContract() {
     if (remainingDomains.empty()) return;
     DomainSelector selector(options, kingdom.remainingDomains);
-    selector.AddDomain(remainingDomains.front());
+    RequireStep(selector.AddDomain(remainingDomains.front()), "set the last contract");
     SetMetaDomains(selector, PlaySource::AIPlayer);
 }
 
@@ -89,8 +90,11 @@ void TrixMetaGameCore::SetDomains(const DomainSelector& selector, PlaySource sou
     if (!over) {
         kingdom.King = king != nullptr ? AsTrixPlayer(king->next()) : nullptr;
         SetGameState(GameStates::Idle);
-        metaGameDelayedAction->ExecuteAfter(playTimers().delaySuperTrickBetweenDomainSelections,
-                                            [this] { TrixGameCore::StartDomainSelectionRound(); });
+        metaGameDelayedAction->ExecuteAfter(playTimers().delaySuperTrickBetweenDomainSelections, [this] {
+            RunGuarded(
+                [this] { RequireStep(TrixGameCore::StartDomainSelectionRound(), "open the next vote"); },
+                "StartDomainSelectionRound");
+        });
     }
     DetailedState().currentDomains = VotedDomains();
 }

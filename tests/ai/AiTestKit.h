@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "ai/AiController.h"
@@ -128,8 +129,10 @@ struct Table {
     std::unique_ptr<AiController> ai;
 
     explicit Table(const Managers& managers, TrixOptions options = TrixOptions()) : game(options, 1) {
-        for (int i = 0; i < 4; ++i) game.AddPlayer(TrixPlayer::CreatePlayer("", PlayerType::Computer));
-        game.EndSetupStage();
+        for (int i = 0; i < 4; ++i)
+            if (game.AddPlayer(TrixPlayer::CreatePlayer("", PlayerType::Computer)) != Errors::NoErrors)
+                throw std::logic_error("setup failed");
+        if (game.EndSetupStage() != Errors::NoErrors) throw std::logic_error("setup failed");
         ai = std::make_unique<AiController>(game.players[0], nullptr, 100, &round);
         ai->domainManager = &managers.domainManager;
         ai->objectiveManager = &managers.objectiveManager;

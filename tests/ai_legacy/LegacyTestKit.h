@@ -55,7 +55,9 @@ struct Table {
     TrixAIController ai;
 
     explicit Table(const TrixOptions& options = TrixOptions()) : game(options, 1), ai(game.players) {
-        for (int i = 0; i < 4; ++i) game.AddLegacyAIPlayer("", PlayerType::Computer);
+        for (int i = 0; i < 4; ++i)
+            if (game.AddLegacyAIPlayer("", PlayerType::Computer) != Errors::NoErrors)
+                throw std::logic_error("setup failed");
         if (game.EndSetupStage() != Errors::NoErrors) throw std::logic_error("setup failed");
     }
 

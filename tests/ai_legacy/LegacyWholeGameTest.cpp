@@ -15,7 +15,7 @@ using legacytest::Name;
 // seat, checking that the rules accept each answer. Returns a trace of all moves.
 std::string PlayWholeGame(const TrixOptions& options, int32_t seed) {
     Game_Trix game(options, seed);
-    for (int i = 0; i < 4; ++i) game.AddLegacyAIPlayer("", PlayerType::Computer);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(game.AddLegacyAIPlayer("", PlayerType::Computer), Errors::NoErrors);
     EXPECT_EQ(game.EndSetupStage(), Errors::NoErrors);
     TrixAIController ai(game.players);
     std::string trace;

@@ -86,8 +86,10 @@ struct NodeTable {
 
     // `team`: seat 2 is seat 0's partner.
     explicit NodeTable(bool team = false) {
-        for (int i = 0; i < 4; ++i) game.AddPlayer(TrixPlayer::CreatePlayer("", PlayerType::Computer));
-        game.EndSetupStage();
+        for (int i = 0; i < 4; ++i)
+            if (game.AddPlayer(TrixPlayer::CreatePlayer("", PlayerType::Computer)) != Errors::NoErrors)
+                throw std::logic_error("setup failed");
+        if (game.EndSetupStage() != Errors::NoErrors) throw std::logic_error("setup failed");
         ai = std::make_unique<AiController>(Seat(0), nullptr, 100, &round);
         ai->memory.SetPlayers(game.players);
         if (team) {

@@ -98,13 +98,13 @@ TEST(DeclareParamsTest, NothingGivesWayAndComesBack) {
     EXPECT_EQ(params.RemoveDeclareOfType(D::NormalSQ), Errors::NoErrors);
     EXPECT_EQ(Types(params), std::vector<D>{D::Nothing});
 
-    params.AddDeclare(D::NormalK);
-    params.AddDeclare(D::NormalSQ);
+    ASSERT_EQ(params.AddDeclare(D::NormalK), Errors::NoErrors);
+    ASSERT_EQ(params.AddDeclare(D::NormalSQ), Errors::NoErrors);
     params.flushDeclares();
     EXPECT_EQ(Types(params), std::vector<D>{D::Nothing});
     EXPECT_TRUE(params.DidDeclare(Declarable::None));
 
-    params.AddDeclare(D::NormalK);
+    ASSERT_EQ(params.AddDeclare(D::NormalK), Errors::NoErrors);
     params.isDone = true;
     EXPECT_EQ(params.AddDeclare(D::NormalSQ), Errors::DeclaredPreviusly);
     EXPECT_EQ(params.RemoveDeclareOfType(D::NormalK), Errors::DeclaredPreviusly);

@@ -84,7 +84,8 @@ TEST(Game_TrixPlayTest, Declarations) {
     ASSERT_EQ(g.StartPlayingStage(), Errors::NoErrors);
     EXPECT_EQ(g.StartDeclaringRound(), Errors::StageInvalid);
     g.SetGameState(GameStates::Declaring);
-    EXPECT_THROW(g.Declare(DeclareParams(&other.Seat(0), g.kingdom.currentDomains)), std::logic_error);
+    EXPECT_THROW(static_cast<void>(g.Declare(DeclareParams(&other.Seat(0), g.kingdom.currentDomains))),
+                 std::logic_error);
 }
 
 // Declarations that only a save or a peer can bring (AddDeclare never makes them) are refused
@@ -177,7 +178,7 @@ TEST(Game_TrixPlayTest, TricksAreLedByTheKingThenByTheTaker) {
     EXPECT_EQ(g.gameState(), GameStates::FirstPlay);
     EXPECT_EQ(g.trickIndex(), -1);
     EXPECT_EQ(g.NewPile(), Errors::InvalidInCurrentDomain);
-    EXPECT_THROW(g.PlayCard(C("2H")), std::logic_error);  // no seat is active yet
+    EXPECT_THROW(static_cast<void>(g.PlayCard(C("2H"))), std::logic_error);  // no seat is active yet
     ASSERT_EQ(g.NewGatta(), Errors::NoErrors);
     EXPECT_EQ(g.playerActive, g.kingdom.King);
     EXPECT_EQ(g.playerRoundStarter, g.kingdom.King);
@@ -186,7 +187,7 @@ TEST(Game_TrixPlayTest, TricksAreLedByTheKingThenByTheTaker) {
     // No card: nothing happens. A card the seat does not hold: refused by the seat, nothing changes.
     EXPECT_EQ(g.PlayCard(std::nullopt), Errors::NoErrors);
     const Card foreign = t.Seat((g.kingdom.King->seatingIndex + 1) % 4).cards.front();
-    EXPECT_THROW(g.PlayCard(foreign), std::runtime_error);
+    EXPECT_THROW(static_cast<void>(g.PlayCard(foreign)), std::runtime_error);
     EXPECT_TRUE(g.currentEat().cards.empty());
     EXPECT_EQ(g.kingdom.King->GetActualCardCount(), 13);
 

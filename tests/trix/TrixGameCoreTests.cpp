@@ -169,6 +169,22 @@ TEST(TrixGameCoreTest, StartNextStageFromIdleFailsAndChangesNothing) {
     EXPECT_EQ(t.game.State(), GameStates::DomainSelection);
 }
 
+// A stage start the rules refuse arms nothing; it is reported, not dropped (here the declaring
+// round, which the rules open only from Idle).
+TEST(TrixGameCoreTest, ARefusedStageStartIsReported) {
+    IdleTable t;
+    t.Choose({Domains::Eats});
+    ASSERT_EQ(t.game.delayedAction().timerAction, DelayedAction::StartNextStage);
+    t.game.SetGameState(GameStates::DomainSelection);
+    t.game.SetGameState(GameStates::Working);
+    t.driver.Step(180);
+    // Reported when thrown, and again by the guard of the delayed step.
+    EXPECT_EQ(t.reports.Containing("Could not start the next stage. Reason: StageInvalid"), 2u);
+    EXPECT_EQ(t.reports.messages.size(), 2u);
+    EXPECT_EQ(t.game.State(), GameStates::Working);
+    EXPECT_FALSE(t.game.delayedAction().isSet);
+}
+
 TEST(TrixGameCoreTest, ChoosingOpensTheDeclaringRoundAfterItsPausePerContract) {
     IdleTable t;
     EventRecorder recorder(t.game, t.driver);

@@ -39,7 +39,9 @@ struct SeatedGame {
     Game_Trix game;
 
     explicit SeatedGame(const TrixOptions& options = TrixOptions(), int32_t seed = 0) : game(options, seed) {
-        for (int i = 0; i < 4; ++i) game.AddLegacyAIPlayer("", PlayerType::Computer);
+        for (int i = 0; i < 4; ++i)
+            if (game.AddLegacyAIPlayer("", PlayerType::Computer) != Errors::NoErrors)
+                throw std::logic_error("setup failed");
         if (game.EndSetupStage() != Errors::NoErrors) throw std::logic_error("setup failed");
     }
 
