@@ -10,14 +10,14 @@ namespace oudiro::HashExtensions {
 class ConsistentHash {
 public:
     constexpr void Add(char16_t unit) {
-        if (!hasPending_) {
-            pending_ = unit;
-            hasPending_ = true;
+        if (!hasPending) {
+            pending = unit;
+            hasPending = true;
             return;
         }
-        h1_ = (h1_ * 33u) ^ pending_;
-        h2_ = (h2_ * 33u) ^ unit;
-        hasPending_ = false;
+        h1 = (h1 * 33u) ^ pending;
+        h2 = (h2 * 33u) ^ unit;
+        hasPending = false;
     }
 
     // Feeds UTF-8 text as UTF-16 units; bytes that are not valid UTF-8 count as U+FFFD.
@@ -59,18 +59,18 @@ public:
     }
 
     constexpr int32_t Result() const {
-        uint32_t h1 = h1_, h2 = h2_;
-        if (hasPending_) {  // the last unit of an odd-length name feeds both accumulators
-            h1 = (h1 * 33u) ^ pending_;
-            h2 = (h2 * 33u) ^ pending_;
+        uint32_t a = h1, b = h2;
+        if (hasPending) {  // the last unit of an odd-length name feeds both accumulators
+            a = (a * 33u) ^ pending;
+            b = (b * 33u) ^ pending;
         }
-        return static_cast<int32_t>(h1 + h2 * 1566083941u);
+        return static_cast<int32_t>(a + b * 1566083941u);
     }
 
 private:
-    uint32_t h1_ = 5381, h2_ = 5381;
-    char16_t pending_ = 0;
-    bool hasPending_ = false;
+    uint32_t h1 = 5381, h2 = 5381;
+    char16_t pending = 0;
+    bool hasPending = false;
 };
 
 constexpr int32_t GetConsistentHashCode(std::u16string_view source) {

@@ -26,16 +26,16 @@ std::string DecodeUtf8(const uint8_t* bytes, int32_t count) {
 
 }  // namespace
 
-SignalReader::SignalReader(std::vector<uint8_t> data) : owned_(std::move(data)), data_(owned_) {}
+SignalReader::SignalReader(std::vector<uint8_t> data) : owned(std::move(data)), view(owned) {}
 
-SignalReader::SignalReader(std::span<const uint8_t> view) : data_(view) {}
+SignalReader::SignalReader(std::span<const uint8_t> bytes) : view(bytes) {}
 
 const uint8_t* SignalReader::Take(size_t width) {
     if (width > Remaining())
         throw SignalReadError("read of " + std::to_string(width) + " bytes past the end of the data at " +
-                              std::to_string(position_));
-    const uint8_t* at = data_.data() + position_;
-    position_ += width;
+                              std::to_string(position));
+    const uint8_t* at = view.data() + position;
+    position += width;
     return at;
 }
 

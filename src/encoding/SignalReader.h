@@ -32,17 +32,17 @@ public:
     std::string ReadString() override;
     DateTime ReadDateTime() override;
 
-    size_t Remaining() const override { return data_.size() - position_; }
-    size_t Position() const { return position_; }
+    size_t Remaining() const override { return view.size() - position; }
+    size_t Position() const { return position; }
 
 private:
     const uint8_t* Take(size_t width);
     template <class U>
     U ReadLittleEndian();
 
-    std::vector<uint8_t> owned_;
-    std::span<const uint8_t> data_;
-    size_t position_ = 0;
+    std::vector<uint8_t> owned;
+    std::span<const uint8_t> view;
+    size_t position = 0;
 };
 
 }  // namespace oudiro

@@ -7,21 +7,21 @@
 
 namespace oudiro {
 
-SignalWriter::SignalWriter() : buffer_(InitialCapacity, 0) {}
+SignalWriter::SignalWriter() : buffer(InitialCapacity, 0) {}
 
 SignalWriter::SignalWriter(int16_t channelId) : SignalWriter() {
     Write(channelId);
 }
 
 uint8_t* SignalWriter::Reserve(size_t width) {
-    size_t required = position_ + width;
-    if (buffer_.size() < required) {
-        size_t length = buffer_.size();
+    size_t required = position + width;
+    if (buffer.size() < required) {
+        size_t length = buffer.size();
         while (length < required) length *= 2;
-        buffer_.resize(length, 0);
+        buffer.resize(length, 0);
     }
-    uint8_t* at = buffer_.data() + position_;
-    position_ = required;
+    uint8_t* at = buffer.data() + position;
+    position = required;
     return at;
 }
 

@@ -30,18 +30,18 @@ public:
     void Write(const DateTime& dateTime) override;
 
     // The whole buffer, its length a power of two times 64.
-    const std::vector<uint8_t>& Buffer() const { return buffer_; }
-    size_t Position() const { return position_; }
+    const std::vector<uint8_t>& Buffer() const { return buffer; }
+    size_t Position() const { return position; }
     // Only the bytes written so far.
-    std::span<const uint8_t> Written() const { return {buffer_.data(), position_}; }
+    std::span<const uint8_t> Written() const { return {buffer.data(), position}; }
 
 private:
     uint8_t* Reserve(size_t width);
     template <class U>
     void WriteLittleEndian(U value);
 
-    std::vector<uint8_t> buffer_;
-    size_t position_ = 0;
+    std::vector<uint8_t> buffer;
+    size_t position = 0;
 };
 
 }  // namespace oudiro

@@ -17,9 +17,9 @@ public:
     void DeallocateValue(int16_t value);
 
 private:
-    std::vector<bool> used_;
-    int16_t minimumValue_;
-    int32_t currentIndex_ = 0;
+    std::vector<bool> used;
+    int16_t minimumValue;
+    int32_t currentIndex = 0;
 };
 
 }  // namespace oudiro

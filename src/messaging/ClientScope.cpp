@@ -9,14 +9,14 @@ namespace oudiro {
 
 void ClientScopeBase::Initialize(IClientSignalProvider& serviceProvider, ScopeIdentifier scopeIdentifier) {
     _signalProvider = &serviceProvider;
-    scopeIdentifier_ = scopeIdentifier;
-    receivers_ = &GetReceiverTable();  // builds the table; duplicate ids fail here
+    identifier = scopeIdentifier;
+    receivers = &GetReceiverTable();  // builds the table; duplicate ids fail here
 }
 
 void ClientScopeBase::EnterScope(ScopeChannel channel) {
-    if (isActive_) throw std::logic_error("Failed to enter active scope.");
-    channel_ = channel;
-    isActive_ = true;
+    if (isActive) throw std::logic_error("Failed to enter active scope.");
+    assignedChannel = channel;
+    isActive = true;
     OnEnterScope();
 }
 
@@ -26,8 +26,8 @@ void ClientScopeBase::OnEnterScope() {
 }
 
 void ClientScopeBase::ExitScope() {
-    if (!isActive_) throw std::logic_error("Failed to exit inactive scope.");
-    isActive_ = false;
+    if (!isActive) throw std::logic_error("Failed to exit inactive scope.");
+    isActive = false;
     promiseHandler.ClearPromises();
     OnExitScope();
     Dispose();
@@ -49,7 +49,7 @@ std::string ClientScopeBase::name() const {
 }
 
 void ClientScopeBase::ProcessSignal(std::unique_ptr<ISignalReader> signal) {
-    const ReceiverTable& table = receivers_ ? *receivers_ : GetReceiverTable();
+    const ReceiverTable& table = receivers ? *receivers : GetReceiverTable();
     if (_isPaused)
         pausedMessages.push_back(SignalMethodBinder::GetMessageInvocation(table, *this, std::move(signal)));
     else
@@ -79,7 +79,7 @@ void ClientScopeBase::SendQueuedSignals() {
         SignalWriter queued = std::move(_queuedSignals->front());
         _queuedSignals->pop_front();
         // The signal was written for an earlier channel: rewrite its channel field.
-        SignalWriter signal(channel_);
+        SignalWriter signal(assignedChannel);
         auto written = queued.Written();
         for (size_t i = 2; i < written.size(); ++i) signal.Write(written[i]);
         SendSignal(signal);
@@ -88,7 +88,7 @@ void ClientScopeBase::SendQueuedSignals() {
 
 SignalWriter ClientScopeBase::CreateSignal(int32_t signalID) {
     if (!_signalProvider) throw std::logic_error("The scope is not registered with a client.");
-    SignalWriter writer = _signalProvider->CreateSignal(channel_);
+    SignalWriter writer = _signalProvider->CreateSignal(assignedChannel);
     writer.Write(signalID);
     return writer;
 }

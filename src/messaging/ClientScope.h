@@ -23,8 +23,8 @@ public:
     ClientScopeBase(const ClientScopeBase&) = delete;
     ClientScopeBase& operator=(const ClientScopeBase&) = delete;
 
-    ScopeIdentifier scopeIdentifier() const override { return scopeIdentifier_; }
-    ScopeChannel channel() const override { return channel_; }
+    ScopeIdentifier scopeIdentifier() const override { return identifier; }
+    ScopeChannel channel() const override { return assignedChannel; }
     void Initialize(IClientSignalProvider& serviceProvider, ScopeIdentifier scopeIdentifier) override;
     // Throws "Failed to enter active scope." when already active.
     void EnterScope(ScopeChannel channel) override;
@@ -32,7 +32,7 @@ public:
     void ExitScope() override;
     void ProcessSignal(std::unique_ptr<ISignalReader> signal) override;
     std::string name() const override;
-    bool IsActive() const override { return isActive_; }
+    bool IsActive() const override { return isActive; }
     // Runs after every exit; with FlushScopeEventsOnDispose it drops the scope events' subscribers.
     void Dispose() override;
 
@@ -87,10 +87,10 @@ private:
     void SendQueuedSignals();
 
     IClientSignalProvider* _signalProvider = nullptr;
-    const ReceiverTable* receivers_ = nullptr;
-    ScopeIdentifier scopeIdentifier_;
-    ScopeChannel channel_;
-    bool isActive_ = false;
+    const ReceiverTable* receivers = nullptr;
+    ScopeIdentifier identifier;
+    ScopeChannel assignedChannel;
+    bool isActive = false;
     bool _isPaused = false;
     std::optional<std::deque<SignalWriter>> _queuedSignals;
     std::deque<SignalInvocation> pausedMessages;

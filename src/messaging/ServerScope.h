@@ -39,7 +39,7 @@ public:
     ServerScope(const ServerScope&) = delete;
     ServerScope& operator=(const ServerScope&) = delete;
     ~ServerScope() override {
-        for (auto& [peer, subscription] : subscriptions_) subscription.Remove();
+        for (auto& [peer, subscription] : subscriptions) subscription.Remove();
     }
 
     Scope* fallbackScope() const override { return _fallbackScope; }
@@ -47,28 +47,27 @@ public:
     void InitializeServerScope(NetworkServer<TPeer>& networkServer, ScopeIdentifier serverScopeIdentifier,
                                ChannelGenerator& channelGenerator) override {
         server = &networkServer;
-        scopeIdentifier_ = serverScopeIdentifier;
-        channel_ = channelGenerator.AllocateValue();
+        identifier = serverScopeIdentifier;
+        assignedChannel = channelGenerator.AllocateValue();
         _channelGenerator = &channelGenerator;
         try {
-            receivers_ = &GetReceiverTable();  // duplicate signal ids fail the registration here
+            receivers = &GetReceiverTable();  // duplicate signal ids fail the registration here
         } catch (...) {
-            channelGenerator.DeallocateValue(channel_);
+            channelGenerator.DeallocateValue(assignedChannel);
             throw;
         }
-        isActive_ = true;
+        isActive = true;
     }
 
     // Frees the scope's channel (called when the server unregisters it).
     void Dispose() override {
-        if (_channelGenerator) _channelGenerator->DeallocateValue(channel_);
+        if (_channelGenerator) _channelGenerator->DeallocateValue(assignedChannel);
     }
 
     void AddPeer(const PeerPtr& peer, bool sendEnterMessage) override {
         if (Contains(*peer)) throw std::logic_error("Peer already exists in this scope.");
         peers.push_back(peer);
-        subscriptions_[peer.get()] =
-            peer->OnDisconnect.Add([this](NetworkPeer& p) { OnPeerDisconnected(p); });
+        subscriptions[peer.get()] = peer->OnDisconnect.Add([this](NetworkPeer& p) { OnPeerDisconnected(p); });
         if (sendEnterMessage) ServerScopeUtility::SendEnterScopeMessage(*peer, *server, *this);
         OnPeerEntered(peer);
     }
@@ -79,10 +78,10 @@ public:
             throw std::logic_error("Peer has not been added to this scope and cannot be removed.");
         PeerPtr keep = peer;  // the caller's reference may be the list entry itself
         peers.erase(it);
-        auto sub = subscriptions_.find(keep.get());
-        if (sub != subscriptions_.end()) {
+        auto sub = subscriptions.find(keep.get());
+        if (sub != subscriptions.end()) {
             sub->second.Remove();
-            subscriptions_.erase(sub);
+            subscriptions.erase(sub);
         }
         OnPeerExited(keep);
         if (keep->IsDestroyed() || !sendExitMessage) return;
@@ -102,13 +101,13 @@ public:
     void ProcessSignal(ISignalReader& signal, const PeerPtr& sender) final {
         if (!Contains(*sender)) return;
         SenderPeer = sender;
-        SignalMethodBinder::Invoke(*this, receivers_ ? *receivers_ : GetReceiverTable(), signal);
+        SignalMethodBinder::Invoke(*this, receivers ? *receivers : GetReceiverTable(), signal);
     }
 
-    ScopeIdentifier scopeIdentifier() const override { return scopeIdentifier_; }
-    ScopeChannel channel() const override { return channel_; }
+    ScopeIdentifier scopeIdentifier() const override { return identifier; }
+    ScopeChannel channel() const override { return assignedChannel; }
     std::string name() const override { return TypeNames::ShortName(typeid(*this)); }
-    bool IsActive() const override { return isActive_; }
+    bool IsActive() const override { return isActive; }
 
     virtual TScopeSender& GetScopeSender() = 0;
     // The receiver table of the generated half (OUDIRO_RECEIVER_TABLE).
@@ -149,7 +148,7 @@ public:
 
     // A writer on the scope's channel with the signal id written.
     SignalWriter CreateSignal(int32_t signalID) {
-        SignalWriter writer = server->CreateSignal(channel_);
+        SignalWriter writer = server->CreateSignal(assignedChannel);
         writer.Write(signalID);
         return writer;
     }
@@ -204,13 +203,13 @@ private:
     }
 
     std::vector<PeerPtr> peers;
-    std::unordered_map<const NetworkPeer*, EventSubscription> subscriptions_;
-    const ReceiverTable* receivers_ = nullptr;
-    ScopeIdentifier scopeIdentifier_;
-    ScopeChannel channel_;
+    std::unordered_map<const NetworkPeer*, EventSubscription> subscriptions;
+    const ReceiverTable* receivers = nullptr;
+    ScopeIdentifier identifier;
+    ScopeChannel assignedChannel;
     Scope* _fallbackScope = nullptr;
     ChannelGenerator* _channelGenerator = nullptr;
-    bool isActive_ = false;
+    bool isActive = false;
 };
 
 }  // namespace oudiro

@@ -7,16 +7,16 @@
 namespace oudiro {
 
 void ReceiverTable::Add(int32_t signalId, SignalReceiver receiver) {
-    auto [it, added] = receivers_.try_emplace(signalId, std::move(receiver));
+    auto [it, added] = receivers.try_emplace(signalId, std::move(receiver));
     if (!added)
-        throw std::logic_error("Two receivers of " + className_ + " have the signal id " +
+        throw std::logic_error("Two receivers of " + className + " have the signal id " +
                                std::to_string(signalId) + ": " + it->second.name + " and " + receiver.name +
                                ".");
 }
 
 const SignalReceiver* ReceiverTable::Find(int32_t signalId) const {
-    auto it = receivers_.find(signalId);
-    return it == receivers_.end() ? nullptr : &it->second;
+    auto it = receivers.find(signalId);
+    return it == receivers.end() ? nullptr : &it->second;
 }
 
 const SignalReceiver* SignalMethodBinder::GetMethod(const ReceiverTable& table, const IBaseScope& scope,

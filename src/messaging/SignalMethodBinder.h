@@ -28,17 +28,17 @@ struct SignalReceiver {
 // The receivers of one scope half by signal id. Built once per half and kept for the process's life.
 class ReceiverTable {
 public:
-    explicit ReceiverTable(std::string className) : className_(std::move(className)) {}
+    explicit ReceiverTable(std::string name) : className(std::move(name)) {}
 
     // A second receiver with the same id is an error: the scope's registration fails.
     void Add(int32_t signalId, SignalReceiver receiver);
     const SignalReceiver* Find(int32_t signalId) const;
-    size_t Count() const { return receivers_.size(); }
-    const std::string& ClassName() const { return className_; }
+    size_t Count() const { return receivers.size(); }
+    const std::string& ClassName() const { return className; }
 
 private:
-    std::string className_;
-    std::unordered_map<int32_t, SignalReceiver> receivers_;
+    std::string className;
+    std::unordered_map<int32_t, SignalReceiver> receivers;
 };
 
 namespace detail {
@@ -84,7 +84,7 @@ struct ReadAll<std::tuple<T...>> {
 template <class THalf>
 class ReceiverBinder {
 public:
-    explicit ReceiverBinder(ReceiverTable& table) : table_(table) {}
+    explicit ReceiverBinder(ReceiverTable& into) : table(into) {}
 
     // A typed receiver: `Method` is an operation of THalf (or a base) taking the signal's arguments.
     template <auto Method>
@@ -136,9 +136,9 @@ public:
 
 private:
     void Add(int32_t id, std::string name, std::function<void(IBaseScope&, ISignalReader&)> call) {
-        table_.Add(id, SignalReceiver{std::move(name), table_.ClassName(), std::move(call)});
+        table.Add(id, SignalReceiver{std::move(name), table.ClassName(), std::move(call)});
     }
-    ReceiverTable& table_;
+    ReceiverTable& table;
 };
 
 // A pending call of a receiver with the signal that it reads; the receiver is null when none was found.
