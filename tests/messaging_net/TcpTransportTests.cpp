@@ -325,5 +325,23 @@ TEST(TcpTransportLimitsTest, ConnectionsPastTheLimitsInAllOrFromOneAddressAreClo
     EXPECT_EQ(server.RemoteAddress(record.connected[2]), "127.0.0.2");
 }
 
+// Connections come and go as fast as a peer likes, each able to cause one error line: the transport
+// writes a burst of them and then about one a second.
+TEST_F(TcpTransportTest, ErrorLinesOfConnectionsThatComeAndGoAreBounded) {
+    auto start = std::chrono::steady_clock::now();
+    constexpr size_t Connections = 60;
+    for (size_t i = 0; i < Connections; ++i) {
+        RawSocket evil(server.LocalPort());
+        evil.Write({0, 0, 0, 1});
+        EXPECT_TRUE(evil.WaitClosed());
+    }
+    ASSERT_TRUE(Until([&] { return serverRecord.disconnected.size() == Connections; }));
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    size_t lines = 0;
+    for (auto& line : log.lines) lines += line.text.find("closed: message length") != std::string::npos;
+    EXPECT_GE(lines, 20u);
+    EXPECT_LE(lines, 20u + static_cast<size_t>(seconds) + 1);
+}
+
 }  // namespace
 }  // namespace oudiro::nettest

@@ -233,7 +233,9 @@ size_t TcpTransportServer::Poll(size_t maxEvents, size_t maxMessagesPerConnectio
                 OnDisconnected.Invoke(event.id);
                 break;
             case TcpEvent::Kind::Error:
-                WirefoldDebug::LogError(TcpLogCategory, event.text);
+                // One per connection at most, but connections come and go as fast as a peer likes.
+                if (errorLines.Take())
+                    WirefoldDebug::LogError(TcpLogCategory, errorLines.WithUnwritten(event.text));
                 break;
         }
         // A handler may have destroyed this transport.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Event.h"
+#include "messaging/LogLineBudget.h"
 #include "messaging/tcp/TcpTransportSettings.h"
 
 namespace oudiro {
@@ -65,6 +66,7 @@ private:
     std::unique_ptr<Impl> impl;
     std::shared_ptr<char> alive;
     std::unordered_map<int32_t, std::string> addresses;  // main thread
+    LogLineBudget errorLines{20, std::chrono::seconds(1)};
     bool active = false;
     int localPort = 0;
 };

@@ -104,7 +104,9 @@ public:
 
     void OnNetworkReceiveUnconnected(std::string_view endPoint, std::vector<uint8_t>&,
                                      UdpUnconnectedMessageType messageType) override {
-        WirefoldDebug::LogUnconnectedMessage(endPoint, UdpUnconnectedMessageTypeName(messageType));
+        // Any end may send these, as often as it likes.
+        if (unconnectedLines.Take())
+            WirefoldDebug::LogUnconnectedMessage(endPoint, UdpUnconnectedMessageTypeName(messageType));
     }
 
     void OnNetworkLatencyUpdate(const std::shared_ptr<UdpTransportPeer>&, int) override {}
@@ -125,6 +127,7 @@ private:
     std::shared_ptr<UdpTransportManager> manager;
     WeakRef<NetworkDispatcher> dispatcher;
     std::map<uint64_t, PeerPtr> peers;  // by transport peer, in connection order
+    LogLineBudget unconnectedLines{20, std::chrono::seconds(1)};
 };
 
 }  // namespace oudiro

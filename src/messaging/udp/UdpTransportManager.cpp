@@ -718,7 +718,7 @@ size_t UdpTransportManager::Poll(size_t maxMessagesPerPeer) {
                 break;
             }
             case UdpEvent::Kind::Error:
-                WirefoldDebug::LogError(LogCategory, e.text);
+                if (errorLines.Take()) WirefoldDebug::LogError(LogCategory, errorLines.WithUnwritten(e.text));
                 break;
         }
         if (stillAlive.expired()) return delivered;

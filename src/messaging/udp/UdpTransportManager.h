@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "messaging/LogLineBudget.h"
 #include "messaging/udp/IUdpTransportListener.h"
 #include "messaging/udp/UdpTransportPeer.h"
 
@@ -78,6 +79,8 @@ private:
     std::shared_ptr<char> alive;
     std::vector<std::shared_ptr<UdpTransportPeer>> connected;  // main thread, in connection order
     bool running = false;
+    // The transport's own error lines, which outside ends can cause as often as they connect.
+    LogLineBudget errorLines{20, std::chrono::seconds(1)};
 };
 
 }  // namespace oudiro
