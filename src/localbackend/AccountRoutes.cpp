@@ -349,12 +349,12 @@ HttpResponse RegisterDevice(RouteContext& ctx) {
     if (existing) {
         Json data = DeviceData(ctx.body, Json::parse(existing->Text("data"), nullptr, false));
         ctx.store.Exec("UPDATE devices SET data = ?, updated_at = ? WHERE id = ?",
-                       {data.dump(), ctx.NowText(), existing->Int("id")});
+                       {DumpJson(data), ctx.NowText(), existing->Int("id")});
     } else {
         Json data = DeviceData(ctx.body, Json::object());
         ctx.store.Exec(
             "INSERT INTO devices (user_id, did, data, created_at, updated_at) VALUES (?, ?, ?, ?, ?)",
-            {user, *did, data.dump(), ctx.NowText(), ctx.NowText()});
+            {user, *did, DumpJson(data), ctx.NowText(), ctx.NowText()});
     }
     auto row = ctx.store.QueryOne("SELECT * FROM devices WHERE user_id = ? AND did = ?", {user, *did});
     return HttpResponse::FromJson(201, DeviceJson(ctx, *row));
@@ -383,7 +383,7 @@ HttpResponse PatchDevice(RouteContext& ctx) {
     }
     Json data = DeviceData(ctx.body, Json::parse(row->Text("data"), nullptr, false));
     ctx.store.Exec("UPDATE devices SET data = ?, updated_at = ? WHERE id = ?",
-                   {data.dump(), ctx.NowText(), ctx.ids[0]});
+                   {DumpJson(data), ctx.NowText(), ctx.ids[0]});
     return HttpResponse::FromJson(
         200, DeviceJson(ctx, *ctx.store.QueryOne("SELECT * FROM devices WHERE id = ?", {ctx.ids[0]})));
 }
@@ -391,9 +391,9 @@ HttpResponse PatchDevice(RouteContext& ctx) {
 std::optional<Json> GameServerFor(RouteContext& ctx, const std::string& version) {
     std::optional<Json> fallback;
     for (const auto& entry : CatalogRecords(ctx, "game_servers")) {
-        if (entry.value("app", "") != ctx.config.app) continue;
-        if (entry.value("version", "") == version) return entry;
-        if (!fallback && entry.value("is_default", false)) fallback = entry;
+        if (Member(entry, "app", std::string()) != ctx.config.app) continue;
+        if (Member(entry, "version", std::string()) == version) return entry;
+        if (!fallback && Member(entry, "is_default", false)) fallback = entry;
     }
     return fallback;
 }
@@ -414,24 +414,24 @@ HttpResponse GetProfile(RouteContext& ctx) {
     int64_t id = ctx.ids[0];
     if (!FindUser(ctx.store, id)) return HttpResponse::Error(404, "Not found.");
     Json profile = ProfileJson(ctx, id, ctx.MayAct(id));
-    if (ctx.body.is_object() && ctx.body.value("selected_only", false)) {
+    if (Member(ctx.body, "selected_only", false)) {
         Json selected{{"url", profile["url"]}};
-        if (ctx.body.value("base_fields", false)) {
+        if (Member(ctx.body, "base_fields", false)) {
             for (const char* key :
                  {"user", "rank_info", "old_rank_info", "best_rank_info", "friends_count", "challenges_count",
                   "clubhall", "xp", "avatar", "must_resolve_season_reward", "level", "max_level"}) {
                 selected[key] = profile[key];
             }
         }
-        if (ctx.body.value("balance", false) && profile.contains("balance"))
+        if (Member(ctx.body, "balance", false) && profile.contains("balance"))
             selected["balance"] = profile["balance"];
-        if (ctx.body.value("statistics", false)) {
+        if (Member(ctx.body, "statistics", false)) {
             for (const char* key : {"tricks_1st", "tricks_2nd", "tricks_3rd", "tricks_4th", "team_wins",
                                     "team_losses", "elo_score"}) {
                 selected[key] = profile[key];
             }
         }
-        if (ctx.body.value("products", false)) selected["products"] = profile["products"];
+        if (Member(ctx.body, "products", false)) selected["products"] = profile["products"];
         profile = std::move(selected);
     }
     AddGameServer(ctx, profile);

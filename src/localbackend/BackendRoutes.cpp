@@ -86,7 +86,7 @@ std::vector<std::string> HttpRequest::QueryValues(std::string_view name) const {
 HttpResponse HttpResponse::FromJson(int status, const Json& value) {
     HttpResponse response;
     response.status = status;
-    response.body = value.dump();
+    response.body = DumpJson(value);
     return response;
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -133,6 +134,27 @@ constexpr int MaxJsonDepth = 32;
 // The id at the end of a record URL or path ("/api/trix/venue/3/" gives 3); nullopt without one.
 std::optional<int64_t> UrlToID(std::string_view url);
 std::string IsoTime(int64_t millis);
+
+// JSON text of a value; text from outside that is not UTF-8 comes out as U+FFFD instead of throwing.
+inline std::string DumpJson(const Json& value) {
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// A member of a JSON object when it is there with the expected type, else the fallback; body
+// members of the wrong type must not throw.
+template <class T>
+T Member(const Json& object, const char* key, T fallback) {
+    if (!object.is_object()) return fallback;
+    auto it = object.find(key);
+    if (it == object.end()) return fallback;
+    if constexpr (std::is_same_v<T, bool>) {
+        return it->is_boolean() ? it->template get<bool>() : fallback;
+    } else if constexpr (std::is_integral_v<T>) {
+        return it->is_number_integer() ? it->template get<T>() : fallback;
+    } else {
+        return it->is_string() ? it->template get<std::string>() : fallback;
+    }
+}
 
 // Shared record forms.
 Json AccountJson(RouteContext& ctx, const SqlRow& user, bool withPrivate);

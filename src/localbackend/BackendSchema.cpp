@@ -157,7 +157,7 @@ bool LoadFixtures(BackendStore& store, const std::string& folder, const std::str
             if (data.is_discarded()) return fail("fixture is not JSON: " + file.filename().string());
             std::string kind = file.stem().string();
             if (kind == "constants" || kind == "server_constants") {
-                store.Exec("INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)", {kind, data.dump()});
+                store.Exec("INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)", {kind, DumpJson(data)});
                 continue;
             }
             if (!data.is_array()) return fail("fixture is not an array: " + file.filename().string());
@@ -193,7 +193,7 @@ bool LoadFixtures(BackendStore& store, const std::string& folder, const std::str
                 int64_t id = record.value("id", next);
                 next = id + 1;
                 if (!store.Exec("INSERT INTO catalog (kind, id, data) VALUES (?, ?, ?)",
-                                {kind, id, record.dump()})) {
+                                {kind, id, DumpJson(record)})) {
                     return fail("fixture " + kind + ": " + store.LastError());
                 }
             }

@@ -159,7 +159,7 @@ HttpResponse CreateClubhall(RouteContext& ctx) {
         "VALUES (?, ?, ?, ?, ?, ?, ?)",
         {me, *name, ctx.BodyText("description").value_or("").substr(0, 500),
          int64_t(ctx.BodyBool("is_private").value_or(false)),
-         int64_t(ctx.BodyBool("auto_approve_member_requests").value_or(false)), emblem.dump(),
+         int64_t(ctx.BodyBool("auto_approve_member_requests").value_or(false)), DumpJson(emblem),
          user ? user->Text("country") : std::string()});
     int64_t id = ctx.store.LastInsertId();
     // Joining a Clubhall ends the user's other pending memberships.
@@ -204,7 +204,7 @@ HttpResponse PatchClubhall(RouteContext& ctx) {
     if (ctx.body.contains("emblem_json")) {
         auto emblem = EmblemFrom(ctx.body["emblem_json"]);
         if (!emblem) return HttpResponse::FieldError(400, "emblem_json", "Invalid emblem.");
-        ctx.store.Exec("UPDATE clubhalls SET emblem_json = ? WHERE id = ?", {emblem->dump(), id});
+        ctx.store.Exec("UPDATE clubhalls SET emblem_json = ? WHERE id = ?", {DumpJson(*emblem), id});
     }
     AddMessage(ctx, id, ClubhallValueChanged, ctx.UserID(), ctx.UserID());
     if (!tx.Commit()) return HttpResponse::Error(500, "ServerError");

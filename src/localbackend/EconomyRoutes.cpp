@@ -173,7 +173,7 @@ HttpResponse PostVenue(RouteContext& ctx) {
         ctx.store.QueryOne("SELECT COALESCE(MAX(id), 0) + 1 AS id FROM catalog WHERE kind = 'venues'");
     int64_t id = next->Int("id");
     ctx.store.Exec("INSERT INTO catalog (kind, id, data) VALUES ('venues', ?, ?)",
-                   {id, VenueData(ctx.body, Json::object()).dump()});
+                   {id, DumpJson(VenueData(ctx.body, Json::object()))});
     return HttpResponse::FromJson(201, *CatalogRecord(ctx, "venues", id));
 }
 
@@ -182,7 +182,8 @@ HttpResponse PatchVenue(RouteContext& ctx) {
     if (!row) return HttpResponse::Error(404, "Not found.");
     if (!ctx.body.is_object()) return HttpResponse::Error(400, "Expected an object.");
     Json data = VenueData(ctx.body, Json::parse(row->Text("data"), nullptr, false));
-    ctx.store.Exec("UPDATE catalog SET data = ? WHERE kind = 'venues' AND id = ?", {data.dump(), ctx.ids[0]});
+    ctx.store.Exec("UPDATE catalog SET data = ? WHERE kind = 'venues' AND id = ?",
+                   {DumpJson(data), ctx.ids[0]});
     return HttpResponse::FromJson(200, *CatalogRecord(ctx, "venues", ctx.ids[0]));
 }
 
@@ -318,7 +319,7 @@ HttpResponse EndGame(RouteContext& ctx) {
     for (const auto& r : results) {
         if (!r.is_object() || !r.contains("user_id") || !r["user_id"].is_number_integer() ||
             !r.contains("finish_position") || !r["finish_position"].is_number_integer() ||
-            std::abs(r.value("score_change", int64_t(0))) > 100000) {
+            std::abs(Member(r, "score_change", int64_t(0))) > 100000) {
             return HttpResponse::FieldError(400, "match_result", "Invalid result.");
         }
     }
@@ -327,7 +328,7 @@ HttpResponse EndGame(RouteContext& ctx) {
     for (const auto& r : results) {
         int64_t user = r["user_id"].get<int64_t>();
         if (!EndPlayer(ctx, *venue, *seed, user, r["finish_position"].get<int64_t>(),
-                       r.value("score_change", int64_t(0)))) {
+                       Member(r, "score_change", int64_t(0)))) {
             failed.push_back(user);
         }
     }
@@ -364,7 +365,7 @@ HttpResponse MultiVenue(RouteContext& ctx, bool start) {
             ok = StartPlayer(ctx, *venue, *seed, user);
         } else {
             // Win pays the first place, Loss the second; leaving pays nothing.
-            int64_t outcome = entry.value("outcome", int64_t(99));
+            int64_t outcome = Member(entry, "outcome", int64_t(99));
             int64_t place = outcome == 0 ? 1 : outcome == 1 ? 2 : 5;
             ok = EndPlayer(ctx, *venue, *seed, user, place, 0);
         }

@@ -99,7 +99,7 @@ std::string MaskedBody(const std::string& body) {
     Json parsed = Json::parse(body, nullptr, false);
     if (parsed.is_discarded()) return body.substr(0, MaxRecordedBody);
     MaskSecrets(parsed);
-    return parsed.dump().substr(0, MaxRecordedBody);
+    return DumpJson(parsed).substr(0, MaxRecordedBody);
 }
 
 struct Connection {
@@ -381,14 +381,14 @@ HttpResponse LocalBackend::State::Control(const HttpRequest& request) {
             !body.contains("path") || !body["path"].is_string()) {
             return HttpResponse::Error(400, "A fault needs method and path.");
         }
-        auto kind = FaultKindFromName(body.value("kind", "status"));
+        auto kind = FaultKindFromName(Member(body, "kind", std::string("status")));
         if (!kind) return HttpResponse::Error(400, "Unknown fault kind.");
         Fault fault{body["method"].get<std::string>(),
                     NormalisePath(body["path"].get<std::string>()),
-                    std::clamp(body.value("count", 1), 1, 1000),
+                    std::clamp(Member(body, "count", 1), 1, 1000),
                     *kind,
-                    std::clamp(body.value("status", 500), 100, 599),
-                    std::clamp(body.value("delay_ms", 0), 0, options.maxDelayMs)};
+                    std::clamp(Member(body, "status", 500), 100, 599),
+                    std::clamp(Member(body, "delay_ms", 0), 0, options.maxDelayMs)};
         std::lock_guard lock(sideMutex);
         if (faults.size() >= MaxFaults) return HttpResponse::Error(400, "Too many faults.");
         faults.push_back(fault);
@@ -468,7 +468,13 @@ MHD_Result OnRequest(void* cls, MHD_Connection* connection, const char* url, con
         &request.headers);
     request.body = std::move(conn->body);
 
-    HttpResponse reply = state->Handle(request);
+    HttpResponse reply;
+    try {
+        reply = state->Handle(request);
+    } catch (const std::exception&) {
+        // Nothing thrown while serving may reach the HTTP library's C callback.
+        reply = HttpResponse::Error(500, "ServerError");
+    }
     if (reply.dropConnection) return MHD_NO;
     return Send(connection, reply);
 }
@@ -491,8 +497,12 @@ bool LocalBackend::Start(std::string* error) {
     if (!BackendSecurity::Initialise()) return fail("libsodium could not start");
     if (!state->store.Open(state->options.databasePath, error)) return false;
     if (!CreateSchema(state->store, error)) return fail(error ? *error : "schema");
-    if (!LoadFixtures(state->store, state->options.fixturesDir, state->options.app, error)) {
-        return fail(error ? *error : "fixtures");
+    try {
+        if (!LoadFixtures(state->store, state->options.fixturesDir, state->options.app, error)) {
+            return fail(error ? *error : "fixtures");
+        }
+    } catch (const std::exception& e) {
+        return fail(std::string("fixture of the wrong form: ") + e.what());
     }
     state->router = Router(state->options.app);
     auto admin = state->store.QueryOne("SELECT value FROM meta WHERE key = 'admin_user'");

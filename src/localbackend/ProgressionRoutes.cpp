@@ -120,7 +120,7 @@ HttpResponse PostMission(RouteContext& ctx) {
         ctx.store.QueryOne("SELECT COALESCE(MAX(id), 0) + 1 AS id FROM catalog WHERE kind = 'missions'");
     int64_t id = next->Int("id");
     ctx.store.Exec("INSERT INTO catalog (kind, id, data) VALUES ('missions', ?, ?)",
-                   {id, MissionData(ctx.body, Json::object()).dump()});
+                   {id, DumpJson(MissionData(ctx.body, Json::object()))});
     return HttpResponse::FromJson(201, ctx.Page({*CatalogRecord(ctx, "missions", id)}));
 }
 
@@ -131,7 +131,7 @@ HttpResponse PatchMission(RouteContext& ctx) {
     if (!ctx.body.is_object()) return HttpResponse::Error(400, "Expected an object.");
     Json data = MissionData(ctx.body, Json::parse(row->Text("data"), nullptr, false));
     ctx.store.Exec("UPDATE catalog SET data = ? WHERE kind = 'missions' AND id = ?",
-                   {data.dump(), ctx.ids[0]});
+                   {DumpJson(data), ctx.ids[0]});
     return HttpResponse::FromJson(200, ctx.Page({*CatalogRecord(ctx, "missions", ctx.ids[0])}));
 }
 

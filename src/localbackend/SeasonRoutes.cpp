@@ -124,7 +124,7 @@ HttpResponse PostChallenge(RouteContext& ctx) {
         ctx.store.QueryOne("SELECT COALESCE(MAX(id), 0) + 1 AS id FROM catalog WHERE kind = 'challenges'");
     int64_t id = next->Int("id");
     ctx.store.Exec("INSERT INTO catalog (kind, id, data) VALUES ('challenges', ?, ?)",
-                   {id, ChallengeData(ctx.body, Json::object()).dump()});
+                   {id, DumpJson(ChallengeData(ctx.body, Json::object()))});
     return HttpResponse::FromJson(201, *CatalogRecord(ctx, "challenges", id));
 }
 
@@ -135,7 +135,7 @@ HttpResponse PatchChallenge(RouteContext& ctx) {
     if (!ctx.body.is_object()) return HttpResponse::Error(400, "Expected an object.");
     Json data = ChallengeData(ctx.body, Json::parse(row->Text("data"), nullptr, false));
     ctx.store.Exec("UPDATE catalog SET data = ? WHERE kind = 'challenges' AND id = ?",
-                   {data.dump(), ctx.ids[0]});
+                   {DumpJson(data), ctx.ids[0]});
     return HttpResponse::FromJson(200, *CatalogRecord(ctx, "challenges", ctx.ids[0]));
 }
 
@@ -154,7 +154,7 @@ Json UserChallengeJson(RouteContext& ctx, const SqlRow& row) {
                 {"challenge", ctx.Url(ctx.AppPath(fmt::format("challenge/{}/", row.Int("challenge_id"))))},
                 {"progress", row.Int("progress")},
                 {"created_at", row.Text("created_at")},
-                {"track", challenge ? challenge->value("track", 0) : 0}};
+                {"track", challenge ? Member(*challenge, "track", int64_t(0)) : 0}};
 }
 
 HttpResponse UserChallenges(RouteContext& ctx) {
@@ -177,7 +177,7 @@ std::optional<int64_t> ChallengeProgress(RouteContext& ctx, int64_t challengeID)
     auto challenge = CatalogRecord(ctx, "challenges", challengeID);
     int64_t max = 1;
     if (challenge && challenge->contains("condition") && (*challenge)["condition"].is_object()) {
-        max = std::max<int64_t>(1, (*challenge)["condition"].value("maximumProgress", int64_t(1)));
+        max = std::max<int64_t>(1, Member((*challenge)["condition"], "maximumProgress", int64_t(1)));
     }
     return std::min(*progress, max);
 }
@@ -278,7 +278,7 @@ void AddSeasonRoutes(Router& r) {
     r.Add("GET", "api/{app}/global-score/", Access::Player,
           [](RouteContext& ctx) { return Array(RankBoard(ctx, nullptr, "")); });
     r.Add("GET", "api/{app}/{app}seasonleaderboard/top-score/", Access::Player, [](RouteContext& ctx) {
-        std::string country = ctx.body.is_object() ? ctx.body.value("country", "") : "";
+        std::string country = Member(ctx.body, "country", std::string());
         return Array(RankBoard(ctx, nullptr, country));
     });
     r.Add("GET", "api/{app}/{app}seasonleaderboard/top-score/friends/", Access::Player,

@@ -221,8 +221,8 @@ HttpResponse ClaimGift(RouteContext& ctx) {
     if (!row) return HttpResponse::Error(404, "Not found.");
     if (!IsGift(row->Text("type_name"))) return HttpResponse::Error(400, "This message has no gift.");
     Json details = Json::parse(row->Text("message_json"), nullptr, false);
-    int64_t coins = details.is_object() ? std::max<int64_t>(0, details.value("coins", int64_t(0))) : 0;
-    int64_t gems = details.is_object() ? std::max<int64_t>(0, details.value("gems", int64_t(0))) : 0;
+    int64_t coins = std::max<int64_t>(0, Member(details, "coins", int64_t(0)));
+    int64_t gems = std::max<int64_t>(0, Member(details, "gems", int64_t(0)));
     StoreTransaction tx(ctx.store);
     ctx.store.Exec(
         "UPDATE inbox SET is_action_processed = 1, is_read = 1 WHERE id = ? AND is_action_processed = 0",
@@ -251,7 +251,7 @@ HttpResponse SendMessage(RouteContext& ctx) {
     ctx.store.Exec(
         "INSERT INTO inbox (to_user, from_user, type_name, message_text, message_text_ar, message_json, "
         "created_at) VALUES (?, ?, ?, ?, ?, ?, ?)",
-        {*to, ctx.UserID(), *type, text, textAr, details.dump(), ctx.NowText()});
+        {*to, ctx.UserID(), *type, text, textAr, DumpJson(details), ctx.NowText()});
     auto row = ctx.store.QueryOne("SELECT * FROM inbox WHERE id = ?", {ctx.store.LastInsertId()});
     return HttpResponse::FromJson(201, MessageJson(ctx, *row));
 }

@@ -101,7 +101,7 @@ HttpResponse CreateTicket(RouteContext& ctx) {
         !t["comment"]["body"].is_string() || !t.contains("requester") || !t["requester"].is_object()) {
         return SupportError(422, "A ticket needs a comment body and a requester.");
     }
-    std::string subject = t.value("subject", "").substr(0, MaxSubject);
+    std::string subject = Member(t, "subject", std::string()).substr(0, MaxSubject);
     Json tags = Json::array();
     if (t.contains("tags") && t["tags"].is_array()) {
         for (const auto& tag : t["tags"]) {
@@ -112,17 +112,18 @@ HttpResponse CreateTicket(RouteContext& ctx) {
     auto uploads = Uploads(ctx, t["comment"]);
     if (!uploads) return SupportError(422, "Unknown upload token.");
     StoreTransaction tx(ctx.store);
-    auto requester = SupportUser(ctx, t["requester"].value("name", ""), t["requester"].value("email", ""));
+    auto requester = SupportUser(ctx, Member(t["requester"], "name", std::string()),
+                                 Member(t["requester"], "email", std::string()));
     if (!requester) return SupportError(422, "The requester needs an e-mail address.");
     ctx.store.Exec(
         "INSERT INTO tickets (requester_id, subject, status, tags, created_at, updated_at) VALUES (?, ?, "
         "'new', ?, ?, ?)",
-        {*requester, subject, tags.dump(), ctx.NowText(), ctx.NowText()});
+        {*requester, subject, DumpJson(tags), ctx.NowText(), ctx.NowText()});
     int64_t id = ctx.store.LastInsertId();
     ctx.store.Exec(
         "INSERT INTO ticket_comments (ticket_id, author_id, body, uploads, created_at) VALUES (?, ?, ?, ?, "
         "?)",
-        {id, *requester, t["comment"]["body"].get<std::string>(), uploads->dump(), ctx.NowText()});
+        {id, *requester, t["comment"]["body"].get<std::string>(), DumpJson(*uploads), ctx.NowText()});
     if (!tx.Commit()) return SupportError(500, "ServerError");
     return HttpResponse::FromJson(
         201,
@@ -146,13 +147,13 @@ HttpResponse Comment(RouteContext& ctx) {
         !update["comment"].contains("body") || !update["comment"]["body"].is_string()) {
         return SupportError(422, "A comment needs a body.");
     }
-    int64_t author = update["comment"].value("author_id", t->Int("requester_id"));
+    int64_t author = Member(update["comment"], "author_id", t->Int("requester_id"));
     if (!ctx.store.QueryOne("SELECT id FROM support_users WHERE id = ?", {author})) {
         return SupportError(422, "Unknown author.");
     }
     auto uploads = Uploads(ctx, update["comment"]);
     if (!uploads) return SupportError(422, "Unknown upload token.");
-    std::string status = update.value("status", t->Text("status"));
+    std::string status = Member(update, "status", t->Text("status"));
     if (status != "new" && status != "open" && status != "pending" && status != "solved" &&
         status != "closed") {
         return SupportError(422, "Unknown status.");
@@ -161,7 +162,8 @@ HttpResponse Comment(RouteContext& ctx) {
     ctx.store.Exec(
         "INSERT INTO ticket_comments (ticket_id, author_id, body, uploads, created_at) VALUES (?, ?, ?, ?, "
         "?)",
-        {ctx.ids[0], author, update["comment"]["body"].get<std::string>(), uploads->dump(), ctx.NowText()});
+        {ctx.ids[0], author, update["comment"]["body"].get<std::string>(), DumpJson(*uploads),
+         ctx.NowText()});
     ctx.store.Exec("UPDATE tickets SET status = ?, updated_at = ? WHERE id = ?",
                    {status, ctx.NowText(), ctx.ids[0]});
     if (!tx.Commit()) return SupportError(500, "ServerError");

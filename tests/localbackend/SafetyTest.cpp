@@ -152,6 +152,17 @@ TEST(LocalBackendSafety, BadInputIsRefusedAndChangesNothing) {
             EXPECT_TRUE(reply.json().is_object()) << c.what << ": " << reply.body;
         }
     }
+    // Members of the wrong type and bytes that are not UTF-8 never fail the service.
+    EXPECT_EQ(b.Get("api/v2/trix/trixprofile/" + mine + "/.json", token,
+                    R"({"selected_only": 1, "balance": "yes"})")
+                  .status,
+              200);
+    Reply upload = Call("POST", b.Url("support/api/v2/uploads.json?filename=%FF%FE.png"),
+                        "c3VwcG9ydEBvdWRpcm8ubG9jYWwvdG9rZW46c2VjcmV0", "x", "Basic");
+    EXPECT_EQ(upload.status, 201);
+    EXPECT_TRUE(upload.json().is_object());
+    EXPECT_EQ(b.Get("_control/requests", AdminToken).status, 200);
+
     Json profile = b.Profile(me, token);
     EXPECT_EQ(profile["balance"]["coins"], 1000);
     EXPECT_EQ(profile["products"], Json::array());
