@@ -138,6 +138,37 @@ TEST(WireRecorderTest, BodiesKeepTheirKeyOrderAndTheTokenHeaderIsExact) {
     }
 }
 
+TEST(WireRecorderTest, UploadProgressIsDeliveredFromPoll) {
+    test::WireRecorder wire;
+    ASSERT_TRUE(wire.Running());
+    CurlHttpClient client;
+    HttpRequestSpec spec{HttpMethod::Post, wire.BaseUrl() + "upload", {}, std::string(40000, 'x'), false};
+    std::int64_t lastSent = 0, total = 0;
+    std::optional<HttpResponse> answer;
+    bool done = false;
+    client.Send(
+        spec,
+        [&](HttpRequestId, const std::optional<HttpResponse>& r) {
+            answer = r;
+            done = true;
+        },
+        [&](std::int64_t sent, std::int64_t all) {
+            lastSent = sent;
+            total = all;
+        });
+    for (int i = 0; i < 5000 && !done; ++i) {
+        client.Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(done);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->statusCode, 200);
+    EXPECT_EQ(answer->statusText, "OK");
+    EXPECT_EQ(total, 40000);
+    EXPECT_EQ(lastSent, 40000);
+    EXPECT_EQ(client.PendingCount(), 0u);
+}
+
 TEST_F(LocalBackendTest, RecordUrlsAreFollowedOnlyToTheBackend) {
     std::optional<APIResponse> own, foreign;
     const std::string base = backend.BaseUrl();
