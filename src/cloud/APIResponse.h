@@ -14,6 +14,7 @@
 #include "cloud/IHttpClient.h"
 #include "engine/EngineLog.h"
 #include "runtime/IError.h"
+#include "runtime/Task.h"
 
 namespace oudiro {
 
@@ -125,6 +126,14 @@ public:
 private:
     std::shared_ptr<T> cached;
     Converter converter;
+};
+
+// The error object of a task failed with a backend text.
+struct TaskExtensions {
+    template <class T>
+    static std::shared_ptr<const IError> GetErrorObject(const Task<T>& task) {
+        return APIResponse::MakeErrorObject(task.error);
+    }
 };
 
 template <class T>

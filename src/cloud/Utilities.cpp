@@ -7,6 +7,10 @@
 #include <stdexcept>
 
 #include "engine/EngineLog.h"
+#include "engine/EngineObject.h"
+#include "engine/RectTransform.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
 #include "runtime/StringFormattingExtensions.h"
 
 namespace oudiro {
@@ -99,6 +103,21 @@ std::string Utilities::GenerateHashFromJsonObject(const CloudJson& value) {
 
 std::string Utilities::ColorizeString(std::string_view text) {
     return "<color=blue>" + std::string(text) + "</color>";
+}
+
+void Utilities::FadeOutAndDeactivate(CanvasGroup& group, float seconds) {
+    EngineObject& object = group.Object();
+    if (!object.ActiveSelf()) return;
+    LivenessWatch watch = object.Watch();
+    Tweens::Fade(group, 0, seconds).OnComplete([&object, watch] {
+        if (watch.IsAlive()) object.SetActive(false);
+    });
+}
+
+void Utilities::DestroyAllChildren(RectTransform& transform) {
+    // A copy: destroying takes a child out of the list.
+    std::vector<EngineObject*> children = transform.Object().Children();
+    for (EngineObject* child : children) child->Destroy();
 }
 
 }  // namespace oudiro

@@ -11,6 +11,9 @@
 
 namespace oudiro {
 
+class CanvasGroup;
+class RectTransform;
+
 // Helpers of the cloud client: ids from resource URLs, guest names and passwords, small texts.
 class Utilities {
 public:
@@ -36,6 +39,11 @@ public:
     // The lower-case hex MD5 of the value's compact JSON text.
     static std::string GenerateHashFromJsonObject(const CloudJson& value);
     static std::string ColorizeString(std::string_view text);
+    // When the group's object is itself active: fades the group out over the seconds, then
+    // deactivates the object; otherwise nothing.
+    static void FadeOutAndDeactivate(CanvasGroup& group, float seconds);
+    // Destroys the object of every direct child of the transform.
+    static void DestroyAllChildren(RectTransform& transform);
     template <class T, class F>
     static auto ExtractArray(const std::vector<T>& items, F function) {
         std::vector<decltype(function(items.front()))> out;

@@ -118,6 +118,14 @@ TEST(APIResponseTest, ReadFailuresAreLoggedWithSecretsMasked) {
     EXPECT_FALSE(log.Contains("p1"));
 }
 
+TEST(APIResponseTest, ATaskFailedWithABackendTextGivesItsErrorObject) {
+    auto task = Task<bool>::Create();
+    task->FinishWithFail(R"({"a":"first","b":"second"})");
+    auto error = TaskExtensions::GetErrorObject(*task);
+    ASSERT_TRUE(error->isErrorList());
+    EXPECT_EQ(*error->errorList(), (std::vector<std::string>{"first", "second"}));
+}
+
 TEST(APIResponseTest, ExtractReadsOneTopLevelProperty) {
     APIResponse response(HttpMethod::Get, R(200, R"({"venue":{"id":3},"count":2})"));
     EXPECT_EQ(response.Extract<Venue>("venue").id, 3);

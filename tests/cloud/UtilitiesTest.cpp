@@ -6,6 +6,9 @@
 #include "TestRecords.h"
 #include "cloud/APIResponse.h"
 #include "cloud/ItemPage.h"
+#include "engine/HeadlessSession.h"
+#include "engine/Scene.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace oudiro {
 namespace {
@@ -77,6 +80,36 @@ TEST(ItemPageTest, EnvelopeAndConvert) {
     EXPECT_EQ(ids.totalCount, 3);
     EXPECT_EQ(ids.nextPageUrl, "https://b/api/?page=2");
     EXPECT_FALSE(ids.previousPageUrl);
+}
+
+}  // namespace
+}  // namespace oudiro
+
+namespace oudiro {
+namespace {
+
+TEST(UtilitiesScreenTest, FadeOutAndDeactivateAndDestroyAllChildren) {
+    HeadlessSession session(0.1);
+    Scene& scene = session.engine.GetScene();
+    EngineObject& panel = scene.CreateObject("panel");
+    auto& group = panel.AddComponent<CanvasGroup>();
+    Utilities::FadeOutAndDeactivate(group, 0.5f);
+    session.engine.StepFrames(8);
+    EXPECT_FLOAT_EQ(group.alpha, 0.0f);
+    EXPECT_FALSE(panel.ActiveSelf());
+    group.alpha = 1;
+    Utilities::FadeOutAndDeactivate(group, 0.5f);  // an inactive object: nothing
+    session.engine.StepFrames(8);
+    EXPECT_FLOAT_EQ(group.alpha, 1.0f);
+
+    EngineObject& list = scene.CreateObject("list");
+    scene.CreateObject("a", &list);
+    EngineObject& b = scene.CreateObject("b", &list);
+    scene.CreateObject("b-child", &b);
+    Utilities::DestroyAllChildren(list.Transform());
+    session.engine.StepFrames(1);
+    EXPECT_EQ(list.ChildCount(), 0u);
+    EXPECT_TRUE(list.IsAlive());
 }
 
 }  // namespace
