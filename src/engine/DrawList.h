@@ -34,7 +34,8 @@ struct DrawCommand {
     // Text: the runs in visual order, as the text component holds them.
     std::vector<TextRun> runs;
     std::string font;
-    float fontSize = 0;
+    float fontSize = 0;  // pixels
+    float scale = 1;     // canvas units to pixels, for run sizes
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool rightToLeft = false;
     bool wrap = true;

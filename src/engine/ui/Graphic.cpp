@@ -67,7 +67,8 @@ void Text::Draw(std::vector<DrawCommand>& out, float alpha) const {
     c.color.a *= alpha;
     c.runs = runs;
     c.font = font;
-    c.fontSize = fontSize * Transform().WorldScale().y;
+    c.scale = Transform().WorldScale().y;
+    c.fontSize = fontSize * c.scale;
     c.alignment = alignment;
     c.rightToLeft = isRightToLeftText;
     c.wrap = enableWordWrapping;

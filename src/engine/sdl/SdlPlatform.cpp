@@ -1,0 +1,427 @@
+#include "engine/sdl/SdlPlatform.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_mixer.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <stdexcept>
+
+#include "engine/Engine.h"
+#include "engine/EngineLog.h"
+#include "engine/ResourceLibrary.h"
+
+namespace oudiro {
+
+namespace {
+
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+KeyCode KeyOf(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return KeyCode::Escape;
+        case SDLK_RETURN:
+            return KeyCode::Return;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        default:
+            return KeyCode::None;
+    }
+}
+
+std::string FindSystemFont(const std::string& name) {
+    for (const char* dir : {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/truetype/noto/"})
+        for (const char* ext : {".ttf", ".otf"}) {
+            const std::filesystem::path p = std::filesystem::path(dir) / (name + ext);
+            if (std::filesystem::exists(p)) return p.string();
+        }
+    return {};
+}
+
+}  // namespace
+
+// --- audio ------------------------------------------------------------------------------------
+
+SdlAudio::SdlAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        EngineLog::Warning(std::string("No audio device: ") + SDL_GetError());
+        return;
+    }
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        EngineLog::Warning(std::string("The mixer could not open: ") + Mix_GetError());
+        return;
+    }
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    channelVoices.assign(static_cast<std::size_t>(Mix_AllocateChannels(32)), 0);
+    open = true;
+}
+
+SdlAudio::~SdlAudio() {
+    if (open) {
+        Mix_HaltChannel(-1);
+        for (auto& [h, c] : chunks) Mix_FreeChunk(c);
+        Mix_CloseAudio();
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::optional<AudioClip> SdlAudio::LoadClip(const std::string& path) {
+    if (!open) return ReadWaveFile(path);
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) return std::nullopt;
+    AudioClip clip;
+    clip.frequency = frequency;
+    clip.channels = channels;
+    // The mixer holds signed 16-bit frames in its own channel count.
+    const auto* s = reinterpret_cast<const Sint16*>(chunk->abuf);
+    const std::size_t frames = chunk->alen / (2u * static_cast<unsigned>(std::max(1, channels)));
+    clip.samples.resize(frames);
+    for (std::size_t f = 0; f < frames; ++f) {
+        float sum = 0;
+        for (int c = 0; c < channels; ++c) sum += static_cast<float>(s[f * channels + c]) / 32768.0f;
+        clip.samples[f] = sum / static_cast<float>(channels);
+    }
+    clip.length = static_cast<float>(frames) / static_cast<float>(frequency);
+    clip.handle = ++nextHandle;
+    chunks[clip.handle] = chunk;
+    return clip;
+}
+
+std::uint64_t SdlAudio::Play(const AudioClip& clip, float volume, bool loop, double) {
+    const std::uint64_t voice = ++nextVoice;
+    auto it = chunks.find(clip.handle);
+    if (!open || it == chunks.end()) return voice;
+    const int channel = Mix_PlayChannel(-1, it->second, loop ? -1 : 0);
+    if (channel < 0 || static_cast<std::size_t>(channel) >= channelVoices.size()) return voice;
+    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    voiceChannels[voice] = channel;
+    channelVoices[static_cast<std::size_t>(channel)] = voice;
+    return voice;
+}
+
+void SdlAudio::SetVolume(std::uint64_t voice, float volume) {
+    auto it = voiceChannels.find(voice);
+    if (it == voiceChannels.end() || channelVoices[static_cast<std::size_t>(it->second)] != voice) return;
+    Mix_Volume(it->second, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+}
+
+void SdlAudio::Stop(std::uint64_t voice) {
+    auto it = voiceChannels.find(voice);
+    if (it == voiceChannels.end()) return;
+    // The channel may have moved on to another voice since.
+    if (channelVoices[static_cast<std::size_t>(it->second)] == voice) Mix_HaltChannel(it->second);
+    voiceChannels.erase(it);
+}
+
+// --- platform ---------------------------------------------------------------------------------
+
+SdlPlatform::SdlPlatform(SdlOptions o) : options(std::move(o)) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        throw std::runtime_error(std::string("SDL could not start: ") + SDL_GetError());
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf could not start: ") + TTF_GetError());
+    IMG_Init(IMG_INIT_PNG);
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                              options.width, options.height, SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) throw std::runtime_error(std::string("No window: ") + SDL_GetError());
+    if (!options.softwareRenderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) throw std::runtime_error(std::string("No renderer: ") + SDL_GetError());
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    audio = std::make_unique<SdlAudio>();
+}
+
+SdlPlatform::~SdlPlatform() {
+    audio.reset();
+    for (auto& [k, f] : fonts) TTF_CloseFont(f);
+    for (auto& [h, t] : textures) SDL_DestroyTexture(t);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    IMG_Quit();
+    TTF_Quit();
+    SDL_Quit();
+}
+
+std::string SdlPlatform::RendererName() const {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    return info.name ? info.name : "";
+}
+
+ScreenMetrics SdlPlatform::Screen() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    ScreenMetrics s = ScreenMetrics::Of(w, h);
+    float ddpi = 0;
+    if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) s.dpi = ddpi;
+    return s;
+}
+
+void SdlPlatform::PollEvents(Engine& engine) {
+    int ww = 1, wh = 1, pw = 1, ph = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer, &pw, &ph);
+    const float sx = static_cast<float>(pw) / static_cast<float>(std::max(1, ww));
+    const float sy = static_cast<float>(ph) / static_cast<float>(std::max(1, wh));
+    auto fromWindow = [&](float x, float y) { return Vector2{x * sx, static_cast<float>(ph) - y * sy}; };
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+            case SDL_APP_TERMINATING:
+                engine.Quit();
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                engine.SetPaused(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                engine.SetPaused(false);
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
+                    engine.SetPaused(true);
+                else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                         e.window.event == SDL_WINDOWEVENT_SHOWN)
+                    engine.SetPaused(false);
+                else if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+                    engine.Quit();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
+                engine.GetInput().Queue(
+                    {e.type == SDL_MOUSEBUTTONDOWN ? InputEventType::PointerDown : InputEventType::PointerUp,
+                     fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 0,
+                     KeyCode::None});
+                break;
+            case SDL_MOUSEMOTION:
+                if (!(e.motion.state & SDL_BUTTON_LMASK) || e.motion.which == SDL_TOUCH_MOUSEID) break;
+                engine.GetInput().Queue(
+                    {InputEventType::PointerMove,
+                     fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), 0,
+                     KeyCode::None});
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION: {
+                const InputEventType t = e.type == SDL_FINGERDOWN ? InputEventType::PointerDown
+                                         : e.type == SDL_FINGERUP ? InputEventType::PointerUp
+                                                                  : InputEventType::PointerMove;
+                engine.GetInput().Queue(
+                    {t,
+                     {e.tfinger.x * static_cast<float>(pw), (1 - e.tfinger.y) * static_cast<float>(ph)},
+                     static_cast<int>(e.tfinger.fingerId),
+                     KeyCode::None});
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (KeyCode k = KeyOf(e.key.keysym.sym); k != KeyCode::None)
+                    engine.GetInput().Queue(
+                        {e.type == SDL_KEYDOWN ? InputEventType::KeyDown : InputEventType::KeyUp, {}, 0, k});
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+std::optional<Texture> SdlPlatform::LoadTexture(const std::string& path) {
+    SDL_Surface* surface = IMG_Load(path.c_str());
+    if (!surface) return std::nullopt;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface);
+    Texture out{path, surface->w, surface->h, 0};
+    SDL_FreeSurface(surface);
+    if (!t) return std::nullopt;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    out.handle = ++nextTexture;
+    textures[out.handle] = t;
+    return out;
+}
+
+std::optional<Font> SdlPlatform::LoadFont(const std::string& name, const std::string& path) {
+    TTF_Font* probe = TTF_OpenFont(path.c_str(), 12);
+    if (!probe) return std::nullopt;
+    TTF_CloseFont(probe);
+    fontPaths[name] = path;
+    return Font{name, path, 0};
+}
+
+TTF_Font* SdlPlatform::FontAt(const std::string& name, int size, bool bold, bool italic) {
+    const int style = (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0);
+    size = std::clamp(size, 1, 512);
+    const auto key = std::make_tuple(name, size, style);
+    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    std::string path;
+    if (auto it = fontPaths.find(name); it != fontPaths.end()) path = it->second;
+    if (path.empty()) path = FindSystemFont(name);
+    if (path.empty()) path = FindSystemFont("DejaVuSans");
+    TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), size);
+    if (f) TTF_SetFontStyle(f, style);
+    fonts[key] = f;
+    return f;
+}
+
+Vector2 SdlPlatform::MeasureText(const Font* font, const std::string& utf8, float fontSize) {
+    TTF_Font* f =
+        FontAt(font ? font->name : "DejaVuSans", static_cast<int>(std::lround(fontSize)), false, false);
+    int w = 0, h = 0;
+    if (!f || TTF_SizeUTF8(f, utf8.c_str(), &w, &h) != 0) return IPlatform::MeasureText(font, utf8, fontSize);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlPlatform::DrawText(const DrawCommand& c) {
+    struct Piece {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+    };
+    std::vector<std::vector<Piece>> lines(1);
+    for (const TextRun& run : c.runs) {
+        const int size = static_cast<int>(std::lround(run.size > 0 ? run.size * c.scale : c.fontSize));
+        if (run.isSprite) {
+            lines.back().push_back({nullptr, size, size});  // room for the inline sprite
+            continue;
+        }
+        TTF_Font* f = FontAt(c.font, size, run.bold, run.italic);
+        if (!f) continue;
+        std::size_t start = 0;
+        while (start <= run.text.size()) {
+            const std::size_t nl = run.text.find('\n', start);
+            const std::string part =
+                run.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+            if (!part.empty()) {
+                SDL_Surface* s = TTF_RenderUTF8_Blended(f, part.c_str(), SDL_Color{255, 255, 255, 255});
+                if (s) {
+                    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
+                    const Color col =
+                        run.hasColor ? Color{run.color.r, run.color.g, run.color.b, run.color.a * c.color.a}
+                                     : c.color;
+                    SDL_SetTextureColorMod(t, Byte(col.r), Byte(col.g), Byte(col.b));
+                    SDL_SetTextureAlphaMod(t, Byte(col.a));
+                    lines.back().push_back({t, s->w, s->h});
+                    SDL_FreeSurface(s);
+                }
+            }
+            if (nl == std::string::npos) break;
+            lines.emplace_back();
+            start = nl + 1;
+        }
+    }
+    int totalHeight = 0;
+    std::vector<int> widths, heights;
+    for (const auto& line : lines) {
+        int w = 0, h = static_cast<int>(std::lround(c.fontSize));
+        for (const Piece& p : line) {
+            w += p.w;
+            h = std::max(h, p.h);
+        }
+        widths.push_back(w);
+        heights.push_back(h);
+        totalHeight += h;
+    }
+    const int column = static_cast<int>(c.alignment) % 3, row = static_cast<int>(c.alignment) / 3;
+    const float top = static_cast<float>(pixelHeight) - c.rect.yMax();  // window rows
+    float y = top + (row == 0   ? 0
+                     : row == 1 ? (c.rect.height - totalHeight) / 2
+                                : c.rect.height - totalHeight);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        float x = c.rect.x + (column == 0   ? 0
+                              : column == 1 ? (c.rect.width - widths[i]) / 2
+                                            : c.rect.width - widths[i]);
+        for (const Piece& p : lines[i]) {
+            if (p.texture) {
+                const SDL_FRect dst{x, y + static_cast<float>(heights[i] - p.h), static_cast<float>(p.w),
+                                    static_cast<float>(p.h)};
+                SDL_RenderCopyF(renderer, p.texture, nullptr, &dst);
+                SDL_DestroyTexture(p.texture);
+            }
+            x += static_cast<float>(p.w);
+        }
+        y += static_cast<float>(heights[i]);
+    }
+}
+
+void SdlPlatform::Present(const DrawList& frame) {
+    SDL_GetRendererOutputSize(renderer, &pixelWidth, &pixelHeight);
+    SDL_SetRenderDrawColor(renderer, Byte(frame.clearColor.r), Byte(frame.clearColor.g),
+                           Byte(frame.clearColor.b), Byte(frame.clearColor.a));
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_RenderClear(renderer);
+    const float h = static_cast<float>(pixelHeight);
+    for (const DrawCommand& c : frame.commands) {
+        if (c.clipped) {
+            const SDL_Rect clip{
+                static_cast<int>(std::floor(c.clip.x)), static_cast<int>(std::floor(h - c.clip.yMax())),
+                static_cast<int>(std::ceil(c.clip.width)), static_cast<int>(std::ceil(c.clip.height))};
+            SDL_RenderSetClipRect(renderer, &clip);
+        } else {
+            SDL_RenderSetClipRect(renderer, nullptr);
+        }
+        const SDL_FRect dst{c.rect.x, h - c.rect.yMax(), c.rect.width, c.rect.height};
+        switch (c.kind) {
+            case DrawCommand::Kind::Fill:
+                SDL_SetRenderDrawColor(renderer, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b),
+                                       Byte(c.color.a));
+                SDL_RenderFillRectF(renderer, &dst);
+                break;
+            case DrawCommand::Kind::Sprite: {
+                const Texture* tex = c.sprite ? c.sprite->texture : nullptr;
+                auto it = tex ? textures.find(tex->handle) : textures.end();
+                if (it == textures.end()) break;
+                const SDL_Rect src{static_cast<int>(c.sprite->rect.x),
+                                   static_cast<int>(static_cast<float>(tex->height) - c.sprite->rect.yMax()),
+                                   static_cast<int>(c.sprite->rect.width),
+                                   static_cast<int>(c.sprite->rect.height)};
+                SDL_SetTextureColorMod(it->second, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
+                SDL_SetTextureAlphaMod(it->second, Byte(c.color.a));
+                SDL_RenderCopyF(renderer, it->second, &src, &dst);
+                break;
+            }
+            case DrawCommand::Kind::Text:
+                DrawText(c);
+                break;
+        }
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+    if (options.captureFrames) {
+        pixels.assign(static_cast<std::size_t>(pixelWidth) * static_cast<std::size_t>(pixelHeight), 0);
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, pixels.data(), pixelWidth * 4);
+    }
+    SDL_RenderPresent(renderer);
+}
+
+std::uint32_t SdlPlatform::PixelAt(int x, int y) const {
+    const int row = pixelHeight - 1 - y;
+    if (x < 0 || row < 0 || x >= pixelWidth || row >= pixelHeight || pixels.empty()) return 0;
+    return pixels[static_cast<std::size_t>(row) * static_cast<std::size_t>(pixelWidth) +
+                  static_cast<std::size_t>(x)];
+}
+
+}  // namespace oudiro
+
+namespace oudiro {
+
+bool SdlPlatform::SaveScreenshot(const std::string& path) const {
+    if (pixels.empty()) return false;
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels.data()), pixelWidth, pixelHeight,
+                                           32, pixelWidth * 4, SDL_PIXELFORMAT_RGBA8888);
+    if (!s) return false;
+    const bool ok = SDL_SaveBMP(s, path.c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+}  // namespace oudiro
