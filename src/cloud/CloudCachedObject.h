@@ -203,6 +203,8 @@ public:
 protected:
     CloudCachedVersions* _modelVersions = nullptr;
     VersionedCloudModel _model = VersionedCloudModel::Venues;
+    // Ends with the object: completions and callbacks that arrive later find it gone.
+    Liveness liveness;
 
 private:
     bool TryLoadVersionCachedData();
@@ -219,7 +221,6 @@ private:
     bool failed = false;
     bool fetching = false;
     CloudListeners<const Value&> waitingCallbacks;
-    Liveness liveness;
 };
 
 // The versions table: a cached object whose value maps each model to the version the backend's
@@ -233,7 +234,8 @@ public:
                         std::function<std::int32_t(const C&, std::string_view key)> readVersion) {
         FetchObjectAction = [this, &cachedConstants, readVersion = std::move(readVersion)](Completion done) {
             typename ITypedCloudCachedObject<C>::Callback onConstants(
-                [this, done, readVersion](const std::shared_ptr<C>& constants) {
+                [this, watch = liveness.Watch(), done, readVersion](const std::shared_ptr<C>& constants) {
+                    if (!watch.IsAlive()) return;
                     if (!constants) {
                         done(false, nullptr);
                         return;

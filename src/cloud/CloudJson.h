@@ -7,7 +7,12 @@
 namespace oudiro {
 
 // Every body and record of the backend keeps its keys in insertion order: the order is part of
-// what the backend receives, so the alphabetical json type is never used for them.
+// what the backend receives, so the alphabetical json type is never used for them. A record gives
+// to_json and from_json on CloudJson (responses, cached objects and disk copies read and write
+// through them), reading each key with ReadField so that a null or missing value leaves the
+// member's initial value:
+//
+//   void from_json(const CloudJson& j, Venue& v) { CloudJsonUtility::ReadField(j, "id", v.id); }
 using CloudJson = nlohmann::ordered_json;
 
 class CloudJsonUtility {
