@@ -139,6 +139,7 @@ const Font* ResourceLibrary::GetFont(std::string_view name) {
 const Texture& ResourceLibrary::AddTexture(Texture texture) {
     auto owned = std::make_unique<Texture>(std::move(texture));
     auto& slot = textures[owned->name];
+    if (slot) retired.push_back(std::shared_ptr<Texture>(std::move(slot)));
     slot = std::move(owned);
     return *slot;
 }
@@ -147,6 +148,7 @@ const Sprite& ResourceLibrary::AddSprite(Sprite sprite) {
     if (sprite.resourceName.empty()) sprite.resourceName = sprite.name;
     auto owned = std::make_unique<Sprite>(std::move(sprite));
     auto& slot = sprites[owned->resourceName];
+    if (slot) retired.push_back(std::shared_ptr<Sprite>(std::move(slot)));
     slot = std::move(owned);
     return *slot;
 }
@@ -154,6 +156,7 @@ const Sprite& ResourceLibrary::AddSprite(Sprite sprite) {
 const AudioClip& ResourceLibrary::AddClip(AudioClip clip) {
     auto owned = std::make_unique<AudioClip>(std::move(clip));
     auto& slot = clips[owned->name];
+    if (slot) retired.push_back(std::shared_ptr<AudioClip>(std::move(slot)));
     slot = std::move(owned);
     return *slot;
 }
@@ -161,6 +164,7 @@ const AudioClip& ResourceLibrary::AddClip(AudioClip clip) {
 const SpriteAtlas& ResourceLibrary::AddAtlas(SpriteAtlas atlas) {
     auto owned = std::make_unique<SpriteAtlas>(std::move(atlas));
     auto& slot = atlases[owned->name];
+    if (slot) retired.push_back(std::shared_ptr<SpriteAtlas>(std::move(slot)));
     slot = std::move(owned);
     return *slot;
 }

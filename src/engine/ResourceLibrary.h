@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Resources.h"
 
@@ -50,6 +51,8 @@ private:
     std::map<std::string, std::unique_ptr<SpriteAtlas>, std::less<>> atlases;
     std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips;
     std::map<std::string, std::unique_ptr<Font>, std::less<>> fonts;
+    // Entries replaced under a name stay alive: components may still point at them.
+    std::vector<std::shared_ptr<void>> retired;
 };
 
 // Reads a RIFF WAVE file of 8-, 16- or 32-bit PCM or 32-bit float into mono samples.

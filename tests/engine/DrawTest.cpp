@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/HeadlessSession.h"
+#include "engine/ResourceLibrary.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -127,6 +130,60 @@ TEST(DrawTest, ConfettiBurstsFallsAndStops) {
     EXPECT_FALSE(confetti.IsEmitting());
     EXPECT_EQ(confetti.ParticleCount(), 0u);
     EXPECT_FALSE(confetti.IsPlaying());
+}
+
+}  // namespace
+}  // namespace oudiro
+
+namespace oudiro {
+namespace {
+
+// A PNG header is all the headless backend reads of a picture: its size.
+void WritePngHeader(const std::filesystem::path& path, std::uint32_t w, std::uint32_t h) {
+    std::ofstream out(path, std::ios::binary);
+    const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    out.write(reinterpret_cast<const char*>(sig), 8);
+    const unsigned char len[4] = {0, 0, 0, 13};
+    out.write(reinterpret_cast<const char*>(len), 4);
+    out.write("IHDR", 4);
+    for (std::uint32_t v : {w, h}) {
+        const unsigned char be[4] = {static_cast<unsigned char>(v >> 24), static_cast<unsigned char>(v >> 16),
+                                     static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)};
+        out.write(reinterpret_cast<const char*>(be), 4);
+    }
+}
+
+TEST(DrawTest, SpritesAndAtlasesByName) {
+    HeadlessSession session;
+    ResourceLibrary& res = session.engine.Resources();
+    res.SetFolder(session.dataFolder);
+    std::filesystem::create_directories(session.dataFolder / "cards");
+    WritePngHeader(session.dataFolder / "cards" / "faces.png", 260, 400);
+    WritePngHeader(session.dataFolder / "felt.png", 64, 32);
+    std::ofstream(session.dataFolder / "cards" / "faces.atlas.json")
+        << R"({"texture": "faces.png", "sprites": {"ace_spades": [0, 0, 130, 200], "king_hearts": [130, 200, 130, 200], "bad": [1]}})";
+    std::ofstream(session.dataFolder / "icon.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 48 24"></svg>)";
+
+    const Sprite* ace = res.GetSprite("cards/faces/ace_spades");
+    ASSERT_NE(ace, nullptr);
+    EXPECT_EQ(ace->name, "ace_spades");
+    EXPECT_EQ(ace->resourceName, "cards/faces/ace_spades");
+    EXPECT_EQ(ace->rect, (Rect{0, 200, 130, 200}));  // top-left rows become bottom-up
+    EXPECT_EQ(res.GetSprite("cards/faces/king_hearts")->rect, (Rect{130, 0, 130, 200}));
+    EXPECT_EQ(res.GetAtlas("cards/faces")->sprites.size(), 2u);  // the malformed one is left out
+    const Sprite* felt = res.GetSprite("felt");
+    ASSERT_NE(felt, nullptr);
+    EXPECT_EQ(felt->rect, (Rect{0, 0, 64, 32}));
+    EXPECT_EQ(res.GetSprite("icon")->texture->width, 48);
+    EXPECT_EQ(res.GetSprite("cards/faces/joker"), nullptr);
+    EXPECT_EQ(res.GetSprite("../felt"), nullptr);
+    EXPECT_EQ(res.GetTexture("/etc/passwd"), nullptr);
+
+    // Replacing an entry keeps the old one alive for whoever still shows it.
+    const Sprite& first = res.AddSprite(Sprite{"made", "", felt->texture, {0, 0, 1, 1}});
+    res.AddSprite(Sprite{"made", "", felt->texture, {0, 0, 2, 2}});
+    EXPECT_EQ(first.rect.width, 1);
+    EXPECT_EQ(res.GetSprite("made")->rect.width, 2);
 }
 
 }  // namespace
