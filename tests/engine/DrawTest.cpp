@@ -162,7 +162,8 @@ TEST(DrawTest, SpritesAndAtlasesByName) {
     WritePngHeader(session.dataFolder / "felt.png", 64, 32);
     std::ofstream(session.dataFolder / "cards" / "faces.atlas.json")
         << R"({"texture": "faces.png", "sprites": {"ace_spades": [0, 0, 130, 200], "king_hearts": [130, 200, 130, 200], "bad": [1]}})";
-    std::ofstream(session.dataFolder / "icon.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 48 24"></svg>)";
+    std::ofstream(session.dataFolder / "icon.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 48 24"></svg>)";
 
     const Sprite* ace = res.GetSprite("cards/faces/ace_spades");
     ASSERT_NE(ace, nullptr);
