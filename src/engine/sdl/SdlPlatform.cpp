@@ -288,34 +288,67 @@ void SdlPlatform::DrawText(const DrawCommand& c) {
         int w = 0, h = 0;
     };
     std::vector<std::vector<Piece>> lines(1);
+    int lineWidth = 0;
+    auto newLine = [&] {
+        lines.emplace_back();
+        lineWidth = 0;
+    };
+    auto emit = [&](TTF_Font* f, const std::string& text, const Color& col) {
+        if (text.empty()) return;
+        SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!s) return;
+        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
+        SDL_SetTextureColorMod(t, Byte(col.r), Byte(col.g), Byte(col.b));
+        SDL_SetTextureAlphaMod(t, Byte(col.a));
+        lines.back().push_back({t, s->w, s->h});
+        lineWidth += s->w;
+        SDL_FreeSurface(s);
+    };
+    // Lines break at '\n'; with wrapping, left-to-right text also breaks between words that
+    // would pass the right edge. Right-to-left text arrives in visual order, whose line breaks
+    // the text helpers decide, so it is not wrapped here.
+    const bool wrap = c.wrap && !c.rightToLeft && c.rect.width > 0;
+    const int limit = static_cast<int>(c.rect.width);
     for (const TextRun& run : c.runs) {
         const int size = static_cast<int>(std::lround(run.size > 0 ? run.size * c.scale : c.fontSize));
         if (run.isSprite) {
+            if (wrap && lineWidth > 0 && lineWidth + size > limit) newLine();
             lines.back().push_back({nullptr, size, size});  // room for the inline sprite
+            lineWidth += size;
             continue;
         }
         TTF_Font* f = FontAt(c.font, size, run.bold, run.italic);
         if (!f) continue;
+        const Color col =
+            run.hasColor ? Color{run.color.r, run.color.g, run.color.b, run.color.a * c.color.a} : c.color;
         std::size_t start = 0;
         while (start <= run.text.size()) {
             const std::size_t nl = run.text.find('\n', start);
             const std::string part =
                 run.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-            if (!part.empty()) {
-                SDL_Surface* s = TTF_RenderUTF8_Blended(f, part.c_str(), SDL_Color{255, 255, 255, 255});
-                if (s) {
-                    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
-                    const Color col =
-                        run.hasColor ? Color{run.color.r, run.color.g, run.color.b, run.color.a * c.color.a}
-                                     : c.color;
-                    SDL_SetTextureColorMod(t, Byte(col.r), Byte(col.g), Byte(col.b));
-                    SDL_SetTextureAlphaMod(t, Byte(col.a));
-                    lines.back().push_back({t, s->w, s->h});
-                    SDL_FreeSurface(s);
+            if (!wrap) {
+                emit(f, part, col);
+            } else {
+                std::string segment;
+                std::size_t at = 0;
+                while (at < part.size()) {
+                    std::size_t end = part.find(' ', at);
+                    end = end == std::string::npos ? part.size() : end + 1;
+                    const std::string word = part.substr(at, end - at);
+                    int w = 0, h = 0;
+                    TTF_SizeUTF8(f, (segment + word).c_str(), &w, &h);
+                    if (lineWidth + w > limit && (lineWidth > 0 || !segment.empty())) {
+                        emit(f, segment, col);
+                        newLine();
+                        segment.clear();
+                    }
+                    segment += word;
+                    at = end;
                 }
+                emit(f, segment, col);
             }
             if (nl == std::string::npos) break;
-            lines.emplace_back();
+            newLine();
             start = nl + 1;
         }
     }
