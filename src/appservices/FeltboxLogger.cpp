@@ -7,10 +7,10 @@
 
 #include <fmt/format.h>
 
+#include "appservices/NetworkTime.h"
 #include "engine/Event.h"
 #include "runtime/Log.h"
 #include "runtime/Paths.h"
-#include "appservices/NetworkTime.h"
 
 namespace oudiro {
 namespace {

@@ -3,8 +3,8 @@
 #include <limits>
 #include <string>
 
-#include "engine/EngineLog.h"
 #include "appservices/PlatformServicesInitializer.h"
+#include "engine/EngineLog.h"
 
 namespace oudiro {
 namespace {

@@ -4,9 +4,9 @@
 #include <memory>
 #include <optional>
 
+#include "appservices/UserAttributes.h"
 #include "engine/Event.h"
 #include "runtime/Task.h"
-#include "appservices/UserAttributes.h"
 
 namespace oudiro {
 

@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "appservices/UserAttributes.h"
 #include "engine/Event.h"
 #include "runtime/Task.h"
-#include "appservices/UserAttributes.h"
 
 namespace oudiro {
 

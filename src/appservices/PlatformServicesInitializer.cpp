@@ -3,8 +3,8 @@
 #include <exception>
 #include <vector>
 
-#include "engine/EngineLog.h"
 #include "appservices/BuiltInRemoteConfigService.h"
+#include "engine/EngineLog.h"
 
 namespace oudiro {
 namespace {

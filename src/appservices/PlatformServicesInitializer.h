@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "runtime/Task.h"
 #include "appservices/IRemoteConfigService.h"
+#include "runtime/Task.h"
 
 namespace oudiro {
 

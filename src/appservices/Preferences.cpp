@@ -13,12 +13,12 @@
 #include <stdexcept>
 #include <vector>
 
+#include "appservices/DESEncryption.h"
+#include "appservices/LocalizationManager.h"
 #include "engine/Engine.h"
 #include "engine/EngineLog.h"
 #include "runtime/IsoDate.h"
 #include "runtime/Paths.h"
-#include "appservices/DESEncryption.h"
-#include "appservices/LocalizationManager.h"
 
 namespace oudiro {
 

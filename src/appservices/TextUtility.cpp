@@ -7,8 +7,8 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
-#include "runtime/TranslateUtility.h"
 #include "appservices/Preferences.h"
+#include "runtime/TranslateUtility.h"
 
 namespace oudiro {
 namespace {

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "appservices/NetworkTime.h"
 #include "engine/Engine.h"
 #include "engine/EngineLog.h"
 #include "engine/VirtualClock.h"
-#include "appservices/NetworkTime.h"
 
 namespace oudiro {
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/EngineLog.h"
-#include "engine/HeadlessSession.h"
 #include "appservices/DESEncryption.h"
 #include "appservices/LocalizationManager.h"
+#include "engine/EngineLog.h"
+#include "engine/HeadlessSession.h"
 
 namespace oudiro {
 namespace {

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/EngineLog.h"
 #include "appservices/FeltboxRemoteSettings.h"
 #include "appservices/FileRemoteConfigService.h"
 #include "appservices/PlatformServicesInitializer.h"
+#include "engine/EngineLog.h"
 
 namespace oudiro {
 namespace {

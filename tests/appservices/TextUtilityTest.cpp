@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/HeadlessSession.h"
 #include "appservices/LocalizationManager.h"
 #include "appservices/Preferences.h"
+#include "engine/HeadlessSession.h"
 
 namespace oudiro {
 namespace {
