@@ -40,6 +40,7 @@ public:
 
     bool Open(const std::string& path, std::string* error);
     void Close();
+    bool IsOpen() const { return db != nullptr; }
 
     // Runs a statement; false (with the error kept in LastError) when SQLite refuses it.
     bool Exec(std::string_view sql, const std::vector<SqlValue>& params = {});

@@ -25,12 +25,12 @@ constexpr size_t MaxUriBytes = 8192;
 constexpr size_t MaxRecordedBody = 16 * 1024;
 constexpr size_t MaxFaults = 1000;
 
-std::string PercentDecode(std::string_view text) {
+std::string PercentDecode(std::string_view text, bool plusIsSpace = true) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
-        if (c == '+') {
+        if (c == '+' && plusIsSpace) {
             out.push_back(' ');
         } else if (c == '%' && i + 2 < text.size() &&
                    std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
@@ -488,7 +488,7 @@ LocalBackend::~LocalBackend() {
 }
 
 bool LocalBackend::Start(std::string* error) {
-    if (state->daemon) return true;
+    if (state->daemon || state->store.IsOpen()) return true;
     auto fail = [&](const std::string& text) {
         if (error) *error = text;
         state->store.Close();
@@ -522,6 +522,11 @@ bool LocalBackend::Start(std::string* error) {
     AddMissionSetRoutes(state->router);
     AddSupportRoutes(state->router);
 
+    if (!state->options.listen) {
+        std::lock_guard lock(state->storeMutex);
+        state->config.baseUrl = "http://127.0.0.1:" + std::to_string(state->options.port) + "/";
+        return true;
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(state->options.port);
@@ -544,7 +549,10 @@ bool LocalBackend::Start(std::string* error) {
 }
 
 void LocalBackend::Stop() {
-    if (!state->daemon) return;
+    if (!state->daemon) {
+        state->store.Close();
+        return;
+    }
     {
         std::lock_guard lock(state->sideMutex);
         state->stopping = true;
@@ -557,6 +565,29 @@ void LocalBackend::Stop() {
 
 bool LocalBackend::IsRunning() const {
     return state->daemon != nullptr;
+}
+
+ServedAnswer LocalBackend::Serve(const std::string& method, const std::string& target,
+                                 const std::vector<std::pair<std::string, std::string>>& headers,
+                                 const std::string& body) {
+    if (!state->store.IsOpen()) return {};
+    if (body.size() > state->options.maxBodyBytes) return {413, ""};
+    HttpRequest request;
+    request.method = method;
+    size_t q = target.find('?');
+    request.path = NormalisePath(PercentDecode(target.substr(0, q), false));
+    if (q != std::string::npos) request.query = target.substr(q + 1);
+    request.queryPairs = ParseQuery(request.query);
+    request.headers = headers;
+    request.body = body;
+    HttpResponse reply;
+    try {
+        reply = state->Handle(request);
+    } catch (const std::exception&) {
+        reply = HttpResponse::Error(500, "ServerError");
+    }
+    if (reply.dropConnection) return {};
+    return {reply.status, reply.body};
 }
 
 uint16_t LocalBackend::Port() const {

@@ -66,6 +66,15 @@ struct BackendOptions {
     int maxDelayMs = 10000;
     // Milliseconds since the Unix epoch; the system clock when empty. Tests pass their own.
     std::function<int64_t()> clock;
+    // False opens the database and the routes without listening; requests then come only through
+    // Serve (fuzzing).
+    bool listen = true;
+};
+
+// An answer of Serve: the status and body; status 0 when the connection would have been closed.
+struct ServedAnswer {
+    int status = 0;
+    std::string body;
 };
 
 // The local stand-in for the game's REST backend: an HTTP/1.1 service on 127.0.0.1 over
@@ -90,6 +99,12 @@ public:
     uint16_t Port() const;
     // "http://127.0.0.1:{port}/", the base of every record URL.
     std::string BaseUrl() const;
+
+    // Serves one request in this thread as if it had come over HTTP (recorder, faults and the
+    // repeat window included). `target` is the path with its query, as on the request line.
+    ServedAnswer Serve(const std::string& method, const std::string& target,
+                       const std::vector<std::pair<std::string, std::string>>& headers,
+                       const std::string& body);
 
     std::vector<RecordedRequest> RecordedRequests() const;
     void ClearRecordedRequests();
