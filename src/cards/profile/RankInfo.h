@@ -2,12 +2,29 @@
 
 #include <cstdint>
 
+#include "messaging/ISignalReader.h"
+#include "messaging/ISignalWriter.h"
+
 namespace oudiro {
 
-// A player's rank record as the backend reports it. Only the score is read by the game so far;
-// the account layer grows the rest (rank level, season) when it needs them.
+// A player's (or a Clubhall's) rank in a season as the backend reports it. Its signal form is the
+// score, the rank level and the season as three int32 values; whether it is active is not sent.
 struct RankInfo {
     int32_t score = 0;
+    int32_t rankLevel = 1;
+    int32_t seasonID = 0;
+    bool isActive = true;
+
+    void Serialize(ISignalWriter& writer) const {
+        writer.Write(score);
+        writer.Write(rankLevel);
+        writer.Write(seasonID);
+    }
+    void Deserialize(ISignalReader& reader) {
+        score = reader.ReadInt32();
+        rankLevel = reader.ReadInt32();
+        seasonID = reader.ReadInt32();
+    }
 };
 
 }  // namespace oudiro

@@ -1,0 +1,88 @@
+#include "cloud/records/RecordCaches.h"
+
+#include <algorithm>
+
+namespace oudiro {
+
+ClubhallCache::ClubhallCache(TimeSpan clubhallExpireIn, int32_t maxClubhallsCached)
+    : _clubhallExpireIn(clubhallExpireIn), _maxClubhallsCached(maxClubhallsCached < 1 ? 1 : maxClubhallsCached) {}
+
+ClubhallCache& ClubhallCache::Shared() {
+    static ClubhallCache cache(std::chrono::minutes(5), 100);
+    return cache;
+}
+
+void ClubhallCache::SetFetcher(Fetcher fetcher, MemberSorter sorter) {
+    routines->fetch = std::move(fetcher);
+    if (!sorter) {
+        sorter = [](std::vector<ClubhallMember>& members) {
+            std::sort(members.begin(), members.end(),
+                      [](const ClubhallMember& a, const ClubhallMember& b) { return ClubhallMemberComesBefore(a, b); });
+        };
+    }
+    routines->sort = std::move(sorter);
+}
+
+void ClubhallCache::GetClubhall(int32_t clubhallID, Callback onFetchSuccess) {
+    GetClubhallCachedObject(clubhallID)->Fetch(std::move(onFetchSuccess), FetchStyle::CachedAndRefetch);
+}
+
+std::shared_ptr<ClubhallCache::Entry> ClubhallCache::GetClubhallCachedObject(int32_t clubhallID) {
+    auto it = _clubhalls.find(clubhallID);
+    if (it != _clubhalls.end()) return it->second;
+    return AddToCache(nullptr, clubhallID);
+}
+
+std::shared_ptr<ClubhallCache::Entry> ClubhallCache::AddToCache(const std::shared_ptr<Clubhall>& clubhall) {
+    if (!clubhall) return nullptr;
+    return AddToCache(clubhall, clubhall->id);
+}
+
+std::shared_ptr<ClubhallCache::Entry> ClubhallCache::AddToCache(const std::shared_ptr<Clubhall>& clubhall,
+                                                                int32_t clubhallID) {
+    CacheCleanup();
+    std::shared_ptr<Entry> chosen = MakeEntry(clubhallID);
+    if (clubhall) {
+        auto it = _clubhalls.find(clubhallID);
+        if (it != _clubhalls.end()) {
+            chosen = it->second;
+            // A record sent without members keeps the member list the cache already has.
+            if (!clubhall->members && chosen->value() && chosen->value()->members)
+                clubhall->members = chosen->value()->members;
+        }
+        chosen->SetCachedObject(clubhall, false);
+    }
+    chosen->expiresIn(_clubhallExpireIn);
+    _clubhalls[clubhallID] = chosen;
+    return chosen;
+}
+
+void ClubhallCache::CacheCleanup() {
+    while (!_clubhalls.empty() && static_cast<int64_t>(_clubhalls.size()) >= _maxClubhallsCached)
+        _clubhalls.erase(CacheEvictionVictim(_clubhalls));
+}
+
+std::shared_ptr<ClubhallCache::Entry> ClubhallCache::MakeEntry(int32_t clubhallID) {
+    std::weak_ptr<Routines> weak = routines;
+    return std::make_shared<Entry>(
+        false,
+        [weak, clubhallID](Entry::Completion done) {
+            auto r = weak.lock();
+            if (!r || !r->fetch) {
+                done(false, nullptr);
+                return;
+            }
+            r->fetch(clubhallID, [weak, done](std::shared_ptr<Clubhall> record) {
+                if (!record) {
+                    done(false, nullptr);
+                    return;
+                }
+                auto rr = weak.lock();
+                if (rr && rr->sort && record->members) rr->sort(*record->members);
+                done(true, std::move(record));
+            });
+        },
+        _clubhallExpireIn);
+}
+
+}  // namespace oudiro
