@@ -21,7 +21,7 @@ const RecordTable<LocalizedString>& LocalizedString::Fields() {
     return table;
 }
 
-nlohmann::json Mission::ToJsonForm() const { return PlainForm(RecordJson::Write(*this)); }
+nlohmann::json Mission::ToJsonForm() const { return PlainForm(RecordJson::Write(*this, false)); }
 
 const RecordTable<Mission>& Mission::Fields() {
     using M = Mission;
@@ -110,7 +110,7 @@ std::string Challenge::Serialize() const { return RecordJson::Write(*this).dump(
 
 Challenge Challenge::Deserialize(const std::string& text) { return RecordJson::Parse<Challenge>(text); }
 
-nlohmann::json Challenge::ToJsonForm() const { return PlainForm(RecordJson::Write(*this)); }
+nlohmann::json Challenge::ToJsonForm() const { return PlainForm(RecordJson::Write(*this, false)); }
 
 const RecordTable<Challenge>& Challenge::Fields() {
     using C = Challenge;
@@ -147,7 +147,7 @@ bool UserChallenge::IsCompleted() const {
     return challenge->condition && progress >= challenge->condition->maximumProgress;
 }
 
-nlohmann::json UserChallenge::ToJsonForm() const { return PlainForm(RecordJson::Write(*this)); }
+nlohmann::json UserChallenge::ToJsonForm() const { return PlainForm(RecordJson::Write(*this, false)); }
 
 const RecordTable<UserChallenge>& UserChallenge::Fields() {
     using U = UserChallenge;

@@ -237,11 +237,13 @@ public:
         return Read<R>(j);
     }
 
+    // Without derived members: the form a change-tracked record compares (a PATCH carries only
+    // members the backend keeps, never a derived one such as a localized name).
     template <CloudRecord R>
-    static CloudJson Write(const R& record) {
+    static CloudJson Write(const R& record, bool withDerived = true) {
         CloudJson j = CloudJson::object();
         for (const auto& field : RecordFields<R>::Get().fields) {
-            if (!field.write) continue;
+            if (!field.write || (!withDerived && (field.flags & WriteOnly))) continue;
             std::optional<CloudJson> value = field.write(record);
             if (!value) continue;
             if (value->is_null() && (field.flags & NullLeftOut)) continue;
@@ -309,7 +311,11 @@ template <>
 struct RecordValue<float> {
     static void Read(const CloudJson& j, float& out) {
         if (!j.is_number()) records_detail::WrongType("a number", j);
-        out = j.get<float>();
+        const double d = j.get<double>();
+        // Beyond single precision the value would become infinity, which JSON cannot carry back.
+        if (!(d >= -std::numeric_limits<float>::max() && d <= std::numeric_limits<float>::max()))
+            throw RecordReadError("the number " + j.dump() + " is out of range");
+        out = static_cast<float>(d);
     }
     static CloudJson Write(float value) { return value; }
 };

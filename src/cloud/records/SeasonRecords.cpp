@@ -121,7 +121,8 @@ DateTime Season::endDate() const { return AddTime(storedEndDate, std::chrono::se
 
 void Season::rewards(std::vector<SeasonReward> value) {
     rewardBands = std::move(value);
-    std::sort(rewardBands.begin(), rewardBands.end(),
+    // Stable, so a season written and read again keeps its bands in one order.
+    std::stable_sort(rewardBands.begin(), rewardBands.end(),
               [](const SeasonReward& a, const SeasonReward& b) { return a.rankLevelFrom < b.rankLevelFrom; });
 }
 

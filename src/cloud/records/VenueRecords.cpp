@@ -14,7 +14,7 @@ int32_t Venue::GetSpecialPrize(int32_t index) const {
     return IVenue::GetSpecialPrize(index);
 }
 
-nlohmann::json Venue::ToJsonForm() const { return nlohmann::json::parse(RecordJson::Write(*this).dump()); }
+nlohmann::json Venue::ToJsonForm() const { return nlohmann::json::parse(RecordJson::Write(*this, false).dump()); }
 
 const RecordTable<Venue>& Venue::Fields() {
     using V = Venue;
