@@ -1,7 +1,7 @@
 // Feeds arbitrary JSON to every backend record reader. A reader may fail only with the record
 // layer's RecordReadError; a record that reads must write out, and its written form must read
-// back, and after that trip write out the same form again. Bytes that are not JSON are read as the Clubhall's and the
-// member's signal form, which may fail only with SignalReadError.
+// back, and after that trip write out the same form again. Bytes that are not JSON are read as the Clubhall's
+// and the member's signal form, which may fail only with SignalReadError.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,8 +15,8 @@
 #include "cloud/records/SocialRecords.h"
 #include "cloud/records/StoreRecords.h"
 #include "cloud/records/VenueRecords.h"
+#include "encoding/SignalReader.h"
 #include "engine/EngineLog.h"
-#include "messaging/SignalReader.h"
 
 namespace {
 
@@ -74,7 +74,8 @@ void ReadSignal(const std::vector<uint8_t>& bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = [] {
-        static ScopedSubscription sub = EngineLog::OnMessage().Add([](const std::string&, const std::string&, LogType) {});
+        static ScopedSubscription sub =
+            EngineLog::OnMessage().Add([](const std::string&, const std::string&, LogType) {});
         RecordConfigs::isEnglish = [] { return true; };
         return true;
     }();

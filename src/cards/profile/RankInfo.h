@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "messaging/ISignalReader.h"
-#include "messaging/ISignalWriter.h"
+#include "encoding/ISignalReader.h"
+#include "encoding/ISignalWriter.h"
 
 namespace oudiro {
 

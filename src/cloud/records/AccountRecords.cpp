@@ -11,14 +11,15 @@ std::string ThinAccount::friendlyUserName() const {
 }
 
 const RecordTable<ThinAccount>& ThinAccount::Fields() {
-    static const auto table =
-        RecordTable<ThinAccount>()
-            .Member("id", &ThinAccount::userID)
-            .Member("is_active", &ThinAccount::isActive)
-            .Member("username", &ThinAccount::userName)
-            .Member("is_guest", &ThinAccount::isGuest)
-            .Member("country", &ThinAccount::country)
-            .Derived<std::string>("friendlyUserName", [](const ThinAccount& a) { return a.friendlyUserName(); });
+    static const auto table = RecordTable<ThinAccount>()
+                                  .Member("id", &ThinAccount::userID)
+                                  .Member("is_active", &ThinAccount::isActive)
+                                  .Member("username", &ThinAccount::userName)
+                                  .Member("is_guest", &ThinAccount::isGuest)
+                                  .Member("country", &ThinAccount::country)
+                                  .Derived<std::string>("friendlyUserName", [](const ThinAccount& a) {
+                                      return a.friendlyUserName();
+                                  });
     return table;
 }
 
@@ -67,7 +68,9 @@ const RecordTable<RewardStatus>& RewardStatus::Fields() {
     return table;
 }
 
-Balance::Balance() { OnChanged.Add([] {}); }
+Balance::Balance() {
+    OnChanged.Add([] {});
+}
 
 void Balance::DeductBlanaceWithValue(int32_t coinAmount, int32_t gemAmount) {
     gems -= gemAmount;
@@ -116,13 +119,17 @@ Profile::Profile(const std::string& name) {
     storedRankInfo = std::make_shared<RankInfo>();
 }
 
-RankInfo& Profile::rankInfo() { return LazyRank(storedRankInfo); }
+RankInfo& Profile::rankInfo() {
+    return LazyRank(storedRankInfo);
+}
 
 std::optional<RankInfo> Profile::rankInfo() const {
     return storedRankInfo ? *storedRankInfo : RankInfo{};
 }
 
-RankInfo& Profile::bestRankInfo() { return storedBestRankInfo ? *storedBestRankInfo : rankInfo(); }
+RankInfo& Profile::bestRankInfo() {
+    return storedBestRankInfo ? *storedBestRankInfo : rankInfo();
+}
 
 std::shared_ptr<Clubhall> Profile::clubhall() const {
     if (storedClubhallID < 0) return nullptr;
@@ -138,7 +145,9 @@ void Profile::clubhall(std::shared_ptr<Clubhall> value) {
     storedClubhallID = value->id;
 }
 
-int32_t Profile::level() { return LevelFor(xp, levelValue); }
+int32_t Profile::level() {
+    return LevelFor(xp, levelValue);
+}
 
 const RecordTable<Profile>& Profile::Fields() {
     using P = Profile;
@@ -167,11 +176,9 @@ const RecordTable<Profile>& Profile::Fields() {
             .Member("balance", &P::balance)
             .Member("timings", &P::timings)
             .Member("max_level", &P::maxLevel)
-            .Derived<std::shared_ptr<RankInfo>>("bestRankInfo",
-                                                [](const P& p) {
-                                                    return p.storedBestRankInfo ? p.storedBestRankInfo
-                                                                                : p.storedRankInfo;
-                                                })
+            .Derived<std::shared_ptr<RankInfo>>(
+                "bestRankInfo",
+                [](const P& p) { return p.storedBestRankInfo ? p.storedBestRankInfo : p.storedRankInfo; })
             .Derived<int32_t>("userID", [](const P& p) { return p.userID(); })
             .Derived<std::string>("userName", [](const P& p) { return p.userName(); })
             .Derived<std::string>("friendlyUserName", [](const P& p) { return p.friendlyUserName(); })
@@ -179,13 +186,17 @@ const RecordTable<Profile>& Profile::Fields() {
     return table;
 }
 
-RankInfo& ThinProfile::rankInfo() { return LazyRank(storedRankInfo); }
+RankInfo& ThinProfile::rankInfo() {
+    return LazyRank(storedRankInfo);
+}
 
 std::optional<RankInfo> ThinProfile::rankInfo() const {
     return storedRankInfo ? *storedRankInfo : RankInfo{};
 }
 
-int32_t ThinProfile::level() { return LevelFor(xp, levelValue); }
+int32_t ThinProfile::level() {
+    return LevelFor(xp, levelValue);
+}
 
 struct ThinProfileAccess {
     static std::shared_ptr<RankInfo>& rank(ThinProfile& p) { return p.storedRankInfo; }

@@ -8,8 +8,8 @@
 
 #include "cards/profile/IUserProfile.h"
 #include "cloud/records/RecordSupport.h"
+#include "encoding/DateTime.h"
 #include "engine/Event.h"
-#include "messaging/DateTime.h"
 
 namespace oudiro {
 
@@ -95,7 +95,9 @@ public:
     int32_t coins = 0;
 
     Balance();
-    Balance(const Balance& other) : gems(other.gems), coins(other.coins) { OnChanged.Add([] {}); }
+    Balance(const Balance& other) : gems(other.gems), coins(other.coins) {
+        OnChanged.Add([] {});
+    }
     Balance& operator=(const Balance& other) {
         gems = other.gems;
         coins = other.coins;
@@ -166,7 +168,9 @@ public:
     int32_t userID() const { return userAcc ? userAcc->userID : 0; }
     std::string userName() const { return userAcc ? userAcc->userName : std::string(); }
     bool isGuest() const { return userAcc ? userAcc->isGuest : false; }
-    std::string friendlyUserName() const override { return userAcc ? userAcc->friendlyUserName() : std::string(); }
+    std::string friendlyUserName() const override {
+        return userAcc ? userAcc->friendlyUserName() : std::string();
+    }
 
     static const RecordTable<Profile>& Fields();
 
@@ -195,7 +199,9 @@ public:
     bool isInClubhall() const { return clubhall != nullptr; }
 
     // Same id and same xp; rank, avatar and Clubhall do not count.
-    bool Equals(const ThinProfile* other) const { return other && other->profileID == profileID && other->xp == xp; }
+    bool Equals(const ThinProfile* other) const {
+        return other && other->profileID == profileID && other->xp == xp;
+    }
 
     static const RecordTable<ThinProfile>& Fields();
 

@@ -35,10 +35,14 @@ const RecordTable<ClubhallEmblem>& ClubhallEmblem::Fields() {
 
 const char* ClubhallMemberStatusName(ClubhallMemberStatus status) {
     switch (status) {
-        case ClubhallMemberStatus::Accepted: return "Accepted";
-        case ClubhallMemberStatus::Requested: return "Requested";
-        case ClubhallMemberStatus::Invited: return "Invited";
-        case ClubhallMemberStatus::Processed: return "Processed";
+        case ClubhallMemberStatus::Accepted:
+            return "Accepted";
+        case ClubhallMemberStatus::Requested:
+            return "Requested";
+        case ClubhallMemberStatus::Invited:
+            return "Invited";
+        case ClubhallMemberStatus::Processed:
+            return "Processed";
     }
     return "Accepted";
 }
@@ -101,7 +105,9 @@ std::shared_ptr<Clubhall> ClubhallMember::clubhall() const {
     return ClubhallCache::Shared().GetClubhallCachedObject(clubhallId)->value();
 }
 
-void ClubhallMember::clubhall(const std::shared_ptr<Clubhall>& value) { clubhallId = value ? value->id : -1; }
+void ClubhallMember::clubhall(const std::shared_ptr<Clubhall>& value) {
+    clubhallId = value ? value->id : -1;
+}
 
 int32_t ClubhallMember::level() const {
     return RecordConfigs::LevelConfig ? RecordConfigs::LevelConfig->GetLevel(xp) : 0;
@@ -109,12 +115,12 @@ int32_t ClubhallMember::level() const {
 
 std::string ClubhallMember::ToString() const {
     auto hall = clubhall();
-    return fmt::format("Name: {0}\nClubhall: {1}\nStatus: {2}", userName, hall ? hall->name : std::string("null"),
-                       ClubhallMemberStatusName(status));
+    return fmt::format("Name: {0}\nClubhall: {1}\nStatus: {2}", userName,
+                       hall ? hall->name : std::string("null"), ClubhallMemberStatusName(status));
 }
 
-ClubhallMember ClubhallMember::FromUser(const Account& account, const Profile& profile, const ClubhallRole* role,
-                                        const Clubhall* clubhall) {
+ClubhallMember ClubhallMember::FromUser(const Account& account, const Profile& profile,
+                                        const ClubhallRole* role, const Clubhall* clubhall) {
     ClubhallMember member;
     member.userID = account.userID;
     member.userName = account.userName;
@@ -169,10 +175,14 @@ const RecordTable<ClubhallMember>& ClubhallMember::Fields() {
                 "status", [](const M& m) { return std::string(ClubhallMemberStatusName(m.status)); },
                 [](M& m, const std::string& text) {
                     // Only the four lower-case words count; any other text leaves the status.
-                    if (text == "accepted") m.status = ClubhallMemberStatus::Accepted;
-                    else if (text == "requested") m.status = ClubhallMemberStatus::Requested;
-                    else if (text == "invited") m.status = ClubhallMemberStatus::Invited;
-                    else if (text == "processed") m.status = ClubhallMemberStatus::Processed;
+                    if (text == "accepted")
+                        m.status = ClubhallMemberStatus::Accepted;
+                    else if (text == "requested")
+                        m.status = ClubhallMemberStatus::Requested;
+                    else if (text == "invited")
+                        m.status = ClubhallMemberStatus::Invited;
+                    else if (text == "processed")
+                        m.status = ClubhallMemberStatus::Processed;
                 })
             .Member("rank_info", &M::storedRankInfo)
             .Member("role_id", &M::roleID);
@@ -270,23 +280,22 @@ const RecordTable<Clubhall>& Clubhall::Fields() {
 
 const RecordTable<ClubhallMessage>& ClubhallMessage::Fields() {
     using M = ClubhallMessage;
-    static const auto table =
-        RecordTable<M>()
-            .Member("id", &M::id)
-            .Member("type", &M::type)
-            .Member("from_user", &M::fromUser)
-            .Member("to_user", &M::toUser)
-            .Member("clubhall", &M::clubhallID)
-            .Member("message_text", &M::messageText)
-            .ReadOnlyKey<CloudJson>("message_actions",
-                                    [](M& m, CloudJson v) {
-                                        if (v.is_object() || v.is_array())
-                                            m.messageActions = std::move(v);
-                                        else
-                                            m.messageActions.reset();
-                                    })
-            .Member("is_read", &M::isRead)
-            .Member("created_at", &M::timestamp);
+    static const auto table = RecordTable<M>()
+                                  .Member("id", &M::id)
+                                  .Member("type", &M::type)
+                                  .Member("from_user", &M::fromUser)
+                                  .Member("to_user", &M::toUser)
+                                  .Member("clubhall", &M::clubhallID)
+                                  .Member("message_text", &M::messageText)
+                                  .ReadOnlyKey<CloudJson>("message_actions",
+                                                          [](M& m, CloudJson v) {
+                                                              if (v.is_object() || v.is_array())
+                                                                  m.messageActions = std::move(v);
+                                                              else
+                                                                  m.messageActions.reset();
+                                                          })
+                                  .Member("is_read", &M::isRead)
+                                  .Member("created_at", &M::timestamp);
     return table;
 }
 

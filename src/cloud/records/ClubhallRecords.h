@@ -8,7 +8,7 @@
 
 #include "cards/profile/IUserProfile.h"
 #include "cloud/records/AccountRecords.h"
-#include "messaging/ISerializable.h"
+#include "encoding/ISerializable.h"
 #include "runtime/ILocalizedString.h"
 
 namespace oudiro {
@@ -24,8 +24,8 @@ struct ClubhallEmblem {
 
     bool Equals(const ClubhallEmblem* other) const {
         return other && frameIndex == other->frameIndex && shapeColor == other->shapeColor &&
-               maskIndex == other->maskIndex && maskColor == other->maskColor && iconIndex == other->iconIndex &&
-               iconColor == other->iconColor;
+               maskIndex == other->maskIndex && maskColor == other->maskColor &&
+               iconIndex == other->iconIndex && iconColor == other->iconColor;
     }
     // int32 wrap-around: frame, then * 397 ^ each further field.
     int32_t GetHashCode() const;

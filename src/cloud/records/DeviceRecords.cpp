@@ -4,7 +4,9 @@
 
 namespace oudiro {
 
-std::string Device::uniqueDeviceID() { return Engine::Current().DeviceUniqueIdentifier(); }
+std::string Device::uniqueDeviceID() {
+    return Engine::Current().DeviceUniqueIdentifier();
+}
 
 const RecordTable<Device>& Device::Fields() {
     using D = Device;
@@ -72,16 +74,17 @@ std::vector<MatchmakerSettings::SortFilter> MatchmakerSettings::MatchmakingSortO
 
 const RecordTable<MatchmakerSettings>& MatchmakerSettings::Fields() {
     using M = MatchmakerSettings;
-    static const auto table =
-        RecordTable<M>()
-            .Member("minimumMatchmakerPlayers", &M::minimumMatchmakerPlayers)
-            .Member("matchmakingOrder", &M::matchmakingOrder)
-            .Member("minimumPlayerLevel", &M::minimumPlayerLevel)
-            .Member("maxPlayerWaitTime", &M::maxPlayerWaitTime)
-            .Member("matchmakerTimeout", &M::matchmakerTimeout)
-            .Member("minimumPlayersPerMatch", &M::minimumPlayersPerMatch)
-            .Member("maximumPlayersPerMatch", &M::maximumPlayersPerMatch)
-            .Derived<std::vector<SortFilter>>("MatchmakingSortOrder", [](const M& m) { return m.MatchmakingSortOrder(); });
+    static const auto table = RecordTable<M>()
+                                  .Member("minimumMatchmakerPlayers", &M::minimumMatchmakerPlayers)
+                                  .Member("matchmakingOrder", &M::matchmakingOrder)
+                                  .Member("minimumPlayerLevel", &M::minimumPlayerLevel)
+                                  .Member("maxPlayerWaitTime", &M::maxPlayerWaitTime)
+                                  .Member("matchmakerTimeout", &M::matchmakerTimeout)
+                                  .Member("minimumPlayersPerMatch", &M::minimumPlayersPerMatch)
+                                  .Member("maximumPlayersPerMatch", &M::maximumPlayersPerMatch)
+                                  .Derived<std::vector<SortFilter>>("MatchmakingSortOrder", [](const M& m) {
+                                      return m.MatchmakingSortOrder();
+                                  });
     return table;
 }
 

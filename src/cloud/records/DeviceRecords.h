@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cloud/records/RecordLayer.h"
-#include "messaging/DateTime.h"
+#include "encoding/DateTime.h"
 
 namespace oudiro {
 

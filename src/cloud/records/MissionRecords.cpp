@@ -7,7 +7,9 @@
 namespace oudiro {
 
 namespace {
-nlohmann::json PlainForm(const CloudJson& j) { return nlohmann::json::parse(j.dump()); }
+nlohmann::json PlainForm(const CloudJson& j) {
+    return nlohmann::json::parse(j.dump());
+}
 
 std::map<std::string, ChallengeCondition::Factory>& ConditionTypes() {
     static std::map<std::string, ChallengeCondition::Factory> types;
@@ -21,7 +23,9 @@ const RecordTable<LocalizedString>& LocalizedString::Fields() {
     return table;
 }
 
-nlohmann::json Mission::ToJsonForm() const { return PlainForm(RecordJson::Write(*this, false)); }
+nlohmann::json Mission::ToJsonForm() const {
+    return PlainForm(RecordJson::Write(*this, false));
+}
 
 const RecordTable<Mission>& Mission::Fields() {
     using M = Mission;
@@ -85,9 +89,13 @@ std::shared_ptr<ChallengeCondition> ChallengeCondition::Read(const CloudJson& j)
     return condition;
 }
 
-CloudJson ChallengeCondition::Write() const { return RecordJson::Write(*this); }
+CloudJson ChallengeCondition::Write() const {
+    return RecordJson::Write(*this);
+}
 
-void ChallengeCondition::ReadFrom(const CloudJson& j) { RecordJson::Read(j, *this); }
+void ChallengeCondition::ReadFrom(const CloudJson& j) {
+    RecordJson::Read(j, *this);
+}
 
 const RecordTable<ChallengeCondition>& ChallengeCondition::Fields() {
     using C = ChallengeCondition;
@@ -95,7 +103,8 @@ const RecordTable<ChallengeCondition>& ChallengeCondition::Fields() {
         RecordTable<C>()
             .Member("description", &C::description)
             .Custom(
-                "maximumProgress", [](C& c, const CloudJson& j) { RecordValue<int32_t>::Read(j, c.maximumProgress); },
+                "maximumProgress",
+                [](C& c, const CloudJson& j) { RecordValue<int32_t>::Read(j, c.maximumProgress); },
                 [](const C& c) -> std::optional<CloudJson> {
                     if (c.maximumProgress > 0) return CloudJson(c.maximumProgress);
                     return std::nullopt;
@@ -106,11 +115,17 @@ const RecordTable<ChallengeCondition>& ChallengeCondition::Fields() {
     return table;
 }
 
-std::string Challenge::Serialize() const { return RecordJson::Write(*this).dump(); }
+std::string Challenge::Serialize() const {
+    return RecordJson::Write(*this).dump();
+}
 
-Challenge Challenge::Deserialize(const std::string& text) { return RecordJson::Parse<Challenge>(text); }
+Challenge Challenge::Deserialize(const std::string& text) {
+    return RecordJson::Parse<Challenge>(text);
+}
 
-nlohmann::json Challenge::ToJsonForm() const { return PlainForm(RecordJson::Write(*this, false)); }
+nlohmann::json Challenge::ToJsonForm() const {
+    return PlainForm(RecordJson::Write(*this, false));
+}
 
 const RecordTable<Challenge>& Challenge::Fields() {
     using C = Challenge;
@@ -147,7 +162,9 @@ bool UserChallenge::IsCompleted() const {
     return challenge->condition && progress >= challenge->condition->maximumProgress;
 }
 
-nlohmann::json UserChallenge::ToJsonForm() const { return PlainForm(RecordJson::Write(*this, false)); }
+nlohmann::json UserChallenge::ToJsonForm() const {
+    return PlainForm(RecordJson::Write(*this, false));
+}
 
 const RecordTable<UserChallenge>& UserChallenge::Fields() {
     using U = UserChallenge;
@@ -164,28 +181,40 @@ const RecordTable<UserChallenge>& UserChallenge::Fields() {
 
 int32_t MiniGameRewards::GetReward(int32_t correctGuesses) const {
     switch (correctGuesses) {
-        case 3: return reward1;
-        case 4: return reward2;
-        case 5: return reward3;
-        default: return noneReward;
+        case 3:
+            return reward1;
+        case 4:
+            return reward2;
+        case 5:
+            return reward3;
+        default:
+            return noneReward;
     }
 }
 
 std::string MiniGameRewards::GetRewardIdentifier(int32_t correctGuesses) const {
     switch (correctGuesses) {
-        case 3: return "coin_reward_1";
-        case 4: return "coin_reward_2";
-        case 5: return "coin_reward_3";
-        default: return "coin_reward_none";
+        case 3:
+            return "coin_reward_1";
+        case 4:
+            return "coin_reward_2";
+        case 5:
+            return "coin_reward_3";
+        default:
+            return "coin_reward_none";
     }
 }
 
 int32_t MiniGameRewards::GetRewardWithIndex(int32_t index) const {
     switch (index) {
-        case 0: return reward3;
-        case 1: return reward2;
-        case 2: return reward1;
-        default: return noneReward;
+        case 0:
+            return reward3;
+        case 1:
+            return reward2;
+        case 2:
+            return reward1;
+        default:
+            return noneReward;
     }
 }
 

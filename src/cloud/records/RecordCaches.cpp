@@ -5,7 +5,8 @@
 namespace oudiro {
 
 ClubhallCache::ClubhallCache(TimeSpan clubhallExpireIn, int32_t maxClubhallsCached)
-    : _clubhallExpireIn(clubhallExpireIn), _maxClubhallsCached(maxClubhallsCached < 1 ? 1 : maxClubhallsCached) {}
+    : _clubhallExpireIn(clubhallExpireIn),
+      _maxClubhallsCached(maxClubhallsCached < 1 ? 1 : maxClubhallsCached) {}
 
 ClubhallCache& ClubhallCache::Shared() {
     static ClubhallCache cache(std::chrono::minutes(5), 100);
@@ -16,8 +17,9 @@ void ClubhallCache::SetFetcher(Fetcher fetcher, MemberSorter sorter) {
     routines->fetch = std::move(fetcher);
     if (!sorter) {
         sorter = [](std::vector<ClubhallMember>& members) {
-            std::sort(members.begin(), members.end(),
-                      [](const ClubhallMember& a, const ClubhallMember& b) { return ClubhallMemberComesBefore(a, b); });
+            std::sort(members.begin(), members.end(), [](const ClubhallMember& a, const ClubhallMember& b) {
+                return ClubhallMemberComesBefore(a, b);
+            });
         };
     }
     routines->sort = std::move(sorter);

@@ -34,7 +34,8 @@ public:
     using Entry = CloudCachedObject<TProfile>;
     using Callback = typename Entry::Callback;
     // The account service's profile read: calls done with the profile, or null when none came.
-    using FindProfile = std::function<void(int32_t userID, std::function<void(std::shared_ptr<TProfile>)> done)>;
+    using FindProfile =
+        std::function<void(int32_t userID, std::function<void(std::shared_ptr<TProfile>)> done)>;
 
     ProfileCache(FindProfile findProfile, TimeSpan profilesExpireIn, int32_t maxProfilesCached)
         : find(std::make_shared<FindProfile>(std::move(findProfile))),
@@ -97,7 +98,8 @@ public:
     using Entry = CloudCachedObject<Clubhall>;
     using Callback = Entry::Callback;
     // The Clubhall service's read of a Clubhall with its members: done with the record or null.
-    using Fetcher = std::function<void(int32_t clubhallID, std::function<void(std::shared_ptr<Clubhall>)> done)>;
+    using Fetcher =
+        std::function<void(int32_t clubhallID, std::function<void(std::shared_ptr<Clubhall>)> done)>;
     using MemberSorter = std::function<void(std::vector<ClubhallMember>&)>;
 
     ClubhallCache(TimeSpan clubhallExpireIn, int32_t maxClubhallsCached);

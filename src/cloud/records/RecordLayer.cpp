@@ -14,7 +14,9 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::string JsonTypeName(const CloudJson& j) { return j.type_name(); }
+std::string JsonTypeName(const CloudJson& j) {
+    return j.type_name();
+}
 
 void WrongType(const char* expected, const CloudJson& j) {
     throw RecordReadError(std::string("expected ") + expected + ", found " + JsonTypeName(j));
@@ -27,7 +29,9 @@ namespace {
 constexpr std::int64_t TicksPerDay = 864'000'000'000;
 constexpr std::int64_t TicksPerMinute = 600'000'000;
 
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int DaysInMonth(int y, int m) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -148,8 +152,9 @@ std::string RecordDate::Format(const DateTime& value) {
     std::int64_t seconds = rest / DateTime::TicksPerSecond;
     std::int64_t fraction = rest % DateTime::TicksPerSecond;
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", y, m, d, static_cast<int>(seconds / 3600),
-                  static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", y, m, d,
+                  static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
+                  static_cast<int>(seconds % 60));
     std::string out = buffer;
     if (fraction != 0) {
         std::snprintf(buffer, sizeof buffer, ".%07lld", static_cast<long long>(fraction));

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "cloud/CloudJson.h"
-#include "messaging/DateTime.h"
+#include "encoding/DateTime.h"
 
 namespace oudiro {
 
@@ -58,13 +58,17 @@ class RecordTable;
 template <class R>
 struct RecordFields;
 template <class R>
-    requires requires { R::Fields(); }
+requires requires {
+    R::Fields();
+}
 struct RecordFields<R> {
     static const RecordTable<R>& Get() { return R::Fields(); }
 };
 
 template <class R>
-concept CloudRecord = requires { { RecordFields<R>::Get() } -> std::same_as<const RecordTable<R>&>; };
+concept CloudRecord = requires {
+    { RecordFields<R>::Get() } -> std::same_as<const RecordTable<R>&>;
+};
 
 // The declarative table of a record: one entry per JSON key, in writing order. Reading applies
 // the object's own keys in the object's own order through each entry's setter, so a record whose
@@ -99,11 +103,12 @@ public:
 
     // A member read and written as it is (C may be a base of R).
     template <class C, class T>
-        requires std::is_base_of_v<C, R>
-    RecordTable& Member(std::string key, T C::*member, std::uint32_t flags = 0) {
+    requires std::is_base_of_v<C, R> RecordTable& Member(std::string key, T C::*member,
+                                                         std::uint32_t flags = 0) {
         return Custom(
             std::move(key), [member](R& r, const CloudJson& j) { RecordValue<T>::Read(j, r.*member); },
-            [member](const R& r) -> std::optional<CloudJson> { return RecordValue<T>::Write(r.*member); }, flags);
+            [member](const R& r) -> std::optional<CloudJson> { return RecordValue<T>::Write(r.*member); },
+            flags);
     }
 
     // A property: read through set (a T read from JSON), written from get.
@@ -124,7 +129,8 @@ public:
     RecordTable& Derived(std::string key, Get get) {
         return Custom(
             std::move(key), nullptr,
-            [get](const R& r) -> std::optional<CloudJson> { return RecordValue<T>::Write(get(r)); }, WriteOnly);
+            [get](const R& r) -> std::optional<CloudJson> { return RecordValue<T>::Write(get(r)); },
+            WriteOnly);
     }
 
     // A key that is only read.
@@ -142,8 +148,7 @@ public:
 
     // The entries of a base record, first in the writing order.
     template <class B>
-        requires std::is_base_of_v<B, R>
-    RecordTable& Inherit(const RecordTable<B>& base) {
+    requires std::is_base_of_v<B, R> RecordTable& Inherit(const RecordTable<B>& base) {
         for (const auto& f : base.fields) {
             Reader read;
             Writer write;
@@ -279,7 +284,8 @@ struct RecordValue<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<
             }
             auto v = j.get<std::int64_t>();
             if (v < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
-                (v > 0 && static_cast<std::uint64_t>(v) > static_cast<std::uint64_t>(std::numeric_limits<T>::max())))
+                (v > 0 &&
+                 static_cast<std::uint64_t>(v) > static_cast<std::uint64_t>(std::numeric_limits<T>::max())))
                 throw RecordReadError("the number " + j.dump() + " is out of range");
             out = static_cast<T>(v);
             return;

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "appservices/Preferences.h"
+#include "appservices/LocalizationManager.h"
 #include "cloud/Utilities.h"
 #include "engine/EngineLog.h"
 
@@ -10,7 +10,13 @@ namespace oudiro {
 
 std::shared_ptr<const ILevelConfig> RecordConfigs::LevelConfig;
 std::shared_ptr<const LegacyRankStructure> RecordConfigs::StarRanks;
-std::function<bool()> RecordConfigs::isEnglish = [] { return Preferences::Instance().isEnglish(); };
+// The language the stored preferences report (Preferences::isEnglish), read without loading the
+// preferences file, so that a record can be written where no engine runs (the game server's
+// logs, tests).
+bool RecordConfigs::DefaultIsEnglish() {
+    return LocalizationManager::CurrentLanguage() == "English";
+}
+std::function<bool()> RecordConfigs::isEnglish = &RecordConfigs::DefaultIsEnglish;
 
 std::int32_t IdOf(std::string_view url) {
     try {
@@ -21,8 +27,10 @@ std::int32_t IdOf(std::string_view url) {
     }
 }
 
-const std::string& Localized(const std::string& english, const std::string& arabic) {
-    return RecordConfigs::isEnglish && RecordConfigs::isEnglish() ? english : arabic;
+const std::string& Localized(const std::string& englishText, const std::string& arabic) {
+    const bool english =
+        RecordConfigs::isEnglish ? RecordConfigs::isEnglish() : RecordConfigs::DefaultIsEnglish();
+    return english ? englishText : arabic;
 }
 
 const RecordTable<RankInfo>& RecordFields<RankInfo>::Get() {

@@ -18,8 +18,9 @@ namespace oudiro {
 struct RecordConfigs {
     static std::shared_ptr<const ILevelConfig> LevelConfig;
     static std::shared_ptr<const LegacyRankStructure> StarRanks;
-    // Defaults to the stored interface language (Preferences::isEnglish).
+    // Defaults to the stored interface language (DefaultIsEnglish).
     static std::function<bool()> isEnglish;
+    static bool DefaultIsEnglish();
 };
 
 // The id of a resource URL (the last run of digits, -1 without one). A run of digits too long for

@@ -43,7 +43,8 @@ template <class R>
 const R* RankAt(std::vector<R>& list, bool& sorted, int32_t rankNumber) {
     if (list.empty()) return nullptr;
     if (!sorted) {
-        std::stable_sort(list.begin(), list.end(), [](const R& a, const R& b) { return a.rankLevel < b.rankLevel; });
+        std::stable_sort(list.begin(), list.end(),
+                         [](const R& a, const R& b) { return a.rankLevel < b.rankLevel; });
         sorted = true;
     }
     const int32_t n = std::clamp<int32_t>(rankNumber, 1, static_cast<int32_t>(list.size()));
@@ -109,7 +110,8 @@ const RecordTable<RankStructure>& RankStructure::Fields() {
         },
         [](const S& s) -> std::optional<CloudJson> {
             CloudJson j = CloudJson::object();
-            for (const auto& [number, version] : s.rankVersions) j[std::to_string(number)] = RecordJson::Write(version);
+            for (const auto& [number, version] : s.rankVersions)
+                j[std::to_string(number)] = RecordJson::Write(version);
             return j;
         });
     return table;
@@ -117,13 +119,16 @@ const RecordTable<RankStructure>& RankStructure::Fields() {
 
 std::function<RankStructure*()> Season::SharedRankStructure;
 
-DateTime Season::endDate() const { return AddTime(storedEndDate, std::chrono::seconds(86399)); }
+DateTime Season::endDate() const {
+    return AddTime(storedEndDate, std::chrono::seconds(86399));
+}
 
 void Season::rewards(std::vector<SeasonReward> value) {
     rewardBands = std::move(value);
     // Stable, so a season written and read again keeps its bands in one order.
-    std::stable_sort(rewardBands.begin(), rewardBands.end(),
-              [](const SeasonReward& a, const SeasonReward& b) { return a.rankLevelFrom < b.rankLevelFrom; });
+    std::stable_sort(
+        rewardBands.begin(), rewardBands.end(),
+        [](const SeasonReward& a, const SeasonReward& b) { return a.rankLevelFrom < b.rankLevelFrom; });
 }
 
 RankStructureVersion* Season::rankStructureVersion() const {
@@ -137,19 +142,19 @@ std::string Season::ToString() const {
 
 const RecordTable<Season>& Season::Fields() {
     using S = Season;
-    static const auto table =
-        RecordTable<S>()
-            .Member("url", &S::url)
-            .Member("name", &S::name)
-            .Member("start_date", &S::startDate)
-            .Property<DateTime>(
-                "end_date", [](const S& s) { return s.storedEndDate; }, [](S& s, DateTime d) { s.storedEndDate = d; })
-            .Property<std::vector<SeasonReward>>(
-                "rewards", [](const S& s) { return s.rewardBands; },
-                [](S& s, std::vector<SeasonReward> r) { s.rewards(std::move(r)); })
-            .Member("rank_version", &S::rankVersion)
-            .Derived<DateTime>("endDate", [](const S& s) { return s.endDate(); })
-            .Derived<int32_t>("id", [](const S& s) { return s.id(); });
+    static const auto table = RecordTable<S>()
+                                  .Member("url", &S::url)
+                                  .Member("name", &S::name)
+                                  .Member("start_date", &S::startDate)
+                                  .Property<DateTime>(
+                                      "end_date", [](const S& s) { return s.storedEndDate; },
+                                      [](S& s, DateTime d) { s.storedEndDate = d; })
+                                  .Property<std::vector<SeasonReward>>(
+                                      "rewards", [](const S& s) { return s.rewardBands; },
+                                      [](S& s, std::vector<SeasonReward> r) { s.rewards(std::move(r)); })
+                                  .Member("rank_version", &S::rankVersion)
+                                  .Derived<DateTime>("endDate", [](const S& s) { return s.endDate(); })
+                                  .Derived<int32_t>("id", [](const S& s) { return s.id(); });
     return table;
 }
 
@@ -158,7 +163,9 @@ int32_t LeaderboardScore::userID() const {
     return storedUserID;
 }
 
-bool LeaderboardScore::isGuest() const { return Utilities::isGuest(userName); }
+bool LeaderboardScore::isGuest() const {
+    return Utilities::isGuest(userName);
+}
 
 std::string LeaderboardScore::friendlyUserName() const {
     return Utilities::MakeFriendlyUserName(userName, userID());

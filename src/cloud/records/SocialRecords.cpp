@@ -12,7 +12,8 @@ std::string InboxMessage::MessageWPGtJson::ToString() const {
     auto flag = [](bool b) { return b ? std::string("True") : std::string("False"); };
     return "Value: " + std::to_string(value) + ", description: " + description + ", type: " + type +
            ", name: " + name + ", subtype: " + subType + ", coins: " + std::to_string(coins) +
-           ", package: " + package + ", hideInInbox: " + flag(hideInInbox) + ", showAsPopup: " + flag(showAsPopup);
+           ", package: " + package + ", hideInInbox: " + flag(hideInInbox) +
+           ", showAsPopup: " + flag(showAsPopup);
 }
 
 const RecordTable<InboxMessage::MessageWPGtJson>& InboxMessage::MessageWPGtJson::Fields() {
@@ -80,8 +81,8 @@ const RecordTable<InboxMessage>& InboxMessage::Fields() {
 }
 
 bool InboxMessageType::IsIgnored(const std::string& typeName) {
-    return !(typeName == CoinGift || typeName == GemGift || typeName == Punishment || typeName == PunishmentWarning ||
-             typeName == DirectMessage);
+    return !(typeName == CoinGift || typeName == GemGift || typeName == Punishment ||
+             typeName == PunishmentWarning || typeName == DirectMessage);
 }
 
 const RecordTable<Announcement>& Announcement::Fields() {
@@ -105,10 +106,14 @@ const RecordTable<Announcement>& Announcement::Fields() {
 
 const char* FriendStatusName(FriendStatus status) {
     switch (status) {
-        case FriendStatus::Accepted: return "Accepted";
-        case FriendStatus::Waiting: return "Waiting";
-        case FriendStatus::Pending: return "Pending";
-        case FriendStatus::NotFriends: return "NotFriends";
+        case FriendStatus::Accepted:
+            return "Accepted";
+        case FriendStatus::Waiting:
+            return "Waiting";
+        case FriendStatus::Pending:
+            return "Pending";
+        case FriendStatus::NotFriends:
+            return "NotFriends";
     }
     return "NotFriends";
 }
@@ -128,7 +133,8 @@ const RecordTable<Friend>& Friend::Fields() {
             .Member("user", &F::user)
             .Member("profile", &F::profile)
             .Property<std::string>(
-                "status", [](const F& f) { return f.statusText; }, [](F& f, std::string v) { f.statusText = std::move(v); })
+                "status", [](const F& f) { return f.statusText; },
+                [](F& f, std::string v) { f.statusText = std::move(v); })
             .Derived<bool>("isGuest", [](const F& f) { return f.isGuest(); })
             .Derived<int32_t>("userID", [](const F& f) { return f.userID(); })
             .Derived<std::string>("userName", [](const F& f) { return f.userName(); })
@@ -145,19 +151,19 @@ const RecordTable<Friend>& Friend::Fields() {
 
 const RecordTable<LegacyFriend>& LegacyFriend::Fields() {
     using L = LegacyFriend;
-    static const auto table =
-        RecordTable<L>()
-            .Member("user", &L::friend_user)
-            .Member("username", &L::account_username)
-            .Member("url", &L::friendUrl)
-            .Member("country", &L::country)
-            .Property<std::string>(
-                "status", [](const L& l) { return l.statusText; }, [](L& l, std::string v) { l.statusText = std::move(v); })
-            .Member("friend", &L::friend_userUrl)
-            .Member("id", &L::account_userId)
-            .Member("xp", &L::xp)
-            .Member("avatar", &L::avatarID, NullLeftOut)
-            .Member("added_at", &L::addedAt);
+    static const auto table = RecordTable<L>()
+                                  .Member("user", &L::friend_user)
+                                  .Member("username", &L::account_username)
+                                  .Member("url", &L::friendUrl)
+                                  .Member("country", &L::country)
+                                  .Property<std::string>(
+                                      "status", [](const L& l) { return l.statusText; },
+                                      [](L& l, std::string v) { l.statusText = std::move(v); })
+                                  .Member("friend", &L::friend_userUrl)
+                                  .Member("id", &L::account_userId)
+                                  .Member("xp", &L::xp)
+                                  .Member("avatar", &L::avatarID, NullLeftOut)
+                                  .Member("added_at", &L::addedAt);
     return table;
 }
 

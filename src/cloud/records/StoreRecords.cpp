@@ -8,15 +8,24 @@ namespace oudiro {
 
 const char* ItemTypeName(ItemType type) {
     switch (type) {
-        case ItemType::CardBack: return "CardBack";
-        case ItemType::Background: return "Background";
-        case ItemType::Character: return "Character";
-        case ItemType::ClubhallBadgeIcon: return "ClubhallBadgeIcon";
-        case ItemType::ClubhallBadgeDecal: return "ClubhallBadgeDecal";
-        case ItemType::CardFront: return "CardFront";
-        case ItemType::IAPCoins: return "IAPCoins";
-        case ItemType::IAPGems: return "IAPGems";
-        case ItemType::GemsToCoins: return "GemsToCoins";
+        case ItemType::CardBack:
+            return "CardBack";
+        case ItemType::Background:
+            return "Background";
+        case ItemType::Character:
+            return "Character";
+        case ItemType::ClubhallBadgeIcon:
+            return "ClubhallBadgeIcon";
+        case ItemType::ClubhallBadgeDecal:
+            return "ClubhallBadgeDecal";
+        case ItemType::CardFront:
+            return "CardFront";
+        case ItemType::IAPCoins:
+            return "IAPCoins";
+        case ItemType::IAPGems:
+            return "IAPGems";
+        case ItemType::GemsToCoins:
+            return "GemsToCoins";
     }
     return nullptr;
 }
@@ -28,7 +37,9 @@ std::string TypeTerm(ItemType type) {
 }
 }  // namespace
 
-std::string Product::TypeNameLocalized() const { return TranslateUtility::Translate(TypeTerm(type())); }
+std::string Product::TypeNameLocalized() const {
+    return TranslateUtility::Translate(TypeTerm(type()));
+}
 
 std::string Product::LocalizedName() const {
     const std::string key = TypeTerm(type()) + "_" + std::to_string(Identifier);
@@ -97,11 +108,12 @@ const RecordTable<StoreItem>& StoreItem::Fields() {
 
 const RecordTable<GemToCoinConversion>& GemToCoinConversion::Fields() {
     using G = GemToCoinConversion;
-    static const auto table = RecordTable<G>()
-                                  .ReadOnlyKey<std::string>("url", [](G& g, const std::string& url) { g.id = IdOf(url); })
-                                  .Member("gem_amount", &G::gemAmount)
-                                  .Member("coin_amount", &G::coinAmount)
-                                  .Member("id", &G::id);
+    static const auto table =
+        RecordTable<G>()
+            .ReadOnlyKey<std::string>("url", [](G& g, const std::string& url) { g.id = IdOf(url); })
+            .Member("gem_amount", &G::gemAmount)
+            .Member("coin_amount", &G::coinAmount)
+            .Member("id", &G::id);
     return table;
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cloud/records/RecordSupport.h"
-#include "messaging/DateTime.h"
+#include "encoding/DateTime.h"
 
 namespace oudiro {
 

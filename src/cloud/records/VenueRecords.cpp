@@ -14,7 +14,9 @@ int32_t Venue::GetSpecialPrize(int32_t index) const {
     return IVenue::GetSpecialPrize(index);
 }
 
-nlohmann::json Venue::ToJsonForm() const { return nlohmann::json::parse(RecordJson::Write(*this, false).dump()); }
+nlohmann::json Venue::ToJsonForm() const {
+    return nlohmann::json::parse(RecordJson::Write(*this, false).dump());
+}
 
 const RecordTable<Venue>& Venue::Fields() {
     using V = Venue;
@@ -25,7 +27,8 @@ const RecordTable<Venue>& Venue::Fields() {
             using T = std::remove_reference_t<decltype(std::declval<D&>().*m)>;
             t.Custom(
                 key, [m](V& v, const CloudJson& j) { RecordValue<T>::Read(j, v.data.*m); },
-                [m](const V& v) -> std::optional<CloudJson> { return RecordValue<T>::Write(v.data.*m); }, flags);
+                [m](const V& v) -> std::optional<CloudJson> { return RecordValue<T>::Write(v.data.*m); },
+                flags);
         };
         member("name", &D::name);
         member("name_en", &D::text_en);
@@ -39,7 +42,8 @@ const RecordTable<Venue>& Venue::Fields() {
             [](V& v, int32_t x) { v.data.rewardInCoins = x; });
         member("reward_in_gems", &D::rewardInGems);
         t.Property<int32_t>(
-            "experience", [](const V& v) { return v.rewardInXP(); }, [](V& v, int32_t x) { v.data.rewardInXP = x; });
+            "experience", [](const V& v) { return v.rewardInXP(); },
+            [](V& v, int32_t x) { v.data.rewardInXP = x; });
         member("team_selection_enabled", &D::teamSelectionEnabled);
         member("invite_enabled", &D::inviteEnabled);
         t.Property<bool>(

@@ -75,7 +75,9 @@ public:
     std::string _specialWinnerSecond() const override { return data._specialWinnerSecond; }
     std::string _specialWinnerThird() const override { return data._specialWinnerThird; }
     std::vector<VenueWinner> specialWinners() const override { return data.specialWinners; }
-    void specialWinners(std::vector<VenueWinner> winners) override { data.specialWinners = std::move(winners); }
+    void specialWinners(std::vector<VenueWinner> winners) override {
+        data.specialWinners = std::move(winners);
+    }
     bool inviteEnabled() const override { return data.inviteEnabled; }
     int32_t version() const override { return data.version; }
     std::string text_en() const override { return data.text_en; }
@@ -98,7 +100,8 @@ struct StartVenueData {
     int32_t seed = 0;
 
     StartVenueData() = default;
-    StartVenueData(const IVenue* venue, const std::string& venuePath, int32_t seed, std::vector<int32_t> accountIDs);
+    StartVenueData(const IVenue* venue, const std::string& venuePath, int32_t seed,
+                   std::vector<int32_t> accountIDs);
 
     static const RecordTable<StartVenueData>& Fields();
 };
@@ -110,7 +113,15 @@ struct StartVenueResponse {
     static const RecordTable<StartVenueResponse>& Fields();
 };
 
-enum class EndVenueOutcome : int32_t { Win = 0, Loss = 1, Exit = 2, Abandon = 3, RejectRejoin = 4, Kicked = 5, Unknown = 99 };
+enum class EndVenueOutcome : int32_t {
+    Win = 0,
+    Loss = 1,
+    Exit = 2,
+    Abandon = 3,
+    RejectRejoin = 4,
+    Kicked = 5,
+    Unknown = 99
+};
 
 // Body of the start post of a match whose players entered through different venues.
 struct StartMultiVenueData {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "RecordTestSupport.h"
 #include "cloud/records/AccountRecords.h"
 #include "cloud/records/ClubhallRecords.h"
 #include "cloud/records/RecordCaches.h"
-#include "RecordTestSupport.h"
 
 namespace oudiro {
 namespace {
@@ -146,8 +146,10 @@ TEST(AccountRecords, RewardStatusNeedsExactlyOK) {
                  {R"({"status": "ok"})", false},
                  {R"({"status": ""})", false},
                  {R"({"time_remaining": 30})", false}};
-    for (const auto& c : cases) EXPECT_EQ(RecordJson::Parse<RewardStatus>(c.text).didReceiveReward(), c.received);
-    auto r = RecordJson::Parse<RewardStatus>(R"({"status": "OK", "non_field_errors": "no", "time_remaining": 30})");
+    for (const auto& c : cases)
+        EXPECT_EQ(RecordJson::Parse<RewardStatus>(c.text).didReceiveReward(), c.received);
+    auto r = RecordJson::Parse<RewardStatus>(
+        R"({"status": "OK", "non_field_errors": "no", "time_remaining": 30})");
     EXPECT_EQ(r.message, "no");
     EXPECT_EQ(r.timeUntilNextRewardInSeconds, 30);
 }

@@ -76,7 +76,8 @@ TEST(BackendFixtureRecords, EveryFixtureOfTheseRecordsParsesWithoutAWarning) {
     auto venues = ReadList<FixtureVenue>("venues.json");
     EXPECT_FALSE(venues.empty());
 
-    for (const auto& c : challenges) EXPECT_EQ(RecordJson::Read<Challenge>(RecordJson::Write(c)).Serialize(), c.Serialize());
+    for (const auto& c : challenges)
+        EXPECT_EQ(RecordJson::Read<Challenge>(RecordJson::Write(c)).Serialize(), c.Serialize());
     for (const auto& s : seasons) {
         CloudJson once = RecordJson::Write(s);
         EXPECT_EQ(RecordJson::Write(RecordJson::Read<Season>(once)), once);

@@ -5,8 +5,8 @@
 #include "RecordTestSupport.h"
 #include "cloud/records/ClubhallRecords.h"
 #include "cloud/records/RecordCaches.h"
-#include "messaging/SignalReader.h"
-#include "messaging/SignalWriter.h"
+#include "encoding/SignalReader.h"
+#include "encoding/SignalWriter.h"
 
 namespace oudiro {
 namespace {
@@ -47,8 +47,10 @@ TEST(ClubhallRecords, JsonDefaultsAndTheEmblem) {
     EXPECT_FALSE(c.emblem->Equals(nullptr));
     EXPECT_FALSE(c.hasProducts());
     EXPECT_EQ(c.LeaderMember(), nullptr);
-    EXPECT_EQ(RecordJson::Write(c)["emblem_json"], CloudJson::parse(
-        R"({"frameIndex":0,"shapeColor":0,"maskIndex":0,"maskColor":1,"iconIndex":0,"iconColor":2})"));
+    EXPECT_EQ(
+        RecordJson::Write(c)["emblem_json"],
+        CloudJson::parse(
+            R"({"frameIndex":0,"shapeColor":0,"maskIndex":0,"maskColor":1,"iconIndex":0,"iconColor":2})"));
     EXPECT_EQ(expected.GetHashCode(), (397 * 397) ^ 2);
     ClubhallEmblem big{1000000, 7, 3, 9, 11, 13};
     EXPECT_EQ(big.GetHashCode(), 772099187);  // with int32 wrap-around
@@ -67,7 +69,8 @@ TEST(ClubhallRecords, SignalFormCarriesTheStoredMemberCount) {
     EXPECT_EQ(c.LeaderMember()->userID, 8);
     Bytes expected;
     expected.I(21).I(7).B(false).S("LB").S("d").B(true).I(8).S("Cedars").I(2).I(3);
-    expected.I(1).I(6).I(5).I(4).I(3).I(2);  // frame, icon colour, icon index, mask colour, mask index, shape colour
+    expected.I(1).I(6).I(5).I(4).I(3).I(
+        2);  // frame, icon colour, icon index, mask colour, mask index, shape colour
     expected.I(120).I(4).I(7);
     EXPECT_EQ(Written(c), expected.out);
 
@@ -104,7 +107,8 @@ TEST(ClubhallRecords, MemberSignalFormStatusAndText) {
 
     // Only the four lower-case words count.
     for (const char* text : {"Accepted", "Requested", "unknown"})
-        EXPECT_EQ(RecordJson::Read<ClubhallMember>(CloudJson{{"status", text}}).status, ClubhallMemberStatus::Accepted)
+        EXPECT_EQ(RecordJson::Read<ClubhallMember>(CloudJson{{"status", text}}).status,
+                  ClubhallMemberStatus::Accepted)
             << text;
     EXPECT_TRUE(m.isInClubhall());
     EXPECT_FALSE(m.isGuest());
@@ -143,7 +147,8 @@ TEST(ClubhallRecords, RolesAndPermissions) {
     EXPECT_TRUE(leader.HasPermission(ClubhallPermission::KickUser));
     EXPECT_FALSE(leader.HasPermission("Kick-User"));
     EXPECT_EQ(leader.text_ar(), "القائد");
-    ClubhallRole::AllRoles = std::make_shared<std::vector<ClubhallRole>>(std::vector<ClubhallRole>{leader, member});
+    ClubhallRole::AllRoles =
+        std::make_shared<std::vector<ClubhallRole>>(std::vector<ClubhallRole>{leader, member});
     EXPECT_EQ(ClubhallRole::GetRole(4).type, 3);
     EXPECT_EQ(ClubhallRole::GetRoleByType(ClubhallRoleType::leader).id(), 3);
     EXPECT_EQ(ClubhallRole::GetDefaultClubhallRole().id(), 4);
@@ -168,13 +173,14 @@ TEST(ClubhallRecords, MemberOrder) {
     };
     std::vector<ClubhallMember> members = {
         make(ClubhallMemberStatus::Requested, 9999, 0, 1), make(ClubhallMemberStatus::Accepted, 500, 0, 1),
-        make(ClubhallMemberStatus::Accepted, 900, 0, 1),   make(ClubhallMemberStatus::Accepted, 500, 10, 1),
+        make(ClubhallMemberStatus::Accepted, 900, 0, 1), make(ClubhallMemberStatus::Accepted, 500, 10, 1),
         make(ClubhallMemberStatus::Accepted, 500, 0, 2)};
     ClubhallRole big, small;
     big.url = "https://api/roles/1/";
     big.permissions = {"a", "b"};
     small.url = "https://api/roles/2/";
-    ClubhallRole::AllRoles = std::make_shared<std::vector<ClubhallRole>>(std::vector<ClubhallRole>{big, small});
+    ClubhallRole::AllRoles =
+        std::make_shared<std::vector<ClubhallRole>>(std::vector<ClubhallRole>{big, small});
     std::sort(members.begin(), members.end(), ClubhallMemberComesBefore);
     std::vector<std::string> names;
     for (const auto& m : members) names.push_back(m.userName);
@@ -246,7 +252,8 @@ TEST(RecordCaches, ProfileCacheReusesAFreshProfileAndEvictsTheFirstEntry) {
 TEST(RecordCaches, ClubhallCacheKeepsMembersAndFailsWithoutAFetcher) {
     test::RecordEnvironment env;
     ClubhallCache cache(std::chrono::minutes(5), 2);
-    auto withMembers = RecordJson::Parse<Clubhall>(R"({"id": 5, "members": [{"user_id": 1}, {"user_id": 2}]})");
+    auto withMembers =
+        RecordJson::Parse<Clubhall>(R"({"id": 5, "members": [{"user_id": 1}, {"user_id": 2}]})");
     auto entry = cache.AddToCache(std::make_shared<Clubhall>(withMembers));
     int heard = 0;
     ClubhallCache::Callback listener([&](const std::shared_ptr<Clubhall>&) { ++heard; });
@@ -264,9 +271,9 @@ TEST(RecordCaches, ClubhallCacheKeepsMembersAndFailsWithoutAFetcher) {
     // Without a fetcher an entry fails its fetch (and calls back with no record).
     int calls = 0;
     cache.GetClubhall(6, ClubhallCache::Callback([&](const std::shared_ptr<Clubhall>& c) {
-        ++calls;
-        EXPECT_EQ(c, nullptr);
-    }));
+                          ++calls;
+                          EXPECT_EQ(c, nullptr);
+                      }));
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(cache.GetClubhallCachedObject(6)->hasError());
     // Capacity 2: a third id evicts first.

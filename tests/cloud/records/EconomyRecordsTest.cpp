@@ -101,7 +101,8 @@ TEST(StoreRecords, NewProductsWithinThirtyOneDays) {
 
 TEST(StoreRecords, GemToCoinRowsTakeTheIdReadLast) {
     EXPECT_EQ(RecordJson::Parse<GemToCoinConversion>(R"({"url": "https://api/g/4/", "id": 9})").id, 9);
-    auto g = RecordJson::Parse<GemToCoinConversion>(R"({"id": 9, "url": "https://api/g/4/", "gem_amount": 10})");
+    auto g =
+        RecordJson::Parse<GemToCoinConversion>(R"({"id": 9, "url": "https://api/g/4/", "gem_amount": 10})");
     EXPECT_EQ(g.id, 4);
     EXPECT_FALSE(RecordJson::Write(g).contains("url"));
 }
@@ -127,7 +128,10 @@ TEST(VenueRecords, SpecialWindowOnTheServerClock) {
     struct Case {
         int minutesFromTen;
         bool waiting, running, ended;
-    } cases[] = {{-1, true, false, false}, {0, false, true, false}, {120, false, true, false}, {121, false, false, true}};
+    } cases[] = {{-1, true, false, false},
+                 {0, false, true, false},
+                 {120, false, true, false},
+                 {121, false, false, true}};
     for (const auto& c : cases) {
         // The device clock stays; only the server's clock moves.
         NetworkTime::SetServerTime(AddTime(ten, std::chrono::minutes(c.minutesFromTen)));
@@ -188,7 +192,8 @@ TEST(VenueRecords, StartAndEndBodiesAndAnswers) {
     EXPECT_TRUE(multi.isSuccess());
     EXPECT_FALSE(multi.HasFailedUsers());
     EXPECT_FALSE(multi.HasFailedVenues());
-    auto result = RecordJson::Parse<UserMatchResult>(R"({"user_id": 2, "finish_position": 5, "score_change": -9})");
+    auto result =
+        RecordJson::Parse<UserMatchResult>(R"({"user_id": 2, "finish_position": 5, "score_change": -9})");
     EXPECT_EQ(result.finishPosition, FinishPlace::Abandoner);
 }
 
@@ -247,7 +252,8 @@ TEST(MissionRecords, ChallengesConditionsAndUserChallenges) {
     fresh.userUrl = "https://api/users/1/";
     fresh.challengeUrl = "https://api/challenges/8/";
     fresh.progress = 2;
-    EXPECT_EQ(fresh.GetDiff(), R"({"challenge":"https://api/challenges/8/","progress":2,"user":"https://api/users/1/"})");
+    EXPECT_EQ(fresh.GetDiff(),
+              R"({"challenge":"https://api/challenges/8/","progress":2,"user":"https://api/users/1/"})");
     EXPECT_FALSE(fresh.IsPosted());
     test::LogCapture log;
     EXPECT_FALSE(fresh.IsCompleted());

@@ -31,12 +31,12 @@ TEST(RecordLayer, NullAndMissingKeepTheConstructorDefault) {
 
 TEST(RecordLayer, WrongTypesAndMissingRequiredKeysAreTheLayersReadError) {
     const char* bad[] = {
-        R"({"id": "five"})",            // text where an int32 goes
-        R"({"id": 4294967296})",         // beyond int32
-        R"({"id": 1.5})",                // not an integer
-        R"({"is_guest": 1})",            // a number where a bool goes
-        R"({"username": {"a": 1}})",     // an object where a text goes
-        R"([1, 2])",                     // not an object at all
+        R"({"id": "five"})",          // text where an int32 goes
+        R"({"id": 4294967296})",      // beyond int32
+        R"({"id": 1.5})",             // not an integer
+        R"({"is_guest": 1})",         // a number where a bool goes
+        R"({"username": {"a": 1}})",  // an object where a text goes
+        R"([1, 2])",                  // not an object at all
     };
     for (const char* text : bad) EXPECT_THROW(RecordJson::Parse<Account>(text), RecordReadError) << text;
     EXPECT_THROW(RecordJson::Parse<Account>("not json"), RecordReadError);
@@ -114,8 +114,16 @@ TEST(RecordDate, ParsesIsoTextsWithAndWithoutOffsetAndFraction) {
 }
 
 TEST(RecordDate, RefusesTextsThatAreNoDate) {
-    const char* bad[] = {"", "2026", "2026-13-01", "2026-02-30", "2026-05-31T24:00:00", "2026-05-31T10:00:00Q",
-                         "0000-01-01", "9999-12-31T23:00:00-05:00", "2026-05-31T10:00:00.", "yesterday"};
+    const char* bad[] = {"",
+                         "2026",
+                         "2026-13-01",
+                         "2026-02-30",
+                         "2026-05-31T24:00:00",
+                         "2026-05-31T10:00:00Q",
+                         "0000-01-01",
+                         "9999-12-31T23:00:00-05:00",
+                         "2026-05-31T10:00:00.",
+                         "yesterday"};
     for (const char* text : bad) EXPECT_THROW(RecordDate::Parse(text), RecordReadError) << text;
 }
 

@@ -26,7 +26,7 @@ public:
         NetworkTime::SetServerTime(deviceNow);
     }
     ~RecordEnvironment() {
-        RecordConfigs::isEnglish = nullptr;
+        RecordConfigs::isEnglish = &RecordConfigs::DefaultIsEnglish;
         RecordConfigs::LevelConfig = nullptr;
         RecordConfigs::StarRanks = nullptr;
         NetworkTime::SetDeviceClock(nullptr);

@@ -87,7 +87,8 @@ TEST(SocialRecords, FriendStatusAndNames) {
     EXPECT_EQ(legacy.userId(), 9);
     EXPECT_EQ(legacy.userName(), "omar");
     EXPECT_FALSE(RecordJson::Write(legacy).contains("avatar"));
-    auto withFriend = RecordJson::Parse<LegacyFriend>(R"({"id": 9, "friend": "https://api/users/17/", "user": "z"})");
+    auto withFriend =
+        RecordJson::Parse<LegacyFriend>(R"({"id": 9, "friend": "https://api/users/17/", "user": "z"})");
     EXPECT_EQ(withFriend.userId(), 17);
     EXPECT_EQ(withFriend.userName(), "z");
 }
@@ -163,7 +164,8 @@ TEST(SeasonRecords, LeaderboardRowsFindTheirUser) {
     EXPECT_EQ(row.rankInfo().score, 40);
     EXPECT_EQ(row.rankInfo().rankLevel, RecordConfigs::StarRanks->GetRank(7).RankNumber);
     EXPECT_EQ(&row.rankInfo(), &row.rankInfo());
-    auto ranked = RecordJson::Parse<LeaderboardScore>(R"({"score": 40, "rank_info": {"score": 3, "rank_level": 6}})");
+    auto ranked =
+        RecordJson::Parse<LeaderboardScore>(R"({"score": 40, "rank_info": {"score": 3, "rank_level": 6}})");
     EXPECT_EQ(ranked.rankInfo().rankLevel, 6);
     Account me;
     me.userID = 55;
