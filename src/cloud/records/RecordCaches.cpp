@@ -13,8 +13,10 @@ ClubhallCache& ClubhallCache::Shared() {
     return cache;
 }
 
-void ClubhallCache::SetFetcher(Fetcher fetcher, MemberSorter sorter) {
+void ClubhallCache::SetFetcher(Fetcher fetcher, MemberSorter sorter,
+                               std::function<int32_t()> currentClubhallID) {
     routines->fetch = std::move(fetcher);
+    routines->currentClubhallID = std::move(currentClubhallID);
     if (!sorter) {
         sorter = [](std::vector<ClubhallMember>& members) {
             std::sort(members.begin(), members.end(), [](const ClubhallMember& a, const ClubhallMember& b) {
@@ -33,6 +35,11 @@ std::shared_ptr<ClubhallCache::Entry> ClubhallCache::GetClubhallCachedObject(int
     auto it = _clubhalls.find(clubhallID);
     if (it != _clubhalls.end()) return it->second;
     return AddToCache(nullptr, clubhallID);
+}
+
+std::shared_ptr<ClubhallCache::Entry> ClubhallCache::GetCurrentClubhallCachedObject() {
+    if (!routines->currentClubhallID) return nullptr;
+    return GetClubhallCachedObject(routines->currentClubhallID());
 }
 
 std::shared_ptr<ClubhallCache::Entry> ClubhallCache::AddToCache(const std::shared_ptr<Clubhall>& clubhall) {

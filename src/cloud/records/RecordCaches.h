@@ -106,12 +106,16 @@ public:
 
     static ClubhallCache& Shared();
 
-    // The sorter defaults to ClubhallMemberComesBefore.
-    void SetFetcher(Fetcher fetcher, MemberSorter sorter = nullptr);
+    // The sorter defaults to ClubhallMemberComesBefore; currentClubhallID gives the id of the
+    // player's own Clubhall.
+    void SetFetcher(Fetcher fetcher, MemberSorter sorter = nullptr,
+                    std::function<int32_t()> currentClubhallID = nullptr);
 
     // A held record younger than the span at once, and in every case the refetched one.
     void GetClubhall(int32_t clubhallID, Callback onFetchSuccess);
     std::shared_ptr<Entry> GetClubhallCachedObject(int32_t clubhallID);
+    // The entry of the player's own Clubhall; null while no service has said which that is.
+    std::shared_ptr<Entry> GetCurrentClubhallCachedObject();
     // Puts the record into the cache under its own id; an absent record is ignored (null).
     std::shared_ptr<Entry> AddToCache(const std::shared_ptr<Clubhall>& clubhall);
 
@@ -122,6 +126,7 @@ private:
     struct Routines {
         Fetcher fetch;
         MemberSorter sort;
+        std::function<int32_t()> currentClubhallID;
     };
 
     std::shared_ptr<Entry> AddToCache(const std::shared_ptr<Clubhall>& clubhall, int32_t clubhallID);

@@ -297,6 +297,10 @@ TEST(RecordCaches, ClubhallCacheKeepsMembersAndFailsWithoutAFetcher) {
     EXPECT_EQ((*seen[0]->members)[0].userName, "high");
     cache.GetClubhall(8, collect);
     EXPECT_EQ(seen.size(), 3u);
+
+    EXPECT_EQ(cache.GetCurrentClubhallCachedObject(), nullptr);
+    cache.SetFetcher(nullptr, nullptr, [] { return 8; });
+    EXPECT_EQ(cache.GetCurrentClubhallCachedObject(), cache.GetClubhallCachedObject(8));
 }
 
 TEST(RecordCaches, MembersReachTheirClubhallThroughTheSharedCache) {

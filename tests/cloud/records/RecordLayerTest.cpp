@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "../LogCapture.h"
+#include "cloud/APIResponse.h"
+#include "cloud/CloudCachedObject.h"
 #include "cloud/records/AccountRecords.h"
 #include "cloud/records/DeviceRecords.h"
 #include "cloud/records/MissionRecords.h"
@@ -125,6 +128,39 @@ TEST(RecordDate, RefusesTextsThatAreNoDate) {
                          "2026-05-31T10:00:00.",
                          "yesterday"};
     for (const char* text : bad) EXPECT_THROW(RecordDate::Parse(text), RecordReadError) << text;
+}
+
+}  // namespace
+}  // namespace oudiro
+
+namespace oudiro {
+namespace {
+
+// The cloud core reads answers and disk copies through nlohmann's conversions, which reach the
+// record tables: a record, a list of records, and a failed read that yields no record.
+TEST(RecordLayer, TheCloudCoreReadsAndStoresRecordsThroughTheTables) {
+    TypedAPIResponse<LoginResponse> good(HttpMethod::Post,
+                                         HttpResponse{200, {}, R"({"token": "abc", "last_used": null})"});
+    ASSERT_TRUE(good.Read());
+    EXPECT_EQ(good.Read()->token, "abc");
+
+    test::LogCapture log;
+    TypedAPIResponse<LoginResponse> missing(HttpMethod::Post, HttpResponse{200, {}, R"({"token": "abc"})"});
+    EXPECT_EQ(missing.Read(), nullptr);
+    EXPECT_TRUE(log.Contains("last_used"));
+    EXPECT_FALSE(log.Contains("abc"));  // the token is masked in the failure's log line
+
+    TypedAPIResponse<std::vector<Product>> list(
+        HttpMethod::Get, HttpResponse{200, {}, R"([{"name": "a"}, {"name": "b", "discount": 10}])"});
+    ASSERT_TRUE(list.Read());
+    ASSERT_EQ(list.Read()->size(), 2u);
+    EXPECT_EQ((*list.Read())[1].discount, 10);
+
+    static_assert(CloudJsonStorable<std::vector<Product>>);
+    static_assert(CloudJsonStorable<Constants>);
+    CloudJson stored = *list.Read();
+    EXPECT_EQ(stored[0]["name"], "a");
+    EXPECT_EQ(stored.get<std::vector<Product>>()[1].discount, 10);
 }
 
 }  // namespace
