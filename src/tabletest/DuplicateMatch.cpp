@@ -73,10 +73,6 @@ DuplicateMatch::DuplicateMatch(TrixGameTesterSettings settings, MatchSide a, Mat
       oddTester(WithoutLegacyOverride(settings), aOnOdd) {}
 
 DuplicateMatch::SeedResult DuplicateMatch::PlaySeed(int32_t seed) {
-    // A host override of the legacy switch would take every seat from the mixed seating.
-    const std::optional<bool> override = TrixGameCore::forceLegacyAI;
-    TrixGameCore::forceLegacyAI.reset();
-
     SeedResult result;
     result.seed = seed;
     result.finished = true;
@@ -93,7 +89,6 @@ DuplicateMatch::SeedResult DuplicateMatch::PlaySeed(int32_t seed) {
             (sideA ? pointsA : pointsB) += game.totals[static_cast<std::size_t>(seat)];
         }
     }
-    TrixGameCore::forceLegacyAI = override;
     // Two seats in each of two games.
     result.meanA = static_cast<double>(pointsA) / 4.0;
     result.meanB = static_cast<double>(pointsB) / 4.0;

@@ -14,8 +14,6 @@
 
 namespace oudiro {
 
-std::optional<bool> TrixGameCore::forceLegacyAI;
-
 namespace {
 
 std::string NameOf(Errors error) {
@@ -33,7 +31,6 @@ std::string NameOf(GameStates state) {
 TrixGameCore::TrixGameCore(int32_t seed, const TrixOptions& gameOptions, const TrixPlayTimers& timers,
                            const AiSettings& settings, bool enableAI)
     : Game_Trix(gameOptions, seed), aiSettings_(settings), playTimers_(timers) {
-    if (forceLegacyAI.has_value()) options.useLegacyAI = *forceLegacyAI;
     isFreshGame_ = true;
     currentGameIndex_ = -1;
     isAIEnabled(enableAI);
@@ -284,7 +281,7 @@ Errors TrixGameCore::StartDomainSelectionRound() {
     if (king == nullptr || kingdom.King != king || !IsDomainChoiceOpen()) return Errors::NoErrors;
     if (king->isAI()) {
         if (isAIEnabled_) SetDelayedAction(DelayedAction::AISelectDomains, playTimers_.delayAISelectDomains);
-    } else if (AutoPlayEnabled) {
+    } else if (autoPlayEnabled) {
         SetDelayedAction(DelayedAction::AutoPlaySelectDomains, CheckPlayerTimedOut(*king)
                                                                    ? playTimers_.delayAISelectDomains
                                                                    : playTimers_.autoSetDomain);
@@ -297,13 +294,13 @@ Errors TrixGameCore::StartDeclaringRound() {
     if (error != Errors::NoErrors) return error;
     onPlayersWillDeclare_.Invoke();
     if (gameState() != GameStates::Declaring) return Errors::NoErrors;  // completed inside the event
-    if (AutoPlayEnabled) SetDelayedAction(DelayedAction::AutoPlayDeclare, playTimers_.autoDeclare);
+    if (autoPlayEnabled) SetDelayedAction(DelayedAction::AutoPlayDeclare, playTimers_.autoDeclare);
     if (!isAIEnabled_) return Errors::NoErrors;
     for (TrixPlayer* player : std::vector<TrixPlayer*>(players)) {
         // The last declaration starts the next stage inside Declare.
         if (gameState() != GameStates::Declaring) break;
         if (player->declares.has_value()) continue;
-        if (player->isAI() || (AutoPlayEnabled && CheckPlayerTimedOut(*player))) ForceDeclare(*player, true);
+        if (player->isAI() || (autoPlayEnabled && CheckPlayerTimedOut(*player))) ForceDeclare(*player, true);
     }
     return Errors::NoErrors;
 }

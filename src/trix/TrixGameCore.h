@@ -52,31 +52,106 @@ enum class TrixMoveKind : int32_t { SetDomains = 0, Declare = 1, PlayCard = 2 };
 // All on the main thread. Handlers may call the driver's operations from inside its events; do
 // not destroy the driver inside one of its own events (call DestroyGame and drop it later).
 class TrixGameCore : public Game_Trix, public ITrixHandler, public ISeatEventSource {
+    friend class TrixGameCoreTestPeer;
+
 public:
     using ExceptionCallback = std::function<void(const std::exception&)>;
+
+    // ==== The host's face ====
+    // What a host (the single-player table, the match host, the tester, the replayer) calls: build
+    // the game, seat the people, start it, pass the people's moves, save or continue it, and
+    // destroy it. A table follows the game through ITrixHandler (below) and nothing else.
 
     TrixGameCore(int32_t seed, const TrixOptions& options, const TrixPlayTimers& timers,
                  const AiSettings& aiSettings, bool enableAI);
     ~TrixGameCore() override;
 
-    // When it holds a value at construction, it replaces the options' useLegacyAI.
-    static std::optional<bool> forceLegacyAI;
-
-    // People's turns time out and are played for them (the game server turns it on after
-    // EnableAutoplayTimeouts).
-    bool AutoPlayEnabled = false;
     // Where the driver reports its failures.
     ExceptionCallback onExceptionThrown;
 
-    // ---- State ----
-    bool IsReverting() const override { return isReverting_; }
-    bool isAIEnabled() const override { return isAIEnabled_; }
+    // Once only: subscribes to the frame update, raises OnGameWillStart and deals.
+    void StartGame();
+    // Applies the king's choice, cancels the pending step, records it, raises
+    // OnPlayerDidSelectDomains and ends the choice. Throws, changing nothing, outside the contract
+    // choice and when the rules refuse the choice.
+    void SetDomains(const DomainSelector& selector, PlaySource source) override;
+    // Applies the seat's declarations and raises OnPlayerDidDeclare; the last one of the round
+    // starts the next stage inside this call. Throws when the rules refuse them.
+    void Declare(const DeclareParams& dp, PlaySource source) override;
+    // Plays for the active seat, replacing a card that is not playable now by its first playable
+    // one (reported, not thrown). Throws, changing nothing, outside the playing stage, between
+    // tricks, during the diamonds pause and when the active seat has no playable card.
+    void PlayCard(const std::optional<Card>& card, PlaySource source) override;
+    // Whether a host should pass this move from that seat now: the game runs and the seat is
+    // the one the stage waits for (the king in the contract choice, a seat that has not declared
+    // in the declaring round, the active seat with a playable card outside the pauses). The
+    // operations refuse a move their stage does not accept, but not a move from another seat.
+    virtual bool IsMoveAcceptable(int32_t seatIndex, TrixMoveKind kind) const;
+    // During the pause after a complete trick, runs the pending step now and answers true.
+    bool ExecuteDelayedEndPlayingStageImmediately();
+    // Unsubscribes from the frame update and drops every event handler and onExceptionThrown.
+    void DestroyGame() override;
+
     // Switching it on asks CheckAndQueueAI (nothing is queued while the game is fresh).
     void isAIEnabled(bool value);
-    bool isHistoryEnabled() const { return history_ != nullptr; }
     // On: a new record with the game's seed. Off: the record is dropped.
     void isHistoryEnabled(bool value);
+    bool isHistoryEnabled() const { return history_ != nullptr; }
     TrixGameHistory* history() { return history_.get(); }
+    // People's turns time out and are played for them (the game server turns it on, after
+    // EnableAutoplayTimeouts); off by default.
+    bool AutoPlayEnabled() const { return autoPlayEnabled; }
+    void SetAutoPlayEnabled(bool value) { autoPlayEnabled = value; }
+    // Creates the time-out tracker for four seats with that limit.
+    void EnableAutoplayTimeouts(int32_t sitOutPlayersAfterTimeouts);
+    // Re-arms what a computer seat owes the game now (after AI is switched on, a seat changes
+    // hands, or a saved game was restored).
+    void CheckAndQueueAI();
+    // Cancels a pending time-out move; any other pending step stays.
+    void PauseGame();
+
+    // Seats. Reserve: type Local or Remote; throws for a person's seat and for Computer.
+    bool IsSeatAvailable(int32_t seatIndex) const;
+    void ReserveSeatAtIndex(int32_t seatIndex, std::shared_ptr<IUserProfile> playerUserProfile,
+                            PlayerType type);
+    void ReserveLocalSeatAtIndex(int32_t seatIndex, const std::string& playerName, int32_t avatar);
+    // A person's seat goes back to the catalogue's character for its avatar.
+    void ReleaseSeatAtIndex(int32_t seatIndex, const CharacterCatalog& characterCatalog);
+    // A person has just taken the seat of `player` in a running game.
+    void TakeOverAIDelayedAction(const TrixPlayer& player);
+    // Gives every computer seat its own character, avoiding the people's avatars.
+    void RandomizeComputerCharacters(const CharacterCatalog& config);
+    int32_t FindTeamBalancingSeat(const IUserProfile* profile) const;
+    bool CanFitMatchmadeGroup(const MatchmakerGroup& group) const;
+
+    // The saved single-player game.
+    static constexpr const char* SaveFileName = "TrixGameHistory.data";
+    static constexpr const char* OptionsFileName = "TrixOptions_Single.data";
+    static std::string SavePath();
+    static std::string OptionsPath();
+    static bool HasSavedGame();
+    // Written atomically (a temporary file, then a rename).
+    static void SaveOptions(const TrixOptions& options);
+    // Default options with the five stored switches; a missing file gives the defaults, a damaged
+    // one a warning and the defaults.
+    static TrixOptions LoadOptions();
+    // Deletes the save file once the game is over, else writes it (the final deal included).
+    void SaveGame();
+    static void DeleteGameSave();
+    // Writes the options and the record; throws when the history is off.
+    void SaveGameData();
+    // Reads the save file and replays it with AI off; the loaded record becomes the history.
+    // A missing, damaged or unplayable file is warned about and gives false: the game is left
+    // untouched (fresh, options as they were), so it can start as a new game.
+    bool LoadGame();
+    // The record of the save file; the five switches go into the options. Throws on a damaged file.
+    TrixGameHistory LoadGameData();
+    // Rebuilds the game from the seed and the recorded moves.
+    virtual void RevertGame(const TrixGameHistory& record);
+
+    // ==== What a table and the computer players read ====
+    bool IsReverting() const override { return isReverting_; }
+    bool isAIEnabled() const override { return isAIEnabled_; }
     const AiSettings& aiSettings() const { return aiSettings_; }
     // The legacy computer player; nullptr unless the options ask for it.
     ILegacyAIController* AIController() const { return aiController_.get(); }
@@ -85,10 +160,9 @@ public:
     TrixDetailedState& DetailedState() { return detailedState_; }
     const TrixDetailedState& DetailedState() const { return detailedState_; }
     TrixPlayTimers& playTimers() { return playTimers_; }
-    // nullptr until EnableAutoplayTimeouts.
-    PlayerTimeoutTracker* autoplayTimeoutTracker() { return autoplayTimeoutTracker_.get(); }
-    const DelayedActionStruct& delayedAction() const { return delayedAction_; }
     int32_t GameSeed() const { return gameSeedGenerator.baseSeed(); }
+    // The card would take the trick as it stands (the led suit, above every card of it so far).
+    bool CardWillEat(const Card& card) const;
 
     // ---- ITrixOperationHandler ----
     TrixOptions& Options() override { return options; }
@@ -101,25 +175,6 @@ public:
     oudiro::Kingdom& Kingdom() override { return kingdom; }
     bool IsTrixGame() const override { return isTrixGame(); }
     bool IsGameOver() const override { return isGameOver_; }
-    // Applies the king's choice, cancels the pending step, records it, raises
-    // OnPlayerDidSelectDomains and ends the choice. Throws, changing nothing, outside the contract
-    // choice and when the rules refuse the choice.
-    void SetDomains(const DomainSelector& selector, PlaySource source) override;
-    // Applies the seat's declarations and raises OnPlayerDidDeclare; the last one of the round
-    // starts the next stage inside this call. Throws when the rules refuse them.
-    void Declare(const DeclareParams& dp, PlaySource source) override;
-    // Plays for the active seat, replacing a card that is not playable now by its first playable
-    // one (reported, not thrown). Throws, changing nothing, outside the playing stage, between
-    // tricks, during the diamonds pause and when the active seat has no playable card.
-    void PlayCard(const std::optional<Card>& card, PlaySource source) override;
-    // Unsubscribes from the frame update and drops every event handler and onExceptionThrown.
-    void DestroyGame() override;
-
-    // Whether a host should pass this move from that seat now: the game runs and the seat is
-    // the one the stage waits for (the king in the contract choice, a seat that has not declared
-    // in the declaring round, the active seat with a playable card outside the pauses). The
-    // operations refuse a move their stage does not accept, but not a move from another seat.
-    virtual bool IsMoveAcceptable(int32_t seatIndex, TrixMoveKind kind) const;
 
     // ---- ITrixEventHandler ----
     Event<TrixPlayer*>& OnPlayerDidSitIn() override { return onPlayerDidSitIn_; }
@@ -160,19 +215,17 @@ public:
     void AddOnStartDealing(StartDealingHandler handler) override;
     void AddOnPlayersRevealedTwos(PlayersRevealedTwosHandler handler) override;
 
-    // ---- Stages and delayed steps ----
-    // Once only: subscribes to the frame update, raises OnGameWillStart and deals.
-    void StartGame();
+protected:
+    // ---- Stages and delayed steps (the driver's own chain; the voted style adds to it) ----
     // Per frame: runs the pending step once the frame clock reaches its due time.
     void TimerUpdate();
     // Arms the slot (replacing what was pending); while reverting the step runs at once.
     void SetDelayedAction(DelayedAction action, float delay);
     // Takes the pending step and runs it; a failure is reported and stops the step.
     void ExecuteDelayedAction();
-    // During the pause after a complete trick, runs the pending step now and answers true.
-    bool ExecuteDelayedEndPlayingStageImmediately();
+    const DelayedActionStruct& delayedAction() const { return delayedAction_; }
     // The next stage, chosen from the previous state. Throws "Invalid state …" from Idle,
-    // FirstPlay and Working.
+    // FirstPlay and Working, and "Could not start the next stage …" when the rules refuse it.
     void StartNextStage();
 
     Errors DealCards() override;
@@ -195,9 +248,6 @@ public:
     virtual RedealCriteria getFilteredRedealCriteria();
     virtual void EndRound();
 
-    // The card would take the trick as it stands (the led suit, above every card of it so far).
-    bool CardWillEat(const Card& card) const;
-
     // Reports the failure to onExceptionThrown, then throws it.
     [[noreturn]] void ThrowException(const std::string& message);
     // Reports the failure to onExceptionThrown only.
@@ -206,65 +256,19 @@ public:
     void RequireStep(Errors error, const char* what);
 
     // ---- Computer seats and auto-play ----
-    // Creates the time-out tracker for four seats with that limit.
-    void EnableAutoplayTimeouts(int32_t sitOutPlayersAfterTimeouts);
     bool CheckPlayerTimedOut(const TrixPlayer& player) const;
-    // Re-arms what a computer seat owes the game now (after AI is switched on, a seat changes
-    // hands, or a saved game was restored).
-    void CheckAndQueueAI();
     // Starts a turn: OnPlayerWillPlay, then the computer's or the time-out's card is armed.
     void TriggerPlayAction();
     void ForceSetDomains(bool useAI);
     void ForceDeclare(TrixPlayer& player, bool useAI);
     void ForcePlayCard(bool useAI);
-    // A person has just taken the seat of `player` in a running game.
-    void TakeOverAIDelayedAction(const TrixPlayer& player);
     void ClearDelayedAutoPlayAction(const TrixPlayer& player);
-    // Cancels a pending time-out move; any other pending step stays.
-    void PauseGame();
-
-    // ---- Seats ----
-    bool IsSeatAvailable(int32_t seatIndex) const;
-    // type Local or Remote; throws for a person's seat and for Computer.
-    void ReserveSeatAtIndex(int32_t seatIndex, std::shared_ptr<IUserProfile> playerUserProfile,
-                            PlayerType type);
-    void ReserveLocalSeatAtIndex(int32_t seatIndex, const std::string& playerName, int32_t avatar);
-    // A person's seat goes back to the catalogue's character for its avatar.
-    void ReleaseSeatAtIndex(int32_t seatIndex, const CharacterCatalog& characterCatalog);
-    // Gives every computer seat its own character, avoiding the people's avatars.
-    void RandomizeComputerCharacters(const CharacterCatalog& config);
+    // nullptr until EnableAutoplayTimeouts.
+    PlayerTimeoutTracker* autoplayTimeoutTracker() { return autoplayTimeoutTracker_.get(); }
     int32_t FindEmptySeatAtTeam(int32_t teamIndex) const;
     std::array<int32_t, 2> GetTeamPlayerCounts() const;
     std::array<int32_t, 2> GetTeamRankScoreSums() const;
-    int32_t FindTeamBalancingSeat(const IUserProfile* profile) const;
-    bool CanFitMatchmadeGroup(const MatchmakerGroup& group) const;
 
-    // ---- Saved game and replay ----
-    static constexpr const char* SaveFileName = "TrixGameHistory.data";
-    static constexpr const char* OptionsFileName = "TrixOptions_Single.data";
-    static std::string SavePath();
-    static std::string OptionsPath();
-    static bool HasSavedGame();
-    // Written atomically (a temporary file, then a rename).
-    static void SaveOptions(const TrixOptions& options);
-    // Default options with the five stored switches; a missing file gives the defaults, a damaged
-    // one a warning and the defaults.
-    static TrixOptions LoadOptions();
-    // Deletes the save file once the game is over, else writes it (the final deal included).
-    void SaveGame();
-    static void DeleteGameSave();
-    // Writes the options and the record; throws when the history is off.
-    void SaveGameData();
-    // Reads the save file and replays it with AI off; the loaded record becomes the history.
-    // A missing, damaged or unplayable file is warned about and gives false: the game is left
-    // untouched (fresh, options as they were), so it can start as a new game.
-    bool LoadGame();
-    // The record of the save file; the five switches go into the options. Throws on a damaged file.
-    TrixGameHistory LoadGameData();
-    // Rebuilds the game from the seed and the recorded moves.
-    virtual void RevertGame(const TrixGameHistory& record);
-
-protected:
     void SetIsReverting(bool value) { isReverting_ = value; }
     // Whether the king is asked to choose now (the voted style sets its last contract itself).
     virtual bool IsDomainChoiceOpen() const;
@@ -291,6 +295,7 @@ private:
     // selector refuses it.
     DomainSelector RecordedSelector(const std::vector<Domains>& domains);
 
+    bool autoPlayEnabled = false;
     bool isAIEnabled_ = false;
     bool started_ = false;
     bool destroyed_ = false;

@@ -172,7 +172,7 @@ bool TrixGameCore::LoadGame() {
     std::string failure;
     {
         std::unique_ptr<TrixGameCore> trial = MakeReplayTrial(switches, 0);
-        trial->AutoPlayEnabled = AutoPlayEnabled;
+        trial->autoPlayEnabled = autoPlayEnabled;
         trial->onExceptionThrown = [&failure](const std::exception& e) {
             if (failure.empty()) failure = e.what();
         };

@@ -88,7 +88,7 @@ void TrixGameCore::TriggerPlayAction() {
     if (active->isAI()) {
         if (isAIEnabled_)
             SetDelayedAction(DelayedAction::AIPlayCard, quick ? 0.25f : playTimers_.delayAIPlay);
-    } else if (AutoPlayEnabled) {
+    } else if (autoPlayEnabled) {
         const float wait = CheckPlayerTimedOut(*active) ? playTimers_.delayAIPlay
                            : quick                      ? 0.25f
                                                         : playTimers_.autoPlayTimer;
@@ -293,7 +293,7 @@ void TrixGameCore::ReleaseSeatAtIndex(int32_t seatIndex, const CharacterCatalog&
     if (character == nullptr) ThrowException("Could not release the seat: the character catalogue is empty.");
     seat.SetToComputer(character->LocalizedName(), character->Identifier());
     ClearDelayedAutoPlayAction(seat);
-    if (AutoPlayEnabled && autoplayTimeoutTracker_ != nullptr)
+    if (autoPlayEnabled && autoplayTimeoutTracker_ != nullptr)
         autoplayTimeoutTracker_->ResetPlayer(seatIndex, 0);
     onPlayerDidSitOut_.Invoke(&seat);
 }

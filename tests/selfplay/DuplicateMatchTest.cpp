@@ -112,15 +112,13 @@ TEST(DuplicateMatchTest, ASeedIsTheSameDealsBothWaysAndReplays) {
     EXPECT_EQ(again.games[1].ToJson(), seed.games[1].ToJson());
 }
 
-TEST(DuplicateMatchTest, AHostLegacyOverrideDoesNotTakeOverTheSeating) {
+TEST(DuplicateMatchTest, AHostLegacySwitchDoesNotTakeOverTheSeating) {
     StubControllerFactory stubs;
     SeatNotingFactory noting;
-    TrixGameCore::forceLegacyAI = true;
-    DuplicateMatch match(MatchSettings(2, TrixGameStyle::Classic), {"stub", &stubs, false},
-                         {"noted", &noting, true});
+    TrixGameTesterSettings settings = MatchSettings(2, TrixGameStyle::Classic);
+    settings.options.useLegacyAI = true;
+    DuplicateMatch match(settings, {"stub", &stubs, false}, {"noted", &noting, true});
     const DuplicateMatch::SeedResult seed = match.PlaySeed(77);
-    EXPECT_EQ(TrixGameCore::forceLegacyAI, std::optional<bool>(true));
-    TrixGameCore::forceLegacyAI.reset();
     EXPECT_TRUE(seed.finished);
     EXPECT_TRUE(noting.seats.empty());
     EXPECT_EQ(noting.legacySeats, (std::set<int32_t>{0, 1, 2, 3}));

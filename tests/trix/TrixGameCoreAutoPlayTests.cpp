@@ -12,6 +12,7 @@ namespace oudiro {
 namespace {
 
 using drivertest::DriverSession;
+using drivertest::Peer;
 using drivertest::EventRecorder;
 using drivertest::Reports;
 
@@ -46,7 +47,7 @@ TEST(TrixGameCoreAutoPlayTest, FourAbsentPeopleFinishAGameAndEachTimesOutOnce) {
     for (int s = 0; s < 4; ++s)
         game.ReserveSeatAtIndex(s, std::make_shared<Profile>("P" + std::to_string(s), s), PlayerType::Remote);
     game.EnableAutoplayTimeouts(3);
-    game.AutoPlayEnabled = true;
+    game.SetAutoPlayEnabled(true);
     EventRecorder recorder(game, driver);
     Reports reports;
     reports.Attach(game);
@@ -78,9 +79,9 @@ TEST(TrixGameCoreAutoPlayTest, APersonsLastCardPlayedForHimIsNoTimeout) {
     TrixGameCore game(99, TrixOptions(), TrixPlayTimers(), AiSettings(), true);
     game.ReserveLocalSeatAtIndex(0, "P", 1);
     game.EnableAutoplayTimeouts(1);
-    game.AutoPlayEnabled = true;
+    game.SetAutoPlayEnabled(true);
     game.playTimers().ZeroOutTimers();
-    PlayerTimeoutTracker* tracker = game.autoplayTimeoutTracker();
+    PlayerTimeoutTracker* tracker = Peer::autoplayTimeoutTracker(game);
     bool lastCardPlayed = false;
     bool timedOutAfterIt = true;
     ScopedSubscription willPlay = game.OnPlayerWillPlay().Add([&](TrixPlayer* p, const CardBundle&) {
@@ -117,7 +118,7 @@ TEST(TrixGameCoreAutoPlayTest, AnAbsentKingsTimeoutChoiceFollowsTheForcedComplex
         game.StartGame();
         driver.StepUntil([&] { return game.State() == GameStates::DomainSelection; });
         if (!c.trixLeft) std::erase(game.kingdom.remainingDomains, Domains::Trix);
-        game.ForceSetDomains(false);
+        Peer::ForceSetDomains(game, false);
         EXPECT_EQ(game.kingdom.currentDomains, c.expected);
         const auto names = recorder.Names();
         auto chose = std::find_if(names.begin(), names.end(),
@@ -131,25 +132,25 @@ TEST(TrixGameCoreAutoPlayTest, TimeoutStepsArePausedTakenOverAndClearedBySeat) {
     DriverSession driver;
     TrixGameCore game(5, TrixOptions(), TrixPlayTimers(), AiSettings(), true);
     for (int s = 0; s < 4; ++s) game.ReserveLocalSeatAtIndex(s, "P", s);
-    game.AutoPlayEnabled = true;
+    game.SetAutoPlayEnabled(true);
     game.StartGame();
     driver.StepUntil([&] { return game.State() == GameStates::DomainSelection; });
     TrixPlayer& king = *game.kingdom.King;
-    ASSERT_EQ(game.delayedAction().timerAction, DelayedAction::AutoPlaySelectDomains);
-    EXPECT_FLOAT_EQ(game.delayedAction().timerActionExectionTime - Routine::currentTime(), 10.0f);
+    ASSERT_EQ(Peer::delayedAction(game).timerAction, DelayedAction::AutoPlaySelectDomains);
+    EXPECT_FLOAT_EQ(Peer::delayedAction(game).timerActionExectionTime - Routine::currentTime(), 10.0f);
     game.PauseGame();
-    EXPECT_FALSE(game.delayedAction().isSet);
+    EXPECT_FALSE(Peer::delayedAction(game).isSet);
     game.TakeOverAIDelayedAction(king);
-    EXPECT_EQ(game.delayedAction().timerAction, DelayedAction::AutoPlaySelectDomains);
+    EXPECT_EQ(Peer::delayedAction(game).timerAction, DelayedAction::AutoPlaySelectDomains);
     // Another seat's clearing leaves the king's time-out alone; the king's own clears it.
-    game.ClearDelayedAutoPlayAction(*game.AsTrixPlayer(king.next()));
-    EXPECT_TRUE(game.delayedAction().isSet);
-    game.ClearDelayedAutoPlayAction(king);
-    EXPECT_FALSE(game.delayedAction().isSet);
+    Peer::ClearDelayedAutoPlayAction(game, *game.AsTrixPlayer(king.next()));
+    EXPECT_TRUE(Peer::delayedAction(game).isSet);
+    Peer::ClearDelayedAutoPlayAction(game, king);
+    EXPECT_FALSE(Peer::delayedAction(game).isSet);
     // A pending step that is not a time-out survives a pause.
-    game.SetDelayedAction(DelayedAction::EndGame, 5.0f);
+    Peer::SetDelayedAction(game, DelayedAction::EndGame, 5.0f);
     game.PauseGame();
-    EXPECT_TRUE(game.delayedAction().isSet);
+    EXPECT_TRUE(Peer::delayedAction(game).isSet);
 }
 
 TEST(TrixGameCoreAutoPlayTest, SwitchingAIOnQueuesTheComputerKingsChoice) {
@@ -159,9 +160,9 @@ TEST(TrixGameCoreAutoPlayTest, SwitchingAIOnQueuesTheComputerKingsChoice) {
     game.StartGame();
     driver.StepUntil([&] { return game.State() == GameStates::DomainSelection; });
     driver.Step(300);
-    EXPECT_FALSE(game.delayedAction().isSet);
+    EXPECT_FALSE(Peer::delayedAction(game).isSet);
     game.isAIEnabled(true);
-    EXPECT_EQ(game.delayedAction().timerAction, DelayedAction::AISelectDomains);
+    EXPECT_EQ(Peer::delayedAction(game).timerAction, DelayedAction::AISelectDomains);
     driver.Step(60);
     EXPECT_EQ(recorder.Count("PlayerDidSelectDomains"), 1u);
 }
@@ -223,13 +224,13 @@ TEST(TrixGameCoreAutoPlayTest, TeamSeatsForMatchmadeGroups) {
     // Equal people and rank sums: team 1 is preferred.
     EXPECT_EQ(game.FindTeamBalancingSeat(nullptr), 1);
     game.ReserveSeatAtIndex(1, std::make_shared<Profile>("A", 1, 500), PlayerType::Remote);
-    EXPECT_EQ(game.GetTeamPlayerCounts(), (std::array<int32_t, 2>{0, 1}));
+    EXPECT_EQ(Peer::GetTeamPlayerCounts(game), (std::array<int32_t, 2>{0, 1}));
     EXPECT_EQ(game.FindTeamBalancingSeat(nullptr), 0);
     game.ReserveSeatAtIndex(0, std::make_shared<Profile>("B", 2, 300), PlayerType::Remote);
-    EXPECT_EQ(game.GetTeamRankScoreSums(), (std::array<int32_t, 2>{300, 500}));
+    EXPECT_EQ(Peer::GetTeamRankScoreSums(game), (std::array<int32_t, 2>{300, 500}));
     // Equal counts: the lower rank sum (team 0) gets the next person.
     EXPECT_EQ(game.FindTeamBalancingSeat(nullptr), 2);
-    EXPECT_EQ(game.FindEmptySeatAtTeam(1), 3);
+    EXPECT_EQ(Peer::FindEmptySeatAtTeam(game, 1), 3);
 
     // Seats 2 (even) and 3 (odd) are free.
     Group pair;

@@ -13,6 +13,7 @@ namespace oudiro {
 namespace {
 
 using drivertest::DriverSession;
+using drivertest::Peer;
 using drivertest::EventRecorder;
 using drivertest::Reports;
 
@@ -73,7 +74,7 @@ std::string Dump(TrixGameCore& g) {
     out << "snapshot king " << d.kingPlayerIndex << " contracts " << drivertest::DomainList(d.currentDomains)
         << " declares " << d.declares.size() << " played " << d.playedCards.size() << " hands";
     for (const auto& ps : d.playerStates) out << " " << ps.numCardsInHand;
-    out << "\npending " << (g.delayedAction().isSet ? ToString(g.delayedAction().timerAction) : "none")
+    out << "\npending " << (Peer::delayedAction(g).isSet ? ToString(Peer::delayedAction(g).timerAction) : "none")
         << "\n";
     return out.str();
 }
@@ -147,7 +148,7 @@ std::string Marker(TrixGameCore& g) {
     out << g.history()->Actions.size() << " " << g.CurrentGameIndex() << " " << ToString(g.gameState()) << " "
         << ToString(g.previusGameState()) << " " << g.CurrentTrickIndex() << " "
         << (g.playerActive ? g.playerActive->seatingIndex : -1) << " " << g.currentEat().cards.size() << " "
-        << (g.currentPile ? g.currentPile->cardHistory.size() : 0) << " " << g.delayedAction().isSet;
+        << (g.currentPile ? g.currentPile->cardHistory.size() : 0) << " " << Peer::delayedAction(g).isSet;
     return out.str();
 }
 
@@ -186,7 +187,7 @@ TEST(TrixGameCoreSaveGameTest, AGameSavedAtAnyStageContinuesExactlyAsItWas) {
          [](TrixGameCore& g) {
              return g.State() == GameStates::Playing && g.ActivePlayer() == nullptr &&
                     g.CurrentTrickIndex() == 5 &&
-                    g.delayedAction().timerAction == DelayedAction::EndPlayingStage;
+                    Peer::delayedAction(g).timerAction == DelayedAction::EndPlayingStage;
          }},
         {"the person to play in the final deal (all kingdoms are over from its choice on)",
          [](TrixGameCore& g) {
@@ -242,7 +243,7 @@ TEST(TrixGameCoreSaveGameTest, TheStepAfterTheLastMoveGetsItsNormalPause) {
     auto original = SinglePlayer::NewGame(4242, TrixOptions());
     original->StartGame();
     ASSERT_TRUE(SinglePlayer::Advance(driver, *original, [&] {
-        return original->delayedAction().timerAction == DelayedAction::EndPlayingStage &&
+        return Peer::delayedAction(*original).timerAction == DelayedAction::EndPlayingStage &&
                original->ActivePlayer() == nullptr;
     }));
     original->SaveGame();
@@ -250,9 +251,9 @@ TEST(TrixGameCoreSaveGameTest, TheStepAfterTheLastMoveGetsItsNormalPause) {
                                                    AiSettings(), true);
     restored->playTimers().delayEndTrick = 0.75f;
     ASSERT_TRUE(restored->LoadGame());
-    ASSERT_TRUE(restored->delayedAction().isSet);
-    EXPECT_EQ(restored->delayedAction().timerAction, DelayedAction::EndPlayingStage);
-    EXPECT_FLOAT_EQ(restored->delayedAction().timerActionExectionTime - Routine::currentTime(), 0.75f);
+    ASSERT_TRUE(Peer::delayedAction(*restored).isSet);
+    EXPECT_EQ(Peer::delayedAction(*restored).timerAction, DelayedAction::EndPlayingStage);
+    EXPECT_FLOAT_EQ(Peer::delayedAction(*restored).timerActionExectionTime - Routine::currentTime(), 0.75f);
     EXPECT_FALSE(restored->IsReverting());
     EXPECT_TRUE(restored->isAIEnabled());
 }
@@ -266,7 +267,7 @@ TEST(TrixGameCoreSaveGameTest, ARecordWithoutActionsStartsTheRecordedSeed) {
     EXPECT_FALSE(replayed.isFreshGame());
     EXPECT_EQ(replayed.GameSeed(), 31);
     for (size_t s = 0; s < 4; ++s) EXPECT_EQ(replayed.players[s]->cards, fresh.players[s]->cards);
-    EXPECT_EQ(replayed.delayedAction().timerAction, DelayedAction::StartNextStage);
+    EXPECT_EQ(Peer::delayedAction(replayed).timerAction, DelayedAction::StartNextStage);
 }
 
 TEST(TrixGameCoreSaveGameTest, ARedealIsNoActionAndHappensAgainOnReplay) {

@@ -20,7 +20,31 @@
 #include "trix/TrixGameCore.h"
 #include "trix/TrixPlayer.h"
 
+namespace oudiro {
+
+// The driver's internals that tests drive or inspect directly (hosts never call these).
+class TrixGameCoreTestPeer {
+public:
+    static const DelayedActionStruct& delayedAction(const TrixGameCore& g) { return g.delayedAction(); }
+    static void SetDelayedAction(TrixGameCore& g, DelayedAction action, float delay) {
+        g.SetDelayedAction(action, delay);
+    }
+    static void StartNextStage(TrixGameCore& g) { g.StartNextStage(); }
+    static void ForceSetDomains(TrixGameCore& g, bool useAI) { g.ForceSetDomains(useAI); }
+    static void ClearDelayedAutoPlayAction(TrixGameCore& g, const TrixPlayer& player) {
+        g.ClearDelayedAutoPlayAction(player);
+    }
+    static PlayerTimeoutTracker* autoplayTimeoutTracker(TrixGameCore& g) { return g.autoplayTimeoutTracker(); }
+    static int32_t FindEmptySeatAtTeam(const TrixGameCore& g, int32_t team) { return g.FindEmptySeatAtTeam(team); }
+    static std::array<int32_t, 2> GetTeamPlayerCounts(const TrixGameCore& g) { return g.GetTeamPlayerCounts(); }
+    static std::array<int32_t, 2> GetTeamRankScoreSums(const TrixGameCore& g) { return g.GetTeamRankScoreSums(); }
+};
+
+}  // namespace oudiro
+
 namespace oudiro::drivertest {
+
+using Peer = TrixGameCoreTestPeer;
 
 inline const char* SourceName(PlaySource source) {
     switch (source) {

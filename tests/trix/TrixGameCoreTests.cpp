@@ -13,6 +13,7 @@ namespace oudiro {
 namespace {
 
 using drivertest::DriverSession;
+using drivertest::Peer;
 using drivertest::EventRecorder;
 using drivertest::Reports;
 using drivertest::TestTable;
@@ -84,7 +85,7 @@ TEST(TrixGameCoreTest, AGameThatNeverStartsStaysInert) {
     EXPECT_EQ(game.State(), GameStates::Idle);
     EXPECT_EQ(game.previusGameState(), GameStates::New);
     EXPECT_EQ(game.CurrentGameIndex(), -1);
-    EXPECT_FALSE(game.delayedAction().isSet);
+    EXPECT_FALSE(Peer::delayedAction(game).isSet);
     for (const TrixPlayer* p : game.players) {
         EXPECT_TRUE(p->cards.empty());
         EXPECT_TRUE(p->isAI());
@@ -107,7 +108,7 @@ TEST(TrixGameCoreTest, StartGameRunsOnceAndDealsAfterItsPause) {
               (std::vector<std::string>{
                   "GameWillStart",
                   "StartDealing dealer " + drivertest::Seat(game.AsTrixPlayer(game.playerDealer))}));
-    EXPECT_EQ(game.delayedAction().timerAction, DelayedAction::StartNextStage);
+    EXPECT_EQ(Peer::delayedAction(game).timerAction, DelayedAction::StartNextStage);
     // delayAfterDealing is 2 s: the contract choice opens in the 120th frame from here.
     driver.Step(119);
     EXPECT_EQ(game.State(), GameStates::Idle);
@@ -138,9 +139,9 @@ struct IdleTable {
 TEST(TrixGameCoreTest, TheSecondDelayedActionReplacesTheFirst) {
     IdleTable t;
     EventRecorder recorder(t.game, t.driver);
-    ASSERT_FALSE(t.game.delayedAction().isSet);
-    t.game.SetDelayedAction(DelayedAction::StartNewHand, 0.5f);
-    t.game.SetDelayedAction(DelayedAction::EndGame, 1.0f);
+    ASSERT_FALSE(Peer::delayedAction(t.game).isSet);
+    Peer::SetDelayedAction(t.game, DelayedAction::StartNewHand, 0.5f);
+    Peer::SetDelayedAction(t.game, DelayedAction::EndGame, 1.0f);
     t.driver.Step(120);
     EXPECT_EQ(recorder.Count("NewRoundWillStart"), 0u);
     EXPECT_EQ(recorder.Count("GameDidEnd"), 1u);
@@ -150,7 +151,7 @@ TEST(TrixGameCoreTest, TheSecondDelayedActionReplacesTheFirst) {
 TEST(TrixGameCoreTest, ADelayOfZeroRunsAtTheNextFrameNotInsideTheCall) {
     IdleTable t;
     EventRecorder recorder(t.game, t.driver);
-    t.game.SetDelayedAction(DelayedAction::EndGame, 0.0f);
+    Peer::SetDelayedAction(t.game, DelayedAction::EndGame, 0.0f);
     EXPECT_FALSE(t.game.IsGameOver());
     t.driver.Step();
     EXPECT_TRUE(t.game.IsGameOver());
@@ -160,7 +161,7 @@ TEST(TrixGameCoreTest, StartNextStageFromIdleFailsAndChangesNothing) {
     IdleTable t;
     ASSERT_EQ(t.game.previusGameState(), GameStates::Idle);
     try {
-        t.game.StartNextStage();
+        Peer::StartNextStage(t.game);
         FAIL() << "no failure";
     } catch (const TrixGameException& e) {
         EXPECT_STREQ(e.what(), "Invalid state Idle current DomainSelection");
@@ -174,7 +175,7 @@ TEST(TrixGameCoreTest, StartNextStageFromIdleFailsAndChangesNothing) {
 TEST(TrixGameCoreTest, ARefusedStageStartIsReported) {
     IdleTable t;
     t.Choose({Domains::Eats});
-    ASSERT_EQ(t.game.delayedAction().timerAction, DelayedAction::StartNextStage);
+    ASSERT_EQ(Peer::delayedAction(t.game).timerAction, DelayedAction::StartNextStage);
     t.game.SetGameState(GameStates::DomainSelection);
     t.game.SetGameState(GameStates::Working);
     t.driver.Step(180);
@@ -182,7 +183,7 @@ TEST(TrixGameCoreTest, ARefusedStageStartIsReported) {
     EXPECT_EQ(t.reports.Containing("Could not start the next stage. Reason: StageInvalid"), 2u);
     EXPECT_EQ(t.reports.messages.size(), 2u);
     EXPECT_EQ(t.game.State(), GameStates::Working);
-    EXPECT_FALSE(t.game.delayedAction().isSet);
+    EXPECT_FALSE(Peer::delayedAction(t.game).isSet);
 }
 
 TEST(TrixGameCoreTest, ChoosingOpensTheDeclaringRoundAfterItsPausePerContract) {
@@ -306,12 +307,12 @@ TEST(TrixGameCoreTest, RepeatedMovesInEveryPauseAreRefusedAndTheGameGoesOn) {
         {"after the choice, before the declaring round",
          [](TrixGameCore& g) {
              return g.State() == GameStates::Idle && g.previusGameState() == GameStates::DomainSelection &&
-                    g.delayedAction().timerAction == DelayedAction::StartNextStage;
+                    Peer::delayedAction(g).timerAction == DelayedAction::StartNextStage;
          },
          choose, "Could not set domains because StageInvalid"},
         {"before a redeal",
          [](TrixGameCore& g) {
-             return g.delayedAction().isSet && g.delayedAction().timerAction == DelayedAction::Redeal;
+             return Peer::delayedAction(g).isSet && Peer::delayedAction(g).timerAction == DelayedAction::Redeal;
          },
          choose, "Could not set domains because StageInvalid"},
         {"after a diamond broke", [](TrixGameCore& g) { return g.IsProcessingBreakDiamonds(); }, play,
@@ -319,12 +320,12 @@ TEST(TrixGameCoreTest, RepeatedMovesInEveryPauseAreRefusedAndTheGameGoesOn) {
         {"after a trick's last card",
          [](TrixGameCore& g) {
              return g.State() == GameStates::Playing && g.ActivePlayer() == nullptr &&
-                    g.delayedAction().timerAction == DelayedAction::EndPlayingStage;
+                    Peer::delayedAction(g).timerAction == DelayedAction::EndPlayingStage;
          },
          play, "Failed to play. Reason: StageInvalid"},
         {"after a deal's last trick",
          [](TrixGameCore& g) {
-             return g.delayedAction().isSet && g.delayedAction().timerAction == DelayedAction::EndRoundOrGame;
+             return Peer::delayedAction(g).isSet && Peer::delayedAction(g).timerAction == DelayedAction::EndRoundOrGame;
          },
          play, "Failed to play. Reason: StageInvalid"},
     };
@@ -339,14 +340,14 @@ TEST(TrixGameCoreTest, RepeatedMovesInEveryPauseAreRefusedAndTheGameGoesOn) {
                 continue;
             if (g.game.IsGameOver()) continue;
             tried = true;
-            const DelayedActionStruct pending = g.game.delayedAction();
+            const DelayedActionStruct pending = Peer::delayedAction(g.game);
             const size_t events = g.recorder.lines.size();
             const size_t trick = g.game.currentEat().cards.size();
             EXPECT_THROW(pause.move(g.game), TrixGameException);
             EXPECT_EQ(g.reports.Containing(pause.text), 1u) << g.reports.messages.back();
-            EXPECT_TRUE(g.game.delayedAction().isSet);
-            EXPECT_EQ(g.game.delayedAction().timerAction, pending.timerAction);
-            EXPECT_EQ(g.game.delayedAction().timerActionExectionTime, pending.timerActionExectionTime);
+            EXPECT_TRUE(Peer::delayedAction(g.game).isSet);
+            EXPECT_EQ(Peer::delayedAction(g.game).timerAction, pending.timerAction);
+            EXPECT_EQ(Peer::delayedAction(g.game).timerActionExectionTime, pending.timerActionExectionTime);
             EXPECT_EQ(g.recorder.lines.size(), events);
             EXPECT_EQ(g.game.currentEat().cards.size(), trick);
             g.reports.messages.clear();
@@ -518,13 +519,13 @@ TEST(TrixGameCoreTest, AFailingStepIsReportedAndTheFrameLoopGoesOn) {
         t.game.OnGameDidEnd().Add([](const TrixGameResults&) { throw std::runtime_error("table fault"); });
     int ticks = 0;
     ScopedSubscription tick = Routine::OnGlobalUpdate().Add([&] { ++ticks; });
-    t.game.SetDelayedAction(DelayedAction::EndGame, 0.1f);
+    Peer::SetDelayedAction(t.game, DelayedAction::EndGame, 0.1f);
     t.driver.Step(30);
     EXPECT_EQ(t.reports.messages, std::vector<std::string>{"table fault"});
     EXPECT_EQ(ticks, 30);
     // An AI step for a person's king: the step's own failure, reported (and thrown) then caught.
     t.reports.messages.clear();
-    t.game.SetDelayedAction(DelayedAction::AISelectDomains, 0.0f);
+    Peer::SetDelayedAction(t.game, DelayedAction::AISelectDomains, 0.0f);
     t.driver.Step();
     EXPECT_EQ(t.reports.Containing("AI failed to select domains because the King player isn't AI."), 2u);
 }
@@ -535,7 +536,7 @@ TEST(TrixGameCoreTest, WithoutAListenerAFailingStepGoesToTheEngineLog) {
     std::vector<std::string> logged;
     ScopedSubscription s = EngineLog::OnMessage().Add(
         [&](const std::string& m, const std::string&, LogType) { logged.push_back(m); });
-    t.game.SetDelayedAction(DelayedAction::AIPlayCard, 0.0f);
+    Peer::SetDelayedAction(t.game, DelayedAction::AIPlayCard, 0.0f);
     t.driver.Step();
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_EQ(logged.front(), "AI failed to play card because the active player isn't AI.");
@@ -567,7 +568,7 @@ TEST(TrixGameCoreTest, ACardDuringTheTrickPauseRunsThePendingStepFirst) {
     EXPECT_FALSE(t.game.ExecuteDelayedEndPlayingStageImmediately());
     for (int i = 0; i < 4; ++i) t.game.PlayCard(std::nullopt, PlaySource::LocalPlayer);
     ASSERT_EQ(t.game.ActivePlayer(), nullptr);
-    ASSERT_EQ(t.game.delayedAction().timerAction, DelayedAction::EndPlayingStage);
+    ASSERT_EQ(Peer::delayedAction(t.game).timerAction, DelayedAction::EndPlayingStage);
     EXPECT_FALSE(t.game.IsMoveAcceptable(0, TrixMoveKind::PlayCard));
     EXPECT_TRUE(t.game.ExecuteDelayedEndPlayingStageImmediately());
     ASSERT_NE(t.game.ActivePlayer(), nullptr);

@@ -149,11 +149,11 @@ int main(int argc, char** argv) {
 
     const Players players = kind->make();
     if (ReportRefused(players)) return 2;
-    // The legacy player answers only in games whose options ask for it: the host override does.
-    if (kind->legacy) TrixGameCore::forceLegacyAI = true;
     TrixGameTesterSettings settings;
     settings.masterSeed = options.masterSeed;
     settings.options = options.GameOptions();
+    // The legacy player answers only in games whose options ask for it.
+    if (kind->legacy) settings.options.useLegacyAI = true;
     settings.aiSettings = RuleManagers({&players});
     TrixGameTester tester(settings, *players.factory);
 
