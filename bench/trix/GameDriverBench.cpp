@@ -28,7 +28,7 @@ void RunGames(benchmark::State& state, const TrixOptions& options) {
             session.engine.Tick();
             ++frames;
         }
-        benchmark::DoNotOptimize(game.players[0]->scores.GetLastScore());
+        benchmark::DoNotOptimize(game.players()[0]->scores.GetLastScore());
     }
     IControllerFactory::Set(nullptr);
     state.SetItemsProcessed(state.iterations());

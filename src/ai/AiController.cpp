@@ -62,7 +62,7 @@ Game_Trix& AiController::Game() const {
 }
 
 std::vector<TrixPlayer*> AiController::CorePlayers() const {
-    return Game().players;
+    return Game().players();
 }
 
 Suit AiController::CurrentPlayedSuit() const {

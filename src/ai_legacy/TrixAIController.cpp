@@ -72,13 +72,13 @@ int32_t PriorityIndex(Domains domain) {
 bool QueenDeclared(const Game_Trix& game, CardSuit suit) {
     switch (suit) {
         case CardSuit::Hearts:
-            return game.HQDeclared;
+            return game.HQDeclared();
         case CardSuit::Spades:
-            return game.SQDeclared;
+            return game.SQDeclared();
         case CardSuit::Diamonds:
-            return game.DQDeclared;
+            return game.DQDeclared();
         case CardSuit::Clubs:
-            return game.CQDeclared;
+            return game.CQDeclared();
         default:
             return false;
     }
@@ -408,7 +408,7 @@ int32_t TrixAIController::getCardScore(std::optional<Card> card, const TrixOptio
     if (const int32_t* m = multipliers.TryGet(Domains::King); m != nullptr && *card == KingOfHearts) {
         int32_t k = options.kingScore;
         if (options.isDeclaringEnabled) {
-            if (game.KDeclared) k *= options.declareMultiplier;
+            if (game.KDeclared()) k *= options.declareMultiplier;
             if (HasSuper(player, Declares::SuperK)) k *= options.superDeclareMultiplier;
         }
         score = k * *m;
@@ -578,7 +578,7 @@ TrixAIController::SuitCounts TrixAIController::getSuitPriority(const TrixPlayer&
 bool TrixAIController::isCardSeen(const Card& crd, const TrixPlayer& player, const Game_Trix* game) const {
     if (game != nullptr) {
         if (crd.Rank == CardRank::Queen && QueenDeclared(*game, crd.Suit)) return true;
-        if (crd == KingOfHearts && game->KDeclared) return true;
+        if (crd == KingOfHearts && game->KDeclared()) return true;
     }
     // Held by the seat, or already played: no other hand has it.
     return !HeldByOther(crd, player);

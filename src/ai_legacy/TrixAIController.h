@@ -30,7 +30,7 @@ class TrixPlayer;
 // options); it keeps no memory and draws no random numbers, so the same state gives the same move.
 // It reads the other seats' hands by design; nothing of that leaves this object.
 //
-//   TrixAIController ai(game.players);        // the game's own list, seen live
+//   TrixAIController ai(game.players());        // the game's own list, seen live
 //   ai.getAIDomain(selector, *game.kingdom.King, game.options);
 //   Card card = ai.getAICard(*seat, game);
 class TrixAIController : public ILegacyAIController {

@@ -49,13 +49,13 @@ SeatedControllerFactory::SeatedControllerFactory(MatchSide evenSeats, MatchSide 
 
 std::unique_ptr<Controller> SeatedControllerFactory::CreateController(TrixPlayer& player, TrixGameCore* core,
                                                                       int32_t smartLevel, Round* round) {
-    const int32_t seat = core != nullptr ? static_cast<int32_t>(core->players.size()) : 0;
+    const int32_t seat = core != nullptr ? static_cast<int32_t>(core->players().size()) : 0;
     const MatchSide& side = SideOfSeat(seat);
     if (!side.legacy) return side.players->CreateController(player, core, smartLevel, round);
     if (core == nullptr) throw std::logic_error("A legacy seat needs its game");
     // The game's own seat list, read live by the legacy player.
     return std::make_unique<LegacySeatController>(&player, core, round,
-                                                  side.players->CreateLegacyController(core->players));
+                                                  side.players->CreateLegacyController(core->players()));
 }
 
 std::unique_ptr<ILegacyAIController> SeatedControllerFactory::CreateLegacyController(

@@ -79,14 +79,14 @@ TrixPlayer* Game_Trix::ActiveTrixPlayer() const {
 }
 
 size_t Game_Trix::IndexOf(const LegacyPlayer* player) const {
-    auto it = std::find(players.begin(), players.end(), player);
-    if (player == nullptr || it == players.end())
+    auto it = std::find(players().begin(), players().end(), player);
+    if (player == nullptr || it == players().end())
         throw std::logic_error("the seat does not belong to this game");
-    return static_cast<size_t>(it - players.begin());
+    return static_cast<size_t>(it - players().begin());
 }
 
 TrixPlayer* Game_Trix::AsTrixPlayer(LegacyPlayer* player) const {
-    return player == nullptr ? nullptr : players[IndexOf(player)];
+    return player == nullptr ? nullptr : players()[IndexOf(player)];
 }
 
 bool Game_Trix::HasDomain(Domains domain) const {
@@ -120,10 +120,10 @@ void Game_Trix::Adopt(TrixPlayer& player) {
 
 Errors Game_Trix::AddPlayer(std::unique_ptr<TrixPlayer> newPlayer) {
     if (gameState_ != GameStates::New) return Errors::StageInvalid;
-    if (static_cast<int32_t>(players.size()) >= options.numPlayers) return Errors::MaxPlayersReached;
+    if (static_cast<int32_t>(players().size()) >= options.numPlayers) return Errors::MaxPlayersReached;
     if (newPlayer == nullptr) throw std::invalid_argument("AddPlayer: no player");
     Adopt(*newPlayer);
-    players.push_back(newPlayer.get());
+    seats.push_back(newPlayer.get());
     ownedPlayers_.push_back(std::move(newPlayer));
     return Errors::NoErrors;
 }
@@ -131,7 +131,7 @@ Errors Game_Trix::AddPlayer(std::unique_ptr<TrixPlayer> newPlayer) {
 Errors Game_Trix::AddAIPlayer(const std::string& playerName, PlayerType type, TrixGameCore* core,
                               ISeatEventSource& events, Round* round) {
     if (gameState_ != GameStates::New) return Errors::StageInvalid;
-    if (static_cast<int32_t>(players.size()) >= options.numPlayers) return Errors::MaxPlayersReached;
+    if (static_cast<int32_t>(players().size()) >= options.numPlayers) return Errors::MaxPlayersReached;
     return AddPlayer(TrixPlayer::CreatePlayerWithAI(playerName, type, core, events, round));
 }
 
@@ -141,18 +141,18 @@ Errors Game_Trix::AddLegacyAIPlayer(const std::string& playerName, PlayerType ty
 
 Errors Game_Trix::RemovePlayerFromGame(const std::string& playerName) {
     if (gameState_ != GameStates::New) return Errors::StageInvalid;
-    auto it = std::find_if(players.begin(), players.end(),
+    auto it = std::find_if(players().begin(), players().end(),
                            [&](const TrixPlayer* p) { return p->name == playerName; });
-    if (it == players.end()) return Errors::General;
+    if (it == players().end()) return Errors::General;
     TrixPlayer* removed = *it;
-    players.erase(it);
+    seats.erase(it);
     std::erase_if(ownedPlayers_, [&](const std::unique_ptr<TrixPlayer>& p) { return p.get() == removed; });
     return Errors::NoErrors;
 }
 
 Errors Game_Trix::RemoveAllPlayersFromGame() {
     if (gameState_ != GameStates::New) return Errors::StageInvalid;
-    players.clear();
+    seats.clear();
     ownedPlayers_.clear();
     return Errors::NoErrors;
 }
@@ -160,31 +160,31 @@ Errors Game_Trix::RemoveAllPlayersFromGame() {
 Errors Game_Trix::SetPlayerSequence() {
     if (gameState_ != GameStates::New) return Errors::StageInvalid;
     if (!internalCalling) return Errors::InternalMethodCalled;
-    const size_t n = players.size();
+    const size_t n = players().size();
     for (size_t i = 0; i < n; ++i) {
-        players[i]->SetNext(players[(i + 1) % n]);
-        players[i]->previous = players[(i + n - 1) % n];
+        players()[i]->SetNext(players()[(i + 1) % n]);
+        players()[i]->previous = players()[(i + n - 1) % n];
     }
     if (options.isTeamGame) {
         if (!teams) teams.emplace();
-        teams->push_back(TrixTeam::FromPlayers("Team 1", players, 0));
-        teams->push_back(TrixTeam::FromPlayers("Team 2", players, 1));
+        teams->push_back(TrixTeam::FromPlayers("Team 1", players(), 0));
+        teams->push_back(TrixTeam::FromPlayers("Team 2", players(), 1));
     }
     return Errors::NoErrors;
 }
 
 Errors Game_Trix::EndSetupStage() {
     if (gameState_ != GameStates::New) return Errors::StageInvalid;
-    if (static_cast<int32_t>(players.size()) != options.numPlayers) return Errors::StageNotOver;
+    if (static_cast<int32_t>(players().size()) != options.numPlayers) return Errors::StageNotOver;
     // The seat numbers come before the turn ring: the teams are formed from them.
-    for (size_t i = 0; i < players.size(); ++i) players[i]->seatingIndex = static_cast<int>(i);
+    for (size_t i = 0; i < players().size(); ++i) players()[i]->seatingIndex = static_cast<int>(i);
     Errors error;
     {
         InternalCall call(*this);
         error = SetPlayerSequence();
     }
     if (error != Errors::NoErrors) return error;
-    for (TrixPlayer* player : players) player->NewPlay();
+    for (TrixPlayer* player : players()) player->NewPlay();
     SetGameState(GameStates::Idle);
     return Errors::NoErrors;
 }
@@ -220,21 +220,21 @@ Errors Game_Trix::ResetVars() {
     if (!internalCalling) return Errors::InternalMethodCalled;
     numK = numQ = numDiamond = 0;
     areDiamondsBroken = false;
-    HQDeclared = SQDeclared = CQDeclared = DQDeclared = KDeclared = false;
-    for (TrixPlayer* player : players) player->ResetVars();
+    hqDeclared = sqDeclared = cqDeclared = dqDeclared = kDeclared = false;
+    for (TrixPlayer* player : players()) player->ResetVars();
     return Errors::NoErrors;
 }
 
 Errors Game_Trix::SelectDealer() {
     if (gameState_ != GameStates::Dealing) return Errors::StageInvalid;
     if (!internalCalling) return Errors::InternalMethodCalled;
-    if (players.empty()) throw std::logic_error("SelectDealer: the game has no seats");
+    if (players().empty()) throw std::logic_error("SelectDealer: the game has no seats");
     if (numKingdoms > 0 && kingdom.King != nullptr) {
         // The seat before the king deals, so the king is served first.
         playerDealer = kingdom.King->previous;
     } else {
         playerDealer =
-            players[static_cast<size_t>(gameSeedGenerator.Next(static_cast<int32_t>(players.size())))];
+            players()[static_cast<size_t>(gameSeedGenerator.Next(static_cast<int32_t>(players().size())))];
     }
     return Errors::NoErrors;
 }
@@ -267,10 +267,10 @@ void Game_Trix::updateKing() {
     }
     TrixPlayer* king = nullptr;
     if (options.isFirstKingdomOnCard) {
-        auto holder = std::find_if(players.begin(), players.end(), [&](const TrixPlayer* p) {
+        auto holder = std::find_if(players().begin(), players().end(), [&](const TrixPlayer* p) {
             return p->HasCard(options.cardForFirstKingdom);
         });
-        if (holder != players.end()) king = *holder;
+        if (holder != players().end()) king = *holder;
     }
     // Also when the card was not dealt (a game dealing fewer than 52 cards): the dealer's next seat.
     if (king == nullptr && playerDealer != nullptr) king = AsTrixPlayer(playerDealer->next());
@@ -333,7 +333,7 @@ RedealCriteria Game_Trix::getRedealCriteria(const std::vector<Domains>& domains)
     const bool queens = Contains(domains, Domains::Queens);
     const bool trix = Contains(domains, Domains::Trix);
     if (!king && !queens && !trix) return criteria;
-    for (TrixPlayer* player : players) {
+    for (TrixPlayer* player : players()) {
         OrderedMap<Domains, std::vector<Card>> reasons;
         if (king)
             if (auto cards = shouldRedealKing(*player)) reasons.insert(Domains::King, std::move(*cards));
@@ -378,7 +378,7 @@ Errors Game_Trix::EndDomainSelectionRound() {
 }
 
 void Game_Trix::AddPostEndDomainScores() {
-    for (TrixPlayer* player : players) {
+    for (TrixPlayer* player : players()) {
         if (options.isFastTrixEnabled) {
             player->scores.AddProcessedScore(0, ScoreDetails::RoundScore);
         } else {
@@ -396,7 +396,7 @@ Errors Game_Trix::StartDeclaringRound() {
     if (!options.isDeclaringEnabled) return Errors::OptionNotEnabled;
     if (gameState_ != GameStates::Idle) return Errors::StageInvalid;
     SetGameState(GameStates::Declaring);
-    for (TrixPlayer* player : players) {
+    for (TrixPlayer* player : players()) {
         player->checkForQsAndK();
         player->declares.reset();
     }
@@ -410,19 +410,19 @@ Errors Game_Trix::ApplyDeclare(const DeclarePair& pair) {
         case Declares::Nothing:
             return Errors::NoErrors;
         case Declares::NormalHQ:
-            HQDeclared = true;
+            hqDeclared = true;
             return Errors::NoErrors;
         case Declares::NormalSQ:
-            SQDeclared = true;
+            sqDeclared = true;
             return Errors::NoErrors;
         case Declares::NormalCQ:
-            CQDeclared = true;
+            cqDeclared = true;
             return Errors::NoErrors;
         case Declares::NormalDQ:
-            DQDeclared = true;
+            dqDeclared = true;
             return Errors::NoErrors;
         case Declares::NormalK:
-            KDeclared = true;
+            kDeclared = true;
             return Errors::NoErrors;
         case Declares::SuperHQ:
         case Declares::SuperSQ:
@@ -437,19 +437,19 @@ Errors Game_Trix::ApplyDeclare(const DeclarePair& pair) {
     if (pair.targetPlayer == nullptr) return Errors::SuperDiclaresNeedATargetPlayer;
     switch (pair.declare) {
         case Declares::SuperHQ:
-            HQDeclared = true;
+            hqDeclared = true;
             break;
         case Declares::SuperSQ:
-            SQDeclared = true;
+            sqDeclared = true;
             break;
         case Declares::SuperCQ:
-            CQDeclared = true;
+            cqDeclared = true;
             break;
         case Declares::SuperDQ:
-            DQDeclared = true;
+            dqDeclared = true;
             break;
         default:
-            KDeclared = true;
+            kDeclared = true;
             break;
     }
     pair.targetPlayer->superDeclaresToMe.push_back(pair.declare);
@@ -487,14 +487,14 @@ Errors Game_Trix::Declare(const DeclareParams& declareParams) {
         };
         if (HasDomain(Domains::Queens)) {
             const bool holds[] = {declarer->haveHQ, declarer->haveSQ, declarer->haveCQ, declarer->haveDQ};
-            bool* flags[] = {&HQDeclared, &SQDeclared, &CQDeclared, &DQDeclared};
+            bool* flags[] = {&hqDeclared, &sqDeclared, &cqDeclared, &dqDeclared};
             for (size_t i = 0; i < 4; ++i) {
                 if (!holds[i] || declaredEither(QueenCards[i])) continue;
                 if (applied.AddDeclare(QueenCards[i].normal) == Errors::NoErrors) *flags[i] = true;
             }
         }
         if (HasDomain(Domains::King) && declarer->haveK && !declaredEither(KingCard)) {
-            if (applied.AddDeclare(Declares::NormalK) == Errors::NoErrors) KDeclared = true;
+            if (applied.AddDeclare(Declares::NormalK) == Errors::NoErrors) kDeclared = true;
         }
     }
     applied.isDone = true;
@@ -502,7 +502,7 @@ Errors Game_Trix::Declare(const DeclareParams& declareParams) {
 }
 
 bool Game_Trix::IsDeclaringRoundEnded() const {
-    return std::all_of(players.begin(), players.end(),
+    return std::all_of(players().begin(), players().end(),
                        [](const TrixPlayer* p) { return p->declares.has_value(); });
 }
 
@@ -632,12 +632,12 @@ bool Game_Trix::IsPlayingStageEnded() {
         currentPile->addResultForPlayer(seat);
         InternalCall call(*this);
         // EndPlayingStage asks only in the playing stage, where the score step cannot refuse.
-        if (updateTrixScore(*players.at(static_cast<size_t>(seat))) != Errors::NoErrors)
+        if (updateTrixScore(*players().at(static_cast<size_t>(seat))) != Errors::NoErrors)
             throw std::logic_error("the last seat of the layout could not be scored");
         return true;
     }
     if (HasDomain(Domains::Eats))
-        return std::none_of(players.begin(), players.end(),
+        return std::none_of(players().begin(), players().end(),
                             [](const TrixPlayer* p) { return p->HasUnplayedCards(); });
     if (HasDomain(Domains::King) && numK != 1) return false;
     if (HasDomain(Domains::Queens) && numQ != 4) return false;
@@ -687,8 +687,8 @@ Errors Game_Trix::UpdateDeck() {
         return Errors::NoErrors;
     }
     std::vector<CardBundle> unplayed;
-    unplayed.reserve(players.size());
-    for (const TrixPlayer* player : players) unplayed.push_back(player->CardsActuallyInHand());
+    unplayed.reserve(players().size());
+    for (const TrixPlayer* player : players()) unplayed.push_back(player->CardsActuallyInHand());
     deck.RebuildFromEats(playersEats, unplayed);
     return Errors::NoErrors;
 }
@@ -715,22 +715,22 @@ EatScores Game_Trix::getEatScore(const Eat& eat) const {
         }
     };
     auto whoDeclared = [&](Declares type) -> TrixPlayer* {
-        auto it = std::find_if(players.begin(), players.end(),
+        auto it = std::find_if(players().begin(), players().end(),
                                [&](const TrixPlayer* p) { return Declared(p, type); });
-        return it == players.end() ? nullptr : *it;
+        return it == players().end() ? nullptr : *it;
     };
     auto isDeclared = [&](const DeclarableCard& x) {
         switch (x.normal) {
             case Declares::NormalHQ:
-                return HQDeclared;
+                return hqDeclared;
             case Declares::NormalSQ:
-                return SQDeclared;
+                return sqDeclared;
             case Declares::NormalCQ:
-                return CQDeclared;
+                return cqDeclared;
             case Declares::NormalDQ:
-                return DQDeclared;
+                return dqDeclared;
             default:
-                return KDeclared;
+                return kDeclared;
         }
     };
 
@@ -842,9 +842,9 @@ Errors Game_Trix::updateTrixScore(TrixPlayer& player) {
 // ---- Queries ----
 
 TrixPlayer* Game_Trix::FindBest(bool lowerWins) const {
-    if (players.empty()) return nullptr;
-    TrixPlayer* best = players.front();
-    for (TrixPlayer* player : players) {
+    if (players().empty()) return nullptr;
+    TrixPlayer* best = players().front();
+    for (TrixPlayer* player : players()) {
         const int32_t score = player->scores.GetLastScore();
         const int32_t bestScore = best->scores.GetLastScore();
         if (lowerWins ? score < bestScore : score > bestScore) best = player;
@@ -871,9 +871,9 @@ int32_t Game_Trix::GetLosingPlayerIndex() const {
 }
 
 TrixPlayer* Game_Trix::FindPlayerWithData(const void* playerData) const {
-    auto it = std::find_if(players.begin(), players.end(),
+    auto it = std::find_if(players().begin(), players().end(),
                            [&](const TrixPlayer* p) { return p->data == playerData; });
-    return it == players.end() ? nullptr : *it;
+    return it == players().end() ? nullptr : *it;
 }
 
 }  // namespace oudiro

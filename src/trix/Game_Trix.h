@@ -53,15 +53,7 @@ public:
     TrixOptions options;
     // The Trix layout of the deal; present once a Trix contract's layout is opened.
     std::optional<TrixPile> currentPile;
-    bool internalCalling = false;
     bool areDiamondsBroken = false;
-    bool HQDeclared = false;
-    bool SQDeclared = false;
-    bool CQDeclared = false;
-    bool DQDeclared = false;
-    bool KDeclared = false;
-    // The seats in seat order (owned by the game).
-    std::vector<TrixPlayer*> players;
     // Per seat (same index as players), the tricks taken in the current deal.
     std::vector<std::vector<Eat>> playersEats;
     Kingdom kingdom;
@@ -83,6 +75,17 @@ public:
     GameStates previusGameState() const { return previusGameState_; }
     // The active seat as a Trix seat; none between tricks.
     TrixPlayer* ActiveTrixPlayer() const;
+    // The seats in seat order (owned by the game).
+    const std::vector<TrixPlayer*>& players() const { return seats; }
+    // True only while an operation runs one of its internal steps.
+    bool IsInternalCall() const { return internalCalling; }
+    // Someone declared (normally or super) this card in the deal: the queens of hearts, spades,
+    // clubs, diamonds and the king of hearts. The scoring reads them, not who declared.
+    bool HQDeclared() const { return hqDeclared; }
+    bool SQDeclared() const { return sqDeclared; }
+    bool CQDeclared() const { return cqDeclared; }
+    bool DQDeclared() const { return dqDeclared; }
+    bool KDeclared() const { return kDeclared; }
 
     virtual bool AreAllKingdomsOver();
     virtual Errors DealCards();
@@ -190,6 +193,15 @@ private:
     TrixPlayer* FindBest(bool lowerWins) const;
     void Adopt(TrixPlayer& player);
 
+    friend class Game_TrixTestPeer;
+
+    std::vector<TrixPlayer*> seats;
+    bool internalCalling = false;
+    bool hqDeclared = false;
+    bool sqDeclared = false;
+    bool cqDeclared = false;
+    bool dqDeclared = false;
+    bool kDeclared = false;
     std::vector<std::unique_ptr<TrixPlayer>> ownedPlayers_;
     Eat currentEat_;
     Eat lastEat_;

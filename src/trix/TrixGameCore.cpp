@@ -39,20 +39,21 @@ TrixGameCore::TrixGameCore(int32_t seed, const TrixOptions& gameOptions, const T
     IControllerFactory& factory = IControllerFactory::Get();
     if (options.useLegacyAI) {
         for (int32_t i = 0; i < options.numPlayers; ++i)
-            RequireStep(AddPlayer(TrixPlayer::CreatePlayer("", PlayerType::Computer)), "seat the players");
-        aiController_ = factory.CreateLegacyController(players);
+            RequireStep(AddPlayer(TrixPlayer::CreatePlayer("", PlayerType::Computer)), "seat the players()");
+        aiController_ = factory.CreateLegacyController(players());
     } else {
         // The shared round comes first, so it hears every event before the seats' controllers.
         if (auto* roundFactory = dynamic_cast<IRoundFactory*>(&factory))
             round_ = roundFactory->CreateRound(*this);
         for (int32_t i = 0; i < options.numPlayers; ++i)
-            RequireStep(AddAIPlayer("", PlayerType::Computer, this, *this, round_.get()), "seat the players");
+            RequireStep(AddAIPlayer("", PlayerType::Computer, this, *this, round_.get()),
+                        "seat the players()");
     }
-    RequireStep(EndSetupStage(), "seat the players");
+    RequireStep(EndSetupStage(), "seat the players()");
 
     detailedState_.ShareOptions(options);
-    for (size_t i = 0; i < players.size() && i < detailedState_.playerStates.size(); ++i)
-        detailedState_.playerStates[i].ShareScores(players[i]->scores);
+    for (size_t i = 0; i < players().size() && i < detailedState_.playerStates.size(); ++i)
+        detailedState_.playerStates[i].ShareScores(players()[i]->scores);
 }
 
 TrixGameCore::~TrixGameCore() = default;
@@ -113,7 +114,7 @@ void TrixGameCore::RunGuarded(const std::function<void()>& step, const char* wha
     }
 }
 
-// ---- Events for the seats' computer players ----
+// ---- Events for the seats' computer players() ----
 
 void TrixGameCore::AddOnPlayerDidPlay(PlayerDidPlayHandler handler) {
     onPlayerDidPlay_.Add(std::move(handler));
@@ -212,7 +213,7 @@ void TrixGameCore::RunDelayedAction(DelayedAction action) {
             break;
         case DelayedAction::EndGame: {
             isGameOver_ = true;
-            const TrixGameResults results(players, options);
+            const TrixGameResults results(players(), options);
             onGameDidEnd_.Invoke(results);
             break;
         }
@@ -296,7 +297,7 @@ Errors TrixGameCore::StartDeclaringRound() {
     if (gameState() != GameStates::Declaring) return Errors::NoErrors;  // completed inside the event
     if (autoPlayEnabled) SetDelayedAction(DelayedAction::AutoPlayDeclare, playTimers_.autoDeclare);
     if (!isAIEnabled_) return Errors::NoErrors;
-    for (TrixPlayer* player : std::vector<TrixPlayer*>(players)) {
+    for (TrixPlayer* player : std::vector<TrixPlayer*>(players())) {
         // The last declaration starts the next stage inside Declare.
         if (gameState() != GameStates::Declaring) break;
         if (player->declares.has_value()) continue;
@@ -325,7 +326,7 @@ Errors TrixGameCore::StartPlayingStage() {
 
 void TrixGameCore::RevealTrixTwos() {
     std::vector<TrixTwoHolder> holders;
-    for (TrixPlayer* player : players) {
+    for (TrixPlayer* player : players()) {
         TrixTwoHolder holder(*player, player->cards);
         if (!holder.suits.empty()) holders.push_back(std::move(holder));
     }
@@ -362,8 +363,8 @@ Errors TrixGameCore::EndPlayingStage() {
     if (error != Errors::NoErrors) return error;
     if (isTrixGame() && currentPile.has_value()) {
         const auto& results = currentPile->playerResults;
-        for (size_t i = 0; i < results.size() && i < players.size(); ++i)
-            if (results[i] == TrixPlayerResult::Last) onPlayerDidFinishTrix_.Invoke(players[i]);
+        for (size_t i = 0; i < results.size() && i < players().size(); ++i)
+            if (results[i] == TrixPlayerResult::Last) onPlayerDidFinishTrix_.Invoke(players()[i]);
     }
     SetDelayedAction(DelayedAction::EndRoundOrGame, playTimers_.delayEndRoundOrGame);
     return Errors::NoErrors;
@@ -429,7 +430,7 @@ bool TrixGameCore::ShouldRedeal() {
     if (!options.isRedealEnabled) return false;
     const RedealCriteria criteria = getFilteredRedealCriteria();
     if (criteria.empty()) return false;
-    TrixUtility::RemoveLastScores(players);
+    TrixUtility::RemoveLastScores(players());
     onGameWillRedeal_.Invoke(criteria);
     return true;
 }
@@ -571,8 +572,8 @@ bool TrixGameCore::IsDomainChoiceOpen() const {
 
 bool TrixGameCore::IsMoveAcceptable(int32_t seatIndex, TrixMoveKind kind) const {
     if (!started_ || destroyed_ || isGameOver_ || isReverting_) return false;
-    if (seatIndex < 0 || static_cast<size_t>(seatIndex) >= players.size()) return false;
-    const TrixPlayer* seat = players[static_cast<size_t>(seatIndex)];
+    if (seatIndex < 0 || static_cast<size_t>(seatIndex) >= players().size()) return false;
+    const TrixPlayer* seat = players()[static_cast<size_t>(seatIndex)];
     switch (kind) {
         case TrixMoveKind::SetDomains:
             return IsDomainChoiceOpen() && kingdom.King == seat;

@@ -149,7 +149,7 @@ public:
     // Rebuilds the game from the seed and the recorded moves.
     virtual void RevertGame(const TrixGameHistory& record);
 
-    // ==== What a table and the computer players read ====
+    // ==== What a table and the computer players() read ====
     bool IsReverting() const override { return isReverting_; }
     bool isAIEnabled() const override { return isAIEnabled_; }
     const AiSettings& aiSettings() const { return aiSettings_; }
@@ -170,7 +170,7 @@ public:
     int32_t CurrentGameIndex() const override { return currentGameIndex_; }
     int32_t CurrentTrickIndex() const override { return trickIndex(); }
     const Eat& CurrentEat() const override { return currentEat(); }
-    std::vector<TrixPlayer*> Players() const override { return players; }
+    std::vector<TrixPlayer*> Players() const override { return players(); }
     TrixPlayer* ActivePlayer() const override { return ActiveTrixPlayer(); }
     oudiro::Kingdom& Kingdom() override { return kingdom; }
     bool IsTrixGame() const override { return isTrixGame(); }
@@ -209,7 +209,7 @@ public:
     // Never raised by the driver (the match host announces a return itself).
     Event<TrixPlayer*>& OnPlayerWillExitTimeout() { return onPlayerWillExitTimeout_; }
 
-    // ---- ISeatEventSource (the seats' computer players) ----
+    // ---- ISeatEventSource (the seats' computer players()) ----
     void AddOnPlayerDidPlay(PlayerDidPlayHandler handler) override;
     void AddOnPlayerDidSelectDomains(PlayerDidSelectDomainsHandler handler) override;
     void AddOnStartDealing(StartDealingHandler handler) override;

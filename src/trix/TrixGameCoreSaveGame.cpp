@@ -235,7 +235,7 @@ void TrixGameCore::RevertGame(const TrixGameHistory& record) {
                 break;
             case TrixGameHistory::Action::Type::Declare:
                 if (const DeclareParamsData* data = action.DeclareParamsDataValue())
-                    Declare(data->ToDeclareParams(players, options, kingdom.currentDomains),
+                    Declare(data->ToDeclareParams(players(), options, kingdom.currentDomains),
                             PlaySource::AIPlayer);
                 break;
             case TrixGameHistory::Action::Type::PlayCard:

@@ -56,7 +56,7 @@ void TrixGameCore::CheckAndQueueAI() {
                 SetDelayedAction(DelayedAction::AISelectDomains, playTimers_.delayAISelectDomains);
             break;
         case GameStates::Declaring:
-            for (TrixPlayer* player : std::vector<TrixPlayer*>(players)) {
+            for (TrixPlayer* player : std::vector<TrixPlayer*>(players())) {
                 if (gameState() != GameStates::Declaring) break;
                 if (player->isAI() && !player->declares.has_value()) ForceDeclare(*player, true);
             }
@@ -187,7 +187,7 @@ void TrixGameCore::AutoPlaySelectDomains() {
 }
 
 void TrixGameCore::AutoPlayDeclare() {
-    for (TrixPlayer* player : std::vector<TrixPlayer*>(players)) {
+    for (TrixPlayer* player : std::vector<TrixPlayer*>(players())) {
         // The declaration that completes the round moves the game on inside Declare.
         if (gameState() != GameStates::Declaring) break;
         if (player->isAI()) continue;
@@ -247,15 +247,15 @@ void TrixGameCore::PauseGame() {
 // ---- Seats ----
 
 TrixPlayer& TrixGameCore::SeatAt(int32_t seatIndex, const char* what) {
-    if (seatIndex < 0 || static_cast<size_t>(seatIndex) >= players.size())
+    if (seatIndex < 0 || static_cast<size_t>(seatIndex) >= players().size())
         ThrowException(
             StringFormattingExtensions::Format("{0}: {1} is not a seat of this game.", what, seatIndex));
-    return *players[static_cast<size_t>(seatIndex)];
+    return *players()[static_cast<size_t>(seatIndex)];
 }
 
 bool TrixGameCore::IsSeatAvailable(int32_t seatIndex) const {
-    return seatIndex >= 0 && static_cast<size_t>(seatIndex) < players.size() &&
-           players[static_cast<size_t>(seatIndex)]->isAI();
+    return seatIndex >= 0 && static_cast<size_t>(seatIndex) < players().size() &&
+           players()[static_cast<size_t>(seatIndex)]->isAI();
 }
 
 void TrixGameCore::ReserveSeatAtIndex(int32_t seatIndex, std::shared_ptr<IUserProfile> playerUserProfile,
@@ -300,11 +300,11 @@ void TrixGameCore::ReleaseSeatAtIndex(int32_t seatIndex, const CharacterCatalog&
 
 void TrixGameCore::RandomizeComputerCharacters(const CharacterCatalog& config) {
     std::vector<int32_t> exclusions;
-    for (const TrixPlayer* player : players)
+    for (const TrixPlayer* player : players())
         if (!player->isAI() &&
             std::find(exclusions.begin(), exclusions.end(), player->avatarID) == exclusions.end())
             exclusions.push_back(player->avatarID);
-    for (TrixPlayer* player : players) {
+    for (TrixPlayer* player : players()) {
         if (!player->isAI()) continue;
         const std::shared_ptr<FeltboxCharacter> character = config.GetRandomCharacter(exclusions, GameSeed());
         if (character == nullptr) continue;
@@ -315,22 +315,22 @@ void TrixGameCore::RandomizeComputerCharacters(const CharacterCatalog& config) {
 }
 
 int32_t TrixGameCore::FindEmptySeatAtTeam(int32_t teamIndex) const {
-    const auto n = std::min(static_cast<size_t>(std::max(options.numPlayers, 0)), players.size());
+    const auto n = std::min(static_cast<size_t>(std::max(options.numPlayers, 0)), players().size());
     for (size_t i = 0; i < n; ++i)
-        if (static_cast<int32_t>(i % 2) == teamIndex && players[i]->isAI()) return static_cast<int32_t>(i);
+        if (static_cast<int32_t>(i % 2) == teamIndex && players()[i]->isAI()) return static_cast<int32_t>(i);
     return -1;
 }
 
 std::array<int32_t, 2> TrixGameCore::GetTeamPlayerCounts() const {
     std::array<int32_t, 2> counts{0, 0};
-    for (const TrixPlayer* player : players)
+    for (const TrixPlayer* player : players())
         if (!player->isAI()) ++counts[static_cast<size_t>(player->teamIndex())];
     return counts;
 }
 
 std::array<int32_t, 2> TrixGameCore::GetTeamRankScoreSums() const {
     std::array<int32_t, 2> sums{0, 0};
-    for (const TrixPlayer* player : players) {
+    for (const TrixPlayer* player : players()) {
         if (player->isAI() || player->userProfile == nullptr) continue;
         if (const std::optional<RankInfo> rank = player->userProfile->rankInfo())
             sums[static_cast<size_t>(player->teamIndex())] += rank->score;
@@ -350,9 +350,9 @@ int32_t TrixGameCore::FindTeamBalancingSeat(const IUserProfile*) const {
 bool TrixGameCore::CanFitMatchmadeGroup(const MatchmakerGroup& group) const {
     int32_t freeEven = 0;
     int32_t freeOdd = 0;
-    const auto n = std::min(static_cast<size_t>(std::max(options.numPlayers, 0)), players.size());
+    const auto n = std::min(static_cast<size_t>(std::max(options.numPlayers, 0)), players().size());
     for (size_t i = 0; i < n; ++i) {
-        if (!players[i]->isAI()) continue;
+        if (!players()[i]->isAI()) continue;
         if (i % 2 == 0)
             ++freeEven;
         else

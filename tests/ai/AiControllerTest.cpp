@@ -86,7 +86,7 @@ TEST(AiController, FourPlayersWithEmptyRulesFinishWholeGames) {
             GameRun run(seed, options);
             ASSERT_TRUE(run.Finish()) << style.name << " seed " << seed;
             EXPECT_EQ(run.AiErrors(), 0) << style.name << " seed " << seed << ": " << run.failures.front();
-            for (TrixPlayer* seat : run.game->players)
+            for (TrixPlayer* seat : run.game->players())
                 EXPECT_FALSE(seat->declares.has_value() && seat->declares->declares.size() > 1);
         }
     }
@@ -109,7 +109,7 @@ TEST(AiController, EverySeatFollowsTheGameAndRebuildsItsHandEachDeal) {
     int deals = 0;
     run.subs.emplace_back(run.game->OnStartDealing().Add([&](TrixPlayer*) {
         ++deals;
-        for (TrixPlayer* seat : run.game->players) {
+        for (TrixPlayer* seat : run.game->players()) {
             AiController& ai = ControllerOf(seat);
             std::vector<Card> dealt = seat->cards, known = Ai::CardConversion::Convert(ai.deck.cards);
             std::sort(dealt.begin(), dealt.end());
@@ -126,24 +126,24 @@ TEST(AiController, EverySeatFollowsTheGameAndRebuildsItsHandEachDeal) {
     // The local seat declares and plays through the computer player, as a timed-out person does.
     run.subs.emplace_back(
         run.game->OnPlayerWillSelectDomains().Add([&](TrixPlayer* king, const DomainSelector& offer) {
-            if (king != run.game->players[0]) return;
+            if (king != run.game->players()[0]) return;
             DomainSelector choice = offer;
             Routine::GlobalInstance().CallImmediately([&run, choice]() mutable {
-                run.game->players[0]->GetDomain(choice, run.game->options);
+                run.game->players()[0]->GetDomain(choice, run.game->options);
                 run.game->SetDomains(choice, PlaySource::LocalPlayer);
             });
         }));
     run.subs.emplace_back(run.game->OnPlayersWillDeclare().Add([&] {
         Routine::GlobalInstance().CallImmediately([&run] {
-            TrixPlayer* me = run.game->players[0];
+            TrixPlayer* me = run.game->players()[0];
             if (!me->declares)
                 run.game->Declare(me->GetDeclare(run.game->options, run.game.get()), PlaySource::LocalPlayer);
         });
     }));
     run.subs.emplace_back(run.game->OnPlayerWillPlay().Add([&](TrixPlayer* who, const CardBundle&) {
-        if (who != run.game->players[0]) return;
+        if (who != run.game->players()[0]) return;
         Routine::GlobalInstance().CallImmediately([&run] {
-            run.game->PlayCard(run.game->players[0]->GetCard(run.game.get()), PlaySource::LocalPlayer);
+            run.game->PlayCard(run.game->players()[0]->GetCard(run.game.get()), PlaySource::LocalPlayer);
         });
     }));
     // At the end of each deal's play every controller has seen every card played, and holds its
@@ -153,7 +153,7 @@ TEST(AiController, EverySeatFollowsTheGameAndRebuildsItsHandEachDeal) {
     run.subs.emplace_back(
         run.game->OnPlayerDidPlay().Add([&](TrixPlayer*, const Card&, PlaySource) { ++playedThisDeal; }));
     run.subs.emplace_back(run.game->OnRoundWillEnd().Add([&] {
-        for (TrixPlayer* seat : run.game->players) {
+        for (TrixPlayer* seat : run.game->players()) {
             const AiController& ai = ControllerOf(seat);
             int seen = 0;
             for (Ai::Suit s : Ai::RealSuits) seen += ai.memory.playedCardDictionary.at(s).Count();
@@ -161,7 +161,7 @@ TEST(AiController, EverySeatFollowsTheGameAndRebuildsItsHandEachDeal) {
             EXPECT_EQ(ai.currentDeck.Count(), seat->GetActualCardCount());
         }
         // As a short-suit search during this deal's play would leave them.
-        for (TrixPlayer* seat : run.game->players) {
+        for (TrixPlayer* seat : run.game->players()) {
             ControllerOf(seat).deck.currentTestingSuit = Ai::Suit::Clubs;
             ControllerOf(seat).currentDeck.currentTestingSuit = Ai::Suit::Clubs;
         }
@@ -176,7 +176,7 @@ TEST(AiController, EverySeatGetsARuleBasedPlayerUnlessTheLegacyOneIsAsked) {
     LegacyControllerFactory composed(rules);
     {
         GameRun run(4, TrixOptions(), &composed);
-        for (TrixPlayer* seat : run.game->players)
+        for (TrixPlayer* seat : run.game->players())
             EXPECT_NE(dynamic_cast<AiController*>(seat->controller.get()), nullptr);
         EXPECT_EQ(run.game->AIController(), nullptr);
         ASSERT_TRUE(run.Finish());
@@ -186,7 +186,7 @@ TEST(AiController, EverySeatGetsARuleBasedPlayerUnlessTheLegacyOneIsAsked) {
         TrixOptions legacy;
         legacy.useLegacyAI = true;
         GameRun run(4, legacy, &composed);
-        for (TrixPlayer* seat : run.game->players) EXPECT_FALSE(seat->HasController());
+        for (TrixPlayer* seat : run.game->players()) EXPECT_FALSE(seat->HasController());
         EXPECT_NE(run.game->AIController(), nullptr);
     }
     // Installed alone, the rule-based factory refuses a legacy game at once.
@@ -204,15 +204,15 @@ TEST(AiController, PartnersInATeamGame) {
         team.isTeamGame = true;
         GameRun run(3, team);
         run.game->StartGame();
-        EXPECT_EQ(ControllerOf(run.game->players[0]).teammate, run.game->players[2]);
-        EXPECT_EQ(ControllerOf(run.game->players[3]).teammate, run.game->players[1]);
-        EXPECT_EQ(ControllerOf(run.game->players[1]).memory.oponents,
-                  (std::vector<TrixPlayer*>{run.game->players[0], run.game->players[2]}));
+        EXPECT_EQ(ControllerOf(run.game->players()[0]).teammate, run.game->players()[2]);
+        EXPECT_EQ(ControllerOf(run.game->players()[3]).teammate, run.game->players()[1]);
+        EXPECT_EQ(ControllerOf(run.game->players()[1]).memory.oponents,
+                  (std::vector<TrixPlayer*>{run.game->players()[0], run.game->players()[2]}));
     }
     GameRun solo(3);
     solo.game->StartGame();
-    for (TrixPlayer* seat : solo.game->players) EXPECT_EQ(ControllerOf(seat).teammate, nullptr);
-    EXPECT_EQ(ControllerOf(solo.game->players[1]).memory.oponents.size(), 3u);
+    for (TrixPlayer* seat : solo.game->players()) EXPECT_EQ(ControllerOf(seat).teammate, nullptr);
+    EXPECT_EQ(ControllerOf(solo.game->players()[1]).memory.oponents.size(), 3u);
 }
 
 TEST(AiController, AFailingChoiceIsReportedAndTheGameGoesOn) {

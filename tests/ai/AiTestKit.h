@@ -133,13 +133,13 @@ struct Table {
             if (game.AddPlayer(TrixPlayer::CreatePlayer("", PlayerType::Computer)) != Errors::NoErrors)
                 throw std::logic_error("setup failed");
         if (game.EndSetupStage() != Errors::NoErrors) throw std::logic_error("setup failed");
-        ai = std::make_unique<AiController>(game.players[0], nullptr, 100, &round);
+        ai = std::make_unique<AiController>(game.players()[0], nullptr, 100, &round);
         ai->domainManager = &managers.domainManager;
         ai->objectiveManager = &managers.objectiveManager;
         ai->declareManager = &managers.declareManager;
-        ai->memory.SetPlayers(game.players);
+        ai->memory.SetPlayers(game.players());
     }
-    TrixPlayer* Seat(int i) const { return game.players[static_cast<size_t>(i)]; }
+    TrixPlayer* Seat(int i) const { return game.players()[static_cast<size_t>(i)]; }
     // Deals the hand to seat 0 and lets its controller see the deal.
     void Deal(const std::vector<Card>& hand) {
         Seat(0)->initCardsInHand(static_cast<int>(hand.size()));

@@ -94,7 +94,7 @@ TEST(LegacyCardPlayTest, GuardFilters) {
         Table t;
         t.Hands(r.hands);
         t.Contracts(r.contracts);
-        t.game.KDeclared = r.kingDeclared;
+        Game_TrixTestPeer::SetKDeclared(t.game, r.kingDeclared);
         t.Trick(0, r.trick);
         EXPECT_EQ(t.Play(1), r.expected) << r.name;
     }
@@ -216,8 +216,8 @@ TEST(LegacyCardPlayTest, CardScoreFollowsMultipliersAndDeclarations) {
     EXPECT_EQ(TrixAIController::getCardScore(C("KH"), o, t.game, p), 75);
     EXPECT_EQ(TrixAIController::getCardScore(C("QD"), o, t.game, p), 25 + 10);
     EXPECT_EQ(TrixAIController::getCardScore(C("AH"), o, t.game, p), 0);
-    t.game.KDeclared = true;
-    t.game.SQDeclared = true;
+    Game_TrixTestPeer::SetKDeclared(t.game, true);
+    Game_TrixTestPeer::SetSQDeclared(t.game, true);
     EXPECT_EQ(TrixAIController::getCardScore(C("KH"), o, t.game, p), 150);
     EXPECT_EQ(TrixAIController::getCardScore(C("QS"), o, t.game, p), 50);
     t.Seat(0).superDeclaresToMe.push_back(Declares::SuperK);
@@ -243,7 +243,7 @@ TEST(LegacyCardPlayTest, CuttersAndUnseenCounts) {
     EXPECT_EQ(t.ai.getNumUnseenAbove(C("KS"), p), 1);
     EXPECT_TRUE(t.ai.isCardSeen(C("KS"), p));
     EXPECT_FALSE(t.ai.isCardSeen(C("QS"), p));
-    t.game.SQDeclared = true;
+    Game_TrixTestPeer::SetSQDeclared(t.game, true);
     EXPECT_FALSE(t.ai.isCardSeen(C("QS"), p));
     EXPECT_TRUE(t.ai.isCardSeen(C("QS"), p, &t.game));
     EXPECT_TRUE(t.ai.isCardSeen(C("JS"), p));  // nobody holds it

@@ -11,10 +11,10 @@ TEST(LegacyControllerFactoryTest, LegacyGamesGetTheLegacyPlayerSeatsKeepTheirOwn
     StubControllerFactory seats;
     LegacyControllerFactory factory(seats);
     legacytest::Table t;
-    std::unique_ptr<ILegacyAIController> legacy = factory.CreateLegacyController(t.game.players);
+    std::unique_ptr<ILegacyAIController> legacy = factory.CreateLegacyController(t.game.players());
     auto* controller = dynamic_cast<TrixAIController*>(legacy.get());
     ASSERT_NE(controller, nullptr);
-    EXPECT_EQ(&controller->players, &t.game.players);
+    EXPECT_EQ(&controller->players, &t.game.players());
 
     // Asked through the driver's interface, it reads the seat's own game.
     t.Hands({"2H 9S", "", "", ""});

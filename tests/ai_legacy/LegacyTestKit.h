@@ -13,6 +13,17 @@
 #include "trix/Game_Trix.h"
 #include "trix/TrixPlayer.h"
 
+namespace oudiro {
+
+// The rules' declared flags, set directly where a test needs them without a declaring round.
+class Game_TrixTestPeer {
+public:
+    static void SetKDeclared(Game_Trix& game, bool value) { game.kDeclared = value; }
+    static void SetSQDeclared(Game_Trix& game, bool value) { game.sqDeclared = value; }
+};
+
+}  // namespace oudiro
+
 namespace oudiro::legacytest {
 
 // "QS" is the queen of spades, "TD" the ten of diamonds, "2C" the two of clubs.
@@ -54,14 +65,14 @@ struct Table {
     Game_Trix game;
     TrixAIController ai;
 
-    explicit Table(const TrixOptions& options = TrixOptions()) : game(options, 1), ai(game.players) {
+    explicit Table(const TrixOptions& options = TrixOptions()) : game(options, 1), ai(game.players()) {
         for (int i = 0; i < 4; ++i)
             if (game.AddLegacyAIPlayer("", PlayerType::Computer) != Errors::NoErrors)
                 throw std::logic_error("setup failed");
         if (game.EndSetupStage() != Errors::NoErrors) throw std::logic_error("setup failed");
     }
 
-    TrixPlayer& Seat(int i) { return *game.players.at(static_cast<size_t>(i)); }
+    TrixPlayer& Seat(int i) { return *game.players().at(static_cast<size_t>(i)); }
 
     // Every hand unplayed; the held-card flags follow the hands.
     void Hands(const std::array<std::string, 4>& hands) {

@@ -17,7 +17,7 @@ std::string PlayWholeGame(const TrixOptions& options, int32_t seed) {
     Game_Trix game(options, seed);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(game.AddLegacyAIPlayer("", PlayerType::Computer), Errors::NoErrors);
     EXPECT_EQ(game.EndSetupStage(), Errors::NoErrors);
-    TrixAIController ai(game.players);
+    TrixAIController ai(game.players());
     std::string trace;
     int deals = 0;
     while (!game.AreAllKingdomsOver() && ++deals <= 40) {
@@ -32,7 +32,7 @@ std::string PlayWholeGame(const TrixOptions& options, int32_t seed) {
 
         if (game.options.isDeclaringEnabled && !game.isTrixGame()) {
             EXPECT_EQ(game.StartDeclaringRound(), Errors::NoErrors);
-            for (TrixPlayer* p : game.players) {
+            for (TrixPlayer* p : game.players()) {
                 DeclareParams dp = ai.getAIDeclare(*p, game.options, game);
                 for (const DeclarePair& d : dp.declares)
                     if (d.declare != Declares::Nothing) trace += std::string(ToString(d.declare)) + " ";

@@ -91,7 +91,7 @@ struct NodeTable {
                 throw std::logic_error("setup failed");
         if (game.EndSetupStage() != Errors::NoErrors) throw std::logic_error("setup failed");
         ai = std::make_unique<AiController>(Seat(0), nullptr, 100, &round);
-        ai->memory.SetPlayers(game.players);
+        ai->memory.SetPlayers(game.players());
         if (team) {
             ai->teammateEnabled = true;
             ai->teammate = Seat(2);
@@ -100,7 +100,7 @@ struct NodeTable {
         Contracts({Domains::Eats});
     }
 
-    TrixPlayer* Seat(int i) const { return game.players.at(static_cast<size_t>(i)); }
+    TrixPlayer* Seat(int i) const { return game.players().at(static_cast<size_t>(i)); }
 
     // Seat 0's dealt hand; the controller sees the deal (both hands, a fresh memory).
     void Deal(const std::string& hand) {

@@ -20,7 +20,7 @@ class SeatNotingFactory : public StubControllerFactory {
 public:
     std::unique_ptr<Controller> CreateController(TrixPlayer& player, TrixGameCore* core, int32_t smartLevel,
                                                  Round* round) override {
-        seats.insert(static_cast<int32_t>(core->players.size()));
+        seats.insert(static_cast<int32_t>(core->players().size()));
         return StubControllerFactory::CreateController(player, core, smartLevel, round);
     }
     std::unique_ptr<ILegacyAIController> CreateLegacyController(

@@ -15,13 +15,13 @@ using D = Domains;
 
 int32_t DealSum(Game_Trix& g) {
     int32_t sum = 0;
-    for (TrixPlayer* p : g.players) sum += p->roundScore();
+    for (TrixPlayer* p : g.players()) sum += p->roundScore();
     return sum;
 }
 
 int32_t TotalSum(Game_Trix& g) {
     int32_t sum = 0;
-    for (TrixPlayer* p : g.players) sum += p->scores.GetLastScore();
+    for (TrixPlayer* p : g.players()) sum += p->scores.GetLastScore();
     return sum;
 }
 
@@ -53,7 +53,7 @@ TEST(Game_TrixKingdomTest, AWholeKingdomSumsToZero) {
         }
         EXPECT_EQ(g.numKingdoms, 1);
         EXPECT_EQ(TotalSum(g), 0);
-        for (TrixPlayer* p : g.players)
+        for (TrixPlayer* p : g.players())
             EXPECT_EQ(p->scores.GetNumScores(), static_cast<int32_t>(c.expectedDeals));
     }
 }
@@ -89,7 +89,8 @@ TEST(Game_TrixKingdomTest, DoublingNeverChangesWhatADealCostsTheTable) {
                 continue;
             }
             EXPECT_EQ(DealSum(g), dealCost.at(chosen.front())) << "deal " << deals;
-            if (g.KDeclared || g.HQDeclared || g.SQDeclared || g.CQDeclared || g.DQDeclared) ++doubled;
+            if (g.KDeclared() || g.HQDeclared() || g.SQDeclared() || g.CQDeclared() || g.DQDeclared())
+                ++doubled;
         }
         EXPECT_EQ(deals, 20);
         EXPECT_EQ(g.numKingdoms, 4);

@@ -54,8 +54,8 @@ TEST(Game_TrixPlayTest, Declarations) {
     DeclareParams king(&t.Seat(0), g.kingdom.currentDomains);
     ASSERT_EQ(king.AddDeclare(Declares::NormalK), Errors::NoErrors);
     EXPECT_EQ(g.Declare(king), Errors::NoErrors);
-    EXPECT_TRUE(g.KDeclared);
-    EXPECT_FALSE(g.HQDeclared);
+    EXPECT_TRUE(g.KDeclared());
+    EXPECT_FALSE(g.HQDeclared());
     EXPECT_TRUE(t.Seat(0).declares->isDone);
     EXPECT_EQ(t.Seat(0).declares->AddDeclare(Declares::NormalHQ), Errors::DeclaredPreviusly);
     EXPECT_EQ(g.Declare(DeclareParams(&t.Seat(0), g.kingdom.currentDomains)), Errors::DeclaredPreviusly);
@@ -63,14 +63,14 @@ TEST(Game_TrixPlayTest, Declarations) {
     DeclareParams super(&t.Seat(1), g.kingdom.currentDomains);
     super.declares = {DeclarePair(Declares::SuperSQ, &t.Seat(2))};
     EXPECT_EQ(g.Declare(super), Errors::NoErrors);
-    EXPECT_TRUE(g.SQDeclared);
+    EXPECT_TRUE(g.SQDeclared());
     EXPECT_EQ(t.Seat(2).superDeclaresToMe, (std::vector<Declares>{Declares::SuperSQ}));
 
     DeclareParams bad(&t.Seat(2), g.kingdom.currentDomains);
     bad.declares = {DeclarePair(Declares::NormalDQ, nullptr),
                     DeclarePair(static_cast<Declares>(11), nullptr)};
     EXPECT_EQ(g.Declare(bad), Errors::InvalidDeclaringType);
-    EXPECT_TRUE(g.DQDeclared);  // applied before the bad entry
+    EXPECT_TRUE(g.DQDeclared());  // applied before the bad entry
     EXPECT_FALSE(t.Seat(2).declares->isDone);
 
     EXPECT_FALSE(g.IsDeclaringRoundEnded());
@@ -139,8 +139,8 @@ TEST(Game_TrixPlayTest, DeclarationsOfCardsNotDealtOrNotAllowedAreRefused) {
         EXPECT_EQ(g.Declare(dp), c.expected);
         const bool applied = c.expected == Errors::NoErrors;
         EXPECT_EQ(t.Seat(1).declares.has_value(), applied);
-        EXPECT_EQ(g.SQDeclared, applied);
-        EXPECT_FALSE(g.KDeclared || g.HQDeclared);
+        EXPECT_EQ(g.SQDeclared(), applied);
+        EXPECT_FALSE(g.KDeclared() || g.HQDeclared());
         EXPECT_EQ(t.Seat(0).superDeclaresToMe.size(), applied ? 1u : 0u);
     }
 }
@@ -158,8 +158,8 @@ TEST(Game_TrixPlayTest, ForcedDeclarations) {
     std::vector<Declares> types;
     for (const DeclarePair& p : t.Seat(0).declares->declares) types.push_back(p.declare);
     EXPECT_EQ(types, (std::vector<Declares>{Declares::NormalSQ, Declares::NormalDQ, Declares::NormalK}));
-    EXPECT_TRUE(g.SQDeclared && g.DQDeclared && g.KDeclared);
-    EXPECT_FALSE(g.HQDeclared || g.CQDeclared);
+    EXPECT_TRUE(g.SQDeclared() && g.DQDeclared() && g.KDeclared());
+    EXPECT_FALSE(g.HQDeclared() || g.CQDeclared());
 
     // A card already super-declared is not declared again.
     DeclareParams super(&t.Seat(1), g.kingdom.currentDomains);

@@ -22,22 +22,22 @@ TEST(Game_TrixTest, SetupStage) {
     for (int i = 0; i < 3; ++i) ASSERT_EQ(game.AddLegacyAIPlayer("", PlayerType::Computer), Errors::NoErrors);
     EXPECT_EQ(game.EndSetupStage(), Errors::StageNotOver);
     EXPECT_EQ(game.gameState(), GameStates::New);
-    EXPECT_EQ(game.players[0]->next(), nullptr);  // nothing changed
+    EXPECT_EQ(game.players()[0]->next(), nullptr);  // nothing changed
     EXPECT_EQ(game.SetPlayerSequence(), Errors::InternalMethodCalled);
-    game.players[1]->name = "Lina";
+    game.players()[1]->name = "Lina";
     EXPECT_EQ(game.RemovePlayerFromGame("Omar"), Errors::General);
     EXPECT_EQ(game.RemovePlayerFromGame("Lina"), Errors::NoErrors);
-    EXPECT_EQ(game.players.size(), 2u);
+    EXPECT_EQ(game.players().size(), 2u);
     for (int i = 0; i < 2; ++i) ASSERT_EQ(game.AddLegacyAIPlayer("", PlayerType::Computer), Errors::NoErrors);
     EXPECT_EQ(game.AddLegacyAIPlayer("", PlayerType::Computer), Errors::MaxPlayersReached);
     ASSERT_EQ(game.EndSetupStage(), Errors::NoErrors);
     EXPECT_EQ(game.gameState(), GameStates::Idle);
     EXPECT_EQ(game.previusGameState(), GameStates::New);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(game.players[i]->seatingIndex, i);
-        EXPECT_EQ(game.players[i]->next(), game.players[(i + 1) % 4]);
-        EXPECT_EQ(game.players[i]->previous, game.players[(i + 3) % 4]);
-        EXPECT_EQ(game.players[i]->game, &game);
+        EXPECT_EQ(game.players()[i]->seatingIndex, i);
+        EXPECT_EQ(game.players()[i]->next(), game.players()[(i + 1) % 4]);
+        EXPECT_EQ(game.players()[i]->previous, game.players()[(i + 3) % 4]);
+        EXPECT_EQ(game.players()[i]->game, &game);
     }
     EXPECT_FALSE(game.teams.has_value());
     EXPECT_EQ(game.AddLegacyAIPlayer("", PlayerType::Computer), Errors::StageInvalid);
@@ -282,7 +282,7 @@ TEST(Game_TrixTest, InternalStepsRefuseOutsideCalls) {
     EXPECT_EQ(t.game.UpdateEatScore(), Errors::InternalMethodCalled);
     EXPECT_EQ(t.game.UpdateDeck(), Errors::InternalMethodCalled);
     EXPECT_EQ(t.game.updateTrixScore(t.Seat(0)), Errors::InternalMethodCalled);
-    EXPECT_FALSE(t.game.internalCalling);
+    EXPECT_FALSE(t.game.IsInternalCall());
 }
 
 }  // namespace

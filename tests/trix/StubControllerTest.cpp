@@ -121,7 +121,7 @@ TEST(StubControllerTest, AnswersThroughItsSeatsGame) {
     ASSERT_EQ(dp.declares.size(), 1u);
     EXPECT_EQ(dp.declares.front().declare, Declares::Nothing);
     EXPECT_EQ(dp.declarer, &king);
-    for (TrixPlayer* p : game.players)
+    for (TrixPlayer* p : game.players())
         ASSERT_EQ(game.Declare(p->GetDeclare(game.options, noCore)), Errors::NoErrors);
     ASSERT_EQ(game.EndDeclaringRound(), Errors::NoErrors);
     ASSERT_EQ(game.StartPlayingStage(), Errors::NoErrors);

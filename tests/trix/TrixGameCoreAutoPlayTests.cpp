@@ -12,8 +12,8 @@ namespace oudiro {
 namespace {
 
 using drivertest::DriverSession;
-using drivertest::Peer;
 using drivertest::EventRecorder;
+using drivertest::Peer;
 using drivertest::Reports;
 
 class Profile : public IUserProfile {
@@ -180,8 +180,8 @@ TEST(TrixGameCoreAutoPlayTest, SeatsAreReservedOnlyFromComputersAndReleasedToCha
     game.ReleaseSeatAtIndex(2, catalog);  // a computer seat: nothing
     EXPECT_TRUE(recorder.lines.empty());
     game.ReserveSeatAtIndex(2, std::make_shared<Profile>("Huda", 7), PlayerType::Remote);
-    EXPECT_EQ(game.players[2]->name, "Huda");
-    EXPECT_TRUE(game.players[2]->isRemote());
+    EXPECT_EQ(game.players()[2]->name, "Huda");
+    EXPECT_TRUE(game.players()[2]->isRemote());
     EXPECT_THROW(game.ReserveSeatAtIndex(2, std::make_shared<Profile>("Omar", 3), PlayerType::Local),
                  TrixGameException);
     EXPECT_THROW(game.ReserveLocalSeatAtIndex(2, "Omar", 3), TrixGameException);
@@ -192,8 +192,8 @@ TEST(TrixGameCoreAutoPlayTest, SeatsAreReservedOnlyFromComputersAndReleasedToCha
     EXPECT_EQ(recorder.Names(), std::vector<std::string>{"PlayerDidSitIn 2"});
 
     game.ReleaseSeatAtIndex(2, catalog);
-    EXPECT_TRUE(game.players[2]->isAI());
-    EXPECT_EQ(game.players[2]->avatarID, 7);
+    EXPECT_TRUE(game.players()[2]->isAI());
+    EXPECT_EQ(game.players()[2]->avatarID, 7);
     EXPECT_EQ(recorder.Names().back(), "PlayerDidSitOut 2");
     EXPECT_THROW(game.ReleaseSeatAtIndex(9, catalog), TrixGameException);
 }
@@ -208,10 +208,10 @@ TEST(TrixGameCoreAutoPlayTest, ComputerCharactersNeverShareAnAvatar) {
     EventRecorder recorder(game, driver);
     game.RandomizeComputerCharacters(catalog);
     std::set<int> avatars;
-    for (const TrixPlayer* p : game.players) avatars.insert(p->avatarID);
+    for (const TrixPlayer* p : game.players()) avatars.insert(p->avatarID);
     EXPECT_EQ(avatars.size(), 4u);
-    EXPECT_EQ(game.players[1]->avatarID, 3);
-    for (const TrixPlayer* p : game.players)
+    EXPECT_EQ(game.players()[1]->avatarID, 3);
+    for (const TrixPlayer* p : game.players())
         if (p->isAI()) {
             EXPECT_EQ(p->name, "C" + std::to_string(p->avatarID));
         }

@@ -13,8 +13,8 @@ namespace oudiro {
 namespace {
 
 using drivertest::DriverSession;
-using drivertest::Peer;
 using drivertest::EventRecorder;
+using drivertest::Peer;
 using drivertest::Reports;
 
 std::vector<uint8_t> FileBytes(const std::string& path) {
@@ -38,7 +38,7 @@ std::string Dump(TrixGameCore& g) {
         << g.areDiamondsBroken << " pause " << g.IsProcessingBreakDiamonds() << "\n";
     out << "remaining " << drivertest::DomainList(g.kingdom.remainingDomains) << " current "
         << drivertest::DomainList(g.kingdom.currentDomains) << " kingdoms " << g.numKingdoms << "\n";
-    for (const TrixPlayer* p : g.players) {
+    for (const TrixPlayer* p : g.players()) {
         out << "seat " << p->seatingIndex << ":";
         for (size_t i = 0; i < p->cards.size(); ++i)
             out << " " << p->cards[i].ToString() << (p->areCardsPlayed[i] ? "*" : "");
@@ -74,8 +74,8 @@ std::string Dump(TrixGameCore& g) {
     out << "snapshot king " << d.kingPlayerIndex << " contracts " << drivertest::DomainList(d.currentDomains)
         << " declares " << d.declares.size() << " played " << d.playedCards.size() << " hands";
     for (const auto& ps : d.playerStates) out << " " << ps.numCardsInHand;
-    out << "\npending " << (Peer::delayedAction(g).isSet ? ToString(Peer::delayedAction(g).timerAction) : "none")
-        << "\n";
+    out << "\npending "
+        << (Peer::delayedAction(g).isSet ? ToString(Peer::delayedAction(g).timerAction) : "none") << "\n";
     return out.str();
 }
 
@@ -118,11 +118,11 @@ struct SinglePlayer {
             return true;
         }
         if (g.IsMoveAcceptable(0, TrixMoveKind::Declare)) {
-            g.Declare(DeclareParams(g.players[0], g.kingdom.currentDomains), PlaySource::LocalPlayer);
+            g.Declare(DeclareParams(g.players()[0], g.kingdom.currentDomains), PlaySource::LocalPlayer);
             return true;
         }
         if (g.IsMoveAcceptable(0, TrixMoveKind::PlayCard)) {
-            g.PlayCard(g.PlayableCards(*g.players[0]).front(), PlaySource::LocalPlayer);
+            g.PlayCard(g.PlayableCards(*g.players()[0]).front(), PlaySource::LocalPlayer);
             return true;
         }
         return false;
@@ -231,7 +231,7 @@ TEST(TrixGameCoreSaveGameTest, AGameSavedAtAnyStageContinuesExactlyAsItWas) {
         ASSERT_TRUE(original->IsGameOver());
         ASSERT_TRUE(restored->IsGameOver());
         for (size_t s = 0; s < 4; ++s)
-            EXPECT_EQ(restored->players[s]->scores.scores, original->players[s]->scores.scores);
+            EXPECT_EQ(restored->players()[s]->scores.scores, original->players()[s]->scores.scores);
         EXPECT_EQ(restored->history()->Actions.size(), original->history()->Actions.size());
         EXPECT_TRUE(reports.messages.empty());
         EXPECT_TRUE(restoredReports.messages.empty());
@@ -266,7 +266,7 @@ TEST(TrixGameCoreSaveGameTest, ARecordWithoutActionsStartsTheRecordedSeed) {
     replayed.RevertGame(TrixGameHistory(31));
     EXPECT_FALSE(replayed.isFreshGame());
     EXPECT_EQ(replayed.GameSeed(), 31);
-    for (size_t s = 0; s < 4; ++s) EXPECT_EQ(replayed.players[s]->cards, fresh.players[s]->cards);
+    for (size_t s = 0; s < 4; ++s) EXPECT_EQ(replayed.players()[s]->cards, fresh.players()[s]->cards);
     EXPECT_EQ(Peer::delayedAction(replayed).timerAction, DelayedAction::StartNextStage);
 }
 
@@ -406,7 +406,7 @@ TEST(TrixGameCoreSaveGameTest, DamagedFilesGiveAWarningAndNoHalfBuiltGame) {
         EXPECT_TRUE(game.isFreshGame());
         EXPECT_TRUE(recorder.lines.empty());
         EXPECT_TRUE(game.options.isTeamGame);
-        EXPECT_TRUE(game.players[0]->cards.empty());
+        EXPECT_TRUE(game.players()[0]->cards.empty());
         game.StartGame();
         EXPECT_EQ(recorder.Count("StartDealing"), 1u);
     }
@@ -442,7 +442,7 @@ TEST(TrixGameCoreSaveGameTest, RecordsTheRulesRefuseAreNotContinued) {
             1000);
         if (probe.State() != GameStates::Declaring) continue;
         seed = candidate;
-        for (const TrixPlayer* p : probe.players)
+        for (const TrixPlayer* p : probe.players())
             if (p->haveK) holder = p->seatingIndex;
         probe.DestroyGame();
     }

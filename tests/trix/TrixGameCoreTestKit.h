@@ -34,10 +34,18 @@ public:
     static void ClearDelayedAutoPlayAction(TrixGameCore& g, const TrixPlayer& player) {
         g.ClearDelayedAutoPlayAction(player);
     }
-    static PlayerTimeoutTracker* autoplayTimeoutTracker(TrixGameCore& g) { return g.autoplayTimeoutTracker(); }
-    static int32_t FindEmptySeatAtTeam(const TrixGameCore& g, int32_t team) { return g.FindEmptySeatAtTeam(team); }
-    static std::array<int32_t, 2> GetTeamPlayerCounts(const TrixGameCore& g) { return g.GetTeamPlayerCounts(); }
-    static std::array<int32_t, 2> GetTeamRankScoreSums(const TrixGameCore& g) { return g.GetTeamRankScoreSums(); }
+    static PlayerTimeoutTracker* autoplayTimeoutTracker(TrixGameCore& g) {
+        return g.autoplayTimeoutTracker();
+    }
+    static int32_t FindEmptySeatAtTeam(const TrixGameCore& g, int32_t team) {
+        return g.FindEmptySeatAtTeam(team);
+    }
+    static std::array<int32_t, 2> GetTeamPlayerCounts(const TrixGameCore& g) {
+        return g.GetTeamPlayerCounts();
+    }
+    static std::array<int32_t, 2> GetTeamRankScoreSums(const TrixGameCore& g) {
+        return g.GetTeamRankScoreSums();
+    }
 };
 
 }  // namespace oudiro
@@ -114,7 +122,7 @@ public:
                 });
             }));
         subs_.emplace_back(game.OnPlayersWillDeclare().Add([this] {
-            for (TrixPlayer* p : game_.players) {
+            for (TrixPlayer* p : game_.players()) {
                 if (p->isAI()) continue;
                 Act([this, p] {
                     if (!game_.IsMoveAcceptable(p->seatingIndex, TrixMoveKind::Declare)) return;
@@ -210,7 +218,8 @@ public:
         }));
         Hold(g.OnRoundWillEnd().Add([this] {
             std::string text = "RoundWillEnd totals";
-            for (const TrixPlayer* p : game_.players) text += " " + std::to_string(p->scores.GetLastScore());
+            for (const TrixPlayer* p : game_.players())
+                text += " " + std::to_string(p->scores.GetLastScore());
             Line(text);
         }));
         Hold(g.OnNewRoundWillStart().Add([this] { Line("NewRoundWillStart"); }));

@@ -13,8 +13,8 @@ namespace oudiro {
 namespace {
 
 using drivertest::DriverSession;
-using drivertest::Peer;
 using drivertest::EventRecorder;
+using drivertest::Peer;
 using drivertest::Reports;
 using drivertest::TestTable;
 
@@ -66,7 +66,7 @@ TEST(TrixGameCoreTest, DeferredAndReentrantTablesPlayTheSameGameAsComputers) {
         EXPECT_TRUE(driver.StepUntil([&] { return game.IsGameOver(); }));
         EXPECT_TRUE(reports.messages.empty()) << reports.messages.front();
         std::vector<std::vector<int32_t>> sheets;
-        for (const TrixPlayer* p : game.players) sheets.push_back(p->scores.scores);
+        for (const TrixPlayer* p : game.players()) sheets.push_back(p->scores.scores);
         return sheets;
     };
     const auto computers = play(0, TestTable::Timing::Deferred);
@@ -86,13 +86,13 @@ TEST(TrixGameCoreTest, AGameThatNeverStartsStaysInert) {
     EXPECT_EQ(game.previusGameState(), GameStates::New);
     EXPECT_EQ(game.CurrentGameIndex(), -1);
     EXPECT_FALSE(Peer::delayedAction(game).isSet);
-    for (const TrixPlayer* p : game.players) {
+    for (const TrixPlayer* p : game.players()) {
         EXPECT_TRUE(p->cards.empty());
         EXPECT_TRUE(p->isAI());
     }
     // Four computer seats whose score sheets the snapshot shares.
     for (size_t i = 0; i < 4; ++i)
-        EXPECT_EQ(&game.DetailedState().playerStates[i].scores(), &game.players[i]->scores);
+        EXPECT_EQ(&game.DetailedState().playerStates[i].scores(), &game.players()[i]->scores);
     EXPECT_EQ(&game.DetailedState().gameOptions(), &game.options);
     EXPECT_EQ(game.DetailedState().kingPlayerIndex, -1);
 }
@@ -210,7 +210,7 @@ TEST(TrixGameCoreTest, RefusedMovesReportTheirFixedTexts) {
 
     t.Choose({Domains::Eats});
     t.driver.StepUntil([&] { return t.game.State() == GameStates::Declaring; });
-    TrixPlayer* seat = t.game.players[1];
+    TrixPlayer* seat = t.game.players()[1];
     t.game.Declare(DeclareParams(seat, t.game.kingdom.currentDomains), PlaySource::LocalPlayer);
     const auto declared = t.game.DetailedState().declares.size();
     EXPECT_THROW(t.game.Declare(DeclareParams(seat, t.game.kingdom.currentDomains), PlaySource::LocalPlayer),
@@ -228,7 +228,7 @@ TEST(TrixGameCoreTest, AnUnplayableCardIsReplacedByTheFirstPlayableOne) {
     IdleTable t;
     t.Choose({Domains::Eats});
     t.driver.StepUntil([&] { return t.game.State() == GameStates::Declaring; });
-    for (TrixPlayer* p : t.game.players)
+    for (TrixPlayer* p : t.game.players())
         t.game.Declare(DeclareParams(p, t.game.kingdom.currentDomains), PlaySource::LocalPlayer);
     ASSERT_EQ(t.game.State(), GameStates::FirstPlay);
     EventRecorder recorder(t.game, t.driver);
@@ -295,7 +295,7 @@ TEST(TrixGameCoreTest, RepeatedMovesInEveryPauseAreRefusedAndTheGameGoesOn) {
         g.SetDomains(selector, PlaySource::LocalPlayer);
     };
     auto play = [](TrixGameCore& g) {
-        const TrixPlayer* seat = g.ActivePlayer() != nullptr ? g.ActivePlayer() : g.players[0];
+        const TrixPlayer* seat = g.ActivePlayer() != nullptr ? g.ActivePlayer() : g.players()[0];
         g.PlayCard(seat->cards.front(), PlaySource::LocalPlayer);
     };
     const std::vector<Pause> pauses = {
@@ -312,7 +312,8 @@ TEST(TrixGameCoreTest, RepeatedMovesInEveryPauseAreRefusedAndTheGameGoesOn) {
          choose, "Could not set domains because StageInvalid"},
         {"before a redeal",
          [](TrixGameCore& g) {
-             return Peer::delayedAction(g).isSet && Peer::delayedAction(g).timerAction == DelayedAction::Redeal;
+             return Peer::delayedAction(g).isSet &&
+                    Peer::delayedAction(g).timerAction == DelayedAction::Redeal;
          },
          choose, "Could not set domains because StageInvalid"},
         {"after a diamond broke", [](TrixGameCore& g) { return g.IsProcessingBreakDiamonds(); }, play,
@@ -325,7 +326,8 @@ TEST(TrixGameCoreTest, RepeatedMovesInEveryPauseAreRefusedAndTheGameGoesOn) {
          play, "Failed to play. Reason: StageInvalid"},
         {"after a deal's last trick",
          [](TrixGameCore& g) {
-             return Peer::delayedAction(g).isSet && Peer::delayedAction(g).timerAction == DelayedAction::EndRoundOrGame;
+             return Peer::delayedAction(g).isSet &&
+                    Peer::delayedAction(g).timerAction == DelayedAction::EndRoundOrGame;
          },
          play, "Failed to play. Reason: StageInvalid"},
     };
@@ -392,7 +394,7 @@ TEST(TrixGameCoreTest, WithoutThePlayingStageTheGameEndsAfterTheLastKingdom) {
         // Every deal but a voided one had its contract choice; no deal follows the last one.
         EXPECT_EQ(g.recorder.Count("StartDealing"),
                   g.recorder.Count("PlayerDidSelectDomains") + g.recorder.Count("GameWillRedeal"));
-        const size_t sheet = g.game.players[0]->scores.scores.size();
+        const size_t sheet = g.game.players()[0]->scores.scores.size();
         EXPECT_EQ(sheet, g.recorder.Count("PlayerDidSelectDomains"));
         EXPECT_LE(sheet, 20u);
         g.driver.Step(600);
@@ -470,7 +472,7 @@ TEST(TrixGameCoreTest, ATrixLayoutSeesItsLastCardsTogetherWithTheFinishEvents) {
     ScopedSubscription s = g.game.OnRoundWillEnd().Add([&] {
         if (!g.game.isTrixGame()) return;
         layoutCards = static_cast<int32_t>(g.game.DetailedState().playedCards.size());
-        for (const TrixPlayer* p : g.game.players) inHands += p->GetActualCardCount();
+        for (const TrixPlayer* p : g.game.players()) inHands += p->GetActualCardCount();
     });
     g.game.StartGame();
     // The stub king chooses King, Queens, Diamonds, Eats, then Trix.
@@ -491,7 +493,7 @@ TEST(TrixGameCoreTest, ARedealKeepsTheDealIndexAndDealsAgain) {
         size_t entriesAtRedeal = 0;
         ScopedSubscription s = g.game.OnGameWillRedeal().Add([&](const RedealCriteria& criteria) {
             indexAtRedeal = g.game.CurrentGameIndex();
-            entriesAtRedeal = g.game.players[0]->scores.scores.size();
+            entriesAtRedeal = g.game.players()[0]->scores.scores.size();
             EXPECT_FALSE(criteria.contains(g.game.kingdom.King));
         });
         g.game.StartGame();
@@ -546,7 +548,7 @@ TEST(TrixGameCoreTest, CardWillEatComparesWithTheLedSuit) {
     IdleTable t;
     t.Choose({Domains::Eats});
     t.driver.StepUntil([&] { return t.game.State() == GameStates::Declaring; });
-    for (TrixPlayer* p : t.game.players)
+    for (TrixPlayer* p : t.game.players())
         t.game.Declare(DeclareParams(p, t.game.kingdom.currentDomains), PlaySource::LocalPlayer);
     const Card led = t.game.PlayableCards(*t.game.ActivePlayer()).front();
     EXPECT_FALSE(t.game.CardWillEat(led));  // nothing led yet
@@ -563,7 +565,7 @@ TEST(TrixGameCoreTest, ACardDuringTheTrickPauseRunsThePendingStepFirst) {
     IdleTable t;
     t.Choose({Domains::Eats});
     t.driver.StepUntil([&] { return t.game.State() == GameStates::Declaring; });
-    for (TrixPlayer* p : t.game.players)
+    for (TrixPlayer* p : t.game.players())
         t.game.Declare(DeclareParams(p, t.game.kingdom.currentDomains), PlaySource::LocalPlayer);
     EXPECT_FALSE(t.game.ExecuteDelayedEndPlayingStageImmediately());
     for (int i = 0; i < 4; ++i) t.game.PlayCard(std::nullopt, PlaySource::LocalPlayer);
@@ -589,10 +591,11 @@ TEST(TrixGameCoreTest, MovesAreAcceptableOnlyFromTheSeatTheStageWaitsFor) {
     t.Choose({Domains::Diamonds});
     EXPECT_FALSE(t.game.IsMoveAcceptable(king, TrixMoveKind::SetDomains));
     t.driver.StepUntil([&] { return t.game.State() == GameStates::Declaring; });
-    t.game.Declare(DeclareParams(t.game.players[2], t.game.kingdom.currentDomains), PlaySource::LocalPlayer);
+    t.game.Declare(DeclareParams(t.game.players()[2], t.game.kingdom.currentDomains),
+                   PlaySource::LocalPlayer);
     for (int32_t s = 0; s < 4; ++s) EXPECT_EQ(t.game.IsMoveAcceptable(s, TrixMoveKind::Declare), s != 2) << s;
     for (int32_t s : {0, 1, 3})
-        t.game.Declare(DeclareParams(t.game.players[static_cast<size_t>(s)], t.game.kingdom.currentDomains),
+        t.game.Declare(DeclareParams(t.game.players()[static_cast<size_t>(s)], t.game.kingdom.currentDomains),
                        PlaySource::LocalPlayer);
     const int32_t active = t.game.ActivePlayer()->seatingIndex;
     for (int32_t s = 0; s < 4; ++s)

@@ -74,7 +74,7 @@ TEST(TrixMetaGameCoreTest, TheVoteTable) {
         for (D vote : c.votes) {
             t.Vote(vote);
             if (firstVoter == nullptr)
-                firstVoter = t.game.players[static_cast<size_t>(t.game.DetailedState().kingPlayerIndex)];
+                firstVoter = t.game.players()[static_cast<size_t>(t.game.DetailedState().kingPlayerIndex)];
         }
         EXPECT_EQ(t.recorder.Count("PlayerDidSelectDomains"), c.votesCast);
         EXPECT_EQ(t.Multipliers(), c.played);

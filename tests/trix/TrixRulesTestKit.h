@@ -45,7 +45,7 @@ struct SeatedGame {
         if (game.EndSetupStage() != Errors::NoErrors) throw std::logic_error("setup failed");
     }
 
-    TrixPlayer& Seat(int i) { return *game.players.at(static_cast<size_t>(i)); }
+    TrixPlayer& Seat(int i) { return *game.players().at(static_cast<size_t>(i)); }
 
     // Replaces every hand (all cards unplayed).
     void SetHands(const std::array<std::vector<Card>, 4>& hands) {
@@ -130,7 +130,7 @@ inline std::vector<Domains> PlayDeal(Game_Trix& game, DeclarePolicy policy) {
 
     if (game.options.isDeclaringEnabled && !game.isTrixGame()) {
         EXPECT_EQ(game.StartDeclaringRound(), Errors::NoErrors);
-        for (TrixPlayer* p : game.players) {
+        for (TrixPlayer* p : game.players()) {
             DeclareParams dp(p, game.kingdom.currentDomains);
             if (policy == DeclarePolicy::EveryHeldCard) {
                 for (Declares d : HeldDeclarations(*p, game.kingdom.currentDomains)) {
