@@ -51,6 +51,124 @@ bool Declared(const TrixPlayer* player, Declares type) {
     return player != nullptr && player->declares.has_value() && player->declares->DidDeclare(type);
 }
 
+// The score details one trick gives: the taker's own map is kept apart and comes last; every
+// other seat's map keeps its RoundScore as the sum of its entries.
+class EatScoreSheet {
+public:
+    explicit EatScoreSheet(TrixPlayer* theTaker) : taker(theTaker) {}
+
+    TrixPlayer* Taker() const { return taker; }
+    void AddToTaker(ScoreDetails key, int32_t value) {
+        mine.insert_or_assign(key, value);
+        myRoundScore += value;
+    }
+    // An entry of the taker's map that is not a score (a count).
+    void NoteForTaker(ScoreDetails key, int32_t value) { mine.insert_or_assign(key, value); }
+    void AddTo(TrixPlayer* player, ScoreDetails key, int32_t value) {
+        if (player == taker) return AddToTaker(key, value);
+        if (ScoreDetailMap* map = others.TryGet(player)) {
+            map->insert_or_assign(key, value);
+            (*map)[ScoreDetails::RoundScore] += value;
+        } else {
+            others.insert(player, ScoreDetailMap{{key, value}, {ScoreDetails::RoundScore, value}});
+        }
+    }
+    EatScores Finish() && {
+        mine.insert_or_assign(ScoreDetails::RoundScore, myRoundScore);
+        others.insert(taker, std::move(mine));
+        return std::move(others);
+    }
+
+private:
+    TrixPlayer* taker;
+    ScoreDetailMap mine;
+    int32_t myRoundScore = 0;
+    EatScores others;
+};
+
+TrixPlayer* WhoDeclared(const Game_Trix& game, Declares type) {
+    const auto& players = game.players();
+    auto it =
+        std::find_if(players.begin(), players.end(), [&](const TrixPlayer* p) { return Declared(p, type); });
+    return it == players.end() ? nullptr : *it;
+}
+
+bool IsCardDeclared(const Game_Trix& game, const DeclarableCard& x) {
+    switch (x.normal) {
+        case Declares::NormalHQ:
+            return game.HQDeclared();
+        case Declares::NormalSQ:
+            return game.SQDeclared();
+        case Declares::NormalCQ:
+            return game.CQDeclared();
+        case Declares::NormalDQ:
+            return game.DQDeclared();
+        default:
+            return game.KDeclared();
+    }
+}
+
+// A super-declared card taken by its target or by its author: the super value to the taker, the
+// other side of the super declaration gets the reduction.
+void ScoreSuperDeclared(const Game_Trix& game, const DeclarableCard& x, int32_t base, bool takerIsTarget,
+                        EatScoreSheet& sheet) {
+    const int32_t v = base * game.options.declareMultiplier * game.options.superDeclareMultiplier;
+    TrixPlayer* taker = sheet.Taker();
+    if (takerIsTarget) {
+        sheet.AddToTaker(Key(x, SuperToMe), v);
+        if (TrixPlayer* author = WhoDeclared(game, x.super))
+            sheet.AddTo(author, Key(x, ReductionSuper), base - v);
+        return;
+    }
+    sheet.AddToTaker(Key(x, SuperByMe), v);
+    const auto& pairs = taker->declares->declares;
+    auto pair =
+        std::find_if(pairs.begin(), pairs.end(), [&](const DeclarePair& p) { return p.declare == x.super; });
+    if (pair != pairs.end() && pair->targetPlayer != nullptr)
+        sheet.AddTo(pair->targetPlayer, Key(x, ReductionSuper), base - v);
+}
+
+// A declared card taken by anyone else: the doubled value to the taker and the declarer's
+// reduction (to the leader instead when the declarer took his own card under another's lead).
+void ScoreDoubled(const Game_Trix& game, const Eat& eat, const DeclarableCard& x, int32_t base,
+                  EatScoreSheet& sheet) {
+    const int32_t v = base * game.options.declareMultiplier;
+    TrixPlayer* taker = sheet.Taker();
+    sheet.AddToTaker(Key(x, Double), v);
+    if (TrixPlayer* declarer = WhoDeclared(game, x.normal)) {
+        if (declarer != taker) {
+            sheet.AddTo(declarer, Key(x, ReductionByMe), base - v);
+            return;
+        }
+        TrixPlayer* leader = eat.players.empty() ? nullptr : game.AsTrixPlayer(eat.players.front());
+        if (leader == taker)
+            sheet.AddToTaker(Key(x, ReductionByMe), base - v);
+        else if (leader != nullptr)
+            sheet.AddTo(leader, Key(x, ReductionByOther), base - v);
+    } else if (TrixPlayer* author = WhoDeclared(game, x.super)) {
+        // Super-declared, taken by a third seat: the author is the one who declared the card, so
+        // he gets the declarer's reduction, as when another seat takes a normally declared card.
+        // The card then still costs the seats `base` in all.
+        sheet.AddTo(author, Key(x, ReductionByMe), base - v);
+    }
+}
+
+// One scoring card of the trick: its plain value, or its declared forms.
+void ScoreDeclarableCard(const Game_Trix& game, const Eat& eat, const DeclarableCard& x, int32_t base,
+                         EatScoreSheet& sheet) {
+    if (!IsCardDeclared(game, x)) {
+        sheet.AddToTaker(Key(x, Normal), base);
+        return;
+    }
+    const TrixPlayer* taker = sheet.Taker();
+    const bool takerIsTarget = std::find(taker->superDeclaresToMe.begin(), taker->superDeclaresToMe.end(),
+                                         x.super) != taker->superDeclaresToMe.end();
+    if (takerIsTarget || Declared(taker, x.super))
+        ScoreSuperDeclared(game, x, base, takerIsTarget, sheet);
+    else
+        ScoreDoubled(game, eat, x, base, sheet);
+}
+
 }  // namespace
 
 Game_Trix::Game_Trix(const TrixOptions& gameOptions, int32_t gameSeed)
@@ -696,114 +814,31 @@ Errors Game_Trix::UpdateDeck() {
 // ---- Scoring ----
 
 EatScores Game_Trix::getEatScore(const Eat& eat) const {
-    TrixPlayer* taker = AsTrixPlayer(eat.GetEatingPlayer());
-    ScoreDetailMap mine;
-    int32_t myRoundScore = 0;
-    EatScores others;
-
-    auto addToTaker = [&](ScoreDetails key, int32_t value) {
-        mine.insert_or_assign(key, value);
-        myRoundScore += value;
-    };
-    auto addTo = [&](TrixPlayer* player, ScoreDetails key, int32_t value) {
-        if (player == taker) return addToTaker(key, value);
-        if (ScoreDetailMap* map = others.TryGet(player)) {
-            map->insert_or_assign(key, value);
-            (*map)[ScoreDetails::RoundScore] += value;
-        } else {
-            others.insert(player, ScoreDetailMap{{key, value}, {ScoreDetails::RoundScore, value}});
-        }
-    };
-    auto whoDeclared = [&](Declares type) -> TrixPlayer* {
-        auto it = std::find_if(players().begin(), players().end(),
-                               [&](const TrixPlayer* p) { return Declared(p, type); });
-        return it == players().end() ? nullptr : *it;
-    };
-    auto isDeclared = [&](const DeclarableCard& x) {
-        switch (x.normal) {
-            case Declares::NormalHQ:
-                return hqDeclared;
-            case Declares::NormalSQ:
-                return sqDeclared;
-            case Declares::NormalCQ:
-                return cqDeclared;
-            case Declares::NormalDQ:
-                return dqDeclared;
-            default:
-                return kDeclared;
-        }
-    };
-
+    EatScoreSheet sheet(AsTrixPlayer(eat.GetEatingPlayer()));
     if (HasDomain(Domains::Eats)) {
-        addToTaker(ScoreDetails::Eats, DomainMultiplier(Domains::Eats) * options.eatScore);
-        mine.insert_or_assign(ScoreDetails::EatsCount, 1);
+        sheet.AddToTaker(ScoreDetails::Eats, DomainMultiplier(Domains::Eats) * options.eatScore);
+        sheet.NoteForTaker(ScoreDetails::EatsCount, 1);
     }
     if (HasDomain(Domains::Diamonds)) {
         const auto n = static_cast<int32_t>(std::count_if(
             eat.cards.begin(), eat.cards.end(), [](const Card& c) { return c.Suit == CardSuit::Diamonds; }));
         if (n > 0) {
-            addToTaker(ScoreDetails::Diamonds,
-                       n * options.DiamondScore * DomainMultiplier(Domains::Diamonds));
-            mine.insert_or_assign(ScoreDetails::DiamondsCount, n);
+            sheet.AddToTaker(ScoreDetails::Diamonds,
+                             n * options.DiamondScore * DomainMultiplier(Domains::Diamonds));
+            sheet.NoteForTaker(ScoreDetails::DiamondsCount, n);
         }
     }
-
+    // The king of hearts, then the queens in their scoring order.
     std::vector<std::pair<DeclarableCard, int32_t>> scored;  // card, base
     if (HasDomain(Domains::King))
         scored.emplace_back(KingCard, DomainMultiplier(Domains::King) * options.kingScore);
     if (HasDomain(Domains::Queens))
         for (const DeclarableCard& queen : QueenCards)
             scored.emplace_back(queen, DomainMultiplier(Domains::Queens) * options.queensScore);
-
-    for (const auto& [x, base] : scored) {
-        if (std::find(eat.cards.begin(), eat.cards.end(), x.card) == eat.cards.end()) continue;
-        if (!isDeclared(x)) {
-            addToTaker(Key(x, Normal), base);
-            continue;
-        }
-        const bool takerIsTarget = std::find(taker->superDeclaresToMe.begin(), taker->superDeclaresToMe.end(),
-                                             x.super) != taker->superDeclaresToMe.end();
-        const bool takerIsAuthor = Declared(taker, x.super);
-        if (takerIsTarget || takerIsAuthor) {
-            const int32_t v = base * options.declareMultiplier * options.superDeclareMultiplier;
-            if (takerIsTarget) {
-                addToTaker(Key(x, SuperToMe), v);
-                if (TrixPlayer* author = whoDeclared(x.super))
-                    addTo(author, Key(x, ReductionSuper), base - v);
-            } else {
-                addToTaker(Key(x, SuperByMe), v);
-                const auto& pairs = taker->declares->declares;
-                const auto super = x.super;  // clang cannot capture a structured binding
-                auto pair = std::find_if(pairs.begin(), pairs.end(),
-                                         [super](const DeclarePair& p) { return p.declare == super; });
-                if (pair != pairs.end() && pair->targetPlayer != nullptr)
-                    addTo(pair->targetPlayer, Key(x, ReductionSuper), base - v);
-            }
-            continue;
-        }
-        const int32_t v = base * options.declareMultiplier;
-        addToTaker(Key(x, Double), v);
-        if (TrixPlayer* declarer = whoDeclared(x.normal)) {
-            if (declarer != taker) {
-                addTo(declarer, Key(x, ReductionByMe), base - v);
-            } else {
-                TrixPlayer* leader = eat.players.empty() ? nullptr : AsTrixPlayer(eat.players.front());
-                if (leader == taker)
-                    addToTaker(Key(x, ReductionByMe), base - v);
-                else if (leader != nullptr)
-                    addTo(leader, Key(x, ReductionByOther), base - v);
-            }
-        } else if (TrixPlayer* author = whoDeclared(x.super)) {
-            // Super-declared, taken by a third seat: the author is the one who declared the card, so
-            // he gets the declarer's reduction, as when another seat takes a normally declared card.
-            // The card then still costs the seats `base` in all.
-            addTo(author, Key(x, ReductionByMe), base - v);
-        }
-    }
-
-    mine.insert_or_assign(ScoreDetails::RoundScore, myRoundScore);
-    others.insert(taker, std::move(mine));
-    return others;
+    for (const auto& [x, base] : scored)
+        if (std::find(eat.cards.begin(), eat.cards.end(), x.card) != eat.cards.end())
+            ScoreDeclarableCard(*this, eat, x, base, sheet);
+    return std::move(sheet).Finish();
 }
 
 Errors Game_Trix::updateTrixScore(TrixPlayer& player) {
