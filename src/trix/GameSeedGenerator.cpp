@@ -6,7 +6,7 @@ namespace oudiro {
 
 void GameSeedGenerator::Reset(int32_t gameSeed) {
     currentSeed = gameSeed;
-    baseSeed_ = gameSeed;
+    rootSeed = gameSeed;
     rand = SeededRandom(gameSeed);
 }
 

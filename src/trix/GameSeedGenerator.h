@@ -19,8 +19,8 @@ public:
     // A new generator from currentSeed, then currentSeed + 1. No rule calls it.
     void UpdateStep();
 
-    int32_t baseSeed() const { return baseSeed_; }
-    void baseSeed(int32_t seed) { baseSeed_ = seed; }
+    int32_t baseSeed() const { return rootSeed; }
+    void baseSeed(int32_t seed) { rootSeed = seed; }
 
     // A draw from one process-wide generator seeded from the clock; for choosing a new game's seed,
     // never part of a game.
@@ -30,7 +30,7 @@ public:
     SeededRandom rand;
 
 private:
-    int32_t baseSeed_ = 0;
+    int32_t rootSeed = 0;
 };
 
 }  // namespace oudiro

@@ -182,14 +182,14 @@ Game_Trix::Game_Trix(const TrixOptions& gameOptions, int32_t gameSeed)
 Game_Trix::~Game_Trix() = default;
 
 void Game_Trix::SetCurrentEat(Eat eat) {
-    lastEat_ = std::move(currentEat_);
-    currentEat_ = std::move(eat);
-    ++trickIndex_;
+    previousTrick = std::move(currentTrick);
+    currentTrick = std::move(eat);
+    ++trickNumber;
 }
 
 void Game_Trix::SetGameState(GameStates state) {
-    previusGameState_ = gameState_;
-    gameState_ = state;
+    previousStage = stage;
+    stage = state;
 }
 
 TrixPlayer* Game_Trix::ActiveTrixPlayer() const {
@@ -237,18 +237,18 @@ void Game_Trix::Adopt(TrixPlayer& player) {
 }
 
 Errors Game_Trix::AddPlayer(std::unique_ptr<TrixPlayer> newPlayer) {
-    if (gameState_ != GameStates::New) return Errors::StageInvalid;
+    if (stage != GameStates::New) return Errors::StageInvalid;
     if (static_cast<int32_t>(players().size()) >= options.numPlayers) return Errors::MaxPlayersReached;
     if (newPlayer == nullptr) throw std::invalid_argument("AddPlayer: no player");
     Adopt(*newPlayer);
     seats.push_back(newPlayer.get());
-    ownedPlayers_.push_back(std::move(newPlayer));
+    ownedPlayers.push_back(std::move(newPlayer));
     return Errors::NoErrors;
 }
 
 Errors Game_Trix::AddAIPlayer(const std::string& playerName, PlayerType type, TrixGameCore* core,
                               ISeatEventSource& events, Round* round) {
-    if (gameState_ != GameStates::New) return Errors::StageInvalid;
+    if (stage != GameStates::New) return Errors::StageInvalid;
     if (static_cast<int32_t>(players().size()) >= options.numPlayers) return Errors::MaxPlayersReached;
     return AddPlayer(TrixPlayer::CreatePlayerWithAI(playerName, type, core, events, round));
 }
@@ -258,25 +258,25 @@ Errors Game_Trix::AddLegacyAIPlayer(const std::string& playerName, PlayerType ty
 }
 
 Errors Game_Trix::RemovePlayerFromGame(const std::string& playerName) {
-    if (gameState_ != GameStates::New) return Errors::StageInvalid;
+    if (stage != GameStates::New) return Errors::StageInvalid;
     auto it = std::find_if(players().begin(), players().end(),
                            [&](const TrixPlayer* p) { return p->name == playerName; });
     if (it == players().end()) return Errors::General;
     TrixPlayer* removed = *it;
     seats.erase(it);
-    std::erase_if(ownedPlayers_, [&](const std::unique_ptr<TrixPlayer>& p) { return p.get() == removed; });
+    std::erase_if(ownedPlayers, [&](const std::unique_ptr<TrixPlayer>& p) { return p.get() == removed; });
     return Errors::NoErrors;
 }
 
 Errors Game_Trix::RemoveAllPlayersFromGame() {
-    if (gameState_ != GameStates::New) return Errors::StageInvalid;
+    if (stage != GameStates::New) return Errors::StageInvalid;
     seats.clear();
-    ownedPlayers_.clear();
+    ownedPlayers.clear();
     return Errors::NoErrors;
 }
 
 Errors Game_Trix::SetPlayerSequence() {
-    if (gameState_ != GameStates::New) return Errors::StageInvalid;
+    if (stage != GameStates::New) return Errors::StageInvalid;
     if (!internalCalling) return Errors::InternalMethodCalled;
     const size_t n = players().size();
     for (size_t i = 0; i < n; ++i) {
@@ -292,7 +292,7 @@ Errors Game_Trix::SetPlayerSequence() {
 }
 
 Errors Game_Trix::EndSetupStage() {
-    if (gameState_ != GameStates::New) return Errors::StageInvalid;
+    if (stage != GameStates::New) return Errors::StageInvalid;
     if (static_cast<int32_t>(players().size()) != options.numPlayers) return Errors::StageNotOver;
     // The seat numbers come before the turn ring: the teams are formed from them.
     for (size_t i = 0; i < players().size(); ++i) players()[i]->seatingIndex = static_cast<int>(i);
@@ -310,7 +310,7 @@ Errors Game_Trix::EndSetupStage() {
 // ---- The deal ----
 
 Errors Game_Trix::DealCards() {
-    if (gameState_ != GameStates::Idle) return Errors::StageInvalid;
+    if (stage != GameStates::Idle) return Errors::StageInvalid;
     StartShuffle();
     SetGameState(GameStates::Dealing);
     Errors error;
@@ -334,7 +334,7 @@ Errors Game_Trix::DealCards() {
 }
 
 Errors Game_Trix::ResetVars() {
-    if (gameState_ != GameStates::Dealing) return Errors::StageInvalid;
+    if (stage != GameStates::Dealing) return Errors::StageInvalid;
     if (!internalCalling) return Errors::InternalMethodCalled;
     numK = numQ = numDiamond = 0;
     areDiamondsBroken = false;
@@ -344,7 +344,7 @@ Errors Game_Trix::ResetVars() {
 }
 
 Errors Game_Trix::SelectDealer() {
-    if (gameState_ != GameStates::Dealing) return Errors::StageInvalid;
+    if (stage != GameStates::Dealing) return Errors::StageInvalid;
     if (!internalCalling) return Errors::InternalMethodCalled;
     if (players().empty()) throw std::logic_error("SelectDealer: the game has no seats");
     if (numKingdoms > 0 && kingdom.King != nullptr) {
@@ -358,7 +358,7 @@ Errors Game_Trix::SelectDealer() {
 }
 
 Errors Game_Trix::StartDeal() {
-    if (gameState_ != GameStates::Dealing) return Errors::StageInvalid;
+    if (stage != GameStates::Dealing) return Errors::StageInvalid;
     if (!internalCalling) return Errors::InternalMethodCalled;
     if (playerDealer == nullptr) throw std::logic_error("StartDeal: no dealer");
     const int32_t rounds = Deck::getMaxDealingRound(options.cardsToDeal, options.cardsToDealIncrement);
@@ -400,7 +400,7 @@ void Game_Trix::updateKing() {
 Errors Game_Trix::RedealSilently(int32_t dealCount) {
     int32_t left = std::max(10, dealCount) - dealCount;
     while (true) {
-        if (gameState_ != GameStates::Dealing) return Errors::StageInvalid;
+        if (stage != GameStates::Dealing) return Errors::StageInvalid;
         if (!internalCalling) return Errors::InternalMethodCalled;
         if (left == 0) return Errors::NoErrors;
         const std::vector<Domains>& remaining = kingdom.remainingDomains;
@@ -467,7 +467,7 @@ RedealCriteria Game_Trix::getRedealCriteria(const std::vector<Domains>& domains)
 // ---- Contract choice ----
 
 Errors Game_Trix::StartDomainSelectionRound() {
-    if (gameState_ != GameStates::Idle) return Errors::StageInvalid;
+    if (stage != GameStates::Idle) return Errors::StageInvalid;
     SetGameState(GameStates::DomainSelection);
     kingdom.currentDomains.clear();
     return Errors::NoErrors;
@@ -488,7 +488,7 @@ Errors Game_Trix::SetDomainsInternally(const DomainSelector& selector) {
 }
 
 Errors Game_Trix::EndDomainSelectionRound() {
-    if (gameState_ != GameStates::DomainSelection) return Errors::StageInvalid;
+    if (stage != GameStates::DomainSelection) return Errors::StageInvalid;
     if (kingdom.currentDomains.empty()) return Errors::StageNotOver;
     AddPostEndDomainScores();
     SetGameState(GameStates::Idle);
@@ -512,7 +512,7 @@ void Game_Trix::AddPostEndDomainScores() {
 
 Errors Game_Trix::StartDeclaringRound() {
     if (!options.isDeclaringEnabled) return Errors::OptionNotEnabled;
-    if (gameState_ != GameStates::Idle) return Errors::StageInvalid;
+    if (stage != GameStates::Idle) return Errors::StageInvalid;
     SetGameState(GameStates::Declaring);
     for (TrixPlayer* player : players()) {
         player->checkForQsAndK();
@@ -522,7 +522,7 @@ Errors Game_Trix::StartDeclaringRound() {
 }
 
 Errors Game_Trix::ApplyDeclare(const DeclarePair& pair) {
-    if (gameState_ != GameStates::Declaring) return Errors::StageInvalid;
+    if (stage != GameStates::Declaring) return Errors::StageInvalid;
     if (!internalCalling) return Errors::InternalMethodCalled;
     switch (pair.declare) {
         case Declares::Nothing:
@@ -575,7 +575,7 @@ Errors Game_Trix::ApplyDeclare(const DeclarePair& pair) {
 }
 
 Errors Game_Trix::Declare(const DeclareParams& declareParams) {
-    if (gameState_ != GameStates::Declaring) return Errors::StageInvalid;
+    if (stage != GameStates::Declaring) return Errors::StageInvalid;
     TrixPlayer* declarer = declareParams.declarer;
     // Seats of another game (or none) are a programming error; checked before anything changes.
     IndexOf(declarer);
@@ -625,7 +625,7 @@ bool Game_Trix::IsDeclaringRoundEnded() const {
 }
 
 Errors Game_Trix::EndDeclaringRound() {
-    if (gameState_ != GameStates::Declaring) return Errors::StageInvalid;
+    if (stage != GameStates::Declaring) return Errors::StageInvalid;
     if (!IsDeclaringRoundEnded()) return Errors::StageNotOver;
     SetGameState(GameStates::Idle);
     return Errors::NoErrors;
@@ -634,16 +634,16 @@ Errors Game_Trix::EndDeclaringRound() {
 // ---- Playing stage ----
 
 Errors Game_Trix::StartPlayingStage() {
-    if (gameState_ != GameStates::Idle) return Errors::StageInvalid;
+    if (stage != GameStates::Idle) return Errors::StageInvalid;
     SetGameState(GameStates::FirstPlay);
-    trickIndex_ = -1;
+    trickNumber = -1;
     return Errors::NoErrors;
 }
 
 Errors Game_Trix::NewGatta() {
     if (!IsPlayingState()) return Errors::StageInvalid;
     if (isTrixGame()) return Errors::InvalidInCurrentDomain;
-    LegacyPlayer* leader = gameState_ == GameStates::FirstPlay ? kingdom.King : currentEat_.GetEatingPlayer();
+    LegacyPlayer* leader = stage == GameStates::FirstPlay ? kingdom.King : currentTrick.GetEatingPlayer();
     if (leader == nullptr) throw std::logic_error("NewGatta: nobody can lead");
     playerRoundStarter = leader;
     playerActive = leader;
@@ -659,7 +659,7 @@ Errors Game_Trix::NewEat() {
 }
 
 Errors Game_Trix::NewPile() {
-    if (gameState_ != GameStates::FirstPlay) return Errors::StageInvalid;
+    if (stage != GameStates::FirstPlay) return Errors::StageInvalid;
     if (!isTrixGame()) return Errors::InvalidInCurrentDomain;
     SetGameState(GameStates::Playing);
     currentPile.emplace(options.numPlayers, options.isFinishOnJackEnabled);
@@ -672,8 +672,8 @@ CardBundle Game_Trix::PlayableCards(const TrixPlayer& player) const {
         if (!currentPile) return CardBundle();
         return player.GetPlayableCards(*currentPile, options.trixSuitStarter);
     }
-    return player.GetPlayableCards(currentEat_.eatSuit, gameState_ == GameStates::FirstPlay,
-                                   areDiamondsBroken, options, kingdom.currentDomains);
+    return player.GetPlayableCards(currentTrick.eatSuit, stage == GameStates::FirstPlay, areDiamondsBroken,
+                                   options, kingdom.currentDomains);
 }
 
 std::vector<int32_t> Game_Trix::PlayableCardIndexes(const TrixPlayer& player) const {
@@ -681,7 +681,7 @@ std::vector<int32_t> Game_Trix::PlayableCardIndexes(const TrixPlayer& player) co
         if (!currentPile) return {};
         return player.GetPlayableCardIndexes(*currentPile, options.trixSuitStarter);
     }
-    return player.GetPlayableCardIndexes(currentEat_.eatSuit, gameState_ == GameStates::FirstPlay,
+    return player.GetPlayableCardIndexes(currentTrick.eatSuit, stage == GameStates::FirstPlay,
                                          areDiamondsBroken, options, kingdom.currentDomains);
 }
 
@@ -720,14 +720,14 @@ Errors Game_Trix::PlayCard(const std::optional<Card>& card) {
         }
         return Errors::NoErrors;
     }
-    currentEat_.AddCardToEat(*card, playerActive);
+    currentTrick.AddCardToEat(*card, playerActive);
     return Errors::NoErrors;
 }
 
 Errors Game_Trix::EndGatta() {
-    if (gameState_ == GameStates::FirstPlay)
+    if (stage == GameStates::FirstPlay)
         SetGameState(GameStates::Playing);
-    else if (gameState_ != GameStates::Playing)
+    else if (stage != GameStates::Playing)
         return Errors::StageInvalid;
     if (isTrixGame()) return Errors::InvalidInCurrentDomain;
     if (!IsRoundEnded()) return Errors::RoundNotEnded;
@@ -784,8 +784,8 @@ bool Game_Trix::AreEatsLeft() const {
 Errors Game_Trix::MoveEatToPlayer() {
     if (!IsPlayingState()) return Errors::StageInvalid;
     if (!internalCalling) return Errors::InternalMethodCalled;
-    const size_t taker = IndexOf(currentEat_.GetEatingPlayer());
-    playersEats.at(taker).push_back(currentEat_);
+    const size_t taker = IndexOf(currentTrick.GetEatingPlayer());
+    playersEats.at(taker).push_back(currentTrick);
     return Errors::NoErrors;
 }
 
@@ -793,7 +793,7 @@ Errors Game_Trix::UpdateEatScore() {
     if (!IsPlayingState()) return Errors::StageInvalid;
     if (!internalCalling) return Errors::InternalMethodCalled;
     if (isTrixGame()) return Errors::InvalidInCurrentDomain;
-    for (const auto& [player, details] : getEatScore(currentEat_)) player->scores.AppendToLastScore(details);
+    for (const auto& [player, details] : getEatScore(currentTrick)) player->scores.AppendToLastScore(details);
     return Errors::NoErrors;
 }
 

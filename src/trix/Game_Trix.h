@@ -63,16 +63,16 @@ public:
     int32_t numDiamond = 0;
 
     // The trick being played; setting it moves the old one to lastEat and counts the trick.
-    const Eat& currentEat() const { return currentEat_; }
-    Eat& currentEat() { return currentEat_; }
+    const Eat& currentEat() const { return currentTrick; }
+    Eat& currentEat() { return currentTrick; }
     void SetCurrentEat(Eat eat);
-    const Eat& lastEat() const { return lastEat_; }
-    int32_t trickIndex() const { return trickIndex_; }
-    void SetTrickIndex(int32_t index) { trickIndex_ = index; }
+    const Eat& lastEat() const { return previousTrick; }
+    int32_t trickIndex() const { return trickNumber; }
+    void SetTrickIndex(int32_t index) { trickNumber = index; }
     // Setting the stage keeps the old one as the previous stage.
-    GameStates gameState() const { return gameState_; }
+    GameStates gameState() const { return stage; }
     void SetGameState(GameStates state);
-    GameStates previusGameState() const { return previusGameState_; }
+    GameStates previusGameState() const { return previousStage; }
     // The active seat as a Trix seat; none between tricks.
     TrixPlayer* ActiveTrixPlayer() const;
     // The seats in seat order (owned by the game).
@@ -171,21 +171,19 @@ protected:
     // Runs an operation's internal steps with internalCalling on, and off again afterwards.
     class InternalCall {
     public:
-        explicit InternalCall(Game_Trix& game) : game_(game), before_(game.internalCalling) {
-            game_.internalCalling = true;
+        explicit InternalCall(Game_Trix& game) : owner(game), wasInternal(game.internalCalling) {
+            owner.internalCalling = true;
         }
-        ~InternalCall() { game_.internalCalling = before_; }
+        ~InternalCall() { owner.internalCalling = wasInternal; }
         InternalCall(const InternalCall&) = delete;
         InternalCall& operator=(const InternalCall&) = delete;
 
     private:
-        Game_Trix& game_;
-        bool before_;
+        Game_Trix& owner;
+        bool wasInternal;
     };
 
-    bool IsPlayingState() const {
-        return gameState_ == GameStates::Playing || gameState_ == GameStates::FirstPlay;
-    }
+    bool IsPlayingState() const { return stage == GameStates::Playing || stage == GameStates::FirstPlay; }
     int32_t DomainMultiplier(Domains domain) const;
 
 private:
@@ -202,12 +200,12 @@ private:
     bool cqDeclared = false;
     bool dqDeclared = false;
     bool kDeclared = false;
-    std::vector<std::unique_ptr<TrixPlayer>> ownedPlayers_;
-    Eat currentEat_;
-    Eat lastEat_;
-    int32_t trickIndex_ = -1;
-    GameStates gameState_ = GameStates::New;
-    GameStates previusGameState_ = GameStates::New;
+    std::vector<std::unique_ptr<TrixPlayer>> ownedPlayers;
+    Eat currentTrick;
+    Eat previousTrick;
+    int32_t trickNumber = -1;
+    GameStates stage = GameStates::New;
+    GameStates previousStage = GameStates::New;
 };
 
 }  // namespace oudiro

@@ -34,20 +34,20 @@ public:
     public:
         int32_t numCardsInHand = CardsInFullHand;
 
-        TrixPlayerScores& scores() const { return *scores_; }
-        void ShareScores(TrixPlayerScores& sheet) { scores_ = &sheet; }
+        TrixPlayerScores& scores() const { return *sharedScores; }
+        void ShareScores(TrixPlayerScores& sheet) { sharedScores = &sheet; }
 
     private:
-        std::unique_ptr<TrixPlayerScores> ownScores_ = std::make_unique<TrixPlayerScores>();
-        TrixPlayerScores* scores_ = ownScores_.get();
+        std::unique_ptr<TrixPlayerScores> ownScores = std::make_unique<TrixPlayerScores>();
+        TrixPlayerScores* sharedScores = ownScores.get();
     };
 
     TrixDetailedState();
     TrixDetailedState(TrixDetailedState&&) = default;
     TrixDetailedState& operator=(TrixDetailedState&&) = default;
 
-    TrixOptions& gameOptions() const { return *gameOptions_; }
-    void ShareOptions(TrixOptions& options) { gameOptions_ = &options; }
+    TrixOptions& gameOptions() const { return *sharedOptions; }
+    void ShareOptions(TrixOptions& options) { sharedOptions = &options; }
 
     // -1 until the first contract choice opens.
     int32_t kingPlayerIndex = -1;
@@ -70,8 +70,8 @@ public:
     void ResetRound();
 
 private:
-    std::unique_ptr<TrixOptions> ownOptions_ = std::make_unique<TrixOptions>();
-    TrixOptions* gameOptions_ = ownOptions_.get();
+    std::unique_ptr<TrixOptions> ownOptions = std::make_unique<TrixOptions>();
+    TrixOptions* sharedOptions = ownOptions.get();
 };
 
 }  // namespace oudiro

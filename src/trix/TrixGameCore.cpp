@@ -30,9 +30,9 @@ std::string NameOf(GameStates state) {
 
 TrixGameCore::TrixGameCore(int32_t seed, const TrixOptions& gameOptions, const TrixPlayTimers& timers,
                            const AiSettings& settings, bool enableAI)
-    : Game_Trix(gameOptions, seed), aiSettings_(settings), playTimers_(timers) {
-    isFreshGame_ = true;
-    currentGameIndex_ = -1;
+    : Game_Trix(gameOptions, seed), computerSettings(settings), playDelays(timers) {
+    freshGame = true;
+    currentGameIndex = -1;
     isAIEnabled(enableAI);
     SetGameState(GameStates::New);
 
@@ -40,20 +40,20 @@ TrixGameCore::TrixGameCore(int32_t seed, const TrixOptions& gameOptions, const T
     if (options.useLegacyAI) {
         for (int32_t i = 0; i < options.numPlayers; ++i)
             RequireStep(AddPlayer(TrixPlayer::CreatePlayer("", PlayerType::Computer)), "seat the players()");
-        aiController_ = factory.CreateLegacyController(players());
+        aiController = factory.CreateLegacyController(players());
     } else {
         // The shared round comes first, so it hears every event before the seats' controllers.
         if (auto* roundFactory = dynamic_cast<IRoundFactory*>(&factory))
-            round_ = roundFactory->CreateRound(*this);
+            sharedRound = roundFactory->CreateRound(*this);
         for (int32_t i = 0; i < options.numPlayers; ++i)
-            RequireStep(AddAIPlayer("", PlayerType::Computer, this, *this, round_.get()),
+            RequireStep(AddAIPlayer("", PlayerType::Computer, this, *this, sharedRound.get()),
                         "seat the players()");
     }
     RequireStep(EndSetupStage(), "seat the players()");
 
-    detailedState_.ShareOptions(options);
-    for (size_t i = 0; i < players().size() && i < detailedState_.playerStates.size(); ++i)
-        detailedState_.playerStates[i].ShareScores(players()[i]->scores);
+    detailedState.ShareOptions(options);
+    for (size_t i = 0; i < players().size() && i < detailedState.playerStates.size(); ++i)
+        detailedState.playerStates[i].ShareScores(players()[i]->scores);
 }
 
 TrixGameCore::~TrixGameCore() = default;
@@ -61,17 +61,17 @@ TrixGameCore::~TrixGameCore() = default;
 // ---- Properties ----
 
 void TrixGameCore::isAIEnabled(bool value) {
-    if (isAIEnabled_ == value) return;
-    isAIEnabled_ = value;
+    if (aiEnabled == value) return;
+    aiEnabled = value;
     if (value) CheckAndQueueAI();
 }
 
 void TrixGameCore::isHistoryEnabled(bool value) {
     if (value == isHistoryEnabled()) return;
     if (value)
-        history_ = std::make_unique<TrixGameHistory>(GameSeed());
+        actionRecord = std::make_unique<TrixGameHistory>(GameSeed());
     else
-        history_.reset();
+        actionRecord.reset();
 }
 
 // ---- Failures ----
@@ -117,50 +117,50 @@ void TrixGameCore::RunGuarded(const std::function<void()>& step, const char* wha
 // ---- Events for the seats' computer players() ----
 
 void TrixGameCore::AddOnPlayerDidPlay(PlayerDidPlayHandler handler) {
-    onPlayerDidPlay_.Add(std::move(handler));
+    onPlayerDidPlay.Add(std::move(handler));
 }
 
 void TrixGameCore::AddOnPlayerDidSelectDomains(PlayerDidSelectDomainsHandler handler) {
-    onPlayerDidSelectDomains_.Add(std::move(handler));
+    onPlayerDidSelectDomains.Add(std::move(handler));
 }
 
 void TrixGameCore::AddOnStartDealing(StartDealingHandler handler) {
-    onStartDealing_.Add(std::move(handler));
+    onStartDealing.Add(std::move(handler));
 }
 
 void TrixGameCore::AddOnPlayersRevealedTwos(PlayersRevealedTwosHandler handler) {
-    onPlayersRevealedTwos_.Add(std::move(handler));
+    onPlayersRevealedTwos.Add(std::move(handler));
 }
 
 // ---- The delayed slot ----
 
 void TrixGameCore::StartGame() {
-    if (started_ || destroyed_ || previusGameState() != GameStates::New) return;
-    started_ = true;
-    timerSubscription_ = Routine::OnGlobalUpdate().Add([this] { TimerUpdate(); });
-    onGameWillStart_.Invoke();
+    if (started || destroyed || previusGameState() != GameStates::New) return;
+    started = true;
+    timerSubscription = Routine::OnGlobalUpdate().Add([this] { TimerUpdate(); });
+    onGameWillStart.Invoke();
     StartNextStage();
-    isFreshGame_ = false;
+    freshGame = false;
 }
 
 void TrixGameCore::TimerUpdate() {
-    if (delayedAction_.isSet && Routine::currentTime() >= delayedAction_.timerActionExectionTime)
+    if (delayedSlot.isSet && Routine::currentTime() >= delayedSlot.timerActionExectionTime)
         ExecuteDelayedAction();
 }
 
 void TrixGameCore::SetDelayedAction(DelayedAction action, float delay) {
-    delayedAction_.Set(action, delay);
-    if (isReverting_) ExecuteDelayedAction();
+    delayedSlot.Set(action, delay);
+    if (isReverting) ExecuteDelayedAction();
 }
 
 void TrixGameCore::ExecuteDelayedAction() {
-    const DelayedAction action = delayedAction_.GetAndClear();
+    const DelayedAction action = delayedSlot.GetAndClear();
     RunGuarded([this, action] { RunDelayedAction(action); }, ToString(action));
 }
 
 bool TrixGameCore::ExecuteDelayedEndPlayingStageImmediately() {
     // Only a pending step may run: the slot keeps the last action's value after it ran.
-    if (gameState() != GameStates::Playing || playerActive != nullptr || !delayedAction_.isSet) return false;
+    if (gameState() != GameStates::Playing || playerActive != nullptr || !delayedSlot.isSet) return false;
     ExecuteDelayedAction();
     return true;
 }
@@ -171,11 +171,11 @@ void TrixGameCore::RunDelayedAction(DelayedAction action) {
             StartNextStage();
             break;
         case DelayedAction::EndPlayingStage:
-            detailedState_.ResetTrick();
+            detailedState.ResetTrick();
             EndTrickStep(EndPlayingStage());
             break;
         case DelayedAction::StartNewHand:
-            onNewRoundWillStart_.Invoke();
+            onNewRoundWillStart.Invoke();
             StartNextStage();
             break;
         case DelayedAction::EndPlayCard:
@@ -212,9 +212,9 @@ void TrixGameCore::RunDelayedAction(DelayedAction action) {
             EndRoundOrGame();
             break;
         case DelayedAction::EndGame: {
-            isGameOver_ = true;
+            isGameOver = true;
             const TrixGameResults results(players(), options);
-            onGameDidEnd_.Invoke(results);
+            onGameDidEnd.Invoke(results);
             break;
         }
         case DelayedAction::Redeal:
@@ -239,7 +239,7 @@ void TrixGameCore::StartNextStage() {
             break;
         case GameStates::DomainSelection:
             if (ShouldRedeal()) {
-                SetDelayedAction(DelayedAction::Redeal, playTimers_.delayBeforeRedealing);
+                SetDelayedAction(DelayedAction::Redeal, playDelays.delayBeforeRedealing);
             } else if (options.isDeclaringEnabled && !isTrixGame()) {
                 RequireStep(StartDeclaringRound(), what);
             } else if (options.isPlayingEnabled) {
@@ -266,8 +266,8 @@ void TrixGameCore::StartNextStage() {
 Errors TrixGameCore::DealCards() {
     const Errors error = Game_Trix::DealCards();
     if (error != Errors::NoErrors) return error;
-    onStartDealing_.Invoke(AsTrixPlayer(playerDealer));
-    SetDelayedAction(DelayedAction::StartNextStage, playTimers_.delayAfterDealing);
+    onStartDealing.Invoke(AsTrixPlayer(playerDealer));
+    SetDelayedAction(DelayedAction::StartNextStage, playDelays.delayAfterDealing);
     return Errors::NoErrors;
 }
 
@@ -275,17 +275,17 @@ Errors TrixGameCore::StartDomainSelectionRound() {
     const Errors error = Game_Trix::StartDomainSelectionRound();
     if (error != Errors::NoErrors) return error;
     TrixPlayer* king = kingdom.King;
-    detailedState_.kingPlayerIndex = king != nullptr ? king->seatingIndex : -1;
+    detailedState.kingPlayerIndex = king != nullptr ? king->seatingIndex : -1;
     const DomainSelector selector(options, kingdom.remainingDomains);
-    onPlayerWillSelectDomains_.Invoke(king, selector);
+    onPlayerWillSelectDomains.Invoke(king, selector);
     // A handler may already have chosen (or voted) inside the event.
     if (king == nullptr || kingdom.King != king || !IsDomainChoiceOpen()) return Errors::NoErrors;
     if (king->isAI()) {
-        if (isAIEnabled_) SetDelayedAction(DelayedAction::AISelectDomains, playTimers_.delayAISelectDomains);
+        if (aiEnabled) SetDelayedAction(DelayedAction::AISelectDomains, playDelays.delayAISelectDomains);
     } else if (autoPlayEnabled) {
         SetDelayedAction(DelayedAction::AutoPlaySelectDomains, CheckPlayerTimedOut(*king)
-                                                                   ? playTimers_.delayAISelectDomains
-                                                                   : playTimers_.autoSetDomain);
+                                                                   ? playDelays.delayAISelectDomains
+                                                                   : playDelays.autoSetDomain);
     }
     return Errors::NoErrors;
 }
@@ -293,10 +293,10 @@ Errors TrixGameCore::StartDomainSelectionRound() {
 Errors TrixGameCore::StartDeclaringRound() {
     const Errors error = Game_Trix::StartDeclaringRound();
     if (error != Errors::NoErrors) return error;
-    onPlayersWillDeclare_.Invoke();
+    onPlayersWillDeclare.Invoke();
     if (gameState() != GameStates::Declaring) return Errors::NoErrors;  // completed inside the event
-    if (autoPlayEnabled) SetDelayedAction(DelayedAction::AutoPlayDeclare, playTimers_.autoDeclare);
-    if (!isAIEnabled_) return Errors::NoErrors;
+    if (autoPlayEnabled) SetDelayedAction(DelayedAction::AutoPlayDeclare, playDelays.autoDeclare);
+    if (!aiEnabled) return Errors::NoErrors;
     for (TrixPlayer* player : std::vector<TrixPlayer*>(players())) {
         // The last declaration starts the next stage inside Declare.
         if (gameState() != GameStates::Declaring) break;
@@ -309,7 +309,7 @@ Errors TrixGameCore::StartDeclaringRound() {
 Errors TrixGameCore::StartPlayingStage() {
     Errors error = Game_Trix::StartPlayingStage();
     if (error != Errors::NoErrors) return error;
-    ++currentGameIndex_;
+    ++currentGameIndex;
     if (isTrixGame()) {
         error = NewPile();
         if (error != Errors::NoErrors) return error;
@@ -330,11 +330,11 @@ void TrixGameCore::RevealTrixTwos() {
         TrixTwoHolder holder(*player, player->cards);
         if (!holder.suits.empty()) holders.push_back(std::move(holder));
     }
-    onPlayersRevealedTwos_.Invoke(holders);
+    onPlayersRevealedTwos.Invoke(holders);
 }
 
 void TrixGameCore::EndPlayCard() {
-    isProcessingBreakDiamonds_ = false;
+    isProcessingBreakDiamonds = false;
     const Errors error = EndGatta();
     if (error == Errors::RoundNotEnded) {
         GoToNextActivePlayer();
@@ -344,9 +344,9 @@ void TrixGameCore::EndPlayCard() {
     RequireStep(error, "end the trick");
     const Eat finished = currentEat();
     ResetActivePlayer();
-    onGattaDidEnd_.Invoke(finished);
-    detailedState_.ResetTrick();
-    SetDelayedAction(DelayedAction::EndPlayingStage, playTimers_.delayEndTrick);
+    onGattaDidEnd.Invoke(finished);
+    detailedState.ResetTrick();
+    SetDelayedAction(DelayedAction::EndPlayingStage, playDelays.delayEndTrick);
 }
 
 Errors TrixGameCore::EndPlayingStage() {
@@ -364,9 +364,9 @@ Errors TrixGameCore::EndPlayingStage() {
     if (isTrixGame() && currentPile.has_value()) {
         const auto& results = currentPile->playerResults;
         for (size_t i = 0; i < results.size() && i < players().size(); ++i)
-            if (results[i] == TrixPlayerResult::Last) onPlayerDidFinishTrix_.Invoke(players()[i]);
+            if (results[i] == TrixPlayerResult::Last) onPlayerDidFinishTrix.Invoke(players()[i]);
     }
-    SetDelayedAction(DelayedAction::EndRoundOrGame, playTimers_.delayEndRoundOrGame);
+    SetDelayedAction(DelayedAction::EndRoundOrGame, playDelays.delayEndRoundOrGame);
     return Errors::NoErrors;
 }
 
@@ -384,8 +384,8 @@ void TrixGameCore::ProcessTrixPlayer() {
         TriggerPlayAction();
         return;
     }
-    onPlayerWillPass_.Invoke(active);
-    SetDelayedAction(DelayedAction::ProcessNextTrixPlayer, playTimers_.delayTrixPass);
+    onPlayerWillPass.Invoke(active);
+    SetDelayedAction(DelayedAction::ProcessNextTrixPlayer, playDelays.delayTrixPass);
 }
 
 void TrixGameCore::EndRoundOrGame() {
@@ -393,32 +393,32 @@ void TrixGameCore::EndRoundOrGame() {
         RaiseGameOverEvent();
     else
         EndRound();
-    detailedState_.ResetRound();
+    detailedState.ResetRound();
 }
 
 void TrixGameCore::EndDealWithoutPlay() {
     // Without play the deal ends at once; the last contract of the last kingdom ends the game.
     if (AreAllKingdomsOver()) {
         RaiseGameOverEvent();
-        detailedState_.ResetRound();
+        detailedState.ResetRound();
         return;
     }
-    detailedState_.ResetRound();
+    detailedState.ResetRound();
     RequireStep(DealCards(), "deal");
 }
 
 void TrixGameCore::RaiseGameOverEvent() {
-    onRoundWillEnd_.Invoke();
-    SetDelayedAction(DelayedAction::EndGame, playTimers_.delayNewHand);
+    onRoundWillEnd.Invoke();
+    SetDelayedAction(DelayedAction::EndGame, playDelays.delayNewHand);
 }
 
 void TrixGameCore::EndRound() {
-    onRoundWillEnd_.Invoke();
-    SetDelayedAction(DelayedAction::StartNewHand, playTimers_.delayNewHand);
+    onRoundWillEnd.Invoke();
+    SetDelayedAction(DelayedAction::StartNewHand, playDelays.delayNewHand);
 }
 
 void TrixGameCore::RaiseEndRoundEvent() {
-    onRoundWillEnd_.Invoke();
+    onRoundWillEnd.Invoke();
 }
 
 void TrixGameCore::EndTrickStep(Errors error) {
@@ -431,7 +431,7 @@ bool TrixGameCore::ShouldRedeal() {
     const RedealCriteria criteria = getFilteredRedealCriteria();
     if (criteria.empty()) return false;
     TrixUtility::RemoveLastScores(players());
-    onGameWillRedeal_.Invoke(criteria);
+    onGameWillRedeal.Invoke(criteria);
     return true;
 }
 
@@ -443,8 +443,8 @@ RedealCriteria TrixGameCore::getFilteredRedealCriteria() {
 
 void TrixGameCore::Redeal() {
     kingdom.ResetDomains();
-    detailedState_.ResetDomains();
-    onNewRoundWillStart_.Invoke();
+    detailedState.ResetDomains();
+    onNewRoundWillStart.Invoke();
     RequireStep(DealCards(), "redeal");
 }
 
@@ -464,17 +464,17 @@ void TrixGameCore::SetDomains(const DomainSelector& selector, PlaySource source)
         ThrowException("Could not set domains because " + NameOf(Errors::StageInvalid));
     const Errors error = SetDomainsInternally(selector);
     if (error != Errors::NoErrors) ThrowException("Could not set domains because " + NameOf(error));
-    delayedAction_.Cancel();
+    delayedSlot.Cancel();
     const std::vector<Domains> chosen = selector.selectedDomains;
-    detailedState_.currentDomains.insert(detailedState_.currentDomains.end(), chosen.begin(), chosen.end());
-    if (history_) history_->AddSetDomains(selector);
-    onPlayerDidSelectDomains_.Invoke(kingdom.King, chosen, source);
+    detailedState.currentDomains.insert(detailedState.currentDomains.end(), chosen.begin(), chosen.end());
+    if (actionRecord) actionRecord->AddSetDomains(selector);
+    onPlayerDidSelectDomains.Invoke(kingdom.King, chosen, source);
     if (EndDomainSelectionRound() != Errors::NoErrors) return;
     if (!options.isDeclaringEnabled || isTrixGame())
         StartNextStage();
     else
         SetDelayedAction(DelayedAction::StartNextStage,
-                         playTimers_.delayDeclaringPerDomain * static_cast<float>(chosen.size()));
+                         playDelays.delayDeclaringPerDomain * static_cast<float>(chosen.size()));
 }
 
 void TrixGameCore::Declare(const DeclareParams& dp, PlaySource source) {
@@ -484,9 +484,9 @@ void TrixGameCore::Declare(const DeclareParams& dp, PlaySource source) {
                                                           NameOf(gameState()), NameOf(error)));
     // The seat keeps the applied form (forced declarations added, marked done).
     const DeclareParams applied = dp.declarer->declares.value_or(dp);
-    detailedState_.declares.push_back(applied.ToDeclareParamsData());
-    if (history_) history_->AddDeclare(applied);
-    onPlayerDidDeclare_.Invoke(applied, source);
+    detailedState.declares.push_back(applied.ToDeclareParamsData());
+    if (actionRecord) actionRecord->AddDeclare(applied);
+    onPlayerDidDeclare.Invoke(applied, source);
     if (gameState() == GameStates::Declaring && IsDeclaringRoundEnded()) {
         RequireStep(EndDeclaringRound(), "end the declaring round");
         StartNextStage();
@@ -497,7 +497,7 @@ void TrixGameCore::PlayCard(const std::optional<Card>& card, PlaySource source) 
     TrixPlayer* active = ActiveTrixPlayer();
     // During the diamonds pause the seat that just played is still active; a second card from it
     // would join the same trick and cancel the trick's pending step.
-    if (!IsPlayingState() || active == nullptr || isProcessingBreakDiamonds_)
+    if (!IsPlayingState() || active == nullptr || isProcessingBreakDiamonds)
         ThrowException("Failed to play. Reason: " + NameOf(Errors::StageInvalid));
     const CardBundle playable = PlayableCards(*active);
     if (playable.empty()) ThrowException("Failed to play. Reason: " + NameOf(Errors::PlayerDoesNotHaveCard));
@@ -513,55 +513,55 @@ void TrixGameCore::PlayCard(const std::optional<Card>& card, PlaySource source) 
     const bool wereDiamondsBroken = areDiamondsBroken;
     const Errors error = Game_Trix::PlayCard(played);
     if (error != Errors::NoErrors) ThrowException("Failed to play. Reason: " + NameOf(error));
-    ++cardsPlayed_;
-    delayedAction_.Cancel();
+    ++cardsPlayed;
+    delayedSlot.Cancel();
     const bool brokeDiamonds = !wereDiamondsBroken && areDiamondsBroken && HasDomain(Domains::Diamonds);
-    if (brokeDiamonds) onDiamondsDidBreak_.Invoke();
-    detailedState_.AddPlayedCard(played, *active);
-    if (history_) history_->AddPlay(played);
-    onPlayerDidPlay_.Invoke(active, played, source);
+    if (brokeDiamonds) onDiamondsDidBreak.Invoke();
+    detailedState.AddPlayedCard(played, *active);
+    if (actionRecord) actionRecord->AddPlay(played);
+    onPlayerDidPlay.Invoke(active, played, source);
 
     if (isTrixGame()) {
         const size_t seat = IndexOf(active);
         if (currentPile.has_value() && seat < currentPile->playerResults.size() &&
             currentPile->playerResults[seat] != TrixPlayerResult::init)
-            onPlayerDidFinishTrix_.Invoke(active);
+            onPlayerDidFinishTrix.Invoke(active);
         EndTrickStep(EndPlayingStage());
     } else if (brokeDiamonds) {
-        isProcessingBreakDiamonds_ = true;
-        SetDelayedAction(DelayedAction::EndPlayCard, playTimers_.delayAfterBreakingDiamonds);
+        isProcessingBreakDiamonds = true;
+        SetDelayedAction(DelayedAction::EndPlayCard, playDelays.delayAfterBreakingDiamonds);
     } else {
         EndPlayCard();
     }
 }
 
 void TrixGameCore::DestroyGame() {
-    destroyed_ = true;
-    timerSubscription_.Remove();
-    delayedAction_.Cancel();
-    onPlayerDidSitIn_.Clear();
-    onPlayerDidSitOut_.Clear();
-    onComputerCharacterChanged_.Clear();
-    onGameWillStart_.Clear();
-    onStartDealing_.Clear();
-    onGameWillRedeal_.Clear();
-    onPlayersRevealedTwos_.Clear();
-    onPlayerWillSelectDomains_.Clear();
-    onPlayerDidSelectDomains_.Clear();
-    onPlayersWillDeclare_.Clear();
-    onPlayerDidDeclare_.Clear();
-    onPlayerWillPlay_.Clear();
-    onPlayerDidPlay_.Clear();
-    onDiamondsDidBreak_.Clear();
-    onPlayerWillPass_.Clear();
-    onPlayerDidFinishTrix_.Clear();
-    onGattaDidEnd_.Clear();
-    onRoundWillEnd_.Clear();
-    onNewRoundWillStart_.Clear();
-    onGameDidEnd_.Clear();
-    onGameDidEndWithRewards_.Clear();
-    onPlayerWillEnterTimeout_.Clear();
-    onPlayerWillExitTimeout_.Clear();
+    destroyed = true;
+    timerSubscription.Remove();
+    delayedSlot.Cancel();
+    onPlayerDidSitIn.Clear();
+    onPlayerDidSitOut.Clear();
+    onComputerCharacterChanged.Clear();
+    onGameWillStart.Clear();
+    onStartDealing.Clear();
+    onGameWillRedeal.Clear();
+    onPlayersRevealedTwos.Clear();
+    onPlayerWillSelectDomains.Clear();
+    onPlayerDidSelectDomains.Clear();
+    onPlayersWillDeclare.Clear();
+    onPlayerDidDeclare.Clear();
+    onPlayerWillPlay.Clear();
+    onPlayerDidPlay.Clear();
+    onDiamondsDidBreak.Clear();
+    onPlayerWillPass.Clear();
+    onPlayerDidFinishTrix.Clear();
+    onGattaDidEnd.Clear();
+    onRoundWillEnd.Clear();
+    onNewRoundWillStart.Clear();
+    onGameDidEnd.Clear();
+    onGameDidEndWithRewards.Clear();
+    onPlayerWillEnterTimeout.Clear();
+    onPlayerWillExitTimeout.Clear();
     onExceptionThrown = nullptr;
 }
 
@@ -571,7 +571,7 @@ bool TrixGameCore::IsDomainChoiceOpen() const {
 }
 
 bool TrixGameCore::IsMoveAcceptable(int32_t seatIndex, TrixMoveKind kind) const {
-    if (!started_ || destroyed_ || isGameOver_ || isReverting_) return false;
+    if (!started || destroyed || isGameOver || isReverting) return false;
     if (seatIndex < 0 || static_cast<size_t>(seatIndex) >= players().size()) return false;
     const TrixPlayer* seat = players()[static_cast<size_t>(seatIndex)];
     switch (kind) {
@@ -581,7 +581,7 @@ bool TrixGameCore::IsMoveAcceptable(int32_t seatIndex, TrixMoveKind kind) const 
             return gameState() == GameStates::Declaring && !seat->declares.has_value();
         case TrixMoveKind::PlayCard:
             // During the diamonds pause the seat that just played is still the active one.
-            return IsPlayingState() && !isProcessingBreakDiamonds_ && ActiveTrixPlayer() == seat &&
+            return IsPlayingState() && !isProcessingBreakDiamonds && ActiveTrixPlayer() == seat &&
                    !PlayableCards(*seat).empty();
     }
     return false;

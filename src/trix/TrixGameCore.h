@@ -96,8 +96,8 @@ public:
     void isAIEnabled(bool value);
     // On: a new record with the game's seed. Off: the record is dropped.
     void isHistoryEnabled(bool value);
-    bool isHistoryEnabled() const { return history_ != nullptr; }
-    TrixGameHistory* history() { return history_.get(); }
+    bool isHistoryEnabled() const { return actionRecord != nullptr; }
+    TrixGameHistory* history() { return actionRecord.get(); }
     // People's turns time out and are played for them (the game server turns it on, after
     // EnableAutoplayTimeouts); off by default.
     bool AutoPlayEnabled() const { return autoPlayEnabled; }
@@ -150,16 +150,16 @@ public:
     virtual void RevertGame(const TrixGameHistory& record);
 
     // ==== What a table and the computer players() read ====
-    bool IsReverting() const override { return isReverting_; }
-    bool isAIEnabled() const override { return isAIEnabled_; }
-    const AiSettings& aiSettings() const { return aiSettings_; }
+    bool IsReverting() const override { return isReverting; }
+    bool isAIEnabled() const override { return aiEnabled; }
+    const AiSettings& aiSettings() const { return computerSettings; }
     // The legacy computer player; nullptr unless the options ask for it.
-    ILegacyAIController* AIController() const { return aiController_.get(); }
-    bool isFreshGame() const { return isFreshGame_; }
-    bool IsProcessingBreakDiamonds() const { return isProcessingBreakDiamonds_; }
-    TrixDetailedState& DetailedState() { return detailedState_; }
-    const TrixDetailedState& DetailedState() const { return detailedState_; }
-    TrixPlayTimers& playTimers() { return playTimers_; }
+    ILegacyAIController* AIController() const { return aiController.get(); }
+    bool isFreshGame() const { return freshGame; }
+    bool IsProcessingBreakDiamonds() const { return isProcessingBreakDiamonds; }
+    TrixDetailedState& DetailedState() { return detailedState; }
+    const TrixDetailedState& DetailedState() const { return detailedState; }
+    TrixPlayTimers& playTimers() { return playDelays; }
     int32_t GameSeed() const { return gameSeedGenerator.baseSeed(); }
     // The card would take the trick as it stands (the led suit, above every card of it so far).
     bool CardWillEat(const Card& card) const;
@@ -167,47 +167,47 @@ public:
     // ---- ITrixOperationHandler ----
     TrixOptions& Options() override { return options; }
     GameStates State() const override { return gameState(); }
-    int32_t CurrentGameIndex() const override { return currentGameIndex_; }
+    int32_t CurrentGameIndex() const override { return currentGameIndex; }
     int32_t CurrentTrickIndex() const override { return trickIndex(); }
     const Eat& CurrentEat() const override { return currentEat(); }
     std::vector<TrixPlayer*> Players() const override { return players(); }
     TrixPlayer* ActivePlayer() const override { return ActiveTrixPlayer(); }
     oudiro::Kingdom& Kingdom() override { return kingdom; }
     bool IsTrixGame() const override { return isTrixGame(); }
-    bool IsGameOver() const override { return isGameOver_; }
+    bool IsGameOver() const override { return isGameOver; }
 
     // ---- ITrixEventHandler ----
-    Event<TrixPlayer*>& OnPlayerDidSitIn() override { return onPlayerDidSitIn_; }
-    Event<TrixPlayer*>& OnPlayerDidSitOut() override { return onPlayerDidSitOut_; }
-    Event<TrixPlayer*>& OnComputerCharacterChanged() override { return onComputerCharacterChanged_; }
-    Event<>& OnGameWillStart() override { return onGameWillStart_; }
-    Event<TrixPlayer*>& OnStartDealing() override { return onStartDealing_; }
-    Event<const RedealCriteria&>& OnGameWillRedeal() override { return onGameWillRedeal_; }
+    Event<TrixPlayer*>& OnPlayerDidSitIn() override { return onPlayerDidSitIn; }
+    Event<TrixPlayer*>& OnPlayerDidSitOut() override { return onPlayerDidSitOut; }
+    Event<TrixPlayer*>& OnComputerCharacterChanged() override { return onComputerCharacterChanged; }
+    Event<>& OnGameWillStart() override { return onGameWillStart; }
+    Event<TrixPlayer*>& OnStartDealing() override { return onStartDealing; }
+    Event<const RedealCriteria&>& OnGameWillRedeal() override { return onGameWillRedeal; }
     Event<const std::vector<TrixTwoHolder>&>& OnPlayersRevealedTwos() override {
-        return onPlayersRevealedTwos_;
+        return onPlayersRevealedTwos;
     }
     Event<TrixPlayer*, const DomainSelector&>& OnPlayerWillSelectDomains() override {
-        return onPlayerWillSelectDomains_;
+        return onPlayerWillSelectDomains;
     }
     Event<TrixPlayer*, const std::vector<Domains>&, PlaySource>& OnPlayerDidSelectDomains() override {
-        return onPlayerDidSelectDomains_;
+        return onPlayerDidSelectDomains;
     }
-    Event<>& OnPlayersWillDeclare() override { return onPlayersWillDeclare_; }
-    Event<const DeclareParams&, PlaySource>& OnPlayerDidDeclare() override { return onPlayerDidDeclare_; }
-    Event<TrixPlayer*, const CardBundle&>& OnPlayerWillPlay() override { return onPlayerWillPlay_; }
-    Event<TrixPlayer*, const Card&, PlaySource>& OnPlayerDidPlay() override { return onPlayerDidPlay_; }
-    Event<>& OnDiamondsDidBreak() override { return onDiamondsDidBreak_; }
-    Event<TrixPlayer*>& OnPlayerWillPass() override { return onPlayerWillPass_; }
-    Event<TrixPlayer*>& OnPlayerDidFinishTrix() override { return onPlayerDidFinishTrix_; }
-    Event<const Eat&>& OnGattaDidEnd() override { return onGattaDidEnd_; }
-    Event<>& OnRoundWillEnd() override { return onRoundWillEnd_; }
-    Event<>& OnNewRoundWillStart() override { return onNewRoundWillStart_; }
-    Event<const TrixGameResults&>& OnGameDidEnd() override { return onGameDidEnd_; }
-    Event<const TrixPlayerRewards&>& OnGameDidEndWithRewards() override { return onGameDidEndWithRewards_; }
+    Event<>& OnPlayersWillDeclare() override { return onPlayersWillDeclare; }
+    Event<const DeclareParams&, PlaySource>& OnPlayerDidDeclare() override { return onPlayerDidDeclare; }
+    Event<TrixPlayer*, const CardBundle&>& OnPlayerWillPlay() override { return onPlayerWillPlay; }
+    Event<TrixPlayer*, const Card&, PlaySource>& OnPlayerDidPlay() override { return onPlayerDidPlay; }
+    Event<>& OnDiamondsDidBreak() override { return onDiamondsDidBreak; }
+    Event<TrixPlayer*>& OnPlayerWillPass() override { return onPlayerWillPass; }
+    Event<TrixPlayer*>& OnPlayerDidFinishTrix() override { return onPlayerDidFinishTrix; }
+    Event<const Eat&>& OnGattaDidEnd() override { return onGattaDidEnd; }
+    Event<>& OnRoundWillEnd() override { return onRoundWillEnd; }
+    Event<>& OnNewRoundWillStart() override { return onNewRoundWillStart; }
+    Event<const TrixGameResults&>& OnGameDidEnd() override { return onGameDidEnd; }
+    Event<const TrixPlayerRewards&>& OnGameDidEndWithRewards() override { return onGameDidEndWithRewards; }
     // Auto-play: the seat's time-out count has just reached the limit.
-    Event<TrixPlayer*>& OnPlayerWillEnterTimeout() { return onPlayerWillEnterTimeout_; }
+    Event<TrixPlayer*>& OnPlayerWillEnterTimeout() { return onPlayerWillEnterTimeout; }
     // Never raised by the driver (the match host announces a return itself).
-    Event<TrixPlayer*>& OnPlayerWillExitTimeout() { return onPlayerWillExitTimeout_; }
+    Event<TrixPlayer*>& OnPlayerWillExitTimeout() { return onPlayerWillExitTimeout; }
 
     // ---- ISeatEventSource (the seats' computer players()) ----
     void AddOnPlayerDidPlay(PlayerDidPlayHandler handler) override;
@@ -223,7 +223,7 @@ protected:
     void SetDelayedAction(DelayedAction action, float delay);
     // Takes the pending step and runs it; a failure is reported and stops the step.
     void ExecuteDelayedAction();
-    const DelayedActionStruct& delayedAction() const { return delayedAction_; }
+    const DelayedActionStruct& delayedAction() const { return delayedSlot; }
     // The next stage, chosen from the previous state. Throws "Invalid state …" from Idle,
     // FirstPlay and Working, and "Could not start the next stage …" when the rules refuse it.
     void StartNextStage();
@@ -264,12 +264,12 @@ protected:
     void ForcePlayCard(bool useAI);
     void ClearDelayedAutoPlayAction(const TrixPlayer& player);
     // nullptr until EnableAutoplayTimeouts.
-    PlayerTimeoutTracker* autoplayTimeoutTracker() { return autoplayTimeoutTracker_.get(); }
+    PlayerTimeoutTracker* autoplayTimeoutTracker() { return timeoutTracker.get(); }
     int32_t FindEmptySeatAtTeam(int32_t teamIndex) const;
     std::array<int32_t, 2> GetTeamPlayerCounts() const;
     std::array<int32_t, 2> GetTeamRankScoreSums() const;
 
-    void SetIsReverting(bool value) { isReverting_ = value; }
+    void SetIsReverting(bool value) { isReverting = value; }
     // Whether the king is asked to choose now (the voted style sets its last contract itself).
     virtual bool IsDomainChoiceOpen() const;
     // A driver of the same kind, options and seed, for a trial replay.
@@ -296,49 +296,49 @@ private:
     DomainSelector RecordedSelector(const std::vector<Domains>& domains);
 
     bool autoPlayEnabled = false;
-    bool isAIEnabled_ = false;
-    bool started_ = false;
-    bool destroyed_ = false;
-    AiSettings aiSettings_;
-    std::shared_ptr<Round> round_;
-    std::unique_ptr<ILegacyAIController> aiController_;
-    bool isFreshGame_ = true;
-    bool isProcessingBreakDiamonds_ = false;
-    std::unique_ptr<TrixGameHistory> history_;
-    TrixDetailedState detailedState_;
-    bool isReverting_ = false;
-    TrixPlayTimers playTimers_;
-    std::unique_ptr<PlayerTimeoutTracker> autoplayTimeoutTracker_;
-    DelayedActionStruct delayedAction_;
-    int32_t currentGameIndex_ = -1;
-    bool isGameOver_ = false;
+    bool aiEnabled = false;
+    bool started = false;
+    bool destroyed = false;
+    AiSettings computerSettings;
+    std::shared_ptr<Round> sharedRound;
+    std::unique_ptr<ILegacyAIController> aiController;
+    bool freshGame = true;
+    bool isProcessingBreakDiamonds = false;
+    std::unique_ptr<TrixGameHistory> actionRecord;
+    TrixDetailedState detailedState;
+    bool isReverting = false;
+    TrixPlayTimers playDelays;
+    std::unique_ptr<PlayerTimeoutTracker> timeoutTracker;
+    DelayedActionStruct delayedSlot;
+    int32_t currentGameIndex = -1;
+    bool isGameOver = false;
     // Counts the cards played, so a turn can tell that it was played inside its own event.
-    uint64_t cardsPlayed_ = 0;
-    ScopedSubscription timerSubscription_;
+    uint64_t cardsPlayed = 0;
+    ScopedSubscription timerSubscription;
 
-    Event<TrixPlayer*> onPlayerDidSitIn_;
-    Event<TrixPlayer*> onPlayerDidSitOut_;
-    Event<TrixPlayer*> onComputerCharacterChanged_;
-    Event<> onGameWillStart_;
-    Event<TrixPlayer*> onStartDealing_;
-    Event<const RedealCriteria&> onGameWillRedeal_;
-    Event<const std::vector<TrixTwoHolder>&> onPlayersRevealedTwos_;
-    Event<TrixPlayer*, const DomainSelector&> onPlayerWillSelectDomains_;
-    Event<TrixPlayer*, const std::vector<Domains>&, PlaySource> onPlayerDidSelectDomains_;
-    Event<> onPlayersWillDeclare_;
-    Event<const DeclareParams&, PlaySource> onPlayerDidDeclare_;
-    Event<TrixPlayer*, const CardBundle&> onPlayerWillPlay_;
-    Event<TrixPlayer*, const Card&, PlaySource> onPlayerDidPlay_;
-    Event<> onDiamondsDidBreak_;
-    Event<TrixPlayer*> onPlayerWillPass_;
-    Event<TrixPlayer*> onPlayerDidFinishTrix_;
-    Event<const Eat&> onGattaDidEnd_;
-    Event<> onRoundWillEnd_;
-    Event<> onNewRoundWillStart_;
-    Event<const TrixGameResults&> onGameDidEnd_;
-    Event<const TrixPlayerRewards&> onGameDidEndWithRewards_;
-    Event<TrixPlayer*> onPlayerWillEnterTimeout_;
-    Event<TrixPlayer*> onPlayerWillExitTimeout_;
+    Event<TrixPlayer*> onPlayerDidSitIn;
+    Event<TrixPlayer*> onPlayerDidSitOut;
+    Event<TrixPlayer*> onComputerCharacterChanged;
+    Event<> onGameWillStart;
+    Event<TrixPlayer*> onStartDealing;
+    Event<const RedealCriteria&> onGameWillRedeal;
+    Event<const std::vector<TrixTwoHolder>&> onPlayersRevealedTwos;
+    Event<TrixPlayer*, const DomainSelector&> onPlayerWillSelectDomains;
+    Event<TrixPlayer*, const std::vector<Domains>&, PlaySource> onPlayerDidSelectDomains;
+    Event<> onPlayersWillDeclare;
+    Event<const DeclareParams&, PlaySource> onPlayerDidDeclare;
+    Event<TrixPlayer*, const CardBundle&> onPlayerWillPlay;
+    Event<TrixPlayer*, const Card&, PlaySource> onPlayerDidPlay;
+    Event<> onDiamondsDidBreak;
+    Event<TrixPlayer*> onPlayerWillPass;
+    Event<TrixPlayer*> onPlayerDidFinishTrix;
+    Event<const Eat&> onGattaDidEnd;
+    Event<> onRoundWillEnd;
+    Event<> onNewRoundWillStart;
+    Event<const TrixGameResults&> onGameDidEnd;
+    Event<const TrixPlayerRewards&> onGameDidEndWithRewards;
+    Event<TrixPlayer*> onPlayerWillEnterTimeout;
+    Event<TrixPlayer*> onPlayerWillExitTimeout;
 };
 
 }  // namespace oudiro

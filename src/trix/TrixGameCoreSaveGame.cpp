@@ -106,7 +106,7 @@ TrixOptions TrixGameCore::LoadOptions() {
 
 void TrixGameCore::SaveGame() {
     // All kingdoms are over from the last contract choice on, before the final deal is played.
-    if (isGameOver_) {
+    if (isGameOver) {
         DeleteGameSave();
         return;
     }
@@ -120,10 +120,10 @@ void TrixGameCore::DeleteGameSave() {
 }
 
 void TrixGameCore::SaveGameData() {
-    if (history_ == nullptr) ThrowException("Could not save the game because its history is off.");
+    if (actionRecord == nullptr) ThrowException("Could not save the game because its history is off.");
     SignalWriter writer;
     options.Serialize(writer);
-    history_->Serialize(writer);
+    actionRecord->Serialize(writer);
     WriteFileAtomically(SavePath(), writer.Buffer());
 }
 
@@ -155,11 +155,11 @@ std::optional<TrixGameHistory> TrixGameCore::ReadSaveFile(TrixOptions& switches)
 }
 
 std::unique_ptr<TrixGameCore> TrixGameCore::MakeReplayTrial(const TrixOptions& trialOptions, int32_t seed) {
-    return std::make_unique<TrixGameCore>(seed, trialOptions, playTimers_, aiSettings_, false);
+    return std::make_unique<TrixGameCore>(seed, trialOptions, playDelays, computerSettings, false);
 }
 
 bool TrixGameCore::LoadGame() {
-    if (started_ || destroyed_) {
+    if (started || destroyed) {
         Log::Warning("A saved game can only be continued in a new game.");
         return false;
     }
@@ -190,10 +190,10 @@ bool TrixGameCore::LoadGame() {
     }
 
     CopyStoredSwitches(switches, options);
-    isAIEnabled_ = false;  // directly: nothing is queued while the game is rebuilt
+    aiEnabled = false;  // directly: nothing is queued while the game is rebuilt
     RevertGame(*record);
-    isAIEnabled_ = true;
-    history_ = std::make_unique<TrixGameHistory>(std::move(*record));
+    aiEnabled = true;
+    actionRecord = std::make_unique<TrixGameHistory>(std::move(*record));
     return true;
 }
 
@@ -219,14 +219,14 @@ void TrixGameCore::RevertGame(const TrixGameHistory& record) {
     }
     struct Revert {
         TrixGameCore& game;
-        ~Revert() { game.isReverting_ = false; }
+        ~Revert() { game.isReverting = false; }
     } revert{*this};
-    isReverting_ = true;
+    isReverting = true;
     StartGame();
     const size_t n = record.Actions.size();
     for (size_t i = 0; i < n; ++i) {
         // The steps after the last move get their normal pauses, as the table expects.
-        if (i + 1 == n) isReverting_ = false;
+        if (i + 1 == n) isReverting = false;
         const TrixGameHistory::Action& action = record.Actions[i];
         switch (action.type) {
             case TrixGameHistory::Action::Type::SetDomains:

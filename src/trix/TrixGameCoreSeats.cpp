@@ -35,25 +35,24 @@ std::string WithoutCharacterPrefix(std::string name) {
 // ---- Computer seats and auto-play ----
 
 void TrixGameCore::EnableAutoplayTimeouts(int32_t sitOutPlayersAfterTimeouts) {
-    autoplayTimeoutTracker_ = std::make_unique<PlayerTimeoutTracker>(4, sitOutPlayersAfterTimeouts);
+    timeoutTracker = std::make_unique<PlayerTimeoutTracker>(4, sitOutPlayersAfterTimeouts);
 }
 
 bool TrixGameCore::CheckPlayerTimedOut(const TrixPlayer& player) const {
-    return autoplayTimeoutTracker_ != nullptr &&
-           autoplayTimeoutTracker_->IsPlayerTimedOut(player.seatingIndex);
+    return timeoutTracker != nullptr && timeoutTracker->IsPlayerTimedOut(player.seatingIndex);
 }
 
 void TrixGameCore::TimeoutSeat(TrixPlayer& player) {
-    if (autoplayTimeoutTracker_ != nullptr && autoplayTimeoutTracker_->TimeoutPlayer(player.seatingIndex))
-        onPlayerWillEnterTimeout_.Invoke(&player);
+    if (timeoutTracker != nullptr && timeoutTracker->TimeoutPlayer(player.seatingIndex))
+        onPlayerWillEnterTimeout.Invoke(&player);
 }
 
 void TrixGameCore::CheckAndQueueAI() {
-    if (!isAIEnabled_ || isFreshGame_) return;
+    if (!aiEnabled || freshGame) return;
     switch (gameState()) {
         case GameStates::DomainSelection:
             if (IsDomainChoiceOpen() && kingdom.King->isAI())
-                SetDelayedAction(DelayedAction::AISelectDomains, playTimers_.delayAISelectDomains);
+                SetDelayedAction(DelayedAction::AISelectDomains, playDelays.delayAISelectDomains);
             break;
         case GameStates::Declaring:
             for (TrixPlayer* player : std::vector<TrixPlayer*>(players())) {
@@ -66,9 +65,9 @@ void TrixGameCore::CheckAndQueueAI() {
             TrixPlayer* active = ActiveTrixPlayer();
             if (active == nullptr || !active->isAI() || PlayableCards(*active).empty()) break;
             if (isTrixGame())
-                SetDelayedAction(DelayedAction::ProcessTrixPlayer, playTimers_.delayAIPlay);
-            else if (!isProcessingBreakDiamonds_)
-                SetDelayedAction(DelayedAction::AIPlayCard, playTimers_.delayAIPlay);
+                SetDelayedAction(DelayedAction::ProcessTrixPlayer, playDelays.delayAIPlay);
+            else if (!isProcessingBreakDiamonds)
+                SetDelayedAction(DelayedAction::AIPlayCard, playDelays.delayAIPlay);
             break;
         }
         default:
@@ -81,17 +80,16 @@ void TrixGameCore::TriggerPlayAction() {
     if (active == nullptr) return;
     const CardBundle playable = PlayableCards(*active);
     const bool quick = playable.size() == 1 && active->GetActualCardCount() == 1;
-    const uint64_t before = cardsPlayed_;
-    onPlayerWillPlay_.Invoke(active, playable);
+    const uint64_t before = cardsPlayed;
+    onPlayerWillPlay.Invoke(active, playable);
     // A handler that played at once has moved the game on; arming now would replace its next step.
-    if (cardsPlayed_ != before || destroyed_) return;
+    if (cardsPlayed != before || destroyed) return;
     if (active->isAI()) {
-        if (isAIEnabled_)
-            SetDelayedAction(DelayedAction::AIPlayCard, quick ? 0.25f : playTimers_.delayAIPlay);
+        if (aiEnabled) SetDelayedAction(DelayedAction::AIPlayCard, quick ? 0.25f : playDelays.delayAIPlay);
     } else if (autoPlayEnabled) {
-        const float wait = CheckPlayerTimedOut(*active) ? playTimers_.delayAIPlay
+        const float wait = CheckPlayerTimedOut(*active) ? playDelays.delayAIPlay
                            : quick                      ? 0.25f
-                                                        : playTimers_.autoPlayTimer;
+                                                        : playDelays.autoPlayTimer;
         SetDelayedAction(DelayedAction::AutoPlayCard, wait);
     }
 }
@@ -122,8 +120,8 @@ void TrixGameCore::ForceSetDomains(bool useAI) {
     }
     // A failing computer player must not stall the game: its seat falls back to the forced choice.
     try {
-        if (aiController_ != nullptr)
-            aiController_->getAIDomain(selector, *king, options);
+        if (aiController != nullptr)
+            aiController->getAIDomain(selector, *king, options);
         else
             king->GetDomain(selector, options);
         if (selector.selectedDomains.empty())
@@ -143,8 +141,8 @@ void TrixGameCore::ForceDeclare(TrixPlayer& player, bool useAI) {
     }
     std::optional<DeclareParams> dp;
     try {
-        if (aiController_ != nullptr)
-            dp = aiController_->getAIDeclare(player, options, this);
+        if (aiController != nullptr)
+            dp = aiController->getAIDeclare(player, options, this);
         else
             dp = player.GetDeclare(options, this);
     } catch (const std::exception& e) {
@@ -165,8 +163,8 @@ void TrixGameCore::ForcePlayCard(bool useAI) {
     }
     std::optional<Card> card;
     try {
-        if (aiController_ != nullptr)
-            card = aiController_->getAICard(*active, this);
+        if (aiController != nullptr)
+            card = aiController->getAICard(*active, this);
         else
             card = active->GetCard(this);
     } catch (const std::exception& e) {
@@ -212,24 +210,24 @@ void TrixGameCore::AutoPlayCard() {
 
 void TrixGameCore::TakeOverAIDelayedAction(const TrixPlayer& player) {
     if (gameState() == GameStates::DomainSelection && &player == kingdom.King) {
-        SetDelayedAction(DelayedAction::AutoPlaySelectDomains, playTimers_.autoSetDomain);
-    } else if (IsPlayingState() && &player == ActiveTrixPlayer() && !isProcessingBreakDiamonds_) {
+        SetDelayedAction(DelayedAction::AutoPlaySelectDomains, playDelays.autoSetDomain);
+    } else if (IsPlayingState() && &player == ActiveTrixPlayer() && !isProcessingBreakDiamonds) {
         // During the diamonds pause the seat has already played: its next step is the pending one.
-        SetDelayedAction(DelayedAction::AutoPlayCard, playTimers_.autoPlayTimer);
+        SetDelayedAction(DelayedAction::AutoPlayCard, playDelays.autoPlayTimer);
     }
 }
 
 void TrixGameCore::ClearDelayedAutoPlayAction(const TrixPlayer& player) {
-    if (!delayedAction_.isSet) return;
-    switch (delayedAction_.timerAction) {
+    if (!delayedSlot.isSet) return;
+    switch (delayedSlot.timerAction) {
         case DelayedAction::AutoPlayCard:
-            if (&player == ActiveTrixPlayer()) delayedAction_.Cancel();
+            if (&player == ActiveTrixPlayer()) delayedSlot.Cancel();
             break;
         case DelayedAction::AutoPlayDeclare:
-            if (!player.declares.has_value() || player.declares->isDone) delayedAction_.Cancel();
+            if (!player.declares.has_value() || player.declares->isDone) delayedSlot.Cancel();
             break;
         case DelayedAction::AutoPlaySelectDomains:
-            if (&player == kingdom.King) delayedAction_.Cancel();
+            if (&player == kingdom.King) delayedSlot.Cancel();
             break;
         default:
             break;
@@ -237,11 +235,11 @@ void TrixGameCore::ClearDelayedAutoPlayAction(const TrixPlayer& player) {
 }
 
 void TrixGameCore::PauseGame() {
-    if (!delayedAction_.isSet) return;
-    const DelayedAction pending = delayedAction_.timerAction;
+    if (!delayedSlot.isSet) return;
+    const DelayedAction pending = delayedSlot.timerAction;
     if (pending == DelayedAction::AutoPlaySelectDomains || pending == DelayedAction::AutoPlayDeclare ||
         pending == DelayedAction::AutoPlayCard)
-        delayedAction_.Cancel();
+        delayedSlot.Cancel();
 }
 
 // ---- Seats ----
@@ -274,7 +272,7 @@ void TrixGameCore::ReserveSeatAtIndex(int32_t seatIndex, std::shared_ptr<IUserPr
         case PlayerType::Computer:
             ThrowException("Can not reserve seat for an AI player.");
     }
-    onPlayerDidSitIn_.Invoke(&seat);
+    onPlayerDidSitIn.Invoke(&seat);
 }
 
 void TrixGameCore::ReserveLocalSeatAtIndex(int32_t seatIndex, const std::string& playerName, int32_t avatar) {
@@ -283,7 +281,7 @@ void TrixGameCore::ReserveLocalSeatAtIndex(int32_t seatIndex, const std::string&
             StringFormattingExtensions::Format("Could not reserve seat {0} for Local player.", seatIndex));
     TrixPlayer& seat = SeatAt(seatIndex, "ReserveLocalSeatAtIndex");
     seat.SetToLocal(playerName, avatar);
-    onPlayerDidSitIn_.Invoke(&seat);
+    onPlayerDidSitIn.Invoke(&seat);
 }
 
 void TrixGameCore::ReleaseSeatAtIndex(int32_t seatIndex, const CharacterCatalog& characterCatalog) {
@@ -293,9 +291,8 @@ void TrixGameCore::ReleaseSeatAtIndex(int32_t seatIndex, const CharacterCatalog&
     if (character == nullptr) ThrowException("Could not release the seat: the character catalogue is empty.");
     seat.SetToComputer(character->LocalizedName(), character->Identifier());
     ClearDelayedAutoPlayAction(seat);
-    if (autoPlayEnabled && autoplayTimeoutTracker_ != nullptr)
-        autoplayTimeoutTracker_->ResetPlayer(seatIndex, 0);
-    onPlayerDidSitOut_.Invoke(&seat);
+    if (autoPlayEnabled && timeoutTracker != nullptr) timeoutTracker->ResetPlayer(seatIndex, 0);
+    onPlayerDidSitOut.Invoke(&seat);
 }
 
 void TrixGameCore::RandomizeComputerCharacters(const CharacterCatalog& config) {
@@ -310,7 +307,7 @@ void TrixGameCore::RandomizeComputerCharacters(const CharacterCatalog& config) {
         if (character == nullptr) continue;
         player->SetToComputer(WithoutCharacterPrefix(character->name), character->Identifier());
         exclusions.push_back(character->Identifier());
-        onComputerCharacterChanged_.Invoke(player);
+        onComputerCharacterChanged.Invoke(player);
     }
 }
 

@@ -46,7 +46,7 @@ void TrixPile::addCard(TrixPlayer* player, const Card& card, bool isDone) {
     if (!isDone) return;
     if (player == nullptr) throw std::invalid_argument("Trix layout: a finished hand needs its seat");
     if (card.Rank == CardRank::Jack && lastResult == TrixPlayerResult::init && isEndOnJackEnabled)
-        isEndOnJack_ = true;
+        endedOnJack = true;
     addResultForPlayer(player->seatingIndex);
 }
 

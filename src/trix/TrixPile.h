@@ -31,7 +31,7 @@ public:
     TrixPlayerResult lastResult = TrixPlayerResult::init;
 
     // The first finisher laid a jack as his last card (with the option on); holds for the deal.
-    bool isEndOnJack() const { return isEndOnJack_; }
+    bool isEndOnJack() const { return endedOnJack; }
 
     // The column of a suit; nullptr for any other suit (a joker).
     const std::vector<Card>* Column(CardSuit suit) const;
@@ -46,7 +46,7 @@ public:
 private:
     std::vector<Card>* Column(CardSuit suit);
 
-    bool isEndOnJack_ = false;
+    bool endedOnJack = false;
 };
 
 }  // namespace oudiro

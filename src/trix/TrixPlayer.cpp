@@ -129,7 +129,7 @@ std::optional<Card> TrixPlayer::GetCard(TrixGameCore* gameCore) {
 
 void TrixPlayer::ListenToEvents(ISeatEventSource& events) {
     // The handlers stay for the game's life; they reach the controller only while the seat exists.
-    std::weak_ptr<TrixPlayer*> self = self_;
+    std::weak_ptr<TrixPlayer*> self = selfHandle;
     auto controllerOf = [self]() -> Controller* {
         auto seat = self.lock();
         return seat ? (*seat)->controller.get() : nullptr;

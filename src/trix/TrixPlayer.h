@@ -127,7 +127,7 @@ public:
 private:
     void ListenToEvents(ISeatEventSource& events);
     // The event handlers hold it weakly, so a seat removed from its game is never called again.
-    std::shared_ptr<TrixPlayer*> self_ = std::make_shared<TrixPlayer*>(this);
+    std::shared_ptr<TrixPlayer*> selfHandle = std::make_shared<TrixPlayer*>(this);
     Controller& RequireController();
     // Position in `cards` of the first held card equal to `card`, or -1.
     int32_t IndexInHand(const Card& card) const;
