@@ -14,7 +14,7 @@
 #include "tabletest/SeatedControllerFactory.h"
 #include "tabletest/TrixGameTester.h"
 #include "tabletest/TrixTesterCommandLine.h"
-#include "trix/StubController.h"
+#include "trix/rules/StubController.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/HeadlessSession.h"
-#include "trix/IControllerFactory.h"
-#include "trix/StubController.h"
-#include "trix/TrixGameCore.h"
-#include "trix/TrixMetaGameCore.h"
+#include "trix/driver/TrixGameCore.h"
+#include "trix/driver/TrixMetaGameCore.h"
+#include "trix/rules/IControllerFactory.h"
+#include "trix/rules/StubController.h"
 
 namespace oudiro {
 namespace {

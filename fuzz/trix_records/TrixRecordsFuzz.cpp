@@ -9,10 +9,10 @@
 
 #include "encoding/SignalReader.h"
 #include "encoding/SignalWriter.h"
-#include "trix/DeclareParamsData.h"
-#include "trix/TrixOptions.h"
-#include "trix/TrixPlayerRewards.h"
-#include "trix/TrixPlayerScores.h"
+#include "trix/rules/DeclareParamsData.h"
+#include "trix/rules/TrixOptions.h"
+#include "trix/rules/TrixPlayerRewards.h"
+#include "trix/rules/TrixPlayerScores.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include "ai/ObjectiveManager.h"
 #include "ai/Round.h"
 #include "engine/EngineRandom.h"
-#include "trix/DomainSelector.h"
-#include "trix/Game_Trix.h"
-#include "trix/TrixGameCore.h"
-#include "trix/TrixPlayer.h"
-#include "trix/TrixTwoHolder.h"
+#include "trix/driver/TrixGameCore.h"
+#include "trix/rules/DomainSelector.h"
+#include "trix/rules/Game_Trix.h"
+#include "trix/rules/TrixPlayer.h"
+#include "trix/rules/TrixTwoHolder.h"
 
 namespace oudiro {
 

@@ -13,8 +13,8 @@
 #include "ai/Filter.h"
 #include "ai/Memory.h"
 #include "engine/Event.h"
-#include "trix/AiSettings.h"
-#include "trix/Controller.h"
+#include "trix/driver/AiSettings.h"
+#include "trix/rules/Controller.h"
 
 namespace oudiro {
 

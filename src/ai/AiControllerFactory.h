@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "trix/IControllerFactory.h"
-#include "trix/IRoundFactory.h"
+#include "trix/driver/IRoundFactory.h"
+#include "trix/rules/IControllerFactory.h"
 
 namespace oudiro {
 

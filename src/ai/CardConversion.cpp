@@ -1,7 +1,7 @@
 #include "ai/CardConversion.h"
 
 #include "ai/DomainChance.h"
-#include "trix/TrixPile.h"
+#include "trix/rules/TrixPile.h"
 
 namespace oudiro::Ai {
 

@@ -7,8 +7,8 @@
 #include "ai/Deck.h"
 #include "ai/DomainType.h"
 #include "cards/Card.h"
-#include "trix/Declares.h"
-#include "trix/Domains.h"
+#include "trix/rules/Declares.h"
+#include "trix/rules/Domains.h"
 
 namespace oudiro {
 class TrixPile;

@@ -2,7 +2,7 @@
 
 #include "ai/AiController.h"
 #include "ai/Round.h"
-#include "trix/Game_Trix.h"
+#include "trix/rules/Game_Trix.h"
 
 namespace oudiro {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ai/CardConversion.h"
-#include "trix/TrixGameCore.h"
+#include "trix/driver/TrixGameCore.h"
 
 namespace oudiro {
 

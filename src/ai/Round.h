@@ -10,7 +10,7 @@
 #include "cards/PlaySource.h"
 #include "engine/Event.h"
 #include "runtime/OrderedMap.h"
-#include "trix/Domains.h"
+#include "trix/rules/Domains.h"
 
 namespace oudiro {
 

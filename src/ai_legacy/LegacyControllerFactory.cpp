@@ -1,7 +1,7 @@
 #include "ai_legacy/LegacyControllerFactory.h"
 
 #include "ai_legacy/TrixAIController.h"
-#include "trix/StubController.h"
+#include "trix/rules/StubController.h"
 
 namespace oudiro {
 

@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "trix/DomainSelector.h"
-#include "trix/Eat.h"
-#include "trix/Game_Trix.h"
-#include "trix/TrixOptions.h"
-#include "trix/TrixPile.h"
-#include "trix/TrixPlayer.h"
+#include "trix/rules/DomainSelector.h"
+#include "trix/rules/Eat.h"
+#include "trix/rules/Game_Trix.h"
+#include "trix/rules/TrixOptions.h"
+#include "trix/rules/TrixPile.h"
+#include "trix/rules/TrixPlayer.h"
 
 namespace oudiro {
 

@@ -10,9 +10,9 @@
 #include "cards/Card.h"
 #include "cards/CardBundle.h"
 #include "runtime/OrderedMap.h"
-#include "trix/DeclareParams.h"
-#include "trix/Domains.h"
-#include "trix/ILegacyAIController.h"
+#include "trix/rules/DeclareParams.h"
+#include "trix/rules/Domains.h"
+#include "trix/rules/ILegacyAIController.h"
 
 namespace oudiro {
 

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tabletest/TrixTesterCommandLine.h"
-#include "trix/TrixGameCore.h"
+#include "trix/driver/TrixGameCore.h"
 
 namespace oudiro {
 

@@ -3,10 +3,10 @@
 #include <optional>
 #include <stdexcept>
 
-#include "trix/Controller.h"
-#include "trix/ILegacyAIController.h"
-#include "trix/TrixGameCore.h"
-#include "trix/TrixPlayer.h"
+#include "trix/driver/TrixGameCore.h"
+#include "trix/rules/Controller.h"
+#include "trix/rules/ILegacyAIController.h"
+#include "trix/rules/TrixPlayer.h"
 
 namespace oudiro {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "trix/IControllerFactory.h"
-#include "trix/IRoundFactory.h"
+#include "trix/driver/IRoundFactory.h"
+#include "trix/rules/IControllerFactory.h"
 
 namespace oudiro {
 

@@ -8,8 +8,8 @@
 
 #include "cards/Card.h"
 #include "tabletest/DealRating.h"
-#include "trix/Declares.h"
-#include "trix/Domains.h"
+#include "trix/rules/Declares.h"
+#include "trix/rules/Domains.h"
 
 namespace oudiro {
 

@@ -5,10 +5,10 @@
 
 #include "engine/HeadlessSession.h"
 #include "tabletest/TrixTesterCommandLine.h"
-#include "trix/IControllerFactory.h"
-#include "trix/TrixGameCore.h"
-#include "trix/TrixMetaGameCore.h"
-#include "trix/TrixPlayer.h"
+#include "trix/driver/TrixGameCore.h"
+#include "trix/driver/TrixMetaGameCore.h"
+#include "trix/rules/IControllerFactory.h"
+#include "trix/rules/TrixPlayer.h"
 
 namespace oudiro {
 

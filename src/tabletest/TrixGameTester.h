@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "tabletest/TrixGameRecord.h"
-#include "trix/AiSettings.h"
-#include "trix/SeededRandom.h"
-#include "trix/TrixOptions.h"
+#include "trix/driver/AiSettings.h"
+#include "trix/rules/SeededRandom.h"
+#include "trix/rules/TrixOptions.h"
 
 namespace oudiro {
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "trix/TrixGameStyle.h"
-#include "trix/TrixOptions.h"
+#include "trix/rules/TrixGameStyle.h"
+#include "trix/rules/TrixOptions.h"
 
 namespace oudiro {
 

@@ -14,7 +14,7 @@
 #include "ai_legacy/LegacyControllerFactory.h"
 #include "engine/HeadlessSession.h"
 #include "runtime/Routine.h"
-#include "trix/TrixGameCore.h"
+#include "trix/driver/TrixGameCore.h"
 
 namespace oudiro {
 namespace {

@@ -15,8 +15,8 @@
 #include "ai/ObjectiveManager.h"
 #include "ai/Round.h"
 #include "ai/assets/RuleAssetRegistry.h"
-#include "trix/Game_Trix.h"
-#include "trix/TrixPlayer.h"
+#include "trix/rules/Game_Trix.h"
+#include "trix/rules/TrixPlayer.h"
 
 // Small rule nodes and fixtures for the pipeline's tests; the real node library is tested on its own.
 namespace oudiro::testkit {

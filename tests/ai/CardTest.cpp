@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/CardConversion.h"
-#include "trix/TrixPile.h"
+#include "trix/rules/TrixPile.h"
 
 namespace oudiro::Ai {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "AiTestKit.h"
 #include "runtime/FloatExtensions.h"
-#include "trix/DomainSelector.h"
+#include "trix/rules/DomainSelector.h"
 
 namespace oudiro {
 namespace {

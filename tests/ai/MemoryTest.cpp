@@ -2,7 +2,7 @@
 
 #include "AiTestKit.h"
 #include "ai/CardConversion.h"
-#include "trix/TrixTwoHolder.h"
+#include "trix/rules/TrixTwoHolder.h"
 
 namespace oudiro {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "LegacyTestKit.h"
 #include "ai_legacy/LegacyControllerFactory.h"
-#include "trix/StubController.h"
+#include "trix/rules/StubController.h"
 
 namespace oudiro {
 namespace {

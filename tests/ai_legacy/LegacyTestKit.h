@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "ai_legacy/TrixAIController.h"
-#include "trix/Game_Trix.h"
-#include "trix/TrixPlayer.h"
+#include "trix/rules/Game_Trix.h"
+#include "trix/rules/TrixPlayer.h"
 
 namespace oudiro {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "LegacyTestKit.h"
-#include "trix/DomainSelector.h"
+#include "trix/rules/DomainSelector.h"
 
 namespace oudiro {
 namespace {

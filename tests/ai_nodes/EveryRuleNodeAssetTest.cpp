@@ -19,7 +19,7 @@
 #include "ai/nodes/objectives/LeadingMiniObjectives.h"
 #include "ai/nodes/objectives/TrixMiniObjectives.h"
 #include "engine/HeadlessSession.h"
-#include "trix/TrixGameCore.h"
+#include "trix/driver/TrixGameCore.h"
 
 namespace oudiro {
 namespace {

@@ -13,8 +13,8 @@
 #include "ai/Round.h"
 #include "ai/assets/RuleAssetBuilder.h"
 #include "ai/assets/RuleAssetRegistry.h"
-#include "trix/Game_Trix.h"
-#include "trix/TrixPlayer.h"
+#include "trix/rules/Game_Trix.h"
+#include "trix/rules/TrixPlayer.h"
 
 // A small table for the rule nodes' tests: four seats in a rules game without a driver, and a
 // detached computer player for seat 0 whose round and memory see the cards the test plays.

@@ -7,8 +7,8 @@
 #include "MatchSettings.h"
 #include "ai_legacy/LegacyControllerFactory.h"
 #include "tabletest/TrixTesterCommandLine.h"
-#include "trix/StubController.h"
-#include "trix/TrixGameCore.h"
+#include "trix/driver/TrixGameCore.h"
+#include "trix/rules/StubController.h"
 
 namespace oudiro {
 namespace {

@@ -14,7 +14,7 @@
 #include "ai_legacy/LegacyControllerFactory.h"
 #include "tabletest/DuplicateMatch.h"
 #include "tabletest/TrixTesterCommandLine.h"
-#include "trix/StubController.h"
+#include "trix/rules/StubController.h"
 
 namespace oudiro {
 namespace {

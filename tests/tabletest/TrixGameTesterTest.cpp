@@ -9,8 +9,8 @@
 #include <set>
 
 #include "tabletest/TrixTesterCommandLine.h"
-#include "trix/SeededRandom.h"
-#include "trix/StubController.h"
+#include "trix/rules/SeededRandom.h"
+#include "trix/rules/StubController.h"
 
 namespace oudiro {
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "runtime/Log.h"
-#include "trix/CharacterCatalog.h"
-#include "trix/SeededRandom.h"
+#include "trix/catalogue/CharacterCatalog.h"
+#include "trix/rules/SeededRandom.h"
 
 namespace oudiro {
 namespace {

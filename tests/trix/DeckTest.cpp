@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "cards/LegacyPlayer.h"
-#include "trix/Deck.h"
-#include "trix/Eat.h"
+#include "trix/rules/Deck.h"
+#include "trix/rules/Eat.h"
 
 namespace oudiro {
 namespace {
@@ -226,30 +226,6 @@ TEST(DeckTest, RebuildPicksTricksFromOwnersInDrawOrder) {
     std::vector<CardBundle> hands(4);
     hands[2] = CardBundle{C(CardRank::Ace, S)};
     EXPECT_THROW(deck.RebuildFromEats(none, hands), std::invalid_argument);
-}
-
-}  // namespace
-}  // namespace oudiro
-
-#include "trix/CardListExtensions.h"
-
-namespace oudiro {
-namespace {
-
-TEST(CardListExtensionsTest, SuitQueriesAndRankExtremes) {
-    std::vector<Card> cards = {
-        {CardRank::Num9, H}, {CardRank::King, S}, {CardRank::Num2, D}, {CardRank::King, H}};
-    EXPECT_TRUE(CardListExtensions::ContainsCardSuit(cards, S));
-    EXPECT_FALSE(CardListExtensions::ContainsCardSuit(cards, Cl));
-    EXPECT_TRUE(CardListExtensions::ContainsAnyCardSuits(cards, {Cl, D}));
-    EXPECT_FALSE(CardListExtensions::ContainsAnyCardSuitExcept({{CardRank::Num3, H}}, H));
-    EXPECT_EQ(CardListExtensions::GetSubCardsInSuit(cards, H),
-              (std::vector<Card>{{CardRank::Num9, H}, {CardRank::King, H}}));
-    EXPECT_EQ(CardListExtensions::GetSubCardsNotInSuit(cards, H),
-              (std::vector<Card>{{CardRank::King, S}, {CardRank::Num2, D}}));
-    EXPECT_EQ(Helpers::getLargestCardInList(cards), Card(CardRank::King, S));  // the earlier king
-    EXPECT_EQ(Helpers::getSmallestCardInList(cards), Card(CardRank::Num2, D));
-    EXPECT_FALSE(Helpers::getLargestCardInList({}).has_value());
 }
 
 }  // namespace

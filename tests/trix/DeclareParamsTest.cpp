@@ -4,9 +4,9 @@
 
 #include "encoding/SignalReader.h"
 #include "encoding/SignalWriter.h"
-#include "trix/DeclareParams.h"
-#include "trix/DeclareParamsData.h"
-#include "trix/TrixPlayer.h"
+#include "trix/rules/DeclareParams.h"
+#include "trix/rules/DeclareParamsData.h"
+#include "trix/rules/TrixPlayer.h"
 
 namespace oudiro {
 namespace {

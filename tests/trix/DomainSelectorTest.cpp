@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "trix/DomainSelector.h"
+#include "trix/rules/DomainSelector.h"
 
 namespace oudiro {
 namespace {

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "cards/LegacyPlayer.h"
-#include "trix/Eat.h"
+#include "trix/rules/Eat.h"
 
 namespace oudiro {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "trix/GameSeedGenerator.h"
+#include "trix/rules/GameSeedGenerator.h"
 
 namespace oudiro {
 namespace {

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "TrixRulesTestKit.h"
-#include "trix/Game_Trix.h"
+#include "trix/rules/Game_Trix.h"
 
 namespace oudiro {
 namespace {

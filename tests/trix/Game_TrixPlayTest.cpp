@@ -5,7 +5,7 @@
 #include <string>
 
 #include "TrixRulesTestKit.h"
-#include "trix/Game_Trix.h"
+#include "trix/rules/Game_Trix.h"
 
 namespace oudiro {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TrixRulesTestKit.h"
-#include "trix/Game_Trix.h"
+#include "trix/rules/Game_Trix.h"
 
 namespace oudiro {
 namespace {

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "TrixRulesTestKit.h"
-#include "trix/Game_Trix.h"
+#include "trix/rules/Game_Trix.h"
 
 namespace oudiro {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "trix/Kingdom.h"
+#include "trix/rules/Kingdom.h"
 
 namespace oudiro {
 namespace {

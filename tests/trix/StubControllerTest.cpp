@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include "TrixRulesTestKit.h"
-#include "trix/ISeatEventSource.h"
-#include "trix/StubController.h"
-#include "trix/TrixTwoHolder.h"
+#include "trix/driver/ISeatEventSource.h"
+#include "trix/rules/StubController.h"
+#include "trix/rules/TrixTwoHolder.h"
 
 namespace oudiro {
 namespace {

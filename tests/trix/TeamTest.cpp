@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "cards/LegacyPlayer.h"
-#include "trix/Game.h"
-#include "trix/TrixTeam.h"
+#include "trix/rules/Game.h"
+#include "trix/rules/TrixTeam.h"
 
 namespace oudiro {
 namespace {

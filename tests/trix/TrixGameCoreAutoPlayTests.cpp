@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "TrixGameCoreTestKit.h"
-#include "trix/CharacterCatalog.h"
-#include "trix/TrixGameException.h"
+#include "trix/catalogue/CharacterCatalog.h"
+#include "trix/driver/TrixGameException.h"
 
 namespace oudiro {
 namespace {

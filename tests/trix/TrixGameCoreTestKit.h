@@ -15,10 +15,10 @@
 
 #include "engine/HeadlessSession.h"
 #include "runtime/Routine.h"
-#include "trix/IControllerFactory.h"
-#include "trix/StubController.h"
-#include "trix/TrixGameCore.h"
-#include "trix/TrixPlayer.h"
+#include "trix/driver/TrixGameCore.h"
+#include "trix/rules/IControllerFactory.h"
+#include "trix/rules/StubController.h"
+#include "trix/rules/TrixPlayer.h"
 
 namespace oudiro {
 

@@ -7,7 +7,7 @@
 
 #include "TrixGameCoreTestKit.h"
 #include "engine/EngineLog.h"
-#include "trix/TrixGameException.h"
+#include "trix/driver/TrixGameException.h"
 
 namespace oudiro {
 namespace {

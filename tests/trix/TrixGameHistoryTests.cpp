@@ -4,7 +4,7 @@
 
 #include "encoding/SignalReader.h"
 #include "encoding/SignalWriter.h"
-#include "trix/TrixGameHistory.h"
+#include "trix/driver/TrixGameHistory.h"
 
 namespace oudiro {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "TrixGameCoreTestKit.h"
-#include "trix/TrixGameException.h"
-#include "trix/TrixMetaGameCore.h"
+#include "trix/driver/TrixGameException.h"
+#include "trix/driver/TrixMetaGameCore.h"
 
 namespace oudiro {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "encoding/SignalReader.h"
 #include "encoding/SignalWriter.h"
-#include "trix/Errors.h"
-#include "trix/TrixOptions.h"
+#include "trix/rules/Errors.h"
+#include "trix/rules/TrixOptions.h"
 
 namespace oudiro {
 namespace {

@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "TrixRulesTestKit.h"
-#include "trix/TrixPile.h"
-#include "trix/TrixPlayer.h"
+#include "trix/rules/TrixPile.h"
+#include "trix/rules/TrixPlayer.h"
 
 namespace oudiro {
 namespace {

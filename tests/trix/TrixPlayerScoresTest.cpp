@@ -5,8 +5,8 @@
 #include "cards/Player.h"
 #include "encoding/SignalReader.h"
 #include "encoding/SignalWriter.h"
-#include "trix/TrixPlayerRewards.h"
-#include "trix/TrixPlayerScores.h"
+#include "trix/rules/TrixPlayerRewards.h"
+#include "trix/rules/TrixPlayerScores.h"
 
 namespace oudiro {
 namespace {

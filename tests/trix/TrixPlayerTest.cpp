@@ -3,10 +3,10 @@
 #include <stdexcept>
 
 #include "TrixRulesTestKit.h"
-#include "trix/ISeatEventSource.h"
-#include "trix/TrixPile.h"
-#include "trix/TrixPlayer.h"
-#include "trix/TrixTwoHolder.h"
+#include "trix/driver/ISeatEventSource.h"
+#include "trix/rules/TrixPile.h"
+#include "trix/rules/TrixPlayer.h"
+#include "trix/rules/TrixTwoHolder.h"
 
 namespace oudiro {
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "trix/Game_Trix.h"
-#include "trix/StubController.h"
-#include "trix/TrixPlayer.h"
+#include "trix/rules/Game_Trix.h"
+#include "trix/rules/StubController.h"
+#include "trix/rules/TrixPlayer.h"
 
 namespace oudiro::testkit {
 

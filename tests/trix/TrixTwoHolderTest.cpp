@@ -3,7 +3,7 @@
 #include "TrixRulesTestKit.h"
 #include "encoding/SignalReader.h"
 #include "encoding/SignalWriter.h"
-#include "trix/TrixTwoHolder.h"
+#include "trix/rules/TrixTwoHolder.h"
 
 namespace oudiro {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "trix/TrixGameResults.h"
-#include "trix/TrixOptions.h"
-#include "trix/TrixPlayer.h"
-#include "trix/TrixUtility.h"
+#include "trix/rules/TrixGameResults.h"
+#include "trix/rules/TrixOptions.h"
+#include "trix/rules/TrixPlayer.h"
+#include "trix/rules/TrixUtility.h"
 
 namespace oudiro {
 namespace {

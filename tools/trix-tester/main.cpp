@@ -17,9 +17,9 @@
 #include "tabletest/DuplicateMatch.h"
 #include "tabletest/TrixGameTester.h"
 #include "tabletest/TrixTesterCommandLine.h"
-#include "trix/IControllerFactory.h"
-#include "trix/StubController.h"
-#include "trix/TrixGameCore.h"
+#include "trix/driver/TrixGameCore.h"
+#include "trix/rules/IControllerFactory.h"
+#include "trix/rules/StubController.h"
 
 namespace {
 

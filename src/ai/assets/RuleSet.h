@@ -6,7 +6,7 @@
 #include "ai/DeclareManager.h"
 #include "ai/DomainManager.h"
 #include "ai/ObjectiveManager.h"
-#include "trix/AiSettings.h"
+#include "trix/driver/AiSettings.h"
 
 namespace oudiro {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ai/assets/RuleSet.h"
-#include "trix/AiSettings.h"
+#include "trix/driver/AiSettings.h"
 
 namespace oudiro {
 

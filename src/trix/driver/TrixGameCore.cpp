@@ -1,0 +1,590 @@
+#include "trix/driver/TrixGameCore.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "engine/EngineLog.h"
+#include "runtime/Routine.h"
+#include "runtime/StringFormattingExtensions.h"
+#include "trix/driver/IRoundFactory.h"
+#include "trix/driver/TrixGameException.h"
+#include "trix/rules/IControllerFactory.h"
+#include "trix/rules/TrixUtility.h"
+
+namespace oudiro {
+
+namespace {
+
+std::string NameOf(Errors error) {
+    const char* name = ToString(error);
+    return name != nullptr ? name : std::to_string(static_cast<int32_t>(error));
+}
+
+std::string NameOf(GameStates state) {
+    const char* name = ToString(state);
+    return name != nullptr ? name : std::to_string(static_cast<int32_t>(state));
+}
+
+}  // namespace
+
+TrixGameCore::TrixGameCore(int32_t seed, const TrixOptions& gameOptions, const TrixPlayTimers& timers,
+                           const AiSettings& settings, bool enableAI)
+    : Game_Trix(gameOptions, seed), computerSettings(settings), playDelays(timers) {
+    freshGame = true;
+    currentGameIndex = -1;
+    isAIEnabled(enableAI);
+    SetGameState(GameStates::New);
+
+    IControllerFactory& factory = IControllerFactory::Get();
+    if (options.useLegacyAI) {
+        for (int32_t i = 0; i < options.numPlayers; ++i)
+            RequireStep(AddPlayer(TrixPlayer::CreatePlayer("", PlayerType::Computer)), "seat the players()");
+        aiController = factory.CreateLegacyController(players());
+    } else {
+        // The shared round comes first, so it hears every event before the seats' controllers.
+        if (auto* roundFactory = dynamic_cast<IRoundFactory*>(&factory))
+            sharedRound = roundFactory->CreateRound(*this);
+        for (int32_t i = 0; i < options.numPlayers; ++i)
+            RequireStep(AddAIPlayer("", PlayerType::Computer, this, *this, sharedRound.get()),
+                        "seat the players()");
+    }
+    RequireStep(EndSetupStage(), "seat the players()");
+
+    detailedState.ShareOptions(options);
+    for (size_t i = 0; i < players().size() && i < detailedState.playerStates.size(); ++i)
+        detailedState.playerStates[i].ShareScores(players()[i]->scores);
+}
+
+TrixGameCore::~TrixGameCore() = default;
+
+// ---- Properties ----
+
+void TrixGameCore::isAIEnabled(bool value) {
+    if (aiEnabled == value) return;
+    aiEnabled = value;
+    if (value) CheckAndQueueAI();
+}
+
+void TrixGameCore::isHistoryEnabled(bool value) {
+    if (value == isHistoryEnabled()) return;
+    if (value)
+        actionRecord = std::make_unique<TrixGameHistory>(GameSeed());
+    else
+        actionRecord.reset();
+}
+
+// ---- Failures ----
+
+void TrixGameCore::ReportFailure(const std::exception& e) {
+    if (!onExceptionThrown) {
+        // Never silent: without a listener the failure goes to the engine log.
+        EngineLog::Exception(e);
+        return;
+    }
+    try {
+        onExceptionThrown(e);
+    } catch (...) {
+        EngineLog::CurrentException();
+    }
+}
+
+void TrixGameCore::ThrowException(const std::string& message) {
+    TrixGameException failure(message);
+    if (onExceptionThrown) ReportFailure(failure);
+    throw failure;
+}
+
+void TrixGameCore::LogException(const std::string& message) {
+    if (onExceptionThrown) ReportFailure(TrixGameException(message));
+}
+
+void TrixGameCore::RequireStep(Errors error, const char* what) {
+    if (error != Errors::NoErrors)
+        ThrowException(std::string("Could not ") + what + ". Reason: " + NameOf(error));
+}
+
+void TrixGameCore::RunGuarded(const std::function<void()>& step, const char* what) {
+    try {
+        step();
+    } catch (const std::exception& e) {
+        ReportFailure(e);
+    } catch (...) {
+        ReportFailure(TrixGameException(std::string("Unknown failure in the step ") + (what ? what : "?")));
+    }
+}
+
+// ---- Events for the seats' computer players() ----
+
+void TrixGameCore::AddOnPlayerDidPlay(PlayerDidPlayHandler handler) {
+    onPlayerDidPlay.Add(std::move(handler));
+}
+
+void TrixGameCore::AddOnPlayerDidSelectDomains(PlayerDidSelectDomainsHandler handler) {
+    onPlayerDidSelectDomains.Add(std::move(handler));
+}
+
+void TrixGameCore::AddOnStartDealing(StartDealingHandler handler) {
+    onStartDealing.Add(std::move(handler));
+}
+
+void TrixGameCore::AddOnPlayersRevealedTwos(PlayersRevealedTwosHandler handler) {
+    onPlayersRevealedTwos.Add(std::move(handler));
+}
+
+// ---- The delayed slot ----
+
+void TrixGameCore::StartGame() {
+    if (started || destroyed || previusGameState() != GameStates::New) return;
+    started = true;
+    timerSubscription = Routine::OnGlobalUpdate().Add([this] { TimerUpdate(); });
+    onGameWillStart.Invoke();
+    StartNextStage();
+    freshGame = false;
+}
+
+void TrixGameCore::TimerUpdate() {
+    if (delayedSlot.isSet && Routine::currentTime() >= delayedSlot.timerActionExectionTime)
+        ExecuteDelayedAction();
+}
+
+void TrixGameCore::SetDelayedAction(DelayedAction action, float delay) {
+    delayedSlot.Set(action, delay);
+    if (isReverting) ExecuteDelayedAction();
+}
+
+void TrixGameCore::ExecuteDelayedAction() {
+    const DelayedAction action = delayedSlot.GetAndClear();
+    RunGuarded([this, action] { RunDelayedAction(action); }, ToString(action));
+}
+
+bool TrixGameCore::ExecuteDelayedEndPlayingStageImmediately() {
+    // Only a pending step may run: the slot keeps the last action's value after it ran.
+    if (gameState() != GameStates::Playing || playerActive != nullptr || !delayedSlot.isSet) return false;
+    ExecuteDelayedAction();
+    return true;
+}
+
+void TrixGameCore::RunDelayedAction(DelayedAction action) {
+    switch (action) {
+        case DelayedAction::StartNextStage:
+            StartNextStage();
+            break;
+        case DelayedAction::EndPlayingStage:
+            detailedState.ResetTrick();
+            EndTrickStep(EndPlayingStage());
+            break;
+        case DelayedAction::StartNewHand:
+            onNewRoundWillStart.Invoke();
+            StartNextStage();
+            break;
+        case DelayedAction::EndPlayCard:
+            EndPlayCard();
+            break;
+        case DelayedAction::ProcessTrixPlayer:
+            ProcessTrixPlayer();
+            break;
+        case DelayedAction::ProcessNextTrixPlayer:
+            ProcessNextTrixPlayer();
+            break;
+        case DelayedAction::AutoPlaySelectDomains:
+            AutoPlaySelectDomains();
+            break;
+        case DelayedAction::AutoPlayDeclare:
+            AutoPlayDeclare();
+            break;
+        case DelayedAction::AutoPlayCard:
+            AutoPlayCard();
+            break;
+        case DelayedAction::AISelectDomains:
+            if (kingdom.King == nullptr || !kingdom.King->isAI())
+                ThrowException("AI failed to select domains because the King player isn't AI.");
+            ForceSetDomains(true);
+            break;
+        case DelayedAction::AIPlayCard: {
+            TrixPlayer* active = ActiveTrixPlayer();
+            if (active == nullptr || !active->isAI())
+                ThrowException("AI failed to play card because the active player isn't AI.");
+            ForcePlayCard(true);
+            break;
+        }
+        case DelayedAction::EndRoundOrGame:
+            EndRoundOrGame();
+            break;
+        case DelayedAction::EndGame: {
+            isGameOver = true;
+            const TrixGameResults results(players(), options);
+            onGameDidEnd.Invoke(results);
+            break;
+        }
+        case DelayedAction::Redeal:
+            Redeal();
+            break;
+        case DelayedAction::None:
+            break;
+    }
+}
+
+// ---- Stages ----
+
+void TrixGameCore::StartNextStage() {
+    // A refused stage start arms nothing: it is reported, so the game never stalls silently.
+    constexpr const char* what = "start the next stage";
+    switch (previusGameState()) {
+        case GameStates::New:
+            RequireStep(DealCards(), what);
+            break;
+        case GameStates::Dealing:
+            RequireStep(StartDomainSelectionRound(), what);
+            break;
+        case GameStates::DomainSelection:
+            if (ShouldRedeal()) {
+                SetDelayedAction(DelayedAction::Redeal, playDelays.delayBeforeRedealing);
+            } else if (options.isDeclaringEnabled && !isTrixGame()) {
+                RequireStep(StartDeclaringRound(), what);
+            } else if (options.isPlayingEnabled) {
+                if (isTrixGame() && options.isTeamGame) RevealTrixTwos();
+                RequireStep(StartPlayingStage(), what);
+            } else {
+                EndDealWithoutPlay();
+            }
+            break;
+        case GameStates::Declaring:
+            if (options.isPlayingEnabled)
+                RequireStep(StartPlayingStage(), what);
+            else
+                EndDealWithoutPlay();
+            break;
+        case GameStates::Playing:
+            RequireStep(DealCards(), what);
+            break;
+        default:
+            ThrowException("Invalid state " + NameOf(previusGameState()) + " current " + NameOf(gameState()));
+    }
+}
+
+Errors TrixGameCore::DealCards() {
+    const Errors error = Game_Trix::DealCards();
+    if (error != Errors::NoErrors) return error;
+    onStartDealing.Invoke(AsTrixPlayer(playerDealer));
+    SetDelayedAction(DelayedAction::StartNextStage, playDelays.delayAfterDealing);
+    return Errors::NoErrors;
+}
+
+Errors TrixGameCore::StartDomainSelectionRound() {
+    const Errors error = Game_Trix::StartDomainSelectionRound();
+    if (error != Errors::NoErrors) return error;
+    TrixPlayer* king = kingdom.King;
+    detailedState.kingPlayerIndex = king != nullptr ? king->seatingIndex : -1;
+    const DomainSelector selector(options, kingdom.remainingDomains);
+    onPlayerWillSelectDomains.Invoke(king, selector);
+    // A handler may already have chosen (or voted) inside the event.
+    if (king == nullptr || kingdom.King != king || !IsDomainChoiceOpen()) return Errors::NoErrors;
+    if (king->isAI()) {
+        if (aiEnabled) SetDelayedAction(DelayedAction::AISelectDomains, playDelays.delayAISelectDomains);
+    } else if (autoPlayEnabled) {
+        SetDelayedAction(DelayedAction::AutoPlaySelectDomains, CheckPlayerTimedOut(*king)
+                                                                   ? playDelays.delayAISelectDomains
+                                                                   : playDelays.autoSetDomain);
+    }
+    return Errors::NoErrors;
+}
+
+Errors TrixGameCore::StartDeclaringRound() {
+    const Errors error = Game_Trix::StartDeclaringRound();
+    if (error != Errors::NoErrors) return error;
+    onPlayersWillDeclare.Invoke();
+    if (gameState() != GameStates::Declaring) return Errors::NoErrors;  // completed inside the event
+    if (autoPlayEnabled) SetDelayedAction(DelayedAction::AutoPlayDeclare, playDelays.autoDeclare);
+    if (!aiEnabled) return Errors::NoErrors;
+    for (TrixPlayer* player : std::vector<TrixPlayer*>(players())) {
+        // The last declaration starts the next stage inside Declare.
+        if (gameState() != GameStates::Declaring) break;
+        if (player->declares.has_value()) continue;
+        if (player->isAI() || (autoPlayEnabled && CheckPlayerTimedOut(*player))) ForceDeclare(*player, true);
+    }
+    return Errors::NoErrors;
+}
+
+Errors TrixGameCore::StartPlayingStage() {
+    Errors error = Game_Trix::StartPlayingStage();
+    if (error != Errors::NoErrors) return error;
+    ++currentGameIndex;
+    if (isTrixGame()) {
+        error = NewPile();
+        if (error != Errors::NoErrors) return error;
+        // The turn moves on silently to the first seat that can lay a card.
+        for (int32_t i = 0; i < options.numPlayers && PlayableCards(*ActiveTrixPlayer()).empty(); ++i)
+            GoToNextActivePlayer();
+    } else {
+        error = NewGatta();
+        if (error != Errors::NoErrors) return error;
+    }
+    TriggerPlayAction();
+    return Errors::NoErrors;
+}
+
+void TrixGameCore::RevealTrixTwos() {
+    std::vector<TrixTwoHolder> holders;
+    for (TrixPlayer* player : players()) {
+        TrixTwoHolder holder(*player, player->cards);
+        if (!holder.suits.empty()) holders.push_back(std::move(holder));
+    }
+    onPlayersRevealedTwos.Invoke(holders);
+}
+
+void TrixGameCore::EndPlayCard() {
+    isProcessingBreakDiamonds = false;
+    const Errors error = EndGatta();
+    if (error == Errors::RoundNotEnded) {
+        GoToNextActivePlayer();
+        TriggerPlayAction();
+        return;
+    }
+    RequireStep(error, "end the trick");
+    const Eat finished = currentEat();
+    ResetActivePlayer();
+    onGattaDidEnd.Invoke(finished);
+    detailedState.ResetTrick();
+    SetDelayedAction(DelayedAction::EndPlayingStage, playDelays.delayEndTrick);
+}
+
+Errors TrixGameCore::EndPlayingStage() {
+    const Errors error = Game_Trix::EndPlayingStage();
+    if (error == Errors::StageNotOver) {
+        if (isTrixGame()) {
+            ProcessNextTrixPlayer();
+            return Errors::StageNotOver;
+        }
+        if (const Errors opened = NewGatta(); opened != Errors::NoErrors) return opened;
+        TriggerPlayAction();
+        return Errors::StageNotOver;
+    }
+    if (error != Errors::NoErrors) return error;
+    if (isTrixGame() && currentPile.has_value()) {
+        const auto& results = currentPile->playerResults;
+        for (size_t i = 0; i < results.size() && i < players().size(); ++i)
+            if (results[i] == TrixPlayerResult::Last) onPlayerDidFinishTrix.Invoke(players()[i]);
+    }
+    SetDelayedAction(DelayedAction::EndRoundOrGame, playDelays.delayEndRoundOrGame);
+    return Errors::NoErrors;
+}
+
+void TrixGameCore::ProcessNextTrixPlayer() {
+    GoToNextActivePlayer();
+    for (int32_t i = 1; i < options.numPlayers && !ActiveTrixPlayer()->HasUnplayedCards(); ++i)
+        GoToNextActivePlayer();
+    ProcessTrixPlayer();
+}
+
+void TrixGameCore::ProcessTrixPlayer() {
+    TrixPlayer* active = ActiveTrixPlayer();
+    if (active == nullptr) return;
+    if (!PlayableCards(*active).empty()) {
+        TriggerPlayAction();
+        return;
+    }
+    onPlayerWillPass.Invoke(active);
+    SetDelayedAction(DelayedAction::ProcessNextTrixPlayer, playDelays.delayTrixPass);
+}
+
+void TrixGameCore::EndRoundOrGame() {
+    if (AreAllKingdomsOver())
+        RaiseGameOverEvent();
+    else
+        EndRound();
+    detailedState.ResetRound();
+}
+
+void TrixGameCore::EndDealWithoutPlay() {
+    // Without play the deal ends at once; the last contract of the last kingdom ends the game.
+    if (AreAllKingdomsOver()) {
+        RaiseGameOverEvent();
+        detailedState.ResetRound();
+        return;
+    }
+    detailedState.ResetRound();
+    RequireStep(DealCards(), "deal");
+}
+
+void TrixGameCore::RaiseGameOverEvent() {
+    onRoundWillEnd.Invoke();
+    SetDelayedAction(DelayedAction::EndGame, playDelays.delayNewHand);
+}
+
+void TrixGameCore::EndRound() {
+    onRoundWillEnd.Invoke();
+    SetDelayedAction(DelayedAction::StartNewHand, playDelays.delayNewHand);
+}
+
+void TrixGameCore::RaiseEndRoundEvent() {
+    onRoundWillEnd.Invoke();
+}
+
+void TrixGameCore::EndTrickStep(Errors error) {
+    // StageNotOver: the play goes on (next trick or next Trix turn), already armed.
+    if (error != Errors::StageNotOver) RequireStep(error, "end the playing stage");
+}
+
+bool TrixGameCore::ShouldRedeal() {
+    if (!options.isRedealEnabled) return false;
+    const RedealCriteria criteria = getFilteredRedealCriteria();
+    if (criteria.empty()) return false;
+    TrixUtility::RemoveLastScores(players());
+    onGameWillRedeal.Invoke(criteria);
+    return true;
+}
+
+RedealCriteria TrixGameCore::getFilteredRedealCriteria() {
+    RedealCriteria criteria = getRedealCriteria(kingdom.currentDomains);
+    if (kingdom.King != nullptr) criteria.erase(kingdom.King);
+    return criteria;
+}
+
+void TrixGameCore::Redeal() {
+    kingdom.ResetDomains();
+    detailedState.ResetDomains();
+    onNewRoundWillStart.Invoke();
+    RequireStep(DealCards(), "redeal");
+}
+
+bool TrixGameCore::CardWillEat(const Card& card) const {
+    const Eat& eat = currentEat();
+    if (card.Suit != eat.eatSuit) return false;
+    return std::none_of(eat.cards.begin(), eat.cards.end(),
+                        [&](const Card& c) { return c.Suit == eat.eatSuit && c.Rank >= card.Rank; });
+}
+
+// ---- The moves ----
+
+void TrixGameCore::SetDomains(const DomainSelector& selector, PlaySource source) {
+    // A repeated choice (a double tap, a late message) must not cancel the step that follows the
+    // first one: the stage is checked before anything changes.
+    if (gameState() != GameStates::DomainSelection)
+        ThrowException("Could not set domains because " + NameOf(Errors::StageInvalid));
+    const Errors error = SetDomainsInternally(selector);
+    if (error != Errors::NoErrors) ThrowException("Could not set domains because " + NameOf(error));
+    delayedSlot.Cancel();
+    const std::vector<Domains> chosen = selector.selectedDomains;
+    detailedState.currentDomains.insert(detailedState.currentDomains.end(), chosen.begin(), chosen.end());
+    if (actionRecord) actionRecord->AddSetDomains(selector);
+    onPlayerDidSelectDomains.Invoke(kingdom.King, chosen, source);
+    if (EndDomainSelectionRound() != Errors::NoErrors) return;
+    if (!options.isDeclaringEnabled || isTrixGame())
+        StartNextStage();
+    else
+        SetDelayedAction(DelayedAction::StartNextStage,
+                         playDelays.delayDeclaringPerDomain * static_cast<float>(chosen.size()));
+}
+
+void TrixGameCore::Declare(const DeclareParams& dp, PlaySource source) {
+    const Errors error = Game_Trix::Declare(dp);
+    if (error != Errors::NoErrors)
+        ThrowException(StringFormattingExtensions::Format("Failed to declare in state {0}. Reason: {1}",
+                                                          NameOf(gameState()), NameOf(error)));
+    // The seat keeps the applied form (forced declarations added, marked done).
+    const DeclareParams applied = dp.declarer->declares.value_or(dp);
+    detailedState.declares.push_back(applied.ToDeclareParamsData());
+    if (actionRecord) actionRecord->AddDeclare(applied);
+    onPlayerDidDeclare.Invoke(applied, source);
+    if (gameState() == GameStates::Declaring && IsDeclaringRoundEnded()) {
+        RequireStep(EndDeclaringRound(), "end the declaring round");
+        StartNextStage();
+    }
+}
+
+void TrixGameCore::PlayCard(const std::optional<Card>& card, PlaySource source) {
+    TrixPlayer* active = ActiveTrixPlayer();
+    // During the diamonds pause the seat that just played is still active; a second card from it
+    // would join the same trick and cancel the trick's pending step.
+    if (!IsPlayingState() || active == nullptr || isProcessingBreakDiamonds)
+        ThrowException("Failed to play. Reason: " + NameOf(Errors::StageInvalid));
+    const CardBundle playable = PlayableCards(*active);
+    if (playable.empty()) ThrowException("Failed to play. Reason: " + NameOf(Errors::PlayerDoesNotHaveCard));
+    Card played = playable.front();
+    if (card.has_value() && std::find(playable.begin(), playable.end(), *card) != playable.end()) {
+        played = *card;
+    } else {
+        LogException(StringFormattingExtensions::Format(
+            "The selected card ({0}) wasn't playable - fixing to a playable card ({1}).",
+            card.has_value() ? card->ToString() : std::string("none"), played.ToString()));
+    }
+
+    const bool wereDiamondsBroken = areDiamondsBroken;
+    const Errors error = Game_Trix::PlayCard(played);
+    if (error != Errors::NoErrors) ThrowException("Failed to play. Reason: " + NameOf(error));
+    ++cardsPlayed;
+    delayedSlot.Cancel();
+    const bool brokeDiamonds = !wereDiamondsBroken && areDiamondsBroken && HasDomain(Domains::Diamonds);
+    if (brokeDiamonds) onDiamondsDidBreak.Invoke();
+    detailedState.AddPlayedCard(played, *active);
+    if (actionRecord) actionRecord->AddPlay(played);
+    onPlayerDidPlay.Invoke(active, played, source);
+
+    if (isTrixGame()) {
+        const size_t seat = IndexOf(active);
+        if (currentPile.has_value() && seat < currentPile->playerResults.size() &&
+            currentPile->playerResults[seat] != TrixPlayerResult::init)
+            onPlayerDidFinishTrix.Invoke(active);
+        EndTrickStep(EndPlayingStage());
+    } else if (brokeDiamonds) {
+        isProcessingBreakDiamonds = true;
+        SetDelayedAction(DelayedAction::EndPlayCard, playDelays.delayAfterBreakingDiamonds);
+    } else {
+        EndPlayCard();
+    }
+}
+
+void TrixGameCore::DestroyGame() {
+    destroyed = true;
+    timerSubscription.Remove();
+    delayedSlot.Cancel();
+    onPlayerDidSitIn.Clear();
+    onPlayerDidSitOut.Clear();
+    onComputerCharacterChanged.Clear();
+    onGameWillStart.Clear();
+    onStartDealing.Clear();
+    onGameWillRedeal.Clear();
+    onPlayersRevealedTwos.Clear();
+    onPlayerWillSelectDomains.Clear();
+    onPlayerDidSelectDomains.Clear();
+    onPlayersWillDeclare.Clear();
+    onPlayerDidDeclare.Clear();
+    onPlayerWillPlay.Clear();
+    onPlayerDidPlay.Clear();
+    onDiamondsDidBreak.Clear();
+    onPlayerWillPass.Clear();
+    onPlayerDidFinishTrix.Clear();
+    onGattaDidEnd.Clear();
+    onRoundWillEnd.Clear();
+    onNewRoundWillStart.Clear();
+    onGameDidEnd.Clear();
+    onGameDidEndWithRewards.Clear();
+    onPlayerWillEnterTimeout.Clear();
+    onPlayerWillExitTimeout.Clear();
+    onExceptionThrown = nullptr;
+}
+
+bool TrixGameCore::IsDomainChoiceOpen() const {
+    return gameState() == GameStates::DomainSelection && kingdom.King != nullptr &&
+           kingdom.currentDomains.empty();
+}
+
+bool TrixGameCore::IsMoveAcceptable(int32_t seatIndex, TrixMoveKind kind) const {
+    if (!started || destroyed || isGameOver || isReverting) return false;
+    if (seatIndex < 0 || static_cast<size_t>(seatIndex) >= players().size()) return false;
+    const TrixPlayer* seat = players()[static_cast<size_t>(seatIndex)];
+    switch (kind) {
+        case TrixMoveKind::SetDomains:
+            return IsDomainChoiceOpen() && kingdom.King == seat;
+        case TrixMoveKind::Declare:
+            return gameState() == GameStates::Declaring && !seat->declares.has_value();
+        case TrixMoveKind::PlayCard:
+            // During the diamonds pause the seat that just played is still the active one.
+            return IsPlayingState() && !isProcessingBreakDiamonds && ActiveTrixPlayer() == seat &&
+                   !PlayableCards(*seat).empty();
+    }
+    return false;
+}
+
+}  // namespace oudiro

@@ -1,0 +1,211 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cards/Card.h"
+#include "cards/CardBundle.h"
+#include "cards/PlayerType.h"
+#include "runtime/OrderedMap.h"
+#include "trix/rules/DeclareParams.h"
+#include "trix/rules/DomainSelector.h"
+#include "trix/rules/Domains.h"
+#include "trix/rules/Eat.h"
+#include "trix/rules/Errors.h"
+#include "trix/rules/Game.h"
+#include "trix/rules/GameStates.h"
+#include "trix/rules/Kingdom.h"
+#include "trix/rules/TrixOptions.h"
+#include "trix/rules/TrixPile.h"
+#include "trix/rules/TrixPlayer.h"
+#include "trix/rules/TrixPlayerScores.h"
+
+namespace oudiro {
+
+class ISeatEventSource;
+class Round;
+class TrixGameCore;
+
+// Per player, per contract, the cards of his hand that justify a redeal (seat order).
+using RedealCriteria = OrderedMap<TrixPlayer*, OrderedMap<Domains, std::vector<Card>>>;
+// Per player, the score-detail map one trick adds to his sheet; the taker comes last.
+using EatScores = OrderedMap<TrixPlayer*, ScoreDetailMap>;
+
+// The rule book of one four-player Trix game: stage-checked steps that each answer an Errors code
+// and change nothing when they refuse. It knows nothing of time, events or screens; the game
+// driver derives from it and chains the steps:
+//   Game_Trix game(options, seed);
+//   game.AddPlayer(TrixPlayer::CreatePlayer("", PlayerType::Computer));   // four times
+//   game.EndSetupStage();
+//   game.DealCards();  game.StartDomainSelectionRound();  game.SetDomainsInternally(selector); ...
+// The game owns its seats. Internal steps answer InternalMethodCalled unless an operation of the
+// game is running them. Cases the rules never meet (a card played with no active seat, a trick
+// closed before its taker is known) throw std::logic_error instead of touching a missing seat.
+class Game_Trix : public Game {
+public:
+    Game_Trix(const TrixOptions& gameOptions, int32_t gameSeed);
+    explicit Game_Trix(int32_t gameSeed) : Game_Trix(TrixOptions(), gameSeed) {}
+    ~Game_Trix() override;
+
+    TrixOptions options;
+    // The Trix layout of the deal; present once a Trix contract's layout is opened.
+    std::optional<TrixPile> currentPile;
+    bool areDiamondsBroken = false;
+    // Per seat (same index as players), the tricks taken in the current deal.
+    std::vector<std::vector<Eat>> playersEats;
+    Kingdom kingdom;
+    int32_t numKingdoms = 0;
+    int32_t numK = 0;
+    int32_t numQ = 0;
+    int32_t numDiamond = 0;
+
+    // The trick being played; setting it moves the old one to lastEat and counts the trick.
+    const Eat& currentEat() const { return currentTrick; }
+    Eat& currentEat() { return currentTrick; }
+    void SetCurrentEat(Eat eat);
+    const Eat& lastEat() const { return previousTrick; }
+    int32_t trickIndex() const { return trickNumber; }
+    void SetTrickIndex(int32_t index) { trickNumber = index; }
+    // Setting the stage keeps the old one as the previous stage.
+    GameStates gameState() const { return stage; }
+    void SetGameState(GameStates state);
+    GameStates previusGameState() const { return previousStage; }
+    // The active seat as a Trix seat; none between tricks.
+    TrixPlayer* ActiveTrixPlayer() const;
+    // The seats in seat order (owned by the game).
+    const std::vector<TrixPlayer*>& players() const { return seats; }
+    // True only while an operation runs one of its internal steps.
+    bool IsInternalCall() const { return internalCalling; }
+    // Someone declared (normally or super) this card in the deal: the queens of hearts, spades,
+    // clubs, diamonds and the king of hearts. The scoring reads them, not who declared.
+    bool HQDeclared() const { return hqDeclared; }
+    bool SQDeclared() const { return sqDeclared; }
+    bool CQDeclared() const { return cqDeclared; }
+    bool DQDeclared() const { return dqDeclared; }
+    bool KDeclared() const { return kDeclared; }
+
+    virtual bool AreAllKingdomsOver();
+    virtual Errors DealCards();
+    virtual Errors StartDomainSelectionRound();
+    virtual Errors SetDomainsInternally(const DomainSelector& selector);
+    virtual Errors StartDeclaringRound();
+    virtual Errors StartPlayingStage();
+    virtual Errors EndGatta();
+    virtual Errors EndPlayingStage();
+
+    // Setup stage (state New).
+    Errors StartSetupStage();
+    Errors AddPlayer(std::unique_ptr<TrixPlayer> newPlayer);
+    // `events` is the driver; see TrixPlayer::CreatePlayerWithAI.
+    Errors AddAIPlayer(const std::string& playerName, PlayerType type, TrixGameCore* core,
+                       ISeatEventSource& events, Round* round);
+    Errors AddLegacyAIPlayer(const std::string& playerName, PlayerType type);
+    Errors RemovePlayerFromGame(const std::string& playerName);
+    Errors RemoveAllPlayersFromGame();
+    Errors SetPlayerSequence();
+    Errors EndSetupStage();
+
+    // Contract choice.
+    DomainSelector GetDomainSelector() const;
+    bool IsDomainSelectionRoundEnded() const { return !kingdom.currentDomains.empty(); }
+    Errors EndDomainSelectionRound();
+    void AddPostEndDomainScores();
+
+    // The deal's internal steps.
+    Errors ResetVars();
+    Errors SelectDealer();
+    Errors StartDeal();
+    Errors RedealSilently(int32_t dealCount);
+    void updateKing();
+
+    RedealCriteria getRedealCriteria(const std::vector<Domains>& domains) const;
+    std::optional<std::vector<Card>> shouldRedealKing(const TrixPlayer& player) const;
+    std::optional<std::vector<Card>> shouldRedealQueens(const TrixPlayer& player) const;
+    std::optional<std::vector<Card>> shouldRedealTrix(const TrixPlayer& player) const;
+
+    // Declaring round. The seat keeps its own copy of the declarations: after Declare, read the
+    // applied form (forced declarations added, isDone set) from the declarer's `declares`.
+    Errors Declare(const DeclareParams& declareParams);
+    bool IsDeclaringRoundEnded() const;
+    Errors EndDeclaringRound();
+
+    // Playing stage.
+    Errors NewGatta();
+    Errors NewPile();
+    Errors NewEat();
+    CardBundle PlayableCards(const TrixPlayer& player) const;
+    std::vector<int32_t> PlayableCardIndexes(const TrixPlayer& player) const;
+    // The active seat's first playable card; none when it has none (a Trix pass).
+    std::optional<Card> GetForcePlayCard() const;
+    std::optional<Card> PlayerActiveForcePlayWithAI(bool useAI) const;
+    // Plays the active seat's card; without a card nothing happens. The card is not checked for
+    // playability and the turn does not move: the driver does both.
+    Errors PlayCard(const std::optional<Card>& card);
+    bool IsPlayingStageEnded();
+    bool AreEatsLeft() const;
+    Errors MoveEatToPlayer();
+    Errors UpdateEatScore();
+    Errors UpdateDeck();
+
+    // Scoring.
+    EatScores getEatScore(const Eat& eat) const;
+    Errors updateTrixScore(TrixPlayer& player);
+
+    // Queries no rule calls.
+    bool isTrixGame() const;
+    TrixPlayer* GetWinningPlayer() const;
+    TrixPlayer* GetLosingPlayer() const;
+    int32_t GetWinningPlayerIndex() const;
+    int32_t GetLosingPlayerIndex() const;
+    TrixPlayer* FindPlayerWithData(const void* playerData) const;
+
+    bool HasDomain(Domains domain) const;
+    // The seat's position in players; throws std::logic_error for a seat of another game.
+    size_t IndexOf(const LegacyPlayer* player) const;
+    TrixPlayer* AsTrixPlayer(LegacyPlayer* player) const;
+
+protected:
+    // Runs an operation's internal steps with internalCalling on, and off again afterwards.
+    class InternalCall {
+    public:
+        explicit InternalCall(Game_Trix& game) : owner(game), wasInternal(game.internalCalling) {
+            owner.internalCalling = true;
+        }
+        ~InternalCall() { owner.internalCalling = wasInternal; }
+        InternalCall(const InternalCall&) = delete;
+        InternalCall& operator=(const InternalCall&) = delete;
+
+    private:
+        Game_Trix& owner;
+        bool wasInternal;
+    };
+
+    bool IsPlayingState() const { return stage == GameStates::Playing || stage == GameStates::FirstPlay; }
+    int32_t DomainMultiplier(Domains domain) const;
+
+private:
+    Errors ApplyDeclare(const DeclarePair& pair);
+    TrixPlayer* FindBest(bool lowerWins) const;
+    void Adopt(TrixPlayer& player);
+
+    friend class Game_TrixTestPeer;
+
+    std::vector<TrixPlayer*> seats;
+    bool internalCalling = false;
+    bool hqDeclared = false;
+    bool sqDeclared = false;
+    bool cqDeclared = false;
+    bool dqDeclared = false;
+    bool kDeclared = false;
+    std::vector<std::unique_ptr<TrixPlayer>> ownedPlayers;
+    Eat currentTrick;
+    Eat previousTrick;
+    int32_t trickNumber = -1;
+    GameStates stage = GameStates::New;
+    GameStates previousStage = GameStates::New;
+};
+
+}  // namespace oudiro

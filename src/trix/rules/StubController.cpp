@@ -1,0 +1,80 @@
+#include "trix/rules/StubController.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "trix/rules/DomainSelector.h"
+#include "trix/rules/Game_Trix.h"
+#include "trix/rules/TrixPlayer.h"
+
+namespace oudiro {
+
+namespace {
+
+Game_Trix& GameOf(const TrixPlayer& player) {
+    if (player.game == nullptr) throw std::logic_error("seat " + player.ToString() + " belongs to no game");
+    return *player.game;
+}
+
+class StubLegacyController : public ILegacyAIController {
+public:
+    void getAIDomain(DomainSelector& theSelector, TrixPlayer&, const TrixOptions& theOptions) override {
+        StubController::ChooseDomains(theSelector, theOptions);
+    }
+    DeclareParams getAIDeclare(TrixPlayer& thePlayer, const TrixOptions&, TrixGameCore*) override {
+        return StubController::ChooseDeclare(thePlayer);
+    }
+    std::optional<Card> getAICard(TrixPlayer& player, TrixGameCore*) override {
+        return StubController::ChooseCard(player);
+    }
+};
+
+}  // namespace
+
+void StubController::ChooseDomains(DomainSelector& selector, const TrixOptions& options) {
+    const std::vector<Domains>& selectable = *selector.selectableDomains;
+    if (selectable.empty()) return;
+    // A refused contract is simply not chosen; the driver refuses an empty or partial choice.
+    if (options.isComplexEnabled && options.isForceComplexEnabled) {
+        if (std::find(selectable.begin(), selectable.end(), Domains::Trix) != selectable.end())
+            static_cast<void>(selector.AddDomain(Domains::Trix));
+        else
+            static_cast<void>(selector.AddAllNonTrixDomains());
+        return;
+    }
+    static_cast<void>(selector.AddDomain(selectable.front()));
+}
+
+DeclareParams StubController::ChooseDeclare(TrixPlayer& player) {
+    return DeclareParams(&player, GameOf(player).kingdom.currentDomains);
+}
+
+std::optional<Card> StubController::ChooseCard(const TrixPlayer& player) {
+    CardBundle playable = GameOf(player).PlayableCards(player);
+    if (playable.empty()) return std::nullopt;
+    return playable.front();
+}
+
+std::optional<Card> StubController::GetCard(TrixGameCore*) {
+    return ChooseCard(*player);
+}
+
+DeclareParams StubController::GetDeclare(const TrixOptions&, TrixGameCore*) {
+    return ChooseDeclare(*player);
+}
+
+void StubController::GetDomain(DomainSelector& domSelector, const TrixOptions& options) {
+    ChooseDomains(domSelector, options);
+}
+
+std::unique_ptr<Controller> StubControllerFactory::CreateController(TrixPlayer& player, TrixGameCore* core,
+                                                                    int32_t, Round* round) {
+    return std::make_unique<StubController>(&player, core, round);
+}
+
+std::unique_ptr<ILegacyAIController> StubControllerFactory::CreateLegacyController(
+    const std::vector<TrixPlayer*>&) {
+    return std::make_unique<StubLegacyController>();
+}
+
+}  // namespace oudiro

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cards/CardBundle.h"
+#include "cards/LegacyPlayer.h"
+#include "cards/PlayerType.h"
+#include "trix/rules/Controller.h"
+#include "trix/rules/DeclareParams.h"
+#include "trix/rules/Declares.h"
+#include "trix/rules/Domains.h"
+#include "trix/rules/TrixOptions.h"
+#include "trix/rules/TrixPlayerScores.h"
+
+namespace oudiro {
+
+class DomainSelector;
+class Game_Trix;
+class ISeatEventSource;
+class Round;
+class TrixGameCore;
+class TrixPile;
+
+// One seat of a Trix game: the dealt hand (with played flags), the seat's score sheet, its
+// declarations of the deal, the flags of the declarable cards it holds, the rule that decides
+// which of its cards may be played, and, for the rule-based computer player, its Controller.
+// A game makes exactly four, once; seating someone only changes type, name, avatar and profile.
+//
+//   auto seat = TrixPlayer::CreatePlayer("", PlayerType::Computer);   // no controller, no core
+//   CardBundle ok = seat->GetPlayableCards(eat.eatSuit, isFirst, broken, options, domains);
+//
+// Not copyable or movable: the score sheet and the seat itself are referred to by address.
+class TrixPlayer : public LegacyPlayer {
+public:
+    // A seat with neither controller nor core (the legacy computer player serves all seats).
+    TrixPlayer();
+    // A seat bound to its driver with a rule-based computer player from the installed
+    // IControllerFactory (smartness 100) over the shared round; it subscribes its controller to
+    // `events` at once (in a game, `events` is the driver itself). The subscriptions are never
+    // removed; once the seat is gone they do nothing.
+    TrixPlayer(TrixGameCore* theCore, ISeatEventSource& events, Round* round);
+    ~TrixPlayer() override;
+    TrixPlayer(const TrixPlayer&) = delete;
+    TrixPlayer& operator=(const TrixPlayer&) = delete;
+
+    static constexpr int32_t SmartLevel = 100;
+
+    // The name and type are not applied: a new seat is a nameless computer seat until the driver
+    // seats someone or gives it a computer character.
+    static std::unique_ptr<TrixPlayer> CreatePlayerWithAI(const std::string& playerName, PlayerType type,
+                                                          TrixGameCore* core, ISeatEventSource& events,
+                                                          Round* round);
+    static std::unique_ptr<TrixPlayer> CreatePlayer(const std::string& playerName, PlayerType type);
+
+    std::unique_ptr<Controller> controller;
+    TrixGameCore* core = nullptr;
+    // The seat before this one in turn order.
+    LegacyPlayer* previous = nullptr;
+    TrixPlayerScores scores;
+    // Absent until the seat has declared in this deal.
+    std::optional<DeclareParams> declares;
+    // The super declarations other players aimed at this seat in this deal.
+    std::vector<Declares> superDeclaresToMe;
+    bool haveHQ = false;
+    bool haveSQ = false;
+    bool haveCQ = false;
+    bool haveDQ = false;
+    bool haveK = false;
+    // The rules this seat plays in; set while the seat belongs to a Game_Trix (not owned).
+    Game_Trix* game = nullptr;
+
+    // "{name} ({seat})".
+    std::string ToString() const;
+
+    // A new game: score sheet cleared, then ResetVars.
+    void NewPlay();
+    // A new deal: no declaration, no super declarations aimed here, have-flags cleared.
+    void ResetVars();
+    // Sets (never clears) the have-flags from the dealt hand.
+    void checkForQsAndK();
+    // The have-flag of the card the declaration names (normal or super); false for Nothing.
+    bool HeldAtDealStart(Declares type) const;
+    // RoundScore of the last score entry; 0 without one.
+    int32_t roundScore() const;
+
+    // The computer player's answers; a seat without a controller throws std::logic_error.
+    void GetDomain(DomainSelector& selector, const TrixOptions& options);
+    DeclareParams GetDeclare(const TrixOptions& options, TrixGameCore* gameCore);
+    std::optional<Card> GetCard(TrixGameCore* gameCore);
+    bool HasController() const { return controller != nullptr; }
+
+    // Trick contracts (King, Queens, Diamonds, Eats and their combinations). `eatSuit` is the led
+    // suit (NotSet when leading); `isFirstRound` is true while the deal's opening card is awaited.
+    bool IsCardPlayble(const Card& card, CardSuit eatSuit, bool isFirstRound, bool areDiamondsBroken,
+                       const TrixOptions& options, const std::vector<Domains>& currentDomains) const;
+    // In hand order.
+    CardBundle GetPlayableCards(CardSuit eatSuit, bool isFirstRound, bool areDiamondsBroken,
+                                const TrixOptions& options, const std::vector<Domains>& currentDomains) const;
+    // Positions in the full dealt hand (`cards`), played cards included.
+    std::vector<int32_t> GetPlayableCardIndexes(CardSuit eatSuit, bool isFirstRound, bool areDiamondsBroken,
+                                                const TrixOptions& options,
+                                                const std::vector<Domains>& currentDomains) const;
+    // The first playable card; an empty hand throws std::logic_error (a non-empty hand always has one).
+    Card ForcePlayCard(CardSuit eatSuit, bool isFirstRound, bool areDiamondsBroken,
+                       const TrixOptions& options, const std::vector<Domains>& currentDomains) const;
+    int32_t ForcePlayCardIndex(CardSuit eatSuit, bool isFirstRound, bool areDiamondsBroken,
+                               const TrixOptions& options, const std::vector<Domains>& currentDomains) const;
+
+    // The Trix layout rule for one column (sorted, lowest first).
+    static bool IsCardPlayble(const Card& card, const std::vector<Card>& pileCards, CardRank starterCard);
+    // A joker is never playable.
+    bool IsCardPlayble(const Card& card, const TrixPile& pile, CardRank starterCard) const;
+    CardBundle GetPlayableCards(const TrixPile& pile, CardRank starterCard) const;
+    std::vector<int32_t> GetPlayableCardIndexes(const TrixPile& pile, CardRank starterCard) const;
+    // None, and -1, when nothing is playable: the seat passes.
+    std::optional<Card> ForcePlayCard(const TrixPile& pile, CardRank starterCard) const;
+    int32_t ForcePlayCardIndex(const TrixPile& pile, CardRank starterCard) const;
+
+    bool DoIOnlyHaveActionCardsToPlay(bool checkForDiamonds, bool checkForQs, bool checkForK) const;
+    bool DoIOnlyHaveDiamondsToPlay() const { return DoIOnlyHaveActionCardsToPlay(true, false, false); }
+    bool IsCardTheOnlyPlayableCardOfSuit(const Card& card, CardSuit suitToCheck) const;
+
+private:
+    void ListenToEvents(ISeatEventSource& events);
+    // The event handlers hold it weakly, so a seat removed from its game is never called again.
+    std::shared_ptr<TrixPlayer*> selfHandle = std::make_shared<TrixPlayer*>(this);
+    Controller& RequireController();
+    // Position in `cards` of the first held card equal to `card`, or -1.
+    int32_t IndexInHand(const Card& card) const;
+};
+
+}  // namespace oudiro
