@@ -9,6 +9,7 @@
 #include "engine/EngineLog.h"
 #include "engine/HeadlessPlatform.h"
 #include "engine/RealClock.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/UiRenderer.h"
 
@@ -98,6 +99,7 @@ void Engine::Tick() {
     routines.StepAll(frameCount, gameTime);
     scene->CollectDestroyed();
     ApplyLayouts(*scene);
+    RebuildTextMeshes(*scene);
     if (platform->RendersFrames()) {
         const ScreenMetrics s = platform->Screen();
         BuildDrawList(*scene, s.width, s.height, drawList);

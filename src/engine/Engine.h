@@ -36,8 +36,8 @@ struct EngineOptions {
 // pause and quit. One engine runs at a time and is reached with Engine::Current(). Each Tick is
 // one frame: platform events; taps and drags to their targets; every component's Start (once)
 // and Update; the tweens; the engine routines; the objects destroyed during the frame are
-// disabled, destroyed and released; layouts; and, when the platform draws, the frame is built
-// and presented.
+// disabled, destroyed and released; layouts and dirty text meshes; and, when the platform draws,
+// the frame is built and presented.
 //
 //   Engine engine({.clock = std::make_unique<VirtualClock>(0.1)});
 //   engine.StepFrames(10);  // game time is now 1.0

@@ -189,3 +189,45 @@ TEST(DrawTest, SpritesAndAtlasesByName) {
 
 }  // namespace
 }  // namespace oudiro
+
+namespace oudiro {
+namespace {
+
+struct CountingText : Text {
+    int rebuilds = 0;
+    std::string replaceWith;
+    void OnMeshRebuild() override {
+        ++rebuilds;
+        if (!replaceWith.empty() && GetText() != replaceWith) SetText(replaceWith);
+    }
+};
+
+TEST(DrawTest, TextMeshesRebuildOnceAtTheEndOfAFrameThatDirtiedThem) {
+    HeadlessSession session;
+    EngineObject& o = session.engine.GetScene().CreateObject("label");
+    auto& t = o.AddComponent<CountingText>();
+    session.engine.Tick();
+    EXPECT_EQ(t.rebuilds, 1);  // new: dirty once
+    session.engine.Tick();
+    EXPECT_EQ(t.rebuilds, 1);
+    t.SetText("a");
+    t.SetText("b");
+    session.engine.Tick();
+    EXPECT_EQ(t.rebuilds, 2);
+    o.SetActive(false);
+    t.SetText("c");
+    session.engine.Tick();
+    EXPECT_EQ(t.rebuilds, 2);  // waits while inactive
+    o.SetActive(true);
+    session.engine.Tick();
+    EXPECT_EQ(t.rebuilds, 3);
+    t.replaceWith = "shaped";  // a rebuild that sets the text dirties it for the next frame
+    t.SetMeshDirty();
+    session.engine.Tick();
+    EXPECT_EQ(t.GetText(), "shaped");
+    session.engine.StepFrames(2);
+    EXPECT_EQ(t.rebuilds, 5);
+}
+
+}  // namespace
+}  // namespace oudiro

@@ -21,7 +21,7 @@ float Canvas::ScaleFactor() const {
         for (const EngineObject* p = Object().Parent(); p; p = p->Parent())
             if (const Canvas* c = p->GetCanvasComponent()) return c->ScaleFactor();
     }
-    if (const auto* s = Object().GetComponent<CanvasScaler>(); s && s->Enabled()) {
+    if (auto* s = Object().GetComponent<CanvasScaler>(); s && s->Enabled()) {
         const float f = s->ComputeScaleFactor(Screen());
         if (f > 0 && std::isfinite(f)) return f;
     }
@@ -39,7 +39,7 @@ Vector2 Canvas::RootCenter() const {
     return {static_cast<float>(s.width) / 2, static_cast<float>(s.height) / 2};
 }
 
-float CanvasScaler::ComputeScaleFactor(const ScreenMetrics& screen) const {
+float CanvasScaler::ComputeScaleFactor(const ScreenMetrics& screen) {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor;
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.width <= 0 || screen.height <= 0)
         return 1;

@@ -22,8 +22,9 @@ public:
 };
 
 // Scales a root canvas with the screen. ScaleWithScreenSize blends between matching the width
-// (0) and the height (1) of the reference resolution, on a log scale. Derived scalers override
-// ComputeScaleFactor.
+// (0) and the height (1) of the reference resolution, on a log scale. The canvas runs
+// ComputeScaleFactor, the scaler's screen-size step, whenever it needs its scale; derived scalers
+// override it, may set their fields first, and call the base step.
 class CanvasScaler : public Component {
 public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
@@ -35,7 +36,7 @@ public:
     float matchWidthOrHeight = 0;
     float scaleFactor = 1;
 
-    virtual float ComputeScaleFactor(const ScreenMetrics& screen) const;
+    virtual float ComputeScaleFactor(const ScreenMetrics& screen);
 };
 
 }  // namespace oudiro

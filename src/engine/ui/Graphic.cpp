@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/EngineObject.h"
+#include "engine/Scene.h"
 #include "engine/ui/RichText.h"
 
 namespace oudiro {
@@ -37,8 +38,14 @@ void Image::Draw(std::vector<DrawCommand>& out, float alpha) const {
     out.push_back(std::move(c));
 }
 
+void RebuildTextMeshes(Scene& scene) {
+    for (Text* t : scene.FindObjectsOfType<Text>())
+        if (t->IsMeshDirty() && t->IsActiveAndEnabled()) t->RebuildMesh();
+}
+
 void Text::SetText(std::string value) {
     text = std::move(value);
+    meshDirty = true;
     if (richText) {
         runs = ParseRichText(text);
     } else {

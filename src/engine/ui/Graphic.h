@@ -51,16 +51,32 @@ public:
     bool enableWordWrapping = true;
 
     const std::string& GetText() const { return text; }
+    // Sets the text and marks the mesh dirty.
     void SetText(std::string value);
+    // The mesh is rebuilt once at the end of a frame in which it was marked dirty (headless too):
+    // the engine then calls OnMeshRebuild, which derived text components extend.
+    void SetMeshDirty() { meshDirty = true; }
+    bool IsMeshDirty() const { return meshDirty; }
+    void RebuildMesh() {
+        meshDirty = false;
+        OnMeshRebuild();
+    }
     // The runs drawn: rich text parsed, or one plain run.
     const std::vector<TextRun>& Runs() const { return runs; }
     // The size the text wants on one line, as the platform measures it.
     Vector2 PreferredSize() const;
     void Draw(std::vector<DrawCommand>& out, float alpha) const override;
 
+protected:
+    virtual void OnMeshRebuild() {}
+
 private:
     std::string text;
     std::vector<TextRun> runs;
+    bool meshDirty = true;
 };
+
+// Rebuilds the meshes of every active text marked dirty, in scene order.
+void RebuildTextMeshes(class Scene& scene);
 
 }  // namespace oudiro
