@@ -6,6 +6,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "cloud/records/AccountRecords.h"
+#include "cloud/records/VenueRecords.h"
 #include "engine/EngineLog.h"
 #include "engine/EngineObject.h"
 #include "engine/RectTransform.h"
@@ -61,6 +63,13 @@ bool Utilities::CompareUrls(std::string_view url1, std::string_view url2) {
     return UrlToID(url1) == UrlToID(url2);
 }
 
+std::vector<std::int32_t> Utilities::AccountsToIDs(const std::vector<const ThinAccount*>& accounts) {
+    std::vector<std::int32_t> ids;
+    ids.reserve(accounts.size());
+    for (const ThinAccount* account : accounts) ids.push_back(account ? account->userID : 0);
+    return ids;
+}
+
 std::string Utilities::GeneratePassword(std::string_view userName) {
     return Md5Hex(std::string(userName) + guestPasswordSalt);
 }
@@ -103,6 +112,12 @@ std::string Utilities::GenerateHashFromJsonObject(const CloudJson& value) {
 
 std::string Utilities::ColorizeString(std::string_view text) {
     return "<color=blue>" + std::string(text) + "</color>";
+}
+
+bool Utilities::DidPassValidation(const StartVenueResponse& response, const ThinAccount& account) {
+    for (std::int32_t id : response.failedUserIDs)
+        if (id == account.userID) return false;
+    return true;
 }
 
 void Utilities::FadeOutAndDeactivate(CanvasGroup& group, float seconds) {

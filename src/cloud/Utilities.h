@@ -13,6 +13,8 @@ namespace oudiro {
 
 class CanvasGroup;
 class RectTransform;
+class ThinAccount;
+struct StartVenueResponse;
 
 // Helpers of the cloud client: ids from resource URLs, guest names and passwords, small texts.
 class Utilities {
@@ -27,6 +29,8 @@ public:
     static std::int32_t UrlToID(std::string_view url);
     static std::int32_t UrlToID(const std::string* url);
     static bool CompareUrls(std::string_view url1, std::string_view url2);
+    // The accounts' user ids, in order.
+    static std::vector<std::int32_t> AccountsToIDs(const std::vector<const ThinAccount*>& accounts);
     // The lower-case hex MD5 of the user name followed by the salt.
     static std::string GeneratePassword(std::string_view userName);
     // 8 or 12 characters, or 13 and more, all hexadecimal digits.
@@ -39,6 +43,8 @@ public:
     // The lower-case hex MD5 of the value's compact JSON text.
     static std::string GenerateHashFromJsonObject(const CloudJson& value);
     static std::string ColorizeString(std::string_view text);
+    // False when the venue-start check failed the account's user.
+    static bool DidPassValidation(const StartVenueResponse& response, const ThinAccount& account);
     // When the group's object is itself active: fades the group out over the seconds, then
     // deactivates the object; otherwise nothing.
     static void FadeOutAndDeactivate(CanvasGroup& group, float seconds);

@@ -51,10 +51,14 @@ TEST_F(CachedObjectTest, FetchStylesWithACallback) {
         EXPECT_EQ(result, c.returns);
         EXPECT_EQ(static_cast<int>(got.size()), c.atOnce);
         EXPECT_EQ(routine.calls, c.fetches ? 1 : 0);
-        if (c.holding) EXPECT_TRUE(obj.hasValue());  // a stale value stays readable meanwhile
+        if (c.holding) {
+            EXPECT_TRUE(obj.hasValue());  // a stale value stays readable meanwhile
+        }
         if (c.fetches) routine.Complete(true, V(2));
         EXPECT_EQ(static_cast<int>(got.size()), c.afterFetch);
-        if (c.fetches) EXPECT_EQ(got.back()->id, 2);
+        if (c.fetches) {
+            EXPECT_EQ(got.back()->id, 2);
+        }
         Advance(-61 * c.expired);
     }
 }

@@ -57,7 +57,11 @@ std::string Header(const RecordedRequest& r, const std::string& name) {
 class LocalBackendTest : public ::testing::Test {
 protected:
     HeadlessSession session{0.1};
-    LocalBackend backend{{.adminToken = AdminToken}};
+    LocalBackend backend{[] {
+        localbackend::BackendOptions options;
+        options.adminToken = AdminToken;
+        return options;
+    }()};
     std::unique_ptr<APIRequestProvider> provider;
 
     void SetUp() override {
@@ -244,8 +248,10 @@ TEST(CloudSecondProcess, ReusesTheVersionedCopy) {
     const char* folder = std::getenv("OUDIRO_CLOUD_TEST_FOLDER");
     const char* base = std::getenv("OUDIRO_CLOUD_TEST_BASE");
     if (!folder || !base) GTEST_SKIP() << "run by VersionedCopyIsWrittenReusedByASecondProcessAndReplaced";
-    Engine engine(
-        {.clock = std::make_unique<VirtualClock>(0.1), .dataFolder = std::filesystem::path(folder)});
+    EngineOptions options;
+    options.clock = std::make_unique<VirtualClock>(0.1);
+    options.dataFolder = std::filesystem::path(folder);
+    Engine engine(std::move(options));
     auto provider = MakeProvider(base);
     VenueClient client(*provider);
     client.venues.Fetch(FetchStyle::Cached);

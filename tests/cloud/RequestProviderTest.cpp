@@ -362,8 +362,9 @@ TEST_F(RequestProviderTest, RedirectModeSavesPostsAndTheReplaySendsThem) {
     // Same second: the second name carries (2); they differ only there when the clock did not tick.
     EXPECT_EQ(names[0].rfind("api.trix.end-game.---app=trix|", 0), 0u);
     EXPECT_TRUE(names[0].ends_with(".api"));
-    if (names[0].substr(0, names[0].size() - 4) == names[1].substr(0, names[0].size() - 4))
+    if (names[0].substr(0, names[0].size() - 4) == names[1].substr(0, names[0].size() - 4)) {
         EXPECT_TRUE(names[1].ends_with("(2).api"));
+    }
     {
         std::ifstream in(fs::path(BaseAPIRequest::GetSavedAPIRequestsDirectory(false)) / names[0]);
         std::stringstream text;

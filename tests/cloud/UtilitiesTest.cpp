@@ -6,6 +6,8 @@
 #include "TestRecords.h"
 #include "cloud/APIResponse.h"
 #include "cloud/ItemPage.h"
+#include "cloud/records/AccountRecords.h"
+#include "cloud/records/VenueRecords.h"
 #include "engine/HeadlessSession.h"
 #include "engine/Scene.h"
 #include "engine/ui/CanvasGroup.h"
@@ -58,6 +60,17 @@ TEST(UtilitiesTest, Texts) {
     EXPECT_EQ(Utilities::PrettifyBytesString(1025), "1.00 KB");
     EXPECT_EQ(Utilities::PrettifyBytesString(1024 * 1024), "1024.00 KB");
     EXPECT_EQ(Utilities::PrettifyBytesString(1024 * 1024 + 1), "1.00 MB");
+}
+
+TEST(UtilitiesTest, AccountIdsAndVenueValidation) {
+    Account a, b;
+    a.userID = 7;
+    b.userID = 12;
+    EXPECT_EQ(Utilities::AccountsToIDs({&b, &a}), (std::vector<std::int32_t>{12, 7}));
+    StartVenueResponse response;
+    response.failedUserIDs = {3, 12};
+    EXPECT_TRUE(Utilities::DidPassValidation(response, a));
+    EXPECT_FALSE(Utilities::DidPassValidation(response, b));
 }
 
 TEST(ItemPageTest, EnvelopeAndConvert) {
