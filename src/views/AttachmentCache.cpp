@@ -27,7 +27,8 @@ std::optional<std::string> AttachmentCache::TryGetCachedLocalFile(const std::str
     auto it = index.find(attachmentUrl);
     if (it == index.end()) return std::nullopt;
     if (!InsideCacheFolder(it->second)) {
-        EngineLog::Warning("Attachment cache entry outside the attachment folder was refused: " + attachmentUrl);
+        EngineLog::Warning("Attachment cache entry outside the attachment folder was refused: " +
+                           attachmentUrl);
         return std::nullopt;
     }
     std::error_code ec;

@@ -23,7 +23,8 @@ public:
     std::string CachePath() const;
 
     std::optional<std::string> TryGetCachedLocalFile(const std::string& attachmentUrl) const;
-    std::string CacheLocalFile(const std::string& attachmentUrl, const std::vector<std::uint8_t>& attachmentData);
+    std::string CacheLocalFile(const std::string& attachmentUrl,
+                               const std::vector<std::uint8_t>& attachmentData);
 
     // A new random GUID, 36 characters in lower-case hexadecimal.
     static std::string NewGuid();

@@ -165,7 +165,8 @@ private:
             cell = &oudiro::Instantiate(*t, parent, false);
             std::string name = cell->Object().Name();
             const std::string suffix = "(Clone)";
-            if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            if (name.size() >= suffix.size() &&
+                name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
                 name.erase(name.size() - suffix.size());
             cell->Object().SetName(name);
         }

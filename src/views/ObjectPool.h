@@ -123,7 +123,9 @@ private:
     template <class T>
     ObjectPool<T>& Require() {
         ObjectPool<T>* p = GetPool<T>();
-        if (!p) throw std::runtime_error("No pool defined with the type " + FullNameOf<std::remove_pointer_t<T>>());
+        if (!p)
+            throw std::runtime_error("No pool defined with the type " +
+                                     FullNameOf<std::remove_pointer_t<T>>());
         return *p;
     }
     std::vector<std::pair<std::type_index, std::unique_ptr<IObjectPool>>> pools;

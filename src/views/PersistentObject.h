@@ -64,7 +64,8 @@ private:
     }
     static std::unique_ptr<T> Load() {
         if (FilePath().empty())
-            FilePath() = (std::filesystem::path(Engine::Current().PersistentDataPath()) / SimpleNameOf<T>()).string();
+            FilePath() =
+                (std::filesystem::path(Engine::Current().PersistentDataPath()) / SimpleNameOf<T>()).string();
         std::error_code ec;
         if (std::filesystem::exists(FilePath(), ec)) {
             std::string text;
@@ -88,7 +89,8 @@ public:
 protected:
     void Awake() override {
         if (instance()) {
-            EngineLog::Warning("Multiple instances of Shared Singleton class '" + SimpleNameOf<T>() + "' were found.");
+            EngineLog::Warning("Multiple instances of Shared Singleton class '" + SimpleNameOf<T>() +
+                               "' were found.");
             return;
         }
         T& self = dynamic_cast<T&>(*this);
@@ -108,7 +110,8 @@ class PrivateSingleton : public Component {
 protected:
     void Awake() override {
         if (instance()) {
-            EngineLog::Warning("Multiple instances of Private Singleton class '" + SimpleNameOf<T>() + "' were found.");
+            EngineLog::Warning("Multiple instances of Private Singleton class '" + SimpleNameOf<T>() +
+                               "' were found.");
             return;
         }
         T& self = dynamic_cast<T&>(*this);

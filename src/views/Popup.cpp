@@ -73,7 +73,8 @@ void View::ShowPopupInternal(Popup& popup) {
     *handle = popup.OnViewWillHide.Add([handle, raw](View&) {
         handle->Remove();
         auto& list = PopupList();
-        auto it = std::find_if(list.begin(), list.end(), [raw](const WeakRef<Popup>& p) { return p.Get() == raw; });
+        auto it =
+            std::find_if(list.begin(), list.end(), [raw](const WeakRef<Popup>& p) { return p.Get() == raw; });
         if (it != list.end()) list.erase(it);
         if (popups().empty())
             if (Scene* s = Views::currentScene()) s->isInteractable(true);
@@ -158,7 +159,8 @@ void Popup::ViewWillShow() {
 }
 
 void Popup::ViewDidShow() {
-    if (fadeStyle == PopupFadeStyle::FadeBackgroundAndHideOnInteract || fadeStyle == PopupFadeStyle::HideOnInteract)
+    if (fadeStyle == PopupFadeStyle::FadeBackgroundAndHideOnInteract ||
+        fadeStyle == PopupFadeStyle::HideOnInteract)
         MobileDeviceShortcuts::AddActionToStack(HideAction());
     else
         MobileDeviceShortcuts::EnableBackButton(false);

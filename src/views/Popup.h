@@ -12,7 +12,12 @@
 
 namespace oudiro::Loomwork {
 
-enum class PopupFadeStyle { None = 0, FadeBackground = 1, FadeBackgroundAndHideOnInteract = 2, HideOnInteract = 3 };
+enum class PopupFadeStyle {
+    None = 0,
+    FadeBackground = 1,
+    FadeBackgroundAndHideOnInteract = 2,
+    HideOnInteract = 3
+};
 
 // A view shown above the current scene. Its fade style decides the dimming background behind it,
 // whether a tap there or the back key hides it, and whether the back key is off while it shows.

@@ -34,7 +34,9 @@ public:
 
     // The index of the current tab in `tabs`, or -1.
     int CurrentTabIndex() const { return current; }
-    const Tab* CurrentTab() const { return current >= 0 ? &tabs[static_cast<std::size_t>(current)] : nullptr; }
+    const Tab* CurrentTab() const {
+        return current >= 0 ? &tabs[static_cast<std::size_t>(current)] : nullptr;
+    }
 
     void ShowTab(Tab* tab);
     void ShowTab(int tabIndex);

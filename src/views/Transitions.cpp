@@ -139,8 +139,8 @@ Tween LoomworkViewTransitions::DoFadeTo(View& view, float to, float duration) {
     return Tweens::Fade(GroupOf(view), to, duration);
 }
 
-Tween LoomworkViewTransitions::DoSlideFrom(View& view, SlideDirection direction, float duration, float offsetX,
-                                           float offsetY, float margin) {
+Tween LoomworkViewTransitions::DoSlideFrom(View& view, SlideDirection direction, float duration,
+                                           float offsetX, float offsetY, float margin) {
     return DoSlideFrom(view.rectTransform(), direction, duration, offsetX, offsetY, margin);
 }
 
@@ -148,10 +148,18 @@ Tween LoomworkViewTransitions::DoSlideFrom(RectTransform& rt, SlideDirection dir
                                            float offsetX, float offsetY, float margin) {
     const Vector2 size = RootSize(rt);
     switch (direction) {
-        case SlideDirection::Left: rt.anchoredPosition = {-size.x - margin, 0}; break;
-        case SlideDirection::Right: rt.anchoredPosition = {size.x + margin, 0}; break;
-        case SlideDirection::Top: rt.anchoredPosition = {0, size.y + margin}; break;
-        case SlideDirection::Bottom: rt.anchoredPosition = {0, -size.y - margin}; break;
+        case SlideDirection::Left:
+            rt.anchoredPosition = {-size.x - margin, 0};
+            break;
+        case SlideDirection::Right:
+            rt.anchoredPosition = {size.x + margin, 0};
+            break;
+        case SlideDirection::Top:
+            rt.anchoredPosition = {0, size.y + margin};
+            break;
+        case SlideDirection::Bottom:
+            rt.anchoredPosition = {0, -size.y - margin};
+            break;
     }
     return Tweens::AnchorPos(rt, {offsetX, offsetY}, duration);
 }
@@ -166,15 +174,23 @@ Tween LoomworkViewTransitions::DoSlideTo(RectTransform& rt, SlideDirection direc
     const Vector2 size = RootSize(rt);
     Vector2 target{-size.x - margin, 0};
     switch (direction) {
-        case SlideDirection::Right: target = {size.x + margin, 0}; break;
-        case SlideDirection::Top: target = {0, size.y + margin}; break;
-        case SlideDirection::Bottom: target = {0, -size.y - margin}; break;
-        default: break;
+        case SlideDirection::Right:
+            target = {size.x + margin, 0};
+            break;
+        case SlideDirection::Top:
+            target = {0, size.y + margin};
+            break;
+        case SlideDirection::Bottom:
+            target = {0, -size.y - margin};
+            break;
+        default:
+            break;
     }
     return Tweens::AnchorPos(rt, target + Vector2{offsetX, offsetY}, duration);
 }
 
-Tween LoomworkViewTransitions::PunchScaleY(RectTransform& rt, float targetYScale, float duration, bool initialize) {
+Tween LoomworkViewTransitions::PunchScaleY(RectTransform& rt, float targetYScale, float duration,
+                                           bool initialize) {
     if (initialize) rt.localScale.y = 0;
     return Tweens::ScaleY(rt, targetYScale, duration).SetEase(Ease::OutBack);
 }

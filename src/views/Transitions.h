@@ -82,8 +82,8 @@ public:
 // Slides and punches offered to screens.
 struct LoomworkViewTransitions {
     static Tween DoFadeTo(View& view, float to, float duration);
-    static Tween DoSlideFrom(View& view, SlideDirection direction, float duration, float offsetX, float offsetY,
-                             float margin);
+    static Tween DoSlideFrom(View& view, SlideDirection direction, float duration, float offsetX,
+                             float offsetY, float margin);
     static Tween DoSlideFrom(RectTransform& rt, SlideDirection direction, float duration, float offsetX,
                              float offsetY, float margin);
     static Tween DoSlideTo(View& view, SlideDirection direction, float duration, float offsetX, float offsetY,

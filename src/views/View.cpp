@@ -257,7 +257,8 @@ FadeView& FadeView::InstantiateFadeUnder(EngineObject& target, float fadeAmount,
     return fade;
 }
 
-void FadeView::FadeTemporarily(EngineObject& target, float fadeAmount, float fadeDuration, float stayDuration) {
+void FadeView::FadeTemporarily(EngineObject& target, float fadeAmount, float fadeDuration,
+                               float stayDuration) {
     FadeView& fade = Copy(target);
     fade.Object().SetAsLastSibling();
     if (!fade.fadeImage) fade.fadeImage = MakeWeak(fade.Object().GetComponent<Image>());
@@ -316,8 +317,12 @@ void ShowViewButton::Awake() {
         ShowViewButton* me = self.Get();
         if (!me || !me->viewType.Type()) return;
         switch (me->showType) {
-            case ShowViewType::Popup: View::ShowPopup(*me->viewType.Type()); break;
-            case ShowViewType::Scene: Views::ShowScene(*me->viewType.Type()); break;
+            case ShowViewType::Popup:
+                View::ShowPopup(*me->viewType.Type());
+                break;
+            case ShowViewType::Scene:
+                Views::ShowScene(*me->viewType.Type());
+                break;
         }
     });
 }

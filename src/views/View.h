@@ -157,7 +157,8 @@ public:
     Image* FadeImage() const { return fadeImage.Get(); }
 
     static FadeView& InstantiateFadeUnder(EngineObject& target, float fadeAmount, float fadeDuration);
-    static void FadeTemporarily(EngineObject& target, float fadeAmount, float fadeDuration, float stayDuration);
+    static void FadeTemporarily(EngineObject& target, float fadeAmount, float fadeDuration,
+                                float stayDuration);
     static Tween FadeSceneTo(float alpha, float duration);
     static Tween FadeSceneIn(float duration);
     static Tween FadeSceneOut(float duration);

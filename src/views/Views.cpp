@@ -24,7 +24,8 @@ ManagerState& State() {
 void RemoveClone(EngineObject& o) {
     std::string name = o.Name();
     const std::string suffix = "(Clone)";
-    for (auto at = name.find(suffix); at != std::string::npos; at = name.find(suffix)) name.erase(at, suffix.size());
+    for (auto at = name.find(suffix); at != std::string::npos; at = name.find(suffix))
+        name.erase(at, suffix.size());
     o.SetName(name);
 }
 
@@ -67,7 +68,8 @@ void ViewCache::AddPopup(Popup& templatePopup) {
 
 void Views::Initialize(ViewCache* config, EngineObject* parent) {
     State().viewConfig = config;
-    State().viewRootParent = parent ? WeakRef<EngineObject>(parent, parent->Watch()) : WeakRef<EngineObject>();
+    State().viewRootParent =
+        parent ? WeakRef<EngineObject>(parent, parent->Watch()) : WeakRef<EngineObject>();
 }
 
 void Views::Reset() {

@@ -52,7 +52,8 @@ public:
     template <class T>
     static T& SetScene() {
         Scene* current = currentScene();
-        if (!current || std::type_index(typeid(*current)) != std::type_index(typeid(T))) return ShowScene<T>();
+        if (!current || std::type_index(typeid(*current)) != std::type_index(typeid(T)))
+            return ShowScene<T>();
         return static_cast<T&>(*current);
     }
     template <class T>

@@ -7,7 +7,7 @@ using Lines = std::vector<std::string>;
 
 TEST_F(ViewsTest, FirstSceneIsCurrentBeforeItShowsAndNothingStaysTransitioning) {
     Scene* seen = nullptr;
-    auto sub = Views::OnSceneWillShow().Add([&](Scene& s) { seen = &s; });
+    ScopedSubscription sub = Views::OnSceneWillShow().Add([&](Scene& s) { seen = &s; });
     auto& a = Views::ShowScene<SceneA>();
     sub.Remove();
     EXPECT_EQ(seen, &a);
@@ -21,14 +21,15 @@ TEST_F(ViewsTest, FirstSceneIsCurrentBeforeItShowsAndNothingStaysTransitioning) 
 TEST_F(ViewsTest, ChangeWithoutATransitionShowsTheNewSceneWhileTheOldIsStillCurrent) {
     auto& a = Views::ShowScene<SceneA>();
     a.OnViewDidHide.Add([](View&) { Trace().push_back("early OnViewDidHide"); });
-    auto did = Views::OnSceneDidHide().Add([](Scene& s) { Trace().push_back("OnSceneDidHide " + s.Object().Name()); });
-    Scene* currentInWillShow = nullptr;
-    auto probe = Views::OnSceneWillShow().Add([](Scene&) { Trace().push_back("OnSceneWillShow"); });
+    ScopedSubscription did = Views::OnSceneDidHide().Add(
+        [](Scene& s) { Trace().push_back("OnSceneDidHide " + s.Object().Name()); });
+    ScopedSubscription probe =
+        Views::OnSceneWillShow().Add([](Scene&) { Trace().push_back("OnSceneWillShow"); });
     TakeTrace();
     auto& b = Views::ShowScene<SceneB>();
-    (void)currentInWillShow;
-    EXPECT_EQ(TakeTrace(), (Lines{"OnSceneWillShow", "SceneA.ViewWillHide", "SceneA.ViewDidHide", "early OnViewDidHide",
-                                  "OnSceneDidHide SceneA", "SceneB.ViewWillShow", "SceneB.ViewDidShow"}));
+    EXPECT_EQ(TakeTrace(),
+              (Lines{"OnSceneWillShow", "SceneA.ViewWillHide", "SceneA.ViewDidHide", "early OnViewDidHide",
+                     "OnSceneDidHide SceneA", "SceneB.ViewWillShow", "SceneB.ViewDidShow"}));
     EXPECT_EQ(Views::currentScene(), &b);
     EXPECT_FALSE(Views::isSceneTransitioning());
     did.Remove();
@@ -71,7 +72,8 @@ TEST_F(ViewsTest, ASecondChangeDuringASceneFadeThrowsAndItsSceneIsDestroyed) {
     } catch (const std::exception& e) {
         EXPECT_STREQ(e.what(), "trying to show a scene while it's already transitioning");
     }
-    EXPECT_EQ(session.engine.GetScene().FindObjectsOfType<SceneA>(true).size(), count);  // the new one is gone
+    EXPECT_EQ(session.engine.GetScene().FindObjectsOfType<SceneA>(true).size(),
+              count);  // the new one is gone
     FadeView* fade = FadeView::instance();
     Frames(2);
     EXPECT_TRUE(fade->Object().ActiveSelf());
@@ -108,9 +110,10 @@ TEST_F(ViewsTest, SetSceneAndTypeQueries) {
         Views::ShowScene(ClassTypeOf<TraceView>());
         FAIL() << "no exception";
     } catch (const std::exception& e) {
-        EXPECT_STREQ(e.what(),
-                     "Could not instantiate Scene of type Tests.TraceView because it is not registered in the "
-                     "Loomwork's View Cache.");
+        EXPECT_STREQ(
+            e.what(),
+            "Could not instantiate Scene of type Tests.TraceView because it is not registered in the "
+            "Loomwork's View Cache.");
     }
 }
 
@@ -136,7 +139,8 @@ TEST_F(ViewsTest, PopupFadeStyleTable) {
     for (const StyleCase& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.style));
         for (bool viaTap : {true, false}) {
-            auto* tmpl = dynamic_cast<PopupA*>(cache.popupAssets.FindAssetOfType(&ClassTypeOf<PopupA>(), false)->Template());
+            auto* tmpl = dynamic_cast<PopupA*>(
+                cache.popupAssets.FindAssetOfType(&ClassTypeOf<PopupA>(), false)->Template());
             tmpl->fadeStyle = c.style;
             auto& popup = View::ShowPopup<PopupA>();
             LivenessWatch alive = popup.Watch();
@@ -237,7 +241,8 @@ TEST_F(ViewsTest, HideByTagTogglingAndHidePopups) {
 
 TEST_F(ViewsTest, CloseRunsOnCloseButTheBackKeyDoesNot) {
     Views::ShowScene<SceneA>();
-    auto* tmpl = dynamic_cast<PopupA*>(cache.popupAssets.FindAssetOfType(&ClassTypeOf<PopupA>(), false)->Template());
+    auto* tmpl =
+        dynamic_cast<PopupA*>(cache.popupAssets.FindAssetOfType(&ClassTypeOf<PopupA>(), false)->Template());
     tmpl->fadeStyle = PopupFadeStyle::FadeBackgroundAndHideOnInteract;
     int closed = 0;
     View::ShowPopup<PopupA>().SetOnCloseAction([&] { ++closed; });
@@ -277,7 +282,8 @@ TEST_F(ViewsTest, BackKeyCases) {
     PressBack();  // empty stack: nothing
     MobileDeviceShortcuts::AddActionToStack(table);
 
-    auto* tmpl = dynamic_cast<PopupA*>(cache.popupAssets.FindAssetOfType(&ClassTypeOf<PopupA>(), false)->Template());
+    auto* tmpl =
+        dynamic_cast<PopupA*>(cache.popupAssets.FindAssetOfType(&ClassTypeOf<PopupA>(), false)->Template());
     tmpl->fadeStyle = PopupFadeStyle::FadeBackgroundAndHideOnInteract;
     View::ShowPopup<PopupA>();
     PressBack();
@@ -297,7 +303,8 @@ TEST_F(ViewsTest, BackKeyCases) {
     EXPECT_TRUE(blocking.isVisible());
     // A hide-on-interact popup above it switches the key on again.
     cache.popupAssets.FindAssetOfType(&ClassTypeOf<PopupB>(), false);
-    auto* tmplB = dynamic_cast<PopupB*>(cache.popupAssets.FindAssetOfType(&ClassTypeOf<PopupB>(), false)->Template());
+    auto* tmplB =
+        dynamic_cast<PopupB*>(cache.popupAssets.FindAssetOfType(&ClassTypeOf<PopupB>(), false)->Template());
     tmplB->fadeStyle = PopupFadeStyle::HideOnInteract;
     View::ShowPopup<PopupB>();
     EXPECT_TRUE(MobileDeviceShortcuts::BackButtonEnabled());

@@ -154,9 +154,10 @@ TEST_F(ViewsTest, TabsShowOneAtATimeAndPaintTheirButtons) {
     EXPECT_EQ(tv.CurrentTabIndex(), 1);
 
     std::vector<std::string> warnings;
-    auto sub = EngineLog::OnMessage().Add([&](const std::string& m, const std::string&, LogType t) {
-        if (t == LogType::Warning) warnings.push_back(m);
-    });
+    ScopedSubscription sub =
+        EngineLog::OnMessage().Add([&](const std::string& m, const std::string&, LogType t) {
+            if (t == LogType::Warning) warnings.push_back(m);
+        });
     EXPECT_EQ(tv.ShowTab<ThirdView>(), nullptr);
     EXPECT_EQ(warnings, Lines{"Could not load tab of type ThirdView"});
     EXPECT_EQ(tv.CurrentTabIndex(), 1);
@@ -217,7 +218,8 @@ TEST_F(ViewsTest, RegistryKeepsPlacesAndLooksUpByExactKey) {
 
 TEST_F(ViewsTest, AFailingEnableIsLoggedAndTheServiceStaysRegistered) {
     std::vector<std::string> log;
-    auto sub = EngineLog::OnMessage().Add([&](const std::string& m, const std::string&, LogType) { log.push_back(m); });
+    ScopedSubscription sub = EngineLog::OnMessage().Add(
+        [&](const std::string& m, const std::string&, LogType) { log.push_back(m); });
     auto a = std::make_shared<Service>("a");
     a->throwOnEnable = true;
     EXPECT_NO_THROW(LoomworkEngine::RegisterService(a));
@@ -234,10 +236,11 @@ TEST_F(ViewsTest, EngineObjectStartsTheSceneAndForwardsPauseAndQuitInRegistryOrd
     engineObject.viewCache = cache;
     engineObject.startingViewType = TypeReference(&ClassTypeOf<SceneB>());
     int initialized = 0, backs = 0;
-    auto s1 = LoomworkEngine::OnInitialize().Add([&] { ++initialized; });
-    auto s2 = LoomworkEngine::OnBackButton().Add([&] { ++backs; });
-    auto s3 = LoomworkEngine::OnPause().Add([](bool p) { Trace().push_back(std::string("OnPause ") + (p ? "true" : "false")); });
-    auto s4 = LoomworkEngine::OnQuit().Add([] { Trace().push_back("OnQuit"); });
+    ScopedSubscription s1 = LoomworkEngine::OnInitialize().Add([&] { ++initialized; });
+    ScopedSubscription s2 = LoomworkEngine::OnBackButton().Add([&] { ++backs; });
+    ScopedSubscription s3 = LoomworkEngine::OnPause().Add(
+        [](bool p) { Trace().push_back(std::string("OnPause ") + (p ? "true" : "false")); });
+    ScopedSubscription s4 = LoomworkEngine::OnQuit().Add([] { Trace().push_back("OnQuit"); });
     root.SetActive(true);
     EXPECT_EQ(initialized, 1);
     EXPECT_EQ(session.engine.TargetFrameRate(), 60);

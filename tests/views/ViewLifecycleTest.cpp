@@ -42,7 +42,8 @@ TEST_F(ViewsTest, ShowAndHideWithATransitionRunInTheFixedOrder) {
     EXPECT_EQ(TakeTrace(), (Lines{"v.ViewWillHide", "v.OnViewWillHide", "v.ViewWillTransitionOut 0.5"}));
     EXPECT_FALSE(v.isInteractable());
     Frames(6);
-    EXPECT_EQ(TakeTrace(), (Lines{"AfterTransitionOut", "v.ViewDidHide", "v.OnViewDidHide", "v.OnViewWillClose"}));
+    EXPECT_EQ(TakeTrace(),
+              (Lines{"AfterTransitionOut", "v.ViewDidHide", "v.OnViewDidHide", "v.OnViewWillClose"}));
     EXPECT_FALSE(alive.IsAlive());
 }
 

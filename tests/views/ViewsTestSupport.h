@@ -56,7 +56,9 @@ public:
     std::string label;
 
 protected:
-    void Note(const std::string& s) { Trace().push_back((label.empty() ? SimpleNameOf(typeid(*this)) : label) + "." + s); }
+    void Note(const std::string& s) {
+        Trace().push_back((label.empty() ? SimpleNameOf(typeid(*this)) : label) + "." + s);
+    }
     void ViewWillShow() override {
         Note("ViewWillShow");
         Base::ViewWillShow();
@@ -73,8 +75,12 @@ protected:
         Note("ViewDidHide");
         Base::ViewDidHide();
     }
-    void ViewWillTransitionIn(float d) override { Note("ViewWillTransitionIn " + std::to_string(d).substr(0, 3)); }
-    void ViewWillTransitionOut(float d) override { Note("ViewWillTransitionOut " + std::to_string(d).substr(0, 3)); }
+    void ViewWillTransitionIn(float d) override {
+        Note("ViewWillTransitionIn " + std::to_string(d).substr(0, 3));
+    }
+    void ViewWillTransitionOut(float d) override {
+        Note("ViewWillTransitionOut " + std::to_string(d).substr(0, 3));
+    }
 };
 
 class TraceView : public Traced<View> {};
