@@ -1,0 +1,72 @@
+// oudiro-server: the headless game server.
+//
+//   oudiro-server -port 7979 -matchmaker
+//
+// Options: "-staging", "-shard", "-matchmaker", "-port N", "-hostname H", "-runId N",
+// "-cloudLogs TYPE", "-heartbeat-only", "-ftapi-only", "-cloudversion V". The administrators'
+// backend token comes from OUDIRO_ADMIN_TOKEN or from the owner-only file named by
+// OUDIRO_ADMIN_TOKEN_FILE; a stand-in backend's address from OUDIRO_BACKEND_URL. Configuration
+// assets are read from data/server/ (or $OUDIRO_RESOURCES/server/). SIGINT or SIGTERM stops it.
+
+#include <signal.h>
+
+#include <atomic>
+#include <iostream>
+#include <string>
+
+#include "appservices/FeltboxLogger.h"
+#include "engine/Engine.h"
+#include "engine/EngineLog.h"
+#include "gameserver/FeltboxServerLauncher.h"
+#include "gameserver/ServerSecrets.h"
+#include "runtime/CommandLineParser.h"
+#include "runtime/Routine.h"
+
+namespace {
+std::atomic<bool> stopAsked{false};
+void OnStopSignal(int) {
+    stopAsked = true;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace oudiro;
+    CommandLineParser::SetProcessArgs(argc, argv);
+
+    std::string error;
+    auto token = ServerSecrets::ReadAdminToken(&error);
+    if (!token) {
+        std::cerr << "oudiro-server: " << error << "\n";
+        return 1;
+    }
+
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    Engine engine;
+    auto echo = EngineLog::OnMessage().Add(
+        [](const std::string& text, const std::string&, LogType) { std::cout << text << std::endl; });
+    FeltboxServerLauncher launcher(*token);
+    if (!launcher.Start(&error)) {
+        std::cerr << "oudiro-server: " << error << "\n";
+        return 1;
+    }
+    // The stop is noticed on the main loop, between whole frames.
+    bool stopping = false;
+    auto watch = Routine::OnGlobalUpdate().Add([&] {
+        if (!stopAsked || stopping) return;
+        stopping = true;
+        EngineLog::Log("Server stopping");
+        launcher.Shutdown();
+        engine.Quit();
+    });
+    engine.Run();
+    // A last few frames let the transports send the closes.
+    for (int i = 0; i < 5; ++i) engine.Tick();
+    FeltboxLogger::StopLogging(true);
+    return 0;
+}

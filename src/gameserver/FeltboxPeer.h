@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cloud/APIRequest.h"
+#include "gameserver/ServerProfile.h"
+#include "messaging/NetworkPeer.h"
+
+namespace oudiro {
+
+// One player connection on the game server: the messaging peer with the backend profile fetched at
+// authentication, the player's public card and the backend requests started on its behalf.
+class FeltboxPeer : public NetworkPeer {
+public:
+    std::shared_ptr<Profile> profile;
+    // An authentication of this connection is waiting for the backend.
+    bool authenticationPending = false;
+
+    std::string playerName() const { return profile ? profile->userName : std::string(); }
+    bool hasProfile() const { return profile != nullptr; }
+    // Only a full profile (one with a balance) counts.
+    bool IsAuthenticated() const { return profile && profile->balance.has_value(); }
+    // Built from the profile when first asked for, then kept. Null without a profile.
+    std::shared_ptr<FeltboxUser> user();
+
+    void AuthenticatePeer(std::shared_ptr<Profile> newProfile);
+
+    // Kept until it completes (then dropped from the list) or until cancelled.
+    void AddPendingRequest(const std::shared_ptr<BaseAPIRequest>& request);
+    // False when there is none; otherwise cancels them from the last to the first.
+    bool CancelAllPendingRequests();
+    std::size_t NumPendingRequests() const { return pendingRequests ? pendingRequests->size() : 0; }
+
+    // "[FeltboxPeer: address=..., playerName=name (id), duration=...]" for an authenticated peer.
+    std::string ToString() const;
+
+private:
+    std::shared_ptr<FeltboxUser> kept;
+    // Shared with the completion handlers, which may outlive the peer.
+    std::shared_ptr<std::vector<std::shared_ptr<BaseAPIRequest>>> pendingRequests;
+};
+
+}  // namespace oudiro

@@ -1,0 +1,149 @@
+#include "gameserver/FeltboxServerLauncher.h"
+
+#include <cstdlib>
+
+#include <nlohmann/json.hpp>
+
+#include "cloud/CloudUrls.h"
+#include "cloud/CurlHttpClient.h"
+#include "engine/Engine.h"
+#include "engine/EngineLog.h"
+#include "engine/assets/AssetCache.h"
+#include "gameserver/ServerSecrets.h"
+#include "runtime/CommandLineParser.h"
+#include "runtime/Routine.h"
+
+namespace oudiro {
+
+namespace {
+template <class T>
+T* LoadAsset(Engine& engine, const char* path, std::string* error) {
+    EngineObject* root = engine.Templates().Load(path);
+    T* asset = root ? root->GetComponent<T>() : nullptr;
+    if (!asset && error) *error = std::string("cannot read the configuration asset ") + path;
+    return asset;
+}
+
+bool IsLoopbackHttp(const std::string& url) {
+    return url.rfind("http://127.0.0.1:", 0) == 0 || url.rfind("http://localhost:", 0) == 0;
+}
+}  // namespace
+
+void FeltboxMatchmakerService::Initialize(FeltboxServer& owner, ServerBackend& backend) {
+    server = &owner;
+    AssetCache::InitializeIfNull();
+    if (matchmakerConfig) AssetCache::Global()->AddAsset(*matchmakerConfig);
+    if (!matchmakerConfig || !matchmakerConfig->useDynamicSettings) return;
+    Fetch(backend);
+    if (refreshDynamicSettingsEverySeconds < 10) {
+        refreshDynamicSettingsEverySeconds = 0;
+        return;
+    }
+    auto live = alive;
+    ServerBackend* b = &backend;
+    auto every = std::make_shared<std::function<void()>>();
+    *every = [this, live, b, every] {
+        if (!*live) return;
+        Fetch(*b);
+        Routine::GlobalDelay(static_cast<float>(refreshDynamicSettingsEverySeconds), *every);
+    };
+    Routine::GlobalDelay(static_cast<float>(refreshDynamicSettingsEverySeconds), *every);
+}
+
+void FeltboxMatchmakerService::Fetch(ServerBackend& backend) {
+    auto live = alive;
+    auto request =
+        backend.provider.Get(CloudUrls::ServerConstants(backend.provider.CurrentApp), backend.AdminToken());
+    request->ContinueWith([this, live](const APIResponse& response) {
+        if (*live && response.isSuccess) OnServerConstantsUpdated(response.ResponseText);
+    });
+}
+
+void FeltboxMatchmakerService::OnServerConstantsUpdated(const std::string& constantsText) {
+    if (!matchmakerConfig) return;
+    auto body = nlohmann::json::parse(constantsText, nullptr, false);
+    if (!body.is_object()) return;
+    auto it = body.find("MATCHMAKER_SETTINGS");
+    if (it == body.end() || !it->is_object()) return;
+    try {
+        matchmakerConfig->settings = it->get<MatchmakerSettings>();
+    } catch (const std::exception& e) {
+        EngineLog::Error("Failed to update MatchmakerSettings.");
+        EngineLog::Exception(e);
+        matchmakerConfig->settings = MatchmakerSettings{};
+    }
+}
+
+FeltboxServerLauncher::FeltboxServerLauncher(std::string token, std::shared_ptr<IHttpClient> httpClient)
+    : adminUserToken(std::move(token)),
+      provider(std::make_unique<APIRequestProvider>(httpClient ? std::move(httpClient)
+                                                               : CurlHttpClient::Shared())) {
+    provider->CurrentApp = CloudUrls::App::Trix;
+}
+
+FeltboxServerLauncher::~FeltboxServerLauncher() {
+    *alive = false;
+    if (provider) provider->CancelRequests(true, true);
+    server.reset();
+}
+
+bool FeltboxServerLauncher::Start(std::string* error) {
+    if (server) return true;
+    if (!ServerSecrets::IsUsableToken(adminUserToken)) {
+        if (error) *error = "the administrators' token is empty or the placeholder";
+        return false;
+    }
+    Engine& engine = Engine::Current();
+    RegisterServerConfigTypes();
+    serverConfig = LoadAsset<ServerConfig>(engine, ServerConfigAsset, error);
+    if (!serverConfig) return false;
+    sharedConfig = serverConfig->sharedConfig.Get();
+    if (!sharedConfig) {
+        if (error) *error = "the server configuration names no shared configuration";
+        return false;
+    }
+    matchmakerService.matchmakerConfig = LoadAsset<MatchmakerConfig>(engine, MatchmakerConfigAsset, error);
+    if (!matchmakerService.matchmakerConfig) return false;
+
+    // 1. The endpoint; a backend URL from the environment replaces its address.
+    provider->CurrentEndpoint(CommandLineParser::ArgumentExists("-staging") ? APIEndpoint::Staging
+                                                                            : APIEndpoint::Production);
+    if (const char* url = std::getenv(BackendUrlVariable); url && *url) {
+        provider->CurrentAPIServerUrl = url;
+        if (!provider->CurrentAPIServerUrl.ends_with("/")) provider->CurrentAPIServerUrl += "/";
+        // Plain HTTP is allowed only to a stand-in on this machine.
+        provider->ForceHttps = !IsLoopbackHttp(provider->CurrentAPIServerUrl);
+    }
+    // 2. The configuration assets in the global cache.
+    AssetCache::InitializeIfNull();
+    AssetCache::Global()->AddAsset(*serverConfig);
+    AssetCache::Global()->AddAsset(*sharedConfig);
+    // 3.-5. Two retries; the administrators' account is the current one (nothing is sent).
+    provider->NumberOfRetries = 2;
+    backend = std::make_unique<ServerBackend>(*provider, adminUserToken);
+    // 6. The periodic refresh of the backend constants.
+    auto live = alive;
+    Routine::GlobalDelay(serverConfig->updateCloudObjectsEverySeconds, [this, live] {
+        if (*live) FetchConstantsAndUpdate();
+    });
+    // 8.-9. The server, then the matchmaker service.
+    server =
+        std::make_unique<FeltboxServer>(*this, matchmakerService.serverStyle, serverConfig->udpConnectionKey);
+    matchmakerService.Initialize(*server, *backend);
+    return true;
+}
+
+void FeltboxServerLauncher::FetchConstantsAndUpdate() {
+    backend->FetchConstants();
+    auto live = alive;
+    Routine::GlobalDelay(serverConfig->updateCloudObjectsEverySeconds, [this, live] {
+        if (*live) FetchConstantsAndUpdate();
+    });
+}
+
+void FeltboxServerLauncher::Shutdown() {
+    if (server) server->Shutdown();
+    if (provider) provider->CancelRequests(true, true);
+}
+
+}  // namespace oudiro

@@ -1,0 +1,121 @@
+#include "gameserver/ServerConfigs.h"
+
+#include <algorithm>
+
+#include "engine/assets/TypeRegistry.h"
+
+namespace oudiro {
+
+namespace {
+template <class V>
+void ReadMember(const nlohmann::json& j, const char* key, V& out) {
+    auto it = j.find(key);
+    if (it == j.end()) return;
+    if constexpr (std::is_same_v<V, float>) {
+        if (it->is_number()) out = it->get<float>();
+    } else if constexpr (std::is_same_v<V, std::int32_t>) {
+        if (it->is_number_integer()) {
+            auto v = it->get<std::int64_t>();
+            if (v >= INT32_MIN && v <= INT32_MAX) out = static_cast<std::int32_t>(v);
+        }
+    } else if constexpr (std::is_same_v<V, std::vector<std::string>>) {
+        if (!it->is_array()) return;
+        std::vector<std::string> texts;
+        for (const auto& e : *it)
+            if (e.is_string()) texts.push_back(e.get<std::string>());
+        out = std::move(texts);
+    }
+}
+}  // namespace
+
+std::vector<MatchmakerSortFilter> MatchmakerSettings::MatchmakingSortOrder() const {
+    std::vector<MatchmakerSortFilter> order;
+    order.reserve(matchmakingOrder.size());
+    for (const auto& key : matchmakingOrder) {
+        if (key == "xp" || key == "level")
+            order.push_back(MatchmakerSortFilter::XP);
+        else if (key == "venue")
+            order.push_back(MatchmakerSortFilter::Venue);
+        else
+            order.push_back(MatchmakerSortFilter::RankScore);
+    }
+    return order;
+}
+
+std::int32_t MatchmakerSettings::CalculateMaximumPlayersPerMatch(const IVenue& venue) const {
+    std::int32_t cap = maximumPlayersPerMatch == 0 ? 100 : maximumPlayersPerMatch;
+    if (cap < 0) return 1;
+    return std::min(cap, venue.MaxPlayers());
+}
+
+void to_json(nlohmann::json& j, const MatchmakerSettings& s) {
+    j = nlohmann::json{{"minimumMatchmakerPlayers", s.minimumMatchmakerPlayers},
+                       {"matchmakingOrder", s.matchmakingOrder},
+                       {"minimumPlayerLevel", s.minimumPlayerLevel},
+                       {"maxPlayerWaitTime", s.maxPlayerWaitTime},
+                       {"matchmakerTimeout", s.matchmakerTimeout},
+                       {"minimumPlayersPerMatch", s.minimumPlayersPerMatch},
+                       {"maximumPlayersPerMatch", s.maximumPlayersPerMatch}};
+}
+
+void from_json(const nlohmann::json& j, MatchmakerSettings& s) {
+    if (!j.is_object()) return;
+    ReadMember(j, "minimumMatchmakerPlayers", s.minimumMatchmakerPlayers);
+    ReadMember(j, "matchmakingOrder", s.matchmakingOrder);
+    ReadMember(j, "minimumPlayerLevel", s.minimumPlayerLevel);
+    ReadMember(j, "maxPlayerWaitTime", s.maxPlayerWaitTime);
+    ReadMember(j, "matchmakerTimeout", s.matchmakerTimeout);
+    ReadMember(j, "minimumPlayersPerMatch", s.minimumPlayersPerMatch);
+    ReadMember(j, "maximumPlayersPerMatch", s.maximumPlayersPerMatch);
+}
+
+nlohmann::json FieldCodec<VersionControl>::Write(const VersionControl& v, WriteContext&) {
+    nlohmann::json versions = nlohmann::json::array();
+    for (const auto& e : v.versions)
+        versions.push_back({{"number", e.number}, {"isRequired", e.isRequired}, {"changes", e.changes}});
+    return {{"versions", versions}, {"BuildNumber", v.BuildNumber}, {"LastBuildTime", v.LastBuildTime}};
+}
+
+void FieldCodec<VersionControl>::Read(VersionControl& v, const nlohmann::json& j, ReadContext&) {
+    if (!j.is_object()) return;
+    if (auto it = j.find("versions"); it != j.end() && it->is_array()) {
+        v.versions.clear();
+        for (const auto& e : *it) {
+            if (!e.is_object()) continue;
+            VersionControl::Version version;
+            if (auto n = e.find("number"); n != e.end() && n->is_string())
+                version.number = n->get<std::string>();
+            if (auto r = e.find("isRequired"); r != e.end() && r->is_boolean())
+                version.isRequired = r->get<bool>();
+            if (auto c = e.find("changes"); c != e.end() && c->is_string())
+                version.changes = c->get<std::string>();
+            v.versions.push_back(std::move(version));
+        }
+    }
+    if (auto b = j.find("BuildNumber"); b != j.end() && b->is_number_integer())
+        v.BuildNumber = b->get<std::int32_t>();
+    if (auto t = j.find("LastBuildTime"); t != j.end() && t->is_number_integer())
+        v.LastBuildTime = t->get<std::int64_t>();
+}
+
+void RegisterServerConfigTypes() {
+    auto& registry = TypeRegistry::Instance();
+    if (registry.Of<ServerConfig>()) return;
+    registry.Register<SharedConfig, Component>("oudiro.SharedConfig")
+        .Field("versionControl", &SharedConfig::versionControl);
+    registry.Register<ServerConfig, Component>("oudiro.ServerConfig")
+        .Field("sharedConfig", &ServerConfig::sharedConfig)
+        .Field("matchLogType", &ServerConfig::matchLogType)
+        .Field("destroyStaleMatchesAfterSeconds", &ServerConfig::destroyStaleMatchesAfterSeconds)
+        .Field("sitOutPlayersAfterTimeouts", &ServerConfig::sitOutPlayersAfterTimeouts)
+        .Field("allowRejoinAfterLeave", &ServerConfig::allowRejoinAfterLeave)
+        .Field("updateCloudObjectsEverySeconds", &ServerConfig::updateCloudObjectsEverySeconds)
+        .Field("preStartMatchWaitTime", &ServerConfig::preStartMatchWaitTime)
+        .Field("udpConnectionKey", &ServerConfig::udpConnectionKey);
+    registry.Register<MatchmakerConfig, Component>("oudiro.MatchmakerConfig")
+        .Field("sharedConfig", &MatchmakerConfig::sharedConfig)
+        .Field("settings", &MatchmakerConfig::settings)
+        .Field("useDynamicSettings", &MatchmakerConfig::useDynamicSettings);
+}
+
+}  // namespace oudiro

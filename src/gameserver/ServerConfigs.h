@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "appservices/IVenue.h"
+#include "appservices/VersionControl.h"
+#include "engine/Component.h"
+#include "engine/Liveness.h"
+#include "engine/assets/FieldCodec.h"
+
+namespace oudiro {
+
+class TypeRegistry;
+
+enum class MatchLogType : std::int32_t { None = 0, ErroredMatches = 1, AllMatches = 2 };
+enum class MatchmakerSortFilter : std::int32_t { RankScore = 0, XP = 1, Venue = 2 };
+
+// The matchmaker's tuning record, read and written as JSON by field name (in its asset and in the
+// backend's server constants). Missing fields keep the defaults of a new record.
+struct MatchmakerSettings {
+    std::int32_t minimumMatchmakerPlayers = 8;
+    std::vector<std::string> matchmakingOrder{"rank", "level", "venue"};
+    std::int32_t minimumPlayerLevel = 0;
+    float maxPlayerWaitTime = 8;
+    float matchmakerTimeout = 10;
+    std::int32_t minimumPlayersPerMatch = 1;
+    std::int32_t maximumPlayersPerMatch = 0;
+
+    // "rank" RankScore, "xp" or "level" XP, "venue" Venue, anything else RankScore.
+    std::vector<MatchmakerSortFilter> MatchmakingSortOrder() const;
+    // The cap (0 meaning 100; negative giving 1), at most the venue's seats.
+    std::int32_t CalculateMaximumPlayersPerMatch(const IVenue& venue) const;
+};
+
+void to_json(nlohmann::json& j, const MatchmakerSettings& s);
+// Members of the wrong type are passed over (the default stays).
+void from_json(const nlohmann::json& j, MatchmakerSettings& s);
+
+// Configuration shared by client and server; the server reads its version list.
+class SharedConfig : public Component {
+public:
+    VersionControl versionControl;
+};
+
+// The game server's configuration asset.
+class ServerConfig : public Component {
+public:
+    WeakRef<SharedConfig> sharedConfig;
+    MatchLogType matchLogType = MatchLogType::None;
+    std::int32_t destroyStaleMatchesAfterSeconds = 300;
+    std::int32_t sitOutPlayersAfterTimeouts = 1;
+    bool allowRejoinAfterLeave = false;
+    float updateCloudObjectsEverySeconds = 600;
+    float preStartMatchWaitTime = 30;
+    // The UDP transport's connection key, a setting shared with the clients (not a secret: every
+    // client carries it).
+    std::string udpConnectionKey;
+};
+
+// The matchmaker service's configuration asset.
+class MatchmakerConfig : public Component {
+public:
+    WeakRef<SharedConfig> sharedConfig;
+    MatchmakerSettings settings;
+    bool useDynamicSettings = true;
+};
+
+template <>
+struct FieldCodec<VersionControl> {
+    static nlohmann::json Write(const VersionControl& v, WriteContext&);
+    static void Read(VersionControl& v, const nlohmann::json& j, ReadContext&);
+};
+
+template <>
+struct FieldCodec<MatchmakerSettings> {
+    static nlohmann::json Write(const MatchmakerSettings& v, WriteContext&) { return v; }
+    static void Read(MatchmakerSettings& v, const nlohmann::json& j, ReadContext&) {
+        if (j.is_object()) v = j.get<MatchmakerSettings>();
+    }
+};
+
+// Enters the three asset classes in the type registry (once), under "oudiro.SharedConfig" and so on,
+// so that their authored JSON files under data/server/ can be read. Only registered classes can be
+// made from a file.
+void RegisterServerConfigTypes();
+
+}  // namespace oudiro

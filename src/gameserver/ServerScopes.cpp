@@ -1,0 +1,95 @@
+#include "gameserver/ServerScopes.h"
+
+#include <algorithm>
+
+#include "appservices/NetworkTime.h"
+#include "gameserver/FeltboxServer.h"
+#include "gameserver/ServerSecrets.h"
+#include "messaging/WirefoldDebug.h"
+
+namespace oudiro {
+
+bool ServerAuthScope::IsWellFormedToken(const std::string& token) {
+    return !token.empty() && token.size() <= 512 &&
+           std::all_of(token.begin(), token.end(), [](char c) { return c > 0x20 && c < 0x7F; });
+}
+
+void ServerAuthScope::Authenticate(std::int32_t userID, std::string cloudToken, std::string appVersion) {
+    PeerPtr peer = SenderPeer;
+    if (!peer || peer->IsDestroyed()) return;
+    // One attempt at a time per connection, and none once authenticated: a peer cannot make the
+    // server hold a pile of backend requests.
+    if (peer->authenticationPending || peer->IsAuthenticated()) return;
+    if (!feltboxServer.GetSharedConfig().versionControl.IsCompatible(appVersion)) {
+        peer->DisconnectWithMessage(static_cast<std::uint8_t>(DisconnectReason::IncompatibleVersion));
+        return;
+    }
+    if (userID <= 0 || !IsWellFormedToken(cloudToken)) {
+        peer->DisconnectWithMessage(static_cast<std::uint8_t>(DisconnectReason::InvalidCredentials));
+        return;
+    }
+    peer->authenticationPending = true;
+    std::weak_ptr<FeltboxPeer> weak = peer;
+    feltboxServer.CloudService().AuthenticatePlayer(userID, cloudToken,
+                                                    [this, weak](std::shared_ptr<Profile> p) {
+                                                        PeerPtr waiting = weak.lock();
+                                                        if (!waiting) return;
+                                                        waiting->authenticationPending = false;
+                                                        Finish(waiting, std::move(p));
+                                                    });
+}
+
+void ServerAuthScope::Finish(const PeerPtr& peer, std::shared_ptr<Profile> profile) {
+    // A peer that left meanwhile ends the attempt quietly.
+    if (peer->IsDestroyed()) return;
+    if (!profile || !profile->balance) {
+        peer->DisconnectWithMessage(static_cast<std::uint8_t>(DisconnectReason::InvalidCredentials));
+        return;
+    }
+    const std::int32_t id = profile->userID;
+    PeerPtr older = FindPeerInAnyScope([&](const FeltboxPeer& p) {
+        return &p != peer.get() && !p.IsDestroyed() && p.IsAuthenticated() && p.profile->userID == id;
+    });
+    if (older)
+        older->DisconnectWithMessage(static_cast<std::uint8_t>(DisconnectReason::LoginFromAnotherDevice));
+
+    peer->AuthenticatePeer(std::move(profile));
+    if (auto* commands = FeltboxServer::Commands()) commands->AddPeer(peer, true);
+    if (FeltboxServer::IsMatchmaker) {
+        SendToPeer(peer).SetServerTime(NetworkTime::LocalTime().ToBinary());
+        if (auto* matchmaker = FeltboxServer::Matchmaker()) HandoverPeer(peer, *matchmaker);
+    } else {
+        const HostAddress& to = FeltboxServer::RemoteMatchmakerHostAddress;
+        peer->Redirect(to.hostName, to.port);
+    }
+}
+
+void ServerAuthScope::AuthenticateAdminDashboard(std::string cloudToken) {
+    PeerPtr peer = SenderPeer;
+    if (!peer || peer->IsDestroyed()) return;
+    bool matches = ServerSecrets::ConstantTimeEquals(cloudToken, feltboxServer.CloudService().AdminToken());
+    if (matches) WirefoldDebug::Log("The administrators' dashboard is not served by this server.");
+    // No dashboard scope is registered yet, so either way the connection ends here.
+    peer->ForceDisconnect(true);
+}
+
+ServerCommandScope::ServerCommandScope(ServerBackend& backend) : cloud(backend) {
+    constantsSub =
+        cloud.OnConstantsUpdated.Add([this](CacheUpdateState state) { OnConstantsUpdated(state); });
+}
+
+void ServerCommandScope::OnPeerEntered(const PeerPtr& peer) {
+    SendToPeer(peer).VerifyConstantsHash(cloud.constantsHash);
+}
+
+void ServerCommandScope::OnConstantsUpdated(CacheUpdateState state) {
+    if (state == CacheUpdateState::NoChange || Peers().empty()) return;
+    SendToAll().VerifyConstantsHash(cloud.constantsHash);
+}
+
+void ServerCommandScope::OnVerifyConstantsHash(std::int32_t constantsHash) {
+    if (constantsHash == cloud.constantsHash) return;
+    cloud.FetchConstants();
+}
+
+}  // namespace oudiro

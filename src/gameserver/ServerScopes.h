@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "gameserver/AuthProtocol.h"
+#include "gameserver/ServerBackend.h"
+
+namespace oudiro {
+
+class IFeltboxServer;
+
+// The server's default scope: every new peer lands here and proves its version and backend token.
+// A player whose token belongs to the claimed user is put into the command scope, sent the server
+// time and handed to the matchmaker (on a match server: redirected to the matchmaker's address).
+class ServerAuthScope : public ServerAuthScope_Abstract {
+public:
+    explicit ServerAuthScope(IFeltboxServer& server) : feltboxServer(server) {}
+
+    IFeltboxServer& feltboxServer;
+
+    void Authenticate(std::int32_t userID, std::string cloudToken, std::string appVersion) override;
+    void AuthenticateAdminDashboard(std::string cloudToken) override;
+
+    // Whether a token may be sent to the backend at all: 1 to 512 printable ASCII characters without
+    // blanks (it goes into a request header).
+    static bool IsWellFormedToken(const std::string& token);
+
+private:
+    void Finish(const PeerPtr& peer, std::shared_ptr<Profile> profile);
+};
+
+// Every authenticated player is in it: client and server compare the hash of the backend constants
+// and the one holding older ones fetches them again.
+class ServerCommandScope : public ServerCommandScope_Abstract {
+public:
+    explicit ServerCommandScope(ServerBackend& backend);
+
+    ServerBackend& cloud;
+
+protected:
+    void OnPeerEntered(const PeerPtr& peer) override;
+    void OnVerifyConstantsHash(std::int32_t constantsHash) override;
+
+private:
+    void OnConstantsUpdated(CacheUpdateState state);
+    ScopedSubscription constantsSub;
+};
+
+class NoSignals : public IScopeSender {};
+
+// The matchmaker's place (identifier 1): authenticated players are handed over into it. Matchmaking
+// itself is not built yet, so the scope has no signals of its own.
+class ServerMatchmakerScope : public ServerScope<FeltboxPeer, NoSignals>, public NoSignals {
+public:
+    NoSignals& GetScopeSender() override { return *this; }
+    OUDIRO_RECEIVER_TABLE(ServerMatchmakerScope)
+    static void BindReceivers(ReceiverBinder<ServerMatchmakerScope>&) {}
+};
+
+}  // namespace oudiro

@@ -1,0 +1,151 @@
+#include "ServerTestSupport.h"
+
+namespace oudiro::servertest {
+namespace {
+
+constexpr const char* CurrentUserPath = "api/account/user/current/";
+
+class AuthenticationTest : public ServerFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        ServerFixture::SetUp();
+        StartServer();
+    }
+    bool overUdp() const { return GetParam(); }
+};
+
+TEST_P(AuthenticationTest, APlayerIsPlacedInTheCommandAndMatchmakerScopesInOrder) {
+    Player layla = NewPlayer("layla" + std::to_string(overUdp()));
+    TestClient c(overUdp(), layla.id, layla.token, Version());
+    c.client.Connect("127.0.0.1", port);
+    ASSERT_TRUE(FramesUntil([&] { return c.matchmaker->IsActive(); }));
+    EXPECT_EQ(c.log.events, (std::vector<std::string>{"enter auth", "enter command", "VerifyConstantsHash",
+                                                      "SetServerTime", "exit auth", "enter matchmaker"}));
+    EXPECT_TRUE(c.commands->IsActive());
+    EXPECT_FALSE(c.auth->IsActive());
+    EXPECT_NE(c.auth->serverTime & (std::int64_t(1) << 63), 0);  // a local-time value
+
+    auto* mm = FeltboxServer::Matchmaker();
+    ASSERT_EQ(mm->Peers().size(), 1u);
+    const auto& peer = mm->Peers()[0];
+    EXPECT_TRUE(peer->IsAuthenticated());
+    EXPECT_EQ(peer->profile->userID, layla.id);
+    EXPECT_EQ(peer->user().get(), peer->user().get());
+    EXPECT_EQ(FeltboxServer::Commands()->Peers().size(), 1u);
+    EXPECT_TRUE(FeltboxServer::Authenticator()->Peers().empty());
+}
+
+TEST_P(AuthenticationTest, AnOldVersionIsRefusedWithReasonOneBeforeTheBackendIsAsked) {
+    Player omar = NewPlayer("omar" + std::to_string(overUdp()));
+    backend->ClearRecordedRequests();
+    TestClient c(overUdp(), omar.id, omar.token, "0.1");
+    c.client.Connect("127.0.0.1", port);
+    ASSERT_TRUE(FramesUntil([&] { return !c.reasons.empty(); }));
+    EXPECT_EQ(c.reasons[0], 1);
+    EXPECT_EQ(RequestsTo(CurrentUserPath), 0);
+    EXPECT_TRUE(FeltboxServer::Commands()->Peers().empty());
+}
+
+TEST_P(AuthenticationTest, AWrongTokenOrAnotherUsersTokenIsReasonTwoAndPlacesNothing) {
+    std::string suffix = std::to_string(overUdp());
+    Player a = NewPlayer("nadia" + suffix);
+    Player b = NewPlayer("karim" + suffix);
+    struct Case {
+        std::string what;
+        std::int32_t id;
+        std::string token;
+    };
+    for (const Case& k : std::vector<Case>{{"unknown token", a.id, "not-a-token-of-anyone"},
+                                           {"another user's token", a.id, b.token},
+                                           {"a token with a line break", a.id, a.token + "\r\nX: y"},
+                                           {"an empty token", a.id, ""}}) {
+        TestClient c(overUdp(), k.id, k.token, Version());
+        c.client.Connect("127.0.0.1", port);
+        ASSERT_TRUE(FramesUntil([&] { return !c.reasons.empty(); })) << k.what;
+        EXPECT_EQ(c.reasons[0], 2) << k.what;
+        EXPECT_FALSE(c.commands->IsActive()) << k.what;
+        EXPECT_TRUE(FeltboxServer::Commands()->Peers().empty()) << k.what;
+        EXPECT_TRUE(FeltboxServer::Matchmaker()->Peers().empty()) << k.what;
+    }
+}
+
+TEST_P(AuthenticationTest, TheSameUserTwiceDropsTheFirstConnectionWithReasonThree) {
+    Player p = NewPlayer("rania" + std::to_string(overUdp()));
+    TestClient first(overUdp(), p.id, p.token, Version());
+    first.client.Connect("127.0.0.1", port);
+    ASSERT_TRUE(FramesUntil([&] { return first.matchmaker->IsActive(); }));
+    TestClient second(!overUdp(), p.id, p.token, Version());
+    second.client.Connect("127.0.0.1", port);
+    ASSERT_TRUE(FramesUntil([&] { return second.matchmaker->IsActive() && !first.reasons.empty(); }));
+    EXPECT_EQ(first.reasons[0], 3);
+    EXPECT_TRUE(second.reasons.empty());
+    ASSERT_TRUE(FramesUntil([&] { return FeltboxServer::Matchmaker()->Peers().size() == 1; }));
+    EXPECT_EQ(FeltboxServer::Commands()->Peers().size(), 1u);
+}
+
+TEST_P(AuthenticationTest, TheDashboardWithAPlayersTokenIsClosed) {
+    Player p = NewPlayer("sami" + std::to_string(overUdp()));
+    TestClient c(overUdp(), p.id, p.token, Version());
+    c.auth->onEnter = [&] { c.auth->SendToServer().AuthenticateAdminDashboard(p.token); };
+    c.client.Connect("127.0.0.1", port);
+    ASSERT_TRUE(FramesUntil([&] { return !c.reasons.empty(); }));
+    EXPECT_EQ(c.reasons[0], 0);
+    EXPECT_FALSE(c.commands->IsActive());
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, AuthenticationTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Udp" : "Tcp"; });
+
+// A peer that asks the command scope with another hash makes the server fetch its constants again;
+// its own hash does not.
+TEST_F(ServerFixture, AClientWithOtherConstantsMakesTheServerRefetchOnce) {
+    StartServer();
+    ASSERT_TRUE(
+        FramesUntil([&] { return RequestsTo("api/trix/constants/") == 1 && FeltboxServer::Commands(); }));
+    Frames(20);
+    Player p = NewPlayer("hala");
+    TestClient c(false, p.id, p.token, Version());
+    c.client.Connect("127.0.0.1", port);
+    ASSERT_TRUE(FramesUntil([&] { return c.matchmaker->IsActive(); }));
+    ASSERT_EQ(c.commands->hashes.size(), 1u);
+    std::int32_t serverHash = c.commands->hashes[0];
+    EXPECT_NE(serverHash, 0);
+    c.commands->SendToServer().VerifyConstantsHash(serverHash);
+    Frames(50);
+    EXPECT_EQ(RequestsTo("api/trix/constants/"), 1);
+    c.commands->SendToServer().VerifyConstantsHash(serverHash + 1);
+    ASSERT_TRUE(FramesUntil([&] { return RequestsTo("api/trix/constants/") == 2; }));
+}
+
+// On a match server a correct log-in ends with a redirect to the matchmaker's address.
+TEST_F(ServerFixture, AMatchServerRedirectsToTheMatchmakerEntry) {
+    StartServer({"-shard"});
+    EXPECT_TRUE(FeltboxServer::IsMatchServer);
+    EXPECT_FALSE(FeltboxServer::IsMatchmaker);
+    EXPECT_EQ(FeltboxServer::Matchmaker(), nullptr);
+    EXPECT_EQ(FeltboxServer::RemoteMatchmakerHostAddress.ToString(), "127.0.0.1:7777");  // data/backend
+    Player p = NewPlayer("lina");
+    TestClient c(false, p.id, p.token, Version());
+    c.client.Connect("127.0.0.1", port);
+    // Nobody listens at the entry's address here: what counts is that the client was sent there.
+    ASSERT_TRUE(FramesUntil([&] { return c.client.LastPort() == 7777; }));
+    EXPECT_TRUE(c.reasons.empty() || c.reasons[0] == 0);
+    EXPECT_TRUE(FeltboxServer::Commands()->Peers().empty() ||
+                FeltboxServer::Commands()->Peers()[0]->IsDestroyed());
+    c.client.Dispose();
+}
+
+TEST_F(ServerFixture, AMatchmakerSendsPlayersToItsOwnPortAndRegistersItsScopesInOrder) {
+    StartServer({"-matchmaker"});
+    EXPECT_TRUE(FeltboxServer::IsMatchmaker);
+    EXPECT_FALSE(FeltboxServer::IsMatchServer);
+    EXPECT_EQ(FeltboxServer::RemoteMatchmakerHostAddress.ToString(), "127.0.0.1:" + std::to_string(port));
+    EXPECT_EQ(FeltboxServer::Master()->GetDefaultScope().get(), FeltboxServer::Authenticator());
+    EXPECT_EQ(FeltboxServer::Authenticator()->scopeIdentifier(), 0);
+    EXPECT_EQ(FeltboxServer::Commands()->scopeIdentifier(), 3);
+    EXPECT_EQ(FeltboxServer::Matchmaker()->scopeIdentifier(), 1);
+    EXPECT_EQ(FeltboxServer::Master()->RegisteredScopeCount(), 3);
+}
+
+}  // namespace
+}  // namespace oudiro::servertest
