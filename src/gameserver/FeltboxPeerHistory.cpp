@@ -6,10 +6,18 @@
 
 #include <fmt/format.h>
 
+#include "engine/Engine.h"
 #include "engine/EngineLog.h"
-#include "runtime/Routine.h"
 
 namespace oudiro {
+
+namespace {
+// Engine-clock seconds since the start; 0 without an engine.
+float EngineSeconds() {
+    Engine* engine = Engine::TryCurrent();
+    return engine ? static_cast<float>(engine->GameTime()) : 0.0f;
+}
+}  // namespace
 
 namespace {
 // Strings longer than this are refused when read: a history never holds one.
@@ -86,7 +94,7 @@ void FeltboxPeerHistoryWriter::String(const std::string& s) {
 }
 void FeltboxPeerHistoryWriter::Begin(FeltboxPeerEventType type) {
     Byte(static_cast<std::uint8_t>(type));
-    if (AddTimeStamp) Float(Routine::currentTime());
+    if (AddTimeStamp) Float(EngineSeconds());
 }
 
 void FeltboxPeerHistoryWriter::AddStartMatchmaking(std::int32_t venueID) {
@@ -133,7 +141,7 @@ void FeltboxPeerHistoryWriter::AddStartMatchmakingResult(std::uint8_t result) {
 }
 
 void FeltboxPeerHistoryWriter::WriteToFile(const std::string& path) {
-    LastDumpTime = Routine::currentTime();
+    LastDumpTime = EngineSeconds();
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) throw std::runtime_error("Could not open " + path);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
