@@ -29,6 +29,7 @@ namespace oudiro::servertest {
 
 using localbackend::test::Call;
 using localbackend::test::Json;
+using localbackend::test::Reply;
 
 inline const std::string AdminToken = "server-test-administrators-token";
 inline const std::string UdpKey = "oudiro-udp-local";  // data/server/ServerConfig.json
@@ -212,7 +213,6 @@ protected:
         return n;
     }
 
-    using Reply = localbackend::test::Reply;
     bool resources;
     HeadlessSession session;
     std::unique_ptr<localbackend::LocalBackend> backend;
