@@ -57,7 +57,12 @@ int main(int argc, char** argv) {
     }
     // The stop is noticed on the main loop, between whole frames.
     bool stopping = false;
+    int exitCode = 0;
     auto watch = Routine::OnGlobalUpdate().Add([&] {
+        if (launcher.Server() && launcher.Server()->InitializationFailed() && !stopping) {
+            exitCode = 1;
+            stopAsked = true;
+        }
         if (!stopAsked || stopping) return;
         stopping = true;
         EngineLog::Log("Server stopping");
@@ -68,5 +73,5 @@ int main(int argc, char** argv) {
     // A last few frames let the transports send the closes.
     for (int i = 0; i < 5; ++i) engine.Tick();
     FeltboxLogger::StopLogging(true);
-    return 0;
+    return exitCode;
 }

@@ -95,6 +95,7 @@ EngineRoutine FeltboxServer::InitializeServer(std::shared_ptr<bool> live) {
         auto type = ParseLogType(cloudLogs);
         if (!type) {
             EngineLog::Error("Unknown log type for -cloudLogs: the server does not start.");
+            initializationFailed = true;
             co_return;
         }
         layer.logType = *type;

@@ -72,6 +72,8 @@ public:
 
     // Whether the routine has reached its end (listening, or one of the background modes).
     bool IsInitialized() const { return initialized; }
+    // The routine stopped on a setting it cannot use (an unknown "-cloudLogs" type); nothing listens.
+    bool InitializationFailed() const { return initializationFailed; }
     int heartbeatSuccesses() const { return successes; }
     int heartbeatFailures() const { return failures; }
 
@@ -89,6 +91,7 @@ private:
     std::shared_ptr<ServerCommandScope> commands;
     std::shared_ptr<ServerMatchmakerScope> matchmaker;
     bool initialized = false;
+    bool initializationFailed = false;
     int successes = 0;
     int failures = 0;
 };

@@ -39,15 +39,17 @@ void FeltboxMatchmakerService::Initialize(FeltboxServer& owner, ServerBackend& b
         refreshDynamicSettingsEverySeconds = 0;
         return;
     }
+    ScheduleRefresh(backend);
+}
+
+void FeltboxMatchmakerService::ScheduleRefresh(ServerBackend& backend) {
     auto live = alive;
     ServerBackend* b = &backend;
-    auto every = std::make_shared<std::function<void()>>();
-    *every = [this, live, b, every] {
+    Routine::GlobalDelay(static_cast<float>(refreshDynamicSettingsEverySeconds), [this, live, b] {
         if (!*live) return;
         Fetch(*b);
-        Routine::GlobalDelay(static_cast<float>(refreshDynamicSettingsEverySeconds), *every);
-    };
-    Routine::GlobalDelay(static_cast<float>(refreshDynamicSettingsEverySeconds), *every);
+        ScheduleRefresh(*b);
+    });
 }
 
 void FeltboxMatchmakerService::Fetch(ServerBackend& backend) {

@@ -26,6 +26,7 @@ public:
 
 private:
     void Fetch(ServerBackend& backend);
+    void ScheduleRefresh(ServerBackend& backend);
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
 public:

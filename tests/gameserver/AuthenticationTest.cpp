@@ -135,6 +135,15 @@ TEST_F(ServerFixture, AMatchServerRedirectsToTheMatchmakerEntry) {
     c.client.Dispose();
 }
 
+TEST_F(ServerFixture, AnUnknownCloudLogTypeStopsTheStartBeforeAnythingListens) {
+    StartServer({"-cloudLogs", "Everything"}, false);
+    ASSERT_TRUE(FramesUntil([&] { return launcher->Server()->InitializationFailed(); }, 1000));
+    EXPECT_EQ(FeltboxServer::Authenticator(), nullptr);
+    EXPECT_FALSE(launcher->Server()->IsListening());
+    StartServer({"-cloudLogs", "failedresponses"});
+    EXPECT_EQ(launcher->RequestProvider().logType, APIRequestProvider::LogType::FailedResponses);
+}
+
 TEST_F(ServerFixture, AMatchmakerSendsPlayersToItsOwnPortAndRegistersItsScopesInOrder) {
     StartServer({"-matchmaker"});
     EXPECT_TRUE(FeltboxServer::IsMatchmaker);

@@ -10,6 +10,7 @@
 #include "gameserver/FeltboxNetworkLog.h"
 #include "gameserver/FeltboxPeerHistory.h"
 #include "gameserver/ServerSecrets.h"
+#include "gameserver/ServerUtilities.h"
 #include "runtime/FeltboxPaths.h"
 #include "runtime/Routine.h"
 
@@ -218,6 +219,41 @@ TEST(FeltboxPeerTest, ProfileWithoutBalanceIsNotAuthenticatedAndPendingRequestsC
     EXPECT_TRUE(peer.CancelAllPendingRequests());
     EXPECT_TRUE(a->IsCanceled() && b->IsCanceled());
     EXPECT_FALSE(peer.CancelAllPendingRequests());
+}
+
+}  // namespace
+}  // namespace oudiro::servertest
+
+namespace oudiro::servertest {
+namespace {
+
+TEST(ServerUtilitiesTest, ValuesGoRoundAveragesForgetOldValuesAndJoinCodesAreUnique) {
+    ShortGenerator ports(10, 12);
+    EXPECT_EQ(ports.AllocatePort(), 10);
+    EXPECT_EQ(ports.AllocatePort(), 11);
+    EXPECT_EQ(ports.AllocatePort(), 12);
+    EXPECT_EQ(ports.AllocatePort(), -1);
+    ports.DeallocatePort(11);
+    EXPECT_EQ(ports.AllocatePort(), 11);
+
+    HeadlessSession session(1.0);
+    AverageCounter average(5);
+    EXPECT_EQ(average.Value(), 0.0f);
+    average.AddValue(10);
+    session.engine.StepFrames(3);
+    average.AddValue(4);
+    session.engine.StepFrames(3);
+    EXPECT_EQ(average.Value(), 4.0f);
+
+    JoinCodeGenerator codes;
+    std::string a = codes.GenerateNew();
+    EXPECT_EQ(a.size(), 32u);
+    EXPECT_NE(codes.GenerateNew(), a);
+    EXPECT_TRUE(codes.IsValid(a));
+    EXPECT_FALSE(codes.EnsureExists("fixed"));
+    EXPECT_TRUE(codes.EnsureExists("fixed"));
+    codes.DeleteJoinCode(a);
+    EXPECT_FALSE(codes.IsValid(a));
 }
 
 }  // namespace
