@@ -30,10 +30,9 @@ float AspectCanvasScaler::MatchFactorFor(float a) const {
 
 // The engine asks the scaler for its factor whenever the canvas measures itself; the match
 // factor and the published ratio follow each time, as the scaling step of a canvas scaler does.
-float AspectCanvasScaler::ComputeScaleFactor(const ScreenMetrics& screen) const {
+float AspectCanvasScaler::ComputeScaleFactor(const ScreenMetrics& screen) {
     const float t = MatchFactorFor(screen.Aspect());
-    auto& self = const_cast<AspectCanvasScaler&>(*this);
-    self.matchWidthOrHeight = t;
+    matchWidthOrHeight = t;
     PhoneToTabletRatio() = 1.0f - t;
     return CanvasScaler::ComputeScaleFactor(screen);
 }

@@ -26,7 +26,7 @@ public:
     static float& PhoneToTabletRatio();
     static float DeviceSpecificScale();
 
-    float ComputeScaleFactor(const ScreenMetrics& screen) const override;
+    float ComputeScaleFactor(const ScreenMetrics& screen) override;
     // The match factor for an aspect ratio (width / height), clamped to 0..1.
     float MatchFactorFor(float aspect) const;
 };
