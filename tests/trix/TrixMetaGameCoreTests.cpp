@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sstream>
+
 #include "TrixGameCoreTestKit.h"
 #include "trix/driver/TrixGameException.h"
 #include "trix/driver/TrixMetaGameCore.h"
@@ -182,6 +185,75 @@ TEST(TrixMetaGameCoreTest, AVotedGameOfComputersEndsAfterAllFiveContracts) {
     EXPECT_EQ(recorder.Count("GameDidEnd"), 1u);
     EXPECT_EQ(game.CurrentGameIndex() + 1 - static_cast<int32_t>(recorder.Count("GameWillRedeal")), 5);
     EXPECT_TRUE(reports.messages.empty());
+}
+
+// A voted game left at any point continues where it was: the record holds the votes, and the
+// style's own pauses pass at once while it is replayed.
+TEST(TrixMetaGameCoreTest, ASavedVotedGameContinuesExactlyAsItWas) {
+    struct Point {
+        const char* name;
+        std::function<bool(TrixMetaGameCore&)> reached;
+    };
+    const std::vector<Point> points = {
+        {"between two votes",
+         [](TrixMetaGameCore& g) { return g.State() == GameStates::Idle && !g.playerDomainVotes.empty(); }},
+        {"mid-trick in the third deal",
+         [](TrixMetaGameCore& g) {
+             return g.CurrentGameIndex() == 2 && g.State() == GameStates::Playing &&
+                    !g.CurrentEat().cards.empty();
+         }},
+        {"before the last contract is set",
+         [](TrixMetaGameCore& g) {
+             return g.remainingDomains.size() == 1 && g.State() == GameStates::DomainSelection;
+         }},
+    };
+    auto state = [](TrixMetaGameCore& g) {
+        std::ostringstream out;
+        out << ToString(g.State()) << " " << g.CurrentGameIndex() << " " << g.CurrentTrickIndex() << " "
+            << drivertest::DomainList(g.remainingDomains) << " "
+            << drivertest::DomainList(g.kingdom.currentDomains) << " votes " << g.playerDomainVotes.size()
+            << " king " << drivertest::Seat(g.kingdom.King);
+        for (const TrixPlayer* p : g.players()) {
+            out << " |";
+            for (size_t i = 0; i < p->cards.size(); ++i)
+                out << " " << p->cards[i].ToString() << (p->areCardsPlayed[i] ? "*" : "");
+            for (int32_t total : p->scores.scores) out << " " << total;
+        }
+        return out.str();
+    };
+    for (const Point& point : points) {
+        SCOPED_TRACE(point.name);
+        DriverSession driver;
+        TrixPlayTimers timers;
+        timers.ZeroOutTimers();
+        TrixMetaGameCore original(5, VotedOptions(), timers, AiSettings(), true);
+        original.isHistoryEnabled(true);
+        Reports reports;
+        reports.Attach(original);
+        original.StartGame();
+        ASSERT_TRUE(driver.StepUntil([&] { return point.reached(original); }, 200'000));
+        const std::string before = state(original);
+        original.SaveGame();
+        // The original plays on to its end first: the two games share the clock.
+        ASSERT_TRUE(driver.StepUntil([&] { return original.IsGameOver(); }, 400'000));
+        EXPECT_TRUE(reports.messages.empty());
+
+        TrixMetaGameCore restored(0, TrixGameCore::LoadOptions(), timers, AiSettings(), true);
+        restored.isHistoryEnabled(true);
+        Reports restoredReports;
+        restoredReports.Attach(restored);
+        ASSERT_TRUE(restored.LoadGame());
+        // The steps after the last recorded move run on the clock, with their normal pauses.
+        driver.StepUntil([&] { return state(restored) == before; }, 2000);
+        EXPECT_EQ(state(restored), before);
+        restored.CheckAndQueueAI();
+        ASSERT_TRUE(driver.StepUntil([&] { return restored.IsGameOver(); }, 400'000));
+        for (size_t s = 0; s < 4; ++s)
+            EXPECT_EQ(restored.players()[s]->scores.scores, original.players()[s]->scores.scores);
+        EXPECT_EQ(restored.history()->Actions.size(), original.history()->Actions.size());
+        EXPECT_TRUE(restoredReports.messages.empty()) << restoredReports.messages.front();
+        TrixGameCore::DeleteGameSave();
+    }
 }
 
 TEST(TrixMetaGameCoreTest, DestroyingTheGameStopsTheStylesTimer) {

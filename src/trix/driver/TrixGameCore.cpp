@@ -467,7 +467,7 @@ void TrixGameCore::SetDomains(const DomainSelector& selector, PlaySource source)
     delayedSlot.Cancel();
     const std::vector<Domains> chosen = selector.selectedDomains;
     detailedState.currentDomains.insert(detailedState.currentDomains.end(), chosen.begin(), chosen.end());
-    if (actionRecord) actionRecord->AddSetDomains(selector);
+    if (actionRecord && RecordsContractChoice()) actionRecord->AddSetDomains(selector);
     onPlayerDidSelectDomains.Invoke(kingdom.King, chosen, source);
     if (EndDomainSelectionRound() != Errors::NoErrors) return;
     if (!options.isDeclaringEnabled || isTrixGame())

@@ -272,6 +272,8 @@ protected:
     void SetIsReverting(bool value) { isReverting = value; }
     // Whether the king is asked to choose now (the voted style sets its last contract itself).
     virtual bool IsDomainChoiceOpen() const;
+    // Whether SetDomains records the choice (the voted style records each vote instead).
+    virtual bool RecordsContractChoice() const { return true; }
     // A driver of the same kind, options and seed, for a trial replay.
     virtual std::unique_ptr<TrixGameCore> MakeReplayTrial(const TrixOptions& trialOptions, int32_t seed);
     // Reports a failure: to onExceptionThrown, or to the engine log when none is set.

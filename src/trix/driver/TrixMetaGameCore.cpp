@@ -51,8 +51,8 @@ Errors TrixMetaGameCore::StartDomainSelectionRound() {
     SetGameState(GameStates::DomainSelection);
     DetailedState().kingPlayerIndex = kingdom.King != nullptr ? kingdom.King->seatingIndex : -1;
     kingdom.currentDomains.clear();
-    metaGameDelayedAction->ExecuteAfter(
-        1.0f, [this] { RunGuarded([this] { SetFinalContract(); }, "SetFinalContract"); });
+    After(
+        1.0f, [this] { SetFinalContract(); }, "SetFinalContract");
     return Errors::NoErrors;
 }
 
@@ -86,15 +86,16 @@ void TrixMetaGameCore::SetDomains(const DomainSelector& selector, PlaySource sou
     playerDomainVotes.insert(playerDomainVotes.begin(), {king, selector.selectedDomains.front()});
     DomainSelector vote = selector;
     vote.selectedDomains.resize(1);
+    // Each vote is a move of its own: a continued game replays the votes, not their outcome.
+    if (TrixGameHistory* record = history()) record->AddSetDomains(vote);
     const bool over = EndDomainSelectionRound(vote, source);
     if (!over) {
         kingdom.King = king != nullptr ? AsTrixPlayer(king->next()) : nullptr;
         SetGameState(GameStates::Idle);
-        metaGameDelayedAction->ExecuteAfter(playTimers().delaySuperTrickBetweenDomainSelections, [this] {
-            RunGuarded(
-                [this] { RequireStep(TrixGameCore::StartDomainSelectionRound(), "open the next vote"); },
-                "StartDomainSelectionRound");
-        });
+        After(
+            playTimers().delaySuperTrickBetweenDomainSelections,
+            [this] { RequireStep(TrixGameCore::StartDomainSelectionRound(), "open the next vote"); },
+            "StartDomainSelectionRound");
     }
     DetailedState().currentDomains = VotedDomains();
 }
@@ -150,6 +151,16 @@ bool TrixMetaGameCore::ShouldRedeal() {
     for (Domains domain : kingdom.currentDomains)
         if (!Contains(remainingDomains, domain)) remainingDomains.push_back(domain);
     return true;
+}
+
+void TrixMetaGameCore::After(float delay, std::function<void()> step, const char* what) {
+    // While a saved game is replayed the style's pauses pass at once, as the driver's own do.
+    if (IsReverting()) {
+        step();
+        return;
+    }
+    metaGameDelayedAction->ExecuteAfter(delay,
+                                        [this, step = std::move(step), what] { RunGuarded(step, what); });
 }
 
 bool TrixMetaGameCore::IsDomainChoiceOpen() const {

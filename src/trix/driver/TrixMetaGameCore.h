@@ -18,7 +18,8 @@ namespace oudiro {
 // differ from TrixGameCore.
 //
 // The style keeps its own timer (between votes, and for the last contract) beside the driver's
-// single slot: moves do not cancel it and a replay does not run it at once; DestroyGame stops it.
+// single slot: moves do not cancel it, a replay runs its steps at once, DestroyGame stops it.
+// The record of a saved game holds each vote; the last contract, set without a vote, is none.
 class TrixMetaGameCore : public TrixGameCore {
 public:
     TrixMetaGameCore(int32_t seed, const TrixOptions& options, const TrixPlayTimers& timers,
@@ -51,10 +52,13 @@ public:
 
 protected:
     bool IsDomainChoiceOpen() const override;
+    bool RecordsContractChoice() const override { return false; }
     std::unique_ptr<TrixGameCore> MakeReplayTrial(const TrixOptions& trialOptions, int32_t seed) override;
 
 private:
     std::vector<Domains> VotedDomains() const;
+    // Runs the step on the style's timer after `delay`, guarded; at once while replaying.
+    void After(float delay, std::function<void()> step, const char* what);
 };
 
 }  // namespace oudiro
