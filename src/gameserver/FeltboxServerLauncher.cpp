@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/EngineLog.h"
 #include "engine/assets/AssetCache.h"
+#include "gameserver/ServerDefines.h"
 #include "gameserver/ServerSecrets.h"
 #include "runtime/CommandLineParser.h"
 #include "runtime/Routine.h"
@@ -128,6 +129,8 @@ bool FeltboxServerLauncher::Start(std::string* error) {
     Routine::GlobalDelay(serverConfig->updateCloudObjectsEverySeconds, [this, live] {
         if (*live) FetchConstantsAndUpdate();
     });
+    // 7. Static access for server code.
+    ServerDefines::Initialize(*backend);
     // 8.-9. The server, then the matchmaker service.
     server =
         std::make_unique<FeltboxServer>(*this, matchmakerService.serverStyle, serverConfig->udpConnectionKey);

@@ -135,6 +135,44 @@ TEST_F(ServerFixture, AMatchServerRedirectsToTheMatchmakerEntry) {
     c.client.Dispose();
 }
 
+TEST_F(ServerFixture, TheStyleAndIdentityComeFromTheCommandLine) {
+    using Style = FeltboxServer::ServerStyle;
+    struct Case {
+        std::vector<std::string> args;
+        Style style;
+        int port;
+        int runId;
+        std::string host;
+    };
+    for (const Case& k : std::vector<Case>{
+             {{}, Style::Matchmaker, 7979, -1, "127.0.0.1"},
+             {{"-shard", "-matchmaker"}, Style::MatchServer, 7979, -1, "127.0.0.1"},
+             {{"-matchmaker", "-port", "9001", "-runId", "4", "-hostname", "game.local"},
+              Style::Matchmaker,
+              9001,
+              4,
+              "game.local"},
+         }) {
+        std::vector<std::string> all{"oudiro-server"};
+        all.insert(all.end(), k.args.begin(), k.args.end());
+        CommandLineParser::customCommandLineArgs = all;
+        launcher = std::make_unique<FeltboxServerLauncher>(AdminToken, std::make_shared<CurlHttpClient>());
+        launcher->matchmakerService.serverStyle = Style::CombinedMatchmaker;
+        if (k.args.empty()) launcher->matchmakerService.serverStyle = Style::Matchmaker;
+        std::string error;
+        ASSERT_TRUE(launcher->Start(&error)) << error;
+        EXPECT_EQ(launcher->Server()->serverStyle, k.style);
+        EXPECT_EQ(FeltboxServer::listenPort, k.port);
+        EXPECT_EQ(FeltboxServer::LocalRunID, k.runId);
+        EXPECT_EQ(FeltboxServer::LocalHostname, k.host);
+        launcher.reset();
+    }
+    // The placeholder token never starts a server.
+    FeltboxServerLauncher placeholder("[Admin token]");
+    std::string error;
+    EXPECT_FALSE(placeholder.Start(&error));
+}
+
 TEST_F(ServerFixture, AnUnknownCloudLogTypeStopsTheStartBeforeAnythingListens) {
     StartServer({"-cloudLogs", "Everything"}, false);
     ASSERT_TRUE(FramesUntil([&] { return launcher->Server()->InitializationFailed(); }, 1000));

@@ -9,6 +9,7 @@
 #include "engine/assets/AssetCache.h"
 #include "gameserver/FeltboxNetworkLog.h"
 #include "gameserver/FeltboxPeerHistory.h"
+#include "gameserver/ServerDefines.h"
 #include "gameserver/ServerSecrets.h"
 #include "gameserver/ServerUtilities.h"
 #include "runtime/FeltboxPaths.h"
@@ -153,6 +154,10 @@ TEST_F(ServerFixture, TheAuthoredAssetsAreCachedByTypeWithTheirDefaults) {
     ASSERT_NE(mm, nullptr);
     EXPECT_TRUE(mm->useDynamicSettings);
     EXPECT_EQ(mm->settings.minimumMatchmakerPlayers, 8);
+    EXPECT_EQ(&ServerDefines::GetServerConfig(), server);
+    EXPECT_EQ(ServerDefines::GetSharedConfig(), server->sharedConfig.Get());
+    EXPECT_EQ(&MatchmakerDefines::GetMatchmakerConfig(), mm);
+    EXPECT_EQ(ServerDefines::CloudService(), &launcher->CloudService());
 
     nlohmann::json foreign = {{"name", "X"}, {"components", {{{"type", "std.filesystem.path, libstdc++"}}}}};
     EngineObject* made = ReadTemplate(foreign, session.engine, nullptr, "test");
