@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "engine/HeadlessPlatform.h"
+#include "engine/ResourceLibrary.h"
+
+namespace oudiro {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path Assets = OUDIRO_ASSETS_DIR;
+
+struct Library {
+    HeadlessPlatform platform;
+    ResourceLibrary resources{platform, Assets};
+};
+
+TEST(GeneratedAssets, CardAtlasHoldsEveryCardAndTheBack) {
+    Library lib;
+    const SpriteAtlas* atlas = lib.resources.GetAtlas("cards");
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(atlas->sprites.size(), 53u);
+    for (const char* suit : {"spades", "hearts", "diamonds", "clubs"})
+        for (const char* rank :
+             {"2", "3", "4", "5", "6", "7", "8", "9", "10", "jack", "queen", "king", "ace"}) {
+            const std::string name = std::string("cards/") + suit + "_" + rank;
+            const Sprite* s = lib.resources.GetSprite(name);
+            ASSERT_NE(s, nullptr) << name;
+            EXPECT_EQ(s->rect.width, 200) << name;
+            EXPECT_EQ(s->rect.height, 280) << name;
+        }
+    const Sprite* back = lib.resources.GetSprite("cards/back");
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back->texture, nullptr);
+    EXPECT_EQ(back->texture->width, 2600);
+    EXPECT_EQ(back->texture->height, 1400);
+    // The back sits in the bottom row: rectangles count from the picture's bottom-left.
+    EXPECT_EQ(back->rect.x, 0);
+    EXPECT_EQ(back->rect.y, 0);
+    EXPECT_EQ(lib.resources.GetSprite("cards/spades_2")->rect.y, 1120);
+}
+
+TEST(GeneratedAssets, PicturesLoadAsSpritesWithTheirSizes) {
+    Library lib;
+    const std::map<std::string, std::pair<int, int>> pictures = {
+        {"table/felt", {1024, 768}},      {"avatars/face_1", {256, 256}},    {"avatars/face_4", {256, 256}},
+        {"avatars/mouth_rest", {64, 40}}, {"avatars/mouth_large", {64, 40}}, {"icons/settings", {64, 64}},
+        {"icons/back", {64, 64}},         {"icons/close", {64, 64}},         {"icons/sound", {64, 64}},
+        {"buttons/primary", {240, 72}},   {"buttons/disabled", {240, 72}},
+    };
+    for (const auto& [name, size] : pictures) {
+        const Sprite* s = lib.resources.GetSprite(name);
+        ASSERT_NE(s, nullptr) << name;
+        EXPECT_EQ(s->rect.width, size.first) << name;
+        EXPECT_EQ(s->rect.height, size.second) << name;
+    }
+}
+
+TEST(GeneratedAssets, SoundsAndVoiceCuesLoadAsClips) {
+    Library lib;
+    for (const char* name :
+         {"sounds/card_play.wav", "sounds/card_deal.wav", "sounds/button_click.wav", "sounds/turn_alert.wav",
+          "sounds/trick_win.wav", "sounds/game_win.wav", "sounds/game_lose.wav"}) {
+        const AudioClip* c = lib.resources.GetClip(name);
+        ASSERT_NE(c, nullptr) << name;
+        EXPECT_EQ(c->frequency, 44100) << name;
+        EXPECT_GT(c->length, 0.02f) << name;
+        EXPECT_LT(c->length, 1.5f) << name;
+    }
+    for (const char* language : {"en", "ar"})
+        for (const char* cue :
+             {"your_turn", "king_of_hearts", "queens", "diamonds", "collections", "trix", "double"}) {
+            const std::string name = std::string("voice/") + language + "/" + cue + ".wav";
+            const AudioClip* c = lib.resources.GetClip(name);
+            ASSERT_NE(c, nullptr) << name;
+            EXPECT_GT(c->length, 0.2f) << name;
+            float peak = 0;
+            for (float v : c->samples) peak = std::max(peak, std::abs(v));
+            EXPECT_GT(peak, 0.05f) << name << " is silent";
+        }
+}
+
+std::map<std::string, std::string> ReadTree(const fs::path& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        if (!e.is_regular_file() || e.path().filename() == ".stamp") continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        files[fs::relative(e.path(), root).generic_string()] =
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return files;
+}
+
+int Generate(const fs::path& out) {
+    const std::string art = std::string("\"") + OUDIRO_ART_GEN + "\" \"" + out.string() + "\"";
+    const std::string sounds = std::string("\"") + OUDIRO_CMAKE + "\" -DOUT=\"" + out.string() +
+                               "\" -DSOX=\"" + OUDIRO_SOX + "\" -DESPEAK=\"" + OUDIRO_ESPEAK + "\" -P \"" +
+                               OUDIRO_SOUNDS_SCRIPT + "\"";
+    if (const int rc = std::system(art.c_str()); rc != 0) return rc;
+    return std::system(sounds.c_str());
+}
+
+TEST(GeneratedAssets, TwoRunsGiveTheSameBytesAsTheBuild) {
+    const fs::path tmp = fs::temp_directory_path() / ("oudiro-assets-" + std::to_string(::getpid()));
+    fs::remove_all(tmp);
+    ASSERT_EQ(Generate(tmp / "a"), 0);
+    ASSERT_EQ(Generate(tmp / "b"), 0);
+    const auto a = ReadTree(tmp / "a"), b = ReadTree(tmp / "b"), built = ReadTree(Assets);
+    fs::remove_all(tmp);
+    EXPECT_EQ(a.size(), 43u);
+    ASSERT_EQ(a.size(), b.size());
+    for (const auto& [name, bytes] : a) {
+        ASSERT_TRUE(b.count(name)) << name;
+        EXPECT_TRUE(b.at(name) == bytes) << name << " differs between two runs";
+        ASSERT_TRUE(built.count(name)) << name;
+        EXPECT_TRUE(built.at(name) == bytes) << name << " differs from the build's";
+    }
+}
+
+}  // namespace
+}  // namespace oudiro
