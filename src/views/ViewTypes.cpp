@@ -5,6 +5,7 @@
 #include "views/LayoutHelpers.h"
 #include "views/LoomworkEngine.h"
 #include "views/MobileDeviceShortcuts.h"
+#include "views/PooledListView.h"
 #include "views/Popup.h"
 #include "views/TabView.h"
 #include "views/Transitions.h"
@@ -25,6 +26,22 @@ struct FieldCodec<Loomwork::TabView::Tab> {
             FieldCodec<WeakRef<Loomwork::View>>::Read(t.tabViewTemplate, j["tabViewTemplate"], ctx);
         if (j.contains("tabLabelValue") && j["tabLabelValue"].is_string())
             t.tabLabelValue = j["tabLabelValue"].get<std::string>();
+    }
+};
+
+// Read in place: the dictionaries settle their references after the whole tree is read.
+template <>
+struct FieldCodec<Loomwork::ViewCache> {
+    static nlohmann::json Write(const Loomwork::ViewCache& c, WriteContext& w) {
+        return {{"sceneAssets", FieldCodec<GameAssetDictionary>::Write(c.sceneAssets, w)},
+                {"popupAssets", FieldCodec<GameAssetDictionary>::Write(c.popupAssets, w)}};
+    }
+    static void Read(Loomwork::ViewCache& c, const nlohmann::json& j, ReadContext& ctx) {
+        if (!j.is_object()) return;
+        if (j.contains("sceneAssets"))
+            FieldCodec<GameAssetDictionary>::Read(c.sceneAssets, j["sceneAssets"], ctx);
+        if (j.contains("popupAssets"))
+            FieldCodec<GameAssetDictionary>::Read(c.popupAssets, j["popupAssets"], ctx);
     }
 };
 
@@ -66,15 +83,14 @@ void RegisterViewTypes() {
         .Field("globalAssetCache", &LoomworkEngine::globalAssetCache)
         .Field("startingViewType", &LoomworkEngine::startingViewType)
         .Field("skipStartingScene", &LoomworkEngine::skipStartingScene)
-        .Property<GameAssetDictionary>(
-            "sceneAssets", [](const LoomworkEngine& e) { return e.viewCache.sceneAssets; },
-            [](LoomworkEngine& e, GameAssetDictionary v) { e.viewCache.sceneAssets = std::move(v); })
-        .Property<GameAssetDictionary>(
-            "popupAssets", [](const LoomworkEngine& e) { return e.viewCache.popupAssets; },
-            [](LoomworkEngine& e, GameAssetDictionary v) { e.viewCache.popupAssets = std::move(v); });
+        .Field("viewCache", &LoomworkEngine::viewCache);
     r.Register<AspectCanvasScaler, CanvasScaler>("Loomwork.AspectCanvasScaler", "Loomwork")
         .Field("iPhoneAspectRatio", &AspectCanvasScaler::iPhoneAspectRatio)
         .Field("iPadAspectRatio", &AspectCanvasScaler::iPadAspectRatio);
+    r.Register<PooledListView, Component>("Loomwork.PooledListView", "Loomwork")
+        .Field("cellTemplate", &PooledListView::cellTemplate)
+        .Field("content", &PooledListView::content)
+        .Field("itemCount", &PooledListView::itemCount);
     r.Register<RectTransformExpander, Component>("Loomwork.RectTransformExpander", "Loomwork")
         .Field("ExpansionType", &RectTransformExpander::expansionType);
 }

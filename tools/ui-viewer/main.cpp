@@ -17,6 +17,7 @@
 #include "engine/assets/TemplateIO.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/ui/Canvas.h"
+#include "views/ViewTypes.h"
 
 using namespace oudiro;
 
@@ -74,6 +75,8 @@ int main(int argc, char** argv) {
     options.clock = std::make_unique<RealClock>(60);
     options.resourceFolder = data;
     Engine engine(std::move(options));
+    // Templates of scenes and popups name the view framework's components.
+    Loomwork::RegisterViewTypes();
 
     EngineObject* root = engine.Templates().Instantiate(templatePath);
     if (!root) {
