@@ -48,11 +48,12 @@ ServerBackend::ServerBackend(APIRequestProvider& requestProvider, std::string to
     : provider(requestProvider), adminToken(std::move(token)) {}
 
 std::shared_ptr<BaseAPIRequest> ServerBackend::AuthenticatePlayer(
-    std::int32_t claimedUserID, const std::string& token,
-    std::function<void(std::shared_ptr<Profile>)> done) {
+    std::int32_t claimedUserID, const std::string& token, std::function<void(std::shared_ptr<Profile>)> done,
+    std::function<bool()> wanted) {
     auto current = provider.Get(CloudUrls::AccountUserCurrent, token);
     APIRequestProvider* layer = &provider;
-    current->ContinueWith([layer, claimedUserID, token, done](const APIResponse& response) {
+    current->ContinueWith([layer, claimedUserID, token, done, wanted](const APIResponse& response) {
+        if (wanted && !wanted()) return;
         if (!response.isSuccess) return done(nullptr);
         auto body = nlohmann::json::parse(response.ResponseText, nullptr, false);
         auto id = body.is_object() ? body.find("id") : body.end();

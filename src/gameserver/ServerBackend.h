@@ -36,9 +36,11 @@ public:
 
     // The user behind a player's token (the backend's current-user answer), then that user's profile
     // read with the same token. The callback gets the profile only when the token's user is
-    // `claimedUserID`; a token of another user, or any failure, gives null.
+    // `claimedUserID`; a token of another user, or any failure, gives null. When `wanted` says no
+    // between the two requests, the profile is not asked for and the callback does not run.
     std::shared_ptr<BaseAPIRequest> AuthenticatePlayer(std::int32_t claimedUserID, const std::string& token,
-                                                       std::function<void(std::shared_ptr<Profile>)> done);
+                                                       std::function<void(std::shared_ptr<Profile>)> done,
+                                                       std::function<bool()> wanted = nullptr);
 
     // A profile read with no optional field groups, with the administrators' token.
     std::shared_ptr<BaseAPIRequest> GetProfile(std::int32_t userID, std::function<void(bool success)> done);

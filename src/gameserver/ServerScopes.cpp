@@ -30,13 +30,18 @@ void ServerAuthScope::Authenticate(std::int32_t userID, std::string cloudToken, 
     }
     peer->authenticationPending = true;
     std::weak_ptr<FeltboxPeer> weak = peer;
-    feltboxServer.CloudService().AuthenticatePlayer(userID, cloudToken,
-                                                    [this, weak](std::shared_ptr<Profile> p) {
-                                                        PeerPtr waiting = weak.lock();
-                                                        if (!waiting) return;
-                                                        waiting->authenticationPending = false;
-                                                        Finish(waiting, std::move(p));
-                                                    });
+    feltboxServer.CloudService().AuthenticatePlayer(
+        userID, cloudToken,
+        [this, weak](std::shared_ptr<Profile> p) {
+            PeerPtr waiting = weak.lock();
+            if (!waiting) return;
+            waiting->authenticationPending = false;
+            Finish(waiting, std::move(p));
+        },
+        [weak] {
+            PeerPtr waiting = weak.lock();
+            return waiting && !waiting->IsDestroyed();
+        });
 }
 
 void ServerAuthScope::Finish(const PeerPtr& peer, std::shared_ptr<Profile> profile) {

@@ -83,6 +83,35 @@ TEST_P(AuthenticationTest, TheSameUserTwiceDropsTheFirstConnectionWithReasonThre
     EXPECT_EQ(FeltboxServer::Commands()->Peers().size(), 1u);
 }
 
+TEST_P(AuthenticationTest, APeerThatLeavesBeforeItsProfileArrivesEndsTheAttemptQuietly) {
+    Player p = NewPlayer("yara" + std::to_string(overUdp()));
+    TestClient first(overUdp(), p.id, p.token, Version());
+    first.client.Connect("127.0.0.1", port);
+    ASSERT_TRUE(FramesUntil([&] { return first.matchmaker->IsActive(); }));
+    backend->InjectFault({.method = "GET",
+                          .path = CurrentUserPath,
+                          .count = 1,
+                          .kind = localbackend::FaultKind::Delay,
+                          .delayMs = 600});
+    backend->ClearRecordedRequests();
+    {
+        TestClient second(!overUdp(), p.id, p.token, Version());
+        second.client.Connect("127.0.0.1", port);
+        ASSERT_TRUE(FramesUntil([&] {
+            return !FeltboxServer::Authenticator()->Peers().empty() &&
+                   FeltboxServer::Authenticator()->Peers()[0]->authenticationPending;
+        }));
+        second.client.Disconnect();
+        ASSERT_TRUE(FramesUntil([&] { return FeltboxServer::Authenticator()->Peers().empty(); }));
+    }
+    ASSERT_TRUE(FramesUntil([&] { return RequestsTo(CurrentUserPath) == 1; }));
+    Frames(800);  // well past the delayed answer
+    EXPECT_TRUE(first.reasons.empty());
+    EXPECT_TRUE(first.matchmaker->IsActive());
+    EXPECT_EQ(FeltboxServer::Matchmaker()->Peers().size(), 1u);
+    EXPECT_EQ(RequestsTo("api/v2/trix/trixprofile/" + std::to_string(p.id) + "/"), 0);
+}
+
 TEST_P(AuthenticationTest, TheDashboardWithAPlayersTokenIsClosed) {
     Player p = NewPlayer("sami" + std::to_string(overUdp()));
     TestClient c(overUdp(), p.id, p.token, Version());
