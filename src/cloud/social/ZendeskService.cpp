@@ -22,7 +22,8 @@ struct SupportState {
     std::string authToken;
     std::shared_ptr<IHttpClient> client;
     ScopedSubscription pump;
-    bool polling = false;
+    // The engine whose frames poll the client (each engine has its own frame update).
+    std::uint64_t pollingEngine = 0;
     std::unique_ptr<CloudCachedObject<TicketList>> tickets;
 };
 
@@ -34,8 +35,9 @@ SupportState& State() {
 IHttpClient& Client() {
     auto& s = State();
     if (!s.client) s.client = CurlHttpClient::Shared();
-    if (!s.polling) {
-        s.polling = true;
+    Engine* engine = Engine::TryCurrent();
+    if (engine && s.pollingEngine != engine->Id()) {
+        s.pollingEngine = engine->Id();
         s.pump = Routine::OnGlobalUpdate().Add([] {
             if (State().client) State().client->Poll();
         });
