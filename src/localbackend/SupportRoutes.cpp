@@ -181,16 +181,7 @@ HttpResponse Comments(RouteContext& ctx) {
     return HttpResponse::FromJson(200, Json{{"comments", list}, {"count", list.size()}});
 }
 
-// "requester:{email} type:ticket": the requester's tickets, newest first.
-HttpResponse Search(RouteContext& ctx) {
-    std::string query = ctx.request.QueryValue("query").value_or("");
-    std::string email;
-    size_t at = query.find("requester:");
-    if (at != std::string::npos) {
-        size_t start = at + 10;
-        size_t end = query.find(' ', start);
-        email = query.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    }
+HttpResponse SearchFor(RouteContext& ctx, const std::string& email) {
     Json results = Json::array();
     if (auto user = ctx.store.QueryOne("SELECT id FROM support_users WHERE email = ?", {email})) {
         for (const auto& t :
@@ -205,14 +196,30 @@ HttpResponse Search(RouteContext& ctx) {
             {"results", results}, {"count", results.size()}, {"prev_page", nullptr}, {"next_page", nullptr}});
 }
 
-HttpResponse SearchUsers(RouteContext& ctx) {
-    std::string email = ctx.request.QueryValue("query").value_or("");
+// "requester:{email} type:ticket": the requester's tickets, newest first.
+HttpResponse Search(RouteContext& ctx) {
+    std::string query = ctx.request.QueryValue("query").value_or("");
+    std::string email;
+    size_t at = query.find("requester:");
+    if (at != std::string::npos) {
+        size_t start = at + 10;
+        size_t end = query.find(' ', start);
+        email = query.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    }
+    return SearchFor(ctx, email);
+}
+
+HttpResponse UsersFor(RouteContext& ctx, const std::string& email) {
     Json users = Json::array();
     if (auto user = ctx.store.QueryOne("SELECT * FROM support_users WHERE email = ?", {email})) {
         users.push_back(
             Json{{"name", user->Text("name")}, {"email", user->Text("email")}, {"id", user->Int("id")}});
     }
     return HttpResponse::FromJson(200, Json{{"users", users}, {"count", users.size()}});
+}
+
+HttpResponse SearchUsers(RouteContext& ctx) {
+    return UsersFor(ctx, ctx.request.QueryValue("query").value_or(""));
 }
 
 // A file joins the upload named by "token", or starts a new one. Only its name, type and size are
@@ -244,6 +251,51 @@ HttpResponse Upload(RouteContext& ctx) {
                                               {"attachment", attachments.back()}}}});
 }
 
+// The proxy on the game backend: the player signs in with the game token, never with the support
+// account's credential, and reaches only the player's own tickets. A player is known at support by
+// an address made from the account id (an account's e-mail address is not proven, so it names no
+// one); whatever requester or author a body names is replaced by that identity.
+std::string PlayerEmail(RouteContext& ctx) {
+    return fmt::format("player-{}@players.oudiro.invalid", ctx.UserID());
+}
+
+std::optional<int64_t> PlayerIdentity(RouteContext& ctx) {
+    auto user = FindUser(ctx.store, ctx.UserID());
+    return SupportUser(ctx, user ? user->Text("username") : std::string(), PlayerEmail(ctx));
+}
+
+bool OwnsTicket(RouteContext& ctx) {
+    auto identity = PlayerIdentity(ctx);
+    auto t = ctx.store.QueryOne("SELECT requester_id FROM tickets WHERE id = ?", {ctx.ids[0]});
+    return identity && t && t->Int("requester_id") == *identity;
+}
+
+HttpResponse ProxyCreate(RouteContext& ctx) {
+    if (ctx.body.is_object() && ctx.body.contains("ticket") && ctx.body["ticket"].is_object()) {
+        Json& t = ctx.body["ticket"];
+        std::string name = t.contains("requester") && t["requester"].is_object()
+                               ? Member(t["requester"], "name", std::string())
+                               : std::string();
+        t["requester"] = Json{{"name", name}, {"email", PlayerEmail(ctx)}};
+    }
+    return CreateTicket(ctx);
+}
+
+HttpResponse ProxyOwnTicket(RouteContext& ctx, HttpResponse (*handler)(RouteContext&)) {
+    if (!OwnsTicket(ctx)) return SupportError(404, "RecordNotFound");
+    return handler(ctx);
+}
+
+HttpResponse ProxyComment(RouteContext& ctx) {
+    if (!OwnsTicket(ctx)) return SupportError(404, "RecordNotFound");
+    auto identity = PlayerIdentity(ctx);
+    if (ctx.body.is_object() && ctx.body.contains("ticket") && ctx.body["ticket"].is_object() &&
+        ctx.body["ticket"].contains("comment") && ctx.body["ticket"]["comment"].is_object()) {
+        ctx.body["ticket"]["comment"]["author_id"] = *identity;
+    }
+    return Comment(ctx);
+}
+
 }  // namespace
 
 void AddSupportRoutes(Router& r) {
@@ -254,6 +306,18 @@ void AddSupportRoutes(Router& r) {
     r.Add("GET", "support/api/v2/search", Access::Support, Search);
     r.Add("GET", "support/api/v2/users/search", Access::Support, SearchUsers);
     r.Add("POST", "support/api/v2/uploads", Access::Support, Upload, true);
+
+    r.Add("POST", "api/support/api/v2/tickets", Access::Player, ProxyCreate);
+    r.Add("GET", "api/support/api/v2/tickets/{id}", Access::Player,
+          [](RouteContext& ctx) { return ProxyOwnTicket(ctx, GetTicket); });
+    r.Add("PUT", "api/support/api/v2/tickets/{id}", Access::Player, ProxyComment);
+    r.Add("GET", "api/support/api/v2/tickets/{id}/comments", Access::Player,
+          [](RouteContext& ctx) { return ProxyOwnTicket(ctx, Comments); });
+    r.Add("GET", "api/support/api/v2/search", Access::Player,
+          [](RouteContext& ctx) { return SearchFor(ctx, PlayerEmail(ctx)); });
+    r.Add("GET", "api/support/api/v2/users/search", Access::Player,
+          [](RouteContext& ctx) { return UsersFor(ctx, PlayerEmail(ctx)); });
+    r.Add("POST", "api/support/api/v2/uploads", Access::Player, Upload, true);
 }
 
 }  // namespace oudiro::localbackend

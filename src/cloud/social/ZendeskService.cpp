@@ -20,6 +20,7 @@ namespace {
 struct SupportState {
     std::string apiUrl;
     std::string authToken;
+    std::string scheme = "Basic";
     std::shared_ptr<IHttpClient> client;
     ScopedSubscription pump;
     // The engine whose frames poll the client (each engine has its own frame update).
@@ -129,9 +130,10 @@ std::string ZendeskService::TicketApi(std::int64_t id) {
     return "/api/v2/tickets/" + std::to_string(id) + ".json";
 }
 
-void ZendeskService::SetCredentials(std::string apiUrl, std::string authToken) {
+void ZendeskService::SetCredentials(std::string apiUrl, std::string authToken, std::string scheme) {
     State().apiUrl = std::move(apiUrl);
     State().authToken = std::move(authToken);
+    State().scheme = std::move(scheme);
 }
 bool ZendeskService::IsAvailable() {
     return !State().apiUrl.empty() && !State().authToken.empty();
@@ -154,7 +156,7 @@ void ZendeskService::Send(HttpRequestSpec spec, ResponseHandler onResponse, Http
         onResponse(std::nullopt);
         return;
     }
-    spec.headers.emplace_back("Authorization", "Basic " + State().authToken);
+    spec.headers.emplace_back("Authorization", State().scheme + " " + State().authToken);
     spec.keepAlive = false;
     if (Logging)
         EngineLog::Log("Support request " + std::string(HttpMethodName(spec.method)) + " " + spec.url);

@@ -58,7 +58,9 @@ public:
     static std::string TicketSearchApi(const std::string& userEmail);
     static std::string TicketApi(std::int64_t id);
 
-    static void SetCredentials(std::string apiUrl, std::string authToken);
+    // The scheme is "Basic" for the support service itself; a proxy on the game backend takes the
+    // player's game token under "token".
+    static void SetCredentials(std::string apiUrl, std::string authToken, std::string scheme = "Basic");
     static bool IsAvailable();
     static const std::string& ApiUrl();
     static bool Logging;

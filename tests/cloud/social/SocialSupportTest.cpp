@@ -363,5 +363,61 @@ TEST_F(SupportOnBackend, UploadProgressIsAPercentageOfTheBytesSent) {
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
 }
 
+// The safe deployment: the client talks to a proxy on the game backend with the player's game token
+// and sees only the player's own tickets, whatever address it names.
+TEST_F(SupportOnBackend, TheBackendsProxyTakesTheGameTokenAndKeepsEachPlayerToOwnTickets) {
+    auto layla = Register("layla-p");
+    auto omar = Register("omar-p");
+    const std::string proxy = backend.BaseUrl() + "api/support";
+    Z::SetCredentials(proxy, layla.token, "token");
+    backend.ClearRecordedRequests();
+    auto mine = Create("someone-else@example.com", "Mine", std::vector<Z::AttachmentBytes>{{"png", "s.png"}});
+    ASSERT_TRUE(mine && mine->ticket);
+    auto sent = Recorded("api/support/api/v2/tickets");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(Header(sent[0], "Authorization"), "********");  // the game token, masked by the recorder
+    EXPECT_TRUE(Recorded("support/api/v2/tickets").empty());
+
+    Account any;
+    any.isGuest = false;
+    any.email = "someone-else@example.com";
+    auto laylas = FetchTickets(&any);
+    ASSERT_TRUE(laylas);
+    ASSERT_EQ(laylas->size(), 1u);
+    EXPECT_EQ(laylas->front().Id, mine->ticket->Id);
+
+    // Omar names Layla's ticket and address: nothing of hers comes back and nothing is added.
+    Z::SetCredentials(proxy, omar.token, "token");
+    Z::ClearCachedTickets();
+    EXPECT_TRUE(FetchTickets(&any)->empty());
+    std::shared_ptr<CommentResults> comments = std::make_shared<CommentResults>();
+    bool done = false;
+    Z::GetTicketComments(
+        mine->ticket->Id, [&](std::shared_ptr<CommentResults> c) { comments = c, done = true; }, false);
+    ASSERT_TRUE(PumpUntil([&] { return done; }));
+    EXPECT_FALSE(comments);
+    std::optional<bool> commented;
+    Z::NewUserComment(mine->ticket->Id, mine->ticket->RequesterId, "mine now",
+                      [&](bool ok, std::optional<std::string>) { commented = ok; });
+    ASSERT_TRUE(PumpUntil([&] { return commented.has_value(); }));
+    EXPECT_FALSE(*commented);
+
+    // Without a game token the proxy refuses; the support credential opens nothing there.
+    Z::SetCredentials(proxy, SocialSupportCredential, "Basic");
+    std::optional<std::string> message;
+    EXPECT_FALSE(Create("x@example.com", "x", std::nullopt, &message));
+    EXPECT_NE(message.value_or("NoInternet"), "NoInternet");
+
+    // Layla still reads her ticket, with Omar's attempt absent.
+    Z::SetCredentials(proxy, layla.token, "token");
+    done = false;
+    Z::GetTicketComments(
+        mine->ticket->Id, [&](std::shared_ptr<CommentResults> c) { comments = c, done = true; }, false);
+    ASSERT_TRUE(PumpUntil([&] { return done; }));
+    ASSERT_TRUE(comments);
+    EXPECT_EQ(comments->comments.size(), 1u);
+    ASSERT_EQ(comments->comments[0].Uploads.size(), 1u);
+}
+
 }  // namespace
 }  // namespace oudiro::test
