@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../ProviderFixture.h"
 #include "SocialFixture.h"
 #include "cloud/social/FriendService.h"
 
@@ -206,6 +207,30 @@ TEST_F(FriendsOnBackend, NobodySignedInFailsAtOnceWithoutARequest) {
     EXPECT_THROW(service->GetFriendUserIDs(), std::runtime_error);
     session.engine.StepFrames(3);
     EXPECT_TRUE(backend.RecordedRequests().empty());
+}
+
+class FriendBodies : public ProviderFixture {};
+
+// The key order of a body is part of what the backend receives.
+TEST_F(FriendBodies, AddSendsTheFriendThenTheApp) {
+    TestSocialAccount account;
+    account.loggedIn = true;
+    account.token = "t";
+    FriendService service(provider, account);
+    struct Case {
+        bool legacy;
+        std::string body;
+    };
+    for (const auto& c :
+         {Case{true, R"({"friend":"https://backend.test/api/account/user/42/","app":"trix"})"},
+          Case{false, R"({"friend":42,"app":"trix"})"}}) {
+        service.useLegacyFriends(c.legacy);
+        service.Add(42);
+        Frames(2);
+        ASSERT_FALSE(http->sent.empty());
+        EXPECT_EQ(LastSent().url, "https://backend.test/api/v2/account/friend/.json?app=trix");
+        EXPECT_EQ(CloudJson::parse(LastSent().body).dump(), c.body);
+    }
 }
 
 TEST(SocialFriendConversion, LegacyRecordsBecomeFriendRecords) {
