@@ -47,6 +47,7 @@ protected:
     localbackend::LocalBackend backend{{.fixturesDir = std::string(OUDIRO_TEST_DIR) + "/../../data/backend",
                                         .adminToken = SocialAdminToken,
                                         .supportCredential = SocialSupportCredential,
+                                        .guestSalt = {},
                                         .clock = [this] { return nowMs.load(); }}};
     std::unique_ptr<APIRequestProvider> provider;
     TestSocialAccount me;
