@@ -1,4 +1,7 @@
 #include "ViewsTestSupport.h"
+#include "engine/EngineLog.h"
+#include "views/PersistentObject.h"
+#include "views/ViewTransitions.h"
 
 namespace oudiro::Loomwork::testing {
 namespace {
@@ -225,6 +228,63 @@ TEST_F(ViewsTest, AnimationGroupStartsEachAnimationAtItsDelay) {
     EXPECT_FLOAT_EQ(b.color.a, 0);
     Frames(2);
     EXPECT_FLOAT_EQ(b.color.a, 1);
+}
+
+}  // namespace
+}  // namespace oudiro::Loomwork::testing
+
+namespace oudiro::Loomwork::testing {
+namespace {
+
+TEST_F(ViewsTest, PopUpTransitionTimings) {
+    auto& v = MakeView<TraceView>("v");
+    ViewTransitions::PopUpTransition t(1, Ease::Linear, Ease::Linear);
+    t.canvasGroup = MakeWeak(v.Group());
+    int done = 0;
+    t.AnimateViewIn(v, [&] { ++done; });
+    EXPECT_FLOAT_EQ(v.rectTransform().localScale.x, 0.8f);
+    Frames(3);
+    EXPECT_FLOAT_EQ(v.Group()->alpha, 1);  // after 0.3 s
+    EXPECT_LT(v.rectTransform().localScale.x, 1);
+    Frames(7);
+    EXPECT_FLOAT_EQ(v.rectTransform().localScale.x, 1);
+    Frames(1);
+    EXPECT_EQ(done, 1);
+    t.AnimateViewOut(v, [&] { ++done; });
+    Frames(4);
+    EXPECT_FLOAT_EQ(v.Group()->alpha, 0);  // after 0.4 s
+    Frames(5);
+    EXPECT_EQ(done, 1);
+    Frames(2);
+    EXPECT_EQ(done, 2);
+    EXPECT_FLOAT_EQ(v.rectTransform().localScale.x, 0.8f);
+
+    t.canvasGroup = {};
+    EXPECT_THROW(t.AnimateViewIn(v, [] {}), std::logic_error);
+    int custom = 0;
+    auto in = ViewTransitions::CustomTransition::In([] { return Tween(); });
+    in.AnimateViewOut(v, [&] { ++custom; });
+    EXPECT_EQ(custom, 1);  // no out tweener: at once
+}
+
+class SingleA : public SharedSingleton<SingleA> {};
+
+TEST_F(ViewsTest, SharedSingletonKeepsTheFirstLiveComponent) {
+    std::vector<std::string> warnings;
+    ScopedSubscription sub =
+        EngineLog::OnMessage().Add([&](const std::string& m, const std::string&, LogType t) {
+            if (t == LogType::Warning) warnings.push_back(m);
+        });
+    auto& first = session.engine.GetScene().CreateObject("a").AddComponent<SingleA>();
+    auto& second = session.engine.GetScene().CreateObject("b").AddComponent<SingleA>();
+    EXPECT_EQ(SingleA::Instance(), &first);
+    EXPECT_NE(SingleA::Instance(), &second);
+    EXPECT_EQ(warnings,
+              std::vector<std::string>{"Multiple instances of Shared Singleton class 'SingleA' were found."});
+    first.Object().Destroy();
+    Frames(1);
+    auto& third = session.engine.GetScene().CreateObject("c").AddComponent<SingleA>();
+    EXPECT_EQ(SingleA::Instance(), &third);
 }
 
 }  // namespace
