@@ -25,7 +25,7 @@ struct SupportState {
     ScopedSubscription pump;
     // The engine whose frames poll the client (each engine has its own frame update).
     std::uint64_t pollingEngine = 0;
-    std::unique_ptr<CloudCachedObject<TicketList>> tickets;
+    std::shared_ptr<CloudCachedObject<TicketList>> tickets;
 };
 
 SupportState& State() {
@@ -382,11 +382,12 @@ void ZendeskService::ClearCachedTickets() {
     State().tickets.reset();
 }
 
-CloudCachedObject<TicketList>& ZendeskService::GetTicketsCachedObject(const Account* currentAccount) {
+std::shared_ptr<CloudCachedObject<TicketList>> ZendeskService::GetTicketsCachedObject(
+    const Account* currentAccount) {
     auto& cached = State().tickets;
-    if (cached) return *cached;
+    if (cached) return cached;
     const std::string email = GetUserEmail(currentAccount);
-    cached = std::make_unique<CloudCachedObject<TicketList>>(
+    cached = std::make_shared<CloudCachedObject<TicketList>>(
         false,
         [email](CloudCachedObject<TicketList>::Completion done) {
             GetUserTickets(email, [done](std::shared_ptr<SearchResults<Ticket>> results) {
@@ -401,7 +402,7 @@ CloudCachedObject<TicketList>& ZendeskService::GetTicketsCachedObject(const Acco
             });
         },
         std::chrono::duration_cast<TimeSpan>(std::chrono::minutes(5)));
-    return *cached;
+    return cached;
 }
 
 }  // namespace oudiro

@@ -70,7 +70,9 @@ public:
 
     static void ClearCachedTickets();
     static std::string GetUserEmail(const Account* account);
-    static CloudCachedObject<TicketList>& GetTicketsCachedObject(const Account* currentAccount);
+    // Shared: a screen still holding the list after ClearCachedTickets keeps a valid, stale object.
+    static std::shared_ptr<CloudCachedObject<TicketList>> GetTicketsCachedObject(
+        const Account* currentAccount);
     static void GetUserId(const std::string& email, std::function<void(std::int64_t)> onComplete);
     static void GetUserTickets(const std::string& email,
                                std::function<void(std::shared_ptr<SearchResults<Ticket>>)> onComplete);

@@ -64,7 +64,7 @@ protected:
             got = list;
             done = true;
         });
-        Z::GetTicketsCachedObject(account).Fetch(onTickets, FetchStyle::FetchNow);
+        Z::GetTicketsCachedObject(account)->Fetch(onTickets, FetchStyle::FetchNow);
         EXPECT_TRUE(PumpUntil([&] { return done; }));
         return got;
     }
@@ -216,14 +216,16 @@ TEST_F(SupportOnBackend, TheCachedListLeavesOutClosedTicketsAndFollowsTheAccount
 
     // A created ticket joins the held list at once.
     ASSERT_TRUE(Create(guestEmail, "Third"));
-    EXPECT_EQ(Z::GetTicketsCachedObject(nullptr).value()->size(), 2u);
+    EXPECT_EQ(Z::GetTicketsCachedObject(nullptr)->value()->size(), 2u);
 
     // Signed in as a real player, the list is still the guest's until it is dropped.
     Account real;
     real.isGuest = false;
     real.email = "layla@example.com";
     EXPECT_EQ(FetchTickets(&real)->size(), 2u);
+    auto held = Z::GetTicketsCachedObject(&real);
     Z::ClearCachedTickets();
+    EXPECT_EQ(held->value()->size(), 2u);  // a screen's old handle stays valid
     EXPECT_TRUE(FetchTickets(&real)->empty());
 }
 
@@ -254,15 +256,15 @@ TEST_F(SupportOnBackend, ATicketIsUnreadOnlyAfterItChangesAndUntilItsCommentsAre
     int notified = 0;
     CloudCachedObject<TicketList>::Callback onTickets(
         [&](const std::shared_ptr<TicketList>&) { ++notified; });
-    Z::GetTicketsCachedObject(&player).BindObject(onTickets, false);
+    Z::GetTicketsCachedObject(&player)->BindObject(onTickets, false);
     notified = 0;
     bool done = false;
     Z::GetTicketComments(
         id, [&](std::shared_ptr<CommentResults>) { done = true; }, true);
     ASSERT_TRUE(PumpUntil([&] { return done; }));
-    EXPECT_FALSE(Z::GetTicketsCachedObject(&player).value()->front().HasUnread);
+    EXPECT_FALSE(Z::GetTicketsCachedObject(&player)->value()->front().HasUnread);
     EXPECT_EQ(notified, 1);
-    Z::GetTicketsCachedObject(&player).UnbindObject(onTickets);
+    Z::GetTicketsCachedObject(&player)->UnbindObject(onTickets);
 
     // The read state is in the saved preferences.
     Preferences::ResetStaticState("support-test-password");
@@ -280,7 +282,7 @@ TEST_F(SupportOnBackend, WithoutACredentialTheServiceIsUnavailableAndSendsNothin
     player.isGuest = false;
     player.email = "layla@example.com";
     EXPECT_FALSE(FetchTickets(&player));
-    EXPECT_TRUE(Z::GetTicketsCachedObject(&player).hasError());
+    EXPECT_TRUE(Z::GetTicketsCachedObject(&player)->hasError());
     session.engine.StepFrames(3);
     EXPECT_TRUE(backend.RecordedRequests().empty());
 
