@@ -264,7 +264,9 @@ TEST_F(StoreTest, DamagedFilesGiveTheDefaultAndAWarning) {
         Write("Notes", c.text);
         EXPECT_TRUE(Notes::Instance().lines.empty()) << c.text;
         ASSERT_EQ(logged.size(), c.warns ? 1u : 0u) << c.text;
-        if (c.warns) EXPECT_EQ(logged[0].rfind("Failed to deserialize type Notes. ", 0), 0u) << logged[0];
+        if (c.warns) {
+            EXPECT_EQ(logged[0].rfind("Failed to deserialize type Notes. ", 0), 0u) << logged[0];
+        }
         std::string kept;
         ReadTextFile(Data() / "Notes", kept);
         EXPECT_EQ(kept, c.text);  // left for the next save to replace
