@@ -5,6 +5,7 @@
 #include "cloud/CloudPreload.h"
 #include "cloud/CloudServiceRoot.h"
 #include "cloud/FakeHttpClient.h"
+#include "cloud/account/AccountService.h"
 
 namespace oudiro {
 namespace {
@@ -103,10 +104,9 @@ TEST_F(PreloadTest, NothingCompletesFailsAtTheDeadlineSilently) {
 
 // ---- the service root's life ----
 
-class TestAccount : public IAccountService {
+class TestAccount : public AccountService {
 public:
-    Event<bool> logInChange;
-    Event<bool>& OnPlayerlogInChange() override { return logInChange; }
+    using AccountService::AccountService;
 };
 
 class TestRoot : public CloudServiceRoot {
@@ -114,7 +114,7 @@ public:
     using CloudServiceRoot::CloudServiceRoot;
     bool failInit = false;
     int resets = 0;
-    std::shared_ptr<TestAccount> testAccount = std::make_shared<TestAccount>();
+    std::shared_ptr<TestAccount> testAccount = std::make_shared<TestAccount>(*this);
     ManualRoutine<Venue> constantsRoutine;
     Obj constants{false, constantsRoutine.Delegate()};
     std::vector<ICloudCachedObject*> important;
@@ -147,9 +147,9 @@ TEST_F(PreloadTest, RootEnablesFollowsLogOutsAndRunsTheUpdatePass) {
     EXPECT_EQ(root.CurrentEndpoint(), APIEndpoint::Production);
     EXPECT_EQ(&root.requestProvider(), static_cast<APIRequestProvider*>(&root));
     EXPECT_EQ(root.Venues(), nullptr);
-    root.testAccount->logInChange.Invoke(true);
+    root.testAccount->OnPlayerlogInChange().Invoke(true);
     EXPECT_EQ(root.resets, 0);
-    root.testAccount->logInChange.Invoke(false);
+    root.testAccount->OnPlayerlogInChange().Invoke(false);
     EXPECT_EQ(root.resets, 1);
 
     LogCapture log;
@@ -165,7 +165,7 @@ TEST_F(PreloadTest, RootEnablesFollowsLogOutsAndRunsTheUpdatePass) {
     EXPECT_TRUE(log.Contains("Updating Cloud Cached Object Venue"));
 
     root.OnDisableService();
-    root.testAccount->logInChange.Invoke(false);
+    root.testAccount->OnPlayerlogInChange().Invoke(false);
     EXPECT_EQ(root.resets, 1);
 }
 
@@ -177,7 +177,7 @@ TEST_F(PreloadTest, ARootWhoseServicesFailStaysDisabled) {
     EXPECT_FALSE(root.isServiceEnabled());
     EXPECT_EQ(root.Account(), nullptr);
     EXPECT_TRUE(log.Contains("store service broke"));
-    root.testAccount->logInChange.Invoke(false);
+    root.testAccount->OnPlayerlogInChange().Invoke(false);
     EXPECT_EQ(root.resets, 0);
 }
 
