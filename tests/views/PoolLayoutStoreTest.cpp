@@ -6,8 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include "ViewsTestSupport.h"
+#include "encoding/SignalReader.h"
+#include "encoding/SignalWriter.h"
 #include "engine/EngineLog.h"
 #include "views/AttachmentCache.h"
+#include "views/BinaryExtensions.h"
 #include "views/ObjectPool.h"
 #include "views/PersistentObject.h"
 
@@ -357,6 +360,24 @@ TEST_F(StoreTest, RoundTripThroughASecondProcess) {
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
+}  // namespace oudiro::Loomwork::testing
+
+namespace oudiro::Loomwork::testing {
+namespace {
+
+TEST(BinaryExtensionsTest, VectorIsTwoLittleEndianFloats) {
+    SignalWriter writer;
+    const std::size_t before = writer.Written().size();
+    BinaryExtensions::Write(writer, {1.5f, -2.0f});
+    auto bytes = writer.Written();
+    ASSERT_EQ(bytes.size() - before, 8u);
+    const std::vector<std::uint8_t> tail(bytes.begin() + static_cast<std::ptrdiff_t>(before), bytes.end());
+    EXPECT_EQ(tail, (std::vector<std::uint8_t>{0x00, 0x00, 0xC0, 0x3F, 0x00, 0x00, 0x00, 0xC0}));
+    SignalReader reader(tail);
+    EXPECT_EQ(BinaryExtensions::ReadVector2(reader), (Vector2{1.5f, -2.0f}));
 }
 
 }  // namespace
