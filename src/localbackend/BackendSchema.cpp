@@ -90,6 +90,11 @@ CREATE TABLE user_sets (id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL REFEREN
 CREATE TABLE user_set_missions (id INTEGER PRIMARY KEY, user_set_id INTEGER NOT NULL REFERENCES user_sets(id) ON DELETE CASCADE,
     position INTEGER NOT NULL, progress INTEGER NOT NULL DEFAULT 0, collected INTEGER NOT NULL DEFAULT 0);
 )sql",
+    R"sql(
+CREATE TABLE season_resolutions (user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    season_id INTEGER NOT NULL, coins INTEGER NOT NULL DEFAULT 0, gems INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (user_id, season_id));
+)sql",
 };
 
 std::string ReadFile(const std::filesystem::path& path) {

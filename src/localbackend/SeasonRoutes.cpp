@@ -1,6 +1,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <optional>
 
 #include "localbackend/BackendRoutes.h"
 
@@ -222,6 +225,106 @@ HttpResponse ChangeUserChallenge(RouteContext& ctx, bool remove) {
                  ctx, *ctx.store.QueryOne("SELECT * FROM user_challenges WHERE id = ?", {ctx.ids[0]})));
 }
 
+// Milliseconds of an ISO 8601 date ("2026-12-31T00:00:00Z", the zone ignored); none when unreadable.
+std::optional<int64_t> DateMs(const Json& record, const char* key) {
+    if (!record.is_object() || !record.contains(key) || !record[key].is_string()) return std::nullopt;
+    std::tm tm{};
+    const std::string text = record[key].get<std::string>();
+    if (std::sscanf(text.c_str(), "%d-%d-%dT%d:%d:%d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour,
+                    &tm.tm_min, &tm.tm_sec) < 3) {
+        return std::nullopt;
+    }
+    tm.tm_year -= 1900;
+    tm.tm_mon -= 1;
+    return static_cast<int64_t>(timegm(&tm)) * 1000;
+}
+
+// A season runs from its start date to the last millisecond of its end date.
+std::optional<int64_t> SeasonEndMs(const Json& season) {
+    auto end = DateMs(season, "end_date");
+    if (!end) return std::nullopt;
+    return *end + DayMs - 1;
+}
+
+int64_t SeasonID(const Json& season) {
+    return UrlToID(Member(season, "url", std::string())).value_or(0);
+}
+
+// The rewards of every ended season the caller ranked in, each paid once whatever the number of
+// calls: the band whose levels hold the player's rank level at the end.
+HttpResponse ResolveRewards(RouteContext& ctx) {
+    const int64_t user = ctx.UserID();
+    auto profile = ctx.store.QueryOne("SELECT * FROM profiles WHERE user_id = ?", {user});
+    if (!profile) return HttpResponse::Error(404, "Not found.");
+    StoreTransaction tx(ctx.store);
+    Json resolved = Json::array();
+    for (const auto& season : CatalogRecords(ctx, "seasons")) {
+        auto end = SeasonEndMs(season);
+        const int64_t id = SeasonID(season);
+        if (!end || *end >= ctx.Now() || id <= 0) continue;
+        if (ctx.store.QueryOne("SELECT 1 AS x FROM season_resolutions WHERE user_id = ? AND season_id = ?",
+                               {user, id})) {
+            continue;
+        }
+        int64_t coins = 0, gems = 0;
+        if (profile->Int("season_id") == id && season.contains("rewards") && season["rewards"].is_array()) {
+            const int64_t level = profile->Int("rank_level");
+            for (const auto& band : season["rewards"]) {
+                if (level >= Member(band, "rank_level_from", int64_t(0)) &&
+                    level < Member(band, "rank_level_to", int64_t(0))) {
+                    coins = std::max<int64_t>(0, Member(band, "coin_reward", int64_t(0)));
+                    gems = std::max<int64_t>(0, Member(band, "gem_reward", int64_t(0)));
+                    break;
+                }
+            }
+        }
+        ctx.store.Exec("INSERT INTO season_resolutions (user_id, season_id, coins, gems) VALUES (?, ?, ?, ?)",
+                       {user, id, coins, gems});
+        ChangeBalance(ctx.store, user, coins, gems);
+        resolved.push_back(Json{{"season_id", id}, {"coin_reward", coins}, {"gem_reward", gems}});
+    }
+    if (!tx.Commit()) return HttpResponse::Error(500, "ServerError");
+    return HttpResponse::FromJson(200, Json{{"status", "OK"}, {"resolved", resolved}});
+}
+
+// Moves the caller into the running season once: the rank score restarts at its rank's
+// new-season score. A caller already in the running season, or no season running, changes nothing.
+HttpResponse ActivateRank(RouteContext& ctx) {
+    const int64_t user = ctx.UserID();
+    auto profile = ctx.store.QueryOne("SELECT * FROM profiles WHERE user_id = ?", {user});
+    if (!profile) return HttpResponse::Error(404, "Not found.");
+    std::optional<Json> current;
+    for (const auto& season : CatalogRecords(ctx, "seasons")) {
+        auto start = DateMs(season, "start_date");
+        auto end = SeasonEndMs(season);
+        if (start && end && *start <= ctx.Now() && ctx.Now() <= *end) {
+            current = season;
+            break;
+        }
+    }
+    if (!current || profile->Int("season_id") == SeasonID(*current)) return Ok();
+    int64_t score = 0;
+    int64_t level = 1;
+    const int64_t version = Member(*current, "rank_version", int64_t(1));
+    for (const auto& structure : CatalogRecords(ctx, "ranks")) {
+        if (Member(structure, "version", int64_t(0)) != version || !structure.contains("ranks") ||
+            !structure["ranks"].is_array()) {
+            continue;
+        }
+        for (const auto& rank : structure["ranks"]) {
+            if (Member(rank, "rank_level", int64_t(0)) == profile->Int("rank_level"))
+                score = std::max<int64_t>(0, Member(rank, "new_season_score", int64_t(0)));
+        }
+        for (const auto& rank : structure["ranks"]) {
+            if (score >= Member(rank, "rank_score", int64_t(0)))
+                level = std::max(level, Member(rank, "rank_level", int64_t(1)));
+        }
+    }
+    ctx.store.Exec("UPDATE profiles SET season_id = ?, rank_score = ?, rank_level = ? WHERE user_id = ?",
+                   {SeasonID(*current), score, level, user});
+    return Ok();
+}
+
 // A play of the mini game: its cost is paid at the start, its reward once at the end.
 HttpResponse MiniGame(RouteContext& ctx, bool start) {
     auto path = ctx.BodyText("mini_game");
@@ -292,8 +395,8 @@ void AddSeasonRoutes(Router& r) {
     });
     r.Add("GET", "api/{app}/season/{id}", Access::Player,
           [](RouteContext& ctx) { return OneOf(ctx, "seasons"); });
-    r.Add("GET", "api/{app}/seasons/resolve-rewards/", Access::Player, [](RouteContext&) { return Ok(); });
-    r.Add("GET", "api/{app}/seasons/activate-rank/", Access::Player, [](RouteContext&) { return Ok(); });
+    r.Add("GET", "api/{app}/seasons/resolve-rewards/", Access::Player, ResolveRewards);
+    r.Add("GET", "api/{app}/seasons/activate-rank/", Access::Player, ActivateRank);
     r.Add("GET", "api/{app}/rank/", Access::Player, [](RouteContext& ctx) {
         return HttpResponse::FromJson(200, ctx.Page(CatalogRecords(ctx, "ranks")));
     });
