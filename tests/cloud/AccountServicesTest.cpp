@@ -84,6 +84,7 @@ TEST_F(AccountServicesTest, OwnProfileLoadsRaiseTheChangeEventsAndFlaggedRefresh
 
     // A flagged refresh merges into the same object: products replaced, other values kept.
     auto held = account->currentProfile();
+    auto heldBalance = held->balance;
     ASSERT_EQ(held->products, (std::vector<int32_t>{1, 2}));
     seen.clear();
     http->Script(FakeHttpClient::Reply(200, R"({"products": [2, 3], "balance": {"gems": 9}})"));
@@ -96,6 +97,7 @@ TEST_F(AccountServicesTest, OwnProfileLoadsRaiseTheChangeEventsAndFlaggedRefresh
     EXPECT_EQ(held->products, (std::vector<int32_t>{2, 3}));
     EXPECT_EQ(held->balance->coins, 130);
     EXPECT_EQ(held->balance->gems, 9);
+    EXPECT_EQ(held->balance, heldBalance);
     EXPECT_EQ(held->avatarID(), 4);
     EXPECT_EQ(seen, (std::vector<std::string>{"updated"}));
 

@@ -689,11 +689,17 @@ void AccountService::RefreshProfile(std::int32_t flags) {
         if (flags & static_cast<std::int32_t>(ProfileFlags::Products)) profile->products.clear();
         CloudJson merged = profileType.write(*profile);
         MergeInto(merged, reply);
+        // Screens follow the balance object's own event: it stays the same object too.
+        std::shared_ptr<oudiro::Balance> heldBalance = profile->balance;
         try {
             profileType.readInto(merged, *profile);
         } catch (const std::exception& e) {
             EngineLog::Error(std::string("Failed to refresh profile. ") + e.what());
             return;
+        }
+        if (heldBalance && profile->balance && profile->balance != heldBalance) {
+            *heldBalance = *profile->balance;
+            profile->balance = heldBalance;
         }
         onProfileUpdated.Invoke();
     });
