@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-namespace oudiro {
+// One definition of the place for the rules and the records, which a game's venue reads together.
+#include "cards/profile/FinishPlace.h"
 
-// A player's place at the end of a match, as the backend records it.
-enum class FinishPlace : int32_t { First = 1, Second = 2, Third = 3, Fourth = 4, Abandoner = 5 };
+namespace oudiro {
 
 // The enumerator's name; nullptr for a value outside the enumeration.
 const char* ToString(FinishPlace place);
