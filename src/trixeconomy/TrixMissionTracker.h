@@ -59,7 +59,7 @@ public:
     void OnMissionStepFinished(TrixPlayer* player, TrixMissionCondition& condition);
 
     const std::vector<TrixPlayer*>& bannedPlayers() const { return banned; }
-    std::size_t TrackedPlayerCount() const { return playerTrackers.size(); }
+    const std::vector<std::shared_ptr<PlayerMissionTracker>>& PlayerTrackers() const { return playerTrackers; }
 
 private:
     void TrackMissions(const std::shared_ptr<PlayerMissionTracker>& tracker);

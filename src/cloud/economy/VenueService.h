@@ -271,7 +271,7 @@ public:
 private:
     static bool AnyExpired(const std::vector<VenueWinner>& winners) {
         const DateTime now = NetworkTime::ServerTime();
-        return std::any_of(winners.begin(), winners.end(), [&](const VenueWinner& w) { return w.expiresIn < now; });
+        return std::any_of(winners.begin(), winners.end(), [&](const VenueWinner& w) { return w.expiresIn.ticks < now.ticks; });
     }
     static bool ParseInt(const std::string& text, std::int32_t& out) {
         if (text.empty()) return false;
