@@ -3,18 +3,21 @@
 #include <algorithm>
 #include <exception>
 
-#include "trix/DeclareParams.h"
-#include "trix/TrixGameResults.h"
-#include "trix/TrixPlayer.h"
+#include "trix/rules/DeclareParams.h"
+#include "trix/rules/TrixGameResults.h"
+#include "trix/rules/TrixPlayer.h"
 
 namespace oudiro {
 
 namespace {
 
-bool Contains(const std::vector<Domains>& list, Domains d) { return std::find(list.begin(), list.end(), d) != list.end(); }
+bool Contains(const std::vector<Domains>& list, Domains d) {
+    return std::find(list.begin(), list.end(), d) != list.end();
+}
 
 bool IsNormalQueen(Declares d) {
-    return d == Declares::NormalSQ || d == Declares::NormalHQ || d == Declares::NormalCQ || d == Declares::NormalDQ;
+    return d == Declares::NormalSQ || d == Declares::NormalHQ || d == Declares::NormalCQ ||
+           d == Declares::NormalDQ;
 }
 
 // The declarations of this deal hold one of that kind (super declarations do not count).
@@ -81,7 +84,8 @@ bool TrixCardCondition::CheckCondition(const Card& card, const std::vector<Domai
     if (rank != CardRank::NotSet && rank != card.Rank) return false;
     if (suit != CardSuit::NotSet && suit != card.Suit) return false;
     if (declarable == Declarable::None) return true;
-    if (declarable == Declarable::Queen && !(card.Rank == CardRank::Queen && Contains(currentDomains, Domains::Queens)))
+    if (declarable == Declarable::Queen &&
+        !(card.Rank == CardRank::Queen && Contains(currentDomains, Domains::Queens)))
         return false;
     if (declarable == Declarable::King &&
         !(card.Equals(CardRank::King, CardSuit::Hearts) && Contains(currentDomains, Domains::King)))
@@ -90,7 +94,8 @@ bool TrixCardCondition::CheckCondition(const Card& card, const std::vector<Domai
     return true;
 }
 
-bool TrixCardCondition::CheckConditionAny(const std::vector<Card>& cards, const std::vector<Domains>& currentDomains,
+bool TrixCardCondition::CheckConditionAny(const std::vector<Card>& cards,
+                                          const std::vector<Domains>& currentDomains,
                                           const TrixPlayer* player) const {
     return std::any_of(cards.begin(), cards.end(),
                        [&](const Card& c) { return CheckCondition(c, currentDomains, player); });
@@ -114,7 +119,8 @@ const RecordTable<TrixCardCondition>& TrixCardCondition::Fields() {
                     return RecordValue<CardSuit>::Write(c.suit);
                 })
             .Custom(
-                "declarable", [](C& c, const CloudJson& j) { RecordValue<Declarable>::Read(j, c.declarable); },
+                "declarable",
+                [](C& c, const CloudJson& j) { RecordValue<Declarable>::Read(j, c.declarable); },
                 [](const C& c) -> std::optional<CloudJson> {
                     if (c.declarable == Declarable::None) return std::nullopt;
                     return RecordValue<Declarable>::Write(c.declarable);
@@ -129,7 +135,8 @@ const RecordTable<TrixCardCondition>& TrixCardCondition::Fields() {
 }
 
 bool DomainCondition::CheckCondition(const std::vector<Domains>& currentDomains) const {
-    return std::all_of(domains.begin(), domains.end(), [&](Domains d) { return Contains(currentDomains, d); });
+    return std::all_of(domains.begin(), domains.end(),
+                       [&](Domains d) { return Contains(currentDomains, d); });
 }
 
 const RecordTable<DomainCondition>& DomainCondition::Fields() {
@@ -164,7 +171,8 @@ const RecordTable<WinCondition>& WinCondition::Fields() {
     return table;
 }
 
-void TrixEatCondition::ProcessEat(const TrixPlayer* player, const Eat& eat, const std::vector<Domains>& domains) {
+void TrixEatCondition::ProcessEat(const TrixPlayer* player, const Eat& eat,
+                                  const std::vector<Domains>& domains) {
     if (!Took(player, eat)) return;
     for (EatType type : dontEatConditions) {
         switch (type) {
@@ -198,7 +206,8 @@ const RecordTable<TrixEatCondition>& TrixEatCondition::Fields() {
 
 // ---- tracking ----
 
-void TrixMissionCondition::StartTracking(ITrixHandler& handler, TrixPlayer* player, StepDelegate onMissionFinished) {
+void TrixMissionCondition::StartTracking(ITrixHandler& handler, TrixPlayer* player,
+                                         StepDelegate onMissionFinished) {
     StopTracking();
     gameHandler = &handler;
     trackedPlayer = player;
@@ -246,6 +255,7 @@ void PlayCardMissionCondition::ReadMembers(const CloudJson& j) {
 void PlayCardMissionCondition::RegisterGameEvents() {
     subscriptions.emplace_back(
         gameHandler->OnPlayerDidPlay().Add([this](TrixPlayer* player, const Card& played, PlaySource) {
+            auto hold = Hold();
             if (!IsTracking() || player != trackedPlayer) return;
             const auto& domains = gameHandler->Kingdom().currentDomains;
             if (!card.CheckCondition(played, domains, trackedPlayer)) return;
@@ -267,15 +277,17 @@ void DeclareCardMissionCondition::ReadMembers(const CloudJson& j) {
 }
 
 void DeclareCardMissionCondition::RegisterGameEvents() {
-    subscriptions.emplace_back(gameHandler->OnPlayerDidDeclare().Add([this](const DeclareParams& params, PlaySource) {
-        if (!IsTracking() || params.declarer != trackedPlayer) return;
-        const auto declarations = params.declares;
-        for (const auto& pair : declarations) {
-            // A completed mission is released by the tracker in the middle of the scan.
-            if (!IsTracking()) return;
-            if (KindOf(pair.declare) == declaredCard) FinishMission();
-        }
-    }));
+    subscriptions.emplace_back(
+        gameHandler->OnPlayerDidDeclare().Add([this](const DeclareParams& params, PlaySource) {
+            auto hold = Hold();
+            if (!IsTracking() || params.declarer != trackedPlayer) return;
+            const auto declarations = params.declares;
+            for (const auto& pair : declarations) {
+                // A completed mission is released by the tracker in the middle of the scan.
+                if (!IsTracking()) return;
+                if (KindOf(pair.declare) == declaredCard) FinishMission();
+            }
+        }));
 }
 
 // ---- SelectDomains ----
@@ -293,6 +305,7 @@ void SelectDomainsMissionCondition::ReadMembers(const CloudJson& j) {
 void SelectDomainsMissionCondition::RegisterGameEvents() {
     subscriptions.emplace_back(gameHandler->OnPlayerDidSelectDomains().Add(
         [this](TrixPlayer* king, const std::vector<Domains>& chosen, PlaySource) {
+            auto hold = Hold();
             if (!IsTracking() || king != trackedPlayer) return;
             if (domain.CheckCondition(chosen)) FinishMission();
         }));
@@ -318,10 +331,12 @@ void PlayGameMissionCondition::ReadMembers(const CloudJson& j) {
 
 void PlayGameMissionCondition::RegisterGameEvents() {
     subscriptions.emplace_back(gameHandler->OnGattaDidEnd().Add([this](const Eat& trick) {
+        auto hold = Hold();
         if (!IsTracking() || gameHandler->IsTrixGame()) return;
         dontEatCondition.ProcessEat(trackedPlayer, trick, gameHandler->Kingdom().currentDomains);
     }));
     subscriptions.emplace_back(gameHandler->OnRoundWillEnd().Add([this] {
+        auto hold = Hold();
         if (!IsTracking()) return;
         std::vector<TrixPlayer*> ranked = gameHandler->Players();
         std::stable_sort(ranked.begin(), ranked.end(), [](const TrixPlayer* a, const TrixPlayer* b) {
@@ -354,6 +369,7 @@ void PlayMatchMissionCondition::ReadMembers(const CloudJson& j) {
 
 void PlayMatchMissionCondition::RegisterGameEvents() {
     subscriptions.emplace_back(gameHandler->OnGameDidEnd().Add([this](const TrixGameResults& results) {
+        auto hold = Hold();
         if (!IsTracking()) return;
         if (winCondition.ranking != WinCondition::Ranking::Any) {
             auto found = results.playerResults.find(trackedPlayer);
@@ -392,6 +408,7 @@ void TrickMissionCondition::ReadMembers(const CloudJson& j) {
 
 void TrickMissionCondition::RegisterGameEvents() {
     subscriptions.emplace_back(gameHandler->OnGattaDidEnd().Add([this](const Eat& trick) {
+        auto hold = Hold();
         if (!IsTracking()) return;
         std::size_t position = trick.players.size();
         for (std::size_t i = 0; i < trick.players.size(); ++i)
@@ -402,9 +419,11 @@ void TrickMissionCondition::RegisterGameEvents() {
         if (position >= trick.players.size() || position >= trick.cards.size()) return;
         const Card& card = trick.cards[position];
         const auto& domains = gameHandler->Kingdom().currentDomains;
-        if (playOrder != PlayOrder::AnyTrick && static_cast<int32_t>(playOrder) != gameHandler->CurrentTrickIndex())
+        if (playOrder != PlayOrder::AnyTrick &&
+            static_cast<int32_t>(playOrder) != gameHandler->CurrentTrickIndex())
             return;
-        if (trickPlayOrder != TrickPlayOrder::AnyPlayer && static_cast<int32_t>(trickPlayOrder) != static_cast<int32_t>(position))
+        if (trickPlayOrder != TrickPlayOrder::AnyPlayer &&
+            static_cast<int32_t>(trickPlayOrder) != static_cast<int32_t>(position))
             return;
         if (declareCondition != Declarable::None &&
             !(gameHandler->Options().isDeclaringEnabled && DeclaredThisDeal(trackedPlayer, declareCondition)))
@@ -413,9 +432,11 @@ void TrickMissionCondition::RegisterGameEvents() {
         const bool took = Took(trackedPlayer, trick);
         if (mustEat && !took) return;
         if (playCardCondition && !playCardCondition->CheckCondition(card, domains, trackedPlayer)) return;
-        if (eatCardCondition && !(took && eatCardCondition->CheckConditionAny(trick.cards, domains, trackedPlayer)))
+        if (eatCardCondition &&
+            !(took && eatCardCondition->CheckConditionAny(trick.cards, domains, trackedPlayer)))
             return;
-        if (dontEatCardCondition && took && dontEatCardCondition->CheckConditionAny(trick.cards, domains, trackedPlayer))
+        if (dontEatCardCondition && took &&
+            dontEatCardCondition->CheckConditionAny(trick.cards, domains, trackedPlayer))
             return;
         FinishMission();
     }));

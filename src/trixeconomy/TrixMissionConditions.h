@@ -8,10 +8,10 @@
 #include "cards/Card.h"
 #include "cloud/economy/LegacyMission.h"
 #include "engine/Event.h"
-#include "trix/Declares.h"
-#include "trix/Domains.h"
-#include "trix/Eat.h"
-#include "trix/ITrixHandler.h"
+#include "trix/driver/ITrixHandler.h"
+#include "trix/rules/Declares.h"
+#include "trix/rules/Domains.h"
+#include "trix/rules/Eat.h"
 
 namespace oudiro {
 
@@ -25,7 +25,8 @@ struct TrixCardCondition {
     Declarable declarable = Declarable::None;
     bool mustDeclare = false;
 
-    bool CheckCondition(const Card& card, const std::vector<Domains>& currentDomains, const TrixPlayer* player) const;
+    bool CheckCondition(const Card& card, const std::vector<Domains>& currentDomains,
+                        const TrixPlayer* player) const;
     bool CheckConditionAny(const std::vector<Card>& cards, const std::vector<Domains>& currentDomains,
                            const TrixPlayer* player) const;
     static const RecordTable<TrixCardCondition>& Fields();
@@ -91,6 +92,8 @@ public:
 protected:
     virtual void RegisterGameEvents() = 0;
     virtual void DeregisterGameEvents() { subscriptions.clear(); }
+    // Keeps a shared condition alive through a handler: a step may make the tracker release it.
+    std::shared_ptr<const void> Hold() { return weak_from_this().lock(); }
     std::vector<ScopedSubscription> subscriptions;
 };
 
@@ -157,7 +160,13 @@ protected:
 class TrickMissionCondition : public TrixMissionCondition {
 public:
     enum class PlayOrder : int32_t { AnyTrick = -1, FirstTrick = 0, LastTrick = 12 };
-    enum class TrickPlayOrder : int32_t { AnyPlayer = -1, FirstPlayer = 0, SecondPlayer = 1, ThirdPlayer = 2, FourthPlayer = 3 };
+    enum class TrickPlayOrder : int32_t {
+        AnyPlayer = -1,
+        FirstPlayer = 0,
+        SecondPlayer = 1,
+        ThirdPlayer = 2,
+        FourthPlayer = 3
+    };
     std::shared_ptr<TrixCardCondition> playCardCondition;
     std::shared_ptr<TrixCardCondition> eatCardCondition;
     std::shared_ptr<TrixCardCondition> dontEatCardCondition;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "trix/TrixPlayer.h"
+#include "trix/rules/TrixPlayer.h"
 
 namespace oudiro {
 
@@ -16,7 +16,8 @@ bool PlayerMissionTracker::HasProgress() const {
 
 TrixMissionTracker::TrixMissionTracker(ITrixHandler& handler, Account admin, LegacyMissionService& missions,
                                        std::shared_ptr<const ILevelConfig> levels,
-                                       MissionProgressChangedDelegate onProgressChanged, ErrorDelegate onErrorText)
+                                       MissionProgressChangedDelegate onProgressChanged,
+                                       ErrorDelegate onErrorText)
     : gameHandler(handler),
       adminAccount(std::move(admin)),
       missionService(missions),
@@ -30,7 +31,8 @@ TrixMissionTracker::TrixMissionTracker(ITrixHandler& handler, Account admin, Leg
 TrixMissionTracker::~TrixMissionTracker() {
     for (const auto& tracker : playerTrackers)
         for (const auto& mission : tracker->trackedMissions)
-            if (auto c = std::dynamic_pointer_cast<TrixMissionCondition>(mission->condition)) c->StopTracking();
+            if (auto c = std::dynamic_pointer_cast<TrixMissionCondition>(mission->condition))
+                c->StopTracking();
 }
 
 bool TrixMissionTracker::TrackPlayer(TrixPlayer* player, MissionPeer peer) {
@@ -58,7 +60,8 @@ void TrixMissionTracker::TrackMissions(const std::shared_ptr<PlayerMissionTracke
     const int32_t level = levelStructure ? levelStructure->GetLevelInfo(profile->xp).level : profile->level();
     auto request = missionService.GetUserMissions(adminAccount, *profile->userAcc, level);
     std::weak_ptr<PlayerMissionTracker> weak = tracker;
-    request->ContinueWithAction([this, weak](bool ok, std::shared_ptr<std::vector<LegacyUserMission>> missions) {
+    request->ContinueWithAction([this, weak](bool ok,
+                                             std::shared_ptr<std::vector<LegacyUserMission>> missions) {
         auto tracker = weak.lock();
         // The player left (or the match ended) before the answer: nothing to attach to.
         if (!tracker || !ok || !missions) return;
@@ -68,8 +71,9 @@ void TrixMissionTracker::TrackMissions(const std::shared_ptr<PlayerMissionTracke
             tracker->trackedMissions.push_back(mission);
             if (mission->IsCompleted()) continue;
             if (auto c = std::dynamic_pointer_cast<TrixMissionCondition>(mission->condition))
-                c->StartTracking(gameHandler, tracker->player,
-                                 [this](TrixPlayer* p, TrixMissionCondition& cond) { OnMissionStepFinished(p, cond); });
+                c->StartTracking(
+                    gameHandler, tracker->player,
+                    [this](TrixPlayer* p, TrixMissionCondition& cond) { OnMissionStepFinished(p, cond); });
         }
     });
 }
@@ -78,7 +82,9 @@ void TrixMissionTracker::OnMissionStepFinished(TrixPlayer* player, TrixMissionCo
     auto it = std::find_if(playerTrackers.begin(), playerTrackers.end(),
                            [player](const auto& t) { return t->player == player; });
     if (it == playerTrackers.end()) {
-        if (onError) onError("Could not find mission tracker for the player: " + (player ? player->name : std::string()));
+        if (onError)
+            onError("Could not find mission tracker for the player: " +
+                    (player ? player->name : std::string()));
         return;
     }
     auto tracker = *it;
@@ -89,8 +95,8 @@ void TrixMissionTracker::OnMissionStepFinished(TrixPlayer* player, TrixMissionCo
         for (const auto& m : tracker->trackedMissions)
             regged += (m->condition ? m->condition->Write().dump() : std::string("null")) + ",";
         if (onError)
-            onError("Could not find LegacyUserMission for the condition " + condition.Write().dump() + " for peer " +
-                    tracker->peer.logText + " regged missions " + regged);
+            onError("Could not find LegacyUserMission for the condition " + condition.Write().dump() +
+                    " for peer " + tracker->peer.logText + " regged missions " + regged);
         return;
     }
     auto mission = *found;
@@ -119,21 +125,24 @@ void TrixMissionTracker::PostMissionProgresses(const std::shared_ptr<PlayerMissi
     progresses.reserve(tracker->trackedMissions.size());
     for (const auto& mission : tracker->trackedMissions) {
         auto it = tracker->missionProgresses.find(mission.get());
-        progresses.push_back(it != tracker->missionProgresses.end() ? it->second
-                                                                    : MissionProgress{mission->MissionID(), 0});
+        progresses.push_back(
+            it != tracker->missionProgresses.end() ? it->second : MissionProgress{mission->MissionID(), 0});
     }
     if (hasProgress && tracker->peer.cloudProfile && tracker->peer.cloudProfile->userAcc) {
-        auto request = missionService.PostMissionProgress(adminAccount, *tracker->peer.cloudProfile->userAcc, progresses);
+        auto request = missionService.PostMissionProgress(adminAccount, *tracker->peer.cloudProfile->userAcc,
+                                                          progresses);
         auto errors = onError;
         request->ContinueWith([errors](TypedAPIResponse<std::vector<MissionProgress>>& r) {
-            if (!r.isSuccess && errors) errors("Failed to post Mission Progresses. Reason: " + r.GetFailureReason());
+            if (!r.isSuccess && errors)
+                errors("Failed to post Mission Progresses. Reason: " + r.GetFailureReason());
         });
     }
     for (const auto& mission : tracker->trackedMissions)
         if (auto c = std::dynamic_pointer_cast<TrixMissionCondition>(mission->condition)) c->StopTracking();
     tracker->trackedMissions.clear();
     tracker->missionProgresses.clear();
-    playerTrackers.erase(std::remove(playerTrackers.begin(), playerTrackers.end(), tracker), playerTrackers.end());
+    playerTrackers.erase(std::remove(playerTrackers.begin(), playerTrackers.end(), tracker),
+                         playerTrackers.end());
 }
 
 }  // namespace oudiro

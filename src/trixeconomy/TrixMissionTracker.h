@@ -8,7 +8,7 @@
 
 #include "appservices/ILevelConfig.h"
 #include "cloud/economy/LegacyMission.h"
-#include "trix/ITrixHandler.h"
+#include "trix/driver/ITrixHandler.h"
 #include "trixeconomy/TrixMissionConditions.h"
 
 namespace oudiro {
@@ -59,7 +59,9 @@ public:
     void OnMissionStepFinished(TrixPlayer* player, TrixMissionCondition& condition);
 
     const std::vector<TrixPlayer*>& bannedPlayers() const { return banned; }
-    const std::vector<std::shared_ptr<PlayerMissionTracker>>& PlayerTrackers() const { return playerTrackers; }
+    const std::vector<std::shared_ptr<PlayerMissionTracker>>& PlayerTrackers() const {
+        return playerTrackers;
+    }
 
 private:
     void TrackMissions(const std::shared_ptr<PlayerMissionTracker>& tracker);

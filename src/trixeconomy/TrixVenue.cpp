@@ -6,10 +6,17 @@ namespace oudiro {
 
 void TrixVenueSettings::gameStyle(TrixGameStyle value) {
     switch (value) {
-        case TrixGameStyle::Super: options->isFastTrixEnabled = true; break;
-        case TrixGameStyle::Complex: options->isForceComplexEnabled = true; break;
-        case TrixGameStyle::Classic: options->isComplexEnabled = false; break;
-        case TrixGameStyle::Mixed: break;
+        case TrixGameStyle::Super:
+            options->isFastTrixEnabled = true;
+            break;
+        case TrixGameStyle::Complex:
+            options->isForceComplexEnabled = true;
+            break;
+        case TrixGameStyle::Classic:
+            options->isComplexEnabled = false;
+            break;
+        case TrixGameStyle::Mixed:
+            break;
     }
     style = value;
 }
@@ -90,35 +97,50 @@ TrixVenueSettings& TrixVenue::settings() const {
 
 std::string TrixVenue::nameLocalized() const {
     switch (settings().gameStyle()) {
-        case TrixGameStyle::Classic: return "Classic";
-        case TrixGameStyle::Mixed: return "Mixed";
-        case TrixGameStyle::Complex: return "Complex";
-        case TrixGameStyle::Super: return "Super";
+        case TrixGameStyle::Classic:
+            return "Classic";
+        case TrixGameStyle::Mixed:
+            return "Mixed";
+        case TrixGameStyle::Complex:
+            return "Complex";
+        case TrixGameStyle::Super:
+            return "Super";
     }
     return std::to_string(static_cast<int32_t>(settings().gameStyle()));
 }
 
 int32_t TrixVenue::UniqueMatchmakingID() const {
-    return static_cast<int32_t>(settings().gameStyle()) + (teamSelectionEnabled() ? 4 : 0) + (isRanked() ? 8 : 0);
+    return static_cast<int32_t>(settings().gameStyle()) + (teamSelectionEnabled() ? 4 : 0) +
+           (isRanked() ? 8 : 0);
 }
 
 int32_t TrixVenue::GetCoinReward(FinishPlace place) const {
     switch (place) {
-        case FinishPlace::First: return rewardInCoins_1st;
-        case FinishPlace::Second: return rewardInCoins_2nd;
-        case FinishPlace::Third: return rewardInCoins_3rd;
-        case FinishPlace::Fourth: return rewardInCoins_4th;
-        default: return 0;
+        case FinishPlace::First:
+            return rewardInCoins_1st;
+        case FinishPlace::Second:
+            return rewardInCoins_2nd;
+        case FinishPlace::Third:
+            return rewardInCoins_3rd;
+        case FinishPlace::Fourth:
+            return rewardInCoins_4th;
+        default:
+            return 0;
     }
 }
 
 int32_t TrixVenue::GetXPReward(FinishPlace place) const {
     switch (place) {
-        case FinishPlace::First: return rewardInXP_1st;
-        case FinishPlace::Second: return rewardInXP_2nd;
-        case FinishPlace::Third: return rewardInXP_3rd;
-        case FinishPlace::Fourth: return rewardInXP_4th;
-        default: return 0;
+        case FinishPlace::First:
+            return rewardInXP_1st;
+        case FinishPlace::Second:
+            return rewardInXP_2nd;
+        case FinishPlace::Third:
+            return rewardInXP_3rd;
+        case FinishPlace::Fourth:
+            return rewardInXP_4th;
+        default:
+            return 0;
     }
 }
 

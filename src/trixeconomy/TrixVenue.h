@@ -5,8 +5,8 @@
 
 #include "appservices/TeamMode.h"
 #include "cloud/records/VenueRecords.h"
-#include "trix/TrixGameStyle.h"
-#include "trix/TrixOptions.h"
+#include "trix/rules/TrixGameStyle.h"
+#include "trix/rules/TrixOptions.h"
 
 namespace oudiro {
 

@@ -133,8 +133,9 @@ TEST_F(EconomyBillingTest, BeforeInitialisationNothingIsSold) {
     EXPECT_FALSE(adapter.IsInitialized());
     EXPECT_EQ(adapter.GetProduct("201")->Name(), "");
     std::vector<PurchaseStatus> statuses;
-    adapter.PurchaseProduct(PackageItem::Gems1, nullptr,
-                            [&](const std::string&, PurchaseStatus s, const auto&) { statuses.push_back(s); });
+    adapter.PurchaseProduct(
+        PackageItem::Gems1, nullptr,
+        [&](const std::string&, PurchaseStatus s, const auto&) { statuses.push_back(s); });
     EXPECT_EQ(statuses, std::vector<PurchaseStatus>{PurchaseStatus::Failed});
     EXPECT_TRUE(store->purchasesStarted.empty());
     EXPECT_TRUE(account.refreshes.empty());

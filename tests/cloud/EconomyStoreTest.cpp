@@ -15,13 +15,14 @@ using localbackend::LocalBackend;
 using test::EconomyTestAccount;
 using test::PumpUntil;
 
-std::string FixturesDir() { return std::string(OUDIRO_TEST_DIR) + "/../../data/backend"; }
+std::string FixturesDir() {
+    return std::string(OUDIRO_TEST_DIR) + "/../../data/backend";
+}
 
 int CountRequests(const LocalBackend& backend, const std::string& method, const std::string& path) {
     auto all = backend.RecordedRequests();
-    return static_cast<int>(std::count_if(all.begin(), all.end(), [&](const auto& r) {
-        return r.method == method && r.path == path;
-    }));
+    return static_cast<int>(std::count_if(
+        all.begin(), all.end(), [&](const auto& r) { return r.method == method && r.path == path; }));
 }
 
 class EconomyStoreTest : public ::testing::Test {
@@ -168,7 +169,8 @@ TEST_F(EconomyStoreTest, TheConversionTableIsSortedAndAConversionNamesItsRow) {
     ASSERT_TRUE(PumpUntil(session.engine, [&] { return done; }));
     const auto sent = backend.RecordedRequests().back();
     EXPECT_EQ(sent.path, "api/trix/convert-gem-to-coin/");
-    EXPECT_EQ(CloudJson::parse(sent.body)["gemtocoin"], "/api/trix/gemtocoin/" + std::to_string(rows->front().id) + "/");
+    EXPECT_EQ(CloudJson::parse(sent.body)["gemtocoin"],
+              "/api/trix/gemtocoin/" + std::to_string(rows->front().id) + "/");
 }
 
 // The look-ups without a backend: free items first, characters by avatar id and at random.
@@ -186,7 +188,8 @@ TEST(EconomyStoreLookUpTest, FreeItemsComeFirstAndRandomCharactersHonourExceptio
     EXPECT_EQ(store.GetCharacter(9)->productDefinition()->name, "Default");
     EXPECT_TRUE(log.Contains("Could not find Character with avatar ID 9. Using default character."));
     std::mt19937 random(3);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(store.GetRandomCharacterProduct(random, {0})->productDefinition()->Identifier, 4);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(store.GetRandomCharacterProduct(random, {0})->productDefinition()->Identifier, 4);
     // Every character excluded: the one at the random start comes back anyway.
     EXPECT_NE(store.GetRandomCharacterProduct(random, {0, 4}), nullptr);
     EXPECT_EQ(store.FindItem(ItemType::CardBack, 1)->productDefinition()->name, "Plain");

@@ -81,7 +81,8 @@ public:
 
     bool FetchProfile() {
         bool done = false;
-        auto request = provider.Get<Profile>(CloudUrls::ProfileByUserID(provider.CurrentApp, account->userID), token);
+        auto request =
+            provider.Get<Profile>(CloudUrls::ProfileByUserID(provider.CurrentApp, account->userID), token);
         request->ContinueWith([this, &done](TypedAPIResponse<Profile>& r) {
             if (r.isSuccess && r.Read()) SetProfile(r.Read());
             done = true;
@@ -95,7 +96,8 @@ public:
     void RefreshProfile(std::int32_t flags) override {
         refreshes.push_back(flags);
         if (!account) return;
-        auto request = provider.Get<Profile>(CloudUrls::ProfileByUserID(provider.CurrentApp, account->userID), token);
+        auto request =
+            provider.Get<Profile>(CloudUrls::ProfileByUserID(provider.CurrentApp, account->userID), token);
         request->ContinueWith([this](TypedAPIResponse<Profile>& r) {
             if (r.isSuccess && r.Read()) SetProfile(r.Read());
             ++refreshesAnswered;

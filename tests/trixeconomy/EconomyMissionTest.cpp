@@ -6,10 +6,10 @@
 #include "../cloud/LogCapture.h"
 #include "../cloud/ProviderFixture.h"
 #include "localbackend/LocalBackend.h"
-#include "trix/IControllerFactory.h"
-#include "trix/StubController.h"
-#include "trix/TrixGameCore.h"
-#include "trix/TrixPlayer.h"
+#include "trix/driver/TrixGameCore.h"
+#include "trix/rules/IControllerFactory.h"
+#include "trix/rules/StubController.h"
+#include "trix/rules/TrixPlayer.h"
 #include "trixeconomy/TrixMissionTracker.h"
 
 namespace oudiro {
@@ -41,7 +41,10 @@ TEST(EconomyMissionConditionTest, CardTestsFollowRankSuitAndDeclarableContracts)
         {R"({"declarable": 1})", Card(CardRank::King, CardSuit::Hearts), {Domains::Queens}, false},
         {R"({"declarable": 2})", Card(CardRank::Queen, CardSuit::Clubs), {Domains::Queens}, true},
         // Must have declared a normal queen this deal: nobody declared.
-        {R"({"declarable": 2, "mustDeclare": true})", Card(CardRank::Queen, CardSuit::Clubs), {Domains::Queens}, false},
+        {R"({"declarable": 2, "mustDeclare": true})",
+         Card(CardRank::Queen, CardSuit::Clubs),
+         {Domains::Queens},
+         false},
         {R"({"rank": 10, "suit": 1})", Card(CardRank::Queen, CardSuit::Spades), {Domains::Trix}, true},
         {R"({"rank": 10, "suit": 1})", Card(CardRank::Queen, CardSuit::Hearts), {Domains::Trix}, false},
         {R"({})", Card(CardRank::Num2, CardSuit::Clubs), {}, true},
@@ -66,7 +69,8 @@ TEST(EconomyMissionConditionTest, TheConverterReadsFullTypeNamesOnly) {
     test::LogCapture log;
     EXPECT_EQ(Condition(R"({"conditionType": "PlayCard", "count": 2})"), nullptr);
     EXPECT_TRUE(log.Contains("Could not find Mission Condition type PlayCard"));
-    auto trick = Condition(R"({"conditionType": "TrickMissionCondition", "count": 4, "playOrder": 12, "mustEat": true})");
+    auto trick = Condition(
+        R"({"conditionType": "TrickMissionCondition", "count": 4, "playOrder": 12, "mustEat": true})");
     ASSERT_NE(trick, nullptr);
     EXPECT_EQ(trick->maximumProgress(), 4);
     auto written = trick->Write();
@@ -166,10 +170,11 @@ protected:
         mission.order = order;
         mission.minimumLevelBracket = 1;
         bool done = false, ok = false;
-        missions->PostMission(admin, mission)->ContinueWith([&](TypedAPIResponse<ItemPage<LegacyMission>>& r) {
-            ok = r.isSuccess;
-            done = true;
-        });
+        missions->PostMission(admin, mission)
+            ->ContinueWith([&](TypedAPIResponse<ItemPage<LegacyMission>>& r) {
+                ok = r.isSuccess;
+                done = true;
+            });
         ASSERT_TRUE(test::PumpUntil(session.engine, [&] { return done; }));
         ASSERT_TRUE(ok);
     }
@@ -190,7 +195,8 @@ protected:
 
     bool Fetched(const TrixMissionTracker& tracker, std::size_t count) {
         return test::PumpUntil(session.engine, [&] {
-            return !tracker.PlayerTrackers().empty() && tracker.PlayerTrackers()[0]->trackedMissions.size() == count;
+            return !tracker.PlayerTrackers().empty() &&
+                   tracker.PlayerTrackers()[0]->trackedMissions.size() == count;
         });
     }
 
@@ -202,11 +208,13 @@ protected:
 
 TEST_F(EconomyMissionTrackerTest, AStayIsPostedOnceWithEveryTrackedMissionInFetchedOrder) {
     PostMission(1, R"({"conditionType": "PlayCardMissionCondition", "count": 1000})");
-    PostMission(2, R"({"conditionType": "SelectDomainsMissionCondition", "count": 1, "domain": {"domains": []}})");
-    PostMission(3, R"({"conditionType": "PlayCardMissionCondition", "count": 1000, "card": {"rank": 12, "suit": 3},
+    PostMission(
+        2, R"({"conditionType": "SelectDomainsMissionCondition", "count": 1, "domain": {"domains": []}})");
+    PostMission(
+        3, R"({"conditionType": "PlayCardMissionCondition", "count": 1000, "card": {"rank": 12, "suit": 3},
                       "optionalDomain": {"domains": [4]}})");
     TrixGameCore game(41, TrixOptions(), TrixPlayTimers(), AiSettings(), true);
-    TrixPlayer* seat = game.players[0];
+    TrixPlayer* seat = game.Players()[0];
     int played = 0;
     ScopedSubscription counting = game.OnPlayerDidPlay().Add([&](TrixPlayer* p, const Card&, PlaySource) {
         if (p == seat) ++played;
@@ -235,13 +243,15 @@ TEST_F(EconomyMissionTrackerTest, AStayIsPostedOnceWithEveryTrackedMissionInFetc
     EXPECT_LT(body["progresses"][0]["mission_id"].get<int>(), body["progresses"][1]["mission_id"].get<int>());
     EXPECT_TRUE(errors.empty()) << errors.front();
     // The completed mission stopped counting once completed.
-    EXPECT_EQ(std::count(stepsReported.begin(), stepsReported.end(), body["progresses"][1]["mission_id"].get<int>()), 1);
+    EXPECT_EQ(std::count(stepsReported.begin(), stepsReported.end(),
+                         body["progresses"][1]["mission_id"].get<int>()),
+              1);
 }
 
 TEST_F(EconomyMissionTrackerTest, CompletingEveryMissionPostsAtOnceAndBansThePlayerForTheMatch) {
     PostMission(1, R"({"conditionType": "PlayCardMissionCondition", "count": 2})");
     TrixGameCore game(7, TrixOptions(), TrixPlayTimers(), AiSettings(), true);
-    TrixPlayer* seat = game.players[2];
+    TrixPlayer* seat = game.Players()[2];
     auto tracker = MakeTracker(game);
     ASSERT_TRUE(tracker->TrackPlayer(seat, {player->profile, "peer seated"}));
     ASSERT_TRUE(Fetched(*tracker, 1));
@@ -263,7 +273,7 @@ TEST_F(EconomyMissionTrackerTest, CompletingEveryMissionPostsAtOnceAndBansThePla
 TEST_F(EconomyMissionTrackerTest, ALateAnswerForADepartedPlayerIsIgnoredAndAStayWithoutStepsPostsNothing) {
     PostMission(1, R"({"conditionType": "PlayCardMissionCondition", "count": 1000})");
     TrixGameCore game(9, TrixOptions(), TrixPlayTimers(), AiSettings(), true);
-    TrixPlayer* seat = game.players[1];
+    TrixPlayer* seat = game.Players()[1];
     auto tracker = MakeTracker(game);
     ASSERT_TRUE(tracker->TrackPlayer(seat, {player->profile, "peer seated"}));
     ASSERT_TRUE(tracker->UntrackPlayer(seat));
@@ -283,9 +293,9 @@ TEST_F(EconomyMissionTrackerTest, ALateAnswerForADepartedPlayerIsIgnoredAndAStay
     // A second stay: tracked, then leaves before any step.
     TrixGameCore next(10, TrixOptions(), TrixPlayTimers(), AiSettings(), true);
     auto second = MakeTracker(next);
-    ASSERT_TRUE(second->TrackPlayer(next.players[1], {player->profile, "peer seated"}));
+    ASSERT_TRUE(second->TrackPlayer(next.Players()[1], {player->profile, "peer seated"}));
     ASSERT_TRUE(Fetched(*second, 1));
-    ASSERT_TRUE(second->UntrackPlayer(next.players[1]));
+    ASSERT_TRUE(second->UntrackPlayer(next.Players()[1]));
     session.engine.StepFrames(30);
     EXPECT_TRUE(Posts().empty());
 }

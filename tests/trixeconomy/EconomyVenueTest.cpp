@@ -25,7 +25,8 @@ CloudJson VenueJson(int id, int level, int cost, bool special, const std::string
 }
 
 std::string Page(const std::vector<CloudJson>& venues) {
-    return CloudJson{{"count", venues.size()}, {"next", nullptr}, {"previous", nullptr}, {"results", venues}}.dump();
+    return CloudJson{{"count", venues.size()}, {"next", nullptr}, {"previous", nullptr}, {"results", venues}}
+        .dump();
 }
 
 // The device's clock stays days later than the server's: only the server's clock may count.
@@ -59,10 +60,12 @@ protected:
 };
 
 TEST_F(EconomyVenueTest, TheListIsOnePageOfFiftyByLevelThenCostSplitIntoStandardAndSpecial) {
-    auto collection = Fetch(Page({VenueJson(1, 1, 100, false), VenueJson(7, 2, 0, true, "5"), VenueJson(3, 3, 500, false)}));
+    auto collection = Fetch(
+        Page({VenueJson(1, 1, 100, false), VenueJson(7, 2, 0, true, "5"), VenueJson(3, 3, 500, false)}));
     ASSERT_TRUE(collection);
-    EXPECT_EQ(LastSent().url,
-              "https://backend.test/api/trix/venue/.json?ordering=level%2Ccost_in_coins&version=2&page_size=50");
+    EXPECT_EQ(
+        LastSent().url,
+        "https://backend.test/api/trix/venue/.json?ordering=level%2Ccost_in_coins&version=2&page_size=50");
     ASSERT_EQ(collection->AllVenues().size(), 3u);
     EXPECT_EQ(collection->AllVenues()[0]->id(), 1);
     EXPECT_EQ(collection->AllVenues()[1]->id(), 3);
@@ -94,11 +97,12 @@ TEST_F(EconomyVenueTest, TrixVenuesDeriveTheirMatchmakingIdRewardsAndOptions) {
         const char* settings;
         bool fast, forceComplex, complex;
     };
-    for (const Case& c : std::vector<Case>{{R"({"gameStyle": 3})", true, false, true},
-                                           {R"({"gameStyle": 0})", false, false, false},
-                                           {R"({"gameStyle": 0, "options": {"isComplexEnabled": true}})", false, false, true},
-                                           {R"({"options": {"isComplexEnabled": true}, "gameStyle": 0})", false, false, false},
-                                           {R"({})", false, false, true}}) {
+    for (const Case& c : std::vector<Case>{
+             {R"({"gameStyle": 3})", true, false, true},
+             {R"({"gameStyle": 0})", false, false, false},
+             {R"({"gameStyle": 0, "options": {"isComplexEnabled": true}})", false, false, true},
+             {R"({"options": {"isComplexEnabled": true}, "gameStyle": 0})", false, false, false},
+             {R"({})", false, false, true}}) {
         TrixVenue v;
         v.data.settingsToken = CloudJson::parse(c.settings);
         const TrixOptions& o = *v.settings().options;
@@ -123,9 +127,8 @@ TEST_F(EconomyVenueTest, MatchPostsCarryTheVenuePathSeedAndResultsAsOneString) {
     venues.PostEndVenue(venue, 77, {UserMatchResult{11, FinishPlace::Second, -3}});
     Frames(1);
     EXPECT_EQ(LastSent().url, "https://backend.test/api/trix/end-game/.json");
-    EXPECT_EQ(Body(),
-              R"({"venue":"/api/trix/venue/5/","seed":77,)"
-              R"("match_result":"[{\"user_id\":11,\"finish_position\":2,\"score_change\":-3}]"})");
+    EXPECT_EQ(Body(), R"({"venue":"/api/trix/venue/5/","seed":77,)"
+                      R"("match_result":"[{\"user_id\":11,\"finish_position\":2,\"score_change\":-3}]"})");
     StartMultiVenueData start(9, venue);
     start.AddUserData(11, venue);
     venues.PostStartMultiVenue(start);

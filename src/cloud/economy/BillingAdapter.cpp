@@ -8,23 +8,34 @@ namespace oudiro {
 
 const char* ToString(PurchaseFailureReason reason) {
     switch (reason) {
-        case PurchaseFailureReason::PurchasingUnavailable: return "PurchasingUnavailable";
-        case PurchaseFailureReason::ExistingPurchasePending: return "ExistingPurchasePending";
-        case PurchaseFailureReason::ProductUnavailable: return "ProductUnavailable";
-        case PurchaseFailureReason::SignatureInvalid: return "SignatureInvalid";
-        case PurchaseFailureReason::UserCancelled: return "UserCancelled";
-        case PurchaseFailureReason::PaymentDeclined: return "PaymentDeclined";
-        case PurchaseFailureReason::DuplicateTransaction: return "DuplicateTransaction";
-        case PurchaseFailureReason::Unknown: return "Unknown";
+        case PurchaseFailureReason::PurchasingUnavailable:
+            return "PurchasingUnavailable";
+        case PurchaseFailureReason::ExistingPurchasePending:
+            return "ExistingPurchasePending";
+        case PurchaseFailureReason::ProductUnavailable:
+            return "ProductUnavailable";
+        case PurchaseFailureReason::SignatureInvalid:
+            return "SignatureInvalid";
+        case PurchaseFailureReason::UserCancelled:
+            return "UserCancelled";
+        case PurchaseFailureReason::PaymentDeclined:
+            return "PaymentDeclined";
+        case PurchaseFailureReason::DuplicateTransaction:
+            return "DuplicateTransaction";
+        case PurchaseFailureReason::Unknown:
+            return "Unknown";
     }
     return "Unknown";
 }
 
 const char* ToString(InitializationFailureReason reason) {
     switch (reason) {
-        case InitializationFailureReason::PurchasingUnavailable: return "PurchasingUnavailable";
-        case InitializationFailureReason::NoProductsAvailable: return "NoProductsAvailable";
-        case InitializationFailureReason::AppNotKnown: return "AppNotKnown";
+        case InitializationFailureReason::PurchasingUnavailable:
+            return "PurchasingUnavailable";
+        case InitializationFailureReason::NoProductsAvailable:
+            return "NoProductsAvailable";
+        case InitializationFailureReason::AppNotKnown:
+            return "AppNotKnown";
     }
     return "Unknown";
 }
@@ -42,18 +53,21 @@ void IAPAdapter::PurchaseProduct(PackageItem item, std::shared_ptr<IUserProfile>
     DoPurchaseProduct(*current);
 }
 
-void IAPAdapter::PurchaseSuccessful(const IIAPProduct& product, const std::shared_ptr<IUserProfile>& targetFriend) {
+void IAPAdapter::PurchaseSuccessful(const IIAPProduct& product,
+                                    const std::shared_ptr<IUserProfile>& targetFriend) {
     if (logging) {
         std::string name = targetFriend ? targetFriend->friendlyUserName() : std::string();
-        Log("Purchase of product " + product.Name() + " was successful. Target friend = " +
-            (name.empty() ? std::string("none") : name));
+        Log("Purchase of product " + product.Name() +
+            " was successful. Target friend = " + (name.empty() ? std::string("none") : name));
     }
     // A gift leaves the buyer's profile alone; the backend credits the friend.
     if (!targetFriend && cloud) cloud->RefreshProfile(CompleteProfileRefresh);
     if (onBuyIAP) onBuyIAP(product);
 }
 
-void IAPAdapter::Log(const std::string& text) const { EngineLog::Log("[Billing] " + text); }
+void IAPAdapter::Log(const std::string& text) const {
+    EngineLog::Log("[Billing] " + text);
+}
 
 std::shared_ptr<IIAPProduct> PlatformIAPAdapter::GetProduct(const std::string& itemID) {
     if (!initialized) return std::make_shared<PlatformPurchasingProduct>(std::nullopt);
@@ -95,7 +109,8 @@ void PlatformIAPAdapter::OnPurchaseCompleted(const PlatformProduct& product) {
     if (!current || std::to_string(static_cast<uint32_t>(current->packageItem)) != product.id) return;
     Purchase done = *current;
     PlatformPurchasingProduct wrapped(product);
-    if (done.onComplete) done.onComplete(product.localizedTitle, PurchaseStatus::Succeeded, done.targetFriend);
+    if (done.onComplete)
+        done.onComplete(product.localizedTitle, PurchaseStatus::Succeeded, done.targetFriend);
     PurchaseSuccessful(wrapped, done.targetFriend);
     current.reset();
 }
@@ -113,7 +128,8 @@ void PlatformIAPAdapter::OnPurchaseFailed(const PlatformProduct& product, Purcha
             (message.empty() ? std::string() : ". Message: " + message));
 }
 
-void FakePlatformStore::AddConsumable(const std::string& id, const std::map<std::string, std::string>& storeIds) {
+void FakePlatformStore::AddConsumable(const std::string& id,
+                                      const std::map<std::string, std::string>& storeIds) {
     auto it = storeIds.find("GooglePlay");
     const std::string storeId = it != storeIds.end() ? it->second : id;
     char price[32];
@@ -167,12 +183,17 @@ bool FakePlatformStore::ResolvePending(Outcome outcome) {
 
 void FakePlatformStore::Deliver(const PlatformProduct& product, Outcome outcome) {
     switch (outcome) {
-        case Outcome::Success: listener->OnPurchaseCompleted(product); break;
-        case Outcome::Cancel: listener->OnPurchaseFailed(product, PurchaseFailureReason::UserCancelled, ""); break;
+        case Outcome::Success:
+            listener->OnPurchaseCompleted(product);
+            break;
+        case Outcome::Cancel:
+            listener->OnPurchaseFailed(product, PurchaseFailureReason::UserCancelled, "");
+            break;
         case Outcome::Failure:
             listener->OnPurchaseFailed(product, PurchaseFailureReason::PaymentDeclined, "scripted");
             break;
-        case Outcome::Pending: break;
+        case Outcome::Pending:
+            break;
     }
 }
 

@@ -103,7 +103,11 @@ enum class PurchaseFailureReason : int32_t {
 };
 const char* ToString(PurchaseFailureReason reason);
 
-enum class InitializationFailureReason : int32_t { PurchasingUnavailable = 0, NoProductsAvailable = 1, AppNotKnown = 2 };
+enum class InitializationFailureReason : int32_t {
+    PurchasingUnavailable = 0,
+    NoProductsAvailable = 1,
+    AppNotKnown = 2
+};
 const char* ToString(InitializationFailureReason reason);
 
 // The answers of a platform store, delivered on the main thread.
@@ -132,12 +136,15 @@ public:
 // A store product wrapped for the screens; it may hold no product.
 class PlatformPurchasingProduct : public IIAPProduct {
 public:
-    explicit PlatformPurchasingProduct(std::optional<PlatformProduct> wrapped) : product(std::move(wrapped)) {}
+    explicit PlatformPurchasingProduct(std::optional<PlatformProduct> wrapped)
+        : product(std::move(wrapped)) {}
     bool HasProduct() const { return product.has_value(); }
     std::string Name() const override { return product ? product->localizedTitle : std::string(); }
     std::string ProductID() const override { return product ? product->storeSpecificId : std::string(); }
     double Price() const override { return product ? product->localizedPrice : 0; }
-    std::string LocalizedPriceString() const override { return product ? product->localizedPriceString : std::string(); }
+    std::string LocalizedPriceString() const override {
+        return product ? product->localizedPriceString : std::string();
+    }
     std::string Currency() const override { return product ? product->isoCurrencyCode : std::string(); }
 
 private:
@@ -148,7 +155,8 @@ private:
 // of a package the store does not know, fails at once with Failed.
 class PlatformIAPAdapter : public IAPAdapter, private IPlatformStoreListener {
 public:
-    explicit PlatformIAPAdapter(std::shared_ptr<IPlatformStore> platformStore) : store(std::move(platformStore)) {}
+    explicit PlatformIAPAdapter(std::shared_ptr<IPlatformStore> platformStore)
+        : store(std::move(platformStore)) {}
 
     bool IsInitialized() const override { return initialized; }
     std::shared_ptr<IIAPProduct> GetProduct(const std::string& itemID) override;

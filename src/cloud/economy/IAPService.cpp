@@ -25,7 +25,8 @@ const RecordTable<Package>& Package::Fields() {
     return table;
 }
 
-IAPService::IAPService(APIRequestProvider& requestProvider, IEconomyAccount& accountService, std::string iapIdFormat)
+IAPService::IAPService(APIRequestProvider& requestProvider, IEconomyAccount& accountService,
+                       std::string iapIdFormat)
     : provider(requestProvider), account(accountService), idFormat(std::move(iapIdFormat)) {
     packages.FetchObjectAction = [this](auto done) { FetchPackages(std::move(done)); };
 }

@@ -46,7 +46,8 @@ void LegacyMissionCondition::RegisterConditionType(const std::string& typeName, 
 std::shared_ptr<LegacyMissionCondition> LegacyMissionCondition::Read(const CloudJson& j) {
     std::string type;
     if (j.is_object())
-        if (auto it = j.find("conditionType"); it != j.end() && it->is_string()) type = it->get<std::string>();
+        if (auto it = j.find("conditionType"); it != j.end() && it->is_string())
+            type = it->get<std::string>();
     auto found = ConditionTypes().find(type);
     if (type.empty() || found == ConditionTypes().end()) {
         EngineLog::Warning("Could not find Mission Condition type " + type);
@@ -60,8 +61,8 @@ std::shared_ptr<LegacyMissionCondition> LegacyMissionCondition::Read(const Cloud
     return condition;
 }
 
-void RecordValue<std::shared_ptr<LegacyMissionCondition>>::Read(const CloudJson& j,
-                                                                   std::shared_ptr<LegacyMissionCondition>& out) {
+void RecordValue<std::shared_ptr<LegacyMissionCondition>>::Read(
+    const CloudJson& j, std::shared_ptr<LegacyMissionCondition>& out) {
     out = LegacyMissionCondition::Read(j);
 }
 
@@ -70,11 +71,17 @@ CloudJson RecordValue<std::shared_ptr<LegacyMissionCondition>>::Write(
     return value ? value->Write() : CloudJson(nullptr);
 }
 
-std::string LegacyMission::Serialize() const { return RecordJson::Write(*this).dump(); }
+std::string LegacyMission::Serialize() const {
+    return RecordJson::Write(*this).dump();
+}
 
-LegacyMission LegacyMission::Deserialize(const std::string& text) { return RecordJson::Parse<LegacyMission>(text); }
+LegacyMission LegacyMission::Deserialize(const std::string& text) {
+    return RecordJson::Parse<LegacyMission>(text);
+}
 
-nlohmann::json LegacyMission::ToJsonForm() const { return nlohmann::json::parse(Serialize()); }
+nlohmann::json LegacyMission::ToJsonForm() const {
+    return nlohmann::json::parse(Serialize());
+}
 
 const RecordTable<LegacyMission>& LegacyMission::Fields() {
     static const auto table = [] {
@@ -99,7 +106,8 @@ const RecordTable<LegacyUserMission>& LegacyUserMission::Fields() {
     return table;
 }
 
-LegacyMissionService::LegacyMissionService(APIRequestProvider& requestProvider, IEconomyAccount& accountService)
+LegacyMissionService::LegacyMissionService(APIRequestProvider& requestProvider,
+                                           IEconomyAccount& accountService)
     : provider(requestProvider), account(accountService) {
     AllMissions.FetchObjectAction = [this](auto done) { FetchMissions(std::move(done)); };
     UserMissions.FetchObjectAction = [this](auto done) { FetchUserMissions(std::move(done)); };
@@ -116,7 +124,8 @@ void LegacyMissionService::FetchMissions(CloudCachedObject<Missions>::Completion
         auto missions = std::make_shared<Missions>();
         for (auto& m : page->items) missions->push_back(std::make_shared<LegacyMission>(std::move(m)));
         std::sort(missions->begin(), missions->end(), [](const auto& a, const auto& b) {
-            if (a->minimumLevelBracket != b->minimumLevelBracket) return a->minimumLevelBracket < b->minimumLevelBracket;
+            if (a->minimumLevelBracket != b->minimumLevelBracket)
+                return a->minimumLevelBracket < b->minimumLevelBracket;
             return a->order < b->order;
         });
         onFinish(true, missions);
@@ -145,15 +154,16 @@ void LegacyMissionService::FetchUserMissions(CloudCachedObject<UserMissionList>:
 
 std::shared_ptr<TypedAPIRequest<std::vector<LegacyUserMission>>> LegacyMissionService::GetUserMissions(
     const Account& requestingAccount, const Account& target, int32_t userLevel) {
-    auto request =
-        provider.Get<std::vector<LegacyUserMission>>(LegacyCloudUrls::UserMission, requestingAccount.authToken);
+    auto request = provider.Get<std::vector<LegacyUserMission>>(LegacyCloudUrls::UserMission,
+                                                                requestingAccount.authToken);
     request->AddPostfix("user_id", std::to_string(target.userID));
     request->AddPostfix("user_level", std::to_string(userLevel));
     return request;
 }
 
 std::shared_ptr<TypedAPIRequest<std::vector<MissionProgress>>> LegacyMissionService::PostMissionProgress(
-    const Account& adminAccount, const Account& targetAccount, const std::vector<MissionProgress>& missionProgs) {
+    const Account& adminAccount, const Account& targetAccount,
+    const std::vector<MissionProgress>& missionProgs) {
     auto request =
         provider.Post<std::vector<MissionProgress>>(LegacyCloudUrls::MissionProgress, adminAccount.authToken);
     request->AddPayloadParameter("user_id", targetAccount.userID);
@@ -187,7 +197,8 @@ LegacyMissionService::MissionPageRequest LegacyMissionService::PostMission(const
 
 LegacyMissionService::MissionPageRequest LegacyMissionService::PutMission(const Account& adminAccount,
                                                                           const LegacyMission&) {
-    return provider.Put<ItemPage<LegacyMission>>(CloudUrls::Missions(provider.CurrentApp), adminAccount.authToken);
+    return provider.Put<ItemPage<LegacyMission>>(CloudUrls::Missions(provider.CurrentApp),
+                                                 adminAccount.authToken);
 }
 
 LegacyMissionService::MissionPageRequest LegacyMissionService::DeleteMission(const Account& adminAccount,

@@ -17,7 +17,7 @@ namespace oudiro {
 
 // What counts as one step of a live mission. The game supplies the six concrete conditions and
 // registers them by their type name; the JSON form is tagged by "conditionType", written first.
-class LegacyMissionCondition {
+class LegacyMissionCondition : public std::enable_shared_from_this<LegacyMissionCondition> {
 public:
     using Factory = std::function<std::shared_ptr<LegacyMissionCondition>()>;
 
@@ -120,12 +120,14 @@ public:
     void FetchMissions(CloudCachedObject<Missions>::Completion onFinish);
     void FetchUserMissions(CloudCachedObject<UserMissionList>::Completion onFinish);
     // The answer is a bare array.
-    std::shared_ptr<TypedAPIRequest<std::vector<LegacyUserMission>>> GetUserMissions(const Account& requestingAccount,
-                                                                       const Account& account, int32_t userLevel);
+    std::shared_ptr<TypedAPIRequest<std::vector<LegacyUserMission>>> GetUserMissions(
+        const Account& requestingAccount, const Account& account, int32_t userLevel);
     std::shared_ptr<TypedAPIRequest<std::vector<MissionProgress>>> PostMissionProgress(
-        const Account& adminAccount, const Account& targetAccount, const std::vector<MissionProgress>& missionProgs);
+        const Account& adminAccount, const Account& targetAccount,
+        const std::vector<MissionProgress>& missionProgs);
 
-    std::shared_ptr<LegacyMission> FindMission(const std::function<bool(const LegacyMission&)>& predicate) const;
+    std::shared_ptr<LegacyMission> FindMission(
+        const std::function<bool(const LegacyMission&)>& predicate) const;
     std::shared_ptr<LegacyUserMission> FindUserMission(
         const std::function<bool(const LegacyUserMission&)>& predicate) const;
 

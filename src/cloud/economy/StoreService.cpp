@@ -15,7 +15,8 @@ bool IsType(const StoreItem& item, ItemType type) {
 
 }  // namespace
 
-StoreService::StoreService(APIRequestProvider& requestProvider, IEconomyAccount& accountService, APIOwner owner)
+StoreService::StoreService(APIRequestProvider& requestProvider, IEconomyAccount& accountService,
+                           APIOwner owner)
     : provider(requestProvider), account(accountService), apiOwner(owner) {
     items.FetchObjectAction = [this](auto done) { FetchStoreItems(std::move(done)); };
     items.OnObjectFetched.Add([this](const std::shared_ptr<StoreItems>& list) {
@@ -45,21 +46,23 @@ void StoreService::FetchStoreItems(CloudCachedObject<StoreItems>::Completion onC
         }
         auto list = std::make_shared<StoreItems>();
         for (auto& product : page->items)
-            list->push_back(std::make_shared<StoreItem>(std::make_shared<Product>(std::move(product)), false));
+            list->push_back(
+                std::make_shared<StoreItem>(std::make_shared<Product>(std::move(product)), false));
         onComplete(true, list);
     });
 }
 
 void StoreService::FetchGemToCoinConversions(CloudCachedObject<GemToCoinConversions>::Completion onFinish) {
-    auto request =
-        provider.Get<ItemPage<GemToCoinConversion>>(CloudUrls::StoreGemToCoin(provider.CurrentApp), account.AuthToken());
+    auto request = provider.Get<ItemPage<GemToCoinConversion>>(CloudUrls::StoreGemToCoin(provider.CurrentApp),
+                                                               account.AuthToken());
     request->ContinueWithAction([onFinish](bool ok, std::shared_ptr<ItemPage<GemToCoinConversion>> page) {
         if (!ok || !page) {
             onFinish(false, nullptr);
             return;
         }
         auto rows = std::make_shared<GemToCoinConversions>(std::move(page->items));
-        std::sort(rows->begin(), rows->end(), [](const auto& a, const auto& b) { return a.gemAmount < b.gemAmount; });
+        std::sort(rows->begin(), rows->end(),
+                  [](const auto& a, const auto& b) { return a.gemAmount < b.gemAmount; });
         onFinish(true, rows);
     });
 }
@@ -76,8 +79,8 @@ void StoreService::UpdateStoreItemPurchasedStatus(const StoreItems& list) {
     for (const auto& item : list) {
         if (!item || !item->productDefinition()) continue;
         const int32_t id = item->productDefinition()->productID();
-        item->isPurchased =
-            profile && std::find(profile->products.begin(), profile->products.end(), id) != profile->products.end();
+        item->isPurchased = profile && std::find(profile->products.begin(), profile->products.end(), id) !=
+                                           profile->products.end();
     }
 }
 
@@ -117,7 +120,8 @@ void StoreService::ApplyPurchaseProduct(const std::shared_ptr<Product>& bought) 
 }
 
 std::shared_ptr<APIRequest> StoreService::ConvertGemsToCoins(const GemToCoinConversion& conversion) {
-    auto request = provider.Post(CloudUrls::StoreConvertGemsToCoins(provider.CurrentApp), account.AuthToken());
+    auto request =
+        provider.Post(CloudUrls::StoreConvertGemsToCoins(provider.CurrentApp), account.AuthToken());
     request->AddPayloadParameter("gemtocoin", "/" + CloudUrls::StoreGemToCoin(provider.CurrentApp) +
                                                   std::to_string(conversion.id) + "/");
     request->ContinueWith([this](const APIResponse& r) {
@@ -142,7 +146,8 @@ StoreItems StoreService::GetItems(ItemType itemType) const {
 
 std::shared_ptr<StoreItem> StoreService::GetCharacter(int32_t avatarIdentifier) const {
     auto matches = [avatarIdentifier](const std::shared_ptr<StoreItem>& item) {
-        return item && IsType(*item, ItemType::Character) && item->productDefinition()->Identifier == avatarIdentifier;
+        return item && IsType(*item, ItemType::Character) &&
+               item->productDefinition()->Identifier == avatarIdentifier;
     };
     for (const auto& item : freeItems)
         if (matches(item)) return item;
@@ -154,13 +159,14 @@ std::shared_ptr<StoreItem> StoreService::GetCharacter(int32_t avatarIdentifier) 
     return freeItems.empty() ? nullptr : freeItems.front();
 }
 
-std::shared_ptr<StoreItem> StoreService::GetRandomCharacterProduct(const std::vector<int32_t>& exceptions) const {
+std::shared_ptr<StoreItem> StoreService::GetRandomCharacterProduct(
+    const std::vector<int32_t>& exceptions) const {
     std::mt19937 randomizer{std::random_device{}()};
     return GetRandomCharacterProduct(randomizer, exceptions);
 }
 
-std::shared_ptr<StoreItem> StoreService::GetRandomCharacterProduct(std::mt19937& randomizer,
-                                                                   const std::vector<int32_t>& exceptions) const {
+std::shared_ptr<StoreItem> StoreService::GetRandomCharacterProduct(
+    std::mt19937& randomizer, const std::vector<int32_t>& exceptions) const {
     StoreItems list = GetItems(ItemType::Character);
     if (list.empty()) return nullptr;
     const std::size_t n = list.size();

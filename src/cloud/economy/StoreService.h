@@ -36,9 +36,10 @@ public:
     virtual const StoreItems& FreeItems() const = 0;
     virtual StoreItems GetItems(ItemType itemType) const = 0;
     virtual std::shared_ptr<StoreItem> GetCharacter(int32_t avatarIdentifier) const = 0;
-    virtual std::shared_ptr<StoreItem> GetRandomCharacterProduct(const std::vector<int32_t>& exceptions) const = 0;
-    virtual std::shared_ptr<StoreItem> GetRandomCharacterProduct(std::mt19937& randomizer,
-                                                                 const std::vector<int32_t>& exceptions) const = 0;
+    virtual std::shared_ptr<StoreItem> GetRandomCharacterProduct(
+        const std::vector<int32_t>& exceptions) const = 0;
+    virtual std::shared_ptr<StoreItem> GetRandomCharacterProduct(
+        std::mt19937& randomizer, const std::vector<int32_t>& exceptions) const = 0;
     virtual std::shared_ptr<StoreItem> FindItem(ItemType itemType, int32_t productIdentifier) const = 0;
     virtual std::shared_ptr<APIRequest> PurchaseProduct(const StoreItem& storeProduct) = 0;
     virtual std::shared_ptr<APIRequest> RefundItems() = 0;
@@ -72,9 +73,10 @@ public:
     const StoreItems& FreeItems() const override { return freeItems; }
     StoreItems GetItems(ItemType itemType) const override;
     std::shared_ptr<StoreItem> GetCharacter(int32_t avatarIdentifier) const override;
-    std::shared_ptr<StoreItem> GetRandomCharacterProduct(const std::vector<int32_t>& exceptions) const override;
-    std::shared_ptr<StoreItem> GetRandomCharacterProduct(std::mt19937& randomizer,
-                                                         const std::vector<int32_t>& exceptions) const override;
+    std::shared_ptr<StoreItem> GetRandomCharacterProduct(
+        const std::vector<int32_t>& exceptions) const override;
+    std::shared_ptr<StoreItem> GetRandomCharacterProduct(
+        std::mt19937& randomizer, const std::vector<int32_t>& exceptions) const override;
     std::shared_ptr<Product> GetRandomCharacter(const std::vector<int32_t>& exceptions = {}) const;
     std::shared_ptr<StoreItem> FindItem(ItemType itemType, int32_t productIdentifier) const override;
     std::shared_ptr<APIRequest> PurchaseProduct(const StoreItem& storeProduct) override;

@@ -79,7 +79,8 @@ class VenueService : public IVenueService {
 public:
     using Collection = VenueCollection<TVenue>;
 
-    VenueService(APIRequestProvider& requestProvider, IEconomyAccount& accountService, bool autoFetchVenueWinners)
+    VenueService(APIRequestProvider& requestProvider, IEconomyAccount& accountService,
+                 bool autoFetchVenueWinners)
         : provider(requestProvider), account(accountService) {
         _venueCollection.FetchObjectAction = [this](auto done) { GetAndPopulateVenues(std::move(done)); };
         if (autoFetchVenueWinners) {
@@ -170,7 +171,8 @@ public:
         return request;
     }
 
-    std::shared_ptr<TypedAPIRequest<MultiVenueResponse>> PostEndMultiVenue(const EndMultiVenueData& data) override {
+    std::shared_ptr<TypedAPIRequest<MultiVenueResponse>> PostEndMultiVenue(
+        const EndMultiVenueData& data) override {
         auto request = provider.Post<MultiVenueResponse>(CloudUrls::VenueEndMulti(provider.CurrentApp),
                                                          account.AuthToken());
         request->SetObjectPayload(data);
@@ -219,8 +221,8 @@ public:
         const std::vector<std::int32_t> ids{first, second, third};
         // The venue lives in the collection, which may be replaced while the search runs.
         auto keep = _venueCollection.value();
-        account.SearchProfile(ids, [this, keep, &venue, ids, onFetched, saveToDisk](
-                                       const std::vector<std::shared_ptr<Profile>>& profiles) {
+        account.SearchProfile(ids, [this, keep, &venue, ids, onFetched,
+                                    saveToDisk](const std::vector<std::shared_ptr<Profile>>& profiles) {
             std::vector<VenueWinner> winners(3);
             std::vector<bool> filled(3, false);
             for (const auto& profile : profiles) {
@@ -271,7 +273,8 @@ public:
 private:
     static bool AnyExpired(const std::vector<VenueWinner>& winners) {
         const DateTime now = NetworkTime::ServerTime();
-        return std::any_of(winners.begin(), winners.end(), [&](const VenueWinner& w) { return w.expiresIn.ticks < now.ticks; });
+        return std::any_of(winners.begin(), winners.end(),
+                           [&](const VenueWinner& w) { return w.expiresIn.ticks < now.ticks; });
     }
     static bool ParseInt(const std::string& text, std::int32_t& out) {
         if (text.empty()) return false;
@@ -285,9 +288,9 @@ private:
             return false;
         }
     }
-    std::shared_ptr<TypedAPIRequest<StartVenueResponse>> StartRequest(const std::string& path, const IVenue& venue,
-                                                                      std::int32_t seed,
-                                                                      const std::vector<std::int32_t>& accountIDs) {
+    std::shared_ptr<TypedAPIRequest<StartVenueResponse>> StartRequest(
+        const std::string& path, const IVenue& venue, std::int32_t seed,
+        const std::vector<std::int32_t>& accountIDs) {
         auto request = provider.Post<StartVenueResponse>(path, account.AuthToken());
         request->SetObjectPayload(
             StartVenueData(&venue, CloudUrls::VenueByID(provider.CurrentApp, venue.id()), seed, accountIDs));
