@@ -151,7 +151,9 @@ TEST_F(AccountServicesTest, RequestsCarryTheirExactForms) {
         std::string url = Last().url;
         if (auto at = url.find(".json"); at != std::string::npos) url.erase(at, 5);
         EXPECT_NE(url.find(c.urlPart), std::string::npos) << url;
-        if (!c.body.empty()) EXPECT_EQ(LastBody().dump(), c.body);
+        if (!c.body.empty()) {
+            EXPECT_EQ(LastBody().dump(), c.body);
+        }
     }
 }
 
@@ -194,7 +196,9 @@ TEST_F(AccountServicesTest, UsernameRulesAndChangeResults) {
         Frames(3);
         ASSERT_TRUE(task->isFinished);
         EXPECT_EQ(task->isSuccessful, c.success) << c.body;
-        if (c.success) EXPECT_EQ(task->response, c.result);
+        if (c.success) {
+            EXPECT_EQ(task->response, c.result);
+        }
     }
 }
 
@@ -302,7 +306,9 @@ TEST(AccountGameServers, EndpointChoiceTable) {
                                            {true, std::nullopt, "a"}}) {
         auto chosen = servers.GetServerEndpoint(c.currentAppOnly, c.version);
         ASSERT_EQ(chosen.has_value(), c.host.has_value());
-        if (chosen) EXPECT_EQ(chosen->ipAddress, *c.host) << c.version.value_or("none");
+        if (chosen) {
+            EXPECT_EQ(chosen->ipAddress, *c.host) << c.version.value_or("none");
+        }
     }
     ServerEndpoint e;
     EXPECT_EQ(e.AppNameUppercase(), "");

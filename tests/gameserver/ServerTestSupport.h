@@ -167,7 +167,9 @@ protected:
         launcher = std::make_unique<FeltboxServerLauncher>(AdminToken, std::make_shared<CurlHttpClient>());
         std::string error;
         ASSERT_TRUE(launcher->Start(&error)) << error;
-        if (waitForListening) ASSERT_TRUE(FramesUntil([&] { return launcher->Server()->IsInitialized(); }));
+        if (waitForListening) {
+            ASSERT_TRUE(FramesUntil([&] { return launcher->Server()->IsInitialized(); }));
+        }
     }
 
     void SetUp() override { StartBackend(); }
