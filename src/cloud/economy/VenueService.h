@@ -106,9 +106,9 @@ public:
     }
 
     void FetchVenue(std::int32_t venueID, std::function<void(IServerVenue*)> onFinished) override {
-        auto callback = std::make_shared<typename CloudCachedObject<Collection>::Callback>();
-        *callback = typename CloudCachedObject<Collection>::Callback(
-            [venueID, onFinished, callback](const std::shared_ptr<Collection>& value) {
+        // The cached object keeps the callback until it has run.
+        typename CloudCachedObject<Collection>::Callback callback(
+            [venueID, onFinished](const std::shared_ptr<Collection>& value) {
                 IServerVenue* found = nullptr;
                 if (value)
                     for (const auto& v : value->AllVenues())
@@ -118,7 +118,7 @@ public:
                         }
                 if (onFinished) onFinished(found);
             });
-        _venueCollection.Fetch(*callback, FetchStyle::Cached);
+        _venueCollection.Fetch(callback, FetchStyle::Cached);
     }
 
     std::shared_ptr<Task<bool>> PatchVenue(const Venue& venue) override {
