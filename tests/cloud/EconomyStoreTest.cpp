@@ -28,7 +28,12 @@ int CountRequests(const LocalBackend& backend, const std::string& method, const 
 class EconomyStoreTest : public ::testing::Test {
 protected:
     HeadlessSession session{0.1};
-    LocalBackend backend{{.fixturesDir = FixturesDir(), .adminToken = "economy-test-admin"}};
+    LocalBackend backend{[] {
+        localbackend::BackendOptions options;
+        options.fixturesDir = FixturesDir();
+        options.adminToken = "economy-test-admin";
+        return options;
+    }()};
     std::unique_ptr<APIRequestProvider> provider;
     std::unique_ptr<EconomyTestAccount> account;
     std::unique_ptr<StoreService> store;

@@ -38,11 +38,20 @@ inline std::string DataDir() {
     return std::string(OUDIRO_TEST_DIR) + "/../../data";
 }
 
-// A TCP port that is free now; UDP on the same number is checked by the server's start.
+// A port number free now for both TCP and UDP (the server listens with both on one number).
 inline int FreePort() {
     asio::io_context io;
-    asio::ip::tcp::acceptor a(io, {asio::ip::make_address("127.0.0.1"), 0});
-    return a.local_endpoint().port();
+    const auto loopback = asio::ip::make_address("127.0.0.1");
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        asio::ip::tcp::acceptor a(io, {loopback, 0});
+        const auto port = a.local_endpoint().port();
+        asio::ip::udp::socket u(io);
+        asio::error_code error;
+        u.open(asio::ip::udp::v4(), error);
+        if (!error) u.bind({loopback, port}, error);
+        if (!error) return port;
+    }
+    return 0;
 }
 
 // The order of what one client sees, as texts.

@@ -60,6 +60,9 @@ struct ServerSide {
                     port = candidate;
                     transports = {&combined->TcpServer(), &combined->UdpServer()};
                     server = std::move(combined);
+                } else {
+                    ++failedPortAttempts;  // another test took the UDP side meanwhile; its error line is
+                                           // expected
                 }
             }
         }
@@ -68,6 +71,9 @@ struct ServerSide {
                 t->OnPeerConnected.Add([this](const std::shared_ptr<NetPeer>& p) { p->tag = ++peersMade; }));
         scope = server->RegisterScope<ServerChatScope>(ChatScopeId);
     }
+
+    // Attempts on a port number that was free for TCP but not for UDP, since the last test ended.
+    static inline int failedPortAttempts = 0;
 
     std::unique_ptr<NetworkServer<NetPeer>> server;
     std::shared_ptr<ServerChatScope> scope;
@@ -92,8 +98,15 @@ protected:
     }
     void SetUp() override { ASSERT_GT(first.port, 0); }
     void TearDown() override {
-        for (auto& line : log.lines)
+        int portRetries = ServerSide::failedPortAttempts;
+        ServerSide::failedPortAttempts = 0;
+        for (auto& line : log.lines) {
+            if (portRetries > 0 && line.text.find("Cannot open UDP port") != std::string::npos) {
+                --portRetries;
+                continue;
+            }
             EXPECT_TRUE(line.kind != LogType::Error && line.kind != LogType::Exception) << line.text;
+        }
     }
 
     void ConnectAndEnter(ServerSide& side) {

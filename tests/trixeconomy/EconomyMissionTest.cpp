@@ -143,7 +143,11 @@ class EconomyMissionTrackerTest : public ::testing::Test {
 protected:
     HeadlessSession session{1.0 / 60.0};
     StubControllerFactory factory;
-    LocalBackend backend{{.adminToken = AdminToken}};
+    LocalBackend backend{[] {
+        localbackend::BackendOptions options;
+        options.adminToken = AdminToken;
+        return options;
+    }()};
     std::unique_ptr<APIRequestProvider> provider;
     std::unique_ptr<test::EconomyTestAccount> player;
     std::unique_ptr<LegacyMissionService> missions;
