@@ -100,6 +100,11 @@ IsoDate::TimePoint IsoDate::Parse(std::string_view text) {
         }
     }
     if (pos != text.size()) throw std::invalid_argument("Not an ISO 8601 date: " + std::string(text));
+    // The clock counts nanoseconds in 64 bits: about 292 years either side of 1970.
+    constexpr long long ClockDays = 106750;
+    const long long days = sys_days{ymd}.time_since_epoch().count();
+    if (days > ClockDays || days < -ClockDays)
+        throw std::invalid_argument("ISO 8601 date out of range: " + std::string(text));
     const auto local = sys_days{ymd} + inDay;
     return time_point_cast<system_clock::duration>(local - offset);
 }

@@ -76,8 +76,8 @@ TEST(JsonTest, IsoDates) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(nlohmann::json(c.text).get<system_clock::time_point>(), c.expected);
     }
-    for (const char* bad :
-         {"", "2024-3-5", "2024-02-30", "2024-03-05T25:00:00Z", "2024-03-05T14:07:09Zjunk", "tomorrow"}) {
+    for (const char* bad : {"", "2024-3-5", "2024-02-30", "2024-03-05T25:00:00Z", "2024-03-05T14:07:09Zjunk",
+                            "tomorrow", "4022-01-02T03:04:05Z", "1500-01-01T00:00:00Z"}) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(IsoDate::Parse(bad), std::invalid_argument);
     }
