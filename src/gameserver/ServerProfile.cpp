@@ -19,6 +19,14 @@ std::string Text(const nlohmann::json& j, const char* key) {
 }
 }  // namespace
 
+FeltboxUser::FeltboxUser(const Profile& p)
+    : name(p.friendlyUserName),
+      id(p.userID),
+      avatar(p.avatarID),
+      experience(p.xp),
+      levelValue(p.level),
+      rank{p.rankInfo.score, p.rankInfo.rankLevel, p.rankInfo.seasonID} {}
+
 std::shared_ptr<Profile> Profile::FromJson(const nlohmann::json& j) {
     if (!j.is_object()) return nullptr;
     auto user = j.find("user");

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "gameserver/FeltboxUser.h"
+
 namespace oudiro {
 
 // A player's rank as the backend keeps it.
@@ -35,23 +37,6 @@ struct Profile {
 
     // Null when the JSON is not a profile with a user id; members of the wrong type keep defaults.
     static std::shared_ptr<Profile> FromJson(const nlohmann::json& j);
-};
-
-// A player's public card as other players see it.
-struct FeltboxUser {
-    explicit FeltboxUser(const Profile& profile)
-        : userID(profile.userID),
-          userName(profile.friendlyUserName),
-          avatarID(profile.avatarID),
-          level(profile.level),
-          xp(profile.xp),
-          rankInfo(profile.rankInfo) {}
-    std::int32_t userID;
-    std::string userName;
-    std::int32_t avatarID;
-    std::int32_t level;
-    std::int32_t xp;
-    ServerRankInfo rankInfo;
 };
 
 }  // namespace oudiro

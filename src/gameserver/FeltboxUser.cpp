@@ -1,0 +1,42 @@
+#include "gameserver/FeltboxUser.h"
+
+#include "cloud/Utilities.h"
+#include "cloud/records/ClubhallRecords.h"
+
+namespace oudiro {
+
+std::string FeltboxUser::friendlyUserName() const {
+    return guest ? Utilities::MakeGuestName(id) : name;
+}
+
+void FeltboxUser::Serialize(ISignalWriter& writer) const {
+    writer.Write(name);
+    writer.Write(guest);
+    writer.Write(id);
+    writer.Write(static_cast<std::int16_t>(avatar));
+    writer.Write(experience);
+    writer.Write(levelValue);
+    writer.Write(profile);
+    rank.Serialize(writer);
+    writer.Write(club != nullptr);
+    if (club) club->Serialize(writer);
+}
+
+void FeltboxUser::Deserialize(ISignalReader& reader) {
+    name = reader.ReadString();
+    guest = reader.ReadBoolean();
+    id = reader.ReadInt32();
+    avatar = reader.ReadInt16();
+    experience = reader.ReadInt32();
+    levelValue = reader.ReadInt32();
+    profile = reader.ReadInt32();
+    rank = RankInfo{};
+    rank.Deserialize(reader);
+    club.reset();
+    if (reader.ReadBoolean()) {
+        club = std::make_shared<Clubhall>();
+        club->Deserialize(reader);
+    }
+}
+
+}  // namespace oudiro

@@ -1,0 +1,115 @@
+// A player's public card on the wire.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cloud/records/ClubhallRecords.h"
+#include "encoding/SignalReader.h"
+#include "encoding/SignalWriter.h"
+#include "gameserver/FeltboxUser.h"
+
+namespace oudiro {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+template <class T>
+Bytes BytesOf(const T& record) {
+    SignalWriter writer;
+    record.Serialize(writer);
+    auto w = writer.Written();
+    return Bytes(w.begin(), w.end());
+}
+
+template <class T>
+T ReadBack(const Bytes& bytes) {
+    SignalReader reader(bytes);
+    T value;
+    value.Deserialize(reader);
+    EXPECT_EQ(reader.Remaining(), 0u);
+    return value;
+}
+
+void AppendInt(Bytes& b, std::int32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
+}
+
+FeltboxUser SampleUser() {
+    FeltboxUser u;
+    u.userName("Amal");
+    u.userID(1001);
+    u.avatarID(7);
+    u.xp(500);
+    u.level(12);
+    u.profileID(3);
+    u.rankInfo(RankInfo{120, 4, 2});
+    return u;
+}
+
+TEST(FeltboxUserWire, FieldsInWireOrderWithAndWithoutClubhall) {
+    FeltboxUser u = SampleUser();
+    Bytes expected{4, 0, 0, 0, 'A', 'm', 'a', 'l', 0};  // name, isGuest false
+    AppendInt(expected, 1001);
+    expected.insert(expected.end(), {7, 0});  // avatar as int16
+    AppendInt(expected, 500);
+    AppendInt(expected, 12);
+    AppendInt(expected, 3);
+    AppendInt(expected, 120);
+    AppendInt(expected, 4);
+    AppendInt(expected, 2);
+    Bytes without = expected;
+    without.push_back(0);
+    EXPECT_EQ(BytesOf(u), without);
+    EXPECT_FALSE(ReadBack<FeltboxUser>(without).isInClubhall());
+
+    auto club = std::make_shared<Clubhall>();
+    club->id = 77;
+    club->name = "Oasis";
+    u.clubhall(club);
+    Bytes with = expected;
+    with.push_back(1);
+    Bytes clubBytes = BytesOf(*club);
+    with.insert(with.end(), clubBytes.begin(), clubBytes.end());
+    EXPECT_EQ(BytesOf(u), with);
+    FeltboxUser back = ReadBack<FeltboxUser>(with);
+    ASSERT_TRUE(back.isInClubhall());
+    EXPECT_EQ(back.clubhall()->id, 77);
+    EXPECT_EQ(back.clubhall()->name, "Oasis");
+    EXPECT_EQ(back.userName(), "Amal");
+    EXPECT_EQ(back.userID(), 1001);
+    EXPECT_EQ(back.xp(), 500);
+    EXPECT_EQ(back.level(), 12);
+    EXPECT_EQ(back.profileID(), 3);
+    EXPECT_EQ(back.rankRecord().score, 120);
+    EXPECT_EQ(back.rankRecord().seasonID, 2);
+}
+
+TEST(FeltboxUserWire, AvatarKeepsOnlyItsLow16BitsSignExtended) {
+    struct Case {
+        std::int32_t sent;
+        std::int32_t read;
+    };
+    for (Case c : {Case{7, 7}, Case{-3, -3}, Case{40000, 40000 - 65536}, Case{65536 + 5, 5}}) {
+        FeltboxUser u = SampleUser();
+        u.avatarID(c.sent);
+        EXPECT_EQ(ReadBack<FeltboxUser>(BytesOf(u)).avatarID(), c.read) << c.sent;
+    }
+}
+
+TEST(FeltboxUserWire, AGuestNameIsMadeFromTheIdOnlyWhenFlagged) {
+    FeltboxUser u = SampleUser();
+    u.userName("Guest-1001");
+    FeltboxUser back = ReadBack<FeltboxUser>(BytesOf(u));
+    EXPECT_FALSE(back.isGuest());
+    EXPECT_EQ(back.friendlyUserName(), "Guest-1001");
+    back.isGuest(true);
+    back.userName("a1b2c3d4");
+    EXPECT_EQ(back.friendlyUserName(), "Guest-1001");
+}
+
+}  // namespace
+}  // namespace oudiro
