@@ -9,6 +9,7 @@
 #include "appservices/HostAddress.h"
 #include "engine/EngineRoutine.h"
 #include "gameserver/FeltboxPeer.h"
+#include "gameserver/IServerMatchScope.h"
 #include "gameserver/ServerBackend.h"
 #include "gameserver/ServerConfigs.h"
 #include "gameserver/ServerScopes.h"
@@ -63,6 +64,8 @@ public:
     static inline bool IsMatchServer = false;
     static inline bool isRedirectEnabled = false;
     static inline std::optional<HostAddress> redirectAddress;
+    // The rejoin records of every match of this process (none until the matchmaker sets one).
+    static inline IMatchCache* matchCache = nullptr;
 
     static void RedirectTraffic(const std::string& hostName, std::int32_t port);
     static void StopRedirection();

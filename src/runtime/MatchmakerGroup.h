@@ -13,6 +13,8 @@ public:
     virtual std::int32_t PeerCount() const = 0;
     // The team preference of the peer at peerIndex (below PeerCount).
     virtual TeamPreference GetTeamPreference(std::int32_t peerIndex) const = 0;
+    // Exchanges the two sides of every member (a match may seat the group the other way round).
+    virtual void SwapTeams() {}
 };
 
 }  // namespace oudiro
