@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "cards/Card.h"
+#include "encoding/ISignalReader.h"
+#include "encoding/ISignalWriter.h"
 #include "trix/rules/DeclareParamsData.h"
 #include "trix/rules/Domains.h"
 #include "trix/rules/TrixOptions.h"
@@ -68,6 +70,14 @@ public:
     // Contracts, declarations and played cards cleared, every hand count back to 13; the king and
     // the score sheets stay.
     void ResetRound();
+
+    // The wire form a late joiner receives: [int16 king][uint8 m, m x (uint8 Domains, int16 multiplier)]
+    // [uint8 n, n x uint8 Domains][uint8 d, d x declarations][4 x (uint8 cards in hand, score sheet)]
+    // [int16 p, p x (uint8 seat, int16 card)][five option switches].
+    void Serialize(ISignalWriter& writer) const;
+    // Reads into a fresh snapshot of its own (own options with defaults, four own sheets) that then
+    // replaces this one. Seats, contracts and counts are checked before anything is kept.
+    void Deserialize(ISignalReader& reader);
 
 private:
     std::unique_ptr<TrixOptions> ownOptions = std::make_unique<TrixOptions>();

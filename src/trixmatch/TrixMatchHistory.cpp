@@ -1,0 +1,275 @@
+#include "trixmatch/TrixMatchHistory.h"
+
+#include <bit>
+#include <fstream>
+#include <stdexcept>
+
+#include "engine/Engine.h"
+
+namespace oudiro {
+
+namespace {
+
+float EngineSeconds() {
+    Engine* engine = Engine::TryCurrent();
+    return engine ? static_cast<float>(engine->GameTime()) : 0.0f;
+}
+
+constexpr std::uint32_t MaxStringBytes = 1 << 20;
+constexpr std::uint8_t MaxListCount = 5;
+constexpr std::uint8_t Seats = 4;
+
+class Reader {
+public:
+    explicit Reader(const std::vector<std::uint8_t>& data) : data(data) {}
+    bool AtEnd() const { return at >= data.size(); }
+    std::uint8_t Byte() {
+        Need(1);
+        return data[at++];
+    }
+    bool Bool() { return Byte() != 0; }
+    std::int16_t Short() {
+        Need(2);
+        auto v = static_cast<std::uint16_t>(data[at] | data[at + 1] << 8);
+        at += 2;
+        return static_cast<std::int16_t>(v);
+    }
+    std::int32_t Int() {
+        Need(4);
+        std::uint32_t v = std::uint32_t(data[at]) | std::uint32_t(data[at + 1]) << 8 |
+                          std::uint32_t(data[at + 2]) << 16 | std::uint32_t(data[at + 3]) << 24;
+        at += 4;
+        return static_cast<std::int32_t>(v);
+    }
+    float Float() { return std::bit_cast<float>(Int()); }
+    std::string String() {
+        std::uint32_t length = 0;
+        for (int shift = 0;; shift += 7) {
+            if (shift > 28) throw std::runtime_error("Bad string length in match history");
+            std::uint8_t b = Byte();
+            length |= std::uint32_t(b & 0x7F) << shift;
+            if (!(b & 0x80)) break;
+        }
+        if (length > MaxStringBytes) throw std::runtime_error("String too long in match history");
+        Need(length);
+        std::string s(reinterpret_cast<const char*>(data.data() + at), length);
+        at += length;
+        return s;
+    }
+    std::int32_t Seat() {
+        const std::uint8_t seat = Byte();
+        if (seat >= Seats) throw std::runtime_error("Unexpected seat " + std::to_string(seat));
+        return seat;
+    }
+    PlaySource Source() {
+        const std::uint8_t source = Byte();
+        if (source > static_cast<std::uint8_t>(PlaySource::Unknown))
+            throw std::runtime_error("Unexpected play source " + std::to_string(source));
+        return static_cast<PlaySource>(source);
+    }
+
+private:
+    void Need(std::size_t n) const {
+        if (data.size() - at < n) throw std::runtime_error("Unexpected end of match history");
+    }
+    const std::vector<std::uint8_t>& data;
+    std::size_t at = 0;
+};
+
+}  // namespace
+
+TrixMatchHistoryWriter::TrixMatchHistoryWriter(std::int32_t gameSeed, std::int32_t venueID, bool isLegacyAI,
+                                               bool addTimeStamp)
+    : AddTimeStamp(addTimeStamp) {
+    bytes.reserve(2048);
+    Int(Version);
+    Byte(addTimeStamp ? 1 : 0);
+    Int(gameSeed);
+    Int(venueID);
+    Byte(isLegacyAI ? 1 : 0);
+}
+
+void TrixMatchHistoryWriter::Int(std::int32_t v) {
+    auto u = static_cast<std::uint32_t>(v);
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
+}
+
+void TrixMatchHistoryWriter::Begin(TrixMatchEventType type) {
+    Byte(static_cast<std::uint8_t>(type));
+    if (AddTimeStamp) Int(std::bit_cast<std::int32_t>(EngineSeconds()));
+}
+
+void TrixMatchHistoryWriter::AddStartMatch() {
+    Begin(TrixMatchEventType::StartMatch);
+}
+
+void TrixMatchHistoryWriter::AddDestroyMatch() {
+    Begin(TrixMatchEventType::DestroyMatch);
+}
+
+void TrixMatchHistoryWriter::AddSeatPlayer(std::int32_t userID, std::int32_t venueID,
+                                           std::int32_t seatIndex) {
+    Begin(TrixMatchEventType::SeatPlayer);
+    Int(userID);
+    Int(venueID);
+    Byte(static_cast<std::uint8_t>(seatIndex));
+}
+
+void TrixMatchHistoryWriter::AddUnseatPlayer(std::int32_t userID, bool isAbandoner, bool isRejoinAllowed,
+                                             bool wasKicked) {
+    Begin(TrixMatchEventType::UnseatPlayer);
+    Int(userID);
+    Byte(isAbandoner ? 1 : 0);
+    Byte(isRejoinAllowed ? 1 : 0);
+    Byte(wasKicked ? 1 : 0);
+}
+
+void TrixMatchHistoryWriter::AddPlayerSetDomains(std::int32_t playerIndex,
+                                                 const std::vector<Domains>& domains, PlaySource source) {
+    Begin(TrixMatchEventType::PlayerSetDomains);
+    Byte(static_cast<std::uint8_t>(playerIndex));
+    Byte(static_cast<std::uint8_t>(domains.size()));
+    for (Domains d : domains) Byte(static_cast<std::uint8_t>(d));
+    Byte(static_cast<std::uint8_t>(source));
+}
+
+void TrixMatchHistoryWriter::AddPlayerDeclare(std::int32_t playerIndex, const DeclareParams& declareParams,
+                                              PlaySource source) {
+    Begin(TrixMatchEventType::PlayerDeclare);
+    Byte(static_cast<std::uint8_t>(playerIndex));
+    Byte(static_cast<std::uint8_t>(declareParams.declares.size()));
+    for (const auto& pair : declareParams.declares) Byte(static_cast<std::uint8_t>(pair.declare));
+    Byte(static_cast<std::uint8_t>(source));
+}
+
+void TrixMatchHistoryWriter::AddPlayerPlayCard(std::int32_t playerIndex, const Card& card,
+                                               PlaySource source) {
+    Begin(TrixMatchEventType::PlayerPlayCard);
+    Byte(static_cast<std::uint8_t>(playerIndex));
+    const auto shortForm = static_cast<std::uint16_t>(card.ToShort());
+    Byte(static_cast<std::uint8_t>(shortForm & 0xFF));
+    Byte(static_cast<std::uint8_t>(shortForm >> 8));
+    Byte(static_cast<std::uint8_t>(source));
+}
+
+void TrixMatchHistoryWriter::AddTimeout(std::int32_t playerIndex) {
+    Begin(TrixMatchEventType::Timeout);
+    Byte(static_cast<std::uint8_t>(playerIndex));
+}
+
+void TrixMatchHistoryWriter::AddRejoinAfterTimeout(std::int32_t playerIndex) {
+    Begin(TrixMatchEventType::RejoinAfterTimeout);
+    Byte(static_cast<std::uint8_t>(playerIndex));
+}
+
+void TrixMatchHistoryWriter::WriteLog(const std::string& logText) {
+    Begin(TrixMatchEventType::Log);
+    auto n = static_cast<std::uint32_t>(logText.size());
+    do {
+        std::uint8_t b = n & 0x7F;
+        n >>= 7;
+        if (n) b |= 0x80;
+        bytes.push_back(b);
+    } while (n);
+    bytes.insert(bytes.end(), logText.begin(), logText.end());
+}
+
+void TrixMatchHistoryWriter::WriteToFile(const std::string& path) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) throw std::runtime_error("Could not open " + path);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("Could not write " + path);
+}
+
+TrixMatchHistory TrixMatchHistory::FromBytes(const std::vector<std::uint8_t>& bytes) {
+    Reader r(bytes);
+    TrixMatchHistory history;
+    history.version = r.Int();
+    if (history.version != 1 && history.version != TrixMatchHistoryWriter::Version)
+        throw std::runtime_error("Unknown match history version " + std::to_string(history.version));
+    const bool v1 = history.version == 1;
+    history.hasTimeStamps = r.Bool();
+    history.gameSeed = r.Int();
+    history.venueID = r.Int();
+    if (!v1) history.isLegacyAI = r.Bool();
+    history.matchEvents.reserve(128);
+    while (!r.AtEnd()) {
+        TrixMatchEvent event;
+        const std::uint8_t type = r.Byte();
+        if (type > static_cast<std::uint8_t>(TrixMatchEventType::Log))
+            throw std::runtime_error("Unknown match event type " + std::to_string(type));
+        event.type = static_cast<TrixMatchEventType>(type);
+        if (v1 || history.hasTimeStamps) event.eventTime = r.Float();
+        switch (event.type) {
+            case TrixMatchEventType::StartMatch:
+            case TrixMatchEventType::DestroyMatch:
+                break;
+            case TrixMatchEventType::SeatPlayer: {
+                const std::int32_t userID = r.Int();
+                const std::int32_t venueID = r.Int();
+                event.SetParameters({userID, venueID, r.Seat()});
+                break;
+            }
+            case TrixMatchEventType::UnseatPlayer: {
+                const std::int32_t userID = r.Int();
+                const bool isAbandoner = r.Bool();
+                const bool isRejoinAllowed = r.Bool();
+                const bool wasKicked = v1 ? false : r.Bool();
+                event.SetParameters({userID, isAbandoner, isRejoinAllowed, wasKicked});
+                break;
+            }
+            case TrixMatchEventType::PlayerSetDomains: {
+                const std::int32_t seat = r.Seat();
+                const std::uint8_t n = r.Byte();
+                if (n > MaxListCount)
+                    throw std::runtime_error("Unexpected domain count " + std::to_string(n));
+                std::vector<Domains> domains;
+                for (std::uint8_t i = 0; i < n; ++i) {
+                    const std::uint8_t d = r.Byte();
+                    if (d > static_cast<std::uint8_t>(Domains::Trix))
+                        throw std::runtime_error("Unexpected domain " + std::to_string(d));
+                    domains.push_back(static_cast<Domains>(d));
+                }
+                event.SetParameters({seat, domains, r.Source()});
+                break;
+            }
+            case TrixMatchEventType::PlayerDeclare: {
+                const std::int32_t seat = r.Seat();
+                const std::uint8_t n = r.Byte();
+                if (n > MaxListCount)
+                    throw std::runtime_error("Unexpected declare count " + std::to_string(n));
+                std::vector<Declares> declares;
+                for (std::uint8_t i = 0; i < n; ++i) {
+                    const std::uint8_t d = r.Byte();
+                    if (d > static_cast<std::uint8_t>(Declares::SuperDQ))
+                        throw std::runtime_error("Unexpected declaration " + std::to_string(d));
+                    declares.push_back(static_cast<Declares>(d));
+                }
+                event.SetParameters({seat, declares, r.Source()});
+                break;
+            }
+            case TrixMatchEventType::PlayerPlayCard: {
+                const std::int32_t seat = r.Seat();
+                const Card card = Card::FromShort(r.Short());
+                event.SetParameters({seat, card, r.Source()});
+                break;
+            }
+            case TrixMatchEventType::Timeout:
+            case TrixMatchEventType::RejoinAfterTimeout:
+                event.SetParameter(r.Seat());
+                break;
+            case TrixMatchEventType::Log:
+                if (!v1) event.SetParameter(r.String());
+                break;
+        }
+        history.matchEvents.push_back(std::move(event));
+    }
+    return history;
+}
+
+float TrixMatchHistory::TotalDuration() const {
+    if (matchEvents.size() < 2) return 0;
+    return matchEvents.back().eventTime - matchEvents.front().eventTime;
+}
+
+}  // namespace oudiro
