@@ -20,7 +20,7 @@ void FeltboxNetworkLog::DumpMatchHistory(IWriteableToFile& history, std::int32_t
 }
 
 void FeltboxNetworkLog::DumpPeerHistory(const Profile& peerProfile, FeltboxPeerHistoryWriter& writer) {
-    std::string name = fmt::format("peer_{0}_{1:.1f}", peerProfile.userID, EngineSeconds());
+    std::string name = fmt::format("peer_{0}_{1:.1f}", peerProfile.userID(), EngineSeconds());
     writer.WriteToFile(FeltboxPaths::GetMatchLogPath(PeerLogsFolder, name, true));
 }
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "cloud/records/AccountRecords.h"
 #include "gameserver/FeltboxPeerHistory.h"
-#include "gameserver/ServerProfile.h"
 
 namespace oudiro {
 

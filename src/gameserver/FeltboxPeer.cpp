@@ -44,7 +44,7 @@ bool FeltboxPeer::CancelAllPendingRequests() {
 std::string FeltboxPeer::ToString() const {
     if (IsAuthenticated())
         return fmt::format("[FeltboxPeer: address={}, playerName={} ({}), duration={}]", ipAddress(),
-                           profile->userName, profile->userID, ConnectionDuration());
+                           profile->userName(), profile->userID(), ConnectionDuration());
     return fmt::format("[FeltboxPeer: address={}, playerName=Unknown], duration={}", ipAddress(),
                        ConnectionDuration());
 }

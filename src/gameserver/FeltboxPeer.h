@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "cloud/APIRequest.h"
-#include "gameserver/ServerProfile.h"
+#include "cloud/records/AccountRecords.h"
+#include "gameserver/FeltboxUser.h"
 #include "messaging/NetworkPeer.h"
 
 namespace oudiro {
@@ -19,10 +20,10 @@ public:
     // An authentication of this connection is waiting for the backend.
     bool authenticationPending = false;
 
-    std::string playerName() const { return profile ? profile->userName : std::string(); }
+    std::string playerName() const { return profile ? profile->userName() : std::string(); }
     bool hasProfile() const { return profile != nullptr; }
     // Only a full profile (one with a balance) counts.
-    bool IsAuthenticated() const { return profile && profile->balance.has_value(); }
+    bool IsAuthenticated() const { return profile && profile->balance; }
     // Built from the profile when first asked for, then kept. Null without a profile.
     std::shared_ptr<FeltboxUser> user();
 

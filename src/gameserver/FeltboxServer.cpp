@@ -128,7 +128,7 @@ EngineRoutine FeltboxServer::InitializeServer(std::shared_ptr<bool> live) {
     commands = RegisterScope(std::make_shared<ServerCommandScope>(cloud),
                              ScopeIdentifier(static_cast<std::uint8_t>(FeltboxScopeIdentifier::Commands)));
 
-    cloud.FetchGameServers(nullptr);
+    cloud.FetchGameServers();
     while (cloud.IsFetchingGameServers()) {
         co_await WaitForNextFrame{};
         if (!*live) co_return;

@@ -79,15 +79,18 @@ void FeltboxMatchmakerService::OnServerConstantsUpdated(const std::string& const
 
 FeltboxServerLauncher::FeltboxServerLauncher(std::string token, std::shared_ptr<IHttpClient> httpClient)
     : adminUserToken(std::move(token)),
-      provider(std::make_unique<APIRequestProvider>(httpClient ? std::move(httpClient)
-                                                               : CurlHttpClient::Shared())) {
-    provider->CurrentApp = CloudUrls::App::Trix;
+      cloud(
+          std::make_unique<TrixCloudService>(httpClient ? std::move(httpClient) : CurlHttpClient::Shared())) {
+    cloud->apiOwner = APIOwner::Server;
+    cloud->CurrentApp = CloudUrls::App::Trix;
 }
 
 FeltboxServerLauncher::~FeltboxServerLauncher() {
     *alive = false;
-    if (provider) provider->CancelRequests(true, true);
+    if (cloud) cloud->CancelRequests(true, true);
     server.reset();
+    backend.reset();
+    if (cloud) cloud->OnDisableService();
 }
 
 bool FeltboxServerLauncher::Start(std::string* error) {
@@ -109,21 +112,28 @@ bool FeltboxServerLauncher::Start(std::string* error) {
     if (!matchmakerService.matchmakerConfig) return false;
 
     // 1. The endpoint; a backend URL from the environment replaces its address.
-    provider->CurrentEndpoint(CommandLineParser::ArgumentExists("-staging") ? APIEndpoint::Staging
-                                                                            : APIEndpoint::Production);
+    // The root's services are made here and set its endpoint, so the override comes after.
+    cloud->DefaultEndpoint(CommandLineParser::ArgumentExists("-staging") ? APIEndpoint::Staging
+                                                                         : APIEndpoint::Production);
+    cloud->OnEnableService();
+    if (!cloud->AccountService() || !cloud->Extras()) {
+        if (error) *error = "the cloud service could not start its services";
+        return false;
+    }
     if (const char* url = std::getenv(BackendUrlVariable); url && *url) {
-        provider->CurrentAPIServerUrl = url;
-        if (!provider->CurrentAPIServerUrl.ends_with("/")) provider->CurrentAPIServerUrl += "/";
+        cloud->CurrentAPIServerUrl = url;
+        if (!cloud->CurrentAPIServerUrl.ends_with("/")) cloud->CurrentAPIServerUrl += "/";
         // Plain HTTP is allowed only to a stand-in on this machine.
-        provider->ForceHttps = !IsLoopbackHttp(provider->CurrentAPIServerUrl);
+        cloud->ForceHttps = !IsLoopbackHttp(cloud->CurrentAPIServerUrl);
     }
     // 2. The configuration assets in the global cache.
     AssetCache::InitializeIfNull();
     AssetCache::Global()->AddAsset(*serverConfig);
     AssetCache::Global()->AddAsset(*sharedConfig);
     // 3.-5. Two retries; the administrators' account is the current one (nothing is sent).
-    provider->NumberOfRetries = 2;
-    backend = std::make_unique<ServerBackend>(*provider, adminUserToken);
+    cloud->NumberOfRetries = 2;
+    cloud->AccountService()->AuthenticateLocally(adminUserToken);
+    backend = std::make_unique<ServerBackend>(*cloud, adminUserToken);
     // 6. The periodic refresh of the backend constants.
     auto live = alive;
     Routine::GlobalDelay(serverConfig->updateCloudObjectsEverySeconds, [this, live] {
@@ -148,7 +158,7 @@ void FeltboxServerLauncher::FetchConstantsAndUpdate() {
 
 void FeltboxServerLauncher::Shutdown() {
     if (server) server->Shutdown();
-    if (provider) provider->CancelRequests(true, true);
+    if (cloud) cloud->CancelRequests(true, true);
 }
 
 }  // namespace oudiro

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cloud/APIRequestProvider.h"
+#include "cloud/account/TrixCloudService.h"
 #include "engine/Event.h"
 #include "gameserver/FeltboxServer.h"
 
@@ -33,9 +34,9 @@ public:
     ~FeltboxMatchmakerService() { *alive = false; }
 };
 
-// Starts the game server: reads the configuration assets (data/server/*.json), logs the
-// administrators' account into the backend client, and makes the one FeltboxServer. The program
-// composes it with an engine and runs the frame loop:
+// Starts the game server: reads the configuration assets (data/server/*.json), signs the
+// administrators' account into the game's cloud service (locally: nothing is sent), and makes the one
+// FeltboxServer. The program composes it with an engine and runs the frame loop:
 //
 //   FeltboxServerLauncher launcher(adminToken);
 //   if (!launcher.Start(&error)) ...;
@@ -62,7 +63,8 @@ public:
     SharedConfig& GetSharedConfig() override { return *sharedConfig; }
     ServerBackend& CloudService() override { return *backend; }
     FeltboxServer* Server() { return server.get(); }
-    APIRequestProvider& RequestProvider() { return *provider; }
+    APIRequestProvider& RequestProvider() { return *cloud; }
+    TrixCloudService& Cloud() { return *cloud; }
 
     // Tells every player the server goes and drops what the backend still owes.
     void Shutdown();
@@ -71,7 +73,7 @@ private:
     void FetchConstantsAndUpdate();
 
     std::string adminUserToken;
-    std::unique_ptr<APIRequestProvider> provider;
+    std::unique_ptr<TrixCloudService> cloud;
     std::unique_ptr<ServerBackend> backend;
     std::unique_ptr<FeltboxServer> server;
     ServerConfig* serverConfig = nullptr;

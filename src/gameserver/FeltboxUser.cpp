@@ -1,9 +1,18 @@
 #include "gameserver/FeltboxUser.h"
 
 #include "cloud/Utilities.h"
+#include "cloud/records/AccountRecords.h"
 #include "cloud/records/ClubhallRecords.h"
 
 namespace oudiro {
+
+FeltboxUser::FeltboxUser(const Profile& p)
+    : name(p.friendlyUserName()),
+      id(p.userID()),
+      avatar(p.avatarID()),
+      experience(p.xp),
+      levelValue(p.storedLevel()),
+      rank(p.rankInfo().value_or(RankInfo{})) {}
 
 std::string FeltboxUser::friendlyUserName() const {
     return guest ? Utilities::MakeGuestName(id) : name;

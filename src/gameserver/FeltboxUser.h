@@ -12,7 +12,7 @@
 namespace oudiro {
 
 class Clubhall;
-struct Profile;
+class Profile;
 
 // A player's public card as the server and the clients exchange it (group and match signals).
 // The avatar travels as int16: an identifier outside that range comes back as its low 16 bits,
@@ -23,7 +23,8 @@ struct Profile;
 class FeltboxUser : public IUserProfile, public ISerializable {
 public:
     FeltboxUser() = default;
-    // The account's friendly name becomes the user name; isGuest and profileID stay false and 0.
+    // From the backend profile: the account's friendly name becomes the user name; isGuest and
+    // profileID stay false and 0.
     explicit FeltboxUser(const Profile& profile);
 
     std::int32_t userID() const { return id; }

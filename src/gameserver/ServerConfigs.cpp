@@ -28,26 +28,6 @@ void ReadMember(const nlohmann::json& j, const char* key, V& out) {
 }
 }  // namespace
 
-std::vector<MatchmakerSortFilter> MatchmakerSettings::MatchmakingSortOrder() const {
-    std::vector<MatchmakerSortFilter> order;
-    order.reserve(matchmakingOrder.size());
-    for (const auto& key : matchmakingOrder) {
-        if (key == "xp" || key == "level")
-            order.push_back(MatchmakerSortFilter::XP);
-        else if (key == "venue")
-            order.push_back(MatchmakerSortFilter::Venue);
-        else
-            order.push_back(MatchmakerSortFilter::RankScore);
-    }
-    return order;
-}
-
-std::int32_t MatchmakerSettings::CalculateMaximumPlayersPerMatch(const IVenue& venue) const {
-    std::int32_t cap = maximumPlayersPerMatch == 0 ? 100 : maximumPlayersPerMatch;
-    if (cap < 0) return 1;
-    return std::min(cap, venue.MaxPlayers());
-}
-
 void to_json(nlohmann::json& j, const MatchmakerSettings& s) {
     j = nlohmann::json{{"minimumMatchmakerPlayers", s.minimumMatchmakerPlayers},
                        {"matchmakingOrder", s.matchmakingOrder},

@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "appservices/IVenue.h"
 #include "appservices/VersionControl.h"
+#include "cloud/records/DeviceRecords.h"
 #include "engine/Component.h"
 #include "engine/Liveness.h"
 #include "engine/assets/FieldCodec.h"
@@ -17,25 +17,8 @@ namespace oudiro {
 class TypeRegistry;
 
 enum class MatchLogType : std::int32_t { None = 0, ErroredMatches = 1, AllMatches = 2 };
-enum class MatchmakerSortFilter : std::int32_t { RankScore = 0, XP = 1, Venue = 2 };
 
-// The matchmaker's tuning record, read and written as JSON by field name (in its asset and in the
-// backend's server constants). Missing fields keep the defaults of a new record.
-struct MatchmakerSettings {
-    std::int32_t minimumMatchmakerPlayers = 8;
-    std::vector<std::string> matchmakingOrder{"rank", "level", "venue"};
-    std::int32_t minimumPlayerLevel = 0;
-    float maxPlayerWaitTime = 8;
-    float matchmakerTimeout = 10;
-    std::int32_t minimumPlayersPerMatch = 1;
-    std::int32_t maximumPlayersPerMatch = 0;
-
-    // "rank" RankScore, "xp" or "level" XP, "venue" Venue, anything else RankScore.
-    std::vector<MatchmakerSortFilter> MatchmakingSortOrder() const;
-    // The cap (0 meaning 100; negative giving 1), at most the venue's seats.
-    std::int32_t CalculateMaximumPlayersPerMatch(const IVenue& venue) const;
-};
-
+// The matchmaker settings as the asset and the server constants write them, by field name.
 void to_json(nlohmann::json& j, const MatchmakerSettings& s);
 // Members of the wrong type are passed over (the default stays).
 void from_json(const nlohmann::json& j, MatchmakerSettings& s);

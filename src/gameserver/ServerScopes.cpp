@@ -51,9 +51,9 @@ void ServerAuthScope::Finish(const PeerPtr& peer, std::shared_ptr<Profile> profi
         peer->DisconnectWithMessage(static_cast<std::uint8_t>(DisconnectReason::InvalidCredentials));
         return;
     }
-    const std::int32_t id = profile->userID;
+    const std::int32_t id = profile->userID();
     PeerPtr older = FindPeerInAnyScope([&](const FeltboxPeer& p) {
-        return &p != peer.get() && !p.IsDestroyed() && p.IsAuthenticated() && p.profile->userID == id;
+        return &p != peer.get() && !p.IsDestroyed() && p.IsAuthenticated() && p.profile->userID() == id;
     });
     if (older)
         older->DisconnectWithMessage(static_cast<std::uint8_t>(DisconnectReason::LoginFromAnotherDevice));
@@ -79,21 +79,21 @@ void ServerAuthScope::AuthenticateAdminDashboard(std::string cloudToken) {
 }
 
 ServerCommandScope::ServerCommandScope(ServerBackend& backend) : cloud(backend) {
-    constantsSub =
-        cloud.OnConstantsUpdated.Add([this](CacheUpdateState state) { OnConstantsUpdated(state); });
+    constantsSub = cloud.OnConstantsUpdated().Add(
+        [this](ServerBackend::CacheUpdateState state) { OnConstantsUpdated(state); });
 }
 
 void ServerCommandScope::OnPeerEntered(const PeerPtr& peer) {
-    SendToPeer(peer).VerifyConstantsHash(cloud.constantsHash);
+    SendToPeer(peer).VerifyConstantsHash(cloud.constantsHash());
 }
 
-void ServerCommandScope::OnConstantsUpdated(CacheUpdateState state) {
-    if (state == CacheUpdateState::NoChange || Peers().empty()) return;
-    SendToAll().VerifyConstantsHash(cloud.constantsHash);
+void ServerCommandScope::OnConstantsUpdated(ServerBackend::CacheUpdateState state) {
+    if (state == ServerBackend::CacheUpdateState::NoChange || Peers().empty()) return;
+    SendToAll().VerifyConstantsHash(cloud.constantsHash());
 }
 
 void ServerCommandScope::OnVerifyConstantsHash(std::int32_t constantsHash) {
-    if (constantsHash == cloud.constantsHash) return;
+    if (constantsHash == cloud.constantsHash()) return;
     cloud.FetchConstants();
 }
 

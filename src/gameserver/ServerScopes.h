@@ -43,7 +43,7 @@ protected:
     void OnVerifyConstantsHash(std::int32_t constantsHash) override;
 
 private:
-    void OnConstantsUpdated(CacheUpdateState state);
+    void OnConstantsUpdated(ServerBackend::CacheUpdateState state);
     ScopedSubscription constantsSub;
 };
 

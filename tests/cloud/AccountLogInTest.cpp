@@ -56,7 +56,12 @@ bool Wait(Engine& engine, const std::shared_ptr<T>& task) {
 class AccountLogInTest : public ::testing::Test {
 protected:
     HeadlessSession session{0.1};
-    LocalBackend backend{{.adminToken = AdminToken, .guestSalt = GuestSalt}};
+    LocalBackend backend{[] {
+        localbackend::BackendOptions options;
+        options.adminToken = AdminToken;
+        options.guestSalt = GuestSalt;
+        return options;
+    }()};
     std::unique_ptr<TrixCloudService> root;
     AccountService* account = nullptr;
     std::vector<std::string> events;
@@ -324,8 +329,12 @@ TEST(AccountSecondProcess, LogsInWithTheStoredToken) {
     const char* folder = std::getenv("OUDIRO_ACCOUNT_TEST_FOLDER");
     const char* base = std::getenv("OUDIRO_ACCOUNT_TEST_BASE");
     if (!folder || !base) GTEST_SKIP() << "run by ASecondProcessLogsInWithTheSavedPreferences";
-    Engine engine(
-        {.clock = std::make_unique<VirtualClock>(0.1), .dataFolder = std::filesystem::path(folder)});
+    Engine engine([folder] {
+        EngineOptions options;
+        options.clock = std::make_unique<VirtualClock>(0.1);
+        options.dataFolder = std::filesystem::path(folder);
+        return options;
+    }());
     Preferences::ResetStaticState("account-test");
     auto root = MakeRoot(base);
     const auto& preferences = Preferences::Instance();

@@ -29,7 +29,8 @@ TEST_P(AuthenticationTest, APlayerIsPlacedInTheCommandAndMatchmakerScopesInOrder
     ASSERT_EQ(mm->Peers().size(), 1u);
     const auto& peer = mm->Peers()[0];
     EXPECT_TRUE(peer->IsAuthenticated());
-    EXPECT_EQ(peer->profile->userID, layla.id);
+    EXPECT_EQ(peer->profile->userID(), layla.id);
+    EXPECT_EQ(peer->user()->userName(), peer->profile->friendlyUserName());
     EXPECT_EQ(peer->user().get(), peer->user().get());
     EXPECT_EQ(FeltboxServer::Commands()->Peers().size(), 1u);
     EXPECT_TRUE(FeltboxServer::Authenticator()->Peers().empty());

@@ -80,8 +80,8 @@ TEST(NetworkLog, MatchAndPeerLogsGoToDatedFoldersOfTheDataFolder) {
     FeltboxNetworkLog::DumpMatchHistory(w, -12);
     fs::path day = session.dataFolder / "match_logs" / FeltboxPaths::MakeShortDate();
     EXPECT_TRUE(fs::exists(day / "match_-12.matchlog"));
-    Profile p;
-    p.userID = 3;
+    Profile p("omar");
+    p.userAcc->userID = 3;
     FeltboxNetworkLog::DumpPeerHistory(p, w);
     fs::path peerDay = session.dataFolder / "peer_logs" / FeltboxPaths::MakeShortDate();
     std::string name = fmt::format("peer_3_{:.1f}", session.engine.GameTime());
@@ -200,16 +200,15 @@ TEST_F(ServerFixture, HeartbeatModeProbesTheBackendEveryTwentySeconds) {
 TEST(FeltboxPeerTest, ProfileWithoutBalanceIsNotAuthenticatedAndPendingRequestsCancel) {
     HeadlessSession session(0.1);
     FeltboxPeer peer;
-    auto p = std::make_shared<Profile>();
-    p->userID = 4;
-    p->userName = "omar";
+    auto p = std::make_shared<Profile>("omar");
+    p->userAcc->userID = 4;
     peer.profile = p;
     EXPECT_TRUE(peer.hasProfile());
     EXPECT_FALSE(peer.IsAuthenticated());
     EXPECT_NE(peer.ToString().find("playerName=Unknown"), std::string::npos);
     auto first = peer.user();
     EXPECT_EQ(first, peer.user());
-    p->balance = Profile::Balance{};
+    p->balance = std::make_shared<Balance>();
     peer.AuthenticatePeer(p);
     EXPECT_NE(first, peer.user());
     EXPECT_NE(peer.ToString().find("playerName=omar (4)"), std::string::npos);

@@ -1,5 +1,7 @@
 #include "cloud/records/DeviceRecords.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 
 namespace oudiro {
@@ -59,32 +61,39 @@ const RecordTable<Constants>& Constants::Fields() {
     return table;
 }
 
-std::vector<MatchmakerSettings::SortFilter> MatchmakerSettings::MatchmakingSortOrder() const {
-    std::vector<SortFilter> out;
+std::vector<MatchmakerSortFilter> MatchmakerSettings::MatchmakingSortOrder() const {
+    std::vector<MatchmakerSortFilter> out;
+    out.reserve(matchmakingOrder.size());
     for (const auto& entry : matchmakingOrder) {
         if (entry == "level" || entry == "xp")
-            out.push_back(SortFilter::Level);
+            out.push_back(MatchmakerSortFilter::XP);
         else if (entry == "venue")
-            out.push_back(SortFilter::Venue);
+            out.push_back(MatchmakerSortFilter::Venue);
         else
-            out.push_back(SortFilter::Rank);
+            out.push_back(MatchmakerSortFilter::RankScore);
     }
     return out;
 }
 
+int32_t MatchmakerSettings::CalculateMaximumPlayersPerMatch(const IVenue& venue) const {
+    int32_t cap = maximumPlayersPerMatch == 0 ? 100 : maximumPlayersPerMatch;
+    if (cap < 0) return 1;
+    return std::min(cap, venue.MaxPlayers());
+}
+
 const RecordTable<MatchmakerSettings>& MatchmakerSettings::Fields() {
     using M = MatchmakerSettings;
-    static const auto table = RecordTable<M>()
-                                  .Member("minimumMatchmakerPlayers", &M::minimumMatchmakerPlayers)
-                                  .Member("matchmakingOrder", &M::matchmakingOrder)
-                                  .Member("minimumPlayerLevel", &M::minimumPlayerLevel)
-                                  .Member("maxPlayerWaitTime", &M::maxPlayerWaitTime)
-                                  .Member("matchmakerTimeout", &M::matchmakerTimeout)
-                                  .Member("minimumPlayersPerMatch", &M::minimumPlayersPerMatch)
-                                  .Member("maximumPlayersPerMatch", &M::maximumPlayersPerMatch)
-                                  .Derived<std::vector<SortFilter>>("MatchmakingSortOrder", [](const M& m) {
-                                      return m.MatchmakingSortOrder();
-                                  });
+    static const auto table =
+        RecordTable<M>()
+            .Member("minimumMatchmakerPlayers", &M::minimumMatchmakerPlayers)
+            .Member("matchmakingOrder", &M::matchmakingOrder)
+            .Member("minimumPlayerLevel", &M::minimumPlayerLevel)
+            .Member("maxPlayerWaitTime", &M::maxPlayerWaitTime)
+            .Member("matchmakerTimeout", &M::matchmakerTimeout)
+            .Member("minimumPlayersPerMatch", &M::minimumPlayersPerMatch)
+            .Member("maximumPlayersPerMatch", &M::maximumPlayersPerMatch)
+            .Derived<std::vector<MatchmakerSortFilter>>("MatchmakingSortOrder",
+                                                        [](const M& m) { return m.MatchmakingSortOrder(); });
     return table;
 }
 

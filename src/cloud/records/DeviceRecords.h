@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "appservices/IVenue.h"
 #include "cloud/records/RecordLayer.h"
 #include "encoding/DateTime.h"
 
@@ -67,9 +68,11 @@ struct Constants {
 };
 
 // The matchmaker's settings, under their member names; a missing key keeps the default.
-struct MatchmakerSettings {
-    enum class SortFilter : int32_t { Rank = 0, Level = 1, Venue = 2 };
+enum class MatchmakerSortFilter : int32_t { RankScore = 0, XP = 1, Venue = 2 };
 
+// The matchmaker's tuning record: authored in the server's matchmaker asset and sent in the
+// backend's server constants. The defaults are those of a new record.
+struct MatchmakerSettings {
     int32_t minimumMatchmakerPlayers = 8;
     std::vector<std::string> matchmakingOrder{"rank", "level", "venue"};
     int32_t minimumPlayerLevel = 0;
@@ -78,8 +81,10 @@ struct MatchmakerSettings {
     int32_t minimumPlayersPerMatch = 1;
     int32_t maximumPlayersPerMatch = 0;
 
-    // "rank", "level" (also "xp") or "venue"; any other text counts as "rank".
-    std::vector<SortFilter> MatchmakingSortOrder() const;
+    // "rank" RankScore, "xp" or "level" XP, "venue" Venue, anything else RankScore.
+    std::vector<MatchmakerSortFilter> MatchmakingSortOrder() const;
+    // The cap (0 meaning 100; negative giving 1), at most the venue's seats.
+    int32_t CalculateMaximumPlayersPerMatch(const IVenue& venue) const;
 
     static const RecordTable<MatchmakerSettings>& Fields();
 };
