@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "appservices/IVenue.h"
+#include "cloud/records/AccountRecords.h"
 #include "cloud/records/VenueRecords.h"
-#include "gameserver/ServerProfile.h"
 
 namespace oudiro {
 

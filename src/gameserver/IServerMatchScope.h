@@ -10,7 +10,7 @@
 #include "encoding/DateTime.h"
 #include "engine/Event.h"
 #include "gameserver/FeltboxPeer.h"
-#include "gameserver/ServerProfile.h"
+#include "gameserver/FeltboxUser.h"
 #include "gameserver/VenueCounts.h"
 #include "messaging/IServerScope.h"
 #include "runtime/MatchmakerGroup.h"

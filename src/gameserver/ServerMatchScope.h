@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -180,7 +181,7 @@ public:
         std::int64_t rank = 0, xp = 0;
         for (const auto& entry : MatchPlayers->AllMatchPlayers()) {
             if (const auto& profile = entry->peer->profile) {
-                rank += profile->rankInfo.score;
+                rank += std::as_const(*profile).rankInfo().value_or(RankInfo{}).score;
                 xp += profile->xp;
             }
         }
@@ -292,7 +293,7 @@ protected:
         Base::OnPeerDisconnected(peer);
     }
 
-    static std::int32_t UserID(const FeltboxPeer& peer) { return peer.profile ? peer.profile->userID : 0; }
+    static std::int32_t UserID(const FeltboxPeer& peer) { return peer.profile ? peer.profile->userID() : 0; }
 
     bool isGameFresh = false;
     bool isGameOver = false;

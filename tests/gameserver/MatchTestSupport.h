@@ -74,14 +74,15 @@ public:
     PeerPtr Connect(std::int32_t userID, std::int32_t xp = 0, std::int32_t rankScore = 0) {
         auto peer = std::make_shared<FeltboxPeer>();
         peer->SetAdapter(std::make_unique<RecordingAdapter>());
-        auto profile = std::make_shared<Profile>();
-        profile->userID = userID;
-        profile->userName = "player" + std::to_string(userID);
-        profile->friendlyUserName = profile->userName;
+        auto profile = std::make_shared<Profile>("player" + std::to_string(userID));
+        profile->userAcc->userID = userID;
+        profile->userAcc->isGuest = false;
         profile->xp = xp;
-        profile->level = 1;
-        profile->rankInfo.score = rankScore;
-        profile->balance = Profile::Balance{1000, 10};
+        profile->storedLevel(1);
+        profile->rankInfo().score = rankScore;
+        profile->balance = std::make_shared<Balance>();
+        profile->balance->coins = 1000;
+        profile->balance->gems = 10;
         peer->AuthenticatePeer(profile);
         peers.push_back(peer);
         PeerConnected(peer);
