@@ -8,7 +8,7 @@ namespace oudiro {
 
 LegacyPlayer* LegacyPlayer::next() const {
     if (nextPlayer == nullptr) return nullptr;
-    auto* legacy = dynamic_cast<LegacyPlayer*>(nextPlayer);
+    LegacyPlayer* legacy = nextPlayer->AsLegacyPlayer();
     if (legacy == nullptr) throw std::logic_error("the next seat is not a LegacyPlayer");
     return legacy;
 }
@@ -49,6 +49,10 @@ size_t LegacyPlayer::FlagIndex(size_t cardIndex) const {
     return cardIndex;
 }
 
+void LegacyPlayer::RequireFlagsForHand() const {
+    if (cards.size() > areCardsPlayed.size()) FlagIndex(areCardsPlayed.size());
+}
+
 void LegacyPlayer::SetPlayed(const Card& card, bool played) {
     auto it = std::find(cards.begin(), cards.end(), card);
     if (it == cards.end()) throw std::runtime_error("Player does not have card " + card.ToString());
@@ -79,8 +83,7 @@ int LegacyPlayer::GetActualCardCount() const {
 
 CardBundle LegacyPlayer::CardsActuallyInHand() const {
     CardBundle inHand(static_cast<int>(cards.size()));
-    for (size_t i = 0; i < cards.size(); ++i)
-        if (!areCardsPlayed[FlagIndex(i)]) inHand.push_back(cards[i]);
+    ForEachCardInHand([&](const Card& card) { inHand.push_back(card); });
     return inHand;
 }
 

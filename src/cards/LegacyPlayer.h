@@ -23,6 +23,7 @@ public:
     // nextPlayer as a LegacyPlayer; none when unset. A next seat of another kind is a programming error.
     LegacyPlayer* next() const;
     void SetNext(LegacyPlayer* player) { nextPlayer = player; }
+    LegacyPlayer* AsLegacyPlayer() override { return this; }
 
     // Empties the hand and makes that many unplayed flags; the default is 9, as the seats have always had.
     virtual void initCardsInHand();
@@ -47,8 +48,20 @@ public:
     int GetActualCardCount() const;
     // The unplayed cards in dealt order.
     CardBundle CardsActuallyInHand() const;
+    // Calls visit(card) for each unplayed card in dealt order, without copying the hand; the
+    // same check of the flags as CardsActuallyInHand.
+    template <class Visit>
+    void ForEachCardInHand(Visit&& visit) const {
+        RequireFlagsForHand();
+        for (size_t i = 0; i < cards.size(); ++i)
+            if (!areCardsPlayed[i]) visit(cards[i]);
+    }
     // The first held card of that suit and rank, played or not.
     std::optional<Card> GetCardWithSuitAndNum(CardSuit suit, CardRank num) const;
+
+protected:
+    // Throws as FlagIndex does for the first held card without a flag.
+    void RequireFlagsForHand() const;
 
 private:
     void SetPlayed(const Card& card, bool played);

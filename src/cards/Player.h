@@ -10,6 +10,8 @@
 
 namespace oudiro {
 
+class LegacyPlayer;
+
 // Who sits in a seat: a computer character, the person at this device or a person elsewhere.
 // The held cards are the seat's hand. A seat object lives as long as its game; seating someone
 // else only changes its fields, never replaces the object.
@@ -47,6 +49,10 @@ public:
     const std::string& GetName() const override { return name; }
     int GetSeatingIndex() const override { return seatingIndex; }
     int GetTeamIndex() const override { return teamIndex(); }
+
+    // The seat as a LegacyPlayer, none for a plain seat. Turn order asks it for every step, so it
+    // is a virtual call rather than a dynamic_cast.
+    virtual LegacyPlayer* AsLegacyPlayer() { return nullptr; }
 
 private:
     void TakeProfile(std::shared_ptr<IUserProfile> profile, PlayerType newType);

@@ -154,65 +154,160 @@ int32_t TrixPlayer::IndexInHand(const Card& card) const {
     return it == cards.end() ? -1 : static_cast<int32_t>(it - cards.begin());
 }
 
-bool TrixPlayer::DoIOnlyHaveActionCardsToPlay(bool checkForDiamonds, bool checkForQs, bool checkForK) const {
-    CardBundle inHand = CardsActuallyInHand();
+namespace {
+
+bool IsActionCard(const Card& card, bool checkForDiamonds, bool checkForQs, bool checkForK) {
+    return (checkForDiamonds && card.Suit == CardSuit::Diamonds) ||
+           (checkForQs && card.Rank == CardRank::Queen && card.Suit != CardSuit::Diamonds) ||
+           (checkForK && card == KingOfHearts);
+}
+
+// One bit per card of the deck and the two jokers; 0 for a value no deck holds.
+uint64_t CardBit(const Card& card) {
+    const auto suit = static_cast<int32_t>(card.Suit);
+    const auto rank = static_cast<int32_t>(card.Rank);
+    if (suit >= 0 && suit < 4 && rank >= 0 && rank < 13) return uint64_t{1} << (suit * 13 + rank);
+    if (card.Suit == CardSuit::Jokers && (rank == 0 || rank == 1)) return uint64_t{1} << (52 + rank);
+    return 0;
+}
+
+}  // namespace
+
+// What the trick rules ask of the unplayed part of a hand. The rules ask it for every card of a
+// playable-card list and the driver builds several lists a move, so it is counted in one pass
+// over the hand instead of copying the hand for each card.
+struct TrixPlayer::UnplayedCounts {
+    size_t total = 0;
+    size_t ofLedSuit = 0;
     size_t actionCards = 0;
-    for (const Card& card : inHand) {
-        if (checkForDiamonds && card.Suit == CardSuit::Diamonds) ++actionCards;
-        if (checkForQs && card.Rank == CardRank::Queen && card.Suit != CardSuit::Diamonds) ++actionCards;
-        if (checkForK && card == KingOfHearts) ++actionCards;
+    size_t diamonds = 0;
+
+    void Add(const Card& card, const TrickRules& rules);
+};
+
+// The contract and trick a card is judged in; the hand's counts are taken on first use only.
+struct TrixPlayer::TrickRules {
+    TrickRules(const TrixPlayer& seat, CardSuit eatSuit, bool isFirstRound, bool areDiamondsBroken,
+               const TrixOptions& options, const std::vector<Domains>& currentDomains)
+        : seat(seat),
+          eatSuit(eatSuit),
+          areDiamondsBroken(areDiamondsBroken),
+          breakingDiamonds(options.isBreakingDiamondsEnabled),
+          restricted(isFirstRound && !options.isHittingOnFirstPlayEnabled),
+          d(Contains(currentDomains, Domains::Diamonds)),
+          q(Contains(currentDomains, Domains::Queens)),
+          k(Contains(currentDomains, Domains::King)) {}
+
+    const UnplayedCounts& Counts() const {
+        if (!counts) {
+            UnplayedCounts c;
+            seat.ForEachCardInHand([&](const Card& card) { c.Add(card, *this); });
+            counts = c;
+        }
+        return *counts;
     }
-    return actionCards == inHand.size();
+    bool OnlyActionCards() const { return Counts().actionCards == Counts().total; }
+    bool OnlyDiamonds() const { return Counts().diamonds == Counts().total; }
+
+    const TrixPlayer& seat;
+    CardSuit eatSuit;
+    bool areDiamondsBroken;
+    bool breakingDiamonds;
+    bool restricted;
+    bool d;
+    bool q;
+    bool k;
+    mutable std::optional<UnplayedCounts> counts;
+};
+
+void TrixPlayer::UnplayedCounts::Add(const Card& card, const TrickRules& rules) {
+    ++total;
+    if (card.Suit == rules.eatSuit) ++ofLedSuit;
+    if (IsActionCard(card, rules.d, rules.q, rules.k)) ++actionCards;
+    if (card.Suit == CardSuit::Diamonds) ++diamonds;
+}
+
+bool TrixPlayer::DoIOnlyHaveActionCardsToPlay(bool checkForDiamonds, bool checkForQs, bool checkForK) const {
+    bool onlyAction = true;
+    ForEachCardInHand([&](const Card& card) {
+        if (!IsActionCard(card, checkForDiamonds, checkForQs, checkForK)) onlyAction = false;
+    });
+    return onlyAction;
 }
 
 bool TrixPlayer::IsCardTheOnlyPlayableCardOfSuit(const Card& card, CardSuit suitToCheck) const {
     if (card.Suit != suitToCheck || IsCardPlayed(card)) return false;
-    CardBundle inHand = CardsActuallyInHand();
-    return std::count_if(inHand.begin(), inHand.end(),
-                         [&](const Card& c) { return c.Suit == suitToCheck; }) == 1;
+    size_t ofSuit = 0;
+    ForEachCardInHand([&](const Card& c) { ofSuit += c.Suit == suitToCheck ? 1 : 0; });
+    return ofSuit == 1;
 }
 
 bool TrixPlayer::IsCardPlayble(const Card& card, CardSuit eatSuit, bool isFirstRound, bool areDiamondsBroken,
                                const TrixOptions& options, const std::vector<Domains>& currentDomains) const {
+    return IsCardPlayble(
+        card, TrickRules(*this, eatSuit, isFirstRound, areDiamondsBroken, options, currentDomains));
+}
+
+bool TrixPlayer::IsCardPlayble(const Card& card, const TrickRules& rules) const {
     // A card this seat does not hold is never playable for it.
     if (IndexInHand(card) < 0 || IsCardPlayed(card)) return false;
-    const bool d = Contains(currentDomains, Domains::Diamonds);
-    const bool q = Contains(currentDomains, Domains::Queens);
-    const bool k = Contains(currentDomains, Domains::King);
-    const bool restricted = isFirstRound && !options.isHittingOnFirstPlayEnabled;
+    return IsUnplayedCardPlayble(card, rules);
+}
+
+bool TrixPlayer::IsUnplayedCardPlayble(const Card& card, const TrickRules& rules) const {
+    const bool d = rules.d;
+    const bool q = rules.q;
+    const bool k = rules.k;
     const bool isAction = (d && card.Suit == CardSuit::Diamonds) || (q && card.Rank == CardRank::Queen) ||
                           (k && card == KingOfHearts);
     // Steps 2.2 and 2.3, shared by leading and discarding.
     auto freeOrOnlyActionCards = [&] {
-        if (!(d || q || k) || !restricted) return true;
-        if (isAction) return DoIOnlyHaveActionCardsToPlay(d, q, k);
+        if (!(d || q || k) || !rules.restricted) return true;
+        if (isAction) return rules.OnlyActionCards();
         return true;
     };
 
-    if (eatSuit == CardSuit::NotSet) {
-        if (card.Suit == CardSuit::Diamonds && options.isBreakingDiamondsEnabled && d)
-            return areDiamondsBroken || DoIOnlyHaveDiamondsToPlay();
+    if (rules.eatSuit == CardSuit::NotSet) {
+        if (card.Suit == CardSuit::Diamonds && rules.breakingDiamonds && d)
+            return rules.areDiamondsBroken || rules.OnlyDiamonds();
         return freeOrOnlyActionCards();
     }
-    if (card.Suit == eatSuit) {
-        if (!(q || k) || !restricted) return true;
+    if (card.Suit == rules.eatSuit) {
+        if (!(q || k) || !rules.restricted) return true;
+        // The card is held and unplayed, so it is the only one of its suit when the count is 1.
         if ((q && card.Rank == CardRank::Queen) || (k && card == KingOfHearts))
-            return IsCardTheOnlyPlayableCardOfSuit(card, eatSuit);
+            return rules.Counts().ofLedSuit == 1;
         return true;
     }
-    CardBundle inHand = CardsActuallyInHand();
-    if (std::any_of(inHand.begin(), inHand.end(), [&](const Card& c) { return c.Suit == eatSuit; }))
-        return false;
+    if (rules.Counts().ofLedSuit > 0) return false;
     return freeOrOnlyActionCards();
 }
 
 CardBundle TrixPlayer::GetPlayableCards(CardSuit eatSuit, bool isFirstRound, bool areDiamondsBroken,
                                         const TrixOptions& options,
                                         const std::vector<Domains>& currentDomains) const {
-    CardBundle playable;
-    for (const Card& card : CardsActuallyInHand())
-        if (IsCardPlayble(card, eatSuit, isFirstRound, areDiamondsBroken, options, currentDomains))
-            playable.push_back(card);
+    const TrickRules rules(*this, eatSuit, isFirstRound, areDiamondsBroken, options, currentDomains);
+    RequireFlagsForHand();
+    // One pass takes the counts and the held, unplayed cards; `playable` holds them until the
+    // rules have thinned it. A card's flag is the flag of its first copy in the hand.
+    UnplayedCounts counts;
+    CardBundle playable(static_cast<int>(cards.size()));
+    uint64_t seen = 0;
+    uint64_t playedFirstCopy = 0;
+    for (size_t i = 0; i < cards.size(); ++i) {
+        const Card& card = cards[i];
+        const uint64_t bit = CardBit(card);
+        const bool firstCopy = bit == 0 ? IndexInHand(card) == static_cast<int32_t>(i) : (seen & bit) == 0;
+        seen |= bit;
+        if (areCardsPlayed[i]) {
+            if (firstCopy) playedFirstCopy |= bit;
+            continue;
+        }
+        counts.Add(card, rules);
+        if (bit == 0 ? !IsCardPlayed(card) : (playedFirstCopy & bit) == 0) playable.push_back(card);
+    }
+    rules.counts = counts;
+    std::erase_if(playable, [&](const Card& card) { return !IsUnplayedCardPlayble(card, rules); });
     return playable;
 }
 
@@ -254,8 +349,9 @@ bool TrixPlayer::IsCardPlayble(const Card& card, const TrixPile& pile, CardRank 
 
 CardBundle TrixPlayer::GetPlayableCards(const TrixPile& pile, CardRank starterCard) const {
     CardBundle playable;
-    for (const Card& card : CardsActuallyInHand())
+    ForEachCardInHand([&](const Card& card) {
         if (IsCardPlayble(card, pile, starterCard)) playable.push_back(card);
+    });
     return playable;
 }
 

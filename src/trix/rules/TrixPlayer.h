@@ -129,6 +129,11 @@ private:
     // The event handlers hold it weakly, so a seat removed from its game is never called again.
     std::shared_ptr<TrixPlayer*> selfHandle = std::make_shared<TrixPlayer*>(this);
     Controller& RequireController();
+    struct TrickRules;
+    struct UnplayedCounts;
+    bool IsCardPlayble(const Card& card, const TrickRules& rules) const;
+    // The same for a card known to be held and unplayed.
+    bool IsUnplayedCardPlayble(const Card& card, const TrickRules& rules) const;
     // Position in `cards` of the first held card equal to `card`, or -1.
     int32_t IndexInHand(const Card& card) const;
 };
