@@ -9,10 +9,18 @@ namespace oudiro::Ai {
 void Deck::ReconstructDeck(const CardList& c) {
     cards = c;
     SortByValue(cards);
-    rankDeck = RanksDeck(cards);
-    suitsDeck = SuitsDeck(cards);
-    suitValueCard.clear();
-    for (Suit suit : RealSuits) suitValueCard[suit];
+    rankDeck.Rebuild(cards);
+    suitsDeck.Rebuild(cards);
+    // The suit entries are kept when they are exactly the real suits; their value maps start empty.
+    const bool suitsKept = suitValueCard.size() == std::size(RealSuits) &&
+                           std::all_of(std::begin(RealSuits), std::end(RealSuits),
+                                       [&](Suit suit) { return suitValueCard.count(suit) == 1; });
+    if (suitsKept) {
+        for (auto& [suit, values] : suitValueCard) values.clear();
+    } else {
+        suitValueCard.clear();
+        for (Suit suit : RealSuits) suitValueCard[suit];
+    }
     for (const CardPtr& card : cards) {
         auto& values = suitValueCard.at(card->suit);
         if (!values.emplace(card->value, card).second)

@@ -39,6 +39,12 @@ public:
     // Rebuilds every index from the cards; currentTestingSuit stays. A card of suit None throws
     // std::out_of_range, two equal cards std::invalid_argument.
     void ReconstructDeck(const CardList& c);
+    // As `*this = Deck(c)`, but reusing this deck's indexes; a list ReconstructDeck refuses may
+    // leave the deck half rebuilt.
+    void Assign(const CardList& c) {
+        ReconstructDeck(c);
+        currentTestingSuit = Suit::None;
+    }
     // Nothing when an equal card is present; the chance store is not extended.
     void AddCard(const CardPtr& card);
     void AddCards(const CardList& list);

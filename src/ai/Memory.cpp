@@ -26,9 +26,22 @@ void Memory::SetPlayerCards(TrixPlayer*, Ai::Deck& cards) {
     Initialize();
 }
 
+namespace {
+
+// The card counter refills both dictionaries for the real suits; when those are exactly their
+// keys the decks are kept for it to rebuild in place.
+void ClearUnlessRealSuits(SuitDeckDictionary& decks) {
+    const bool realSuits = decks.size() == std::size(Ai::RealSuits) &&
+                           std::all_of(std::begin(Ai::RealSuits), std::end(Ai::RealSuits),
+                                       [&](Ai::Suit suit) { return decks.count(suit) == 1; });
+    if (!realSuits) decks.clear();
+}
+
+}  // namespace
+
 void Memory::Initialize() {
-    playedCardDictionary.clear();
-    remainingCardDictionary.clear();
+    ClearUnlessRealSuits(playedCardDictionary);
+    ClearUnlessRealSuits(remainingCardDictionary);
     suitsPlayerEmptySuit.clear();
     playerEmptySuits.clear();
     playersStartingSuits.clear();
@@ -93,8 +106,40 @@ int32_t Memory::NumberOfRemainingCards(Ai::Suit suit) const {
     return RemainingCards(suit).Count();
 }
 
+namespace {
+
+// A list a deck is built from without refusing it: every card present, of a real suit and a
+// band, and no two equal.
+bool IsPlainDeckList(const Ai::CardList& cards) {
+    for (size_t i = 0; i < cards.size(); ++i) {
+        const Ai::Card* card = cards[i].get();
+        if (card == nullptr || card->suit < Ai::Suit::Spades || card->suit > Ai::Suit::Hearts ||
+            card->rank < Ai::CardRank::None || card->rank > Ai::CardRank::WinningCard)
+            return false;
+        for (size_t j = 0; j < i; ++j)
+            if (card->Equals(cards[j].get())) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 int32_t Memory::RiskInSuit(Ai::Suit suit, const Ai::Card& card) const {
-    Ai::Deck copy(RemainingCards(suit).cards);
+    // Asked for every candidate card of every choice: counted on the remaining list itself where a
+    // deck built from it (which sorts, then drops the first card equal to `card`) would hold the same.
+    const Ai::CardList& remaining = RemainingCards(suit).cards;
+    // The deck's removal looks the card up by suit and band, which refuses values outside them.
+    const bool plainCard = card.suit >= Ai::Suit::None && card.suit <= Ai::Suit::Hearts &&
+                           card.rank >= Ai::CardRank::None && card.rank <= Ai::CardRank::WinningCard;
+    if (plainCard && IsPlainDeckList(remaining)) {
+        const int64_t count =
+            static_cast<int64_t>(remaining.size()) - (Ai::Contains(remaining, card) ? 1 : 0);
+        if (count == 0) return 100;
+        const int64_t lower = std::count_if(remaining.begin(), remaining.end(),
+                                            [&card](const Ai::CardPtr& c) { return c->value < card.value; });
+        return static_cast<int32_t>(lower / count) * 100;
+    }
+    Ai::Deck copy(remaining);
     copy.RemoveCard(card);
     if (copy.Count() == 0) return 100;
     const auto lower = std::count_if(copy.cards.begin(), copy.cards.end(),

@@ -11,8 +11,9 @@ void MemoryCardCounter::Initialize() {
     for (Ai::Suit suit : Ai::RealSuits) {
         Ai::CardList all;
         for (int v = 2; v <= 14; ++v) all.push_back(Ai::Card::Make(suit, static_cast<Ai::CardValue>(v)));
-        memory.remainingCardDictionary[suit] = Ai::Deck(all);
-        memory.playedCardDictionary[suit] = Ai::Deck();
+        // Reassigned in place: a deal starts every seat's memory afresh.
+        memory.remainingCardDictionary[suit].Assign(all);
+        memory.playedCardDictionary[suit].Assign({});
     }
     if (memory.myCards)
         for (const Ai::CardPtr& card : memory.myCards->cards)
@@ -54,7 +55,7 @@ void PlayersTracker::OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card) {
 }
 
 void TeammateTracker::Initialize() {
-    memory.teammatePlayedCards = Ai::Deck();
+    memory.teammatePlayedCards.Assign({});
 }
 
 void TeammateTracker::OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card) {

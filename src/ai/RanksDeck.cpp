@@ -1,11 +1,24 @@
 #include "ai/RanksDeck.h"
 
+#include <algorithm>
+
 namespace oudiro::Ai {
 
 namespace {
 constexpr Suit AllSuits[] = {Suit::None, Suit::Spades, Suit::Diamonds, Suit::Clubs, Suit::Hearts};
 constexpr CardRank AllRanks[] = {CardRank::None,       CardRank::SafeCard, CardRank::LowCard,
                                  CardRank::MiddleCard, CardRank::HighCard, CardRank::WinningCard};
+template <class Map, class Keys>
+bool HasExactly(const Map& map, const Keys& keys) {
+    return map.size() == std::size(keys) && std::all_of(std::begin(keys), std::end(keys),
+                                                        [&](const auto& key) { return map.count(key) == 1; });
+}
+
+template <class Keys, class Key>
+bool IsOneOf(const Keys& keys, Key key) {
+    return std::find(std::begin(keys), std::end(keys), key) != std::end(keys);
+}
+
 }  // namespace
 
 void RanksDeck::InitDeck() {
@@ -18,6 +31,30 @@ void RanksDeck::InitDeck() {
 
 RanksDeck::RanksDeck(const CardList& cards) {
     InitDeck();
+    for (const CardPtr& card : cards) AddCard(card);
+}
+
+bool RanksDeck::HasAllKeys() const {
+    if (!HasExactly(suitedRankedCards, AllSuits) || !HasExactly(rankCounts, AllRanks)) return false;
+    return std::all_of(suitedRankedCards.begin(), suitedRankedCards.end(),
+                       [](const auto& entry) { return HasExactly(entry.second, AllRanks); });
+}
+
+// The computer player rebuilds its decks for every choice it weighs; emptying the lists in place
+// keeps their map nodes and buffers instead of allocating thirty lists again. Where a card would
+// make the fresh build throw (or the keys were changed from outside), the fresh build runs, so a
+// refused rebuild leaves the deck as it was.
+void RanksDeck::Rebuild(const CardList& cards) {
+    const bool inPlace = HasAllKeys() && std::all_of(cards.begin(), cards.end(), [](const CardPtr& card) {
+                             return IsOneOf(AllSuits, card->suit) && IsOneOf(AllRanks, card->rank);
+                         });
+    if (!inPlace) {
+        *this = RanksDeck(cards);
+        return;
+    }
+    for (auto& [suit, ranks] : suitedRankedCards)
+        for (auto& [rank, list] : ranks) list.clear();
+    for (auto& [rank, count] : rankCounts) count = 0;
     for (const CardPtr& card : cards) AddCard(card);
 }
 

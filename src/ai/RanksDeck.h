@@ -16,6 +16,8 @@ public:
     std::map<Suit, std::map<CardRank, CardList>> suitedRankedCards;
     std::map<CardRank, int32_t> rankCounts;
 
+    // The same as assigning RanksDeck(cards), reusing this deck's lists where it can.
+    void Rebuild(const CardList& cards);
     void AddCard(const CardPtr& card);
     // Only when the card is in its list.
     void RemoveCard(const Card& card);
@@ -24,6 +26,8 @@ public:
 
 private:
     void InitDeck();
+    // Every suit and band key is present, and nothing else.
+    bool HasAllKeys() const;
 };
 
 }  // namespace oudiro::Ai

@@ -16,6 +16,25 @@ void SuitsDeck::InitDeck(const CardList& cards) {
     for (auto& [suit, list] : suitCards) SortByValue(list);
 }
 
+// In place as RanksDeck::Rebuild is, for the same reason.
+void SuitsDeck::Rebuild(const CardList& cards) {
+    const auto isRealSuit = [](Suit suit) {
+        return std::find(std::begin(RealSuits), std::end(RealSuits), suit) != std::end(RealSuits);
+    };
+    const bool inPlace =
+        suitCards.size() == std::size(RealSuits) &&
+        std::all_of(std::begin(RealSuits), std::end(RealSuits),
+                    [&](Suit suit) { return suitCards.count(suit) == 1; }) &&
+        std::all_of(cards.begin(), cards.end(), [&](const CardPtr& card) { return isRealSuit(card->suit); });
+    if (!inPlace) {
+        *this = SuitsDeck(cards);
+        return;
+    }
+    for (auto& [suit, list] : suitCards) list.clear();
+    for (const CardPtr& card : cards) suitCards.at(card->suit).push_back(card);
+    for (auto& [suit, list] : suitCards) SortByValue(list);
+}
+
 void SuitsDeck::AddCard(const CardPtr& card) {
     CardList& list = suitCards.at(card->suit);
     list.push_back(card);

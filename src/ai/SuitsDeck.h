@@ -14,6 +14,8 @@ public:
 
     std::map<Suit, CardList> suitCards;
 
+    // The same as assigning SuitsDeck(cards), reusing this deck's lists where it can.
+    void Rebuild(const CardList& cards);
     // A card of suit None has no list: std::out_of_range.
     void AddCard(const CardPtr& card);
     void RemoveCard(const Card& card);
