@@ -1,6 +1,7 @@
 #include "ai/Card.h"
 
 #include <algorithm>
+#include <array>
 
 namespace oudiro::Ai {
 
@@ -55,8 +56,31 @@ CardRank GetRank(CardValue value) {
     return CardRank::None;
 }
 
+namespace {
+
+// The names of the named suits and values, made once: the computer player makes cards for every
+// choice it weighs.
+const std::string* NamedCardName(Suit suit, CardValue value) {
+    static const auto names = [] {
+        std::array<std::array<std::string, 15>, 5> table;
+        for (int32_t s = 0; s < 5; ++s)
+            for (int32_t v = 0; v < 15; ++v)
+                table[static_cast<size_t>(s)][static_cast<size_t>(v)] =
+                    std::string(ToString(static_cast<CardValue>(v))) + " of " +
+                    ToString(static_cast<Suit>(s));
+        return table;
+    }();
+    const auto s = static_cast<int32_t>(suit);
+    const auto v = static_cast<int32_t>(value);
+    if (s < 0 || s >= 5 || v < 0 || v >= 15) return nullptr;
+    return &names[static_cast<size_t>(s)][static_cast<size_t>(v)];
+}
+
+}  // namespace
+
 Card::Card(Suit theSuit, CardValue theValue) : suit(theSuit), value(theValue), rank(GetRank(theValue)) {
-    Name = ToString();
+    const std::string* named = NamedCardName(suit, value);
+    Name = named != nullptr ? *named : ToString();
 }
 
 const CardPtr& Card::EmptyCard() {

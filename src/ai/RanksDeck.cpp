@@ -8,10 +8,13 @@ namespace {
 constexpr Suit AllSuits[] = {Suit::None, Suit::Spades, Suit::Diamonds, Suit::Clubs, Suit::Hearts};
 constexpr CardRank AllRanks[] = {CardRank::None,       CardRank::SafeCard, CardRank::LowCard,
                                  CardRank::MiddleCard, CardRank::HighCard, CardRank::WinningCard};
+
+// `keys` ascending, as the map orders them.
 template <class Map, class Keys>
 bool HasExactly(const Map& map, const Keys& keys) {
-    return map.size() == std::size(keys) && std::all_of(std::begin(keys), std::end(keys),
-                                                        [&](const auto& key) { return map.count(key) == 1; });
+    return map.size() == std::size(keys) &&
+           std::equal(map.begin(), map.end(), std::begin(keys),
+                      [](const auto& entry, const auto& key) { return entry.first == key; });
 }
 
 template <class Keys, class Key>
@@ -22,11 +25,16 @@ bool IsOneOf(const Keys& keys, Key key) {
 }  // namespace
 
 void RanksDeck::InitDeck() {
-    suitedRankedCards.clear();
-    rankCounts.clear();
-    for (Suit suit : AllSuits)
-        for (CardRank rank : AllRanks) suitedRankedCards[suit][rank];
-    for (CardRank rank : AllRanks) rankCounts[rank] = 0;
+    // Copied from one empty index made once: a copy clones the tree without a lookup per key.
+    static const auto empty = [] {
+        std::pair<std::map<Suit, std::map<CardRank, CardList>>, std::map<CardRank, int32_t>> index;
+        for (Suit suit : AllSuits)
+            for (CardRank rank : AllRanks) index.first[suit][rank];
+        for (CardRank rank : AllRanks) index.second[rank] = 0;
+        return index;
+    }();
+    suitedRankedCards = empty.first;
+    rankCounts = empty.second;
 }
 
 RanksDeck::RanksDeck(const CardList& cards) {

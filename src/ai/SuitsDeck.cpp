@@ -5,8 +5,15 @@
 namespace oudiro::Ai {
 
 void SortByValue(CardList& cards) {
-    std::stable_sort(cards.begin(), cards.end(),
-                     [](const CardPtr& a, const CardPtr& b) { return a->value < b->value; });
+    const auto lower = [](const CardPtr& a, const CardPtr& b) { return a->value < b->value; };
+    // A hand-sized list is sorted in place: std::stable_sort takes a buffer from the heap on every
+    // call, and a stable order is the same whichever stable sort makes it.
+    if (cards.size() > 32) {
+        std::stable_sort(cards.begin(), cards.end(), lower);
+        return;
+    }
+    for (auto it = cards.begin(); it != cards.end(); ++it)
+        std::rotate(std::upper_bound(cards.begin(), it, *it, lower), it, std::next(it));
 }
 
 void SuitsDeck::InitDeck(const CardList& cards) {
