@@ -7,7 +7,9 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
+#include "../BenchRatio.h"
 #include "ai/AiControllerFactory.h"
 #include "ai/assets/TrixSharedConfig.h"
 #include "ai_legacy/LegacyControllerFactory.h"
@@ -56,13 +58,32 @@ void WholeGames(benchmark::State& state, Players kind) {
     }
     TrixGameTester tester(settings, *players);
     int64_t unfinished = 0;
+    bench::ItemClock clock;
     for (auto _ : state) {
         const TrixGameRecord record = tester.RunGame(tester.NextRandomSeed());
         if (!record.finished) ++unfinished;
         benchmark::DoNotOptimize(record.totals);
     }
+    const double perGame = clock.PerItem(state.iterations());
     state.SetItemsProcessed(state.iterations());
-    state.SetLabel(TrixTesterCommandLine::StyleName(style));
+    const std::string styleName = TrixTesterCommandLine::StyleName(style);
+    state.SetLabel(styleName);
+    const std::string stub = "stub " + styleName;
+    switch (kind) {
+        case Players::Stub:
+            bench::RecordCost(stub, perGame);
+            break;
+        case Players::Rule:
+            bench::ReportRatio(state, stub, perGame, bench::RatioGoal::AtMost, 4.0,
+                               styleName + ", x stub play");
+            break;
+        case Players::Legacy:
+            bench::ReportRatio(state, stub, perGame, bench::RatioGoal::AtMost, 2.0,
+                               styleName + ", x stub play");
+            break;
+        case Players::RuleAgainstLegacy:
+            break;
+    }
     if (unfinished != 0) state.SkipWithError("a game did not end");
 }
 
@@ -80,9 +101,9 @@ void RuleAgainstLegacy(benchmark::State& state) {
 }
 
 // The argument is the style: 0 classic, 1 mixed, 2 complex, 3 super.
+BENCHMARK(StubPlayers)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(RulePlayers)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(LegacyPlayers)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
-BENCHMARK(StubPlayers)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(RuleAgainstLegacy)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
