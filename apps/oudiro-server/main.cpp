@@ -14,6 +14,7 @@
 #include <iostream>
 #include <string>
 
+#include "TrixVenues.h"
 #include "appservices/FeltboxLogger.h"
 #include "engine/Engine.h"
 #include "engine/EngineLog.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     auto echo = EngineLog::OnMessage().Add(
         [](const std::string& text, const std::string&, LogType) { std::cout << text << std::endl; });
     FeltboxServerLauncher launcher(*token);
+    launcher.venueSourceFactory = MakeTrixVenueSource;
     if (!launcher.Start(&error)) {
         std::cerr << "oudiro-server: " << error << "\n";
         return 1;

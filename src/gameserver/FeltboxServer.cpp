@@ -45,6 +45,7 @@ FeltboxServer::FeltboxServer(IFeltboxServer& launcher, ServerStyle sceneStyle,
       server(launcher) {
     if (Engine* engine = Engine::TryCurrent()) engine->SetTargetFrameRate(60);
     master = this;
+    matchCache = rejoinRecords.get();
     isMaintenanceMode = false;
     isRedirectEnabled = false;
     redirectAddress.reset();
@@ -64,7 +65,10 @@ FeltboxServer::FeltboxServer(IFeltboxServer& launcher, ServerStyle sceneStyle,
 
 FeltboxServer::~FeltboxServer() {
     *alive = false;
-    if (master == this) master = nullptr;
+    if (master == this) {
+        master = nullptr;
+        if (matchCache == rejoinRecords.get()) matchCache = nullptr;
+    }
 }
 
 ServerAuthScope* FeltboxServer::Authenticator() {
@@ -75,6 +79,12 @@ ServerCommandScope* FeltboxServer::Commands() {
 }
 ServerMatchmakerScope* FeltboxServer::Matchmaker() {
     return master ? master->matchmaker.get() : nullptr;
+}
+PlayerStatusCache* FeltboxServer::StatusCache() {
+    return master ? master->playerStatuses.get() : nullptr;
+}
+MatchCache* FeltboxServer::RejoinCache() {
+    return master ? master->rejoinRecords.get() : nullptr;
 }
 
 void FeltboxServer::RedirectTraffic(const std::string& hostName, std::int32_t port) {
@@ -148,7 +158,7 @@ EngineRoutine FeltboxServer::InitializeServer(std::shared_ptr<bool> live) {
     if (serverStyle == ServerStyle::Matchmaker || serverStyle == ServerStyle::CombinedMatchmaker) {
         IsMatchmaker = true;
         matchmaker =
-            RegisterScope(std::make_shared<ServerMatchmakerScope>(),
+            RegisterScope(std::make_shared<ServerMatchmakerScope>(server, playerStatuses, rejoinRecords),
                           ScopeIdentifier(static_cast<std::uint8_t>(FeltboxScopeIdentifier::Matchmaker)));
     }
     if (serverStyle == ServerStyle::MatchServer || serverStyle == ServerStyle::CombinedMatchmaker)

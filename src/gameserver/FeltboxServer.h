@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "gameserver/ServerBackend.h"
 #include "gameserver/ServerConfigs.h"
 #include "gameserver/ServerScopes.h"
+#include "gameserver/matchmaking/ServerMatchmakerScope.h"
 #include "messaging/CombinedNetworkServer.h"
 
 namespace oudiro {
@@ -25,6 +27,18 @@ public:
     virtual SharedConfig& GetSharedConfig() = 0;
     // The backend as the server reaches it (the cloud service of the server).
     virtual ServerBackend& CloudService() = 0;
+
+    // The venues players are matched in; none on a server that has none.
+    virtual IServerVenueSource* ServerVenues() { return nullptr; }
+    // A new match scope, registered with the network server; null when this server makes none.
+    virtual std::shared_ptr<IServerMatchScope> RegisterNewMatchScope() { return nullptr; }
+    virtual void UnregisterMatchScope(IServerMatchScope&) {}
+    // What every venue matchmaker's settings start from.
+    virtual MatchmakerSettings GlobalMatchmakerSettings() { return {}; }
+    // A user's profile read with the administrators' token; null when it could not be read.
+    virtual void FindProfile(std::int32_t, std::function<void(std::shared_ptr<Profile>)> onFinish) {
+        onFinish(nullptr);
+    }
 };
 
 // The game server: one TCP and one reliable-UDP server on one port sharing one table of scopes. Its
@@ -53,6 +67,9 @@ public:
     static ServerAuthScope* Authenticator();
     static ServerCommandScope* Commands();
     static ServerMatchmakerScope* Matchmaker();
+    // Where every player is, and which match keeps a place for whom (null without a server).
+    static PlayerStatusCache* StatusCache();
+    static MatchCache* RejoinCache();
 
     static inline bool isMaintenanceMode = false;
     static inline std::int32_t listenPort = DefaultPort;
@@ -92,6 +109,8 @@ private:
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     std::shared_ptr<ServerAuthScope> authenticator;
     std::shared_ptr<ServerCommandScope> commands;
+    std::shared_ptr<PlayerStatusCache> playerStatuses = std::make_shared<PlayerStatusCache>(1000);
+    std::shared_ptr<MatchCache> rejoinRecords = std::make_shared<MatchCache>();
     std::shared_ptr<ServerMatchmakerScope> matchmaker;
     bool initialized = false;
     bool initializationFailed = false;

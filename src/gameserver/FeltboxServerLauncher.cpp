@@ -70,6 +70,8 @@ void FeltboxMatchmakerService::OnServerConstantsUpdated(const std::string& const
     if (it == body.end() || !it->is_object()) return;
     try {
         matchmakerConfig->settings = it->get<MatchmakerSettings>();
+        if (auto* scope = FeltboxServer::Matchmaker(); scope && scope->matchmaker)
+            scope->matchmaker->ReloadMatchmakerSettings();
     } catch (const std::exception& e) {
         EngineLog::Error("Failed to update MatchmakerSettings.");
         EngineLog::Exception(e);
@@ -139,6 +141,7 @@ bool FeltboxServerLauncher::Start(std::string* error) {
     Routine::GlobalDelay(serverConfig->updateCloudObjectsEverySeconds, [this, live] {
         if (*live) FetchConstantsAndUpdate();
     });
+    if (venueSourceFactory) venueSource = venueSourceFactory(RequestProvider(), adminUserToken);
     // 7. Static access for server code.
     ServerDefines::Initialize(*backend);
     // 8.-9. The server, then the matchmaker service.
@@ -146,6 +149,25 @@ bool FeltboxServerLauncher::Start(std::string* error) {
         std::make_unique<FeltboxServer>(*this, matchmakerService.serverStyle, serverConfig->udpConnectionKey);
     matchmakerService.Initialize(*server, *backend);
     return true;
+}
+
+std::shared_ptr<IServerMatchScope> FeltboxServerLauncher::RegisterNewMatchScope() {
+    if (!server || !matchScopeFactory) return nullptr;
+    std::shared_ptr<IServerMatchScope> match = matchScopeFactory(*this);
+    if (!match) return nullptr;
+    // The registry keeps the match alive through its scope.
+    server->RegisterScope(std::shared_ptr<IServerScopeOf<FeltboxPeer>>(match, &match->Scope()),
+                          ScopeIdentifier(static_cast<std::uint8_t>(FeltboxScopeIdentifier::Match)));
+    return match;
+}
+
+void FeltboxServerLauncher::UnregisterMatchScope(IServerMatchScope& match) {
+    if (server) server->UnregisterScope(match.Scope());
+}
+
+MatchmakerSettings FeltboxServerLauncher::GlobalMatchmakerSettings() {
+    return matchmakerService.matchmakerConfig ? matchmakerService.matchmakerConfig->settings
+                                              : MatchmakerSettings{};
 }
 
 void FeltboxServerLauncher::FetchConstantsAndUpdate() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -59,9 +60,19 @@ public:
     // or the token is not usable; nothing is started then.
     bool Start(std::string* error);
 
+    // The game's venue type and match scope, set before Start by the program that composes the
+    // game: without them the matchmaker holds no venue and opens no match.
+    std::function<std::unique_ptr<IServerVenueSource>(APIRequestProvider&, const std::string& adminToken)>
+        venueSourceFactory;
+    std::function<std::shared_ptr<IServerMatchScope>(FeltboxServerLauncher&)> matchScopeFactory;
+
     ServerConfig& GetServerConfig() override { return *serverConfig; }
     SharedConfig& GetSharedConfig() override { return *sharedConfig; }
     ServerBackend& CloudService() override { return *backend; }
+    IServerVenueSource* ServerVenues() override { return venueSource.get(); }
+    std::shared_ptr<IServerMatchScope> RegisterNewMatchScope() override;
+    void UnregisterMatchScope(IServerMatchScope& match) override;
+    MatchmakerSettings GlobalMatchmakerSettings() override;
     FeltboxServer* Server() { return server.get(); }
     APIRequestProvider& RequestProvider() { return *cloud; }
     TrixCloudService& Cloud() { return *cloud; }
@@ -75,6 +86,7 @@ private:
     std::string adminUserToken;
     std::unique_ptr<TrixCloudService> cloud;
     std::unique_ptr<ServerBackend> backend;
+    std::unique_ptr<IServerVenueSource> venueSource;
     std::unique_ptr<FeltboxServer> server;
     ServerConfig* serverConfig = nullptr;
     SharedConfig* sharedConfig = nullptr;

@@ -47,15 +47,7 @@ private:
     ScopedSubscription constantsSub;
 };
 
+// A scope half that sends nothing of its own.
 class NoSignals : public IScopeSender {};
-
-// The matchmaker's place (identifier 1): authenticated players are handed over into it. Matchmaking
-// itself is not built yet, so the scope has no signals of its own.
-class ServerMatchmakerScope : public ServerScope<FeltboxPeer, NoSignals>, public NoSignals {
-public:
-    NoSignals& GetScopeSender() override { return *this; }
-    OUDIRO_RECEIVER_TABLE(ServerMatchmakerScope)
-    static void BindReceivers(ReceiverBinder<ServerMatchmakerScope>&) {}
-};
 
 }  // namespace oudiro

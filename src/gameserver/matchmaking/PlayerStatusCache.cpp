@@ -18,6 +18,17 @@ void PlayerStatusCache::ClearSpecificPlayerStatus(std::int32_t userID, PlayerOnl
     if (it != statuses.end() && it->second == status) statuses.erase(it);
 }
 
+void PlayerStatusCache::TrackVenuePlayers(IServerMatchScope& match) {
+    Tracking& t = tracked[&match];
+    t.joined = match.OnPlayerJoined().Add([this](IServerMatchScope& m, const FeltboxUser&) {
+        if (auto venue = m.Venue()) Match_OnPlayerJoined(*venue);
+    });
+    t.left = match.OnPlayerLeft().Add([this](IServerMatchScope& m, const FeltboxUser&, bool) {
+        if (auto venue = m.Venue()) Match_OnPlayerLeft(*venue);
+    });
+    t.destroyed = match.OnMatchDestroyed().Add([this](IServerMatchScope& m) { UntrackVenuePlayers(m); });
+}
+
 void PlayerStatusCache::Match_OnPlayerJoined(const IVenue& matchVenue) {
     if (auto index = GetTrixVenueIndex(matchVenue)) ++counts[*index];
 }

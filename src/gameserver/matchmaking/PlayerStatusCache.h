@@ -7,11 +7,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/Event.h"
+#include "gameserver/IServerMatchScope.h"
 #include "gameserver/matchmaking/MatchmakerProtocol.h"
 
 namespace oudiro {
-
-class IVenue;
 
 // Where every online player is (in the matchmaker or in a match; an absent id is Offline) and how
 // many players sit in matches of each of the 8 venue kinds. One per server process, main thread only.
@@ -35,6 +35,11 @@ public:
     void onlinePlayerCount(const std::array<std::int32_t, VenueKinds>& value) { counts = value; }
     std::vector<std::int32_t> OnlinePlayerCountArray() const { return {counts.begin(), counts.end()}; }
 
+    // Counts the match's players from its join and leave events until it is destroyed.
+    void TrackVenuePlayers(IServerMatchScope& match);
+    void UntrackVenuePlayers(IServerMatchScope& match) { tracked.erase(&match); }
+    bool IsTracking(const IServerMatchScope& match) const { return tracked.count(&match) != 0; }
+
     // A seated player adds one to the counter of its match venue's kind, a leaving one subtracts one.
     void Match_OnPlayerJoined(const IVenue& matchVenue);
     void Match_OnPlayerLeft(const IVenue& matchVenue);
@@ -46,6 +51,10 @@ public:
 private:
     std::unordered_map<std::int32_t, PlayerOnlineStatus> statuses;
     std::array<std::int32_t, VenueKinds> counts{};
+    struct Tracking {
+        ScopedSubscription joined, left, destroyed;
+    };
+    std::unordered_map<const IServerMatchScope*, Tracking> tracked;
 };
 
 }  // namespace oudiro
