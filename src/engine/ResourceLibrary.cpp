@@ -7,6 +7,7 @@
 
 #include "engine/EngineLog.h"
 #include "engine/IPlatform.h"
+#include "engine/SpriteAtlasManager.h"
 
 namespace oudiro {
 
@@ -41,6 +42,7 @@ const Texture* ResourceLibrary::GetTexture(std::string_view path) {
 
 const SpriteAtlas* ResourceLibrary::GetAtlas(std::string_view name) {
     if (auto it = atlases.find(name); it != atlases.end()) return it->second.get();
+    if (const SpriteAtlas* bound = SpriteAtlasManager::RequestAtlas(std::string(name))) return bound;
     auto full = Resolve(name, ".atlas.json");
     std::ifstream in(full ? *full : fs::path());
     if (!full || !in) {
@@ -97,6 +99,9 @@ const Sprite* ResourceLibrary::GetSprite(std::string_view name) {
         s.rect = {0, 0, static_cast<float>(t->width), static_cast<float>(t->height)};
         return &AddSprite(std::move(s));
     }
+    if (slash != std::string_view::npos)
+        if (const SpriteAtlas* bound = SpriteAtlasManager::RequestAtlas(std::string(name.substr(0, slash))))
+            if (const Sprite* s = bound->GetSprite(name.substr(slash + 1))) return s;
     EngineLog::Warning("Sprite not found: " + std::string(name));
     return nullptr;
 }

@@ -18,6 +18,8 @@ class IPlatform;
 // "atlas.atlas.json", otherwise the path of a picture without its extension (the whole picture).
 // Names are checked to stay inside the folder. Lookups that miss log a warning and return null.
 //
+// An atlas that is not loaded is first asked for through the late binding of SpriteAtlasManager.
+//
 // Atlas file: {"texture": "cards.png", "sprites": {"ace_spades": [x, y, w, h], ...}} with
 // rectangles in pixels from the picture's top-left corner.
 class ResourceLibrary {

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/EngineLog.h"
+#include "engine/SpriteAtlasManager.h"
 
 namespace oudiro {
 
@@ -24,6 +25,20 @@ const Sprite* TrixAtlasManager::GetSprite(const Sprite* original, AtlasSource so
 
 void TrixAtlasManager::Awake() {
     instance = this;
+}
+
+void TrixAtlasManager::OnEnable() {
+    atlasBinding = SpriteAtlasManager::atlasRequested().Add(
+        [this](const std::string& name, const SpriteAtlasManager::AtlasCallback& bind) {
+            if (mainMenuAtlas && mainMenuAtlas->name == name)
+                bind(mainMenuAtlas);
+            else if (gameSceneAtlas && gameSceneAtlas->name == name)
+                bind(gameSceneAtlas);
+        });
+}
+
+void TrixAtlasManager::OnDisable() {
+    atlasBinding.Remove();
 }
 
 void TrixAtlasManager::OnDestroy() {

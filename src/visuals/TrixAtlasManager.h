@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "visuals/AtlasSource.h"
@@ -9,7 +10,7 @@ namespace oudiro {
 
 // The application's two sprite atlases; sprites shown on screen are replaced by their copies in
 // the atlas of their source, so a screen draws from one texture. The last manager that woke up is
-// the instance.
+// the instance. While enabled it answers the engine's late binding for its two atlases by name.
 class TrixAtlasManager : public Component {
 public:
     ~TrixAtlasManager() override {
@@ -26,10 +27,13 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
     static inline TrixAtlasManager* instance = nullptr;
+    ScopedSubscription atlasBinding;
 };
 
 // An image whose sprite is replaced by its atlas copy when it wakes up.
