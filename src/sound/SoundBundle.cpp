@@ -13,13 +13,17 @@ std::vector<SoundBundle*>& SoundBundle::globalBundles() {
     return bundles;
 }
 
+SoundBundle::SoundBundle() {
+    globalBundles().push_back(this);
+}
+
 SoundBundle::~SoundBundle() {
     Unlist();
 }
 
 void SoundBundle::OnEnable() {
-    Unlist();
-    globalBundles().push_back(this);
+    if (std::find(globalBundles().begin(), globalBundles().end(), this) == globalBundles().end())
+        globalBundles().push_back(this);
 }
 
 void SoundBundle::OnDisable() {

@@ -20,8 +20,10 @@ struct SoundAsset {
     const AudioClip* clip = nullptr;
 };
 
-// Named clips authored together; code asks for them by name. Every enabled bundle is listed in
-// globalBundles, in the order they were enabled, for PlayGlobalSound.
+// Named clips authored together; code asks for them by name. Every loaded bundle is listed in
+// globalBundles, in the order they were loaded, for PlayGlobalSound: a bundle counts as loaded from
+// its making (a template read from disk never wakes) until it is destroyed or disabled, and is
+// listed again at the end when enabled after that.
 //
 //   bundle.PlaySound("Click");  // through the registered Speakers, at the effects volume
 class SoundBundle : public Component {
@@ -30,6 +32,7 @@ public:
     std::vector<std::string> groupNames{"Default"};
     std::vector<float> groupVolumes{1};
 
+    SoundBundle();
     ~SoundBundle() override;
 
     static std::vector<SoundBundle*>& globalBundles();

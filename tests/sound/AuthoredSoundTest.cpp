@@ -73,6 +73,9 @@ TEST(AuthoredSound, EveryEffectHasAClipAndPlaysThroughTheConfiguration) {
     const auto& records = f.session.Platform().Recorder().Records();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].clip, "sounds/button_click.wav");
+    SoundBundle::PlayGlobalSound("Coin");  // a bundle read from its template counts as loaded
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1].clip, "sounds/coin.wav");
     EXPECT_TRUE(f.warnings.empty()) << f.warnings.front();
 }
 

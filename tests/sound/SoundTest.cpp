@@ -111,11 +111,16 @@ TEST(SoundBundles, TwoQuickClicksOverlapAndAMissingNameIsLogged) {
     EXPECT_EQ(f.warnings, std::vector<std::string>{"SoundBundle could not play sound Missing"});
 }
 
-TEST(SoundBundles, GlobalSoundsComeFromTheFirstEnabledBundleThatHoldsThem) {
+TEST(SoundBundles, GlobalSoundsComeFromTheFirstLoadedBundleThatHoldsThem) {
     SoundFixture f;
     SoundBundle& first = f.Bundle("a", {{"Coin", 0.2f}});
     SoundBundle& second = f.Bundle("b", {{"Coin", 0.2f}, {"Invite", 0.2f}});
-    EXPECT_EQ(SoundBundle::globalBundles(), (std::vector<SoundBundle*>{&first, &second}));
+    EngineObject& asleep = f.Scene().CreateObject("Template", nullptr, false);
+    SoundBundle& unwoken = asleep.AddComponent<SoundBundle>();  // loaded, though it never wakes
+    EXPECT_EQ(SoundBundle::globalBundles(), (std::vector<SoundBundle*>{&first, &second, &unwoken}));
+    asleep.SetActive(true);  // waking keeps its place
+    EXPECT_EQ(SoundBundle::globalBundles(), (std::vector<SoundBundle*>{&first, &second, &unwoken}));
+    asleep.Destroy();
     SoundBundle::PlayGlobalSound("Coin");
     SoundBundle::PlayGlobalSound("Invite");
     SoundBundle::PlayGlobalSound("Nowhere");
