@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -178,6 +179,47 @@ TEST(GameBackgrounds, WithoutAConfigurationTheAccessorFails) {
     AssetCache::InitializeIfNull();
     RegisterVisualsTypes();
     EXPECT_THROW(Configs::BackgroundConfig(), std::runtime_error);
+}
+
+TEST(GameBackgrounds, TheAuthoredBackgroundsLoadAndLayOut) {
+    HeadlessSession session;
+    Loomwork::RectTransformExpander::ResetCutouts();
+    RegisterVisualsTypes();
+    std::vector<std::string> warnings;
+    ScopedSubscription sub =
+        EngineLog::OnMessage().Add([&](const std::string& m, const std::string&, LogType t) {
+            if (t != LogType::Log) warnings.push_back(m);
+        });
+    const std::filesystem::path folder = session.dataFolder / "resources";
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_directory_symlink(std::filesystem::path(OUDIRO_DATA_DIR) / "ui", folder / "ui");
+    std::filesystem::create_directory_symlink(std::filesystem::path(OUDIRO_ASSETS_DIR) / "table",
+                                              folder / "table");
+    session.engine.Resources().SetFolder(folder);
+
+    EngineObject* root = session.engine.Templates().Load("ui/backgrounds/Backgrounds.json");
+    ASSERT_NE(root, nullptr);
+    auto* config = root->GetComponent<GameBackgroundConfig>();
+    ASSERT_NE(config, nullptr);
+    ASSERT_EQ(config->backgrounds.size(), 2u);
+    AssetCache::InitializeIfNull();
+    AssetCache::Global()->AddAsset(*config);
+
+    EngineObject& table = session.engine.GetScene().CreateObject("Table");
+    UIGameBackground* bg = Configs::BackgroundConfig().InstantiateBackground(1, true, &table);
+    ASSERT_NE(bg, nullptr);
+    EXPECT_EQ(bg->TiltAmount(), 8);
+    ASSERT_NE(bg->bgImage.Get(), nullptr);
+    ASSERT_NE(bg->bgImage.Get()->sprite, nullptr);
+    EXPECT_EQ(bg->bgImage.Get()->sprite->name, "table/felt");
+    ASSERT_NE(bg->tableImage.Get(), nullptr);
+    bg->isMinified(true);
+    EXPECT_EQ(bg->bgImage.Get()->Transform().localRotationZ, 0);
+    bg->isMinified(false);
+    EXPECT_EQ(bg->bgImage.Get()->Transform().localRotationZ, 8);
+    EXPECT_EQ(Configs::BackgroundConfig().GetBackground(5)->identifier, 0);
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    Loomwork::RectTransformExpander::ResetCutouts();
 }
 
 struct FadeFixture {
