@@ -83,6 +83,13 @@ TEST(SoundBundles, LookupGroupsAndAuthoringAids) {
         EXPECT_EQ(b.groupVolumes, std::vector<float>{1});
     }
 
+    std::mt19937 seeded(7);
+    std::set<const SoundAsset*> drawn;
+    for (int i = 0; i < 100; ++i) drawn.insert(b.GetRandomSound(&seeded));
+    EXPECT_EQ(drawn.size(), 3u);
+    EXPECT_NE(b.GetRandomSound(), nullptr);
+    EXPECT_EQ(f.Bundle("empty", {}).GetRandomSound(), nullptr);
+
     b.Expand();
     ASSERT_EQ(b.sounds.size(), 4u);
     EXPECT_TRUE(b.sounds[3].name.empty());
@@ -157,12 +164,18 @@ TEST(Speakers, OneRegistersAndASecondIsWarnedAbout) {
     EXPECT_FLOAT_EQ(f.Records()[0].volume, sfx * 0.5f);
     EXPECT_FLOAT_EQ(f.Records()[2].volume, 0.8f);
     EXPECT_EQ(f.session.Platform().Recorder().StopCount(), 1u);
+    SoundPlayer& player = f.Scene().CreateObject("Button").AddComponent<SoundPlayer>();
+    player.PlayClip(clip);
+    player.PlaySFXClip(clip);
+    ASSERT_EQ(f.Records().size(), 5u);
+    EXPECT_FLOAT_EQ(f.Records()[3].volume, 0.8f);  // the source's volume as the preview left it
+    EXPECT_FLOAT_EQ(f.Records()[4].volume, 0.8f * sfx);
 
     // Disabling any speaker clears the registration; then sounds play nowhere.
     second.SetEnabled(false);
     EXPECT_EQ(Speakers::instance(), nullptr);
     Speakers::Play(clip, 1);
-    EXPECT_EQ(f.Records().size(), 3u);
+    EXPECT_EQ(f.Records().size(), 5u);
 }
 
 TEST(Speakers, FadeOutLetsOldSoundsFadeWhileNewOnesStartAtTheEffectsVolume) {
