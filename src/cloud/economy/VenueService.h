@@ -17,10 +17,23 @@
 
 namespace oudiro {
 
+// The venue collection seen with venues of an interface type (IVenue for screens, IServerVenue
+// for the game server). The lists are the collection's own venues; the tag parameter only tells
+// the views of one collection apart.
+template <class T>
+class IVenueCollection {
+public:
+    using List = std::vector<std::shared_ptr<T>>;
+    virtual ~IVenueCollection() = default;
+    virtual List GetStandardVenues(const T* = nullptr) const = 0;
+    virtual List GetSpecialVenues(const T* = nullptr) const = 0;
+    virtual List GetAllVenues(const T* = nullptr) const = 0;
+};
+
 // The backend's venues split into standard and special ones, each in the backend's order. Its
 // disk copy holds "StandardVenues" and "SpecialVenues".
 template <class TVenue>
-class VenueCollection {
+class VenueCollection : public IVenueCollection<IVenue>, public IVenueCollection<IServerVenue> {
 public:
     std::vector<std::shared_ptr<TVenue>> StandardVenues;
     std::vector<std::shared_ptr<TVenue>> SpecialVenues;
@@ -35,6 +48,25 @@ public:
         return all;
     }
 
+    IVenueCollection<IVenue>::List GetStandardVenues(const IVenue*) const override {
+        return As<IVenue>(StandardVenues);
+    }
+    IVenueCollection<IVenue>::List GetSpecialVenues(const IVenue*) const override {
+        return As<IVenue>(SpecialVenues);
+    }
+    IVenueCollection<IVenue>::List GetAllVenues(const IVenue*) const override {
+        return As<IVenue>(AllVenues());
+    }
+    IVenueCollection<IServerVenue>::List GetStandardVenues(const IServerVenue*) const override {
+        return As<IServerVenue>(StandardVenues);
+    }
+    IVenueCollection<IServerVenue>::List GetSpecialVenues(const IServerVenue*) const override {
+        return As<IServerVenue>(SpecialVenues);
+    }
+    IVenueCollection<IServerVenue>::List GetAllVenues(const IServerVenue*) const override {
+        return As<IServerVenue>(AllVenues());
+    }
+
     static const RecordTable<VenueCollection>& Fields() {
         static const auto table = RecordTable<VenueCollection>()
                                       .Member("StandardVenues", &VenueCollection::StandardVenues)
@@ -43,6 +75,11 @@ public:
     }
 
 private:
+    template <class T>
+    static std::vector<std::shared_ptr<T>> As(const std::vector<std::shared_ptr<TVenue>>& venues) {
+        return {venues.begin(), venues.end()};
+    }
+
     mutable std::vector<std::shared_ptr<TVenue>> all;
     mutable bool allBuilt = false;
 };
@@ -51,6 +88,10 @@ private:
 class IVenueService {
 public:
     virtual ~IVenueService() = default;
+    // The cached collection seen by screens and by the game server; both views pass the one
+    // collection object through.
+    virtual ITypedCloudCachedObject<IVenueCollection<IVenue>>& VenueCollection() = 0;
+    virtual ITypedCloudCachedObject<IVenueCollection<IServerVenue>>& ServerVenueCollection() = 0;
     virtual IServerVenue* GetVenue(std::int32_t venueID) = 0;
     virtual void FetchVenue(std::int32_t venueID, std::function<void(IServerVenue*)> onFinished) = 0;
     virtual std::shared_ptr<Task<bool>> PatchVenue(const Venue& venue) = 0;
@@ -77,23 +118,43 @@ public:
 template <class TVenue>
 class VenueService : public IVenueService {
 public:
-    using Collection = VenueCollection<TVenue>;
+    using Collection = oudiro::VenueCollection<TVenue>;
 
     VenueService(APIRequestProvider& requestProvider, IEconomyAccount& accountService,
                  bool autoFetchVenueWinners)
         : provider(requestProvider), account(accountService) {
         _venueCollection.FetchObjectAction = [this](auto done) { GetAndPopulateVenues(std::move(done)); };
+        venueCollectionView = _venueCollection.template CreateProxyObject<IVenueCollection<IVenue>>(
+            [](const std::shared_ptr<Collection>& c) {
+                return std::shared_ptr<IVenueCollection<IVenue>>(c);
+            });
+        serverVenueCollectionView =
+            _venueCollection.template CreateProxyObject<IVenueCollection<IServerVenue>>(
+                [](const std::shared_ptr<Collection>& c) {
+                    return std::shared_ptr<IVenueCollection<IServerVenue>>(c);
+                });
         if (autoFetchVenueWinners) {
             onVenuesUpdated = typename CloudCachedObject<Collection>::Callback(
                 [this](const std::shared_ptr<Collection>&) { FetchVenueWinners(false); });
             _venueCollection.BindObject(onVenuesUpdated, false);
         }
     }
-    ~VenueService() override { _venueCollection.UnbindObject(onVenuesUpdated); }
+    ~VenueService() override {
+        _venueCollection.UnbindObject(onVenuesUpdated);
+        // The views unbind themselves from the collection, so they go first.
+        serverVenueCollectionView.reset();
+        venueCollectionView.reset();
+    }
     VenueService(const VenueService&) = delete;
     VenueService& operator=(const VenueService&) = delete;
 
     CloudCachedObject<Collection>& VenueCollectionObject() { return _venueCollection; }
+    ITypedCloudCachedObject<IVenueCollection<IVenue>>& VenueCollection() override {
+        return *venueCollectionView;
+    }
+    ITypedCloudCachedObject<IVenueCollection<IServerVenue>>& ServerVenueCollection() override {
+        return *serverVenueCollectionView;
+    }
 
     IServerVenue* GetVenue(std::int32_t venueID) override {
         auto value = _venueCollection.value();
@@ -300,6 +361,9 @@ private:
     APIRequestProvider& provider;
     IEconomyAccount& account;
     CloudCachedObject<Collection> _venueCollection;
+    std::unique_ptr<CloudCachedObjectProxy<Collection, IVenueCollection<IVenue>>> venueCollectionView;
+    std::unique_ptr<CloudCachedObjectProxy<Collection, IVenueCollection<IServerVenue>>>
+        serverVenueCollectionView;
     typename CloudCachedObject<Collection>::Callback onVenuesUpdated;
 };
 
