@@ -88,7 +88,8 @@ public:
         PeerConnected(peer);
         return peer;
     }
-    void Drop(const PeerPtr& peer) {
+    // By value: the caller's reference may be the match's own, which the disconnection frees.
+    void Drop(PeerPtr peer) {
         auto it = std::find(peers.begin(), peers.end(), peer);
         if (it != peers.end()) peers.erase(it);
         PeerDisconnected(peer);
