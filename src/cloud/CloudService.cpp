@@ -4,6 +4,7 @@
 #include "cloud/progression/LevelService.h"
 #include "cloud/progression/MissionService.h"
 #include "cloud/progression/SeasonService.h"
+#include "cloud/social/ClubhallService.h"
 #include "cloud/social/SocialAccountAdapter.h"
 
 namespace oudiro {
@@ -86,6 +87,7 @@ void CloudService::SetServiceVersioning() {
 }
 
 void CloudService::ResetServices() {
+    if (clubhalls) clubhalls->ResetAccountSpecificData();
     if (friends) friends->ResetAccountSpecificData();
     if (messages) messages->ResetAccountSpecificData();
     if (missionService) missionService->ResetAccountSpecificData();
@@ -111,6 +113,10 @@ CloudCachedObjectImportanceList CloudService::MakeCloudCachedObjectList(bool ser
     if (venues) list.Add(venues->VenueCollection(), true);
     if (store) list.Add(store->Items(), true);
     if (serverObjectsOnly) return list;
+    if (clubhalls) {
+        list.Add(clubhalls->Roles(), true);
+        list.Add(clubhalls->PendingMembers(), true);
+    }
     if (levelService) list.Add(levelService->Levels(), true);
     if (packages) list.Add(packages->PackagesObject(), true);
     if (seasonService) {

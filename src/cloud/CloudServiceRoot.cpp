@@ -1,7 +1,9 @@
 #include "cloud/CloudServiceRoot.h"
 
 #include <exception>
+#include <stdexcept>
 
+#include "cloud/social/ClubhallService.h"
 #include "engine/EngineLog.h"
 
 namespace oudiro {
@@ -31,6 +33,15 @@ void CloudServiceRoot::OnDisableService() {
 
 void CloudServiceRoot::OnPlayerLogInChange(bool logIn) {
     if (!logIn) ResetServices();
+}
+
+void CloudServiceRoot::UseClubhallService() {
+    if (!clubhalls) clubhalls = std::make_shared<ClubhallService>(*this);
+}
+
+void CloudServiceRoot::UseChatService(const std::string& serverHostname, std::int32_t serverPort) {
+    if (!clubhalls) throw std::logic_error("UseChatService needs the Clubhall service (UseClubhallService).");
+    clubhalls->UseChatService(serverHostname, serverPort);
 }
 
 void CloudServiceRoot::FetchConstantsThenCheckForUpdates(bool serverObjectsOnly) {

@@ -72,6 +72,13 @@ public:
 
     void OnPlayerLogInChange(bool logIn);
 
+    // The Clubhall service exists only once asked for: made with this root and kept as Clubhalls;
+    // a second call keeps the first. Its role table stays unversioned (versioning is wired at enabling).
+    void UseClubhallService();
+    // The chat server for the Clubhall service's chat; throws std::logic_error without a Clubhall
+    // service.
+    void UseChatService(const std::string& serverHostname, std::int32_t serverPort);
+
 protected:
     virtual void InitializeServices() = 0;
     virtual void SetServiceVersioning() = 0;

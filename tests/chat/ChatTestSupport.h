@@ -142,20 +142,24 @@ protected:
         return p;
     }
 
-    // A public Clubhall that approves join requests at once, led by `leader`, joined by `members`.
-    int32_t NewClubhall(const std::string& name, const Player& leader, const std::vector<Player>& members) {
+    void GiveGems(const Player& player, int gems = 100) {
         using localbackend::test::AdminToken;
         EXPECT_EQ(
             backend
                 .Post("api/inbox/message/.json",
-                      {{"to_user", leader.id}, {"type_name", "GemGift"}, {"message_json", {{"gems", 100}}}},
+                      {{"to_user", player.id}, {"type_name", "GemGift"}, {"message_json", {{"gems", gems}}}},
                       AdminToken)
                 .status,
             201);
-        std::string claim = backend.Get("api/inbox/message/.json", leader.token)
+        std::string claim = backend.Get("api/inbox/message/.json", player.token)
                                 .json()["results"][0]["message_actions"]["claim"];
-        EXPECT_EQ(backend.Send("PATCH", claim.substr(1) + ".json", {{"message_id", 0}}, leader.token).status,
+        EXPECT_EQ(backend.Send("PATCH", claim.substr(1) + ".json", {{"message_id", 0}}, player.token).status,
                   200);
+    }
+
+    // A public Clubhall that approves join requests at once, led by `leader`, joined by `members`.
+    int32_t NewClubhall(const std::string& name, const Player& leader, const std::vector<Player>& members) {
+        GiveGems(leader);
         Reply made = backend.Post("api/trix/clubhall/.json",
                                   {{"name", name},
                                    {"description", ""},

@@ -4,7 +4,11 @@
 
 #include <stdexcept>
 
+#include <fmt/args.h>
+
 #include "cloud/records/RecordCaches.h"
+#include "cloud/records/RecordSupport.h"
+#include "runtime/TranslateUtility.h"
 
 namespace oudiro {
 
@@ -276,6 +280,81 @@ const RecordTable<Clubhall>& Clubhall::Fields() {
                                       if (!c.emblem) c.emblem = std::make_shared<ClubhallEmblem>();
                                   });
     return table;
+}
+
+namespace {
+const char* MessageTypeName(ClubhallMessageType type) {
+    switch (type) {
+        case ClubhallMessageType::MemberInvited:
+            return "MemberInvited";
+        case ClubhallMessageType::MemberJoined:
+            return "MemberJoined";
+        case ClubhallMessageType::MemberJoinedByInvite:
+            return "MemberJoinedByInvite";
+        case ClubhallMessageType::MemberJoinedByRequest:
+            return "MemberJoinedByRequest";
+        case ClubhallMessageType::MemberLeft:
+            return "MemberLeft";
+        case ClubhallMessageType::MemberKicked:
+            return "MemberKicked";
+        case ClubhallMessageType::MemberRoleChanged:
+            return "MemberRoleChanged";
+        case ClubhallMessageType::NewLeader:
+            return "NewLeader";
+        case ClubhallMessageType::ClubhallValueChanged:
+            return "ClubhallValueChanged";
+        case ClubhallMessageType::PurchasedItem:
+            return "PurchasedItem";
+        case ClubhallMessageType::PublicMessage:
+            return "PublicMessage";
+    }
+    return nullptr;
+}
+
+std::string FormatWith(const std::string& format, const std::vector<std::string>& args) {
+    // The translation is authored data: a malformed format shows as it stands.
+    try {
+        fmt::dynamic_format_arg_store<fmt::format_context> store;
+        for (const auto& a : args) store.push_back(a);
+        return fmt::vformat(format, store);
+    } catch (const std::exception&) {
+        return format;
+    }
+}
+}  // namespace
+
+std::string ClubhallMessage::GetGeneratedMessageText() const {
+    const char* name = MessageTypeName(type);
+    const std::string format = TranslateUtility::Translate(
+        std::string("CM_") + (name ? name : std::to_string(static_cast<int32_t>(type))));
+    const std::string sender = fromUser ? fromUser->userName() : std::string();
+    const std::string target = toUser ? toUser->userName() : std::string();
+    switch (type) {
+        case ClubhallMessageType::MemberInvited:
+        case ClubhallMessageType::MemberJoinedByInvite:
+        case ClubhallMessageType::MemberJoinedByRequest:
+        case ClubhallMessageType::MemberKicked:
+        case ClubhallMessageType::NewLeader:
+            return FormatWith(format, {sender, target});
+        case ClubhallMessageType::MemberJoined:
+        case ClubhallMessageType::MemberLeft:
+        case ClubhallMessageType::ClubhallValueChanged:
+            return FormatWith(format, {sender});
+        case ClubhallMessageType::MemberRoleChanged:
+            if (messageActions && messageActions->is_object()) {
+                auto roleName = [&](const char* key) {
+                    auto it = messageActions->find(key);
+                    const int32_t id =
+                        it != messageActions->end() && it->is_number_integer() ? it->get<int32_t>() : -1;
+                    const ClubhallRole& role = ClubhallRole::GetRole(id);
+                    return Localized(role.text_en(), role.text_ar());
+                };
+                return FormatWith(format, {sender, target, roleName("old_role"), roleName("new_role")});
+            }
+            return messageText;
+        default:
+            return messageText;
+    }
 }
 
 const RecordTable<ClubhallMessage>& ClubhallMessage::Fields() {

@@ -186,6 +186,10 @@ struct ClubhallMessage {
     DateTime timestamp;
 
     ChatObjectType chatObjectType() const { return ChatObjectType::ChatEvent; }
+    // The text to show: the translated "CM_{type}" format filled with the sender's and target's
+    // names (and, for a role change, the two roles' names), else messageText. A role change naming a
+    // role the table lacks throws std::runtime_error "Role id {0} not found".
+    std::string GetGeneratedMessageText() const;
 
     static const RecordTable<ClubhallMessage>& Fields();
 };
