@@ -18,8 +18,12 @@ public:
     int32_t clientVersion = 0;
     // An authentication of this connection is waiting for the backend.
     bool authenticationPending = false;
-    // Seconds (on the engine's clock) of this peer's latest chat texts, for the rate limit.
+    // Seconds (on the engine's clock) of this peer's latest chat texts and of its other signals
+    // that make the server send or ask something, for the rate limits.
     std::deque<double> recentMessages;
+    std::deque<double> recentRelays;
+    // When the peer last entered the Auth scope (engine seconds).
+    double enteredAuthAt = 0;
     // Relays that ask the backend something, waiting for its answer.
     int pendingChecks = 0;
 
@@ -31,6 +35,14 @@ public:
     }
     bool IsAuthenticated() const { return account && profile; }
     int32_t userID() const { return account ? account->userID : 0; }
+
+    // One more event in `times` if fewer than `max` fall within the last `window` seconds.
+    static bool TakeAllowance(std::deque<double>& times, size_t max, double window, double now) {
+        while (!times.empty() && now - times.front() >= window) times.pop_front();
+        if (times.size() >= max) return false;
+        times.push_back(now);
+        return true;
+    }
 };
 
 }  // namespace oudiro

@@ -1,6 +1,7 @@
 #include "chat/ChatServer.h"
 
 #include <algorithm>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "appservices/NetworkTime.h"
@@ -32,8 +33,24 @@ void Refuse(ChatPeer& peer, ChatDisconnectReason reason) {
 
 // ---- Auth
 
-ChatAuthServerScope::ChatAuthServerScope(ChatBackend backend, IChatScopes& scopes)
-    : cloud(backend), chatScopes(scopes) {}
+ChatAuthServerScope::ChatAuthServerScope(ChatBackend backend, IChatScopes& scopes,
+                                         const ChatServerLimits& serverLimits)
+    : cloud(backend), chatScopes(scopes), limits(serverLimits) {}
+
+void ChatAuthServerScope::OnPeerEntered(const PeerPtr& peer) {
+    peer->enteredAuthAt = Routine::currentTime();
+}
+
+void ChatAuthServerScope::CloseLateConnections() {
+    const double now = Routine::currentTime();
+    std::vector<PeerPtr> late;
+    for (const PeerPtr& p : Peers())
+        if (!p->IsDestroyed() && now - p->enteredAuthAt > limits.authTimeoutSeconds) late.push_back(p);
+    for (const PeerPtr& p : late) {
+        p->enteredAuthAt = std::numeric_limits<double>::infinity();  // told once
+        Refuse(*p, ChatDisconnectReason::AuthenticationFailed);
+    }
+}
 
 ChatAuthServerScope::~ChatAuthServerScope() {
     *alive = false;
@@ -127,7 +144,13 @@ void ChatClubhallServerScope::OnPeerExited(const PeerPtr&) {
     SendToAll().ReceiveChatMemberCount(static_cast<int32_t>(Peers().size()));
 }
 
+bool ChatClubhallServerScope::TakeRelayAllowance() {
+    return ChatPeer::TakeAllowance(SenderPeer->recentRelays, limits.relaysPerWindow, limits.rateWindowSeconds,
+                                   Routine::currentTime());
+}
+
 void ChatClubhallServerScope::GetChatHistory(int32_t channelId) {
+    if (!TakeRelayAllowance()) return;
     PeerPtr sender = SenderPeer;
     db.GetChatHistory(clubhallID, channelId, 32)->ContinueWith([this, sender](const auto& task) {
         if (task->isSuccessful && !sender->IsDestroyed())
@@ -136,16 +159,17 @@ void ChatClubhallServerScope::GetChatHistory(int32_t channelId) {
 }
 
 void ChatClubhallServerScope::RelayClubhallDetailsChanged() {
+    if (!TakeRelayAllowance()) return;
     SendToAllExcept(SenderPeer).ReceiveClubhallDetailsChanged();
 }
 
 void ChatClubhallServerScope::RelayMembersChanged(MemberChangeType changeType) {
-    if (!IsKnownChange(changeType)) return;
+    if (!IsKnownChange(changeType) || !TakeRelayAllowance()) return;
     SendToAllExcept(SenderPeer).ReceiveMembersChanged(changeType);
 }
 
 void ChatClubhallServerScope::RelayPlayerRequestReaction(int32_t userID, ClubhallInviteReaction reaction) {
-    if (!IsKnownReaction(reaction)) return;
+    if (!IsKnownReaction(reaction) || !TakeRelayAllowance()) return;
     SendToAll().ReceiveMembersChanged(reaction == ClubhallInviteReaction::Accept
                                           ? MemberChangeType::AllMembers
                                           : MemberChangeType::PendingMembers);
@@ -156,6 +180,7 @@ void ChatClubhallServerScope::RelayPlayerRequestReaction(int32_t userID, Clubhal
 void ChatClubhallServerScope::RelayMemberKicked(int32_t userID) {
     PeerPtr sender = SenderPeer;
     if (!sender->IsAuthenticated() || sender->pendingChecks >= limits.maxPendingChecks) return;
+    if (!TakeRelayAllowance()) return;
     // Acted on only when the backend, asked with the sender's own token, says the sender's role may
     // kick and the target is no longer a member.
     ++sender->pendingChecks;
@@ -221,17 +246,20 @@ void ChatClubhallServerScope::Kick(int32_t userID) {
 }
 
 void ChatClubhallServerScope::RelayPlayerInvite(int32_t invitedUserID) {
+    if (!TakeRelayAllowance()) return;
     ChatGeneralServerScope& general = chatScopes.GeneralScope();
     if (auto peer = general.FindPeer(invitedUserID))
         general.SendToPeer(peer).ReceiveClubhallInvite(clubhallID);
 }
 
 void ChatClubhallServerScope::RelayJoinReaction(int32_t userID, ClubhallInviteReaction) {
+    if (!TakeRelayAllowance()) return;
     ChatGeneralServerScope& general = chatScopes.GeneralScope();
     if (auto peer = general.FindPeer(userID)) general.SendToPeer(peer).ReceivePendingInviteChanged();
 }
 
 void ChatClubhallServerScope::RelayProductsChanged() {
+    if (!TakeRelayAllowance()) return;
     SendToAllExcept(SenderPeer).ReceiveProductsChanged();
 }
 
@@ -249,12 +277,8 @@ std::string ChatClubhallServerScope::CapText(const std::string& text, size_t max
 }
 
 bool ChatClubhallServerScope::TakeMessageAllowance(ChatPeer& peer) {
-    const double now = Routine::currentTime();
-    while (!peer.recentMessages.empty() && now - peer.recentMessages.front() >= limits.rateWindowSeconds)
-        peer.recentMessages.pop_front();
-    if (peer.recentMessages.size() >= limits.messagesPerWindow) return false;
-    peer.recentMessages.push_back(now);
-    return true;
+    return ChatPeer::TakeAllowance(peer.recentMessages, limits.messagesPerWindow, limits.rateWindowSeconds,
+                                   Routine::currentTime());
 }
 
 void ChatClubhallServerScope::SendChatMessage(std::string messageText) {
@@ -300,6 +324,10 @@ void ChatGeneralServerScope::OnPeerExited(const PeerPtr& peer) {
 
 void ChatGeneralServerScope::SendJoinReaction(int32_t clubhallID, ClubhallInviteReaction joinReaction) {
     if (!IsKnownReaction(joinReaction)) return;
+    // The line below is written once per allowed signal, so a peer cannot flood the log.
+    if (!ChatPeer::TakeAllowance(SenderPeer->recentRelays, limits.relaysPerWindow, limits.rateWindowSeconds,
+                                 Routine::currentTime()))
+        return;
     EngineLog::Log(std::string("[General] SendJoinReaction ") + ClubhallInviteReactionName(joinReaction));
     if (joinReaction == ClubhallInviteReaction::Accept) HandoverPeer(SenderPeer, chatScopes.AuthScope());
     // Only a chat that exists is told; no scope is made for an id the peer names.
@@ -318,11 +346,11 @@ ChatServer::ChatServer(ChatBackend backend, const std::string& connectionKey, st
       cloud(backend),
       limits(serverLimits),
       db(std::make_unique<LocalChatDatabase>(std::move(chatDataRoot), serverLimits.maxStoredMessages)) {
-    authScope = RegisterScope(std::make_shared<ChatAuthServerScope>(cloud, *this),
+    authScope = RegisterScope(std::make_shared<ChatAuthServerScope>(cloud, *this, limits),
                               static_cast<uint8_t>(ChatScopeIdentifier::Auth));
-    generalScope = RegisterScope(std::make_shared<ChatGeneralServerScope>(*this),
+    generalScope = RegisterScope(std::make_shared<ChatGeneralServerScope>(*this, limits),
                                  static_cast<uint8_t>(ChatScopeIdentifier::General));
-    sweep = Routine::OnGlobalUpdate().Add([this] { RemoveEmptyClubhallScopes(); });
+    sweep = Routine::OnGlobalUpdate().Add([this] { Sweep(); });
 }
 
 ChatServer::~ChatServer() {
@@ -344,7 +372,8 @@ ChatClubhallServerScope* ChatServer::FindClubhallScope(int32_t clubhallID) {
     return it == clubhallScopes.end() ? nullptr : it->second.get();
 }
 
-void ChatServer::RemoveEmptyClubhallScopes() {
+void ChatServer::Sweep() {
+    authScope->CloseLateConnections();
     for (auto it = clubhallScopes.begin(); it != clubhallScopes.end();) {
         if (it->second->Peers().empty()) {
             UnregisterScope(*it->second);

@@ -44,6 +44,10 @@ struct ChatServerLimits {
     // Chat texts one peer may send within rateWindowSeconds; the rest are dropped.
     size_t messagesPerWindow = 5;
     double rateWindowSeconds = 5.0;
+    // History requests, relays and join reactions one peer may send within rateWindowSeconds.
+    size_t relaysPerWindow = 20;
+    // A connection that has not authenticated by then is closed (reason 2).
+    double authTimeoutSeconds = 20.0;
     // Relays of one peer waiting for the backend at one time.
     int maxPendingChecks = 2;
     // Messages kept per chat in the store.
@@ -55,7 +59,7 @@ struct ChatServerLimits {
 // profile the backend gave for its token) or in the General scope.
 class ChatAuthServerScope : public ChatAuthServerScope_Abstract {
 public:
-    ChatAuthServerScope(ChatBackend backend, IChatScopes& scopes);
+    ChatAuthServerScope(ChatBackend backend, IChatScopes& scopes, const ChatServerLimits& limits);
     ~ChatAuthServerScope() override;
 
     ChatBackend cloud;
@@ -67,13 +71,17 @@ public:
     void ProcessAuthenticationRequest(const PeerPtr& peer, std::shared_ptr<Account> account,
                                       std::shared_ptr<Profile> profile, int32_t chatClientVersion,
                                       bool isAdmin);
+    // Closes the connections that stayed in this scope past the time-out.
+    void CloseLateConnections();
 
 protected:
+    void OnPeerEntered(const PeerPtr& peer) override;
     void AuthenticateClient(int32_t userID, std::string authToken) override;
     void Authenticate(int32_t userID, std::string authToken, int32_t chatClientVersion) override;
 
 private:
     void Check(int32_t userID, const std::string& authToken, int32_t chatClientVersion);
+    const ChatServerLimits& limits;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
@@ -108,6 +116,7 @@ protected:
 private:
     void Kick(int32_t userID);
     bool TakeMessageAllowance(ChatPeer& peer);
+    bool TakeRelayAllowance();
 
     ChatBackend cloud;
     IChatDatabase& db;
@@ -118,7 +127,8 @@ private:
 // Players online outside a Clubhall chat, by user id, for invitations and pending-invite changes.
 class ChatGeneralServerScope : public ChatGeneralServerScope_Abstract {
 public:
-    explicit ChatGeneralServerScope(IChatScopes& scopes) : chatScopes(scopes) {}
+    ChatGeneralServerScope(IChatScopes& scopes, const ChatServerLimits& serverLimits)
+        : chatScopes(scopes), limits(serverLimits) {}
 
     IChatScopes& chatScopes;
     std::unordered_map<int32_t, PeerPtr> peersByUserID;
@@ -129,6 +139,9 @@ protected:
     void OnPeerEntered(const PeerPtr& peer) override;
     void OnPeerExited(const PeerPtr& peer) override;
     void SendJoinReaction(int32_t clubhallID, ClubhallInviteReaction joinReaction) override;
+
+private:
+    const ChatServerLimits& limits;
 };
 
 // The chat server: reliable UDP, the Auth (0) and General (3) scopes, and one scope (1) per
@@ -151,12 +164,15 @@ public:
     ChatClubhallServerScope* FindClubhallScope(int32_t clubhallID) override;
     size_t ClubhallScopeCount() const { return clubhallScopes.size(); }
     IChatDatabase& Database() { return *db; }
+    // The limits the scopes read (they may be tuned while running).
+    ChatServerLimits& Limits() { return limits; }
 
     // "{0} peers online\tAuth\t{1}\tGen\t{2}\tClubhalls\t{3}".
     std::string StatusLine() const;
 
 private:
-    void RemoveEmptyClubhallScopes();
+    // Once per frame: empty Clubhall scopes go, late connections are closed.
+    void Sweep();
 
     ChatBackend cloud;
     ChatServerLimits limits;

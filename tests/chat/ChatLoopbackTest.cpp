@@ -100,7 +100,9 @@ TEST_F(ChatLoopbackTest, ChatReachesEveryoneWithIdsAndAReconnectFetchesOnlyWhatW
 
 TEST_F(ChatLoopbackTest, TextsAreCutToTheirLengthAndEachPeerIsRateLimited) {
     auto l = Connect(leader);
-    ASSERT_TRUE(FramesUntil([&] { return l->Has("count 1"); }));
+    auto a = Connect(amal);
+    ASSERT_TRUE(FramesUntil([&] { return l->Has("count 2") && a->Has("count 2"); }));
+    for (int i = 0; i < 30; ++i) a->Channel().SendProductsChanged();
     std::string arabic;
     for (int i = 0; i < 200; ++i) arabic += "ع";
     l->Channel().SendChatMessage(arabic);
@@ -111,6 +113,21 @@ TEST_F(ChatLoopbackTest, TextsAreCutToTheirLengthAndEachPeerIsRateLimited) {
     ASSERT_EQ(l->messages.size(), 5u);
     EXPECT_EQ(l->messages[0].messageText.size(), 192u * 2);
     EXPECT_EQ(l->messages[4].messageText, "m3");
+    // Amal's own history request counts against the same allowance as her relays.
+    EXPECT_EQ(std::count(l->events.begin(), l->events.end(), "products"), 19);
+}
+
+TEST_F(ChatLoopbackTest, AConnectionThatNeverAuthenticatesIsClosed) {
+    server->Limits().authTimeoutSeconds = 1;
+    ChatClient silent;
+    silent.SetAdapter(std::make_unique<UdpClientAdapter>(Key));
+    std::vector<uint8_t> reasons;
+    ScopedSubscription s = silent.OnDisconnected.Add([&](uint8_t r) { reasons.push_back(r); });
+    silent.NetworkClient::Connect("127.0.0.1", port);
+    ASSERT_TRUE(FramesUntil([&] { return silent.ChatAuthScope->IsActive(); }));
+    ASSERT_TRUE(FramesUntil([&] { return !reasons.empty(); }));
+    EXPECT_EQ(reasons[0], 2);
+    silent.Dispose();
 }
 
 TEST_F(ChatLoopbackTest, AKickByTheLeaderMovesTheTargetToGeneralAndAPlainMembersKickChangesNothing) {
