@@ -33,6 +33,7 @@ struct DrawCommand {
     Rect clip{};
     // Text: the runs in visual order, as the text component holds them.
     std::vector<TextRun> runs;
+    std::vector<const Sprite*> runSprites;  // per run: the inline sprite, or null
     std::string font;
     float fontSize = 0;  // pixels
     float scale = 1;     // canvas units to pixels, for run sizes

@@ -49,6 +49,43 @@ std::string FindSystemFont(const std::string& name) {
     return {};
 }
 
+// Whether a code point stays attached to the one before it when a line is reversed: combining
+// marks (Arabic vowels included), joiners, variation selectors and skin-tone modifiers.
+bool Attaches(char32_t cp) {
+    return (cp >= 0x0300 && cp <= 0x036F) || (cp >= 0x0610 && cp <= 0x061A) ||
+           (cp >= 0x064B && cp <= 0x065F) || cp == 0x0670 || (cp >= 0x06D6 && cp <= 0x06ED) || cp == 0x200D ||
+           (cp >= 0xFE00 && cp <= 0xFE0F) || (cp >= 0xFE20 && cp <= 0xFE2F) || cp == 0x20E3 ||
+           (cp >= 0x1F3FB && cp <= 0x1F3FF) || (cp >= 0xE0020 && cp <= 0xE007F);
+}
+
+// The UTF-8 text with its characters in reverse order, each kept with the marks that follow it
+// (and a character after a joiner with the joined one).
+std::string ReverseClusters(const std::string& text) {
+    std::vector<std::string> clusters;
+    bool joinNext = false;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        const std::string unit = text.substr(i, n);
+        char32_t cp = lead < 0x80   ? lead
+                      : lead < 0xE0 ? (lead & 0x1F)
+                      : lead < 0xF0 ? (lead & 0x0F)
+                                    : (lead & 0x07);
+        for (std::size_t k = 1; k < unit.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(unit[k]) & 0x3F);
+        if (!clusters.empty() && (joinNext || Attaches(cp)))
+            clusters.back() += unit;
+        else
+            clusters.push_back(unit);
+        joinNext = cp == 0x200D;
+        i += n;
+    }
+    std::string out;
+    out.reserve(text.size());
+    for (auto it = clusters.rbegin(); it != clusters.rend(); ++it) out += *it;
+    return out;
+}
+
 }  // namespace
 
 // --- audio ------------------------------------------------------------------------------------
@@ -283,8 +320,38 @@ Vector2 SdlPlatform::MeasureText(const Font* font, const std::string& utf8, floa
 }
 
 void SdlPlatform::DrawText(const DrawCommand& c) {
+    // One stretch of a line before layout: part of a text run, or an inline sprite.
+    struct Item {
+        const TextRun* run = nullptr;
+        std::string text;
+        const Sprite* sprite = nullptr;
+    };
+    std::vector<std::vector<Item>> logical(1);
+    for (std::size_t i = 0; i < c.runs.size(); ++i) {
+        const TextRun& run = c.runs[i];
+        if (run.isSprite) {
+            logical.back().push_back({&run, {}, i < c.runSprites.size() ? c.runSprites[i] : nullptr});
+            continue;
+        }
+        std::size_t start = 0;
+        while (true) {
+            const std::size_t nl = run.text.find('\n', start);
+            logical.back().push_back(
+                {&run, run.text.substr(start, nl == std::string::npos ? nl : nl - start)});
+            if (nl == std::string::npos) break;
+            logical.emplace_back();
+            start = nl + 1;
+        }
+    }
+    if (c.rightToLeft)
+        for (auto& line : logical) {
+            std::reverse(line.begin(), line.end());
+            for (Item& item : line) item.text = ReverseClusters(item.text);
+        }
+
     struct Piece {
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr;  // owned: a rendered stretch of text
+        const Sprite* sprite = nullptr;
         int w = 0, h = 0;
     };
     std::vector<std::vector<Piece>> lines(1);
@@ -300,56 +367,57 @@ void SdlPlatform::DrawText(const DrawCommand& c) {
         SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
         SDL_SetTextureColorMod(t, Byte(col.r), Byte(col.g), Byte(col.b));
         SDL_SetTextureAlphaMod(t, Byte(col.a));
-        lines.back().push_back({t, s->w, s->h});
+        lines.back().push_back({t, nullptr, s->w, s->h});
         lineWidth += s->w;
         SDL_FreeSurface(s);
     };
-    // Lines break at '\n'; with wrapping, left-to-right text also breaks between words that
-    // would pass the right edge. Right-to-left text arrives in visual order, whose line breaks
-    // the text helpers decide, so it is not wrapped here.
+    // With wrapping, left-to-right text also breaks between words that would pass the right edge.
+    // Right-to-left text is not wrapped here: its line breaks are the text helpers' to decide.
     const bool wrap = c.wrap && !c.rightToLeft && c.rect.width > 0;
     const int limit = static_cast<int>(c.rect.width);
-    for (const TextRun& run : c.runs) {
-        const int size = static_cast<int>(std::lround(run.size > 0 ? run.size * c.scale : c.fontSize));
-        if (run.isSprite) {
-            if (wrap && lineWidth > 0 && lineWidth + size > limit) newLine();
-            lines.back().push_back({nullptr, size, size});  // room for the inline sprite
-            lineWidth += size;
-            continue;
-        }
-        TTF_Font* f = FontAt(c.font, size, run.bold, run.italic);
-        if (!f) continue;
-        const Color col =
-            run.hasColor ? Color{run.color.r, run.color.g, run.color.b, run.color.a * c.color.a} : c.color;
-        std::size_t start = 0;
-        while (start <= run.text.size()) {
-            const std::size_t nl = run.text.find('\n', start);
-            const std::string part =
-                run.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+    for (std::size_t l = 0; l < logical.size(); ++l) {
+        if (l > 0) newLine();
+        for (const Item& item : logical[l]) {
+            const TextRun& run = *item.run;
+            const int size = static_cast<int>(std::lround(run.size > 0 ? run.size * c.scale : c.fontSize));
+            if (run.isSprite) {
+                int w = size;
+                if (item.sprite && item.sprite->rect.height > 0)
+                    w = static_cast<int>(
+                        std::lround(size * item.sprite->rect.width / item.sprite->rect.height));
+                if (wrap && lineWidth > 0 && lineWidth + w > limit) newLine();
+                // An unknown sprite keeps its room empty.
+                lines.back().push_back({nullptr, item.sprite, w, size});
+                lineWidth += w;
+                continue;
+            }
+            TTF_Font* f = FontAt(c.font, size, run.bold, run.italic);
+            if (!f) continue;
+            const Color col = run.hasColor
+                                  ? Color{run.color.r, run.color.g, run.color.b, run.color.a * c.color.a}
+                                  : c.color;
+            const std::string& part = item.text;
             if (!wrap) {
                 emit(f, part, col);
-            } else {
-                std::string segment;
-                std::size_t at = 0;
-                while (at < part.size()) {
-                    std::size_t end = part.find(' ', at);
-                    end = end == std::string::npos ? part.size() : end + 1;
-                    const std::string word = part.substr(at, end - at);
-                    int w = 0, h = 0;
-                    TTF_SizeUTF8(f, (segment + word).c_str(), &w, &h);
-                    if (lineWidth + w > limit && (lineWidth > 0 || !segment.empty())) {
-                        emit(f, segment, col);
-                        newLine();
-                        segment.clear();
-                    }
-                    segment += word;
-                    at = end;
-                }
-                emit(f, segment, col);
+                continue;
             }
-            if (nl == std::string::npos) break;
-            newLine();
-            start = nl + 1;
+            std::string segment;
+            std::size_t at = 0;
+            while (at < part.size()) {
+                std::size_t end = part.find(' ', at);
+                end = end == std::string::npos ? part.size() : end + 1;
+                const std::string word = part.substr(at, end - at);
+                int w = 0, h = 0;
+                TTF_SizeUTF8(f, (segment + word).c_str(), &w, &h);
+                if (lineWidth + w > limit && (lineWidth > 0 || !segment.empty())) {
+                    emit(f, segment, col);
+                    newLine();
+                    segment.clear();
+                }
+                segment += word;
+                at = end;
+            }
+            emit(f, segment, col);
         }
     }
     int totalHeight = 0;
@@ -374,16 +442,30 @@ void SdlPlatform::DrawText(const DrawCommand& c) {
                               : column == 1 ? (c.rect.width - widths[i]) / 2
                                             : c.rect.width - widths[i]);
         for (const Piece& p : lines[i]) {
+            const SDL_FRect dst{x, y + static_cast<float>(heights[i] - p.h), static_cast<float>(p.w),
+                                static_cast<float>(p.h)};
             if (p.texture) {
-                const SDL_FRect dst{x, y + static_cast<float>(heights[i] - p.h), static_cast<float>(p.w),
-                                    static_cast<float>(p.h)};
                 SDL_RenderCopyF(renderer, p.texture, nullptr, &dst);
                 SDL_DestroyTexture(p.texture);
+            } else if (p.sprite) {
+                DrawSprite(*p.sprite, Color{1, 1, 1, c.color.a}, dst);
             }
             x += static_cast<float>(p.w);
         }
         y += static_cast<float>(heights[i]);
     }
+}
+
+void SdlPlatform::DrawSprite(const Sprite& sprite, const Color& color, const SDL_FRect& dst) {
+    const Texture* tex = sprite.texture;
+    auto it = tex ? textures.find(tex->handle) : textures.end();
+    if (it == textures.end()) return;
+    const SDL_Rect src{static_cast<int>(sprite.rect.x),
+                       static_cast<int>(static_cast<float>(tex->height) - sprite.rect.yMax()),
+                       static_cast<int>(sprite.rect.width), static_cast<int>(sprite.rect.height)};
+    SDL_SetTextureColorMod(it->second, Byte(color.r), Byte(color.g), Byte(color.b));
+    SDL_SetTextureAlphaMod(it->second, Byte(color.a));
+    SDL_RenderCopyF(renderer, it->second, &src, &dst);
 }
 
 void SdlPlatform::Present(const DrawList& frame) {
@@ -409,19 +491,9 @@ void SdlPlatform::Present(const DrawList& frame) {
                                        Byte(c.color.a));
                 SDL_RenderFillRectF(renderer, &dst);
                 break;
-            case DrawCommand::Kind::Sprite: {
-                const Texture* tex = c.sprite ? c.sprite->texture : nullptr;
-                auto it = tex ? textures.find(tex->handle) : textures.end();
-                if (it == textures.end()) break;
-                const SDL_Rect src{static_cast<int>(c.sprite->rect.x),
-                                   static_cast<int>(static_cast<float>(tex->height) - c.sprite->rect.yMax()),
-                                   static_cast<int>(c.sprite->rect.width),
-                                   static_cast<int>(c.sprite->rect.height)};
-                SDL_SetTextureColorMod(it->second, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
-                SDL_SetTextureAlphaMod(it->second, Byte(c.color.a));
-                SDL_RenderCopyF(renderer, it->second, &src, &dst);
+            case DrawCommand::Kind::Sprite:
+                if (c.sprite) DrawSprite(*c.sprite, c.color, dst);
                 break;
-            }
             case DrawCommand::Kind::Text:
                 DrawText(c);
                 break;

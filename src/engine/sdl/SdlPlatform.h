@@ -12,6 +12,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_FRect;
 struct Mix_Chunk;
 typedef struct _TTF_Font TTF_Font;
 
@@ -85,6 +86,7 @@ public:
 private:
     TTF_Font* FontAt(const std::string& path, int size, bool bold, bool italic);
     void DrawText(const struct DrawCommand& c);
+    void DrawSprite(const Sprite& sprite, const Color& color, const SDL_FRect& dst);
 
     SdlOptions options;
     SDL_Window* window = nullptr;

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/EngineObject.h"
+#include "engine/ResourceLibrary.h"
 #include "engine/Scene.h"
 #include "engine/ui/RichText.h"
 
@@ -44,8 +45,13 @@ void RebuildTextMeshes(Scene& scene) {
 }
 
 void Text::SetText(std::string value) {
-    text = std::move(value);
+    SetShownText(std::move(value));
     meshDirty = true;
+}
+
+void Text::SetShownText(std::string value) {
+    text = std::move(value);
+    spritesResolved = false;
     if (richText) {
         runs = ParseRichText(text);
     } else {
@@ -56,6 +62,24 @@ void Text::SetText(std::string value) {
             runs.push_back(std::move(r));
         }
     }
+}
+
+const std::vector<const Sprite*>& Text::RunSprites() const {
+    if (spritesResolved) return runSprites;
+    spritesResolved = true;
+    runSprites.assign(runs.size(), nullptr);
+    ResourceLibrary& resources = Object().GetScene().GetEngine().Resources();
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const TextRun& r = runs[i];
+        if (!r.isSprite) continue;
+        // Sprite assets are atlases under "sprites/": <sprite="Asset" index=N> and <sprite=N> name
+        // a sprite by its number, <sprite name=X> by name; without an asset "TextSprites".
+        const std::string atlasName = "sprites/" + (r.spriteAsset.empty() ? "TextSprites" : r.spriteAsset);
+        const std::string spriteName = r.spriteName.empty() ? std::to_string(r.spriteIndex) : r.spriteName;
+        if (!r.spriteName.empty() || r.spriteIndex >= 0)
+            runSprites[i] = resources.GetSprite(atlasName + "/" + spriteName);
+    }
+    return runSprites;
 }
 
 Vector2 Text::PreferredSize() const {
@@ -73,6 +97,7 @@ void Text::Draw(std::vector<DrawCommand>& out, float alpha) const {
     c.color = color;
     c.color.a *= alpha;
     c.runs = runs;
+    c.runSprites = RunSprites();
     c.font = font;
     c.scale = Transform().WorldScale().y;
     c.fontSize = fontSize * c.scale;

@@ -35,10 +35,11 @@ public:
     void Draw(std::vector<DrawCommand>& out, float alpha) const override;
 };
 
-// Shows text. The text is what the text helpers made of it: already in visual order and shaped
-// (for Arabic, presentation forms from right to left), with rich-text tags and inline sprite
-// tags that the backend draws; `isRightToLeftText` tells the backend that lines run from the
-// right. The component never reorders.
+// Shows text. The text is what the text helpers made of it: shaped (Arabic in presentation
+// forms), with rich-text tags and inline sprite tags that the backend draws. A left-to-right text
+// is in visual order; with `isRightToLeftText` each line is drawn reversed from the right (the
+// right-to-left form of the text helpers keeps Arabic in reading order and reverses Latin runs),
+// tags and sprites staying whole. The component itself never reorders.
 class Text : public Graphic {
 public:
     Text() { raycastTarget = false; }
@@ -67,12 +68,21 @@ public:
     Vector2 PreferredSize() const;
     void Draw(std::vector<DrawCommand>& out, float alpha) const override;
 
+    // The sprites of the inline sprite runs (null where a run is text or the sprite is unknown),
+    // looked up once per text.
+    const std::vector<const Sprite*>& RunSprites() const;
+
 protected:
     virtual void OnMeshRebuild() {}
+    // Replaces what is shown without marking the mesh dirty (for a rebuild step that prepares the
+    // text itself).
+    void SetShownText(std::string value);
 
 private:
     std::string text;
     std::vector<TextRun> runs;
+    mutable std::vector<const Sprite*> runSprites;
+    mutable bool spritesResolved = false;
     bool meshDirty = true;
 };
 
