@@ -12,11 +12,14 @@
 #include <memory>
 #include <string>
 
+#include "appservices/LocalizationManager.h"
 #include "engine/Engine.h"
 #include "engine/RealClock.h"
 #include "engine/assets/TemplateIO.h"
+#include "engine/assets/TypeRegistry.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/ui/Canvas.h"
+#include "translation/TranslationTypes.h"
 #include "views/ViewTypes.h"
 
 using namespace oudiro;
@@ -75,8 +78,10 @@ int main(int argc, char** argv) {
     options.clock = std::make_unique<RealClock>(60);
     options.resourceFolder = data;
     Engine engine(std::move(options));
-    // Templates of scenes and popups name the view framework's components.
+    // Templates of scenes and popups name the view framework's and the text components.
     Loomwork::RegisterViewTypes();
+    RegisterTranslationTypes(TypeRegistry::Instance());
+    LocalizationManager::LoadTermTables(data + "/localization");
 
     EngineObject* root = engine.Templates().Instantiate(templatePath);
     if (!root) {
