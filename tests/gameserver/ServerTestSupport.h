@@ -174,6 +174,7 @@ protected:
         all.insert(all.end(), args.begin(), args.end());
         CommandLineParser::customCommandLineArgs = all;
         launcher = std::make_unique<FeltboxServerLauncher>(AdminToken, std::make_shared<CurlHttpClient>());
+        if (configureLauncher) configureLauncher(*launcher);
         std::string error;
         ASSERT_TRUE(launcher->Start(&error)) << error;
         if (waitForListening) {
@@ -228,6 +229,8 @@ protected:
     HeadlessSession session;
     std::unique_ptr<localbackend::LocalBackend> backend;
     std::unique_ptr<FeltboxServerLauncher> launcher;
+    // Runs on the launcher before it starts (the game's venues, for instance).
+    std::function<void(FeltboxServerLauncher&)> configureLauncher;
     int port = 0;
 };
 

@@ -1,0 +1,136 @@
+// The real server with the stand-in backend and four players of ours over TCP on loopback:
+// matchmaking starts and stops, invitations are delivered, accepted and declined, and an
+// acceptance without an invitation changes nothing.
+
+#include "MatchmakingTestSupport.h"
+#include "ServerTestSupport.h"
+#include "gameserver/matchmaking/VenueServiceSource.h"
+#include "trixeconomy/TrixVenue.h"
+
+namespace oudiro::servertest {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// A player's client with the matchmaker half of ours.
+struct MatchmakingClient {
+    MatchmakingClient(std::int32_t id, std::string token, std::string version) : id(id) {
+        client.SetAdapter(std::make_unique<TcpClientAdapter>());
+        auth = client.RegisterScope<TestAuthScope>(0);
+        commands = client.RegisterScope<TestCommandScope>(3);
+        matchmaker = client.RegisterScope<mmtest::PlayerClientScope>(1);
+        auth->log = commands->log = &log;
+        auth->onEnter = [this, id, token, version] { auth->SendToServer().Authenticate(id, token, version); };
+    }
+    ClientMatchmakerScopeSender& Send() { return matchmaker->SendToServer(); }
+    Lines Take() { return std::exchange(matchmaker->heard, {}); }
+
+    std::int32_t id;
+    NetworkClient client;
+    ClientLog log;
+    std::shared_ptr<TestAuthScope> auth;
+    std::shared_ptr<TestCommandScope> commands;
+    std::shared_ptr<mmtest::PlayerClientScope> matchmaker;
+};
+
+class MatchmakingLoopbackTest : public ServerFixture {
+protected:
+    void SetUp() override {
+        ServerFixture::SetUp();
+        configureLauncher = [](FeltboxServerLauncher& l) {
+            l.venueSourceFactory = [](APIRequestProvider& provider, const std::string& token) {
+                return std::make_unique<VenueServiceSource<TrixVenue>>(provider, token);
+            };
+        };
+        StartServer();
+        ASSERT_TRUE(FramesUntil([] {
+            auto* scope = FeltboxServer::Matchmaker();
+            return scope && scope->matchmaker && scope->matchmaker->GetVenueMatchmaker(3, nullptr);
+        }));
+        for (const char* name : {"amal", "bashir", "carim", "dalia"}) {
+            Player p = NewPlayer(name);
+            clients.push_back(std::make_unique<MatchmakingClient>(p.id, p.token, Version()));
+            clients.back()->client.Connect("127.0.0.1", port);
+        }
+        ASSERT_TRUE(FramesUntil([&] {
+            return std::all_of(clients.begin(), clients.end(),
+                               [](const auto& c) { return c->matchmaker->IsActive(); });
+        }));
+    }
+    MatchmakingClient& C(int i) { return *clients.at(static_cast<std::size_t>(i)); }
+    bool Hears(int i, std::size_t n) {
+        return FramesUntil([&] { return C(i).matchmaker->heard.size() >= n; }, 4000);
+    }
+    std::shared_ptr<FeltboxPeer> PeerOf(int i) {
+        return FeltboxServer::Matchmaker()->FindPeerByUserID(C(i).id);
+    }
+    MultiVenueMatchmaker& Matchmaker() { return *FeltboxServer::Matchmaker()->matchmaker; }
+    std::string Name(int i) { return PeerOf(i)->profile->friendlyUserName(); }
+
+    std::vector<std::unique_ptr<MatchmakingClient>> clients;
+};
+
+TEST_F(MatchmakingLoopbackTest, StartThenStopAndAStopDuringThePendingCheck) {
+    C(0).Send().StartMatchmaking(3);
+    ASSERT_TRUE(Hears(0, 1));
+    EXPECT_EQ(C(0).Take(), (Lines{"Result Success"}));
+    EXPECT_TRUE(Matchmaker().IsPeerMatchmaking(PeerOf(0)));
+    EXPECT_EQ(FeltboxServer::StatusCache()->GetPlayerStatus(C(0).id), PlayerOnlineStatus::InMatchmaker);
+    C(0).Send().StopMatchmaking();
+    ASSERT_TRUE(Hears(0, 1));
+    EXPECT_EQ(C(0).Take(), (Lines{"Result Canceled"}));
+
+    // Stopped in the same frame as the start: the check is still on its way to the backend.
+    C(1).Send().StartMatchmaking(3);
+    C(1).Send().StopMatchmaking();
+    ASSERT_TRUE(Hears(1, 1));
+    Frames(100);
+    EXPECT_EQ(C(1).Take(), (Lines{"Result Canceled"}));
+    EXPECT_FALSE(Matchmaker().HasMatchmakingState(PeerOf(1)));
+
+    // A new player is below the level of the complex venue.
+    C(2).Send().StartMatchmaking(2);
+    ASSERT_TRUE(Hears(2, 1));
+    EXPECT_EQ(C(2).Take(), (Lines{"Result VenueValidationFailed"}));
+}
+
+TEST_F(MatchmakingLoopbackTest, InviteAcceptRejectAndAnUninvitedAcceptRefused) {
+    C(0).Send().InvitePlayer(C(1).id, 3, TeamPreference::Team2);
+    ASSERT_TRUE(Hears(0, 1));
+    ASSERT_TRUE(Hears(1, 1));
+    EXPECT_EQ(C(0).Take(), (Lines{"InviteResult " + std::to_string(C(1).id) + " 0"}));
+    EXPECT_EQ(C(1).Take(),
+              (Lines{"Invite from " + Name(0) + " " + std::to_string(C(0).id) + " venue 3 side 2"}));
+
+    C(2).Send().AcceptMatchInvite(C(0).id, TeamPreference::Team2);
+    Frames(60);
+    EXPECT_TRUE(C(2).Take().empty());
+    EXPECT_TRUE(C(0).Take().empty());
+    EXPECT_FALSE(Matchmaker().HasMatchmakingState(PeerOf(2)));
+
+    C(1).Send().AcceptMatchInvite(C(0).id, TeamPreference::Team2);
+    ASSERT_TRUE(Hears(0, 1));
+    ASSERT_TRUE(Hears(1, 1));
+    EXPECT_EQ(C(0).Take(), (Lines{"Joined " + std::to_string(C(1).id) + " side 2"}));
+    EXPECT_EQ(C(1).Take(), (Lines{"Joined " + std::to_string(C(0).id) + " side 1"}));
+    EXPECT_EQ(Matchmaker().GetMatchmakingState(PeerOf(0))->currentGroup->PeerCount(), 2);
+    EXPECT_EQ(Matchmaker().GetMatchmakingState(PeerOf(1)), Matchmaker().GetMatchmakingState(PeerOf(0)));
+
+    C(0).Send().InvitePlayer(C(3).id, 3, TeamPreference::Team1);
+    ASSERT_TRUE(Hears(3, 1));
+    C(3).Take();
+    C(0).Take();
+    C(3).Send().RejectMatchInvite(C(0).id);
+    ASSERT_TRUE(Hears(0, 1));
+    EXPECT_EQ(C(0).Take(), (Lines{"Declined by " + Name(3)}));
+
+    // The group starts together: both members hear the one answer.
+    C(1).Send().StartMatchmaking(3);
+    ASSERT_TRUE(Hears(0, 1));
+    ASSERT_TRUE(Hears(1, 1));
+    EXPECT_EQ(C(0).Take(), (Lines{"Result Success"}));
+    EXPECT_EQ(C(1).Take(), (Lines{"Result Success"}));
+}
+
+}  // namespace
+}  // namespace oudiro::servertest
