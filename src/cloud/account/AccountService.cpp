@@ -40,7 +40,11 @@ ProfileCache<Profile>& AccountService::profileCache() {
             [this](std::int32_t userID, std::function<void(std::shared_ptr<Profile>)> done) {
                 FindProfile(userID, std::move(done));
             },
-            std::chrono::minutes(5), 1000);
+            std::chrono::minutes(5), 1000,
+            [this](const std::vector<std::int32_t>& ids,
+                   std::function<void(std::shared_ptr<ProfileCache<Profile>::Profiles>)> done) {
+                SearchProfile(ids, std::move(done));
+            });
     }
     return *profiles;
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "appservices/TimeSpan.h"
@@ -26,36 +27,76 @@ typename Map::iterator CacheEvictionVictim(Map& map) {
     return victim;
 }
 
-// One cached object per user id of the game's profile type, each expiring after a fixed span and
-// without automatic fetch; at most maxProfilesCached - 1 entries remain after a lookup.
+// The profile cache as services and screens use it: a user's profile through its shared entry.
+class IProfileCache {
+public:
+    using Callback = ITypedCloudCachedObject<Profile>::Callback;
+    virtual ~IProfileCache() = default;
+    virtual void GetProfile(int32_t userID, Callback onFetchSuccess) = 0;
+    virtual std::shared_ptr<ITypedCloudCachedObject<Profile>> GetProfileCachedObject(int32_t userID) = 0;
+};
+
+// One cached object per user id, each expiring after a fixed span and without automatic fetch; at
+// most maxProfilesCached - 1 entries remain after a lookup. The entries hold the game's profile
+// seen as a Profile (the account service reads the game's type through its ProfileType).
 template <class TProfile>
-class ProfileCache {
+class ProfileCache : public IProfileCache {
+    static_assert(std::is_same_v<TProfile, Profile>, "entries hold the game's profile as a Profile");
+
 public:
     using Entry = CloudCachedObject<TProfile>;
     using Callback = typename Entry::Callback;
+    using Profiles = std::vector<std::shared_ptr<TProfile>>;
     // The account service's profile read: calls done with the profile, or null when none came.
     using FindProfile =
         std::function<void(int32_t userID, std::function<void(std::shared_ptr<TProfile>)> done)>;
+    // The account service's search of several users: calls done with the profiles found, or with
+    // null when the search failed.
+    using SearchProfiles = std::function<void(const std::vector<int32_t>& ids,
+                                              std::function<void(std::shared_ptr<Profiles>)> done)>;
 
-    ProfileCache(FindProfile findProfile, TimeSpan profilesExpireIn, int32_t maxProfilesCached)
+    ProfileCache(FindProfile findProfile, TimeSpan profilesExpireIn, int32_t maxProfilesCached,
+                 SearchProfiles searchProfiles = nullptr)
         : find(std::make_shared<FindProfile>(std::move(findProfile))),
+          search(std::move(searchProfiles)),
           _profilesExpireIn(profilesExpireIn),
           _maxProfilesCached(maxProfilesCached < 1 ? 1 : maxProfilesCached) {}
 
     // The held profile at once while it is younger than the span, else a fetch and the callback at
     // its completion (with no profile when it failed).
-    void GetProfile(int32_t userID, Callback onFetchSuccess) {
-        GetProfileCachedObject(userID)->Fetch(std::move(onFetchSuccess), FetchStyle::Cached);
+    void GetProfile(int32_t userID, Callback onFetchSuccess) override {
+        GetEntry(userID)->Fetch(std::move(onFetchSuccess), FetchStyle::Cached);
     }
 
     // The entry for the user, made when missing; then eviction down to below the capacity, which
     // may take the entry just made: it keeps working on its own but is no longer shared.
-    std::shared_ptr<Entry> GetProfileCachedObject(int32_t userID) {
+    std::shared_ptr<ITypedCloudCachedObject<Profile>> GetProfileCachedObject(int32_t userID) override {
+        return GetEntry(userID);
+    }
+    std::shared_ptr<Entry> GetEntry(int32_t userID) {
         auto it = _profiles.find(userID);
         std::shared_ptr<Entry> entry = it != _profiles.end() ? it->second : CacheProfile(userID);
         while (!_profiles.empty() && static_cast<int64_t>(_profiles.size()) >= _maxProfilesCached)
             _profiles.erase(CacheEvictionVictim(_profiles));
         return entry;
+    }
+
+    // One search for several users: each profile found goes into a fresh entry of its user (an
+    // older entry's listeners hear nothing more), without eviction; then onFetchSuccess with the
+    // profiles found (none after a failed search).
+    void GetProfiles(const std::vector<int32_t>& ids, std::function<void(const Profiles&)> onFetchSuccess) {
+        if (!search) {
+            if (onFetchSuccess) onFetchSuccess({});
+            return;
+        }
+        std::weak_ptr<FindProfile> alive = find;
+        search(ids, [this, alive, onFetchSuccess](std::shared_ptr<Profiles> found) {
+            if (!alive.lock()) return;  // the cache is gone
+            if (found)
+                for (const auto& profile : *found)
+                    if (profile) CacheProfile(profile->userID())->SetCachedObject(profile, false);
+            if (onFetchSuccess) onFetchSuccess(found ? *found : Profiles{});
+        });
     }
 
     std::size_t size() const { return _profiles.size(); }
@@ -85,6 +126,7 @@ private:
     }
 
     std::shared_ptr<FindProfile> find;
+    SearchProfiles search;
     std::map<int32_t, std::shared_ptr<Entry>> _profiles;
     TimeSpan _profilesExpireIn;
     int32_t _maxProfilesCached;

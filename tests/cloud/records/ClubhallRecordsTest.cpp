@@ -249,6 +249,53 @@ TEST(RecordCaches, ProfileCacheReusesAFreshProfileAndEvictsTheFirstEntry) {
     EXPECT_TRUE(entry);
 }
 
+// One search fills fresh entries: listeners of a replaced entry hear nothing more, no eviction
+// runs until the next lookup, and a failed search answers an empty list.
+TEST(RecordCaches, ProfileCacheGetProfilesStoresEachFoundProfileInAFreshEntry) {
+    test::RecordEnvironment env;
+    std::vector<std::vector<int32_t>> searches;
+    std::shared_ptr<ProfileCache<Profile>::Profiles> answer;
+    ProfileCache<Profile> cache([](int32_t, std::function<void(std::shared_ptr<Profile>)>) {},
+                                std::chrono::minutes(5), 2,
+                                [&](const std::vector<int32_t>& ids, auto done) {
+                                    searches.push_back(ids);
+                                    done(answer);
+                                });
+    auto old = cache.GetProfileCachedObject(7);
+    int oldHeard = 0;
+    IProfileCache::Callback onOld([&](const std::shared_ptr<Profile>&) { ++oldHeard; });
+    old->BindObject(onOld, false);
+
+    auto make = [](int32_t id, const char* name) {
+        auto p = std::make_shared<Profile>(name);
+        p->userAcc->userID = id;
+        return p;
+    };
+    answer = std::make_shared<ProfileCache<Profile>::Profiles>(
+        ProfileCache<Profile>::Profiles{make(7, "seven"), make(8, "eight"), make(9, "nine")});
+    std::vector<std::string> names;
+    cache.GetProfiles({7, 8, 9}, [&](const ProfileCache<Profile>::Profiles& found) {
+        for (const auto& p : found) names.push_back(p->userName());
+    });
+    EXPECT_EQ(searches, (std::vector<std::vector<int32_t>>{{7, 8, 9}}));
+    EXPECT_EQ(names, (std::vector<std::string>{"seven", "eight", "nine"}));
+    EXPECT_EQ(cache.size(), 3u);  // above the capacity until the next lookup
+    EXPECT_EQ(oldHeard, 0);
+    IProfileCache& shared = cache;
+    auto fresh = shared.GetProfileCachedObject(9);
+    ASSERT_TRUE(fresh->hasValue());
+    EXPECT_EQ(fresh->value()->userName(), "nine");
+    EXPECT_EQ(cache.size(), 1u);
+
+    answer = nullptr;
+    bool called = false;
+    cache.GetProfiles({1}, [&](const ProfileCache<Profile>::Profiles& found) {
+        called = true;
+        EXPECT_TRUE(found.empty());
+    });
+    EXPECT_TRUE(called);
+}
+
 TEST(RecordCaches, ClubhallCacheKeepsMembersAndFailsWithoutAFetcher) {
     test::RecordEnvironment env;
     ClubhallCache cache(std::chrono::minutes(5), 2);
