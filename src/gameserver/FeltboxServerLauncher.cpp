@@ -171,7 +171,7 @@ MatchmakerSettings FeltboxServerLauncher::GlobalMatchmakerSettings() {
 }
 
 void FeltboxServerLauncher::FetchConstantsAndUpdate() {
-    backend->FetchConstants();
+    backend->FetchConstantsThenCheckForUpdates();
     auto live = alive;
     Routine::GlobalDelay(serverConfig->updateCloudObjectsEverySeconds, [this, live] {
         if (*live) FetchConstantsAndUpdate();

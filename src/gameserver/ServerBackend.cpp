@@ -69,6 +69,11 @@ void ServerBackend::FetchConstants() {
     constants.Fetch(FetchStyle::FetchNow);
 }
 
+void ServerBackend::FetchConstantsThenCheckForUpdates() {
+    if (cloud.Extras()->Constants().isFetching()) return;
+    cloud.FetchConstantsThenCheckForUpdates(true);
+}
+
 std::int32_t ServerBackend::constantsHash() const {
     return cloud.Extras()->constantsHash();
 }

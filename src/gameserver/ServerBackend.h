@@ -49,6 +49,9 @@ public:
 
     // The backend constants through the extras service; one fetch at a time however many ask.
     void FetchConstants();
+    // The constants fetched now, then the versions table and an update check of the server's
+    // cached objects (the root's update pass); skipped while a constants fetch is under way.
+    void FetchConstantsThenCheckForUpdates();
     std::int32_t constantsHash() const;
     Event<CacheUpdateState>& OnConstantsUpdated();
 

@@ -94,7 +94,7 @@ void ServerCommandScope::OnConstantsUpdated(ServerBackend::CacheUpdateState stat
 
 void ServerCommandScope::OnVerifyConstantsHash(std::int32_t constantsHash) {
     if (constantsHash == cloud.constantsHash()) return;
-    cloud.FetchConstants();
+    cloud.FetchConstantsThenCheckForUpdates();
 }
 
 }  // namespace oudiro
