@@ -3,6 +3,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
+#include "translation/ArabicText.h"
 #include "translation/FeltboxTextField.h"
 #include "translation/Localize.h"
 #include "translation/LocalizedLayout.h"
@@ -25,6 +26,7 @@ void RegisterTranslationTypes(TypeRegistry& r) {
         .Property<bool>(
             "autoSetFlowEnabled", [](const FeltboxTextField& t) { return t.autoSetFlowEnabled(); },
             [](FeltboxTextField& t, bool v) { t.autoSetFlowEnabled(v); });
+    r.Register<ArabicText, Text>("oudiro.ArabicText");
     r.Register<Localize, Component>("oudiro.Localize")
         .Field("term", &Localize::term)
         .Field("fixAlignmentRTL", &Localize::fixAlignmentRTL);

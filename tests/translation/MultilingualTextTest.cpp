@@ -3,13 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "appservices/LocalizationManager.h"
 #include "engine/EngineObject.h"
 #include "engine/HeadlessSession.h"
 #include "engine/Scene.h"
 #include "engine/ui/Graphic.h"
 #include "text/EmojiMap.h"
 #include "text/RTLSupport.h"
+#include "translation/ArabicText.h"
 #include "translation/FeltboxTextField.h"
+#include "translation/LocalizedStringExtension.h"
 #include "translation/TextExtensions.h"
 
 namespace oudiro {
@@ -139,6 +142,56 @@ TEST_F(TextFieldTest, TypedTagsStayText) {
     field->SetText("<sprite=\"EmojiSpriteAsset-0\" index=1>");
     session.engine.StepFrames(1);
     for (const TextRun& run : field->Runs()) EXPECT_FALSE(run.isSprite);
+}
+
+}  // namespace
+}  // namespace oudiro
+
+namespace oudiro {
+namespace {
+
+class TwoLanguageRecord : public ILocalizedString {
+public:
+    std::string text_en() const override { return en; }
+    void text_en(std::string value) override { en = std::move(value); }
+    std::string text_ar() const override { return ar; }
+    void text_ar(std::string value) override { ar = std::move(value); }
+    std::string en = "<b>Venue</b>", ar = "طاولة <b>1</b>";
+};
+
+TEST(MultilingualTextTest, TwoLanguageRecordsFollowTheLanguage) {
+    HeadlessSession session;
+    Text& text = session.engine.GetScene().CreateObject("Record").AddComponent<Text>();
+    const TwoLanguageRecord record;
+    LocalizationManager::SetCurrentLanguage("English");
+    EXPECT_EQ(LocalizedStringExtension::GetLocalizedText(record), "<b>Venue</b>");
+    LocalizedStringExtension::SetLocalizedString(text, record);
+    EXPECT_EQ(text.GetText(), "<b>Venue</b>") << "English goes in unchanged";
+    LocalizationManager::SetCurrentLanguage("Arabic");
+    EXPECT_EQ(LocalizedStringExtension::GetLocalizedText(record), "طاولة <b>1</b>");
+    LocalizedStringExtension::SetLocalizedString(text, record);
+    EXPECT_TRUE(text.isRightToLeftText);
+    EXPECT_EQ(text.alignment, TextAnchor::MiddleRight);
+    EXPECT_NE(text.GetText().find("<\u200B"), std::string::npos) << "tags neutralised: " << text.GetText();
+    LocalizationManager::SetCurrentLanguage("English");
+}
+
+// The legacy Arabic text shapes what it is given once, drops diacritics, and settles on its own
+// output instead of shaping it again.
+TEST(MultilingualTextTest, ArabicTextShapesOnceAndSettles) {
+    HeadlessSession session;
+    ArabicText& text = session.engine.GetScene().CreateObject("Legacy").AddComponent<ArabicText>();
+    text.SetText("\u0628\u064E\u062A 12");  // a letter with a fatha, a letter, digits
+    session.engine.StepFrames(2);
+    const std::string shaped = RTLSupport::FixForLTRField("\u0628\u062A 12");
+    EXPECT_EQ(text.GetText(), shaped);
+    EXPECT_EQ(text.RawText(), "\u0628\u064E\u062A 12");
+    session.engine.StepFrames(5);
+    EXPECT_EQ(text.GetText(), shaped) << "settled";
+    EXPECT_FALSE(text.IsDirty());
+    text.SetText("abc");
+    session.engine.StepFrames(2);
+    EXPECT_EQ(text.GetText(), "abc");
 }
 
 }  // namespace
