@@ -170,6 +170,12 @@ MatchmakerSettings FeltboxServerLauncher::GlobalMatchmakerSettings() {
                                               : MatchmakerSettings{};
 }
 
+void FeltboxServerLauncher::FindProfile(std::int32_t userID,
+                                        std::function<void(std::shared_ptr<Profile>)> onFinish) {
+    if (!cloud || !cloud->AccountService()) return onFinish(nullptr);
+    cloud->AccountService()->FindProfile(userID, std::move(onFinish));
+}
+
 void FeltboxServerLauncher::FetchConstantsAndUpdate() {
     backend->FetchConstantsThenCheckForUpdates();
     auto live = alive;

@@ -73,6 +73,7 @@ public:
     std::shared_ptr<IServerMatchScope> RegisterNewMatchScope() override;
     void UnregisterMatchScope(IServerMatchScope& match) override;
     MatchmakerSettings GlobalMatchmakerSettings() override;
+    void FindProfile(std::int32_t userID, std::function<void(std::shared_ptr<Profile>)> onFinish) override;
     FeltboxServer* Server() { return server.get(); }
     APIRequestProvider& RequestProvider() { return *cloud; }
     TrixCloudService& Cloud() { return *cloud; }

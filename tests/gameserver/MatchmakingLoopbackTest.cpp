@@ -124,6 +124,14 @@ TEST_F(MatchmakingLoopbackTest, InviteAcceptRejectAndAnUninvitedAcceptRefused) {
     ASSERT_TRUE(Hears(0, 1));
     EXPECT_EQ(C(0).Take(), (Lines{"Declined by " + Name(3)}));
 
+    // A changed profile is read again; the card follows it and the player stays authenticated.
+    auto before = PeerOf(0)->profile;
+    C(0).Send().PlayerProfileChanged();
+    ASSERT_TRUE(FramesUntil([&] { return PeerOf(0)->profile != before; }, 4000));
+    EXPECT_TRUE(PeerOf(0)->IsAuthenticated());
+    EXPECT_EQ(PeerOf(0)->user()->userID(), C(0).id);
+    EXPECT_TRUE(C(0).Take().empty());
+
     // The group starts together: both members hear the one answer.
     C(1).Send().StartMatchmaking(3);
     ASSERT_TRUE(Hears(0, 1));

@@ -143,7 +143,12 @@ void VenueMatchmaker::Follow(const MatchPtr& match) {
         destroyed.push_back(*it);
         matches.erase(it);
         following.erase(&m);
-        server.UnregisterMatchScope(m);
+        // Raised inside the match's own destruction: nothing may escape into it.
+        try {
+            server.UnregisterMatchScope(m);
+        } catch (const std::exception& e) {
+            WirefoldDebug::LogException(e);
+        }
     });
     matches.push_back(match);
 }
