@@ -1,6 +1,7 @@
 // Loopback costs of the network stacks, in one run:
 //   - round trip of a small signal through a client scope and a server scope, over our TCP and UDP
-//     stacks, next to a plain asio echo and a plain ENet echo of the same size;
+//     stacks, next to a plain asio echo and a plain ENet echo of the same size (which run first: the
+//     round trips print their wall time as a multiple of the echo's beside the goal);
 //   - signals per second into one server with 100 connected clients, over each stack;
 //   - signals per second to a well-behaved client while eight connections flood the server.
 // Frames are stepped as fast as they go (a virtual clock), so the figures are the stacks' own.
@@ -20,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "../BenchRatio.h"
 #include "engine/EngineLog.h"
 #include "engine/HeadlessSession.h"
 #include "messaging/ClientScope.h"
@@ -86,6 +88,18 @@ protected:
 
 enum StackKind { Tcp = 0, Udp = 1 };
 
+// Wall time per item: a round trip waits on other threads, so their time counts too.
+class WallClock {
+public:
+    double PerItem(int64_t items) const {
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+        return items > 0 ? spent.count() / static_cast<double>(items) : 0.0;
+    }
+
+private:
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+};
+
 // A server of the stack, listening on a free port, with the bench scope as its default, and
 // `clients` network clients inside it.
 struct Rig {
@@ -140,21 +154,6 @@ struct Rig {
     int port = 0;
 };
 
-void BM_ScopeSignalRoundTrip(benchmark::State& state) {
-    Rig rig(static_cast<StackKind>(state.range(0)), 1);
-    auto& scope = *rig.scopes[0];
-    int32_t n = 0;
-    for (auto _ : state) {
-        scope.SendToServer().Ping(++n);
-        if (!rig.FramesUntil([&] { return scope.lastPong == n; })) {
-            state.SkipWithError("no answer");
-            break;
-        }
-    }
-    state.SetLabel(state.range(0) == Tcp ? "our TCP stack" : "our UDP stack");
-}
-BENCHMARK(BM_ScopeSignalRoundTrip)->Arg(Tcp)->Arg(Udp)->UseRealTime()->Unit(benchmark::kMicrosecond);
-
 // A plain asio echo of one 68-byte frame (the size of a small signal on our TCP wire).
 void BM_RawAsioEchoRoundTrip(benchmark::State& state) {
     asio::io_context io;
@@ -172,10 +171,12 @@ void BM_RawAsioEchoRoundTrip(benchmark::State& state) {
     socket.connect(acceptor.local_endpoint());
     socket.set_option(asio::ip::tcp::no_delay(true));
     uint8_t frame[68] = {0, 0, 0, 64};
+    WallClock clock;
     for (auto _ : state) {
         asio::write(socket, asio::buffer(frame));
         asio::read(socket, asio::buffer(frame));
     }
+    bench::RecordCost("asio echo", clock.PerItem(state.iterations()));
     socket.close();
     echo.join();
     state.SetLabel("plain asio echo");
@@ -213,6 +214,7 @@ void BM_RawEnetEchoRoundTrip(benchmark::State& state) {
     for (int i = 0; i < 5000 && !connected; ++i)
         connected = enet_host_service(client, &event, 1) > 0 && event.type == ENET_EVENT_TYPE_CONNECT;
     uint8_t packet[10] = {12, 0};
+    WallClock clock;
     for (auto _ : state) {
         if (!connected) {
             state.SkipWithError("no ENet connection");
@@ -228,6 +230,7 @@ void BM_RawEnetEchoRoundTrip(benchmark::State& state) {
             }
         }
     }
+    bench::RecordCost("ENet echo", clock.PerItem(state.iterations()));
     enet_peer_disconnect_now(peer, 0);
     stop = true;
     echo.join();
@@ -236,6 +239,25 @@ void BM_RawEnetEchoRoundTrip(benchmark::State& state) {
     state.SetLabel("plain ENet echo");
 }
 BENCHMARK(BM_RawEnetEchoRoundTrip)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+void BM_ScopeSignalRoundTrip(benchmark::State& state) {
+    Rig rig(static_cast<StackKind>(state.range(0)), 1);
+    auto& scope = *rig.scopes[0];
+    int32_t n = 0;
+    WallClock clock;
+    for (auto _ : state) {
+        scope.SendToServer().Ping(++n);
+        if (!rig.FramesUntil([&] { return scope.lastPong == n; })) {
+            state.SkipWithError("no answer");
+            break;
+        }
+    }
+    const bool tcp = state.range(0) == Tcp;
+    bench::ReportRatio(state, tcp ? "asio echo" : "ENet echo", clock.PerItem(state.iterations()),
+                       bench::RatioGoal::AtMost, 1.3,
+                       tcp ? "our TCP stack, x plain asio echo" : "our UDP stack, x plain ENet echo");
+}
+BENCHMARK(BM_ScopeSignalRoundTrip)->Arg(Tcp)->Arg(Udp)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // Every client sends 10 signals per iteration; an iteration ends when the server scope has them all.
 void BM_ServerSignalsPerSecondWith100Clients(benchmark::State& state) {
