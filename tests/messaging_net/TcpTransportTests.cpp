@@ -131,6 +131,34 @@ TEST_F(TcpTransportTest, ServerDisconnectReachesTheClientAfterWhatWasSentBefore)
     EXPECT_EQ(server.RemoteAddress(id), "");
 }
 
+// A peer that reads slowly takes only part of what is sent at once: the rest waits, is written in
+// order from where the socket left off, and a disconnect still follows the last of it.
+TEST(TcpTransportSendQueueTest, MessagesSentFasterThanThePeerReadsArriveWholeInOrderBeforeTheClose) {
+    TcpTransportSettings settings;
+    settings.maxQueuedSendBytes = 64 * 1024 * 1024;
+    TcpTransportServer server(settings);
+    ServerRecord record(server);
+    ASSERT_TRUE(server.Start(0));
+    auto pump = [&] { server.Poll(1000); };
+    RawSocket raw(server.LocalPort());
+    ASSERT_TRUE(PumpUntil([&] { return record.connected.size() == 1; }, pump));
+    int32_t id = record.connected[0];
+    // More than the socket buffers of both ends hold.
+    constexpr int Count = 600;
+    Bytes expected;
+    for (int i = 0; i < Count; ++i) {
+        Bytes payload(i % 3 == 0 ? 64 : 16384, static_cast<uint8_t>(i));
+        payload[1] = static_cast<uint8_t>(i >> 8);
+        ASSERT_TRUE(server.Send(id, payload));
+        Bytes frame = Frame(payload);
+        expected.insert(expected.end(), frame.begin(), frame.end());
+    }
+    server.Disconnect(id);
+    EXPECT_TRUE(raw.Read(expected.size()) == expected);
+    EXPECT_TRUE(raw.WaitClosed());
+    ASSERT_TRUE(PumpUntil([&] { return record.disconnected.size() == 1; }, pump));
+}
+
 TEST_F(TcpTransportTest, SendsOnlyWholeWriterBuffersAndKeepsTheConnection) {
     client.Connect("127.0.0.1", server.LocalPort());
     ASSERT_TRUE(Until([&] { return !serverRecord.connected.empty() && !clientRecord.events.empty(); }));

@@ -1,5 +1,10 @@
 #include "messaging/tcp/TcpConnection.h"
 
+#include <sys/socket.h>
+#include <sys/uio.h>
+
+#include <cerrno>
+
 #include "messaging/WirefoldDebug.h"
 
 namespace oudiro::tcp_detail {
@@ -26,13 +31,6 @@ bool CheckTcpMessageSize(size_t size, const TcpTransportSettings& settings) {
                                                 " bytes not sent: a message holds " +
                                                 AllowedLengthsText(settings) + " bytes.");
     return false;
-}
-
-std::shared_ptr<const std::vector<uint8_t>> MakeFrame(std::span<const uint8_t> payload) {
-    auto frame = std::make_shared<std::vector<uint8_t>>(TcpFrame::HeaderSize + payload.size());
-    TcpFrame::WriteHeader(frame->data(), static_cast<uint32_t>(payload.size()));
-    std::copy(payload.begin(), payload.end(), frame->begin() + TcpFrame::HeaderSize);
-    return frame;
 }
 
 std::string RemoteAddressText(const asio::ip::tcp::socket& socket) {
@@ -65,25 +63,34 @@ void TcpConnection::Start() {
     flow->resumeBelow = settings.maxQueuedReceiveBytes / 2;
     asio::error_code ignored;
     socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+    {
+        std::lock_guard lock(sendMutex);
+        fd = socket.native_handle();
+    }
     queue->Push({TcpEvent::Kind::Connected, id, {}, RemoteAddressText(socket), flow});
+    lastReceived = asio::steady_timer::clock_type::now();
     ArmDeadline();
     Read();
 }
 
 void TcpConnection::ArmDeadline() {
-    deadline.expires_after(settings.receiveTimeout);
-    deadline.async_wait([self = shared_from_this()](const asio::error_code&) { self->OnDeadline(); });
+    deadline.expires_at(lastReceived + settings.receiveTimeout);
+    deadline.async_wait([self = shared_from_this()](const asio::error_code& ec) { self->OnDeadline(ec); });
 }
 
-// Runs when the deadline fires or is moved (a move cancels the wait): only a deadline in the past closes.
-void TcpConnection::OnDeadline() {
-    if (closed) return;
-    if (deadline.expiry() <= asio::steady_timer::clock_type::now()) {
+// Runs when the deadline fires (or is cancelled by Close): it closes only when nothing was received
+// for the whole time-out, else waits again for the time-out counted from the last receipt.
+void TcpConnection::OnDeadline(const asio::error_code& ec) {
+    if (closed || ec == asio::error::operation_aborted) return;
+    const auto now = asio::steady_timer::clock_type::now();
+    // Held-back bytes are not silence: the time-out waits until reading resumes.
+    if (readingHeld) lastReceived = now;
+    if (now - lastReceived >= settings.receiveTimeout) {
         Fail("Connection " + std::to_string(id) + " closed: nothing received for " +
              std::to_string(settings.receiveTimeout.count()) + " ms.");
         return;
     }
-    deadline.async_wait([self = shared_from_this()](const asio::error_code&) { self->OnDeadline(); });
+    ArmDeadline();
 }
 
 void TcpConnection::Read() {
@@ -94,7 +101,7 @@ void TcpConnection::Read() {
                 self->Close();
                 return;
             }
-            self->deadline.expires_after(self->settings.receiveTimeout);
+            self->lastReceived = asio::steady_timer::clock_type::now();
             bool ok = self->reader.Feed(
                 std::span<const uint8_t>(self->readBuffer.data(), n), [&](std::vector<uint8_t>&& message) {
                     self->flow->queuedBytes += message.size() + QueuedEventOverhead;
@@ -112,8 +119,7 @@ void TcpConnection::Read() {
                 // The owner may have drained the queue between the check and the flag: whoever clears
                 // the flag first resumes reading.
                 if (!(held.queuedBytes.load() < held.resumeBelow && held.paused.exchange(false))) {
-                    // Held-back bytes are not silence: the time-out waits until reading resumes.
-                    self->deadline.expires_at(asio::steady_timer::time_point::max());
+                    self->readingHeld = true;
                     return;
                 }
             }
@@ -123,47 +129,95 @@ void TcpConnection::Read() {
 
 void TcpConnection::ResumeReading() {
     if (closed) return;
-    deadline.expires_after(settings.receiveTimeout);
+    readingHeld = false;
+    lastReceived = asio::steady_timer::clock_type::now();
     Read();
 }
 
-void TcpConnection::Send(std::shared_ptr<const std::vector<uint8_t>> frame) {
-    if (closed || closeAfterWrites) return;
-    queuedWriteBytes += frame->size();
+void TcpConnection::Send(std::span<const uint8_t> payload) {
+    uint8_t header[TcpFrame::HeaderSize];
+    TcpFrame::WriteHeader(header, static_cast<uint32_t>(payload.size()));
+    const size_t frameSize = sizeof header + payload.size();
+    std::unique_lock lock(sendMutex);
+    if (sendsStopped || fd < 0) return;
+    size_t sent = 0;
+    if (!writing) {
+        // Nothing waits: straight to the socket, header and payload in one call, without a copy.
+        iovec parts[2] = {{header, sizeof header}, {const_cast<uint8_t*>(payload.data()), payload.size()}};
+        msghdr message{};
+        message.msg_iov = parts;
+        message.msg_iovlen = 2;
+        const ssize_t n = ::sendmsg(fd, &message, MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (n == static_cast<ssize_t>(frameSize)) return;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+            // As a failed write on the I/O thread: the connection closes.
+            sendsStopped = true;
+            lock.unlock();
+            asio::post(io, [self = shared_from_this()] { self->Close(); });
+            return;
+        }
+        sent = n > 0 ? static_cast<size_t>(n) : 0;
+    }
+    queuedWriteBytes += frameSize - sent;
     if (queuedWriteBytes > settings.maxQueuedSendBytes) {
-        Fail("Connection " + std::to_string(id) + " closed: more than " +
-             std::to_string(settings.maxQueuedSendBytes) + " bytes wait to be sent.");
+        sendsStopped = true;
+        lock.unlock();
+        asio::post(io, [self = shared_from_this()] {
+            if (self->closed) return;
+            self->Fail("Connection " + std::to_string(self->id) + " closed: more than " +
+                       std::to_string(self->settings.maxQueuedSendBytes) + " bytes wait to be sent.");
+        });
         return;
     }
-    writes.push_back(std::move(frame));
-    Write();
+    std::vector<uint8_t>& frame = writes.emplace_back(frameSize);
+    std::copy(header, header + sizeof header, frame.begin());
+    std::copy(payload.begin(), payload.end(), frame.begin() + sizeof header);
+    if (writing) return;
+    firstWritten = sent;
+    writing = true;
+    lock.unlock();
+    asio::post(io, [self = shared_from_this()] { self->WriteQueued(); });
 }
 
-void TcpConnection::Write() {
-    if (writing || closed) return;
+void TcpConnection::WriteQueued() {
+    std::unique_lock lock(sendMutex);
+    if (closed) return;
     if (writes.empty()) {
-        if (closeAfterWrites) Close();
+        writing = false;
+        const bool close = closeAfterWrites;
+        lock.unlock();
+        if (close) Close();
         return;
     }
-    writing = true;
-    asio::async_write(socket, asio::buffer(*writes.front()),
-                      [self = shared_from_this()](const asio::error_code& ec, size_t) {
-                          self->writing = false;
-                          if (self->closed) return;
-                          if (ec) {
-                              self->Close();
-                              return;
-                          }
-                          self->queuedWriteBytes -= self->writes.front()->size();
-                          self->writes.pop_front();
-                          self->Write();
-                      });
+    // The front frame stays where it is while others are queued behind it (a deque keeps its
+    // elements in place), so it is written without the lock.
+    const std::vector<uint8_t>& frame = writes.front();
+    auto rest = asio::buffer(frame.data() + firstWritten, frame.size() - firstWritten);
+    lock.unlock();
+    asio::async_write(socket, rest, [self = shared_from_this()](const asio::error_code& ec, size_t) {
+        if (self->closed) return;
+        if (ec) {
+            self->Close();
+            return;
+        }
+        {
+            std::lock_guard lock(self->sendMutex);
+            self->queuedWriteBytes -= self->writes.front().size() - self->firstWritten;
+            self->writes.pop_front();
+            self->firstWritten = 0;
+        }
+        self->WriteQueued();
+    });
 }
 
 void TcpConnection::CloseAfterWrites() {
     if (closed) return;
+    std::unique_lock lock(sendMutex);
+    sendsStopped = true;
     closeAfterWrites = true;
-    Write();
+    if (writing) return;  // the queue's writer closes once it is empty
+    lock.unlock();
+    Close();
 }
 
 void TcpConnection::Fail(std::string line) {
@@ -174,11 +228,19 @@ void TcpConnection::Fail(std::string line) {
 void TcpConnection::Close() {
     if (closed) return;
     closed = true;
-    asio::error_code ignored;
-    socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
-    socket.close(ignored);
+    {
+        // Under the send lock: no sending thread may write to the descriptor once it is closed (the
+        // number could already name another socket).
+        std::lock_guard lock(sendMutex);
+        sendsStopped = true;
+        fd = -1;
+        asio::error_code ignored;
+        socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+        socket.close(ignored);
+        writes.clear();
+        queuedWriteBytes = 0;
+    }
     deadline.cancel();
-    writes.clear();
     queue->Push({TcpEvent::Kind::Disconnected, id, {}, {}, nullptr});
     if (onClosed) onClosed(id);
 }

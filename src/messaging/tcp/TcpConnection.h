@@ -55,6 +55,7 @@ public:
         bytes += Cost(event);
         std::lock_guard lock(mutex);
         incoming.push_back(std::move(event));
+        count.fetch_add(1, std::memory_order_release);
     }
     bool Pop(TcpEvent& out) {
         if (pending.empty()) {
@@ -66,18 +67,18 @@ public:
         out = std::move(pending.front());
         pending.pop_front();
         bytes -= Cost(out);
+        count.fetch_sub(1, std::memory_order_relaxed);
         return true;
     }
 
-    // Main thread: events waiting for a poll.
-    size_t Size() {
-        std::lock_guard lock(mutex);
-        return incoming.size() + pending.size();
-    }
+    // Main thread: events waiting for a poll. Read without the lock, so that a poll of an empty queue
+    // (most frames) costs no lock.
+    size_t Size() const { return count.load(std::memory_order_acquire); }
 
     // Main thread: events held back by a poll go first at the next one, in their order.
     void PutBack(std::vector<TcpEvent>& held) {
         for (const TcpEvent& e : held) bytes += Cost(e);
+        count.fetch_add(held.size(), std::memory_order_relaxed);
         pending.insert(pending.begin(), std::make_move_iterator(held.begin()),
                        std::make_move_iterator(held.end()));
         held.clear();
@@ -90,14 +91,20 @@ private:
     static size_t Cost(const TcpEvent& e) { return e.data.size() + QueuedEventOverhead; }
 
     std::atomic<size_t> bytes{0};
+    std::atomic<size_t> count{0};
     std::mutex mutex;
     std::vector<TcpEvent> incoming;
     std::deque<TcpEvent> pending;  // main thread only
 };
 
-// One socket on the I/O thread: frames reads into messages, writes queued frames in order, and closes
-// on a bad length, an I/O error, the receive time-out or an over-full send queue. It reports
-// Disconnected exactly once.
+// One socket: frames reads into messages on the I/O thread, writes frames in order, and closes on a
+// bad length, an I/O error, the receive time-out or an over-full send queue. It reports Disconnected
+// exactly once.
+//
+// Sending is open to the owner's thread too: a frame sent while nothing waits to be written goes
+// straight to the socket from the sending thread (a non-blocking write), so a message needs no
+// hand-over to the I/O thread and no wake-up of it; what the socket does not take at once waits in
+// the queue that the I/O thread writes. Everything else runs on the I/O thread.
 class TcpConnection : public std::enable_shared_from_this<TcpConnection> {
 public:
     TcpConnection(asio::io_context& io, asio::ip::tcp::socket socket, int32_t id,
@@ -106,7 +113,9 @@ public:
 
     // Reports Connected and starts reading.
     void Start();
-    void Send(std::shared_ptr<const std::vector<uint8_t>> frame);
+    // Any thread: frames the payload and sends it after the frames sent before. Ignored once the
+    // connection closes or is to close.
+    void Send(std::span<const uint8_t> payload);
     // Closes once the frames already queued have been written.
     void CloseAfterWrites();
     void Close();
@@ -116,8 +125,9 @@ public:
 private:
     void Read();
     void ArmDeadline();
-    void OnDeadline();
-    void Write();
+    void OnDeadline(const asio::error_code& ec);
+    // I/O thread: writes the queued frames, the first from where an earlier write left it.
+    void WriteQueued();
     void Fail(std::string line);
 
     asio::io_context& io;
@@ -130,15 +140,22 @@ private:
     std::shared_ptr<TcpFlow> flow;
     TcpFrameReader reader;
     std::vector<uint8_t> readBuffer;
-    std::deque<std::shared_ptr<const std::vector<uint8_t>>> writes;
-    size_t queuedWriteBytes = 0;
-    bool writing = false;
-    bool closeAfterWrites = false;
+    // I/O thread: when the last bytes arrived (or reading resumed). The deadline timer checks it
+    // when it fires instead of being moved on every read, which would cost a timer update each time.
+    asio::steady_timer::time_point lastReceived;
+    bool readingHeld = false;  // until the owner has caught up (see TcpFlow)
     bool closed = false;
-};
 
-// Frames a payload for the wire: the length, then the bytes (one allocation, shared by the send).
-std::shared_ptr<const std::vector<uint8_t>> MakeFrame(std::span<const uint8_t> payload);
+    // The send side, shared by the sending threads and the I/O thread.
+    std::mutex sendMutex;
+    int fd = -1;                              // the socket's descriptor until it is closed
+    std::deque<std::vector<uint8_t>> writes;  // whole frames; the first one written from firstWritten
+    size_t firstWritten = 0;
+    size_t queuedWriteBytes = 0;
+    bool writing = false;  // the I/O thread owns the writes until the queue is empty
+    bool sendsStopped = false;
+    bool closeAfterWrites = false;
+};
 
 constexpr std::string_view TcpLogCategory = "TcpTransport";
 

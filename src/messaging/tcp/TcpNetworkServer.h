@@ -63,7 +63,9 @@ public:
     }
 
     void TickNetwork() override {
-        for (const PeerPtr& peer : Peers()) peer->TrySendPing();
+        // Straight over the table (a ping raises no event, so it stays as it is), without the copy
+        // that Peers() makes every frame.
+        for (const auto& [id, peer] : peers) peer->TrySendPing();
         if (transport) transport->Poll(TcpConstants::ServerEventsPerFrame, Base::PeerMessagesPerFrame);
     }
 

@@ -29,6 +29,22 @@ struct TcpTransportClient::Impl {
     };
     std::shared_ptr<Attempt> attempt;
     std::shared_ptr<TcpConnection> connection;  // I/O thread
+    // Main thread: the connection of the current attempt once reported connected, which the main
+    // thread sends to itself (see TcpConnection::Send) while none of its requests wait for the I/O
+    // thread.
+    std::shared_ptr<TcpConnection> sendable;
+    std::atomic<int> waitingRequests{0};
+
+    // Main thread: hands a request to the I/O thread. Until it has run, sends take the same way, so
+    // they keep their order with it and meet the connection as it leaves it.
+    template <class Work>
+    void Post(Work work) {
+        ++waitingRequests;
+        asio::post(io, [this, work = std::move(work)]() mutable {
+            work();
+            --waitingRequests;
+        });
+    }
 
     explicit Impl(const TcpTransportSettings& s) : settings(s) {
         thread = std::thread([this] { io.run(); });
@@ -39,6 +55,7 @@ struct TcpTransportClient::Impl {
             io.stop();
         });
         thread.join();
+        sendable.reset();
     }
 
     // Silently: events of an earlier attempt are dropped by their id on the main thread.
@@ -114,21 +131,25 @@ void TcpTransportClient::Connect(const std::string& hostnameOrIP, int port) {
     if (port < 1 || port > 65535)
         throw std::invalid_argument("Cannot connect: port " + std::to_string(port) + " is outside 1..65535.");
     int32_t id = attempt = attempt == INT32_MAX ? 1 : attempt + 1;
-    asio::post(impl->io, [impl = impl.get(), id, host = hostnameOrIP, port] {
-        impl->Start(id, host, std::to_string(port));
-    });
+    impl->sendable.reset();
+    impl->Post(
+        [impl = impl.get(), id, host = hostnameOrIP, port] { impl->Start(id, host, std::to_string(port)); });
 }
 
 bool TcpTransportClient::Send(std::span<const uint8_t> message) {
     if (!CheckTcpMessageSize(message.size(), settings)) return false;
-    asio::post(impl->io, [impl = impl.get(), frame = MakeFrame(message)]() mutable {
-        if (impl->connection && impl->connection->IsOpen()) impl->connection->Send(std::move(frame));
+    if (impl->sendable && impl->waitingRequests.load() == 0) {
+        impl->sendable->Send(message);
+        return true;
+    }
+    impl->Post([impl = impl.get(), payload = std::vector<uint8_t>(message.begin(), message.end())] {
+        if (impl->connection && impl->connection->IsOpen()) impl->connection->Send(payload);
     });
     return true;
 }
 
 void TcpTransportClient::Disconnect() {
-    asio::post(impl->io, [impl = impl.get(), id = attempt] { impl->AbandonOrClose(id); });
+    impl->Post([impl = impl.get(), id = attempt] { impl->AbandonOrClose(id); });
 }
 
 size_t TcpTransportClient::QueuedEvents() const {
@@ -136,6 +157,7 @@ size_t TcpTransportClient::QueuedEvents() const {
 }
 
 size_t TcpTransportClient::Poll(size_t maxEvents) {
+    if (impl->queue->Size() == 0) return 0;
     std::weak_ptr<char> stillAlive = alive;
     size_t delivered = 0;
     TcpEvent event;
@@ -146,12 +168,14 @@ size_t TcpTransportClient::Poll(size_t maxEvents) {
         ++delivered;
         switch (event.kind) {
             case TcpEvent::Kind::Connected:
+                impl->sendable = event.flow->connection.lock();
                 OnConnected.Invoke();
                 break;
             case TcpEvent::Kind::Data:
                 OnData.Invoke(event.data);
                 break;
             case TcpEvent::Kind::Disconnected:
+                impl->sendable.reset();
                 OnDisconnected.Invoke();
                 break;
             case TcpEvent::Kind::Error:

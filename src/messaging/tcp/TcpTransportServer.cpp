@@ -26,7 +26,22 @@ struct TcpTransportServer::Impl {
     std::unordered_map<int32_t, std::string> addressOf;
     size_t refusedUnlogged = 0;
     std::chrono::steady_clock::time_point lastRefusalLine{};
+    // Main thread: the connections reported connected and not yet disconnected, which the main thread
+    // sends to itself (see TcpConnection::Send) while none of its requests wait for the I/O thread.
+    std::unordered_map<int32_t, std::shared_ptr<TcpConnection>> sendable;
+    std::atomic<int> waitingRequests{0};
     std::thread thread;
+
+    // Main thread: hands a request to the I/O thread. Until it has run, sends take the same way, so
+    // they keep their order with it and meet the connections as it leaves them.
+    template <class Work>
+    void Post(Work work) {
+        ++waitingRequests;
+        asio::post(io, [this, work = std::move(work)]() mutable {
+            work();
+            --waitingRequests;
+        });
+    }
 
     explicit Impl(const TcpTransportSettings& s) : settings(s) {
         thread = std::thread([this] { io.run(); });
@@ -38,6 +53,7 @@ struct TcpTransportServer::Impl {
         });
         thread.join();
         connections.clear();
+        sendable.clear();
     }
 
     void Accept(std::shared_ptr<asio::ip::tcp::acceptor> a) {
@@ -150,7 +166,7 @@ bool TcpTransportServer::Start(int port) {
     }
     localPort = acceptor->local_endpoint(ec).port();
     active = true;
-    asio::post(impl->io, [impl = impl.get(), acceptor] {
+    impl->Post([impl = impl.get(), acceptor] {
         impl->acceptor = acceptor;
         impl->Accept(acceptor);
     });
@@ -161,20 +177,27 @@ void TcpTransportServer::Stop() {
     if (!active) return;
     active = false;
     localPort = 0;
-    asio::post(impl->io, [impl = impl.get()] { impl->CloseAll(); });
+    impl->sendable.clear();
+    impl->Post([impl = impl.get()] { impl->CloseAll(); });
 }
 
 bool TcpTransportServer::Send(int32_t connectionId, std::span<const uint8_t> message) {
     if (!CheckTcpMessageSize(message.size(), settings)) return false;
-    asio::post(impl->io, [impl = impl.get(), connectionId, frame = MakeFrame(message)]() mutable {
-        auto it = impl->connections.find(connectionId);
-        if (it != impl->connections.end()) it->second->Send(std::move(frame));
-    });
+    auto it = impl->sendable.find(connectionId);
+    if (it != impl->sendable.end() && impl->waitingRequests.load() == 0) {
+        it->second->Send(message);
+        return true;
+    }
+    impl->Post(
+        [impl = impl.get(), connectionId, payload = std::vector<uint8_t>(message.begin(), message.end())] {
+            auto found = impl->connections.find(connectionId);
+            if (found != impl->connections.end()) found->second->Send(payload);
+        });
     return true;
 }
 
 void TcpTransportServer::Disconnect(int32_t connectionId) {
-    asio::post(impl->io, [impl = impl.get(), connectionId] {
+    impl->Post([impl = impl.get(), connectionId] {
         auto it = impl->connections.find(connectionId);
         if (it != impl->connections.end()) it->second->CloseAfterWrites();
     });
@@ -196,10 +219,11 @@ size_t TcpTransportServer::QueuedBytes() const {
 size_t TcpTransportServer::Poll(size_t maxEvents, size_t maxMessagesPerConnection) {
     std::weak_ptr<char> stillAlive = alive;
     TcpEventQueue& queue = *impl->queue;
-    bool budgeted = maxMessagesPerConnection != std::numeric_limits<size_t>::max();
     // Only what is queued now is looked at. A connection past its budget has the rest of its
     // events held back, in their order, for the next poll.
     size_t toLook = queue.Size();
+    if (toLook == 0) return 0;
+    bool budgeted = maxMessagesPerConnection != std::numeric_limits<size_t>::max();
     std::unordered_map<int32_t, size_t> taken;
     std::unordered_set<int32_t> over;
     std::vector<TcpEvent> held;
@@ -222,6 +246,7 @@ size_t TcpTransportServer::Poll(size_t maxEvents, size_t maxMessagesPerConnectio
         switch (event.kind) {
             case TcpEvent::Kind::Connected:
                 addresses[event.id] = event.text;
+                if (auto connection = event.flow->connection.lock()) impl->sendable[event.id] = connection;
                 OnConnected.Invoke(event.id);
                 break;
             case TcpEvent::Kind::Data:
@@ -230,6 +255,7 @@ size_t TcpTransportServer::Poll(size_t maxEvents, size_t maxMessagesPerConnectio
                 break;
             case TcpEvent::Kind::Disconnected:
                 addresses.erase(event.id);
+                impl->sendable.erase(event.id);
                 OnDisconnected.Invoke(event.id);
                 break;
             case TcpEvent::Kind::Error:

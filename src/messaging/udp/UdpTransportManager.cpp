@@ -147,16 +147,20 @@ struct UdpTransportManager::Impl {
     WakeSignal wake;
     std::atomic<bool> wakePending{false};
     std::atomic<bool> stopping{false};
+    // Held by the host thread while it works on the host (not while it sleeps), and by the main
+    // thread when it sends a message itself: ENet's host is used by one thread at a time.
+    std::mutex hostMutex;
     std::mutex commandMutex;
     std::vector<Command> commands;
     std::mutex eventMutex;
     std::vector<UdpEvent> incoming;
-    std::deque<UdpEvent> pending;  // main thread
+    std::atomic<bool> hasIncoming{false};  // read without the lock, so that an empty poll takes none
+    std::deque<UdpEvent> pending;          // main thread
 
     ENetHost* host = nullptr;
     std::thread thread;
 
-    // Host thread only.
+    // Host thread only (and the main thread holding hostMutex, for a send).
     std::unordered_map<uint64_t, ENetPeer*> byId;
     enet_uint32 lastHousekeeping = 0;
     enet_uint32 lastLatencyCheck = 0;
@@ -173,6 +177,30 @@ struct UdpTransportManager::Impl {
     void Push(UdpEvent event) {
         std::lock_guard lock(eventMutex);
         incoming.push_back(std::move(event));
+        hasIncoming.store(true, std::memory_order_release);
+    }
+
+    // Main thread: sends the message at once when the host is free and no request waits before it,
+    // so that it needs no wake-up of the host thread and no turn of its loop; false when it must
+    // wait its turn as a command.
+    bool TrySendNow(uint64_t peerId, std::span<const uint8_t> message) {
+        std::unique_lock hostLock(hostMutex, std::try_to_lock);
+        if (!hostLock.owns_lock()) return false;
+        {
+            std::lock_guard lock(commandMutex);
+            if (!commands.empty()) return false;
+        }
+        ENetPeer* peer = Find(peerId);
+        auto* state = peer ? static_cast<PeerState*>(peer->data) : nullptr;
+        if (!state || state->stage != PeerState::Stage::Connected) return true;
+        ENetPacket* packet = enet_packet_create(message.data(), message.size(), ENET_PACKET_FLAG_RELIABLE);
+        if (!packet) return true;
+        if (enet_peer_send(peer, UdpWire::DataChannel, packet) < 0) {
+            enet_packet_destroy(packet);
+            return true;
+        }
+        enet_host_flush(host);
+        return true;
     }
 
     void PushDisconnected(const std::shared_ptr<UdpTransportPeer>& peer, UdpDisconnectReason reason) {
@@ -210,17 +238,20 @@ struct UdpTransportManager::Impl {
     void Run() {
         try {
             while (!stopping) {
-                wakePending = false;
-                wake.Clear();
-                std::vector<Command> batch;
                 {
-                    std::lock_guard lock(commandMutex);
-                    batch.swap(commands);
+                    std::lock_guard hostLock(hostMutex);
+                    wakePending = false;
+                    wake.Clear();
+                    std::vector<Command> batch;
+                    {
+                        std::lock_guard lock(commandMutex);
+                        batch.swap(commands);
+                    }
+                    for (Command& c : batch) Execute(c);
+                    Service();
+                    Housekeeping();
+                    enet_host_flush(host);
                 }
-                for (Command& c : batch) Execute(c);
-                Service();
-                Housekeeping();
-                enet_host_flush(host);
                 pollfd fds[2] = {{host->socket, POLLIN, 0}, {wake.Fd(), POLLIN, 0}};
                 poll(fds, 2, std::max(1, updateTime.load()));
             }
@@ -228,6 +259,7 @@ struct UdpTransportManager::Impl {
             PushError(std::string("The UDP host thread stopped: ") + e.what());
         }
         // Tell every remote end at once instead of leaving it to time out.
+        std::lock_guard hostLock(hostMutex);
         for (size_t i = 0; i < host->peerCount; ++i) {
             ENetPeer* peer = &host->peers[i];
             delete static_cast<PeerState*>(peer->data);
@@ -576,6 +608,7 @@ void UdpTransportManager::Stop() {
     }
     std::lock_guard lock(impl->eventMutex);
     impl->incoming.clear();
+    impl->hasIncoming = false;
     impl->pending.clear();
 }
 
@@ -610,6 +643,7 @@ bool UdpTransportManager::Send(UdpTransportPeer& peer, std::span<const uint8_t> 
         return false;
     }
     if (!running || !peer.connected) return false;
+    if (impl->TrySendNow(peer.Id(), message)) return true;
     Command c;
     c.kind = Command::Kind::Send;
     c.peerId = peer.Id();
@@ -659,10 +693,12 @@ size_t UdpTransportManager::QueuedEvents() const {
 size_t UdpTransportManager::Poll(size_t maxMessagesPerPeer) {
     std::weak_ptr<char> stillAlive = alive;
     Impl& state = *impl;
+    if (state.pending.empty() && !state.hasIncoming.load(std::memory_order_acquire)) return 0;
     {
         std::lock_guard lock(state.eventMutex);
         for (auto& e : state.incoming) state.pending.push_back(std::move(e));
         state.incoming.clear();
+        state.hasIncoming.store(false, std::memory_order_relaxed);
     }
     // Only what is queued now: a handler that keeps the peer busy cannot keep this loop going. A peer
     // past its budget has the rest of its events held back, in their order, for the next poll.
