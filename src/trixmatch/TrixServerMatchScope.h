@@ -1,0 +1,125 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "appservices/ILevelConfig.h"
+#include "appservices/LegacyRankStructure.h"
+#include "cloud/economy/LegacyMission.h"
+#include "cloud/economy/VenueService.h"
+#include "trix/catalogue/CharacterCatalog.h"
+#include "trix/driver/AiSettings.h"
+#include "trix/driver/TrixGameCore.h"
+#include "trix/driver/TrixPlayTimers.h"
+#include "trixeconomy/TrixMissionTracker.h"
+#include "trixeconomy/TrixVenue.h"
+#include "trixmatch/TrixMatchHistory.h"
+#include "trixmatch/TrixMatchProtocol.h"
+
+namespace oudiro {
+
+// What a Trix match takes from the server around it. Absent services switch their part off: no
+// venue service posts nothing, no mission service tracks no missions.
+struct TrixMatchServices {
+    IVenueService* venues = nullptr;
+    LegacyMissionService* missions = nullptr;
+    Account adminAccount;
+    std::shared_ptr<const ILevelConfig> levels;
+    // The most experience a player can have; rewards stop there. None: no cap.
+    std::optional<std::int32_t> maxExperience;
+    std::optional<LegacyRankStructure> ranks;
+    std::shared_ptr<const CharacterCatalog> characters;
+    TrixPlayTimers timers;
+    AiSettings aiSettings;
+    // Where an abandoner's booked result is announced (the matchmaker's OutOfGameRewardsReceived to
+    // that user's peer there); none by default.
+    std::function<void(std::int32_t userID, std::int32_t coins, std::int32_t xp, std::int32_t score)>
+        notifyOutOfGameRewards;
+};
+
+// One online Trix match on the server: the host base over a game driver with computer players
+// and autoplay time-outs. It seats people at the driver's seats, turns the driver's events into
+// signals for the right peers and into match-log records, checks every request against the
+// driver's stage and the sender's seat before the driver sees it, sits idle players out and
+// kicks them, books entry fees and rewards, and writes the match log when asked or on error.
+//
+// Requests from a peer without the acting seat, or in the wrong stage, are dropped without an
+// answer; what the rules refuse is a match error (logged, forces the match log). No client ever
+// receives another seat's hand.
+class TrixServerMatchScope : public TrixServerMatchScope_Abstract {
+public:
+    TrixServerMatchScope(ServerConfig& serverConfig, TrixMatchServices services);
+    ~TrixServerMatchScope() override;
+
+    bool CanSeatGroup(MatchmakerGroup& group) override;
+    void LogWarning(const std::string& text) override { LogError(text); }
+    void LogError(const std::string& text) override;
+
+    TrixGameCore* Game() { return game.get(); }
+    TrixMatchHistoryWriter* History() { return history.get(); }
+    TrixMissionTracker* MissionTracker() { return missionTracker.get(); }
+    bool MatchHasErrors() const { return matchHasErrors; }
+    const TrixMatchServices& Services() const { return services; }
+
+protected:
+    std::int32_t InitializeGame() override;
+    void DestroyGame() override;
+    void StartGame() override;
+    TrixPlayer* SeatPlayer(const PeerPtr& peer, const std::shared_ptr<IVenue>& playerVenue,
+                           TeamPreference teamPreference) override;
+    TrixPlayer* SeatPlayer(const PeerPtr& peer, const std::shared_ptr<IVenue>& playerVenue,
+                           std::optional<std::int32_t> seat) override;
+    void UnseatPlayer(TrixPlayer& player, bool isAbandoner, bool isAllowedRejoin, bool wasKicked) override;
+    void ProcessStartVenue() override;
+    void ProcessEndVenue() override;
+    void ProcessAbandonedPlayer(std::int32_t userID, const AbandonedPlayer& abandoner) override;
+    void SendMatchWillStart(const PeerPtr& joinedPeer, bool wasTimerRunning, float timeUntilStart,
+                            const std::vector<std::int32_t>& readySeatIndexes) override;
+
+    void ReceiveVoteStartMatch() override;
+    void RejoinAfterTimeout() override;
+    void SetDomains(TrixDomainList domains) override;
+    void Declare(DeclareParamsData dpdata) override;
+    void PlayCard(Card card) override;
+    void LeaveMatch() override;
+
+private:
+    void AttachGameEvents();
+    void OnPlayerWillEnterTimeout(TrixPlayer* player);
+    void KickPlayer(Entry& entry);
+    void RemovePeerFromMatchAndRedirectToMatchmaker(const PeerPtr& peer, bool wasKicked);
+    void PostEndVenue(const std::shared_ptr<Profile>& profile, const std::shared_ptr<IVenue>& playerVenue,
+                      FinishPlace place, bool notifyPeer);
+    void OnMissionStepCompleted(TrixPlayer* player, const LegacyUserMission& mission);
+    // The seat of the sender, when the sender holds one.
+    TrixPlayer* SenderSeat() const;
+    TrixPlayer* SeatAt(std::int32_t seat) const;
+    std::int32_t RankChange(std::int32_t zeroBasedPlace, std::int32_t score, bool teamMode) const;
+    std::int32_t CappedXP(std::int32_t xp, std::int32_t reward) const;
+    CharacterCatalog& Characters();
+    void ResetTimeouts(std::int32_t seat, std::int32_t grace);
+
+    TrixMatchServices services;
+    std::unique_ptr<TrixGameCore> game;
+    // The driver's own steps a host may take that are not on its public face.
+    std::function<void()> forceKingChoice;
+    std::function<PlayerTimeoutTracker*()> timeoutTracker;
+    std::unique_ptr<TrixMissionTracker> missionTracker;
+    std::unique_ptr<TrixMatchHistoryWriter> history;
+    bool matchHasErrors = false;
+    std::unordered_set<std::int32_t> startVenueUserIds;
+    std::unordered_set<std::int32_t> endVenueUserIds;
+    std::vector<ScopedSubscription> gameSubscriptions;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    CharacterCatalog fallbackCharacters;
+    // Each seat's cards played in the current deal.
+    std::array<std::vector<Card>, 4> playedThisDeal;
+};
+
+}  // namespace oudiro
