@@ -42,6 +42,7 @@ public:
     const std::unordered_map<std::int32_t, AbandonedPlayer>& AbandonedPlayers() const {
         return abandonedPlayers;
     }
+    std::unordered_map<std::int32_t, AbandonedPlayer>& AbandonedPlayers() { return abandonedPlayers; }
 
     Entry& SetPlayer(T player, std::shared_ptr<FeltboxPeer> peer, std::shared_ptr<IVenue> venue) {
         if (FindPlayer(player)) throw std::logic_error("Player is already seated");

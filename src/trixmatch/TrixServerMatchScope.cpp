@@ -491,6 +491,12 @@ void TrixServerMatchScope::ProcessEndVenue() {
         PostEndVenue(profile, entry->venue, place, false);
         SendToPeer(entry->peer).GameDidEnd(rewards);
     }
+    // Whoever could still have come back has not: booked as an abandoner now, or never.
+    for (auto& [userID, record] : MatchPlayers->AbandonedPlayers()) {
+        if (record.abandonedState) continue;
+        record.abandonedState = EndVenueOutcome::Abandon;
+        PostEndVenue(record.profile, record.venue, FinishPlace::Abandoner, true);
+    }
 }
 
 void TrixServerMatchScope::ProcessAbandonedPlayer(std::int32_t, const AbandonedPlayer& abandoner) {

@@ -61,10 +61,21 @@ inline std::string SignalNameOf(std::int32_t id) {
     return "?";
 }
 
-// The venue services of the backend, recorded; end posts answer through the scripted HTTP client.
-class RecordingVenues : public IVenueService {
+// An administrators' account as the venue service reads it.
+class AdminAccount : public IEconomyAccount {
 public:
-    explicit RecordingVenues(APIRequestProvider& p) : provider(p) {}
+    bool isLoggedIn() const override { return true; }
+    std::string AuthToken() const override { return "admin"; }
+    std::shared_ptr<Profile> CurrentProfile() override { return nullptr; }
+    void RefreshProfile(std::int32_t) override {}
+    void SearchProfile(const std::vector<std::int32_t>&, ProfilesDelegate onFinish) override { onFinish({}); }
+    Event<>& OnLogInSuccess() override { return logIn; }
+    Event<> logIn;
+};
+
+// The venue service with its match posts recorded; end posts answer through the scripted HTTP client.
+class RecordingVenues : public VenueService<TrixVenue> {
+public:
     struct StartPost {
         std::int32_t venueID;
         std::vector<std::int32_t> userIDs;
@@ -73,35 +84,19 @@ public:
         std::int32_t venueID;
         UserMatchResult result;
     };
-    IServerVenue* GetVenue(std::int32_t) override { return nullptr; }
-    void FetchVenue(std::int32_t, std::function<void(IServerVenue*)> f) override { f(nullptr); }
-    std::shared_ptr<Task<bool>> PatchVenue(const Venue&) override { return nullptr; }
-    std::shared_ptr<Task<bool>> PostNewVenue(const Venue&) override { return nullptr; }
-    std::shared_ptr<TypedAPIRequest<StartVenueResponse>> ValidateStartVenue(
-        const IVenue&, const std::vector<std::int32_t>&) override {
-        return nullptr;
-    }
+    RecordingVenues(APIRequestProvider& p, IEconomyAccount& a) : VenueService<TrixVenue>(p, a, false) {}
+
     std::shared_ptr<TypedAPIRequest<StartVenueResponse>> PostStartVenue(
-        const IVenue& venue, std::int32_t, const std::vector<std::int32_t>& ids) override {
+        const IVenue& venue, std::int32_t seed, const std::vector<std::int32_t>& ids) override {
         starts.push_back({venue.id(), ids});
-        return nullptr;
+        return VenueService<TrixVenue>::PostStartVenue(venue, seed, ids);
     }
-    void UpdateWinners(IVenue&, std::function<void()> f) override { f(); }
-    std::shared_ptr<APIRequest> PostEndVenue(const IVenue& venue, std::int32_t,
+    std::shared_ptr<APIRequest> PostEndVenue(const IVenue& venue, std::int32_t seed,
                                              const std::vector<UserMatchResult>& results) override {
         for (const auto& r : results) ends.push_back({venue.id(), r});
-        return provider.Post("api/trix/venue/end/", "admin");
-    }
-    std::shared_ptr<TypedAPIRequest<MultiVenueResponse>> PostStartMultiVenue(
-        const StartMultiVenueData&) override {
-        return nullptr;
-    }
-    std::shared_ptr<TypedAPIRequest<MultiVenueResponse>> PostEndMultiVenue(
-        const EndMultiVenueData&) override {
-        return nullptr;
+        return VenueService<TrixVenue>::PostEndVenue(venue, seed, results);
     }
 
-    APIRequestProvider& provider;
     std::vector<StartPost> starts;
     std::vector<EndPost> ends;
 };
@@ -353,7 +348,8 @@ protected:
     HandServer server;
     std::shared_ptr<FakeHttpClient> http = std::make_shared<FakeHttpClient>();
     APIRequestProvider provider{http};
-    RecordingVenues venues{provider};
+    AdminAccount admin;
+    RecordingVenues venues{provider, admin};
     std::shared_ptr<TrixVenue> venue;
     std::shared_ptr<TrixServerMatchScope> match;
     std::vector<std::unique_ptr<SimClient>> clients;

@@ -226,6 +226,21 @@ TEST_F(TrixServerMatchTest, RejoinAfterTimeoutStopsTheKickAndGivesOneTimeOutOfGr
     EXPECT_FALSE(idle.kicked);
 }
 
+TEST_F(TrixServerMatchTest, APlayerWhoCouldStillRejoinWhenTheMatchEndsIsBookedAsAbandonerThenOnce) {
+    StartTwoPlayerMatch();
+    SimClient& gone = *clients[1];
+    Run(2);
+    server.Drop(gone.peer);
+    EXPECT_TRUE(venues.ends.empty());  // may still come back
+    ASSERT_TRUE(RunUntil([&] { return clients[0]->gameEnded; }, 4000));
+    Run(1);
+    EXPECT_TRUE(destroyed);
+    ASSERT_EQ(venues.ends.size(), 2u);
+    EXPECT_EQ(venues.ends[1].result.userID, 12);
+    EXPECT_EQ(venues.ends[1].result.finishPosition, FinishPlace::Abandoner);
+    EXPECT_FALSE(cache.Has(12));
+}
+
 TEST_F(TrixServerMatchTest, EachVenueGroupGetsOneStartPostAndPaysItsOwnFee) {
     MakeMatch(MakeTrixVenue(3, 100));
     auto other = MakeTrixVenue(4, 40);

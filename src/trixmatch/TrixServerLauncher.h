@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+#include "gameserver/FeltboxServerLauncher.h"
+#include "gameserver/IServerMatchScope.h"
+#include "trixmatch/TrixServerMatchScope.h"
+
+namespace oudiro {
+
+// The Trix side of the server launcher: prepares what every Trix match shares (the computer
+// players' rule set, the characters) and makes one TrixServerMatchScope per new match.
+//
+//   TrixServerLauncher trix(launcher);
+//   auto match = trix.CreateMatchScope();
+class TrixServerLauncher {
+public:
+    explicit TrixServerLauncher(FeltboxServerLauncher& launcher);
+
+    FeltboxServerLauncher& launcher;
+
+    // The services of a new match, from the launcher's cloud service.
+    TrixMatchServices MatchServices();
+    std::shared_ptr<IServerMatchScope> CreateMatchScope();
+
+    // Set before the first match; the shared rule set and characters otherwise.
+    TrixMatchServices sharedServices;
+};
+
+}  // namespace oudiro
