@@ -1,17 +1,9 @@
 #include "views/LoomworkEngine.h"
 
-#include <algorithm>
-
 #include "engine/Engine.h"
-#include "engine/EngineLog.h"
 #include "views/ViewTypes.h"
 
 namespace oudiro::Loomwork {
-
-std::vector<std::pair<std::type_index, LoomworkEngine::ServicePtr>>& LoomworkEngine::Registry() {
-    static std::vector<std::pair<std::type_index, ServicePtr>> registry;
-    return registry;
-}
 
 Event<>& LoomworkEngine::OnInitialize() {
     static Event<> event;
@@ -28,55 +20,6 @@ Event<>& LoomworkEngine::OnQuit() {
 Event<>& LoomworkEngine::OnBackButton() {
     static Event<> event;
     return event;
-}
-
-void LoomworkEngine::RegisterServiceAs(std::type_index type, ServicePtr service) {
-    try {
-        auto& r = Registry();
-        auto it = std::find_if(r.begin(), r.end(), [type](const auto& e) { return e.first == type; });
-        if (it != r.end())
-            it->second = service;
-        else
-            r.emplace_back(type, service);
-        if (service) service->OnEnableService();
-    } catch (const std::exception& e) {
-        EngineLog::Exception(e);
-        EngineLog::Log(service ? FullNameOf(typeid(*service)) : std::string("null"));
-    } catch (...) {
-        EngineLog::Error("Unknown exception while registering a service");
-        EngineLog::Log(service ? FullNameOf(typeid(*service)) : std::string("null"));
-    }
-}
-
-void LoomworkEngine::RegisterService(ServicePtr service) {
-    if (!service) return;
-    RegisterServiceAs(std::type_index(typeid(*service)), service);
-}
-
-LoomworkEngine::ServicePtr LoomworkEngine::Find(std::type_index type) {
-    for (const auto& [k, v] : Registry())
-        if (k == type) return v;
-    return nullptr;
-}
-
-bool LoomworkEngine::Unregister(std::type_index type) {
-    auto& r = Registry();
-    auto it = std::find_if(r.begin(), r.end(), [type](const auto& e) { return e.first == type; });
-    if (it == r.end()) return false;
-    ServicePtr service = it->second;
-    if (service) service->OnDisableService();
-    r.erase(std::find_if(r.begin(), r.end(), [type](const auto& e) { return e.first == type; }));
-    return true;
-}
-
-std::vector<LoomworkEngine::ServicePtr> LoomworkEngine::GetServices() {
-    std::vector<ServicePtr> out;
-    for (const auto& e : Registry()) out.push_back(e.second);
-    return out;
-}
-
-void LoomworkEngine::ResetRegistry() {
-    Registry().clear();
 }
 
 void LoomworkEngine::Awake() {
@@ -102,14 +45,12 @@ void LoomworkEngine::Update() {
 }
 
 void LoomworkEngine::Pause(bool paused) {
-    for (const ServicePtr& s : GetServices())
-        if (s) s->OnPauseService(paused);
+    ServiceRegistry::PauseServices(paused);
     OnPause().Invoke(paused);
 }
 
 void LoomworkEngine::QuitApplication() {
-    for (const ServicePtr& s : GetServices())
-        if (s) s->OnDisableService();
+    ServiceRegistry::DisableServices();
     OnQuit().Invoke();
 }
 

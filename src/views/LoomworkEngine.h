@@ -1,13 +1,13 @@
 #pragma once
 
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <typeindex>
 #include <utility>
 #include <vector>
 
 #include "cloud/ILoomworkService.h"
+#include "cloud/ServiceRegistry.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/assets/AssetCache.h"
@@ -36,42 +36,33 @@ public:
     static Event<>& OnQuit();
     static Event<>& OnBackButton();
 
-    // ---- the service registry
-    using ServicePtr = std::shared_ptr<ILoomworkService>;
+    // ---- the service registry (the process-wide ServiceRegistry, reached through the engine object)
+    using ServicePtr = ServiceRegistry::ServicePtr;
 
-    static void RegisterServiceAs(std::type_index type, ServicePtr service);
+    static void RegisterServiceAs(std::type_index type, ServicePtr service) {
+        ServiceRegistry::RegisterServiceAs(type, std::move(service));
+    }
     template <class T>
     static void RegisterServiceAs(ServicePtr service) {
-        RegisterServiceAs(std::type_index(typeid(T)), std::move(service));
+        ServiceRegistry::RegisterServiceAs<T>(std::move(service));
     }
-    static void RegisterService(ServicePtr service);
+    static void RegisterService(ServicePtr service) { ServiceRegistry::RegisterService(std::move(service)); }
     template <class T>
     static std::shared_ptr<T> RegisterService() {
-        auto service = std::make_shared<T>();
-        RegisterService(service);
-        return service;
+        return ServiceRegistry::RegisterService<T>();
     }
     template <class T>
     static std::shared_ptr<T> GetService(bool raiseExceptionIfNotFound) {
-        ServicePtr found = Find(std::type_index(typeid(T)));
-        if (!found) {
-            if (raiseExceptionIfNotFound)
-                throw std::runtime_error("Could not get Service of type " + SimpleNameOf<T>() +
-                                         " because it was not registered.");
-            return nullptr;
-        }
-        auto typed = std::dynamic_pointer_cast<T>(found);
-        if (!typed) throw std::bad_cast();
-        return typed;
+        return ServiceRegistry::GetService<T>(raiseExceptionIfNotFound);
     }
     template <class T>
     static bool UnregisterService() {
-        return Unregister(std::type_index(typeid(T)));
+        return ServiceRegistry::UnregisterService<T>();
     }
     // The registered services in registry order.
-    static std::vector<ServicePtr> GetServices();
+    static std::vector<ServicePtr> GetServices() { return ServiceRegistry::GetServices(); }
     // Empties the registry without telling the services; for a new process state in tests.
-    static void ResetRegistry();
+    static void ResetRegistry() { ServiceRegistry::Reset(); }
 
     void Pause(bool paused);
     void QuitApplication();
@@ -82,10 +73,6 @@ protected:
     void Update() override;
 
 private:
-    static ServicePtr Find(std::type_index type);
-    static bool Unregister(std::type_index type);
-    static std::vector<std::pair<std::type_index, ServicePtr>>& Registry();
-
     ScopedSubscription pauseSub, quitSub;
 };
 
