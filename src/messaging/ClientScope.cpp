@@ -67,6 +67,11 @@ void ClientScopeBase::SetIsPaused(bool value) {
     }
 }
 
+void ClientScopeBase::DropPausedSignals() {
+    pausedMessages.clear();
+    _isPaused = false;
+}
+
 void ClientScopeBase::SetSignalQueueEnabled(bool value) {
     if (value)
         _queuedSignals.emplace();  // a new, empty queue even when one exists

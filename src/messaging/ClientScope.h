@@ -43,6 +43,8 @@ public:
     // Resuming runs the waiting signals in arrival order until one of them pauses the scope again.
     void SetIsPaused(bool value);
     size_t PausedMessageCount() const { return pausedMessages.size(); }
+    // Forgets the signals waiting for the end of a pause and resumes (a scope left while paused).
+    void DropPausedSignals();
 
     bool SignalQueueEnabled() const { return _queuedSignals.has_value(); }
     // True makes a new, empty outgoing queue (dropping what an enabled one held), false drops it.
