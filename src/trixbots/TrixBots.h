@@ -1,0 +1,129 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "appservices/HostAddress.h"
+#include "cloud/account/TrixCloudService.h"
+#include "engine/Event.h"
+#include "runtime/Task.h"
+#include "trixclient/TrixClientMatchScope.h"
+
+namespace oudiro {
+
+// What every bot of a load test shares: where to play, how to sign in and what to do.
+struct BotSettings {
+    // The version the bots' backend requests announce; the game server is told the shared
+    // configuration's latest version (clientVersion).
+    std::string version = "3.00";
+    std::string clientVersion;
+    std::string backendUrl;
+    // The game server; none takes the address the backend gives with the bot's profile.
+    std::optional<HostAddress> server;
+    std::string password;
+    std::string emailDomain = "bots.oudiro.invalid";
+    std::string botNamePrefix = "bot";
+    std::int32_t venueID = 1;
+    bool autoFindGame = true;
+    // Seconds a bot waits in a new match before it votes to start.
+    float voteDelay = 5.0f;
+    // The reliable-UDP transport's key (the bots take TCP unless the remote setting says otherwise).
+    std::string udpConnectionKey;
+    // A bot in a match without a move for longer counts as stalled.
+    float stallSeconds = 30.0f;
+};
+
+// The figures of a run, summed over the bots.
+struct BotFigures {
+    std::int32_t logIns = 0;
+    std::int32_t registrations = 0;
+    std::int32_t logInFailures = 0;
+    std::vector<double> logInSeconds;
+    std::vector<double> matchmakingWaitSeconds;
+    // From a card sent to the server's confirmation of it.
+    std::vector<double> turnLatencySeconds;
+    std::int32_t matchesCompleted = 0;
+    std::int32_t stalls = 0;
+    std::map<std::uint8_t, std::int32_t> disconnectsByReason;
+};
+
+// One automatic player with its own cloud service and its own connection: it signs in
+// (registering on first use), enters the matchmaker, matchmakes into the venue, votes to start,
+// plays every turn with the simplest legal choice and leaves when the match ends.
+class Bot {
+public:
+    enum class Status : std::int32_t {
+        Offline = 0,
+        Authenticating = 1,
+        Connecting = 2,
+        Online = 3,
+        InLobby = 4,
+        Matchmaking = 5,
+        InGame = 6,
+    };
+
+    Bot(std::string name, const BotSettings& settings, BotFigures& figures);
+    ~Bot();
+    Bot(const Bot&) = delete;
+    Bot& operator=(const Bot&) = delete;
+
+    // Signs in, or registers the name when signing in fails.
+    std::shared_ptr<Task<bool>> LogIn();
+    void Connect();
+    void Play();
+    void Disconnect();
+    // Once per frame: notes a match without a move for too long.
+    void Update(double now);
+
+    const std::string Name;
+    std::shared_ptr<TrixCloudService> cloud;
+    std::shared_ptr<TrixNetworkService> net;
+    Status status = Status::Offline;
+    double lastActivity = 0;
+    std::int32_t matchesCompleted = 0;
+    bool stalled = false;
+
+private:
+    void Follow();
+    void OnMatchEntered();
+    double Now() const;
+
+    const BotSettings& settings;
+    BotFigures& figures;
+    std::vector<ScopedSubscription> subs;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    double logInStarted = 0, matchmakingStarted = -1, cardSentAt = -1;
+};
+
+const char* ToString(Bot::Status status);
+
+// The bots of one process, named from the process's block of numbers ("-botindex").
+//
+//   TrixBots bots(settings);
+//   for (int i = 0; i < 8; ++i) bots.AddNewBot();
+class TrixBots {
+public:
+    explicit TrixBots(BotSettings settings);
+
+    // The next free name: prefix and 8 x botindex + 1, counting up past the names in use.
+    std::string GenerateBotName() const;
+    Bot& AddNewBot();
+    void Update();
+    // "12 bots: 2 Matchmaking, 10 InGame; 5 matches" and the like.
+    std::string ProgressLine() const;
+    // The figures as one JSON object.
+    std::string FiguresJson() const;
+
+    BotSettings settings;
+    BotFigures figures;
+    std::vector<std::unique_ptr<Bot>> liveBots;
+};
+
+// Whether a host name or address stays on this machine (the loopback range, localhost, ::1).
+bool IsLoopbackHost(const std::string& host);
+
+}  // namespace oudiro

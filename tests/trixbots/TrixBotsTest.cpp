@@ -1,0 +1,80 @@
+#include "../gameserver/ServerTestSupport.h"
+
+#include "appservices/Preferences.h"
+#include "trixbots/TrixBots.h"
+
+namespace oudiro::clienttest {
+namespace {
+
+using namespace servertest;
+
+TEST(TrixBotsNames, EachProcessTakesItsBlockOfEightAndHandAddedBotsContinue) {
+    CommandLineParser::customCommandLineArgs = std::vector<std::string>{"trix-bots", "-botindex", "2"};
+    BotSettings settings;
+    settings.backendUrl = "http://127.0.0.1:9/";
+    TrixBots bots(settings);
+    std::vector<std::string> names;
+    for (int i = 0; i < 9; ++i) {
+        bots.liveBots.push_back(std::make_unique<Bot>(bots.GenerateBotName(), bots.settings, bots.figures));
+        names.push_back(bots.liveBots.back()->Name);
+    }
+    EXPECT_EQ(names.front(), "bot17");
+    EXPECT_EQ(names[7], "bot24");
+    EXPECT_EQ(names.back(), "bot25");  // the ninth, as a hand-added one
+    CommandLineParser::customCommandLineArgs.reset();
+    EXPECT_EQ(TrixBots(settings).GenerateBotName(), "bot1");
+}
+
+TEST(TrixBotsHosts, OnlyLoopbackAddressesCountAsThisMachine) {
+    for (const char* host : {"127.0.0.1", "127.8.0.2", "localhost", "::1"})
+        EXPECT_TRUE(IsLoopbackHost(host)) << host;
+    for (const char* host :
+         {"10.0.0.1", "192.168.1.4", "8.8.8.8", "play.example.org", "", "127.0.0.1.example"})
+        EXPECT_FALSE(IsLoopbackHost(host)) << host;
+}
+
+class TrixBotsTest : public ServerFixture {
+protected:
+    void SetUp() override {
+        ServerFixture::SetUp();
+        Preferences::ResetStaticState("trixbots-test");
+    }
+    void TearDown() override { Preferences::ResetStaticState(); }
+};
+
+// A bot with an account signs in, one without registers it; both enter the matchmaker and ask for
+// the venue.
+TEST_F(TrixBotsTest, BotsSignInOrRegisterAndMatchmakeIntoTheVenue) {
+    StartServer();
+    servertest::Player existing = NewPlayer("bot1");
+    (void)existing;  // its password is the bots' one
+    BotSettings settings;
+    settings.backendUrl = backend->BaseUrl();
+    settings.server = HostAddress("127.0.0.1", port);
+    settings.password = "secret-pass-1";
+    settings.clientVersion = Version();
+    settings.udpConnectionKey = UdpKey;
+    TrixBots bots(settings);
+    bots.AddNewBot();
+    bots.AddNewBot();
+    ASSERT_TRUE(FramesUntil([&] {
+        for (const auto& b : bots.liveBots)
+            if (b->status != Bot::Status::Matchmaking) return false;
+        return true;
+    }));
+    EXPECT_EQ(bots.liveBots[1]->Name, "bot2");
+    EXPECT_EQ(bots.figures.logIns, 1);
+    EXPECT_EQ(bots.figures.registrations, 1);
+    EXPECT_EQ(FeltboxServer::Matchmaker()->Peers().size(), 2u);
+    EXPECT_EQ(bots.ProgressLine(), "2 bots: 2 Matchmaking; 0 matches, 0 stalls");
+    EXPECT_NE(bots.FiguresJson().find("\"registrations\":1"), std::string::npos);
+
+    // A drop is counted by its reason and the service brings the bot back to the lobby.
+    FeltboxServer::Matchmaker()->Peers()[0]->ForceDisconnect(true);
+    ASSERT_TRUE(FramesUntil([&] { return bots.figures.disconnectsByReason[0] == 1; }));
+    ASSERT_TRUE(FramesUntil([&] { return FeltboxServer::Matchmaker()->Peers().size() == 2; }));
+    bots.liveBots.clear();
+}
+
+}  // namespace
+}  // namespace oudiro::clienttest

@@ -1,0 +1,151 @@
+// trix-bots: automatic players for load tests of the game server.
+//
+//   OUDIRO_BOT_PASSWORD=... trix-bots --backend http://127.0.0.1:8000/ --server 127.0.0.1:7777 --bots 8
+//   --matches 2
+//
+// Each bot signs in (registering its account on first use), enters the matchmaker, matchmakes into
+// the venue, votes to start, plays the simplest legal choice and leaves when the match ends, until
+// it has played --matches matches. Options: --bots N (8), --matches M (1), --venue V (1),
+// --prefix P ("bot"), --version V ("3.00"), --client-version V (the shared configuration's latest),
+// --duration S (600, then it stops), --interval S (10: a progress line and the figures),
+// --no-autofind, --udp-key K, --allow-remote (servers off this machine), --allow-production.
+// "-botindex K" takes the bots' names from the K-th block of eight. The bots' password comes from
+// OUDIRO_BOT_PASSWORD only. The last line of standard output is the figures as one JSON object;
+// the exit status is 1 when a bot stalled or did not finish its matches.
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/EngineObject.h"
+#include "gameserver/ServerConfigs.h"
+#include "runtime/CommandLineParser.h"
+#include "runtime/Routine.h"
+#include "trixbots/TrixBots.h"
+
+namespace {
+
+bool ParseHost(const std::string& text, oudiro::HostAddress& out) {
+    const auto colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    try {
+        out = oudiro::HostAddress(text.substr(0, colon), std::stoi(text.substr(colon + 1)));
+    } catch (const std::exception&) {
+        return false;
+    }
+    return out.port > 0 && out.port < 65536;
+}
+
+std::string HostOfUrl(const std::string& url) {
+    std::string rest = url;
+    if (auto at = rest.find("://"); at != std::string::npos) rest = rest.substr(at + 3);
+    rest = rest.substr(0, rest.find('/'));
+    if (!rest.empty() && rest.front() == '[') return rest.substr(1, rest.find(']') - 1);
+    return rest.substr(0, rest.rfind(':'));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace oudiro;
+    CommandLineParser::SetProcessArgs(argc, argv);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    auto value = [&](const std::string& name, const std::string& fallback) {
+        for (std::size_t i = 0; i + 1 < args.size(); ++i)
+            if (args[i] == name) return args[i + 1];
+        return fallback;
+    };
+    auto flag = [&](const std::string& name) {
+        for (const auto& a : args)
+            if (a == name) return true;
+        return false;
+    };
+    auto number = [&](const std::string& name, double fallback) {
+        try {
+            return std::stod(value(name, std::to_string(fallback)));
+        } catch (const std::exception&) {
+            return -1.0;
+        }
+    };
+
+    BotSettings settings;
+    const char* password = std::getenv("OUDIRO_BOT_PASSWORD");
+    if (!password || !*password) {
+        std::cerr << "trix-bots: set the bots' password in OUDIRO_BOT_PASSWORD\n";
+        return 2;
+    }
+    settings.password = password;
+    settings.backendUrl = value("--backend", "http://127.0.0.1:8000/");
+    if (!settings.backendUrl.empty() && settings.backendUrl.back() != '/') settings.backendUrl += '/';
+    HostAddress server;
+    if (!ParseHost(value("--server", "127.0.0.1:7777"), server)) {
+        std::cerr << "trix-bots: --server takes host:port\n";
+        return 2;
+    }
+    settings.server = server;
+    const bool allowRemote = flag("--allow-remote");
+    if (!allowRemote &&
+        (!IsLoopbackHost(server.hostName) || !IsLoopbackHost(HostOfUrl(settings.backendUrl)))) {
+        std::cerr << "trix-bots: the server and the backend must be on this machine (loopback) unless "
+                     "--allow-remote\n";
+        return 2;
+    }
+    settings.botNamePrefix = value("--prefix", "bot");
+    settings.version = value("--version", "3.00");
+    settings.udpConnectionKey = value("--udp-key", "");
+    settings.autoFindGame = !flag("--no-autofind");
+    const int bots = static_cast<int>(number("--bots", 8));
+    const int matches = static_cast<int>(number("--matches", 1));
+    const double duration = number("--duration", 600);
+    const double interval = number("--interval", 10);
+    settings.venueID = static_cast<std::int32_t>(number("--venue", 1));
+    if (bots < 1 || bots > 2000 || matches < 0 || duration <= 0 || interval <= 0) {
+        std::cerr << "trix-bots: --bots 1..2000, --matches >= 0, --duration and --interval > 0\n";
+        return 2;
+    }
+
+    Engine engine;
+    settings.clientVersion = value("--client-version", "");
+    if (settings.clientVersion.empty()) {
+        RegisterServerConfigTypes();
+        EngineObject* root = engine.Templates().Load("server/SharedConfig.json");
+        auto* shared = root ? root->GetComponent<SharedConfig>() : nullptr;
+        if (!shared) {
+            std::cerr << "trix-bots: cannot read the shared configuration server/SharedConfig.json\n";
+            return 2;
+        }
+        settings.clientVersion = shared->versionControl.LatestVersionString();
+    }
+
+    TrixBots fleet(settings);
+    for (int i = 0; i < bots; ++i) fleet.AddNewBot();
+    if (!flag("--allow-production"))
+        for (const auto& bot : fleet.liveBots)
+            if (bot->cloud->CurrentEndpoint() == APIEndpoint::Production) {
+                std::cerr
+                    << "trix-bots: the backend is the production one; pass --allow-production to use it\n";
+                return 2;
+            }
+
+    double nextReport = interval;
+    auto tick = Routine::OnGlobalUpdate().Add([&] {
+        fleet.Update();
+        const double now = engine.GameTime();
+        bool done = matches > 0;
+        for (const auto& bot : fleet.liveBots) done = done && bot->matchesCompleted >= matches;
+        if (now >= nextReport) {
+            nextReport += interval;
+            std::cout << "[" << static_cast<int>(now) << " s] " << fleet.ProgressLine() << std::endl;
+        }
+        if (done || now >= duration || fleet.figures.stalls > 0) engine.Quit();
+    });
+    engine.Run();
+    bool finished = true;
+    for (const auto& bot : fleet.liveBots) finished = finished && bot->matchesCompleted >= matches;
+    std::cout << fleet.ProgressLine() << std::endl;
+    std::cout << fleet.FiguresJson() << std::endl;
+    fleet.liveBots.clear();
+    return finished && fleet.figures.stalls == 0 ? 0 : 1;
+}
