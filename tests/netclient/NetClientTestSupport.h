@@ -17,7 +17,9 @@
 #include "cloud/CloudUrls.h"
 #include "cloud/ServiceRegistry.h"
 #include "cloud/account/TrixCloudService.h"
+#include "gameserver/matchmaking/VenueServiceSource.h"
 #include "netclient/FeltboxNetworkService.h"
+#include "trixeconomy/TrixVenue.h"
 
 namespace oudiro::clienttest {
 
@@ -104,6 +106,13 @@ protected:
         Preferences::ResetStaticState("netclient-test");
         remote = std::make_shared<ScriptedRemoteConfig>();
         PlatformServicesInitializer::SetServices(remote);
+        // The server's matchmaker reads the stand-in's Trix venues, as the server program does.
+        configureLauncher = [](FeltboxServerLauncher& l) {
+            l.venueSourceFactory = [](APIRequestProvider& provider, const std::string& adminToken) {
+                return std::unique_ptr<IServerVenueSource>(
+                    std::make_unique<VenueServiceSource<TrixVenue>>(provider, adminToken));
+            };
+        };
     }
     void TearDown() override {
         clients.clear();

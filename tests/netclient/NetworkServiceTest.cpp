@@ -125,6 +125,27 @@ TEST_F(NetClientFixture, NoReconnectAfterReasonsOneTwoThreeOrWithoutKeepAlive) {
     EXPECT_EQ(second.connectAttempts, attempts);
 }
 
+// The matchmaker scope against the server's matchmaker: a start in a venue is accepted, a stop
+// cancels it.
+TEST_F(NetClientFixture, TheServersMatchmakerAcceptsAStartAndCancelsItOnStop) {
+    StartServer();
+    HeadlessClient& c = SignedInClient("ines");
+    Connect(c);
+    ClientMatchmakerScope& mm = *c.net->MatchmakerScope();
+    ASSERT_TRUE(FramesUntil([&] { return mm.IsActive(); }));
+    std::vector<MatchmakingResult> results;
+    ScopedSubscription s =
+        mm.OnMatchmakingResultReceived.Add([&](MatchmakingResult r) { results.push_back(r); });
+    mm.StartMatchmaking(1);
+    ASSERT_TRUE(FramesUntil([&] { return !results.empty(); }));
+    EXPECT_EQ(results, std::vector<MatchmakingResult>{MatchmakingResult::Success});
+    EXPECT_TRUE(mm.isMatchmaking);
+    mm.StopMatchmaking();
+    ASSERT_TRUE(FramesUntil([&] { return results.size() == 2; }));
+    EXPECT_EQ(results.back(), MatchmakingResult::Canceled);
+    EXPECT_FALSE(mm.isMatchmaking);
+}
+
 // Each side refetches the backend constants when it learns that the other holds another hash.
 TEST_F(NetClientFixture, TheConstantsHashIsExchangedBothWays) {
     StartServer();
