@@ -15,6 +15,7 @@
 #include <string>
 
 #include "TrixVenues.h"
+#include "ai/AiControllerFactory.h"
 #include "appservices/FeltboxLogger.h"
 #include "engine/Engine.h"
 #include "engine/EngineLog.h"
@@ -22,6 +23,7 @@
 #include "gameserver/ServerSecrets.h"
 #include "runtime/CommandLineParser.h"
 #include "runtime/Routine.h"
+#include "trixmatch/TrixServerLauncher.h"
 
 namespace {
 std::atomic<bool> stopAsked{false};
@@ -53,6 +55,11 @@ int main(int argc, char** argv) {
         [](const std::string& text, const std::string&, LogType) { std::cout << text << std::endl; });
     FeltboxServerLauncher launcher(*token);
     launcher.venueSourceFactory = MakeTrixVenueSource;
+    // The computer players of every match.
+    AiControllerFactory computerPlayers;
+    IControllerFactory::Set(&computerPlayers);
+    TrixServerLauncher trix(launcher);
+    trix.Install();
     if (!launcher.Start(&error)) {
         std::cerr << "oudiro-server: " << error << "\n";
         return 1;

@@ -1,6 +1,7 @@
 #include "trixmatch/TrixServerLauncher.h"
 
 #include "ai/assets/TrixSharedConfig.h"
+#include "gameserver/matchmaking/ServerMatchmakerScope.h"
 #include "runtime/Log.h"
 
 namespace oudiro {
@@ -23,7 +24,19 @@ TrixMatchServices TrixServerLauncher::MatchServices() {
     services.venues = cloud.Venues();
     if (auto* accounts = cloud.AccountService())
         if (auto admin = accounts->currentAccount()) services.adminAccount = *admin;
+    // A booked abandoner hears of it in the matchmaker, when he is there.
+    services.notifyOutOfGameRewards = [](std::int32_t userID, std::int32_t coins, std::int32_t xp,
+                                         std::int32_t score) {
+        ServerMatchmakerScope* matchmaker = FeltboxServer::Matchmaker();
+        if (!matchmaker) return;
+        if (auto peer = matchmaker->FindPeerByUserID(userID))
+            matchmaker->SendToPeer(peer).OutOfGameRewardsReceived(coins, xp, score);
+    };
     return services;
+}
+
+void TrixServerLauncher::Install() {
+    launcher.matchScopeFactory = [this](FeltboxServerLauncher&) { return CreateMatchScope(); };
 }
 
 std::shared_ptr<IServerMatchScope> TrixServerLauncher::CreateMatchScope() {
