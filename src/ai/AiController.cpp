@@ -51,7 +51,7 @@ AiController::AiController(TrixPlayer* thePlayer, TrixGameCore* theCore, int32_t
     objectiveManager = aiSettings.objectiveManager;
     declareManager = aiSettings.declareManager;
     RoundData->AddPlayer(thePlayer, theCore);
-    teammateEnabled = theCore->options.isTeamGame;
+    teammateEnabled = theCore->Options().isTeamGame;
     gameWillStart = theCore->OnGameWillStart().Add([this] { OnGameWillStart(); });
 }
 

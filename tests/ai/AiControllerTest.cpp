@@ -129,7 +129,7 @@ TEST(AiController, EverySeatFollowsTheGameAndRebuildsItsHandEachDeal) {
             if (king != run.game->players()[0]) return;
             DomainSelector choice = offer;
             Routine::GlobalInstance().CallImmediately([&run, choice]() mutable {
-                run.game->players()[0]->GetDomain(choice, run.game->options);
+                run.game->players()[0]->GetDomain(choice, run.game->Options());
                 run.game->SetDomains(choice, PlaySource::LocalPlayer);
             });
         }));
@@ -137,7 +137,8 @@ TEST(AiController, EverySeatFollowsTheGameAndRebuildsItsHandEachDeal) {
         Routine::GlobalInstance().CallImmediately([&run] {
             TrixPlayer* me = run.game->players()[0];
             if (!me->declares)
-                run.game->Declare(me->GetDeclare(run.game->options, run.game.get()), PlaySource::LocalPlayer);
+                run.game->Declare(me->GetDeclare(run.game->Options(), run.game.get()),
+                                  PlaySource::LocalPlayer);
         });
     }));
     run.subs.emplace_back(run.game->OnPlayerWillPlay().Add([&](TrixPlayer* who, const CardBundle&) {

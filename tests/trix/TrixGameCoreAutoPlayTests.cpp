@@ -117,9 +117,9 @@ TEST(TrixGameCoreAutoPlayTest, AnAbsentKingsTimeoutChoiceFollowsTheForcedComplex
         EventRecorder recorder(game, driver);
         game.StartGame();
         driver.StepUntil([&] { return game.State() == GameStates::DomainSelection; });
-        if (!c.trixLeft) std::erase(game.kingdom.remainingDomains, Domains::Trix);
+        if (!c.trixLeft) std::erase(game.Kingdom().remainingDomains, Domains::Trix);
         Peer::ForceSetDomains(game, false);
-        EXPECT_EQ(game.kingdom.currentDomains, c.expected);
+        EXPECT_EQ(game.Kingdom().currentDomains, c.expected);
         const auto names = recorder.Names();
         auto chose = std::find_if(names.begin(), names.end(),
                                   [](const std::string& n) { return n.rfind("PlayerDidSelect", 0) == 0; });
@@ -135,7 +135,7 @@ TEST(TrixGameCoreAutoPlayTest, TimeoutStepsArePausedTakenOverAndClearedBySeat) {
     game.SetAutoPlayEnabled(true);
     game.StartGame();
     driver.StepUntil([&] { return game.State() == GameStates::DomainSelection; });
-    TrixPlayer& king = *game.kingdom.King;
+    TrixPlayer& king = *game.Kingdom().King;
     ASSERT_EQ(Peer::delayedAction(game).timerAction, DelayedAction::AutoPlaySelectDomains);
     EXPECT_FLOAT_EQ(Peer::delayedAction(game).timerActionExectionTime - Routine::currentTime(), 10.0f);
     game.PauseGame();
@@ -143,7 +143,7 @@ TEST(TrixGameCoreAutoPlayTest, TimeoutStepsArePausedTakenOverAndClearedBySeat) {
     game.TakeOverAIDelayedAction(king);
     EXPECT_EQ(Peer::delayedAction(game).timerAction, DelayedAction::AutoPlaySelectDomains);
     // Another seat's clearing leaves the king's time-out alone; the king's own clears it.
-    Peer::ClearDelayedAutoPlayAction(game, *game.AsTrixPlayer(king.next()));
+    Peer::ClearDelayedAutoPlayAction(game, *Peer::Rules(game).AsTrixPlayer(king.next()));
     EXPECT_TRUE(Peer::delayedAction(game).isSet);
     Peer::ClearDelayedAutoPlayAction(game, king);
     EXPECT_FALSE(Peer::delayedAction(game).isSet);

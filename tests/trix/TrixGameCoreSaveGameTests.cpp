@@ -30,14 +30,15 @@ void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
 // Everything a continued game must have exactly as it was: hands, sheets, turn, contracts, the
 // deck and the generator's next draws, the snapshot and the pending step.
 std::string Dump(TrixGameCore& g) {
+    Game_Trix& rules = Peer::Rules(g);
     std::ostringstream out;
     auto seat = [](const LegacyPlayer* p) { return p == nullptr ? -1 : p->seatingIndex; };
-    out << "state " << ToString(g.gameState()) << " prev " << ToString(g.previusGameState()) << " deal "
-        << g.CurrentGameIndex() << " trick " << g.CurrentTrickIndex() << " king " << seat(g.kingdom.King)
-        << " active " << seat(g.playerActive) << " dealer " << seat(g.playerDealer) << " broken "
-        << g.areDiamondsBroken << " pause " << g.IsProcessingBreakDiamonds() << "\n";
-    out << "remaining " << drivertest::DomainList(g.kingdom.remainingDomains) << " current "
-        << drivertest::DomainList(g.kingdom.currentDomains) << " kingdoms " << g.numKingdoms << "\n";
+    out << "state " << ToString(g.gameState()) << " prev " << ToString(rules.previusGameState()) << " deal "
+        << g.CurrentGameIndex() << " trick " << g.CurrentTrickIndex() << " king " << seat(g.Kingdom().King)
+        << " active " << seat(rules.playerActive) << " dealer " << seat(rules.playerDealer) << " broken "
+        << rules.areDiamondsBroken << " pause " << g.IsProcessingBreakDiamonds() << "\n";
+    out << "remaining " << drivertest::DomainList(g.Kingdom().remainingDomains) << " current "
+        << drivertest::DomainList(g.Kingdom().currentDomains) << " kingdoms " << rules.numKingdoms << "\n";
     for (const TrixPlayer* p : g.players()) {
         out << "seat " << p->seatingIndex << ":";
         for (size_t i = 0; i < p->cards.size(); ++i)
@@ -54,21 +55,21 @@ std::string Dump(TrixGameCore& g) {
             for (const auto& [k, v] : m) out << static_cast<int32_t>(k) << ":" << v << ",";
             out << "}";
         }
-        out << " | eats " << g.playersEats[static_cast<size_t>(p->seatingIndex)].size() << "\n";
+        out << " | eats " << rules.playersEats[static_cast<size_t>(p->seatingIndex)].size() << "\n";
     }
     out << "trick";
     for (size_t i = 0; i < g.currentEat().cards.size(); ++i)
         out << " " << g.currentEat().cards[i].ToString() << "@" << seat(g.currentEat().players[i]);
     out << "\n";
-    if (g.currentPile) {
+    if (rules.currentPile) {
         out << "layout";
-        for (const Card& c : g.currentPile->cardHistory) out << " " << c.ToString();
-        for (TrixPlayerResult r : g.currentPile->playerResults) out << " r" << static_cast<int32_t>(r);
+        for (const Card& c : rules.currentPile->cardHistory) out << " " << c.ToString();
+        for (TrixPlayerResult r : rules.currentPile->playerResults) out << " r" << static_cast<int32_t>(r);
         out << "\n";
     }
     out << "deck";
-    for (const Card& c : g.deck.cards) out << " " << c.ToShort();
-    SeededRandom next = g.gameSeedGenerator.rand;
+    for (const Card& c : rules.deck.cards) out << " " << c.ToShort();
+    SeededRandom next = rules.gameSeedGenerator.rand;
     out << "\nnext " << next.Next() << " " << next.Next() << "\n";
     const TrixDetailedState& d = g.DetailedState();
     out << "snapshot king " << d.kingPlayerIndex << " contracts " << drivertest::DomainList(d.currentDomains)
@@ -92,7 +93,7 @@ struct SinglePlayer {
         auto game = std::make_unique<TrixGameCore>(seed, options, Timers(), AiSettings(), true);
         game->isHistoryEnabled(true);
         game->ReserveLocalSeatAtIndex(0, "Me", 1);
-        TrixGameCore::SaveOptions(game->options);
+        TrixGameCore::SaveOptions(game->Options());
         return game;
     }
 
@@ -112,13 +113,13 @@ struct SinglePlayer {
     // One move for seat 0 when the stage waits for it; false when there is none.
     static bool MoveForPerson(TrixGameCore& g) {
         if (g.IsMoveAcceptable(0, TrixMoveKind::SetDomains)) {
-            DomainSelector selector = g.GetDomainSelector();
-            StubController::ChooseDomains(selector, g.options);
+            DomainSelector selector = Peer::Rules(g).GetDomainSelector();
+            StubController::ChooseDomains(selector, g.Options());
             g.SetDomains(selector, PlaySource::LocalPlayer);
             return true;
         }
         if (g.IsMoveAcceptable(0, TrixMoveKind::Declare)) {
-            g.Declare(DeclareParams(g.players()[0], g.kingdom.currentDomains), PlaySource::LocalPlayer);
+            g.Declare(DeclareParams(g.players()[0], g.Kingdom().currentDomains), PlaySource::LocalPlayer);
             return true;
         }
         if (g.IsMoveAcceptable(0, TrixMoveKind::PlayCard)) {
@@ -144,11 +145,13 @@ struct SinglePlayer {
 };
 
 std::string Marker(TrixGameCore& g) {
+    Game_Trix& rules = Peer::Rules(g);
     std::ostringstream out;
     out << g.history()->Actions.size() << " " << g.CurrentGameIndex() << " " << ToString(g.gameState()) << " "
-        << ToString(g.previusGameState()) << " " << g.CurrentTrickIndex() << " "
-        << (g.playerActive ? g.playerActive->seatingIndex : -1) << " " << g.currentEat().cards.size() << " "
-        << (g.currentPile ? g.currentPile->cardHistory.size() : 0) << " " << Peer::delayedAction(g).isSet;
+        << ToString(rules.previusGameState()) << " " << g.CurrentTrickIndex() << " "
+        << (rules.playerActive ? rules.playerActive->seatingIndex : -1) << " " << g.currentEat().cards.size()
+        << " " << (rules.currentPile ? rules.currentPile->cardHistory.size() : 0) << " "
+        << Peer::delayedAction(g).isSet;
     return out.str();
 }
 
@@ -161,8 +164,8 @@ TEST(TrixGameCoreSaveGameTest, AGameSavedAtAnyStageContinuesExactlyAsItWas) {
     const std::vector<SavePoint> points = {
         {"contract choice of a computer king",
          [](TrixGameCore& g) {
-             return g.State() == GameStates::DomainSelection && g.kingdom.currentDomains.empty() &&
-                    g.CurrentGameIndex() >= 1 && !g.kingdom.King->isLocal();
+             return g.State() == GameStates::DomainSelection && g.Kingdom().currentDomains.empty() &&
+                    g.CurrentGameIndex() >= 1 && !g.Kingdom().King->isLocal();
          }},
         {"contract choice of the person",
          [](TrixGameCore& g) {
@@ -191,13 +194,16 @@ TEST(TrixGameCoreSaveGameTest, AGameSavedAtAnyStageContinuesExactlyAsItWas) {
          }},
         {"the person to play in the final deal (all kingdoms are over from its choice on)",
          [](TrixGameCore& g) {
-             const size_t laid = g.currentPile ? g.currentPile->cardHistory.size() : 0;
-             return g.AreAllKingdomsOver() && g.IsMoveAcceptable(0, TrixMoveKind::PlayCard) &&
+             Game_Trix& rules = Peer::Rules(g);
+             const size_t laid = rules.currentPile ? rules.currentPile->cardHistory.size() : 0;
+             return rules.AreAllKingdomsOver() && g.IsMoveAcceptable(0, TrixMoveKind::PlayCard) &&
                     (g.CurrentTrickIndex() >= 2 || laid >= 8);
          }},
         {"in the Trix layout",
          [](TrixGameCore& g) {
-             return g.isTrixGame() && g.currentPile.has_value() && g.currentPile->cardHistory.size() >= 20 &&
+             const Game_Trix& rules = Peer::Rules(g);
+             return g.isTrixGame() && rules.currentPile.has_value() &&
+                    rules.currentPile->cardHistory.size() >= 20 &&
                     g.IsMoveAcceptable(0, TrixMoveKind::PlayCard);
          }},
     };
@@ -337,9 +343,9 @@ TEST(TrixGameCoreSaveGameTest, TheFilesHaveTheirExactBytes) {
     EXPECT_EQ(FileBytes(TrixGameCore::SavePath()), save);
 
     TrixGameCore reader(0, TrixOptions(), TrixPlayTimers(), AiSettings(), true);
-    reader.options.isComplexEnabled = false;
+    reader.Options().isComplexEnabled = false;
     const TrixGameHistory record = reader.LoadGameData();
-    EXPECT_TRUE(reader.options.isComplexEnabled);
+    EXPECT_TRUE(reader.Options().isComplexEnabled);
     EXPECT_EQ(record.gameSeed, 1);
     EXPECT_EQ(record.Actions.size(), 3u);
 }
@@ -405,7 +411,7 @@ TEST(TrixGameCoreSaveGameTest, DamagedFilesGiveAWarningAndNoHalfBuiltGame) {
         // Untouched: fresh, no events, options as they were; it can start as a new game.
         EXPECT_TRUE(game.isFreshGame());
         EXPECT_TRUE(recorder.lines.empty());
-        EXPECT_TRUE(game.options.isTeamGame);
+        EXPECT_TRUE(game.Options().isTeamGame);
         EXPECT_TRUE(game.players()[0]->cards.empty());
         game.StartGame();
         EXPECT_EQ(recorder.Count("StartDealing"), 1u);
@@ -437,7 +443,7 @@ TEST(TrixGameCoreSaveGameTest, RecordsTheRulesRefuseAreNotContinued) {
         driver.StepUntil(
             [&] {
                 return probe.State() == GameStates::Declaring ||
-                       probe.previusGameState() == GameStates::Dealing;
+                       Peer::Rules(probe).previusGameState() == GameStates::Dealing;
             },
             1000);
         if (probe.State() != GameStates::Declaring) continue;

@@ -25,6 +25,9 @@ namespace oudiro {
 // The driver's internals that tests drive or inspect directly (hosts never call these).
 class TrixGameCoreTestPeer {
 public:
+    // The rules under the driver, all of their state.
+    static Game_Trix& Rules(TrixGameCore& g) { return g; }
+    static const Game_Trix& Rules(const TrixGameCore& g) { return g; }
     static const DelayedActionStruct& delayedAction(const TrixGameCore& g) { return g.delayedAction(); }
     static void SetDelayedAction(TrixGameCore& g, DelayedAction action, float delay) {
         g.SetDelayedAction(action, delay);
@@ -115,9 +118,9 @@ public:
                 if (king == nullptr || king->isAI()) return;
                 DomainSelector choice = offer;
                 Act([this, choice]() mutable {
-                    if (!game_.IsMoveAcceptable(game_.kingdom.King->seatingIndex, TrixMoveKind::SetDomains))
+                    if (!game_.IsMoveAcceptable(game_.Kingdom().King->seatingIndex, TrixMoveKind::SetDomains))
                         return;
-                    StubController::ChooseDomains(choice, game_.options);
+                    StubController::ChooseDomains(choice, game_.Options());
                     game_.SetDomains(choice, source_);
                 });
             }));
@@ -126,7 +129,7 @@ public:
                 if (p->isAI()) continue;
                 Act([this, p] {
                     if (!game_.IsMoveAcceptable(p->seatingIndex, TrixMoveKind::Declare)) return;
-                    game_.Declare(DeclareParams(p, game_.kingdom.currentDomains), source_);
+                    game_.Declare(DeclareParams(p, game_.Kingdom().currentDomains), source_);
                 });
             }
         }));

@@ -83,7 +83,7 @@ TEST(TrixGameCoreTest, AGameThatNeverStartsStaysInert) {
     EXPECT_TRUE(recorder.lines.empty());
     EXPECT_TRUE(game.isFreshGame());
     EXPECT_EQ(game.State(), GameStates::Idle);
-    EXPECT_EQ(game.previusGameState(), GameStates::New);
+    EXPECT_EQ(Peer::Rules(game).previusGameState(), GameStates::New);
     EXPECT_EQ(game.CurrentGameIndex(), -1);
     EXPECT_FALSE(Peer::delayedAction(game).isSet);
     for (const TrixPlayer* p : game.players()) {
@@ -93,7 +93,7 @@ TEST(TrixGameCoreTest, AGameThatNeverStartsStaysInert) {
     // Four computer seats whose score sheets the snapshot shares.
     for (size_t i = 0; i < 4; ++i)
         EXPECT_EQ(&game.DetailedState().playerStates[i].scores(), &game.players()[i]->scores);
-    EXPECT_EQ(&game.DetailedState().gameOptions(), &game.options);
+    EXPECT_EQ(&game.DetailedState().gameOptions(), &game.Options());
     EXPECT_EQ(game.DetailedState().kingPlayerIndex, -1);
 }
 
@@ -106,15 +106,15 @@ TEST(TrixGameCoreTest, StartGameRunsOnceAndDealsAfterItsPause) {
     EXPECT_FALSE(game.isFreshGame());
     EXPECT_EQ(recorder.Names(),
               (std::vector<std::string>{
-                  "GameWillStart",
-                  "StartDealing dealer " + drivertest::Seat(game.AsTrixPlayer(game.playerDealer))}));
+                  "GameWillStart", "StartDealing dealer " + drivertest::Seat(Peer::Rules(game).AsTrixPlayer(
+                                                                Peer::Rules(game).playerDealer))}));
     EXPECT_EQ(Peer::delayedAction(game).timerAction, DelayedAction::StartNextStage);
     // delayAfterDealing is 2 s: the contract choice opens in the 120th frame from here.
     driver.Step(119);
     EXPECT_EQ(game.State(), GameStates::Idle);
     driver.Step(1);
     EXPECT_EQ(game.State(), GameStates::DomainSelection);
-    EXPECT_EQ(game.DetailedState().kingPlayerIndex, game.kingdom.King->seatingIndex);
+    EXPECT_EQ(game.DetailedState().kingPlayerIndex, game.Kingdom().King->seatingIndex);
 }
 
 // People everywhere, nobody acting: the driver waits in the contract choice with nothing armed.
@@ -130,7 +130,7 @@ struct IdleTable {
         driver.StepUntil([&] { return game.State() == GameStates::DomainSelection; });
     }
     void Choose(std::vector<Domains> domains) {
-        DomainSelector selector = game.GetDomainSelector();
+        DomainSelector selector = Peer::Rules(game).GetDomainSelector();
         selector.selectedDomains = std::move(domains);
         game.SetDomains(selector, PlaySource::LocalPlayer);
     }
@@ -159,7 +159,7 @@ TEST(TrixGameCoreTest, ADelayOfZeroRunsAtTheNextFrameNotInsideTheCall) {
 
 TEST(TrixGameCoreTest, StartNextStageFromIdleFailsAndChangesNothing) {
     IdleTable t;
-    ASSERT_EQ(t.game.previusGameState(), GameStates::Idle);
+    ASSERT_EQ(Peer::Rules(t.game).previusGameState(), GameStates::Idle);
     try {
         Peer::StartNextStage(t.game);
         FAIL() << "no failure";
@@ -176,8 +176,8 @@ TEST(TrixGameCoreTest, ARefusedStageStartIsReported) {
     IdleTable t;
     t.Choose({Domains::Eats});
     ASSERT_EQ(Peer::delayedAction(t.game).timerAction, DelayedAction::StartNextStage);
-    t.game.SetGameState(GameStates::DomainSelection);
-    t.game.SetGameState(GameStates::Working);
+    Peer::Rules(t.game).SetGameState(GameStates::DomainSelection);
+    Peer::Rules(t.game).SetGameState(GameStates::Working);
     t.driver.Step(180);
     // Reported when thrown, and again by the guard of the delayed step.
     EXPECT_EQ(t.reports.Containing("Could not start the next stage. Reason: StageInvalid"), 2u);
@@ -211,10 +211,11 @@ TEST(TrixGameCoreTest, RefusedMovesReportTheirFixedTexts) {
     t.Choose({Domains::Eats});
     t.driver.StepUntil([&] { return t.game.State() == GameStates::Declaring; });
     TrixPlayer* seat = t.game.players()[1];
-    t.game.Declare(DeclareParams(seat, t.game.kingdom.currentDomains), PlaySource::LocalPlayer);
+    t.game.Declare(DeclareParams(seat, t.game.Kingdom().currentDomains), PlaySource::LocalPlayer);
     const auto declared = t.game.DetailedState().declares.size();
-    EXPECT_THROW(t.game.Declare(DeclareParams(seat, t.game.kingdom.currentDomains), PlaySource::LocalPlayer),
-                 TrixGameException);
+    EXPECT_THROW(
+        t.game.Declare(DeclareParams(seat, t.game.Kingdom().currentDomains), PlaySource::LocalPlayer),
+        TrixGameException);
     EXPECT_EQ(t.reports.Containing("Failed to declare in state Declaring. Reason: DeclaredPreviusly"), 1u);
     EXPECT_EQ(t.game.DetailedState().declares.size(), declared);
     EXPECT_EQ(recorder.Count("PlayerDidDeclare"), 1u);
@@ -229,11 +230,12 @@ TEST(TrixGameCoreTest, AnUnplayableCardIsReplacedByTheFirstPlayableOne) {
     t.Choose({Domains::Eats});
     t.driver.StepUntil([&] { return t.game.State() == GameStates::Declaring; });
     for (TrixPlayer* p : t.game.players())
-        t.game.Declare(DeclareParams(p, t.game.kingdom.currentDomains), PlaySource::LocalPlayer);
+        t.game.Declare(DeclareParams(p, t.game.Kingdom().currentDomains), PlaySource::LocalPlayer);
     ASSERT_EQ(t.game.State(), GameStates::FirstPlay);
     EventRecorder recorder(t.game, t.driver);
     TrixPlayer* active = t.game.ActivePlayer();
-    TrixPlayer* other = active->next() == nullptr ? nullptr : t.game.AsTrixPlayer(active->next());
+    TrixPlayer* other =
+        active->next() == nullptr ? nullptr : Peer::Rules(t.game).AsTrixPlayer(active->next());
     const Card first = t.game.PlayableCards(*active).front();
     // A card of another seat, "played" by that seat: the active seat plays its first playable card.
     t.game.PlayCard(other->cards.front(), PlaySource::LocalPlayer);
@@ -290,7 +292,7 @@ TEST(TrixGameCoreTest, RepeatedMovesInEveryPauseAreRefusedAndTheGameGoesOn) {
         const char* text;
     };
     auto choose = [](TrixGameCore& g) {
-        DomainSelector selector = g.GetDomainSelector();
+        DomainSelector selector = Peer::Rules(g).GetDomainSelector();
         selector.selectedDomains = {Domains::Eats};
         g.SetDomains(selector, PlaySource::LocalPlayer);
     };
@@ -301,12 +303,13 @@ TEST(TrixGameCoreTest, RepeatedMovesInEveryPauseAreRefusedAndTheGameGoesOn) {
     const std::vector<Pause> pauses = {
         {"after the deal, before the contract choice",
          [](TrixGameCore& g) {
-             return g.State() == GameStates::Idle && g.previusGameState() == GameStates::Dealing;
+             return g.State() == GameStates::Idle && Peer::Rules(g).previusGameState() == GameStates::Dealing;
          },
          choose, "Could not set domains because StageInvalid"},
         {"after the choice, before the declaring round",
          [](TrixGameCore& g) {
-             return g.State() == GameStates::Idle && g.previusGameState() == GameStates::DomainSelection &&
+             return g.State() == GameStates::Idle &&
+                    Peer::Rules(g).previusGameState() == GameStates::DomainSelection &&
                     Peer::delayedAction(g).timerAction == DelayedAction::StartNextStage;
          },
          choose, "Could not set domains because StageInvalid"},
@@ -387,8 +390,8 @@ TEST(TrixGameCoreTest, WithoutThePlayingStageTheGameEndsAfterTheLastKingdom) {
         ComputerGame g(options, 3);
         g.game.StartGame();
         ASSERT_TRUE(g.driver.StepUntil([&] { return g.game.IsGameOver(); }, 100'000));
-        EXPECT_EQ(g.game.numKingdoms, 4);
-        EXPECT_TRUE(g.game.AreAllKingdomsOver());
+        EXPECT_EQ(Peer::Rules(g.game).numKingdoms, 4);
+        EXPECT_TRUE(Peer::Rules(g.game).AreAllKingdomsOver());
         EXPECT_EQ(g.recorder.Count("GameDidEnd"), 1u);
         EXPECT_EQ(g.recorder.Count("PlayerWillPlay"), 0u);
         // Every deal but a voided one had its contract choice; no deal follows the last one.
@@ -433,7 +436,7 @@ TEST(TrixGameCoreTest, ATeamTrixDealRevealsTwosAndHasNoDeclaringRound) {
     g.recorder.lines.clear();
     g.game.StartGame();
     g.driver.StepUntil([&] { return g.game.State() == GameStates::DomainSelection; }, 10'000);
-    DomainSelector selector = g.game.GetDomainSelector();
+    DomainSelector selector = Peer::Rules(g.game).GetDomainSelector();
     selector.selectedDomains = {Domains::Trix};
     g.game.SetDomains(selector, PlaySource::LocalPlayer);
     const auto names = g.recorder.Names();
@@ -494,7 +497,7 @@ TEST(TrixGameCoreTest, ARedealKeepsTheDealIndexAndDealsAgain) {
         ScopedSubscription s = g.game.OnGameWillRedeal().Add([&](const RedealCriteria& criteria) {
             indexAtRedeal = g.game.CurrentGameIndex();
             entriesAtRedeal = g.game.players()[0]->scores.scores.size();
-            EXPECT_FALSE(criteria.contains(g.game.kingdom.King));
+            EXPECT_FALSE(criteria.contains(g.game.Kingdom().King));
         });
         g.game.StartGame();
         g.driver.StepUntil([&] { return g.game.IsGameOver() || indexAtRedeal != -2; }, 1'000'000);
@@ -549,7 +552,7 @@ TEST(TrixGameCoreTest, CardWillEatComparesWithTheLedSuit) {
     t.Choose({Domains::Eats});
     t.driver.StepUntil([&] { return t.game.State() == GameStates::Declaring; });
     for (TrixPlayer* p : t.game.players())
-        t.game.Declare(DeclareParams(p, t.game.kingdom.currentDomains), PlaySource::LocalPlayer);
+        t.game.Declare(DeclareParams(p, t.game.Kingdom().currentDomains), PlaySource::LocalPlayer);
     const Card led = t.game.PlayableCards(*t.game.ActivePlayer()).front();
     EXPECT_FALSE(t.game.CardWillEat(led));  // nothing led yet
     t.game.PlayCard(led, PlaySource::LocalPlayer);
@@ -566,7 +569,7 @@ TEST(TrixGameCoreTest, ACardDuringTheTrickPauseRunsThePendingStepFirst) {
     t.Choose({Domains::Eats});
     t.driver.StepUntil([&] { return t.game.State() == GameStates::Declaring; });
     for (TrixPlayer* p : t.game.players())
-        t.game.Declare(DeclareParams(p, t.game.kingdom.currentDomains), PlaySource::LocalPlayer);
+        t.game.Declare(DeclareParams(p, t.game.Kingdom().currentDomains), PlaySource::LocalPlayer);
     EXPECT_FALSE(t.game.ExecuteDelayedEndPlayingStageImmediately());
     for (int i = 0; i < 4; ++i) t.game.PlayCard(std::nullopt, PlaySource::LocalPlayer);
     ASSERT_EQ(t.game.ActivePlayer(), nullptr);
@@ -580,7 +583,7 @@ TEST(TrixGameCoreTest, ACardDuringTheTrickPauseRunsThePendingStepFirst) {
 
 TEST(TrixGameCoreTest, MovesAreAcceptableOnlyFromTheSeatTheStageWaitsFor) {
     IdleTable t;
-    const int32_t king = t.game.kingdom.King->seatingIndex;
+    const int32_t king = t.game.Kingdom().King->seatingIndex;
     for (int32_t s = 0; s < 4; ++s) {
         EXPECT_EQ(t.game.IsMoveAcceptable(s, TrixMoveKind::SetDomains), s == king) << s;
         EXPECT_FALSE(t.game.IsMoveAcceptable(s, TrixMoveKind::Declare));
@@ -591,12 +594,13 @@ TEST(TrixGameCoreTest, MovesAreAcceptableOnlyFromTheSeatTheStageWaitsFor) {
     t.Choose({Domains::Diamonds});
     EXPECT_FALSE(t.game.IsMoveAcceptable(king, TrixMoveKind::SetDomains));
     t.driver.StepUntil([&] { return t.game.State() == GameStates::Declaring; });
-    t.game.Declare(DeclareParams(t.game.players()[2], t.game.kingdom.currentDomains),
+    t.game.Declare(DeclareParams(t.game.players()[2], t.game.Kingdom().currentDomains),
                    PlaySource::LocalPlayer);
     for (int32_t s = 0; s < 4; ++s) EXPECT_EQ(t.game.IsMoveAcceptable(s, TrixMoveKind::Declare), s != 2) << s;
     for (int32_t s : {0, 1, 3})
-        t.game.Declare(DeclareParams(t.game.players()[static_cast<size_t>(s)], t.game.kingdom.currentDomains),
-                       PlaySource::LocalPlayer);
+        t.game.Declare(
+            DeclareParams(t.game.players()[static_cast<size_t>(s)], t.game.Kingdom().currentDomains),
+            PlaySource::LocalPlayer);
     const int32_t active = t.game.ActivePlayer()->seatingIndex;
     for (int32_t s = 0; s < 4; ++s)
         EXPECT_EQ(t.game.IsMoveAcceptable(s, TrixMoveKind::PlayCard), s == active) << s;

@@ -12,6 +12,7 @@ namespace {
 
 using drivertest::DriverSession;
 using drivertest::EventRecorder;
+using drivertest::Peer;
 using drivertest::Reports;
 using D = Domains;
 
@@ -35,19 +36,20 @@ struct VotingTable {
     bool WaitForVoter() {
         return driver.StepUntil(
             [&] {
-                return game.kingdom.King != nullptr &&
-                       game.IsMoveAcceptable(game.kingdom.King->seatingIndex, TrixMoveKind::SetDomains);
+                return game.Kingdom().King != nullptr &&
+                       game.IsMoveAcceptable(game.Kingdom().King->seatingIndex, TrixMoveKind::SetDomains);
             },
             2000);
     }
     void Vote(D domain) {
         ASSERT_TRUE(WaitForVoter());
-        DomainSelector selector = game.GetDomainSelector();
+        DomainSelector selector = Peer::Rules(game).GetDomainSelector();
         selector.selectedDomains = {domain};
         game.SetDomains(selector, PlaySource::LocalPlayer);
     }
     std::vector<std::pair<D, int32_t>> Multipliers() const {
-        return {game.kingdom.currentDomainMultipliers.begin(), game.kingdom.currentDomainMultipliers.end()};
+        const auto& multipliers = Peer::Rules(game).kingdom.currentDomainMultipliers;
+        return {multipliers.begin(), multipliers.end()};
     }
 };
 
@@ -82,13 +84,13 @@ TEST(TrixMetaGameCoreTest, TheVoteTable) {
         EXPECT_EQ(t.recorder.Count("PlayerDidSelectDomains"), c.votesCast);
         EXPECT_EQ(t.Multipliers(), c.played);
         EXPECT_EQ(t.game.remainingDomains, c.remaining);
-        EXPECT_EQ(t.game.kingdom.remainingDomains.size(), c.remaining.size());
+        EXPECT_EQ(t.game.Kingdom().remainingDomains.size(), c.remaining.size());
         // The snapshot holds the votes that count, newest first; the last voter stays king.
         std::vector<D> counted;
         for (auto it = c.played.begin(); it != c.played.end(); ++it)
             for (int32_t i = 0; i < it->second; ++i) counted.push_back(it->first);
         EXPECT_EQ(t.game.DetailedState().currentDomains, counted);
-        EXPECT_FALSE(t.game.IsMoveAcceptable(t.game.kingdom.King->seatingIndex, TrixMoveKind::SetDomains));
+        EXPECT_FALSE(t.game.IsMoveAcceptable(t.game.Kingdom().King->seatingIndex, TrixMoveKind::SetDomains));
         EXPECT_TRUE(t.reports.messages.empty());
     }
 }
@@ -111,13 +113,13 @@ TEST(TrixMetaGameCoreTest, AVoteBetweenTwoTurnsIsRefusedAndCountsForNobody) {
     t.game.StartGame();
     t.Vote(D::King);
     ASSERT_EQ(t.game.State(), GameStates::Idle);  // the pause before the next voter
-    const TrixPlayer* next = t.game.kingdom.King;
-    DomainSelector selector = t.game.GetDomainSelector();
+    const TrixPlayer* next = t.game.Kingdom().King;
+    DomainSelector selector = Peer::Rules(t.game).GetDomainSelector();
     selector.selectedDomains = {D::Eats};
     EXPECT_THROW(t.game.SetDomains(selector, PlaySource::LocalPlayer), TrixGameException);
     EXPECT_EQ(t.reports.Containing("Could not set domains because StageInvalid"), 1u);
     EXPECT_EQ(t.game.playerDomainVotes.size(), 1u);
-    EXPECT_EQ(t.game.kingdom.King, next);
+    EXPECT_EQ(t.game.Kingdom().King, next);
     t.Vote(D::Queens);
     EXPECT_EQ(t.recorder.Count("PlayerDidSelectDomains"), 2u);
     EXPECT_NE(t.recorder.Names().back().find("Queens,King"), std::string::npos);
@@ -126,10 +128,10 @@ TEST(TrixMetaGameCoreTest, AVoteBetweenTwoTurnsIsRefusedAndCountsForNobody) {
 TEST(TrixMetaGameCoreTest, TheLastContractIsSetWithoutAVoteOneSecondAfterTheChoiceOpens) {
     VotingTable t;
     t.game.remainingDomains = {D::Queens};
-    t.game.kingdom.remainingDomains = {D::Queens};
+    t.game.Kingdom().remainingDomains = {D::Queens};
     t.game.StartGame();
     ASSERT_TRUE(t.driver.StepUntil([&] { return t.game.State() == GameStates::DomainSelection; }, 1000));
-    EXPECT_FALSE(t.game.IsMoveAcceptable(t.game.kingdom.King->seatingIndex, TrixMoveKind::SetDomains));
+    EXPECT_FALSE(t.game.IsMoveAcceptable(t.game.Kingdom().King->seatingIndex, TrixMoveKind::SetDomains));
     t.driver.Step(59);
     EXPECT_EQ(t.recorder.Count("PlayerDidSelectDomains"), 0u);
     t.driver.Step(1);
@@ -147,8 +149,9 @@ TEST(TrixMetaGameCoreTest, ARedealPutsTheDealsContractsBack) {
         VotingTable t;
         t.game.StartGame();
         ASSERT_TRUE(t.WaitForVoter());
-        TrixPlayer* holder = t.game.kingdom.King;
-        for (int i = 0; i < voterOfTheBareKing; ++i) holder = t.game.AsTrixPlayer(holder->next());
+        TrixPlayer* holder = t.game.Kingdom().King;
+        for (int i = 0; i < voterOfTheBareKing; ++i)
+            holder = Peer::Rules(t.game).AsTrixPlayer(holder->next());
         std::vector<Card> bare = {Card(CardRank::King, CardSuit::Hearts)};
         for (int r = 0; r < 12; ++r)
             bare.emplace_back(static_cast<CardRank>(r), r < 6 ? CardSuit::Spades : CardSuit::Clubs);
@@ -162,7 +165,7 @@ TEST(TrixMetaGameCoreTest, ARedealPutsTheDealsContractsBack) {
             EXPECT_EQ(t.game.remainingDomains,
                       (std::vector<D>{D::Diamonds, D::Trix, D::Queens, D::Eats, D::King}));
             ASSERT_TRUE(t.driver.StepUntil([&] { return t.recorder.Count("StartDealing") == 2; }, 2000));
-            EXPECT_EQ(t.game.kingdom.remainingDomains.size(), 5u);
+            EXPECT_EQ(t.game.Kingdom().remainingDomains.size(), 5u);
         }
     }
 }
@@ -175,7 +178,7 @@ TEST(TrixMetaGameCoreTest, AVotedGameOfComputersEndsAfterAllFiveContracts) {
     reports.Attach(game);
     std::vector<D> played;
     ScopedSubscription s = game.OnRoundWillEnd().Add([&] {
-        for (const auto& [domain, multiplier] : game.kingdom.currentDomainMultipliers)
+        for (const auto& [domain, multiplier] : game.Kingdom().currentDomainMultipliers)
             played.push_back(domain);
     });
     game.StartGame();
@@ -211,8 +214,8 @@ TEST(TrixMetaGameCoreTest, ASavedVotedGameContinuesExactlyAsItWas) {
         std::ostringstream out;
         out << ToString(g.State()) << " " << g.CurrentGameIndex() << " " << g.CurrentTrickIndex() << " "
             << drivertest::DomainList(g.remainingDomains) << " "
-            << drivertest::DomainList(g.kingdom.currentDomains) << " votes " << g.playerDomainVotes.size()
-            << " king " << drivertest::Seat(g.kingdom.King);
+            << drivertest::DomainList(g.Kingdom().currentDomains) << " votes " << g.playerDomainVotes.size()
+            << " king " << drivertest::Seat(g.Kingdom().King);
         for (const TrixPlayer* p : g.players()) {
             out << " |";
             for (size_t i = 0; i < p->cards.size(); ++i)

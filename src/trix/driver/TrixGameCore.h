@@ -51,7 +51,7 @@ enum class TrixMoveKind : int32_t { SetDomains = 0, Declare = 1, PlayCard = 2 };
 //
 // All on the main thread. Handlers may call the driver's operations from inside its events; do
 // not destroy the driver inside one of its own events (call DestroyGame and drop it later).
-class TrixGameCore : public Game_Trix, public ITrixHandler, public ISeatEventSource {
+class TrixGameCore : protected Game_Trix, public ITrixHandler, public ISeatEventSource {
     friend class TrixGameCoreTestPeer;
 
 public:
@@ -60,7 +60,8 @@ public:
     // ==== The host's face ====
     // What a host (the single-player table, the match host, the tester, the replayer) calls: build
     // the game, seat the people, start it, pass the people's moves, save or continue it, and
-    // destroy it. A table follows the game through ITrixHandler (below) and nothing else.
+    // destroy it. A table follows the game through ITrixHandler (below) and nothing else. The
+    // rules underneath are the driver's own: hosts only read them, through the queries below.
 
     TrixGameCore(int32_t seed, const TrixOptions& options, const TrixPlayTimers& timers,
                  const AiSettings& aiSettings, bool enableAI);
@@ -91,6 +92,21 @@ public:
     bool ExecuteDelayedEndPlayingStageImmediately();
     // Unsubscribes from the frame update and drops every event handler and onExceptionThrown.
     void DestroyGame() override;
+
+    // The rules' state, read only.
+    using Game_Trix::gameState;
+    using Game_Trix::getEatScore;
+    using Game_Trix::HasDomain;
+    using Game_Trix::isTrixGame;
+    using Game_Trix::PlayableCards;
+    using Game_Trix::players;
+    const Eat& currentEat() const { return Game_Trix::currentEat(); }
+    // Someone declared that card in this deal.
+    using Game_Trix::CQDeclared;
+    using Game_Trix::DQDeclared;
+    using Game_Trix::HQDeclared;
+    using Game_Trix::KDeclared;
+    using Game_Trix::SQDeclared;
 
     // Switching it on asks CheckAndQueueAI (nothing is queued while the game is fresh).
     void isAIEnabled(bool value);
@@ -149,7 +165,7 @@ public:
     // Rebuilds the game from the seed and the recorded moves.
     virtual void RevertGame(const TrixGameHistory& record);
 
-    // ==== What a table and the computer players() read ====
+    // ==== What a table and the computer players read ====
     bool IsReverting() const override { return isReverting; }
     bool isAIEnabled() const override { return aiEnabled; }
     const AiSettings& aiSettings() const { return computerSettings; }
@@ -209,7 +225,7 @@ public:
     // Never raised by the driver (the match host announces a return itself).
     Event<TrixPlayer*>& OnPlayerWillExitTimeout() { return onPlayerWillExitTimeout; }
 
-    // ---- ISeatEventSource (the seats' computer players()) ----
+    // ---- ISeatEventSource (the seats' computer players) ----
     void AddOnPlayerDidPlay(PlayerDidPlayHandler handler) override;
     void AddOnPlayerDidSelectDomains(PlayerDidSelectDomainsHandler handler) override;
     void AddOnStartDealing(StartDealingHandler handler) override;
