@@ -16,6 +16,7 @@
 #include "engine/HeadlessSession.h"
 #include "runtime/Routine.h"
 #include "trix/driver/TrixGameCore.h"
+#include "trix/driver/TrixMetaGameCore.h"
 #include "trix/rules/IControllerFactory.h"
 #include "trix/rules/StubController.h"
 #include "trix/rules/TrixPlayer.h"
@@ -48,6 +49,11 @@ public:
     }
     static std::array<int32_t, 2> GetTeamRankScoreSums(const TrixGameCore& g) {
         return g.GetTeamRankScoreSums();
+    }
+    // The voted style's contracts still to be played, and the votes of the deal.
+    static std::vector<Domains>& remainingDomains(TrixMetaGameCore& g) { return g.remainingDomains; }
+    static const std::vector<std::pair<TrixPlayer*, Domains>>& playerDomainVotes(const TrixMetaGameCore& g) {
+        return g.playerDomainVotes;
     }
 };
 

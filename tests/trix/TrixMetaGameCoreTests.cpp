@@ -83,7 +83,7 @@ TEST(TrixMetaGameCoreTest, TheVoteTable) {
         }
         EXPECT_EQ(t.recorder.Count("PlayerDidSelectDomains"), c.votesCast);
         EXPECT_EQ(t.Multipliers(), c.played);
-        EXPECT_EQ(t.game.remainingDomains, c.remaining);
+        EXPECT_EQ(Peer::remainingDomains(t.game), c.remaining);
         EXPECT_EQ(t.game.Kingdom().remainingDomains.size(), c.remaining.size());
         // The snapshot holds the votes that count, newest first; the last voter stays king.
         std::vector<D> counted;
@@ -118,7 +118,7 @@ TEST(TrixMetaGameCoreTest, AVoteBetweenTwoTurnsIsRefusedAndCountsForNobody) {
     selector.selectedDomains = {D::Eats};
     EXPECT_THROW(t.game.SetDomains(selector, PlaySource::LocalPlayer), TrixGameException);
     EXPECT_EQ(t.reports.Containing("Could not set domains because StageInvalid"), 1u);
-    EXPECT_EQ(t.game.playerDomainVotes.size(), 1u);
+    EXPECT_EQ(Peer::playerDomainVotes(t.game).size(), 1u);
     EXPECT_EQ(t.game.Kingdom().King, next);
     t.Vote(D::Queens);
     EXPECT_EQ(t.recorder.Count("PlayerDidSelectDomains"), 2u);
@@ -127,7 +127,7 @@ TEST(TrixMetaGameCoreTest, AVoteBetweenTwoTurnsIsRefusedAndCountsForNobody) {
 
 TEST(TrixMetaGameCoreTest, TheLastContractIsSetWithoutAVoteOneSecondAfterTheChoiceOpens) {
     VotingTable t;
-    t.game.remainingDomains = {D::Queens};
+    Peer::remainingDomains(t.game) = {D::Queens};
     t.game.Kingdom().remainingDomains = {D::Queens};
     t.game.StartGame();
     ASSERT_TRUE(t.driver.StepUntil([&] { return t.game.State() == GameStates::DomainSelection; }, 1000));
@@ -138,8 +138,8 @@ TEST(TrixMetaGameCoreTest, TheLastContractIsSetWithoutAVoteOneSecondAfterTheChoi
     EXPECT_EQ(t.recorder.Count("PlayerWillSelectDomains"), 0u);
     ASSERT_EQ(t.recorder.Count("PlayerDidSelectDomains"), 1u);
     EXPECT_NE(t.recorder.Names().back().find("Queens AI"), std::string::npos);
-    EXPECT_TRUE(t.game.remainingDomains.empty());
-    EXPECT_TRUE(t.game.AreAllKingdomsOver());
+    EXPECT_TRUE(Peer::remainingDomains(t.game).empty());
+    EXPECT_TRUE(Peer::Rules(t.game).AreAllKingdomsOver());
 }
 
 TEST(TrixMetaGameCoreTest, ARedealPutsTheDealsContractsBack) {
@@ -162,7 +162,7 @@ TEST(TrixMetaGameCoreTest, ARedealPutsTheDealsContractsBack) {
         t.driver.StepUntil([&] { return redealt || t.game.State() == GameStates::Declaring; }, 2000);
         EXPECT_EQ(redealt, voterOfTheBareKing != 0);
         if (redealt) {
-            EXPECT_EQ(t.game.remainingDomains,
+            EXPECT_EQ(Peer::remainingDomains(t.game),
                       (std::vector<D>{D::Diamonds, D::Trix, D::Queens, D::Eats, D::King}));
             ASSERT_TRUE(t.driver.StepUntil([&] { return t.recorder.Count("StartDealing") == 2; }, 2000));
             EXPECT_EQ(t.game.Kingdom().remainingDomains.size(), 5u);
@@ -199,7 +199,9 @@ TEST(TrixMetaGameCoreTest, ASavedVotedGameContinuesExactlyAsItWas) {
     };
     const std::vector<Point> points = {
         {"between two votes",
-         [](TrixMetaGameCore& g) { return g.State() == GameStates::Idle && !g.playerDomainVotes.empty(); }},
+         [](TrixMetaGameCore& g) {
+             return g.State() == GameStates::Idle && !Peer::playerDomainVotes(g).empty();
+         }},
         {"mid-trick in the third deal",
          [](TrixMetaGameCore& g) {
              return g.CurrentGameIndex() == 2 && g.State() == GameStates::Playing &&
@@ -207,15 +209,15 @@ TEST(TrixMetaGameCoreTest, ASavedVotedGameContinuesExactlyAsItWas) {
          }},
         {"before the last contract is set",
          [](TrixMetaGameCore& g) {
-             return g.remainingDomains.size() == 1 && g.State() == GameStates::DomainSelection;
+             return Peer::remainingDomains(g).size() == 1 && g.State() == GameStates::DomainSelection;
          }},
     };
     auto state = [](TrixMetaGameCore& g) {
         std::ostringstream out;
         out << ToString(g.State()) << " " << g.CurrentGameIndex() << " " << g.CurrentTrickIndex() << " "
-            << drivertest::DomainList(g.remainingDomains) << " "
-            << drivertest::DomainList(g.Kingdom().currentDomains) << " votes " << g.playerDomainVotes.size()
-            << " king " << drivertest::Seat(g.Kingdom().King);
+            << drivertest::DomainList(Peer::remainingDomains(g)) << " "
+            << drivertest::DomainList(g.Kingdom().currentDomains) << " votes "
+            << Peer::playerDomainVotes(g).size() << " king " << drivertest::Seat(g.Kingdom().King);
         for (const TrixPlayer* p : g.players()) {
             out << " |";
             for (size_t i = 0; i < p->cards.size(); ++i)

@@ -21,26 +21,28 @@ namespace oudiro {
 // single slot: moves do not cancel it, a replay runs its steps at once, DestroyGame stops it.
 // The record of a saved game holds each vote; the last contract, set without a vote, is none.
 class TrixMetaGameCore : public TrixGameCore {
+    friend class TrixGameCoreTestPeer;
+
 public:
     TrixMetaGameCore(int32_t seed, const TrixOptions& options, const TrixPlayTimers& timers,
                      const AiSettings& aiSettings, bool enableAI);
     ~TrixMetaGameCore() override;
 
-    std::shared_ptr<RoutineAction> metaGameDelayedAction;
-    // The votes of the current deal, newest first.
-    std::vector<std::pair<TrixPlayer*, Domains>> playerDomainVotes;
-    // The contracts still to be played: Diamonds, Eats, King, Queens, Trix at the start.
-    std::vector<Domains> remainingDomains;
-
-    bool AreAllKingdomsOver() override;
-    void EndRound() override;
     void DestroyGame() override;
-    Errors StartDomainSelectionRound() override;
     // One vote, by the current king; refused outside a voter's turn.
     void SetDomains(const DomainSelector& selector, PlaySource source) override;
+
+protected:
+    bool AreAllKingdomsOver() override;
+    void EndRound() override;
+    Errors StartDomainSelectionRound() override;
     RedealCriteria getFilteredRedealCriteria() override;
     bool ShouldRedeal() override;
+    bool IsDomainChoiceOpen() const override;
+    bool RecordsContractChoice() const override { return false; }
+    std::unique_ptr<TrixGameCore> MakeReplayTrial(const TrixOptions& trialOptions, int32_t seed) override;
 
+private:
     // The last remaining contract, without a vote (source AIPlayer).
     void SetFinalContract();
     // Takes the chosen contracts out of the remaining ones (once each) and applies them through
@@ -49,16 +51,15 @@ public:
     // Decides whether the vote is over; rewrites the selector's choice with the votes.
     bool EndDomainSelectionRound(DomainSelector& selector, PlaySource source);
     void RemoveVotes(const std::function<bool(Domains)>& condition);
-
-protected:
-    bool IsDomainChoiceOpen() const override;
-    bool RecordsContractChoice() const override { return false; }
-    std::unique_ptr<TrixGameCore> MakeReplayTrial(const TrixOptions& trialOptions, int32_t seed) override;
-
-private:
     std::vector<Domains> VotedDomains() const;
     // Runs the step on the style's timer after `delay`, guarded; at once while replaying.
     void After(float delay, std::function<void()> step, const char* what);
+
+    std::shared_ptr<RoutineAction> metaGameDelayedAction;
+    // The votes of the current deal, newest first.
+    std::vector<std::pair<TrixPlayer*, Domains>> playerDomainVotes;
+    // The contracts still to be played: Diamonds, Eats, King, Queens, Trix at the start.
+    std::vector<Domains> remainingDomains;
 };
 
 }  // namespace oudiro
