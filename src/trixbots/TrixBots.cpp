@@ -95,6 +95,7 @@ Bot::Bot(std::string name, const BotSettings& botSettings, BotFigures& botFigure
     net->OnEnableService();
     net->MatchmakerScope()->FlushScopeEventsOnDispose = false;
     net->MatchScope()->FlushScopeEventsOnDispose = false;
+    net->MatchScope()->playTimers = settings.playTimers;
     Follow();
 }
 
@@ -258,6 +259,11 @@ Bot& TrixBots::AddNewBot() {
 void TrixBots::Update() {
     const double now = Engine::TryCurrent() ? Engine::Current().GameTime() : 0.0;
     for (auto& bot : liveBots) bot->Update(now);
+}
+
+bool TrixBots::Finished(std::int32_t matches) const {
+    return matches > 0 && std::all_of(liveBots.begin(), liveBots.end(),
+                                      [&](const auto& bot) { return bot->matchesCompleted >= matches; });
 }
 
 std::string TrixBots::ProgressLine() const {

@@ -11,6 +11,7 @@
 #include "cloud/account/TrixCloudService.h"
 #include "engine/Event.h"
 #include "runtime/Task.h"
+#include "trix/driver/TrixPlayTimers.h"
 #include "trixclient/TrixClientMatchScope.h"
 
 namespace oudiro {
@@ -31,6 +32,9 @@ struct BotSettings {
     bool autoFindGame = true;
     // Seconds a bot waits in a new match before it votes to start.
     float voteDelay = 5.0f;
+    // The pauses the bots' tables keep (the pause after dealing); a server with shorter timers
+    // than the shared configuration's gets bots with the same.
+    TrixPlayTimers playTimers;
     // The reliable-UDP transport's key (the bots take TCP unless the remote setting says otherwise).
     std::string udpConnectionKey;
     // A bot in a match without a move for longer counts as stalled.
@@ -113,6 +117,8 @@ public:
     std::string GenerateBotName() const;
     Bot& AddNewBot();
     void Update();
+    // Whether every bot has completed at least `matches` matches (never, for none).
+    bool Finished(std::int32_t matches) const;
     // "12 bots: 2 Matchmaking, 10 InGame; 5 matches" and the like.
     std::string ProgressLine() const;
     // The figures as one JSON object.

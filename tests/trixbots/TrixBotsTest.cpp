@@ -33,6 +33,33 @@ TEST(TrixBotsHosts, OnlyLoopbackAddressesCountAsThisMachine) {
         EXPECT_FALSE(IsLoopbackHost(host)) << host;
 }
 
+// A bot in a match counts as stalled once, when its last move is more than the limit ago; outside
+// a match it never does.
+TEST(TrixBotsStalls, ABotInAMatchWithoutAMoveBeyondTheLimitStallsOnce) {
+    BotSettings settings;
+    settings.backendUrl = "http://127.0.0.1:9/";
+    struct Case {
+        Bot::Status status;
+        std::vector<double> updates;
+        int stalls;
+    };
+    for (const Case& c :
+         {Case{Bot::Status::InGame, {10, 30}, 0}, Case{Bot::Status::InGame, {30.5, 31, 90}, 1},
+          Case{Bot::Status::Matchmaking, {31, 90}, 0}, Case{Bot::Status::InLobby, {600}, 0}}) {
+        TrixBots bots(settings);
+        bots.liveBots.push_back(std::make_unique<Bot>("bot1", bots.settings, bots.figures));
+        Bot& bot = *bots.liveBots.back();
+        bot.status = c.status;
+        for (double now : c.updates) bot.Update(now);
+        EXPECT_EQ(bots.figures.stalls, c.stalls) << ToString(c.status) << " until " << c.updates.back();
+        EXPECT_EQ(bot.stalled, c.stalls > 0);
+        EXPECT_FALSE(bots.Finished(1));
+        bot.matchesCompleted = 1;
+        EXPECT_TRUE(bots.Finished(1));
+        EXPECT_FALSE(bots.Finished(0));
+    }
+}
+
 class TrixBotsTest : public ServerFixture {
 protected:
     void SetUp() override {

@@ -133,8 +133,7 @@ int main(int argc, char** argv) {
     auto tick = Routine::OnGlobalUpdate().Add([&] {
         fleet.Update();
         const double now = engine.GameTime();
-        bool done = matches > 0;
-        for (const auto& bot : fleet.liveBots) done = done && bot->matchesCompleted >= matches;
+        const bool done = fleet.Finished(matches);
         if (now >= nextReport) {
             nextReport += interval;
             std::cout << "[" << static_cast<int>(now) << " s] " << fleet.ProgressLine() << std::endl;
@@ -142,8 +141,7 @@ int main(int argc, char** argv) {
         if (done || now >= duration || fleet.figures.stalls > 0) engine.Quit();
     });
     engine.Run();
-    bool finished = true;
-    for (const auto& bot : fleet.liveBots) finished = finished && bot->matchesCompleted >= matches;
+    const bool finished = matches == 0 || fleet.Finished(matches);
     std::cout << fleet.ProgressLine() << std::endl;
     std::cout << fleet.FiguresJson() << std::endl;
     fleet.liveBots.clear();
