@@ -6,6 +6,15 @@
 
 namespace oudiro {
 
+namespace {
+// The dynamic type's name; the object is named first so typeid's operand has no side effects.
+std::string ServiceName(const ServiceRegistry::ServicePtr& service) {
+    if (!service) return "null";
+    const auto& object = *service;
+    return TypeNames::FullName(typeid(object));
+}
+}  // namespace
+
 std::vector<std::pair<std::type_index, ServiceRegistry::ServicePtr>>& ServiceRegistry::Registry() {
     static std::vector<std::pair<std::type_index, ServicePtr>> registry;
     return registry;
@@ -22,16 +31,17 @@ void ServiceRegistry::RegisterServiceAs(std::type_index type, ServicePtr service
         if (service) service->OnEnableService();
     } catch (const std::exception& e) {
         EngineLog::Exception(e);
-        EngineLog::Log(service ? TypeNames::FullName(typeid(*service)) : std::string("null"));
+        EngineLog::Log(ServiceName(service));
     } catch (...) {
         EngineLog::Error("Unknown exception while registering a service");
-        EngineLog::Log(service ? TypeNames::FullName(typeid(*service)) : std::string("null"));
+        EngineLog::Log(ServiceName(service));
     }
 }
 
 void ServiceRegistry::RegisterService(ServicePtr service) {
     if (!service) return;
-    RegisterServiceAs(std::type_index(typeid(*service)), service);
+    const auto& object = *service;
+    RegisterServiceAs(std::type_index(typeid(object)), service);
 }
 
 ServiceRegistry::ServicePtr ServiceRegistry::Find(std::type_index type) {
