@@ -157,15 +157,15 @@ void TrixClientMatchScope::RevertGame(TrixDetailedState detailedState, std::int3
     currentEat = std::make_unique<Eat>();
     kingdom = std::make_unique<oudiro::Kingdom>();
     const bool hasKing = detailedState.kingPlayerIndex != -1;
+    // The contracts as a chosen contract leaves them (their multipliers, no longer remaining), the
+    // same as a mirror that saw the choice.
     if (hasKing) {
         kingdom->King = &Seat(detailedState.kingPlayerIndex);
-        kingdom->currentDomains.insert(kingdom->currentDomains.end(), detailedState.currentDomains.begin(),
-                                       detailedState.currentDomains.end());
+        kingdom->UpdateDomains(detailedState.currentDomains);
         currentGameIndex = gameIndex;
         currentTrickIndex = trickIndex;
     } else if (options.isFastTrixEnabled) {
-        kingdom->currentDomains.insert(kingdom->currentDomains.end(), detailedState.currentDomains.begin(),
-                                       detailedState.currentDomains.end());
+        kingdom->UpdateDomains(detailedState.currentDomains);
     }
     for (std::size_t i = 0; i < seats.size(); ++i) {
         TrixPlayer& seat = *seats[i];

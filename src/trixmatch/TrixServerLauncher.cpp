@@ -8,8 +8,10 @@ namespace oudiro {
 
 TrixServerLauncher::TrixServerLauncher(FeltboxServerLauncher& serverLauncher) : launcher(serverLauncher) {
     auto loaded = TrixSharedConfig::Load();
-    if (loaded.config)
-        sharedServices.aiSettings = loaded.config->aiSettings;
+    // The computer players' settings point into the loaded asset: it lives as long as the launcher.
+    sharedConfig = loaded.config;
+    if (sharedConfig)
+        sharedServices.aiSettings = sharedConfig->aiSettings;
     else
         Log::Warning("Trix matches run without the rule set: {0}", loaded.error);
     auto characters = std::make_shared<CharacterCatalog>();

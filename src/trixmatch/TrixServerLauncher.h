@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ai/assets/TrixSharedConfig.h"
 #include "gameserver/FeltboxServerLauncher.h"
 #include "gameserver/IServerMatchScope.h"
 #include "trixmatch/TrixServerMatchScope.h"
@@ -27,6 +28,9 @@ public:
 
     // Set before the first match; the shared rule set and characters otherwise.
     TrixMatchServices sharedServices;
+
+private:
+    std::shared_ptr<const TrixSharedConfig> sharedConfig;
 };
 
 }  // namespace oudiro

@@ -109,6 +109,7 @@ void TrixServerMatchScope::AttachGameEvents() {
     subs.push_back(g.OnGameWillStart().Add([this] { SendToAll().GameWillStart(); }));
     subs.push_back(g.OnStartDealing().Add([this](TrixPlayer* dealer) {
         for (auto& cards : playedThisDeal) cards.clear();
+        trickInPlay = 0;
         for (const auto& entry : MatchPlayers->AllMatchPlayers())
             SendToPeer(entry->peer).StartDealing(dealer->seatingIndex, entry->player->cards);
     }));
@@ -164,10 +165,14 @@ void TrixServerMatchScope::AttachGameEvents() {
     }));
     subs.push_back(g.OnDiamondsDidBreak().Add([this] { SendToAll().DiamondsDidBreak(); }));
     subs.push_back(g.OnNewRoundWillStart().Add([this] { SendToAll().NewRoundWillStart(); }));
-    subs.push_back(g.OnGattaDidEnd().Add(
-        [this](const Eat& trick) { SendToAll().GattaDidEnd(TrixScoreDelta(game->getEatScore(trick))); }));
-    subs.push_back(g.OnRoundWillEnd().Add(
-        [this] { SendToAll().RoundWillEnd(TrixRoundScores::CreateLastScores(game->Players())); }));
+    subs.push_back(g.OnGattaDidEnd().Add([this](const Eat& trick) {
+        ++trickInPlay;
+        SendToAll().GattaDidEnd(TrixScoreDelta(game->getEatScore(trick)));
+    }));
+    subs.push_back(g.OnRoundWillEnd().Add([this] {
+        trickInPlay = -1;
+        SendToAll().RoundWillEnd(TrixRoundScores::CreateLastScores(game->Players()));
+    }));
     subs.push_back(g.OnGameDidEnd().Add([this](const TrixGameResults&) {
         isGameOver = true;
         if (destroyAction) destroyAction->ExecuteAfter(0);
@@ -274,7 +279,7 @@ TrixPlayer* TrixServerMatchScope::SeatPlayer(const PeerPtr& peer, const std::sha
         // In the Trix layout the whole dealt hand, else the cards not yet played.
         const CardBundle cards = game->IsTrixGame() ? player->cards : player->CardsActuallyInHand();
         SendToPeer(peer).RevertGame(game->DetailedState(), seat, user->friendlyUserName(), user->avatarID(),
-                                    cards, game->CurrentTrickIndex(), game->CurrentGameIndex(), venueID);
+                                    cards, trickInPlay, game->CurrentGameIndex(), venueID);
     }
     for (const TrixPlayer* other : game->Players()) {
         if (other == player) continue;

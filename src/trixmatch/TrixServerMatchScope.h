@@ -120,6 +120,10 @@ private:
     CharacterCatalog fallbackCharacters;
     // Each seat's cards played in the current deal.
     std::array<std::vector<Card>, 4> playedThisDeal;
+    // The trick in play as the clients count it from the signals: 0 from the deal on, one more
+    // after each finished trick, -1 once the deal is scored. The driver's own index still names a
+    // finished trick until the next one opens, and is -1 until the first one opens.
+    std::int32_t trickInPlay = 0;
 };
 
 }  // namespace oudiro

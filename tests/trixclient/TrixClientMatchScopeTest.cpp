@@ -301,6 +301,30 @@ TEST_F(TrixClientMatchScopeTest, SeatsChangeHandsAndTheCountdownListsItsReadySea
     EXPECT_EQ(match->Players()[3]->avatarID, 12);  // kept, named after the first character
 }
 
+// A return's snapshot leaves the contracts as seeing the king's choice leaves them.
+TEST_F(TrixClientMatchScopeTest, ARevertLeavesTheContractsAsTheChoiceOfThemDoes) {
+    auto contracts = [&] {
+        const Kingdom& k = match->Kingdom();
+        std::vector<std::pair<Domains, std::int32_t>> multipliers(k.currentDomainMultipliers.begin(),
+                                                                  k.currentDomainMultipliers.end());
+        return std::make_tuple(k.currentDomains, k.remainingDomains, multipliers);
+    };
+    for (const auto& chosen :
+         {std::vector<Domains>{Domains::Queens}, std::vector<Domains>{Domains::King, Domains::Diamonds}}) {
+        SeatedAndDealt({C(CardRank::Num2, CardSuit::Hearts)});
+        Tell("PlayerDidSelectDomains", 2, TrixDomainList{chosen});
+        Frames();
+        const auto seen = contracts();
+        TrixDetailedState state;
+        state.kingPlayerIndex = 2;
+        state.currentDomains = chosen;
+        Tell("RevertGame", state, 1, std::string("Layla"), 3, CardBundle{C(CardRank::Num2, CardSuit::Hearts)},
+             0, 0, 2);
+        Frames();
+        EXPECT_EQ(contracts(), seen) << chosen.size() << " contracts";
+    }
+}
+
 TEST_F(TrixClientMatchScopeTest, ARevertRebuildsTheTableWhileReverting) {
     TrixDetailedState state;
     state.gameOptions().isDeclaringEnabled = true;

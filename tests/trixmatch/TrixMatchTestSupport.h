@@ -128,6 +128,9 @@ struct SimClient {
     std::vector<std::string> privacyFaults;
     bool gameEnded = false;
     bool kicked = false;
+    // The trick in play as the client counts it: from the deal, each finished trick, the deal's end,
+    // or as a return's snapshot gives it.
+    std::int32_t trickInPlay = 0;
     TrixPlayerRewards rewards;
 };
 
@@ -262,7 +265,9 @@ protected:
             c.cardLists.push_back({name, cards});
             c.hand = cards;
             CheckOwnHand(c, name, cards);
+            c.trickInPlay = r.ReadInt32();
         } else if (name == "StartDealing") {
+            c.trickInPlay = 0;
             r.ReadInt32();
             CardBundle cards;
             cards.Deserialize(r);
@@ -297,6 +302,10 @@ protected:
             } else if (it != c.hand.end()) {
                 c.privacyFaults.push_back("another seat played a card of my hand");
             }
+        } else if (name == "GattaDidEnd") {
+            ++c.trickInPlay;
+        } else if (name == "RoundWillEnd") {
+            c.trickInPlay = -1;
         } else if (name == "GameDidEnd") {
             c.rewards.Deserialize(r);
             c.gameEnded = true;

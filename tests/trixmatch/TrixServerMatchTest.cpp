@@ -71,6 +71,28 @@ TEST_F(TrixServerMatchTest, NoClientEverReceivesAnotherSeatsHandOverWholeMatches
     EXPECT_FALSE(match->MatchHasErrors());
 }
 
+// A return between two tricks (the last one scored, the next not yet led) or before the first trick
+// of a deal counts the tricks as those who stayed do.
+TEST_F(TrixServerMatchTest, AReturnCountsTheTrickInPlayAsThoseWhoStayed) {
+    StartTwoPlayerMatch();
+    SimClient& a = *clients[0];
+    SimClient& b = *clients[1];
+    const std::vector<std::pair<const char*, std::function<bool()>>> moments = {
+        {"between two tricks",
+         [&] {
+             return Count(a, "GattaDidEnd") >= 2 && Game().State() == GameStates::Playing &&
+                    !Game().ActivePlayer() && !Game().IsTrixGame();
+         }},
+        {"before the first trick", [&] { return Game().State() == GameStates::DomainSelection; }},
+    };
+    for (const auto& [moment, reached] : moments) {
+        ASSERT_TRUE(RunUntil(reached, 600)) << moment;
+        server.Drop(b.peer);
+        Rejoin(b, 12);
+        EXPECT_EQ(b.trickInPlay, a.trickInPlay) << moment;
+    }
+}
+
 TEST_F(TrixServerMatchTest, ForgedMovesChangeNothingAndACardNotHeldIsPlayedAsTheForcedCard) {
     StartTwoPlayerMatch();
     for (auto& c : clients) c->answers = false;
