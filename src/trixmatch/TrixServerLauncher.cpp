@@ -8,10 +8,9 @@ namespace oudiro {
 
 TrixServerLauncher::TrixServerLauncher(FeltboxServerLauncher& serverLauncher) : launcher(serverLauncher) {
     auto loaded = TrixSharedConfig::Load();
-    // The computer players' settings point into the loaded asset: it lives as long as the launcher.
-    sharedConfig = loaded.config;
-    if (sharedConfig)
-        sharedServices.aiSettings = sharedConfig->aiSettings;
+    ruleSet = loaded.config;
+    if (ruleSet)
+        sharedServices.aiSettings = ruleSet->aiSettings;
     else
         Log::Warning("Trix matches run without the rule set: {0}", loaded.error);
     auto characters = std::make_shared<CharacterCatalog>();

@@ -30,7 +30,8 @@ public:
     TrixMatchServices sharedServices;
 
 private:
-    std::shared_ptr<const TrixSharedConfig> sharedConfig;
+    // Owns the rule managers that sharedServices.aiSettings points at.
+    std::shared_ptr<const TrixSharedConfig> ruleSet;
 };
 
 }  // namespace oudiro
