@@ -80,6 +80,9 @@ ServerCommandScope* FeltboxServer::Commands() {
 ServerMatchmakerScope* FeltboxServer::Matchmaker() {
     return master ? master->matchmaker.get() : nullptr;
 }
+ServerDashboardScope* FeltboxServer::Dashboard() {
+    return master ? master->dashboard.get() : nullptr;
+}
 PlayerStatusCache* FeltboxServer::StatusCache() {
     return master ? master->playerStatuses.get() : nullptr;
 }
@@ -90,11 +93,18 @@ MatchCache* FeltboxServer::RejoinCache() {
 void FeltboxServer::RedirectTraffic(const std::string& hostName, std::int32_t port) {
     isRedirectEnabled = true;
     redirectAddress = HostAddress(hostName, port);
+    // The host name came over the network: the line shows it bounded and printable.
+    std::string shown;
+    for (char c : hostName.substr(0, 255)) shown += (c >= 0x20 && c < 0x7F) ? c : '?';
+    if (hostName.size() > 255) shown += "...";
+    EngineLog::Log(fmt::format("Redirect enabled: players entering the matchmaker go to {}:{}", shown, port));
 }
 
 void FeltboxServer::StopRedirection() {
+    const bool wasEnabled = isRedirectEnabled;
     isRedirectEnabled = false;
     redirectAddress.reset();
+    EngineLog::Log(wasEnabled ? "Redirect disabled." : "Redirect disabled (it was off).");
 }
 
 EngineRoutine FeltboxServer::InitializeServer(std::shared_ptr<bool> live) {
@@ -137,6 +147,8 @@ EngineRoutine FeltboxServer::InitializeServer(std::shared_ptr<bool> live) {
                       ScopeIdentifier(static_cast<std::uint8_t>(FeltboxScopeIdentifier::Authentication)));
     commands = RegisterScope(std::make_shared<ServerCommandScope>(cloud),
                              ScopeIdentifier(static_cast<std::uint8_t>(FeltboxScopeIdentifier::Commands)));
+    dashboard = RegisterScope(std::make_shared<ServerDashboardScope>(server),
+                              ScopeIdentifier(static_cast<std::uint8_t>(FeltboxScopeIdentifier::Dashboard)));
 
     cloud.FetchGameServers();
     while (cloud.IsFetchingGameServers()) {

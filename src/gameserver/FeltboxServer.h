@@ -13,6 +13,7 @@
 #include "gameserver/IServerMatchScope.h"
 #include "gameserver/ServerBackend.h"
 #include "gameserver/ServerConfigs.h"
+#include "gameserver/ServerDashboardScope.h"
 #include "gameserver/ServerScopes.h"
 #include "gameserver/matchmaking/ServerMatchmakerScope.h"
 #include "messaging/CombinedNetworkServer.h"
@@ -67,6 +68,7 @@ public:
     static ServerAuthScope* Authenticator();
     static ServerCommandScope* Commands();
     static ServerMatchmakerScope* Matchmaker();
+    static ServerDashboardScope* Dashboard();
     // Where every player is, and which match keeps a place for whom (null without a server).
     static PlayerStatusCache* StatusCache();
     static MatchCache* RejoinCache();
@@ -84,6 +86,7 @@ public:
     // The rejoin records of every match of this process (none until the matchmaker sets one).
     static inline IMatchCache* matchCache = nullptr;
 
+    // Every player who enters the matchmaker from now on is sent there (each change is logged).
     static void RedirectTraffic(const std::string& hostName, std::int32_t port);
     static void StopRedirection();
 
@@ -112,6 +115,7 @@ private:
     std::shared_ptr<PlayerStatusCache> playerStatuses = std::make_shared<PlayerStatusCache>(1000);
     std::shared_ptr<MatchCache> rejoinRecords = std::make_shared<MatchCache>();
     std::shared_ptr<ServerMatchmakerScope> matchmaker;
+    std::shared_ptr<ServerDashboardScope> dashboard;
     bool initialized = false;
     bool initializationFailed = false;
     int successes = 0;

@@ -5,7 +5,6 @@
 #include "appservices/NetworkTime.h"
 #include "gameserver/FeltboxServer.h"
 #include "gameserver/ServerSecrets.h"
-#include "messaging/WirefoldDebug.h"
 
 namespace oudiro {
 
@@ -72,10 +71,16 @@ void ServerAuthScope::Finish(const PeerPtr& peer, std::shared_ptr<Profile> profi
 void ServerAuthScope::AuthenticateAdminDashboard(std::string cloudToken) {
     PeerPtr peer = SenderPeer;
     if (!peer || peer->IsDestroyed()) return;
-    bool matches = ServerSecrets::ConstantTimeEquals(cloudToken, feltboxServer.CloudService().AdminToken());
-    if (matches) WirefoldDebug::Log("The administrators' dashboard is not served by this server.");
-    // No dashboard scope is registered yet, so either way the connection ends here.
-    peer->ForceDisconnect(true);
+    // A player's attempt under way (or done) cannot turn into a dashboard connection.
+    const bool allowed =
+        !peer->authenticationPending && !peer->IsAuthenticated() &&
+        ServerSecrets::ConstantTimeEquals(cloudToken, feltboxServer.CloudService().AdminToken());
+    auto* dashboard = FeltboxServer::Dashboard();
+    if (!allowed || !dashboard) {
+        peer->ForceDisconnect(true);
+        return;
+    }
+    HandoverPeer(peer, *dashboard);
 }
 
 ServerCommandScope::ServerCommandScope(ServerBackend& backend) : cloud(backend) {

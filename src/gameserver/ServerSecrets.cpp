@@ -1,5 +1,6 @@
 #include "gameserver/ServerSecrets.h"
 
+#include <sodium.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,14 +15,14 @@ bool ServerSecrets::IsUsableToken(std::string_view token) {
 }
 
 bool ServerSecrets::ConstantTimeEquals(std::string_view a, std::string_view b) {
-    std::size_t n = a.size() > b.size() ? a.size() : b.size();
-    volatile unsigned char diff = a.size() == b.size() ? 0 : 1;
-    for (std::size_t i = 0; i < n; ++i) {
-        unsigned char x = i < a.size() ? static_cast<unsigned char>(a[i]) : 0;
-        unsigned char y = i < b.size() ? static_cast<unsigned char>(b[i]) : 0;
-        diff = diff | static_cast<unsigned char>(x ^ y);
-    }
-    return diff == 0;
+    // Fixed-size digests compared in constant time: neither where the texts differ nor how long the
+    // secret is shows in the time taken.
+    if (sodium_init() < 0) return false;
+    unsigned char da[crypto_generichash_BYTES];
+    unsigned char db[crypto_generichash_BYTES];
+    crypto_generichash(da, sizeof da, reinterpret_cast<const unsigned char*>(a.data()), a.size(), nullptr, 0);
+    crypto_generichash(db, sizeof db, reinterpret_cast<const unsigned char*>(b.data()), b.size(), nullptr, 0);
+    return sodium_memcmp(da, db, sizeof da) == 0;
 }
 
 std::optional<std::string> ServerSecrets::ReadAdminToken(std::string* error) {

@@ -221,7 +221,8 @@ TEST_F(ServerFixture, AMatchmakerSendsPlayersToItsOwnPortAndRegistersItsScopesIn
     EXPECT_EQ(FeltboxServer::Authenticator()->scopeIdentifier(), 0);
     EXPECT_EQ(FeltboxServer::Commands()->scopeIdentifier(), 3);
     EXPECT_EQ(FeltboxServer::Matchmaker()->scopeIdentifier(), 1);
-    EXPECT_EQ(FeltboxServer::Master()->RegisteredScopeCount(), 3);
+    EXPECT_EQ(FeltboxServer::Dashboard()->scopeIdentifier(), 9);  // in every server style
+    EXPECT_EQ(FeltboxServer::Master()->RegisteredScopeCount(), 4);
 }
 
 }  // namespace

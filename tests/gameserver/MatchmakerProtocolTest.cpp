@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "WireTestSupport.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,29 +23,7 @@
 namespace oudiro {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-template <class T>
-Bytes BytesOf(const T& record) {
-    SignalWriter writer;
-    record.Serialize(writer);
-    auto w = writer.Written();
-    return Bytes(w.begin(), w.end());
-}
-
-template <class T>
-T ReadBack(const Bytes& bytes) {
-    SignalReader reader(bytes);
-    T value;
-    value.Deserialize(reader);
-    EXPECT_EQ(reader.Remaining(), 0u);
-    return value;
-}
-
-void AppendInt(Bytes& b, std::int32_t v) {
-    for (int i = 0; i < 4; ++i)
-        b.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
-}
+using namespace wiretest;
 
 FeltboxUser SampleUser() {
     FeltboxUser u;

@@ -88,6 +88,8 @@ public:
     bool throwOnSeating = false;
     std::shared_ptr<IVenue> venue;
     std::int32_t maxPlayersArgument = -99;
+    std::int32_t seed = 1234;
+    DateTime startTime;
 
     NoMatchSignals& GetScopeSender() override { return *this; }
     OUDIRO_RECEIVER_TABLE(FakeMatch)
@@ -103,11 +105,11 @@ public:
         return MaxPlayers() - NumberOfConnectedAndAbandonedPlayers();
     }
     std::int32_t MaxPlayers() const override { return venue ? venue->MaxPlayers() : 4; }
-    std::int32_t GameSeed() const override { return 1234; }
+    std::int32_t GameSeed() const override { return seed; }
     const std::string& JoinCode() const override { return code; }
     bool IsGameFresh() const override { return fresh; }
     bool IsGameOver() const override { return false; }
-    DateTime StartTime() const override { return {}; }
+    DateTime StartTime() const override { return startTime; }
     Event<IServerMatchScope&>& OnMatchStarted() override { return started; }
     Event<IServerMatchScope&, const FeltboxUser&>& OnPlayerJoined() override { return joined; }
     Event<IServerMatchScope&, const FeltboxUser&, bool>& OnPlayerLeft() override { return left; }
@@ -155,7 +157,10 @@ public:
         return {static_cast<std::int32_t>(rank / n), static_cast<std::int32_t>(xp / n),
                 venue ? venue->id() : 0};
     }
-    void IncrementVenuePlayerCounts(VenueCounts&) const override {}
+    void IncrementVenuePlayerCounts(VenueCounts& counts) const override {
+        for (const Seat& s : seats)
+            if (s.venue) counts.IncrementVenuePlayers(s.venue->id(), 1);
+    }
 
     // What the host's destruction does that the matchmaker sees.
     void Destroy() {
