@@ -1,13 +1,10 @@
 #include "gameserver/FeltboxPeerHistory.h"
 
-#include <bit>
-#include <cstring>
-#include <fstream>
-
 #include <fmt/format.h>
 
 #include "engine/Engine.h"
 #include "engine/EngineLog.h"
+#include "gameserver/HistoryBytes.h"
 
 namespace oudiro {
 
@@ -17,51 +14,6 @@ float EngineSeconds() {
     Engine* engine = Engine::TryCurrent();
     return engine ? static_cast<float>(engine->GameTime()) : 0.0f;
 }
-}  // namespace
-
-namespace {
-// Strings longer than this are refused when read: a history never holds one.
-constexpr std::uint32_t MaxStringBytes = 1 << 20;
-
-class Reader {
-public:
-    explicit Reader(const std::vector<std::uint8_t>& data) : data(data) {}
-    bool AtEnd() const { return at >= data.size(); }
-    std::uint8_t Byte() {
-        Need(1);
-        return data[at++];
-    }
-    std::int32_t Int() {
-        Need(4);
-        std::uint32_t v = std::uint32_t(data[at]) | std::uint32_t(data[at + 1]) << 8 |
-                          std::uint32_t(data[at + 2]) << 16 | std::uint32_t(data[at + 3]) << 24;
-        at += 4;
-        return static_cast<std::int32_t>(v);
-    }
-    float Float() { return std::bit_cast<float>(Int()); }
-    bool Bool() { return Byte() != 0; }
-    std::string String() {
-        std::uint32_t length = 0;
-        for (int shift = 0;; shift += 7) {
-            if (shift > 28) throw std::runtime_error("Bad string length in peer history");
-            std::uint8_t b = Byte();
-            length |= std::uint32_t(b & 0x7F) << shift;
-            if (!(b & 0x80)) break;
-        }
-        if (length > MaxStringBytes) throw std::runtime_error("String too long in peer history");
-        Need(length);
-        std::string s(reinterpret_cast<const char*>(data.data() + at), length);
-        at += length;
-        return s;
-    }
-
-private:
-    void Need(std::size_t n) const {
-        if (data.size() - at < n) throw std::runtime_error("Unexpected end of peer history");
-    }
-    const std::vector<std::uint8_t>& data;
-    std::size_t at = 0;
-};
 }  // namespace
 
 FeltboxPeerHistoryWriter::FeltboxPeerHistoryWriter(std::int32_t userID, const std::string& userName,
@@ -76,21 +28,13 @@ FeltboxPeerHistoryWriter::FeltboxPeerHistoryWriter(std::int32_t userID, const st
 }
 
 void FeltboxPeerHistoryWriter::Int(std::int32_t v) {
-    auto u = static_cast<std::uint32_t>(v);
-    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
+    HistoryBytes::AppendInt(bytes, v);
 }
 void FeltboxPeerHistoryWriter::Float(float v) {
-    Int(std::bit_cast<std::int32_t>(v));
+    HistoryBytes::AppendFloat(bytes, v);
 }
 void FeltboxPeerHistoryWriter::String(const std::string& s) {
-    auto n = static_cast<std::uint32_t>(s.size());
-    do {
-        std::uint8_t b = n & 0x7F;
-        n >>= 7;
-        if (n) b |= 0x80;
-        bytes.push_back(b);
-    } while (n);
-    bytes.insert(bytes.end(), s.begin(), s.end());
+    HistoryBytes::AppendString(bytes, s);
 }
 void FeltboxPeerHistoryWriter::Begin(FeltboxPeerEventType type) {
     Byte(static_cast<std::uint8_t>(type));
@@ -142,14 +86,11 @@ void FeltboxPeerHistoryWriter::AddStartMatchmakingResult(std::uint8_t result) {
 
 void FeltboxPeerHistoryWriter::WriteToFile(const std::string& path) {
     LastDumpTime = EngineSeconds();
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error("Could not open " + path);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("Could not write " + path);
+    HistoryBytes::WriteFile(path, bytes);
 }
 
 FeltboxPeerHistory FeltboxPeerHistory::FromBytes(const std::vector<std::uint8_t>& bytes) {
-    Reader r(bytes);
+    HistoryByteReader r(bytes, "peer history");
     FeltboxPeerHistory h;
     std::int32_t version = r.Int();
     if (version != FeltboxPeerHistoryWriter::Version)

@@ -1,10 +1,9 @@
 #include "trixmatch/TrixMatchHistory.h"
 
-#include <bit>
-#include <fstream>
 #include <stdexcept>
 
 #include "engine/Engine.h"
+#include "gameserver/HistoryBytes.h"
 
 namespace oudiro {
 
@@ -15,66 +14,21 @@ float EngineSeconds() {
     return engine ? static_cast<float>(engine->GameTime()) : 0.0f;
 }
 
-constexpr std::uint32_t MaxStringBytes = 1 << 20;
 constexpr std::uint8_t MaxListCount = 5;
 constexpr std::uint8_t Seats = 4;
 
-class Reader {
-public:
-    explicit Reader(const std::vector<std::uint8_t>& data) : data(data) {}
-    bool AtEnd() const { return at >= data.size(); }
-    std::uint8_t Byte() {
-        Need(1);
-        return data[at++];
-    }
-    bool Bool() { return Byte() != 0; }
-    std::int16_t Short() {
-        Need(2);
-        auto v = static_cast<std::uint16_t>(data[at] | data[at + 1] << 8);
-        at += 2;
-        return static_cast<std::int16_t>(v);
-    }
-    std::int32_t Int() {
-        Need(4);
-        std::uint32_t v = std::uint32_t(data[at]) | std::uint32_t(data[at + 1]) << 8 |
-                          std::uint32_t(data[at + 2]) << 16 | std::uint32_t(data[at + 3]) << 24;
-        at += 4;
-        return static_cast<std::int32_t>(v);
-    }
-    float Float() { return std::bit_cast<float>(Int()); }
-    std::string String() {
-        std::uint32_t length = 0;
-        for (int shift = 0;; shift += 7) {
-            if (shift > 28) throw std::runtime_error("Bad string length in match history");
-            std::uint8_t b = Byte();
-            length |= std::uint32_t(b & 0x7F) << shift;
-            if (!(b & 0x80)) break;
-        }
-        if (length > MaxStringBytes) throw std::runtime_error("String too long in match history");
-        Need(length);
-        std::string s(reinterpret_cast<const char*>(data.data() + at), length);
-        at += length;
-        return s;
-    }
-    std::int32_t Seat() {
-        const std::uint8_t seat = Byte();
-        if (seat >= Seats) throw std::runtime_error("Unexpected seat " + std::to_string(seat));
-        return seat;
-    }
-    PlaySource Source() {
-        const std::uint8_t source = Byte();
-        if (source > static_cast<std::uint8_t>(PlaySource::Unknown))
-            throw std::runtime_error("Unexpected play source " + std::to_string(source));
-        return static_cast<PlaySource>(source);
-    }
+std::int32_t ReadSeat(HistoryByteReader& r) {
+    const std::uint8_t seat = r.Byte();
+    if (seat >= Seats) throw std::runtime_error("Unexpected seat " + std::to_string(seat));
+    return seat;
+}
 
-private:
-    void Need(std::size_t n) const {
-        if (data.size() - at < n) throw std::runtime_error("Unexpected end of match history");
-    }
-    const std::vector<std::uint8_t>& data;
-    std::size_t at = 0;
-};
+PlaySource ReadSource(HistoryByteReader& r) {
+    const std::uint8_t source = r.Byte();
+    if (source > static_cast<std::uint8_t>(PlaySource::Unknown))
+        throw std::runtime_error("Unexpected play source " + std::to_string(source));
+    return static_cast<PlaySource>(source);
+}
 
 }  // namespace
 
@@ -90,13 +44,12 @@ TrixMatchHistoryWriter::TrixMatchHistoryWriter(std::int32_t gameSeed, std::int32
 }
 
 void TrixMatchHistoryWriter::Int(std::int32_t v) {
-    auto u = static_cast<std::uint32_t>(v);
-    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
+    HistoryBytes::AppendInt(bytes, v);
 }
 
 void TrixMatchHistoryWriter::Begin(TrixMatchEventType type) {
     Byte(static_cast<std::uint8_t>(type));
-    if (AddTimeStamp) Int(std::bit_cast<std::int32_t>(EngineSeconds()));
+    if (AddTimeStamp) HistoryBytes::AppendFloat(bytes, EngineSeconds());
 }
 
 void TrixMatchHistoryWriter::AddStartMatch() {
@@ -164,25 +117,15 @@ void TrixMatchHistoryWriter::AddRejoinAfterTimeout(std::int32_t playerIndex) {
 
 void TrixMatchHistoryWriter::WriteLog(const std::string& logText) {
     Begin(TrixMatchEventType::Log);
-    auto n = static_cast<std::uint32_t>(logText.size());
-    do {
-        std::uint8_t b = n & 0x7F;
-        n >>= 7;
-        if (n) b |= 0x80;
-        bytes.push_back(b);
-    } while (n);
-    bytes.insert(bytes.end(), logText.begin(), logText.end());
+    HistoryBytes::AppendString(bytes, logText);
 }
 
 void TrixMatchHistoryWriter::WriteToFile(const std::string& path) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error("Could not open " + path);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("Could not write " + path);
+    HistoryBytes::WriteFile(path, bytes);
 }
 
 TrixMatchHistory TrixMatchHistory::FromBytes(const std::vector<std::uint8_t>& bytes) {
-    Reader r(bytes);
+    HistoryByteReader r(bytes, "match history");
     TrixMatchHistory history;
     history.version = r.Int();
     if (history.version != 1 && history.version != TrixMatchHistoryWriter::Version)
@@ -207,7 +150,7 @@ TrixMatchHistory TrixMatchHistory::FromBytes(const std::vector<std::uint8_t>& by
             case TrixMatchEventType::SeatPlayer: {
                 const std::int32_t userID = r.Int();
                 const std::int32_t venueID = r.Int();
-                event.SetParameters({userID, venueID, r.Seat()});
+                event.SetParameters({userID, venueID, ReadSeat(r)});
                 break;
             }
             case TrixMatchEventType::UnseatPlayer: {
@@ -219,7 +162,7 @@ TrixMatchHistory TrixMatchHistory::FromBytes(const std::vector<std::uint8_t>& by
                 break;
             }
             case TrixMatchEventType::PlayerSetDomains: {
-                const std::int32_t seat = r.Seat();
+                const std::int32_t seat = ReadSeat(r);
                 const std::uint8_t n = r.Byte();
                 if (n > MaxListCount)
                     throw std::runtime_error("Unexpected domain count " + std::to_string(n));
@@ -230,11 +173,11 @@ TrixMatchHistory TrixMatchHistory::FromBytes(const std::vector<std::uint8_t>& by
                         throw std::runtime_error("Unexpected domain " + std::to_string(d));
                     domains.push_back(static_cast<Domains>(d));
                 }
-                event.SetParameters({seat, domains, r.Source()});
+                event.SetParameters({seat, domains, ReadSource(r)});
                 break;
             }
             case TrixMatchEventType::PlayerDeclare: {
-                const std::int32_t seat = r.Seat();
+                const std::int32_t seat = ReadSeat(r);
                 const std::uint8_t n = r.Byte();
                 if (n > MaxListCount)
                     throw std::runtime_error("Unexpected declare count " + std::to_string(n));
@@ -245,18 +188,18 @@ TrixMatchHistory TrixMatchHistory::FromBytes(const std::vector<std::uint8_t>& by
                         throw std::runtime_error("Unexpected declaration " + std::to_string(d));
                     declares.push_back(static_cast<Declares>(d));
                 }
-                event.SetParameters({seat, declares, r.Source()});
+                event.SetParameters({seat, declares, ReadSource(r)});
                 break;
             }
             case TrixMatchEventType::PlayerPlayCard: {
-                const std::int32_t seat = r.Seat();
+                const std::int32_t seat = ReadSeat(r);
                 const Card card = Card::FromShort(r.Short());
-                event.SetParameters({seat, card, r.Source()});
+                event.SetParameters({seat, card, ReadSource(r)});
                 break;
             }
             case TrixMatchEventType::Timeout:
             case TrixMatchEventType::RejoinAfterTimeout:
-                event.SetParameter(r.Seat());
+                event.SetParameter(ReadSeat(r));
                 break;
             case TrixMatchEventType::Log:
                 if (!v1) event.SetParameter(r.String());
