@@ -1,0 +1,103 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+
+#include "engine/Event.h"
+#include "trix/driver/TrixGameCore.h"
+#include "trixmatch/TrixMatchHistory.h"
+
+namespace oudiro {
+
+// Replays a recorded online match (a binary match log) on a game of its own: the game starts with
+// the log's seed, so the rules deal the recorded cards, with the computer players off, and the
+// recorded contract choices, declarations and card plays are fed to the game's operations one by
+// one (always with the play source Unknown). It counts what the game applied and refused, and
+// reports each recorded play the game could not follow as a mismatch at that event.
+//
+//   TrixHistorySimulator replay;
+//   replay.matchLogPath = path;
+//   replay.LoadMatchHistory();
+//   replay.InitializeSingleplayer(options);
+//   replay.Run([&] { session.engine.Tick(); });
+class TrixHistorySimulator {
+public:
+    struct Mismatch {
+        std::size_t eventIndex = 0;
+        std::string text;
+    };
+    struct Report {
+        int applied = 0;
+        int refused = 0;
+        std::vector<Mismatch> mismatches;
+        // The refusals' texts with the index of their event.
+        std::vector<Mismatch> refusals;
+        bool gameOver = false;
+        // Each seat's final score and finishing place, once the game is over.
+        std::array<std::int32_t, 4> totals{};
+        std::array<std::int32_t, 4> places{};
+    };
+
+    TrixHistorySimulator() = default;
+    ~TrixHistorySimulator();
+    TrixHistorySimulator(const TrixHistorySimulator&) = delete;
+    TrixHistorySimulator& operator=(const TrixHistorySimulator&) = delete;
+
+    TrixMatchHistory trixMatchHistory;
+    std::size_t nextEventIndex = 0;
+    std::string matchLogPath;
+    // After each processed event, also pass over the following events that are not plays.
+    bool autoSkipNonPlayEvents = true;
+    // Run processes play events as the game reaches them: the four declarations of a round at
+    // once, a card when its seat is the active one; only until nextEventIndex passes
+    // autoPlayStopAtStep. Off: Run processes each event once the game is ready for it.
+    bool autoPlay = false;
+    std::size_t autoPlayStopAtStep = 700;
+
+    // Throws "Match log file doesn't exist." without a file, and the reader's error for a bad one.
+    void LoadMatchHistory();
+    // Starts a game with the log's seed and these options (fast Trix gets its own driver), then
+    // processes the first event.
+    void InitializeSingleplayer(const TrixOptions& options);
+    void ProcessNextEvent();
+    // Only when an event is left and it is of that kind.
+    void ProcessSpecificEvent(TrixMatchEventType type);
+    // One frame of automatic play; true when it processed an event.
+    bool AutoPlayFrame();
+    // Drives the replay frame by frame (`nextFrame` runs one engine frame) until the events are
+    // done, or automatic play stopped, and the game has gone as far as it goes, within maxFrames.
+    void Run(const std::function<void()>& nextFrame, std::int64_t maxFrames = 200000);
+
+    TrixGameCore* Game() const { return game.get(); }
+    const Report& GetReport() const { return report; }
+    bool EventsLeft() const { return nextEventIndex < trixMatchHistory.matchEvents.size(); }
+
+    static bool IsPlayEvent(TrixMatchEventType type);
+    // The options of a Classic venue with every other option at its default.
+    static TrixOptions ClassicOptions();
+    // The options a match of that venue plays with, from a list of venue records as the backend
+    // serves them (each with its "url", or an "id", and its "setting"); none when the list does not
+    // hold the venue.
+    static std::optional<TrixOptions> VenueOptions(const nlohmann::json& venues, std::int32_t venueID);
+
+private:
+    void Apply(const TrixMatchEvent& event, std::size_t index);
+    // Whether the game waits for a move of this event's kind now.
+    bool IsReadyFor(const TrixMatchEvent& event) const;
+
+    std::unique_ptr<TrixGameCore> game;
+    std::vector<ScopedSubscription> subscriptions;
+    // The card the game played during the last PlayCard call.
+    std::optional<Card> lastPlayed;
+    Report report;
+};
+
+}  // namespace oudiro
