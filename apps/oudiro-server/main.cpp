@@ -14,7 +14,6 @@
 #include <iostream>
 #include <string>
 
-#include "TrixVenues.h"
 #include "ai/AiControllerFactory.h"
 #include "appservices/FeltboxLogger.h"
 #include "engine/Engine.h"
@@ -54,7 +53,6 @@ int main(int argc, char** argv) {
     auto echo = EngineLog::OnMessage().Add(
         [](const std::string& text, const std::string&, LogType) { std::cout << text << std::endl; });
     FeltboxServerLauncher launcher(*token);
-    launcher.venueSourceFactory = MakeTrixVenueSource;
     // The computer players of every match.
     AiControllerFactory computerPlayers;
     IControllerFactory::Set(&computerPlayers);

@@ -14,6 +14,7 @@
 #include "cloud/SavedAPIRequests.h"
 #include "engine/Engine.h"
 #include "engine/EngineLog.h"
+#include "gameserver/matchmaking/ServerVenueSource.h"
 #include "messaging/tcp/TcpNetworkServer.h"
 #include "messaging/udp/UdpNetworkServer.h"
 #include "runtime/CommandLineParser.h"
@@ -136,10 +137,13 @@ EngineRoutine FeltboxServer::InitializeServer(std::shared_ptr<bool> live) {
         co_return;
     }
 
-    cloud.FetchVenues(nullptr);
-    while (cloud.IsFetchingVenues()) {
-        co_await WaitForNextFrame{};
-        if (!*live) co_return;
+    // A failed fetch ends the wait too: the matchmaker works with what the collection holds.
+    if (IServerVenueSource* venues = server.ServerVenues()) {
+        venues->Fetch();
+        while (venues->IsFetching()) {
+            co_await WaitForNextFrame{};
+            if (!*live) co_return;
+        }
     }
 
     authenticator =

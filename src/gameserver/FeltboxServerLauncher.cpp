@@ -11,6 +11,7 @@
 #include "engine/assets/AssetCache.h"
 #include "gameserver/ServerDefines.h"
 #include "gameserver/ServerSecrets.h"
+#include "gameserver/matchmaking/CloudVenueSource.h"
 #include "runtime/CommandLineParser.h"
 #include "runtime/Routine.h"
 
@@ -91,6 +92,8 @@ FeltboxServerLauncher::~FeltboxServerLauncher() {
     *alive = false;
     if (cloud) cloud->CancelRequests(true, true);
     server.reset();
+    // It is bound to the root's venue service.
+    venueSource.reset();
     backend.reset();
     if (cloud) cloud->OnDisableService();
 }
@@ -141,7 +144,7 @@ bool FeltboxServerLauncher::Start(std::string* error) {
     Routine::GlobalDelay(serverConfig->updateCloudObjectsEverySeconds, [this, live] {
         if (*live) FetchConstantsAndUpdate();
     });
-    if (venueSourceFactory) venueSource = venueSourceFactory(RequestProvider(), adminUserToken);
+    if (IVenueService* venues = cloud->Venues()) venueSource = std::make_unique<CloudVenueSource>(*venues);
     // 7. Static access for server code.
     ServerDefines::Initialize(*backend);
     // 8.-9. The server, then the matchmaker service.

@@ -60,10 +60,9 @@ public:
     // or the token is not usable; nothing is started then.
     bool Start(std::string* error);
 
-    // The game's venue type and match scope, set before Start by the program that composes the
-    // game: without them the matchmaker holds no venue and opens no match.
-    std::function<std::unique_ptr<IServerVenueSource>(APIRequestProvider&, const std::string& adminToken)>
-        venueSourceFactory;
+    // The game's match scope, set before Start by the program that composes the game, which also
+    // adds the plug-in that gives the cloud root its venue service (Cloud().AddPlugin): without
+    // them the matchmaker holds no venue and opens no match.
     std::function<std::shared_ptr<IServerMatchScope>(FeltboxServerLauncher&)> matchScopeFactory;
 
     ServerConfig& GetServerConfig() override { return *serverConfig; }

@@ -49,20 +49,6 @@ std::optional<ServerEndpoint> ServerBackend::GetServerEndpoint(bool currentAppOn
         currentAppOnly, version.empty() ? std::nullopt : std::optional<std::string>(version));
 }
 
-void ServerBackend::FetchVenues(std::function<void()> done) {
-    if (venuesText) {
-        if (done) done();
-        return;
-    }
-    fetchingVenues = true;
-    auto request = provider.Get(CloudUrls::Venue(provider.CurrentApp), adminToken);
-    request->ContinueWith([this, done](const APIResponse& response) {
-        fetchingVenues = false;
-        if (response.isSuccess) venuesText = response.ResponseText;
-        if (done) done();
-    });
-}
-
 void ServerBackend::FetchConstants() {
     auto& constants = cloud.Extras()->Constants();
     if (constants.isFetching()) return;

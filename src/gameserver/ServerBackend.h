@@ -42,11 +42,6 @@ public:
     GameServersService* GameServers() { return gameServers.get(); }
     std::optional<ServerEndpoint> GetServerEndpoint(bool currentAppOnly, const std::string& version) const;
 
-    // The venue collection; its text is kept (the matchmaker reads it when it lands).
-    void FetchVenues(std::function<void()> done);
-    bool IsFetchingVenues() const { return fetchingVenues; }
-    bool HasVenues() const { return venuesText.has_value(); }
-
     // The backend constants through the extras service; one fetch at a time however many ask.
     void FetchConstants();
     // The constants fetched now, then the versions table and an update check of the server's
@@ -58,8 +53,6 @@ public:
 private:
     std::string adminToken;
     std::unique_ptr<GameServersService> gameServers;
-    bool fetchingVenues = false;
-    std::optional<std::string> venuesText;
 };
 
 }  // namespace oudiro

@@ -3,6 +3,7 @@
 #include "ai/assets/TrixSharedConfig.h"
 #include "gameserver/matchmaking/ServerMatchmakerScope.h"
 #include "runtime/Log.h"
+#include "trixeconomy/TrixEconomyPlugin.h"
 
 namespace oudiro {
 
@@ -23,6 +24,7 @@ TrixMatchServices TrixServerLauncher::MatchServices() {
     TrixMatchServices services = sharedServices;
     TrixCloudService& cloud = launcher.Cloud();
     services.venues = cloud.Venues();
+    services.missions = cloud.LegacyMissionService();
     if (auto* accounts = cloud.AccountService())
         if (auto admin = accounts->currentAccount()) services.adminAccount = *admin;
     // A booked abandoner hears of it in the matchmaker, when he is there.
@@ -37,6 +39,8 @@ TrixMatchServices TrixServerLauncher::MatchServices() {
 }
 
 void TrixServerLauncher::Install() {
+    // The root's venue service then has the Trix venue type, and the missions their conditions.
+    launcher.Cloud().AddPlugin(std::make_shared<TrixEconomyPlugin>());
     launcher.matchScopeFactory = [this](FeltboxServerLauncher&) { return CreateMatchScope(); };
 }
 

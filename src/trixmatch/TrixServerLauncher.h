@@ -23,7 +23,8 @@ public:
     // The services of a new match, from the launcher's cloud service.
     TrixMatchServices MatchServices();
     std::shared_ptr<IServerMatchScope> CreateMatchScope();
-    // Makes the launcher ask this object for every new match.
+    // Before the launcher starts: composes the Trix economy into its cloud root and makes the
+    // launcher ask this object for every new match.
     void Install();
 
     // Set before the first match; the shared rule set and characters otherwise.

@@ -16,8 +16,7 @@
 #include "encoding/SignalReadError.h"
 #include "gameserver/DashboardProtocol.h"
 #include "gameserver/ServerDashboardScope.h"
-#include "gameserver/matchmaking/VenueServiceSource.h"
-#include "trixeconomy/TrixVenue.h"
+#include "trixeconomy/TrixEconomyPlugin.h"
 
 namespace oudiro {
 namespace {
@@ -301,9 +300,7 @@ protected:
     void SetUp() override {
         ServerFixture::SetUp();
         configureLauncher = [](FeltboxServerLauncher& l) {
-            l.venueSourceFactory = [](APIRequestProvider& provider, const std::string& token) {
-                return std::make_unique<VenueServiceSource<TrixVenue>>(provider, token);
-            };
+            l.Cloud().AddPlugin(std::make_shared<TrixEconomyPlugin>());
         };
         StartServer();
         ASSERT_TRUE(FramesUntil([] {

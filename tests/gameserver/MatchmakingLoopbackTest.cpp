@@ -4,8 +4,7 @@
 
 #include "MatchmakingTestSupport.h"
 #include "ServerTestSupport.h"
-#include "gameserver/matchmaking/VenueServiceSource.h"
-#include "trixeconomy/TrixVenue.h"
+#include "trixeconomy/TrixEconomyPlugin.h"
 
 namespace oudiro::servertest {
 namespace {
@@ -38,9 +37,7 @@ protected:
     void SetUp() override {
         ServerFixture::SetUp();
         configureLauncher = [](FeltboxServerLauncher& l) {
-            l.venueSourceFactory = [](APIRequestProvider& provider, const std::string& token) {
-                return std::make_unique<VenueServiceSource<TrixVenue>>(provider, token);
-            };
+            l.Cloud().AddPlugin(std::make_shared<TrixEconomyPlugin>());
         };
         StartServer();
         ASSERT_TRUE(FramesUntil([] {

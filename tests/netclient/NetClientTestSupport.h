@@ -17,8 +17,8 @@
 #include "cloud/CloudUrls.h"
 #include "cloud/ServiceRegistry.h"
 #include "cloud/account/TrixCloudService.h"
-#include "gameserver/matchmaking/VenueServiceSource.h"
 #include "netclient/FeltboxNetworkService.h"
+#include "trixeconomy/TrixEconomyPlugin.h"
 #include "trixeconomy/TrixVenue.h"
 
 namespace oudiro::clienttest {
@@ -108,10 +108,7 @@ protected:
         PlatformServicesInitializer::SetServices(remote);
         // The server's matchmaker reads the stand-in's Trix venues, as the server program does.
         configureLauncher = [](FeltboxServerLauncher& l) {
-            l.venueSourceFactory = [](APIRequestProvider& provider, const std::string& adminToken) {
-                return std::unique_ptr<IServerVenueSource>(
-                    std::make_unique<VenueServiceSource<TrixVenue>>(provider, adminToken));
-            };
+            l.Cloud().AddPlugin(std::make_shared<TrixEconomyPlugin>());
         };
     }
     void TearDown() override {

@@ -15,7 +15,6 @@
 #include "appservices/FeltboxRemoteSettings.h"
 #include "trix/rules/DeclareParams.h"
 #include "trixclient/TrixClientMatchScope.h"
-#include "trixeconomy/TrixEconomyPlugin.h"
 #include "trixmatch/TrixServerLauncher.h"
 
 namespace oudiro::clienttest {
@@ -175,7 +174,6 @@ protected:
         auto withVenues = configureLauncher;
         configureLauncher = [this, withVenues](FeltboxServerLauncher& l) {
             withVenues(l);
-            l.Cloud().AddPlugin(std::make_shared<TrixEconomyPlugin>());
             trix = std::make_unique<TrixServerLauncher>(l);
             trix->sharedServices.timers = timers;
             l.matchScopeFactory = [this](FeltboxServerLauncher&) {

@@ -3,9 +3,7 @@
 #include "../gameserver/ServerTestSupport.h"
 #include "ai/AiControllerFactory.h"
 #include "appservices/Preferences.h"
-#include "gameserver/matchmaking/VenueServiceSource.h"
 #include "trixbots/TrixBots.h"
-#include "trixeconomy/TrixVenue.h"
 #include "trixmatch/TrixServerLauncher.h"
 
 namespace oudiro::clienttest {
@@ -23,10 +21,6 @@ protected:
         Preferences::ResetStaticState("trixbots-match-test");
         IControllerFactory::Set(&computerPlayers);
         configureLauncher = [this](FeltboxServerLauncher& l) {
-            l.venueSourceFactory = [](APIRequestProvider& provider, const std::string& adminToken) {
-                return std::unique_ptr<IServerVenueSource>(
-                    std::make_unique<VenueServiceSource<TrixVenue>>(provider, adminToken));
-            };
             trix = std::make_unique<TrixServerLauncher>(l);
             trix->sharedServices.timers.ZeroOutTimers();
             trix->Install();

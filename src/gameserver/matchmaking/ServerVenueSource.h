@@ -19,7 +19,7 @@ struct ServerVenueSet {
 };
 
 // Where the matchmaker gets its venues and asks whether players may start one. The game decides
-// the venue type (its matchmaking id); VenueServiceSource serves it from the venue service.
+// the venue type (its matchmaking id); CloudVenueSource serves it from the root's venue service.
 class IServerVenueSource {
 public:
     virtual ~IServerVenueSource() = default;
@@ -29,6 +29,8 @@ public:
     virtual Event<const ServerVenueSet&>& OnVenuesLoaded() = 0;
     // Fetches the venues when none are held.
     virtual void Fetch() = 0;
+    // While a fetch is under way (the server waits for it before it opens its scopes).
+    virtual bool IsFetching() const { return false; }
     // Drops the held venues and fetches them again.
     virtual void Reload() = 0;
     // The backend's answer whether these players may start the venue (a failed-user list).

@@ -1,0 +1,101 @@
+// An online match on the real server with the Trix launcher and the stand-in backend: a load-test
+// bot of ours matchmakes, is seated beside computer players and plays; its stay's mission steps
+// reach the backend in one post when it leaves.
+
+#include <nlohmann/json.hpp>
+
+#include "../gameserver/ServerTestSupport.h"
+#include "ai/AiControllerFactory.h"
+#include "appservices/Preferences.h"
+#include "cloud/economy/LegacyMission.h"
+#include "trixbots/TrixBots.h"
+#include "trixmatch/TrixServerLauncher.h"
+
+namespace oudiro::servertest {
+namespace {
+
+class OnlineMatchMissionTest : public ServerFixture {
+protected:
+    void SetUp() override {
+        ServerFixture::SetUp();
+        Preferences::ResetStaticState("online-mission-test");
+        IControllerFactory::Set(&computerPlayers);
+        configureLauncher = [this](FeltboxServerLauncher& l) {
+            trix = std::make_unique<TrixServerLauncher>(l);
+            trix->Install();
+            auto make = l.matchScopeFactory;
+            l.matchScopeFactory = [this, make](FeltboxServerLauncher& owner) {
+                auto match = make(owner);
+                matches.push_back(match);
+                return match;
+            };
+        };
+    }
+    void TearDown() override {
+        launcher.reset();
+        trix.reset();
+        IControllerFactory::Set(nullptr);
+        Preferences::ResetStaticState();
+    }
+
+    TrixServerMatchScope* OnlyMatch() {
+        if (matches.size() != 1) return nullptr;
+        return dynamic_cast<TrixServerMatchScope*>(matches.front().lock().get());
+    }
+    int ProgressPosts() const { return RequestsTo(LegacyCloudUrls::MissionProgress); }
+
+    AiControllerFactory computerPlayers;
+    std::unique_ptr<TrixServerLauncher> trix;
+    std::vector<std::weak_ptr<IServerMatchScope>> matches;
+};
+
+TEST_F(OnlineMatchMissionTest, AStaysMissionStepsArePostedOnceWhenThePlayerLeaves) {
+    StartServer();
+    BotSettings settings;
+    settings.backendUrl = backend->BaseUrl();
+    settings.server = HostAddress("127.0.0.1", port);
+    settings.password = "secret-pass-1";
+    settings.clientVersion = Version();
+    settings.udpConnectionKey = UdpKey;
+    settings.venueID = 3;
+    settings.voteDelay = 0.5f;
+    TrixBots bots(settings);
+    Bot& bot = bots.AddNewBot();
+
+    // Tracked from its seat: the user missions fetched for the stay, then a card played.
+    ASSERT_TRUE(FramesUntil(
+        [&] {
+            auto* match = OnlyMatch();
+            auto* tracker = match ? match->MissionTracker() : nullptr;
+            return tracker && tracker->PlayerTrackers().size() == 1 &&
+                   !tracker->PlayerTrackers()[0]->trackedMissions.empty() &&
+                   tracker->PlayerTrackers()[0]->HasProgress();
+        },
+        30000));
+    const auto tracked = OnlyMatch()->MissionTracker()->PlayerTrackers()[0];
+    const std::int32_t userID = tracked->peer.cloudProfile->userID();
+    std::int32_t cardMission = 0;
+    for (const auto& mission : tracked->trackedMissions)
+        if (mission->condition && mission->condition->conditionType() == "PlayCardMissionCondition")
+            cardMission = mission->MissionID();
+    ASSERT_NE(cardMission, 0);
+    EXPECT_EQ(ProgressPosts(), 0);
+
+    bot.Disconnect();
+    ASSERT_TRUE(FramesUntil([&] { return ProgressPosts() > 0; }));
+    Frames(120);
+    ASSERT_EQ(ProgressPosts(), 1);
+    nlohmann::json body;
+    for (const auto& r : backend->RecordedRequests())
+        if (r.path == LegacyCloudUrls::MissionProgress) body = nlohmann::json::parse(r.body, nullptr, false);
+    EXPECT_EQ(body.value("user_id", 0), userID);
+    std::int64_t cardSteps = 0;
+    for (const auto& p : body.value("progresses", nlohmann::json::array()))
+        if (p.value("mission_id", 0) == cardMission) cardSteps = p.value("increment_progress_by", 0);
+    EXPECT_GT(cardSteps, 0) << body.dump();
+    EXPECT_TRUE(OnlyMatch() == nullptr || OnlyMatch()->MissionTracker()->PlayerTrackers().empty());
+    bots.liveBots.clear();
+}
+
+}  // namespace
+}  // namespace oudiro::servertest
