@@ -19,6 +19,8 @@ public:
     std::shared_ptr<Profile> profile;
     // An authentication of this connection is waiting for the backend.
     bool authenticationPending = false;
+    // The frame clock when it entered the authentication scope.
+    float enteredAuthAt = 0;
 
     std::string playerName() const { return profile ? profile->userName() : std::string(); }
     bool hasProfile() const { return profile != nullptr; }

@@ -5,8 +5,26 @@
 #include "appservices/NetworkTime.h"
 #include "gameserver/FeltboxServer.h"
 #include "gameserver/ServerSecrets.h"
+#include "runtime/Routine.h"
 
 namespace oudiro {
+
+ServerAuthScope::ServerAuthScope(IFeltboxServer& server) : feltboxServer(server) {
+    sweep = Routine::OnGlobalUpdate().Add([this] { CloseLateConnections(); });
+}
+
+void ServerAuthScope::OnPeerEntered(const PeerPtr& peer) {
+    peer->enteredAuthAt = Routine::currentTime();
+}
+
+void ServerAuthScope::CloseLateConnections() {
+    const float now = Routine::currentTime();
+    std::vector<PeerPtr> late;
+    for (const PeerPtr& p : Peers())
+        if (!p->IsDestroyed() && now - p->enteredAuthAt > AuthenticationTimeoutSeconds) late.push_back(p);
+    // Closed without a reason: a client that was only slow connects again.
+    for (const PeerPtr& p : late) p->ForceDisconnect(true);
+}
 
 bool ServerAuthScope::IsWellFormedToken(const std::string& token) {
     return !token.empty() && token.size() <= 512 &&

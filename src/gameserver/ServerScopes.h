@@ -15,7 +15,10 @@ class IFeltboxServer;
 // time and handed to the matchmaker (on a match server: redirected to the matchmaker's address).
 class ServerAuthScope : public ServerAuthScope_Abstract {
 public:
-    explicit ServerAuthScope(IFeltboxServer& server) : feltboxServer(server) {}
+    // A connection still here this long after it came is closed: an idle peer holds no slot.
+    static constexpr float AuthenticationTimeoutSeconds = 20.0f;
+
+    explicit ServerAuthScope(IFeltboxServer& server);
 
     IFeltboxServer& feltboxServer;
 
@@ -26,8 +29,13 @@ public:
     // blanks (it goes into a request header).
     static bool IsWellFormedToken(const std::string& token);
 
+protected:
+    void OnPeerEntered(const PeerPtr& peer) override;
+
 private:
     void Finish(const PeerPtr& peer, std::shared_ptr<Profile> profile);
+    void CloseLateConnections();
+    ScopedSubscription sweep;
 };
 
 // Every authenticated player is in it: client and server compare the hash of the backend constants

@@ -1,5 +1,9 @@
 #include "ServerTestSupport.h"
 
+#include <algorithm>
+
+#include "runtime/Routine.h"
+
 namespace oudiro::servertest {
 namespace {
 
@@ -128,6 +132,31 @@ INSTANTIATE_TEST_SUITE_P(Transports, AuthenticationTest, ::testing::Values(false
 
 // A peer that asks the command scope with another hash makes the server fetch its constants again;
 // its own hash does not.
+// On the virtual clock: silent connections over both transports are closed 20 s after they came,
+// while a player who authenticated in time stays.
+TEST_F(ServerFixture, AConnectionThatDoesNotAuthenticateWithinTwentySecondsIsClosed) {
+    StartServer();
+    Player zaid = NewPlayer("zaid");
+    TestClient silentTcp(false, 0, "", Version());
+    TestClient silentUdp(true, 0, "", Version());
+    silentTcp.auth->onEnter = silentUdp.auth->onEnter = nullptr;
+    TestClient prompt(false, zaid.id, zaid.token, Version());
+    for (TestClient* c : {&silentTcp, &silentUdp, &prompt}) c->client.Connect("127.0.0.1", port);
+    auto* auth = FeltboxServer::Authenticator();
+    ASSERT_TRUE(FramesUntil([&] { return auth->Peers().size() == 2 && prompt.matchmaker->IsActive(); }));
+    float first = Routine::currentTime();
+    for (const auto& p : auth->Peers()) first = std::min(first, p->enteredAuthAt);
+
+    ASSERT_TRUE(FramesUntil([&] { return Routine::currentTime() - first > 19.8f; }, 20000));
+    EXPECT_EQ(auth->Peers().size(), 2u);
+    ASSERT_TRUE(FramesUntil([&] { return auth->Peers().empty(); }, 4000));
+    EXPECT_LT(Routine::currentTime() - first, 20.5f);
+    EXPECT_TRUE(FramesUntil([&] { return !silentTcp.reasons.empty() && !silentUdp.reasons.empty(); }));
+    EXPECT_TRUE(prompt.reasons.empty());
+    EXPECT_TRUE(prompt.matchmaker->IsActive());
+    EXPECT_EQ(FeltboxServer::Matchmaker()->Peers().size(), 1u);
+}
+
 TEST_F(ServerFixture, AClientWithOtherConstantsMakesTheServerRefetchOnce) {
     StartServer();
     ASSERT_TRUE(
