@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cloud/APIRequest.h"
@@ -21,6 +22,18 @@ public:
     bool authenticationPending = false;
     // The frame clock when it entered the authentication scope.
     float enteredAuthAt = 0;
+    // The token the player proved at authentication, for what the server asks on the player's own
+    // behalf (its friend list). A secret: never logged or shown.
+    std::string cloudToken;
+    // The player's accepted friends as last read with its own token.
+    struct FriendList {
+        std::vector<std::int32_t> userIDs;  // sorted
+        bool read = false;
+        bool reading = false;
+        float readAt = 0;
+        // Relays waiting for a read under way: event and target user.
+        std::vector<std::pair<std::int32_t, std::int32_t>> waiting;
+    } friends;
 
     std::string playerName() const { return profile ? profile->userName() : std::string(); }
     bool hasProfile() const { return profile != nullptr; }

@@ -1,7 +1,11 @@
 #include "gameserver/ServerBackend.h"
 
+#include <algorithm>
+
 #include "cloud/CloudUrls.h"
+#include "cloud/ItemPage.h"
 #include "cloud/account/TrixProfile.h"
+#include "cloud/records/SocialRecords.h"
 
 namespace oudiro {
 
@@ -25,6 +29,25 @@ void ServerBackend::AuthenticatePlayer(std::int32_t claimedUserID, const std::st
                 done(profile);
             });
         });
+}
+
+std::shared_ptr<BaseAPIRequest> ServerBackend::FetchFriendIDs(
+    const std::string& userToken, std::function<void(std::shared_ptr<std::vector<std::int32_t>>)> done) {
+    // The game's friend records, as its clients read them.
+    auto request = provider.Get<ItemPage<LegacyFriend>>(CloudUrls::AccountFriendV2, userToken);
+    request->AddPostfix("page_size", std::to_string(MaxFriendsRead));
+    request->ContinueWith([done](TypedAPIResponse<ItemPage<LegacyFriend>>& answer) {
+        auto page = answer.isSuccess ? answer.ReadSafe() : nullptr;
+        if (!page) return done(nullptr);
+        auto ids = std::make_shared<std::vector<std::int32_t>>();
+        for (const auto& f : page->items) {
+            if (ids->size() >= static_cast<std::size_t>(MaxFriendsRead)) break;
+            if (f.status() == FriendStatus::Accepted && f.userId() > 0) ids->push_back(f.userId());
+        }
+        std::sort(ids->begin(), ids->end());
+        done(std::move(ids));
+    });
+    return request;
 }
 
 std::shared_ptr<BaseAPIRequest> ServerBackend::GetProfile(std::int32_t userID,

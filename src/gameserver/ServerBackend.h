@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cloud/account/GameServers.h"
 #include "cloud/account/TrixCloudService.h"
@@ -32,6 +33,12 @@ public:
     void AuthenticatePlayer(std::int32_t claimedUserID, const std::string& token,
                             std::function<void(std::shared_ptr<Profile>)> done,
                             std::function<bool()> wanted = nullptr);
+
+    // The accepted friends of the token's own user (their user ids, sorted), read with that user's
+    // token: the first MaxFriendsRead of its friend list. Null on any failure.
+    static constexpr std::int32_t MaxFriendsRead = 500;
+    std::shared_ptr<BaseAPIRequest> FetchFriendIDs(
+        const std::string& userToken, std::function<void(std::shared_ptr<std::vector<std::int32_t>>)> done);
 
     // A profile read with no optional field groups, with the administrators' token.
     std::shared_ptr<BaseAPIRequest> GetProfile(std::int32_t userID, std::function<void(bool success)> done);

@@ -49,10 +49,11 @@ void ServerAuthScope::Authenticate(std::int32_t userID, std::string cloudToken, 
     std::weak_ptr<FeltboxPeer> weak = peer;
     feltboxServer.CloudService().AuthenticatePlayer(
         userID, cloudToken,
-        [this, weak](std::shared_ptr<Profile> p) {
+        [this, weak, cloudToken](std::shared_ptr<Profile> p) {
             PeerPtr waiting = weak.lock();
             if (!waiting) return;
             waiting->authenticationPending = false;
+            if (p) waiting->cloudToken = cloudToken;
             Finish(waiting, std::move(p));
         },
         [weak] {

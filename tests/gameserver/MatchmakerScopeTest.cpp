@@ -3,12 +3,26 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "MatchmakingTestSupport.h"
 
 namespace oudiro::mmtest {
 namespace {
 
 using Lines = std::vector<std::string>;
+
+// A friend-list page as the backend sends it: user id and friendship status.
+std::string FriendPage(const std::vector<std::pair<std::int32_t, std::string>>& friends) {
+    nlohmann::json results = nlohmann::json::array();
+    for (const auto& [id, status] : friends)
+        results.push_back({{"friend", "http://127.0.0.1/api/account/user/" + std::to_string(id) + "/"},
+                           {"user", "player" + std::to_string(id)},
+                           {"status", status}});
+    return nlohmann::json{
+        {"count", friends.size()}, {"next", nullptr}, {"previous", nullptr}, {"results", results}}
+        .dump();
+}
 
 class MatchmakerScopeTest : public MatchmakingFixture {
 protected:
@@ -211,10 +225,13 @@ TEST_F(MatchmakerScopeTest, AnInviteeWhoStartsMatchmakingMeanwhileIsReportedInGa
 TEST_F(MatchmakerScopeTest, EventsAreRelayedToOnlineTargetsWithinTheirBudget) {
     TestPlayer& a = AddPlayer(1);
     TestPlayer& b = AddPlayer(2);
+    a.peer->cloudToken = "token-of-1";
     a.Send().NotifyFeltboxEvent(FeltboxEvent::FriendSentGift, 2);
     a.Send().NotifyFeltboxEvent(FeltboxEvent::FriendStatusChanged, 99);  // offline
     a.Send().NotifyFeltboxEvent(FeltboxEvent::CancelMatchInvite, 2);     // no invitation
     a.Send().NotifyFeltboxEvent(static_cast<FeltboxEvent>(7), 2);
+    Frames();
+    AnswerChecks(FriendPage({{2, "Accepted"}}));  // the sender's friend list
     Frames();
     EXPECT_EQ(Take(b), (Lines{"Event 1 from 1"}));
     for (int i = 0; i < 15; ++i) a.Send().NotifyFeltboxEvent(FeltboxEvent::FriendStatusChanged, 2);
@@ -224,6 +241,68 @@ TEST_F(MatchmakerScopeTest, EventsAreRelayedToOnlineTargetsWithinTheirBudget) {
     a.Send().NotifyFeltboxEvent(FeltboxEvent::FriendStatusChanged, 2);
     Frames();
     EXPECT_EQ(Take(b).size(), 1u);
+}
+
+// The sender's own friend list, read with its own token, says whom a friend event may reach; a
+// miss reads it again at most every 30 s, and the relays waiting for a read are capped.
+TEST_F(MatchmakerScopeTest, FriendEventsReachOnlyFriendsOnTheSendersOwnList) {
+    TestPlayer& a = AddPlayer(1);
+    TestPlayer& b = AddPlayer(2);
+    TestPlayer& c = AddPlayer(3);
+    TestPlayer& d = AddPlayer(4);
+    a.peer->cloudToken = "token-of-1";
+    const auto friendReads = [&] {
+        std::vector<std::string> auths;
+        for (const auto& s : http->sent)
+            if (s.request.url.find("api/v2/account/friend/") != std::string::npos)
+                for (const auto& [name, value] : s.request.headers)
+                    if (name == "Authorization") auths.push_back(value);
+        return auths;
+    };
+    a.Send().NotifyFeltboxEvent(FeltboxEvent::FriendSentGift, 2);
+    for (int i = 0; i < 6; ++i) a.Send().NotifyFeltboxEvent(FeltboxEvent::FriendStatusChanged, 3);
+    Frames();
+    ASSERT_EQ(friendReads(), (std::vector<std::string>{"token token-of-1"}));
+    AnswerChecks(FriendPage({{2, "Accepted"}, {3, "Pending"}}));
+    Frames();
+    EXPECT_EQ(Take(b), (Lines{"Event 1 from 1"}));
+    EXPECT_TRUE(Take(c).empty());
+
+    // Within the 30 s a miss is dropped without a read; a friend is reached at once.
+    a.Send().NotifyFeltboxEvent(FeltboxEvent::FriendStatusChanged, 3);
+    a.Send().NotifyFeltboxEvent(FeltboxEvent::FriendStatusChanged, 2);
+    Frames();
+    EXPECT_TRUE(Take(c).empty());
+    EXPECT_EQ(Take(b), (Lines{"Event 0 from 1"}));
+    EXPECT_EQ(friendReads().size(), 1u);
+
+    // Later, a miss reads the list again: a new friend is reached once it answers, and at most
+    // four relays wait for it.
+    Frames(310);
+    for (int i = 0; i < 6; ++i) a.Send().NotifyFeltboxEvent(FeltboxEvent::FriendSentGift, 3);
+    Frames();
+    ASSERT_EQ(friendReads().size(), 2u);
+    AnswerChecks(FriendPage({{2, "Accepted"}, {3, "Accepted"}}));
+    Frames();
+    EXPECT_EQ(Take(c).size(), 4u);
+
+    // A failed read keeps the list held.
+    Frames(310);
+    a.Send().NotifyFeltboxEvent(FeltboxEvent::FriendSentGift, 4);
+    Frames();
+    ASSERT_EQ(friendReads().size(), 3u);
+    AnswerChecks("{}", 500);
+    Frames();
+    a.Send().NotifyFeltboxEvent(FeltboxEvent::FriendSentGift, 3);
+    Frames();
+    EXPECT_TRUE(Take(d).empty());
+    EXPECT_EQ(Take(c), (Lines{"Event 1 from 1"}));
+
+    // A peer without a proved token of its own reaches nobody and asks nothing.
+    d.Send().NotifyFeltboxEvent(FeltboxEvent::FriendSentGift, 2);
+    Frames();
+    EXPECT_TRUE(Take(b).empty());
+    EXPECT_EQ(friendReads().size(), 3u);
 }
 
 TEST_F(MatchmakerScopeTest, StatusesAndCounts) {

@@ -46,6 +46,7 @@ protected:
         }));
         for (const char* name : {"amal", "bashir", "carim", "dalia"}) {
             Player p = NewPlayer(name);
+            tokens.push_back(p.token);
             clients.push_back(std::make_unique<MatchmakingClient>(p.id, p.token, Version()));
             clients.back()->client.Connect("127.0.0.1", port);
         }
@@ -65,6 +66,7 @@ protected:
     std::string Name(int i) { return PeerOf(i)->profile->friendlyUserName(); }
 
     std::vector<std::unique_ptr<MatchmakingClient>> clients;
+    std::vector<std::string> tokens;
 };
 
 TEST_F(MatchmakingLoopbackTest, StartThenStopAndAStopDuringThePendingCheck) {
@@ -135,6 +137,27 @@ TEST_F(MatchmakingLoopbackTest, InviteAcceptRejectAndAnUninvitedAcceptRefused) {
     ASSERT_TRUE(Hears(1, 1));
     EXPECT_EQ(C(0).Take(), (Lines{"Result Success"}));
     EXPECT_EQ(C(1).Take(), (Lines{"Result Success"}));
+}
+
+// Friend events reach only the sender's friends on the backend: its list is read with its own token.
+TEST_F(MatchmakingLoopbackTest, FriendEventsReachAFriendAndNotAStranger) {
+    const std::string friendsUrl = backend->BaseUrl() + "api/v2/account/friend/";
+    Reply asked = Call("POST", friendsUrl, tokens[0], Json{{"friend", C(1).id}}.dump());
+    ASSERT_EQ(asked.status, 201) << asked.body;
+    const std::string id = std::to_string(asked.json()["id"].get<std::int64_t>());
+    ASSERT_EQ(Call("PATCH", friendsUrl + id + "/accept/", tokens[1]).status, 200);
+    // A request not yet accepted makes no friend.
+    ASSERT_EQ(Call("POST", friendsUrl, tokens[0], Json{{"friend", C(3).id}}.dump()).status, 201);
+
+    C(0).Send().NotifyFeltboxEvent(FeltboxEvent::FriendSentGift, C(1).id);
+    C(0).Send().NotifyFeltboxEvent(FeltboxEvent::FriendStatusChanged, C(2).id);
+    C(0).Send().NotifyFeltboxEvent(FeltboxEvent::FriendStatusChanged, C(3).id);
+    ASSERT_TRUE(Hears(1, 1));
+    Frames(60);
+    EXPECT_EQ(C(1).Take(), (Lines{"Event 1 from " + std::to_string(C(0).id)}));
+    EXPECT_TRUE(C(2).Take().empty());
+    EXPECT_TRUE(C(3).Take().empty());
+    EXPECT_EQ(RequestsTo("api/v2/account/friend/"), 3);  // the two made above and the server's one read
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "gameserver/matchmaking/ServerMatchmakerScope.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "gameserver/FeltboxServer.h"
 #include "messaging/WirefoldDebug.h"
@@ -260,9 +261,53 @@ void ServerMatchmakerScope::NotifyFeltboxEvent(FeltboxEvent ev, std::int32_t tar
         return;
     PeerPtr target = FindPeerByUserID(targetUserID);
     if (!target) return;
+    if (ev != FeltboxEvent::CancelMatchInvite) return RelayToFriend(peer, ev, targetUserID);
     // A withdrawal counts only for an invitation this sender still has pending with the target.
-    if (ev == FeltboxEvent::CancelMatchInvite && !TakeInvitation(sender, targetUserID, nullptr)) return;
+    if (!TakeInvitation(sender, targetUserID, nullptr)) return;
     SendToPeer(target).FeltboxEventReceived(ev, sender);
+}
+
+void ServerMatchmakerScope::Relay(FeltboxEvent ev, std::int32_t senderUserID, std::int32_t targetUserID) {
+    if (statusCache->GetPlayerStatus(targetUserID) != PlayerOnlineStatus::InMatchmaker) return;
+    if (PeerPtr target = FindPeerByUserID(targetUserID))
+        SendToPeer(target).FeltboxEventReceived(ev, senderUserID);
+}
+
+// The server holds no friend list of its own: the sender's, read with the token it proved, says
+// whom it may reach.
+void ServerMatchmakerScope::RelayToFriend(const PeerPtr& sender, FeltboxEvent ev, std::int32_t targetUserID) {
+    auto& friends = sender->friends;
+    const auto isFriend = [&friends](std::int32_t id) {
+        return std::binary_search(friends.userIDs.begin(), friends.userIDs.end(), id);
+    };
+    const std::int32_t senderID = UserID(sender);
+    if (isFriend(targetUserID)) return Relay(ev, senderID, targetUserID);
+    const float now = Routine::currentTime();
+    if (friends.reading) {
+        if (friends.waiting.size() < MaxRelaysWaitingForFriends)
+            friends.waiting.emplace_back(static_cast<std::int32_t>(ev), targetUserID);
+        return;
+    }
+    if ((friends.read && now - friends.readAt < FriendListRefreshSeconds) || sender->cloudToken.empty())
+        return;
+    friends.reading = true;
+    friends.waiting.emplace_back(static_cast<std::int32_t>(ev), targetUserID);
+    std::weak_ptr<FeltboxPeer> weak = sender;
+    auto live = alive;
+    server.CloudService().FetchFriendIDs(
+        sender->cloudToken, [this, live, weak, senderID](std::shared_ptr<std::vector<std::int32_t>> ids) {
+            PeerPtr p = weak.lock();
+            if (!*live || !p || p->IsDestroyed()) return;
+            auto& list = p->friends;
+            list.reading = false;
+            list.read = true;
+            list.readAt = Routine::currentTime();
+            // A failed read keeps the list held before.
+            if (ids) list.userIDs = std::move(*ids);
+            for (const auto& [event, target] : std::exchange(list.waiting, {}))
+                if (std::binary_search(list.userIDs.begin(), list.userIDs.end(), target))
+                    Relay(static_cast<FeltboxEvent>(event), senderID, target);
+        });
 }
 
 // --- Invitations ---

@@ -23,7 +23,8 @@ class IFeltboxServer;
 //
 // Every byte comes from a peer that may be hostile: acceptances, rejections and withdrawn
 // invitations count only against a pending invitation the server itself delivered; relayed
-// events and the costly requests are rate-limited per peer; a status query is capped.
+// events and the costly requests are rate-limited per peer, friend events go only to a friend of
+// the sender; a status query is capped.
 class ServerMatchmakerScope : public ServerMatchmakerScope_Abstract, public IMatchmakerSender {
 public:
     enum class ValidateMode : std::int32_t {
@@ -51,6 +52,10 @@ public:
     static constexpr std::int32_t MaxRelayedEventsPerWindow = 10;
     // Venue checks one peer may have waiting at once.
     static constexpr std::size_t MaxPendingChecksPerPeer = 4;
+    // A friend event to someone not on the sender's friend list reads the list again, at most this
+    // often; the relays that wait for the read are capped.
+    static constexpr float FriendListRefreshSeconds = 30;
+    static constexpr std::size_t MaxRelaysWaitingForFriends = 4;
 
     ServerMatchmakerScope(IFeltboxServer& server, std::shared_ptr<PlayerStatusCache> statusCache,
                           std::shared_ptr<MatchCache> matchCache);
@@ -105,6 +110,9 @@ private:
     // The peer is back here after a match failed to take it.
     void ReturnUnseatedPeer(const PeerPtr& peer, IServerMatchScope& match);
     bool Allow(const PeerPtr& peer, bool relayedEvent = false);
+    void RelayToFriend(const PeerPtr& sender, FeltboxEvent ev, std::int32_t targetUserID);
+    // The event to the target while it is in the matchmaker.
+    void Relay(FeltboxEvent ev, std::int32_t senderUserID, std::int32_t targetUserID);
     // Removes and returns the unexpired invitation inviter -> invitee, if there is one.
     bool TakeInvitation(std::int32_t inviterUserID, std::int32_t inviteeUserID, PendingInvitation* taken);
     bool HasInvitation(std::int32_t inviterUserID, std::int32_t inviteeUserID);
