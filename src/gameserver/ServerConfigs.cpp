@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/EngineLog.h"
 #include "engine/assets/TypeRegistry.h"
 
 namespace oudiro {
@@ -78,11 +79,30 @@ void FieldCodec<VersionControl>::Read(VersionControl& v, const nlohmann::json& j
         v.LastBuildTime = t->get<std::int64_t>();
 }
 
+nlohmann::json FieldCodec<std::optional<LegacyRankStructure>>::Write(
+    const std::optional<LegacyRankStructure>& v, WriteContext&) {
+    if (!v) return nullptr;
+    nlohmann::json ranks = nlohmann::json::array();
+    for (const auto& r : v->ranks())
+        ranks.push_back({{"starsRequired", r.starsRequired}, {"sprite", r.sprite}});
+    return {{"ranks", ranks}, {"winRewards", v->winRewards()}};
+}
+
+void FieldCodec<std::optional<LegacyRankStructure>>::Read(std::optional<LegacyRankStructure>& v,
+                                                          const nlohmann::json& j, ReadContext& ctx) {
+    v.reset();
+    if (j.is_null()) return;
+    std::string error;
+    v = LegacyRankStructure::FromJson(j, &error);
+    if (!v) EngineLog::Warning(error + " in " + ctx.source);
+}
+
 void RegisterServerConfigTypes() {
     auto& registry = TypeRegistry::Instance();
     if (registry.Of<ServerConfig>()) return;
     registry.Register<SharedConfig, Component>("oudiro.SharedConfig")
-        .Field("versionControl", &SharedConfig::versionControl);
+        .Field("versionControl", &SharedConfig::versionControl)
+        .Field("rankConfig", &SharedConfig::rankConfig);
     registry.Register<ServerConfig, Component>("oudiro.ServerConfig")
         .Field("sharedConfig", &ServerConfig::sharedConfig)
         .Field("matchLogType", &ServerConfig::matchLogType)

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "appservices/LegacyRankStructure.h"
 #include "appservices/VersionControl.h"
 #include "cloud/records/DeviceRecords.h"
 #include "engine/Component.h"
@@ -23,10 +25,12 @@ void to_json(nlohmann::json& j, const MatchmakerSettings& s);
 // Members of the wrong type are passed over (the default stays).
 void from_json(const nlohmann::json& j, MatchmakerSettings& s);
 
-// Configuration shared by client and server; the server reads its version list.
+// Configuration shared by client and server: the version list and the star-rank ladder (seen as
+// IRankConfig by the screens; none when the asset names no valid ladder).
 class SharedConfig : public Component {
 public:
     VersionControl versionControl;
+    std::optional<LegacyRankStructure> rankConfig;
 };
 
 // The game server's configuration asset.
@@ -56,6 +60,14 @@ template <>
 struct FieldCodec<VersionControl> {
     static nlohmann::json Write(const VersionControl& v, WriteContext&);
     static void Read(VersionControl& v, const nlohmann::json& j, ReadContext&);
+};
+
+// {"ranks": [{"starsRequired": 10, "sprite": "…"}, …], "winRewards": [10, 0, -5, -10]}; a ladder the
+// rules refuse is left out with a warning.
+template <>
+struct FieldCodec<std::optional<LegacyRankStructure>> {
+    static nlohmann::json Write(const std::optional<LegacyRankStructure>& v, WriteContext&);
+    static void Read(std::optional<LegacyRankStructure>& v, const nlohmann::json& j, ReadContext& ctx);
 };
 
 template <>

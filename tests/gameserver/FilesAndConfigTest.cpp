@@ -7,6 +7,7 @@
 #include "cloud/APIRequest.h"
 #include "cloud/FakeHttpClient.h"
 #include "engine/assets/AssetCache.h"
+#include "engine/assets/TemplateIO.h"
 #include "gameserver/FeltboxNetworkLog.h"
 #include "gameserver/FeltboxPeerHistory.h"
 #include "gameserver/ServerDefines.h"
@@ -133,6 +134,41 @@ TEST(ServerConfigs, MatchmakerSettingsDefaultsSortOrderAndCap) {
     EXPECT_EQ(odd.minimumPlayerLevel, 3);
 }
 
+// The shared configuration's rank ladder as its asset stores it: written and read back alike; a
+// ladder the rules would index out of range, or none, leaves the configuration without one.
+TEST(ServerConfigs, TheRankLadderRoundTripsAndARefusedOneIsLeftOut) {
+    RegisterServerConfigTypes();
+    HeadlessSession session(1.0 / 60.0);
+    const auto read = [&](const nlohmann::json& rankConfig) {
+        nlohmann::json asset = {
+            {"name", "SharedConfig"},
+            {"components", {{{"type", "oudiro.SharedConfig, oudiro"}, {"rankConfig", rankConfig}}}}};
+        EngineObject* made = ReadTemplate(asset, session.engine, nullptr, "test");
+        auto* config = made ? made->GetComponent<SharedConfig>() : nullptr;
+        return config ? config->rankConfig : std::nullopt;
+    };
+    const nlohmann::json three = {{"ranks",
+                                   {{{"starsRequired", 10}, {"sprite", "a"}},
+                                    {{"starsRequired", 20}, {"sprite", "b"}},
+                                    {{"starsRequired", 30}, {"sprite", "c"}}}},
+                                  {"winRewards", {12, 1, -4, -9}}};
+    auto ladder = read(three);
+    ASSERT_TRUE(ladder.has_value());
+    EXPECT_EQ(ladder->GetRank(35).RankNumber, 3);
+    EXPECT_EQ(ladder->CalculateScoreChange(0, 25, false), 4);  // capped at the top rank's 29
+    WriteContext context;
+    EXPECT_EQ(FieldCodec<std::optional<LegacyRankStructure>>::Write(ladder, context), three);
+
+    const nlohmann::json refused[] = {
+        nullptr,
+        nlohmann::json::object(),
+        {{"ranks", nlohmann::json::array()}},
+        {{"ranks", {{{"starsRequired", "ten"}}}}},
+        {{"ranks", {{{"starsRequired", 10}}}}, {"winRewards", {10, 0}}},
+    };
+    for (const auto& j : refused) EXPECT_FALSE(read(j).has_value()) << j.dump();
+}
+
 // The authored assets are found by type through the global cache; fields the files leave out keep
 // the class defaults, and a type name the registry does not know makes no object.
 TEST_F(ServerFixture, TheAuthoredAssetsAreCachedByTypeWithTheirDefaults) {
@@ -150,6 +186,14 @@ TEST_F(ServerFixture, TheAuthoredAssetsAreCachedByTypeWithTheirDefaults) {
     ASSERT_NE(cache->GetAsset<SharedConfig>(), nullptr);
     EXPECT_EQ(server->sharedConfig.Get(), cache->GetAsset<SharedConfig>());
     EXPECT_FALSE(cache->GetAsset<SharedConfig>()->versionControl.LatestVersionString().empty());
+    // The shipped star-rank ladder: twenty ranks with the default win rewards.
+    const auto& ladder = cache->GetAsset<SharedConfig>()->rankConfig;
+    ASSERT_TRUE(ladder.has_value());
+    EXPECT_EQ(ladder->MaxRank(), 20);
+    EXPECT_EQ(ladder->winRewards(), LegacyRankStructure::DefaultWinRewards());
+    const IRankConfig& sprites = *ladder;
+    EXPECT_EQ(sprites.GetRankSprite(0), sprites.GetRankSprite(1));
+    EXPECT_EQ(sprites.GetRankSprite(99), ladder->ranks().back().sprite);
     auto* mm = cache->GetAsset<MatchmakerConfig>();
     ASSERT_NE(mm, nullptr);
     EXPECT_TRUE(mm->useDynamicSettings);
