@@ -36,6 +36,7 @@ std::shared_ptr<BaseAPIRequest> ServerBackend::FetchFriendIDs(
     // The game's friend records, as its clients read them.
     auto request = provider.Get<ItemPage<LegacyFriend>>(CloudUrls::AccountFriendV2, userToken);
     request->AddPostfix("page_size", std::to_string(MaxFriendsRead));
+    request->AddAppPostfix();
     request->ContinueWith([done](TypedAPIResponse<ItemPage<LegacyFriend>>& answer) {
         auto page = answer.isSuccess ? answer.ReadSafe() : nullptr;
         if (!page) return done(nullptr);
