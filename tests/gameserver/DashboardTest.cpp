@@ -294,6 +294,24 @@ TEST_F(DashboardScopeTest, RedirectOnAndOffIsAnsweredAndLogged) {
     EXPECT_TRUE(log.Has("Redirect disabled."));
 }
 
+// A server that reports the same peer many times over.
+class CrowdedServer final : public NetworkServer<FeltboxPeer> {
+public:
+    explicit CrowdedServer(std::size_t n) : crowd(n, std::make_shared<FeltboxPeer>()) {}
+    bool IsListening() const override { return true; }
+    bool StartListening(int) override { return true; }
+    std::vector<PeerPtr> Peers() const override { return crowd; }
+    std::vector<PeerPtr> crowd;
+};
+
+TEST_F(DashboardScopeTest, SeventyThousandPeersWrapToTheirCountModulo65536) {
+    CrowdedServer crowded(70000);
+    auto counting = crowded.RegisterScope(
+        std::make_shared<ServerDashboardScope>(server, [this] { return matchmakerScope.get(); }),
+        ScopeIdentifier(9));
+    EXPECT_EQ(counting->GetGeneralStats().totalPeers, 4464);
+}
+
 // The real server on loopback with the stand-in backend's Trix venues.
 class DashboardLoopbackTest : public servertest::ServerFixture {
 protected:
@@ -360,6 +378,26 @@ TEST_F(DashboardLoopbackTest, OnlyTheServersOwnTokenGetsIn) {
     EXPECT_EQ(FeltboxServer::Dashboard()->Peers().size(), 1u);
     EXPECT_TRUE(FeltboxServer::Commands()->Peers().empty());  // no command scope, no server time
     EXPECT_EQ(tool.auth->serverTime, 0);
+}
+
+TEST_F(DashboardLoopbackTest, APlayerWhoseLogInIsUnderWayCannotTurnToTheDashboard) {
+    servertest::Player p = NewPlayer("jamal");
+    backend->InjectFault({.method = "GET",
+                          .path = "api/account/user/current/",
+                          .count = 1,
+                          .kind = localbackend::FaultKind::Delay,
+                          .delayMs = 400});
+    servertest::TestClient c(false, p.id, p.token, Version());
+    c.auth->onEnter = [&] {
+        c.auth->SendToServer().Authenticate(p.id, p.token, Version());
+        c.auth->SendToServer().AuthenticateAdminDashboard(servertest::AdminToken);
+    };
+    c.client.Connect("127.0.0.1", port);
+    ASSERT_TRUE(FramesUntil([&] { return !c.reasons.empty(); }));
+    EXPECT_EQ(c.reasons[0], 0);
+    Frames(600);  // past the delayed profile
+    EXPECT_TRUE(FeltboxServer::Dashboard()->Peers().empty());
+    EXPECT_TRUE(FeltboxServer::Matchmaker()->Peers().empty());
 }
 
 TEST_F(DashboardLoopbackTest, EveryOperationAnswersAndTheVenuesReload) {
