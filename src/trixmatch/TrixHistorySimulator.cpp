@@ -182,6 +182,21 @@ bool TrixHistorySimulator::IsReadyFor(const TrixMatchEvent& event) const {
     return false;
 }
 
+void TrixHistorySimulator::AIPlayCard() {
+    if (!game) return;
+    TrixPlayer* active = game->ActivePlayer();
+    if (!active) return;
+    try {
+        game->PlayCard(active->GetCard(game.get()), PlaySource::Unknown);
+    } catch (const std::exception& e) {
+        EngineLog::Error(e.what());
+    }
+}
+
+void TrixHistorySimulator::EnableAI() {
+    if (game) game->isAIEnabled(true);
+}
+
 bool TrixHistorySimulator::AutoPlayFrame() {
     if (!game || !EventsLeft() || nextEventIndex > autoPlayStopAtStep) return false;
     const TrixMatchEvent& next = trixMatchHistory.matchEvents[nextEventIndex];
@@ -206,8 +221,16 @@ void TrixHistorySimulator::Run(const std::function<void()>& nextFrame, std::int6
     while (EventsLeft() && frames < maxFrames) {
         if (autoPlay && nextEventIndex > autoPlayStopAtStep) break;
         const TrixMatchEvent& next = trixMatchHistory.matchEvents[nextEventIndex];
+        // The computer players take over once the game waits for a move, not inside a pause.
+        if (enableAIAtStep && nextEventIndex >= *enableAIAtStep &&
+            (IsReadyFor(next) || idle >= MaxIdleFrames)) {
+            EnableAI();
+            break;
+        }
         bool processed = false;
-        if (autoPlay) {
+        if (enableAIAtStep && nextEventIndex >= *enableAIAtStep) {
+            // Waits for the game to come to rest.
+        } else if (autoPlay) {
             processed = AutoPlayFrame();
             // The contract choice waits for a press; here it comes once the game asks for it.
             if (!processed && next.type == TrixMatchEventType::PlayerSetDomains && IsReadyFor(next)) {
@@ -230,8 +253,10 @@ void TrixHistorySimulator::Run(const std::function<void()>& nextFrame, std::int6
         ++frames;
         ++idle;
     }
-    // The last play's trick, deal and game end follow on later frames.
-    for (idle = 0; !report.gameOver && idle < MaxIdleFrames && frames < maxFrames; ++idle, ++frames)
+    // The last play's trick, deal and game end follow on later frames; computer players that took
+    // over play the rest of the game.
+    for (idle = 0; !report.gameOver && (game->isAIEnabled() || idle < MaxIdleFrames) && frames < maxFrames;
+         ++idle, ++frames)
         nextFrame();
 }
 

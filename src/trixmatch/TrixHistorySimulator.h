@@ -61,6 +61,9 @@ public:
     // autoPlayStopAtStep. Off: Run processes each event once the game is ready for it.
     bool autoPlay = false;
     std::size_t autoPlayStopAtStep = 700;
+    // Run switches the computer players on once nextEventIndex reaches this index and lets them
+    // finish the game instead of the recorded events.
+    std::optional<std::size_t> enableAIAtStep;
 
     // Throws "Match log file doesn't exist." without a file, and the reader's error for a bad one.
     void LoadMatchHistory();
@@ -70,6 +73,10 @@ public:
     void ProcessNextEvent();
     // Only when an event is left and it is of that kind.
     void ProcessSpecificEvent(TrixMatchEventType type);
+    // The active seat plays the card its computer player chooses.
+    void AIPlayCard();
+    // The computer players play on from the current position (recorded events still apply).
+    void EnableAI();
     // One frame of automatic play; true when it processed an event.
     bool AutoPlayFrame();
     // Drives the replay frame by frame (`nextFrame` runs one engine frame) until the events are

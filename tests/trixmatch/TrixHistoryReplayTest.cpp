@@ -130,6 +130,18 @@ TEST_F(TrixHistoryReplayTest, TheLogReplaysToTheEndAndOneAlteredCardIsAMismatchA
     EXPECT_TRUE(automatic.GetReport().mismatches.empty());
     EXPECT_EQ(automatic.GetReport().refused, 0);
 
+    // The computer players take over half-way and finish the game.
+    TrixHistorySimulator takeover;
+    takeover.enableAIAtStep = history.matchEvents.size() / 2;
+    takeover.trixMatchHistory = history;
+    takeover.InitializeSingleplayer(*venue->settings().options);
+    takeover.Run([&] { session.engine.StepFrames(1); });
+    EXPECT_TRUE(takeover.Game()->isAIEnabled());
+    EXPECT_GE(takeover.nextEventIndex, history.matchEvents.size() / 2);
+    EXPECT_LT(takeover.nextEventIndex, history.matchEvents.size() / 2 + 8);
+    EXPECT_TRUE(takeover.GetReport().gameOver);
+    EXPECT_TRUE(takeover.GetReport().mismatches.empty());
+
     // The sixth card of the match becomes the fifth, which another seat has just played.
     std::vector<std::size_t> plays;
     for (std::size_t i = 0; i < history.matchEvents.size(); ++i)
