@@ -22,6 +22,8 @@ TrixServerLauncher::TrixServerLauncher(FeltboxServerLauncher& serverLauncher) : 
 
 TrixMatchServices TrixServerLauncher::MatchServices() {
     TrixMatchServices services = sharedServices;
+    // Ranked venues move the stars by the shared configuration's ladder unless one was set here.
+    if (!services.ranks) services.ranks = launcher.GetSharedConfig().rankConfig;
     TrixCloudService& cloud = launcher.Cloud();
     services.venues = cloud.Venues();
     services.missions = cloud.LegacyMissionService();

@@ -20,6 +20,7 @@
 namespace oudiro::clienttest {
 namespace {
 
+constexpr std::int32_t RankedVenue = 1;
 constexpr std::int32_t FriendlyVenue = 3;
 
 // One player's application: its cloud root, its network service with the Trix mirror, and what its
@@ -236,16 +237,24 @@ protected:
     bool AllEnded(const std::vector<TablePlayer*>& ps) {
         return std::all_of(ps.begin(), ps.end(), [](TablePlayer* p) { return p->gameEnds > 0; });
     }
-    // How often each user's result was posted to the backend.
-    std::map<std::int64_t, int> PostedResults() {
-        std::map<std::int64_t, int> out;
+    // The rank-score changes of each user's results posted to the backend, one per post.
+    std::map<std::int64_t, std::vector<std::int64_t>> PostedScoreChanges() {
+        std::map<std::int64_t, std::vector<std::int64_t>> out;
         for (const auto& r : backend->RecordedRequests()) {
             if (r.path != "api/trix/end-game/") continue;
             Json results = Json::parse(r.body, nullptr, false).value("match_result", Json());
             // The results travel as one JSON text.
             if (results.is_string()) results = Json::parse(results.get<std::string>(), nullptr, false);
-            for (const auto& result : results) ++out[result.value("user_id", std::int64_t(0))];
+            for (const auto& result : results)
+                out[result.value("user_id", std::int64_t(0))].push_back(
+                    result.value("score_change", std::int64_t(0)));
         }
+        return out;
+    }
+    // How often each user's result was posted.
+    std::map<std::int64_t, int> PostedResults() {
+        std::map<std::int64_t, int> out;
+        for (const auto& [user, changes] : PostedScoreChanges()) out[user] = static_cast<int>(changes.size());
         return out;
     }
 
@@ -340,6 +349,29 @@ TEST_F(OnlineMatchLoopbackTest, AFriendlyGroupAndAStrangerPlayAWholeMatchThrough
     }
     const std::map<std::int64_t, int> once{{amalID, 1}, {bashirID, 1}, {carimID, 1}};
     EXPECT_EQ(PostedResults(), once);
+}
+
+// A ranked venue moves each player's stars by the shared configuration's ladder: the change the
+// player is shown at the end is the one posted with the result.
+TEST_F(OnlineMatchLoopbackTest, ARankedMatchMovesEachPlayersStarsByTheSharedLadder) {
+    const auto& ladder = launcher->GetSharedConfig().rankConfig;
+    ASSERT_TRUE(ladder.has_value());
+    std::vector<TablePlayer*> ours{&Open("dalia", true), &Open("elias", true)};
+    for (TablePlayer* p : ours) p->Lobby().StartMatchmaking(RankedVenue);
+    ASSERT_TRUE(FramesUntil([&] { return AllEnded(ours); }, 90000));
+    ASSERT_EQ(matches.size(), 1u);
+    ASSERT_TRUE(FramesUntil([&] { return PostedResults().size() >= ours.size(); }));
+    const auto posted = PostedScoreChanges();
+    int moved = 0;
+    for (TablePlayer* p : ours) {
+        const TrixPlayerRewards& r = p->rewards;
+        EXPECT_EQ(r.rankReward,
+                  ladder->CalculateScoreChange(static_cast<std::int32_t>(r.finishPlace) - 1, 0, false))
+            << p->name;
+        EXPECT_EQ(posted.at(players[p->name].id), std::vector<std::int64_t>{r.rankReward}) << p->name;
+        moved += r.rankReward != 0;
+    }
+    EXPECT_GT(moved, 0);
 }
 
 }  // namespace
