@@ -479,11 +479,21 @@ int32_t TrixAIController::simulateRmainingPlayers(Card highCard, const TrixPlaye
     int32_t sum = 0;
     const TrixPlayer* seat = currentPlayer;
     for (int32_t i = 0; i < toPlay && seat != nullptr; ++i, seat = NextSeat(*seat, game)) {
-        const CardBundle hand = seat->CardsActuallyInHand();
-        std::vector<Card> suited = OfSuit(hand, highCard.Suit);
+        // One pass over the unplayed hand in dealt order: the cards of the suit, and the first king
+        // of hearts, queen and diamond for a seat that cannot follow.
+        std::vector<Card>& suited = suitedScratch;
+        suited.clear();
+        std::optional<Card> kingOfHearts, firstQueen, firstDiamond;
+        seat->ForEachCardInHand([&](const Card& c) {
+            if (c.Suit == highCard.Suit) suited.push_back(c);
+            if (!kingOfHearts && c == KingOfHearts) kingOfHearts = c;
+            if (!firstQueen && c.Rank == CardRank::Queen) firstQueen = c;
+            if (!firstDiamond && c.Suit == CardSuit::Diamonds) firstDiamond = c;
+        });
         int32_t a = 0;
         if (!suited.empty()) {
-            std::vector<Card> lower;
+            std::vector<Card>& lower = lowerScratch;
+            lower.clear();
             for (const Card& c : suited)
                 if (c.Rank < highCard.Rank) lower.push_back(c);
             if (lower.empty()) {
@@ -507,17 +517,9 @@ int32_t TrixAIController::simulateRmainingPlayers(Card highCard, const TrixPlaye
                 a = score(find(lower, Card(CardRank::Queen, highCard.Suit)));
             }
         } else {
-            a = score(find(hand, KingOfHearts));
-            if (a == 0) {
-                auto q = std::find_if(hand.begin(), hand.end(),
-                                      [](const Card& c) { return c.Rank == CardRank::Queen; });
-                if (q != hand.end()) a = score(*q);
-            }
-            if (a == 0) {
-                auto d = std::find_if(hand.begin(), hand.end(),
-                                      [](const Card& c) { return c.Suit == CardSuit::Diamonds; });
-                if (d != hand.end()) a = score(*d);
-            }
+            a = score(kingOfHearts);
+            if (a == 0 && firstQueen) a = score(firstQueen);
+            if (a == 0 && firstDiamond) a = score(firstDiamond);
         }
         sum += a;
     }
@@ -534,8 +536,9 @@ int32_t TrixAIController::CountOthers(const TrixPlayer& player, CardSuit suit, i
     int32_t count = 0;
     for (const TrixPlayer* p : players) {
         if (p == &player) continue;
-        for (const Card& c : p->CardsActuallyInHand())
+        p->ForEachCardInHand([&](const Card& c) {
             if (c.Suit == suit && RankOf(c) >= minRank && RankOf(c) <= maxRank) ++count;
+        });
     }
     return count;
 }
@@ -544,7 +547,7 @@ TrixAIController::SuitCounts TrixAIController::getNumUnseesSuits(const TrixPlaye
     SuitCounts counts;
     for (const TrixPlayer* p : players) {
         if (p == &player) continue;
-        for (const Card& c : p->CardsActuallyInHand()) ++counts[c.Suit];
+        p->ForEachCardInHand([&](const Card& c) { ++counts[c.Suit]; });
     }
     return counts;
 }

@@ -166,6 +166,11 @@ private:
     // Whether a seat other than `player` holds the card unplayed.
     bool HeldByOther(const Card& card, const TrixPlayer& player) const;
     int32_t CountOthers(const TrixPlayer& player, CardSuit suit, int32_t minRank, int32_t maxRank) const;
+
+    // Lists simulateRmainingPlayers fills for each seat it plays out; kept between calls because it
+    // runs for every candidate card of every turn.
+    mutable std::vector<Card> suitedScratch;
+    mutable std::vector<Card> lowerScratch;
 };
 
 }  // namespace oudiro
