@@ -1,5 +1,6 @@
 // Throughput of encoding and decoding a typical match signal, next to a plain copy of its bytes.
 // The signal: channel, signal id, seat, a few turn values, the player's name and a 13-card hand.
+// The copy runs first; encoding and decoding print their speed as a fraction of it beside the goal.
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../BenchRatio.h"
 #include "cards/CardBundle.h"
 #include "encoding/SignalReader.h"
 #include "encoding/SignalWriter.h"
@@ -41,20 +43,39 @@ std::vector<uint8_t> EncodedSignal() {
     return {w.Written().begin(), w.Written().end()};
 }
 
+// The floor: copying the same bytes into a fresh 64-byte buffer, as a writer's first allocation would.
+void BM_Memcpy(benchmark::State& state) {
+    const std::vector<uint8_t> data = EncodedSignal();
+    bench::ItemClock clock;
+    for (auto _ : state) {
+        std::vector<uint8_t> copy(64);
+        std::memcpy(copy.data(), data.data(), data.size());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+    bench::RecordCost("memcpy", clock.PerItem(state.iterations()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
+}
+BENCHMARK(BM_Memcpy);
+
 void BM_Encode(benchmark::State& state) {
     size_t bytes = 0;
+    bench::ItemClock clock;
     for (auto _ : state) {
         SignalWriter w(int16_t{3});
         WriteSignal(w);
         benchmark::DoNotOptimize(w.Buffer().data());
         bytes = w.Position();
     }
+    bench::ReportRatio(state, "memcpy", clock.PerItem(state.iterations()), bench::RatioGoal::AtLeast, 0.25,
+                       "speed of memcpy");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 BENCHMARK(BM_Encode);
 
 void BM_Decode(benchmark::State& state) {
     const std::vector<uint8_t> data = EncodedSignal();
+    bench::ItemClock clock;
     for (auto _ : state) {
         SignalReader r{std::span<const uint8_t>(data)};
         benchmark::DoNotOptimize(r.ReadInt16());
@@ -69,21 +90,10 @@ void BM_Decode(benchmark::State& state) {
         benchmark::DoNotOptimize(name.data());
         benchmark::DoNotOptimize(hand.data());
     }
+    bench::ReportRatio(state, "memcpy", clock.PerItem(state.iterations()), bench::RatioGoal::AtLeast, 0.25,
+                       "speed of memcpy");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
 }
 BENCHMARK(BM_Decode);
-
-// The floor: copying the same bytes into a fresh 64-byte buffer, as a writer's first allocation would.
-void BM_Memcpy(benchmark::State& state) {
-    const std::vector<uint8_t> data = EncodedSignal();
-    for (auto _ : state) {
-        std::vector<uint8_t> copy(64);
-        std::memcpy(copy.data(), data.data(), data.size());
-        benchmark::DoNotOptimize(copy.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
-}
-BENCHMARK(BM_Memcpy);
 
 }  // namespace

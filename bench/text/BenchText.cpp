@@ -1,9 +1,14 @@
 // The text routines run for every label whenever its text changes. These compare the shared,
 // reused processor with a new processor per call, and time shaping-heavy, tagged and emoji text.
+// ICU's Arabic shaping and bidi reordering of the same lines run first: the shared processor's
+// dual-field form prints its cost per line as a multiple of ICU's beside the goal.
 #include <benchmark/benchmark.h>
+#include <unicode/ubidi.h>
+#include <unicode/ushape.h>
 
 #include <string>
 
+#include "../BenchRatio.h"
 #include "text/EmojiMap.h"
 #include "text/EmojiUtility.h"
 #include "text/TextConvert.h"
@@ -44,6 +49,31 @@ void SetUpOnce() {
     (void)done;
 }
 
+// Shaping then reordering for display, each line to a buffer kept between lines.
+void BM_IcuShapeAndBidi(benchmark::State& state) {
+    const std::u16string& text = Text(state.range(0));
+    const auto length = static_cast<int32_t>(text.size());
+    std::u16string shaped(text.size() * 2 + 16, u'\0');
+    std::u16string visual(shaped.size(), u'\0');
+    UErrorCode status = U_ZERO_ERROR;
+    UBiDi* bidi = ubidi_open();
+    bench::ItemClock clock;
+    for (auto _ : state) {
+        const int32_t n =
+            u_shapeArabic(text.data(), length, shaped.data(), static_cast<int32_t>(shaped.size()),
+                          U_SHAPE_LETTERS_SHAPE | U_SHAPE_TEXT_DIRECTION_LOGICAL, &status);
+        ubidi_setPara(bidi, shaped.data(), n, UBIDI_DEFAULT_LTR, nullptr, &status);
+        benchmark::DoNotOptimize(ubidi_writeReordered(
+            bidi, visual.data(), static_cast<int32_t>(visual.size()), UBIDI_DO_MIRRORING, &status));
+        benchmark::DoNotOptimize(visual.data());
+    }
+    bench::RecordCost("icu " + std::to_string(state.range(0)), clock.PerItem(state.iterations()));
+    ubidi_close(bidi);
+    if (U_FAILURE(status)) state.SkipWithError(u_errorName(status));
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_IcuShapeAndBidi)->Arg(0)->Arg(1)->Arg(2);
+
 void BM_SharedProcessorLTR(benchmark::State& state) {
     SetUpOnce();
     TextProcessorBidi processor;
@@ -61,11 +91,14 @@ void BM_SharedProcessorDual(benchmark::State& state) {
     SetUpOnce();
     TextProcessorBidi processor;
     std::u16string builder;
+    bench::ItemClock clock;
     for (auto _ : state) {
         builder = Text(state.range(0));
         benchmark::DoNotOptimize(processor.ProcessTextForDualField(builder));
         benchmark::DoNotOptimize(builder.data());
     }
+    bench::ReportRatio(state, "icu " + std::to_string(state.range(0)), clock.PerItem(state.iterations()),
+                       bench::RatioGoal::AtMost, 1.0, "per line, x ICU shaping and bidi");
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(Text(state.range(0)).size()));
 }
 BENCHMARK(BM_SharedProcessorDual)->Arg(0)->Arg(1)->Arg(2);

@@ -1,10 +1,20 @@
 #include "cards/CardBundle.h"
 
+#include <algorithm>
+#include <array>
+#include <span>
+
 namespace oudiro {
 
 void CardBundle::Serialize(ISignalWriter& writer) const {
     writer.Write(static_cast<uint8_t>(size() & 0xFF));
-    for (const Card& c : *this) c.Serialize(writer);
+    // The short forms go out in runs, one writer call per run rather than one per card.
+    std::array<int16_t, 64> run;  // filled before each write
+    for (size_t first = 0; first < size(); first += run.size()) {
+        const size_t n = std::min(run.size(), size() - first);
+        for (size_t i = 0; i < n; ++i) run[i] = (*this)[first + i].ToShort();
+        writer.WriteInt16s(std::span<const int16_t>(run.data(), n));
+    }
 }
 
 void CardBundle::Deserialize(ISignalReader& reader) {
@@ -12,11 +22,10 @@ void CardBundle::Deserialize(ISignalReader& reader) {
     if (static_cast<size_t>(n) * 2 > reader.Remaining())
         throw SignalReadError("card bundle of " + std::to_string(n) + " cards exceeds the data left");
     reserve(size() + n);
-    for (uint8_t i = 0; i < n; ++i) {
-        Card c;
-        c.Deserialize(reader);
-        push_back(c);
-    }
+    // Read in one call, as they were written.
+    int16_t shorts[255];  // the reader fills the first n
+    reader.ReadInt16s(std::span<int16_t>(shorts, n));
+    for (uint8_t i = 0; i < n; ++i) push_back(Card::FromShort(shorts[i]));
 }
 
 }  // namespace oudiro

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "encoding/DateTime.h"
@@ -23,6 +24,10 @@ public:
     virtual uint16_t ReadUInt16() = 0;
     virtual std::string ReadString() = 0;
     virtual DateTime ReadDateTime() = 0;
+    // Fills `values` as that many ReadInt16 calls would; a reader may do it at once.
+    virtual void ReadInt16s(std::span<int16_t> values) {
+        for (int16_t& value : values) value = ReadInt16();
+    }
 
     // Bytes not yet read; counts from the data are checked against it before anything is allocated.
     virtual size_t Remaining() const = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,10 @@ public:
     virtual void Write(uint16_t value) = 0;
     virtual void Write(std::string_view value) = 0;
     virtual void Write(const DateTime& dateTime) = 0;
+    // The values one after another, as that many Write(int16_t) calls; a writer may do it at once.
+    virtual void WriteInt16s(std::span<const int16_t> values) {
+        for (int16_t value : values) Write(value);
+    }
 
     void Write(const std::string& value) { Write(std::string_view(value)); }
     // A null text is written like an empty one.

@@ -1,6 +1,6 @@
 #include "encoding/SignalReader.h"
 
-#include <bit>
+#include <algorithm>
 #include <string>
 
 #include <unicode/utf8.h>
@@ -11,6 +11,9 @@ namespace {
 // Each ill-formed part (the longest prefix of a valid sequence, or one stray byte) becomes one
 // U+FFFD, as the stored form's platform decoded it, so a string read is always valid text.
 std::string DecodeUtf8(const uint8_t* bytes, int32_t count) {
+    // Plain ASCII, the common case (names, keys, ids), reads as it is.
+    if (std::all_of(bytes, bytes + count, [](uint8_t b) { return b < 0x80; }))
+        return std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(count));
     std::string out;
     out.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count;) {
@@ -30,43 +33,9 @@ SignalReader::SignalReader(std::vector<uint8_t> data) : owned(std::move(data)), 
 
 SignalReader::SignalReader(std::span<const uint8_t> bytes) : view(bytes) {}
 
-const uint8_t* SignalReader::Take(size_t width) {
-    if (width > Remaining())
-        throw SignalReadError("read of " + std::to_string(width) + " bytes past the end of the data at " +
-                              std::to_string(position));
-    const uint8_t* at = view.data() + position;
-    position += width;
-    return at;
-}
-
-template <class U>
-U SignalReader::ReadLittleEndian() {
-    const uint8_t* at = Take(sizeof(U));
-    U value = 0;
-    for (size_t i = 0; i < sizeof(U); ++i) value |= static_cast<U>(static_cast<U>(at[i]) << (8 * i));
-    return value;
-}
-
-bool SignalReader::ReadBoolean() {
-    return ReadLittleEndian<uint8_t>() != 0;
-}
-uint8_t SignalReader::ReadByte() {
-    return ReadLittleEndian<uint8_t>();
-}
-float SignalReader::ReadFloat() {
-    return std::bit_cast<float>(ReadLittleEndian<uint32_t>());
-}
-int16_t SignalReader::ReadInt16() {
-    return static_cast<int16_t>(ReadLittleEndian<uint16_t>());
-}
-int32_t SignalReader::ReadInt32() {
-    return static_cast<int32_t>(ReadLittleEndian<uint32_t>());
-}
-int64_t SignalReader::ReadInt64() {
-    return static_cast<int64_t>(ReadLittleEndian<uint64_t>());
-}
-uint16_t SignalReader::ReadUInt16() {
-    return ReadLittleEndian<uint16_t>();
+void SignalReader::ThrowPastEnd(size_t width) const {
+    throw SignalReadError("read of " + std::to_string(width) + " bytes past the end of the data at " +
+                          std::to_string(position));
 }
 
 std::string SignalReader::ReadString() {

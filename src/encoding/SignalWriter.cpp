@@ -13,45 +13,10 @@ SignalWriter::SignalWriter(int16_t channelId) : SignalWriter() {
     Write(channelId);
 }
 
-uint8_t* SignalWriter::Reserve(size_t width) {
-    size_t required = position + width;
-    if (buffer.size() < required) {
-        size_t length = buffer.size();
-        while (length < required) length *= 2;
-        buffer.resize(length, 0);
-    }
-    uint8_t* at = buffer.data() + position;
-    position = required;
-    return at;
-}
-
-template <class U>
-void SignalWriter::WriteLittleEndian(U value) {
-    static_assert(std::is_unsigned_v<U>);
-    uint8_t* at = Reserve(sizeof(U));
-    for (size_t i = 0; i < sizeof(U); ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-void SignalWriter::Write(bool value) {
-    WriteLittleEndian<uint8_t>(value ? 1 : 0);
-}
-void SignalWriter::Write(uint8_t value) {
-    WriteLittleEndian(value);
-}
-void SignalWriter::Write(float value) {
-    WriteLittleEndian(std::bit_cast<uint32_t>(value));
-}
-void SignalWriter::Write(int16_t value) {
-    WriteLittleEndian(static_cast<uint16_t>(value));
-}
-void SignalWriter::Write(int32_t value) {
-    WriteLittleEndian(static_cast<uint32_t>(value));
-}
-void SignalWriter::Write(int64_t value) {
-    WriteLittleEndian(static_cast<uint64_t>(value));
-}
-void SignalWriter::Write(uint16_t value) {
-    WriteLittleEndian(value);
+void SignalWriter::Grow(size_t required) {
+    size_t length = buffer.size();
+    while (length < required) length *= 2;
+    buffer.resize(length, 0);
 }
 
 void SignalWriter::Write(std::string_view value) {
