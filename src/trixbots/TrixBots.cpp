@@ -78,7 +78,8 @@ bool IsLoopbackHost(const std::string& host) {
 
 Bot::Bot(std::string name, const BotSettings& botSettings, BotFigures& botFigures)
     : Name(std::move(name)), settings(botSettings), figures(botFigures) {
-    cloud = std::make_shared<TrixCloudService>(std::make_shared<CurlHttpClient>());
+    cloud = std::make_shared<TrixCloudService>(settings.httpClient ? settings.httpClient
+                                                                   : std::make_shared<CurlHttpClient>());
     cloud->OnEnableService();
     cloud->CurrentAppVersion = settings.version;
     cloud->logType = APIRequestProvider::LogType::None;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "appservices/HostAddress.h"
+#include "cloud/IHttpClient.h"
 #include "cloud/account/TrixCloudService.h"
 #include "engine/Event.h"
 #include "runtime/Task.h"
@@ -39,6 +40,9 @@ struct BotSettings {
     std::string udpConnectionKey;
     // A bot in a match without a move for longer counts as stalled.
     float stallSeconds = 30.0f;
+    // The HTTP client of the bots' cloud services; none gives each bot its own. Many bots in one
+    // process share one to keep their connections to the backend few.
+    std::shared_ptr<IHttpClient> httpClient;
 };
 
 // The figures of a run, summed over the bots.

@@ -1,0 +1,513 @@
+// Load of one game server process by the load-test bots, on loopback, in one run: 100, then 400,
+// then 1,000 bots (the sizes grow on the same server). The server is a child process composed as
+// the server program is (the backend's Trix venues, a Trix match per table, computer players for
+// empty seats) with the tools' short pauses; the stand-in backend is another child; the bots run
+// here. For each
+// size, once every bot has reached the matchmaker, a window records the matches the server ended
+// per second, the bots' turn latency (p50, p99: a card sent to its confirmation) and the server's
+// CPU time per match.
+//
+//   bench_trixbots [--window SECONDS (180: about two matches a table)] [--sizes 100,400,1000]
+//
+// The bots take the reliable-UDP transport (the remote setting useTcpStack off): the TCP
+// transport admits 32 connections from one remote address, and every bot here is 127.0.0.1.
+// Not a test: CI does not run it. The soft limit of open files is raised to the hard one first.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <asio.hpp>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ai/AiControllerFactory.h"
+#include "appservices/BuiltInRemoteConfigService.h"
+#include "appservices/FeltboxRemoteSettings.h"
+#include "appservices/PlatformServicesInitializer.h"
+#include "cloud/CurlHttpClient.h"
+#include "engine/Engine.h"
+#include "engine/EngineLog.h"
+#include "engine/EngineObject.h"
+#include "gameserver/FeltboxServerLauncher.h"
+#include "gameserver/ServerConfigs.h"
+#include "localbackend/LocalBackend.h"
+#include "runtime/CommandLineParser.h"
+#include "runtime/Routine.h"
+#include "trixbots/TrixBots.h"
+#include "trixmatch/TrixServerLauncher.h"
+
+namespace oudiro {
+namespace {
+
+const std::string DataDir = OUDIRO_SOURCE_DATA_DIR;
+const std::string UdpKey = "oudiro-udp-local";  // data/server/ServerConfig.json
+// The stand-in serves one request at a time and a password check takes a good part of a second:
+// more bots signing in at once wait past the HTTP time-out while the server's own requests queue.
+constexpr int MaxAuthenticating = 8;
+
+std::atomic<bool> stopAsked{false};
+void OnStopSignal(int) {
+    stopAsked = true;
+}
+
+// Plain log lines of the services would bury the figures: only warnings and errors are shown.
+ScopedSubscription QuietLog() {
+    return ScopedSubscription(
+        EngineLog::OnMessage().Add([](const std::string& text, const std::string&, LogType type) {
+            if (type != LogType::Log) std::cerr << text << std::endl;
+        }));
+}
+
+// The remote settings of the bots' process: the UDP transport.
+class UdpRemoteSettings : public BuiltInRemoteConfigService {
+public:
+    UdpRemoteSettings() { values[FeltboxRemoteSettings::UseTcpStackKey] = false; }
+};
+
+std::string RandomHex(int bytes) {
+    std::random_device random;
+    std::ostringstream out;
+    for (int i = 0; i < bytes; ++i) out << std::hex << ((random() & 0xf0) >> 4) << (random() & 0x0f);
+    return out.str();
+}
+
+// A port free now for both TCP and UDP (the server listens with both on one number).
+int FreePort() {
+    asio::io_context io;
+    const auto loopback = asio::ip::make_address("127.0.0.1");
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        asio::ip::tcp::acceptor a(io, {loopback, 0});
+        const auto port = a.local_endpoint().port();
+        asio::ip::udp::socket u(io);
+        asio::error_code error;
+        u.open(asio::ip::udp::v4(), error);
+        if (!error) u.bind({loopback, port}, error);
+        if (!error) return port;
+    }
+    return 0;
+}
+
+bool Listens(int port) {
+    asio::io_context io;
+    asio::ip::tcp::socket s(io);
+    asio::error_code error;
+    s.connect({asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)}, error);
+    return !error;
+}
+
+// ---- the server child: prints "matches <made> <ended>" once a second until SIGTERM.
+
+int Serve(int port) {
+    signal(SIGPIPE, SIG_IGN);
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+    const char* token = std::getenv("OUDIRO_ADMIN_TOKEN");
+    if (!token || !*token) return 2;
+    CommandLineParser::customCommandLineArgs =
+        std::vector<std::string>{"oudiro-server", "-port", std::to_string(port)};
+
+    auto quiet = QuietLog();
+    Engine engine;
+    FeltboxServerLauncher launcher(token);
+    AiControllerFactory computerPlayers;
+    IControllerFactory::Set(&computerPlayers);
+    TrixServerLauncher trix(launcher);
+    trix.sharedServices.timers.ZeroOutTimers();
+    trix.Install();
+    // The launcher's matches, counted as they are made and as they go.
+    std::vector<std::weak_ptr<IServerMatchScope>> live;
+    long made = 0, ended = 0;
+    launcher.matchScopeFactory = [&](FeltboxServerLauncher&) {
+        auto match = trix.CreateMatchScope();
+        live.push_back(match);
+        ++made;
+        return match;
+    };
+    std::string error;
+    if (!launcher.Start(&error)) {
+        std::cerr << "server: " << error << std::endl;
+        return 1;
+    }
+    double nextReport = 1;
+    bool stopping = false;
+    auto tick = Routine::OnGlobalUpdate().Add([&] {
+        if (engine.GameTime() >= nextReport) {
+            nextReport += 1;
+            ended += std::erase_if(live, [](const auto& m) { return m.expired(); });
+            std::cout << "matches " << made << " " << ended << std::endl;
+        }
+        if (!stopAsked || stopping) return;
+        stopping = true;
+        launcher.Shutdown();
+        engine.Quit();
+    });
+    engine.Run();
+    for (int i = 0; i < 5; ++i) engine.Tick();
+    return 0;
+}
+
+// ---- the backend child: the stand-in on the port until SIGTERM. It has a process of its own: its
+// HTTP library waits with select(), which cannot take the descriptors past 1,024 that the bots'
+// sockets would push it to.
+
+int ServeBackend(int port) {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+    const char* token = std::getenv("OUDIRO_ADMIN_TOKEN");
+    if (!token || !*token) return 2;
+    localbackend::BackendOptions options;
+    options.port = static_cast<std::uint16_t>(port);
+    options.fixturesDir = DataDir + "/backend";
+    options.adminToken = token;
+    localbackend::LocalBackend backend(options);
+    std::string error;
+    if (!backend.Start(&error)) {
+        std::cerr << "backend: " << error << std::endl;
+        return 1;
+    }
+    while (!stopAsked) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    backend.Stop();
+    return 0;
+}
+
+// ---- the measuring side
+
+struct ServerChild {
+    pid_t pid = -1;
+    int out = -1;
+    std::string pending;
+    long made = 0, ended = 0;
+
+    void Read() {
+        char buffer[4096];
+        ssize_t n;
+        while ((n = read(out, buffer, sizeof buffer)) > 0)
+            pending.append(buffer, static_cast<std::size_t>(n));
+        for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
+            std::istringstream line(pending.substr(0, end));
+            pending.erase(0, end + 1);
+            std::string word;
+            long m = 0, e = 0;
+            if (line >> word >> m >> e && word == "matches") made = m, ended = e;
+        }
+    }
+    // User and system CPU seconds so far.
+    double CpuSeconds() const {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const auto close = text.rfind(')');
+        if (close == std::string::npos) return 0;
+        std::istringstream fields(text.substr(close + 2));
+        std::vector<std::string> f;
+        for (std::string w; fields >> w && f.size() < 13;) f.push_back(w);
+        if (f.size() < 13) return 0;  // fields 3.. of stat; utime and stime are 14 and 15
+        return static_cast<double>(std::stol(f[11]) + std::stol(f[12])) /
+               static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+    void Stop() {
+        if (pid <= 0) return;
+        kill(pid, SIGTERM);
+        for (int i = 0; i < 100; ++i) {
+            if (waitpid(pid, nullptr, WNOHANG) == pid) {
+                pid = -1;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+};
+
+// Starts this program again in the given role ("--serve" or "--backend") on the port; the child
+// dies with this process.
+bool StartChild(ServerChild& child, std::string role, int port, std::vector<std::string> env) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string self = "/proc/self/exe", portText = std::to_string(port);
+    std::vector<char*> argv{self.data(), role.data(), portText.data(), nullptr};
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) _exit(1);
+        dup2(fds[1], 1);
+        close(fds[0]);
+        close(fds[1]);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) | O_NONBLOCK);
+    child.pid = pid;
+    child.out = fds[0];
+    return true;
+}
+
+// Signs the bot in and connects it; a failed sign-in (a request of the busy stand-in lost) is tried
+// again a few times before the bot gives up.
+void Join(Bot& bot, int attempts, int& gaveUp) {
+    bot.LogIn()->ContinueWith([&bot, attempts, &gaveUp](auto& done) {
+        if (done->isSuccessful)
+            bot.Connect();
+        else if (attempts > 1)
+            Join(bot, attempts - 1, gaveUp);
+        else
+            ++gaveUp;
+    });
+}
+
+double Percentile(std::vector<double> values, double q) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const auto i = static_cast<std::size_t>(q * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(i, values.size() - 1)];
+}
+
+struct Row {
+    int bots = 0;
+    double seconds = 0;
+    long matches = 0;
+    int botMatches = 0;
+    std::size_t turns = 0;
+    double p50 = 0, p99 = 0;
+    double serverCpu = 0;
+    double botFrames = 0;
+    int stalls = 0, disconnects = 0;
+};
+
+int Measure(double window, const std::vector<int>& sizes) {
+    rlimit files{};
+    getrlimit(RLIMIT_NOFILE, &files);
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+    getrlimit(RLIMIT_NOFILE, &files);
+    const int largest = *std::max_element(sizes.begin(), sizes.end());
+    // Here: a socket per bot, the stand-in's connections and files; the server: one per bot over TCP.
+    const rlim_t need = static_cast<rlim_t>(largest) + 512;
+    std::cout << "open files: soft limit " << files.rlim_cur << " (hard " << files.rlim_max << "), "
+              << largest << " bots need about " << need
+              << " in each process: " << (files.rlim_cur >= need ? "fits" : "does NOT fit") << std::endl;
+
+    const auto scratch =
+        std::filesystem::temp_directory_path() / ("bench-trixbots-" + std::to_string(getpid()));
+    std::filesystem::create_directories(scratch / "server");
+    std::filesystem::create_directories(scratch / "bots");
+    setenv("OUDIRO_RESOURCES", DataDir.c_str(), 1);
+    setenv("OUDIRO_DATA_DIR", (scratch / "bots").c_str(), 1);
+
+    const std::string token = RandomHex(24);
+    ServerChild backend, server;
+    auto cleanup = [&] {
+        server.Stop();
+        backend.Stop();
+        std::error_code ignored;
+        std::filesystem::remove_all(scratch, ignored);
+    };
+    auto listening = [](int port) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!Listens(port) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return Listens(port);
+    };
+    const int backendPort = FreePort();
+    const std::string backendUrl = "http://127.0.0.1:" + std::to_string(backendPort) + "/";
+    if (!StartChild(backend, "--backend", backendPort, {"OUDIRO_ADMIN_TOKEN=" + token}) ||
+        !listening(backendPort)) {
+        std::cerr << "the backend did not start within 30 s" << std::endl;
+        cleanup();
+        return 1;
+    }
+    const int port = FreePort();
+    if (!StartChild(server, "--serve", port,
+                    {"OUDIRO_ADMIN_TOKEN=" + token, "OUDIRO_BACKEND_URL=" + backendUrl,
+                     "OUDIRO_DATA_DIR=" + (scratch / "server").string(), "OUDIRO_RESOURCES=" + DataDir,
+                     "OUDIRO_ASSET_DIR=" + DataDir}) ||
+        !listening(port)) {
+        std::cerr << "the server did not listen within 30 s" << std::endl;
+        cleanup();
+        return 1;
+    }
+
+    auto quiet = QuietLog();
+    Engine engine;
+    RegisterServerConfigTypes();
+    EngineObject* root = engine.Templates().Load("server/SharedConfig.json");
+    auto* shared = root ? root->GetComponent<SharedConfig>() : nullptr;
+    if (!shared) {
+        std::cerr << "cannot read server/SharedConfig.json" << std::endl;
+        cleanup();
+        return 1;
+    }
+    PlatformServicesInitializer::SetServices(std::make_shared<UdpRemoteSettings>());
+    BotSettings settings;
+    settings.backendUrl = backendUrl;
+    settings.server = HostAddress("127.0.0.1", port);
+    settings.password = RandomHex(12);
+    settings.clientVersion = shared->versionControl.LatestVersionString();
+    settings.udpConnectionKey = UdpKey;
+    settings.voteDelay = 0.1f;
+    settings.playTimers.ZeroOutTimers();
+    settings.httpClient = std::make_shared<CurlHttpClient>();
+    HttpClientSettings::maxConnectionsPerHost = 16;
+    TrixBots fleet(settings);
+
+    std::vector<Row> rows;
+    bool failed = false;
+    int gaveUp = 0;
+    for (int size : sizes) {
+        // Bots join a few at a time (the stand-in signs one in at a time) until all reached the
+        // matchmaker; those already there keep playing.
+        const double joinStart = engine.RealTimeSinceStartup();
+        double nextProgress = joinStart + 10;
+        auto reached = [](const Bot& b) {
+            return b.status == Bot::Status::InLobby || b.status == Bot::Status::Matchmaking ||
+                   b.status == Bot::Status::InGame;
+        };
+        while (true) {
+            engine.Tick();
+            server.Read();
+            backend.Read();
+            int authenticating = 0;
+            for (const auto& b : fleet.liveBots) authenticating += b->status == Bot::Status::Authenticating;
+            while (static_cast<int>(fleet.liveBots.size()) < size && authenticating < MaxAuthenticating) {
+                fleet.liveBots.push_back(
+                    std::make_unique<Bot>(fleet.GenerateBotName(), fleet.settings, fleet.figures));
+                Join(*fleet.liveBots.back(), 3, gaveUp);
+                ++authenticating;
+            }
+            fleet.Update();
+            const double now = engine.RealTimeSinceStartup();
+            if (static_cast<int>(fleet.liveBots.size()) == size &&
+                std::all_of(fleet.liveBots.begin(), fleet.liveBots.end(),
+                            [&](const auto& b) { return reached(*b); }))
+                break;
+            if (now >= nextProgress) {
+                nextProgress += 10;
+                std::cout << "[joining " << size << "] " << fleet.ProgressLine() << std::endl;
+            }
+            if (now - joinStart > 1200 || gaveUp > 0) {
+                std::cerr << "bots did not all reach the matchmaker: " << fleet.ProgressLine() << "; "
+                          << gaveUp << " gave up signing in" << std::endl;
+                failed = true;
+                break;
+            }
+        }
+        if (failed) break;
+
+        Row row;
+        row.bots = size;
+        const double start = engine.RealTimeSinceStartup();
+        const double cpu0 = server.CpuSeconds();
+        const long ended0 = server.ended;
+        const int botMatches0 = fleet.figures.matchesCompleted;
+        const std::size_t turns0 = fleet.figures.turnLatencySeconds.size();
+        const std::uint64_t frames0 = engine.FrameCount();
+        const int stalls0 = fleet.figures.stalls;
+        int disconnects0 = 0;
+        for (const auto& [reason, n] : fleet.figures.disconnectsByReason) disconnects0 += n;
+        nextProgress = start + 10;
+        while (engine.RealTimeSinceStartup() - start < window) {
+            engine.Tick();
+            server.Read();
+            backend.Read();
+            fleet.Update();
+            if (engine.RealTimeSinceStartup() >= nextProgress) {
+                nextProgress += 10;
+                std::cout << "[" << size << " bots] " << fleet.ProgressLine() << "; server ended "
+                          << server.ended - ended0 << std::endl;
+            }
+        }
+        server.Read();
+        backend.Read();
+        row.seconds = engine.RealTimeSinceStartup() - start;
+        row.serverCpu = server.CpuSeconds() - cpu0;
+        row.matches = server.ended - ended0;
+        row.botMatches = fleet.figures.matchesCompleted - botMatches0;
+        std::vector<double> turns(
+            fleet.figures.turnLatencySeconds.begin() + static_cast<std::ptrdiff_t>(turns0),
+            fleet.figures.turnLatencySeconds.end());
+        row.turns = turns.size();
+        row.p50 = Percentile(turns, 0.5) * 1000;
+        row.p99 = Percentile(turns, 0.99) * 1000;
+        row.botFrames = static_cast<double>(engine.FrameCount() - frames0) / row.seconds;
+        row.stalls = fleet.figures.stalls - stalls0;
+        int disconnects = 0;
+        for (const auto& [reason, n] : fleet.figures.disconnectsByReason) disconnects += n;
+        row.disconnects = disconnects - disconnects0;
+        rows.push_back(row);
+        std::cout << "[" << size << " bots] " << fleet.ProgressLine() << std::endl;
+    }
+
+    std::cout << "\nbots  window_s  matches  matches/s  bot_matches  turns  turn_p50_ms  turn_p99_ms  "
+                 "server_cpu_s  server_cpu_ms/match  server_cpu_%  bots_fps  stalls  disconnects\n";
+    for (const Row& r : rows) {
+        char line[320];
+        std::snprintf(
+            line, sizeof line,
+            "%4d  %8.1f  %7ld  %9.3f  %11d  %5zu  %11.1f  %11.1f  %12.2f  %19.1f  %12.1f  %8.1f  %6d  %11d\n",
+            r.bots, r.seconds, r.matches, static_cast<double>(r.matches) / r.seconds, r.botMatches, r.turns,
+            r.p50, r.p99, r.serverCpu,
+            r.matches > 0 ? r.serverCpu * 1000 / static_cast<double>(r.matches) : 0.0,
+            100 * r.serverCpu / r.seconds, r.botFrames, r.stalls, r.disconnects);
+        std::cout << line;
+    }
+    std::cout << "sign-ins that failed and were tried again: " << fleet.figures.logInFailures << "\n"
+              << fleet.FiguresJson() << std::endl;
+    fleet.liveBots.clear();
+    cleanup();
+    return failed ? 1 : 0;
+}
+
+}  // namespace
+}  // namespace oudiro
+
+int main(int argc, char** argv) {
+    using namespace oudiro;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 2 && args[0] == "--serve") return Serve(std::atoi(args[1].c_str()));
+    if (args.size() == 2 && args[0] == "--backend") return ServeBackend(std::atoi(args[1].c_str()));
+    double window = 180;
+    std::vector<int> sizes{100, 400, 1000};
+    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] == "--window") window = std::atof(args[i + 1].c_str());
+        if (args[i] == "--sizes") {
+            sizes.clear();
+            std::istringstream list(args[i + 1]);
+            for (std::string n; std::getline(list, n, ',');) sizes.push_back(std::atoi(n.c_str()));
+        }
+    }
+    if (window <= 0 || sizes.empty() ||
+        std::any_of(sizes.begin(), sizes.end(), [](int n) { return n < 1 || n > 2000; })) {
+        std::cerr << "usage: bench_trixbots [--window SECONDS] [--sizes 100,400,1000]\n";
+        return 2;
+    }
+    std::sort(sizes.begin(), sizes.end());
+    return Measure(window, sizes);
+}
