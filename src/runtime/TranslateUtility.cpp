@@ -12,6 +12,11 @@ namespace oudiro {
 
 namespace {
 
+TranslateUtility::LanguageSwitch& InstalledSwitch() {
+    static TranslateUtility::LanguageSwitch languageSwitch;
+    return languageSwitch;
+}
+
 const ILocalizationPackage*& Package() {
     static const ILocalizationPackage* package = nullptr;
     return package;
@@ -197,6 +202,29 @@ std::string TranslateUtility::TranslateFormat(const std::string& str,
     if (filled) return std::move(*filled);
     Log::Warning("{0} Null argument for key {1}", error, translated);
     return translated;
+}
+
+void TranslateUtility::SetLanguageSwitch(LanguageSwitch languageSwitch) {
+    InstalledSwitch() = std::move(languageSwitch);
+}
+
+void TranslateUtility::ToggleLanguage() {
+    // A copy: the switch may replace the installed one while it runs.
+    const std::function<void()> toggle = InstalledSwitch().toggle;
+    if (!toggle) {
+        Log::Warning("No language switch is installed; the language stays as it is");
+        return;
+    }
+    toggle();
+}
+
+void TranslateUtility::ToggleLanguageImmediately() {
+    const std::function<void()> toggle = InstalledSwitch().toggleImmediately;
+    if (!toggle) {
+        Log::Warning("No language switch is installed; the language stays as it is");
+        return;
+    }
+    toggle();
 }
 
 void TranslateUtility::SetTranslationTerm(Text& textComponent, const std::string& key,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -72,10 +73,18 @@ public:
 
     // The language switch: English to Arabic and back, saved with the preferences, with every live
     // mirrored layout and translated component following. The faded form hides the switch behind
-    // the full-screen scene fade (0.25 s each way) and returns at once. Both belong to the
-    // translation library (src/translation), which the programs that switch languages link.
+    // the full-screen scene fade (0.25 s each way) and returns at once. The switch needs the
+    // preferences, the layouts and the fade, which lie above this library: the translation library
+    // installs it (InstallLanguageSwitch). With none installed both calls log a warning and change
+    // nothing.
     static void ToggleLanguage();
     static void ToggleLanguageImmediately();
+    struct LanguageSwitch {
+        std::function<void()> toggle;
+        std::function<void()> toggleImmediately;
+    };
+    // Replaces the installed switch (an empty one uninstalls it).
+    static void SetLanguageSwitch(LanguageSwitch languageSwitch);
 
     // Composite formatting of the helpers: "{n}", "{n,width}", "{n:Dk}", "{n:Fk}", "{{" and "}}".
     // Empty with a reason when the format is malformed or an index has no value.

@@ -17,6 +17,12 @@ bool IsTashkeel(char16_t c) {
 
 }  // namespace
 
+std::string ArabicText::Shape(std::string_view text) {
+    std::u16string units = ToUtf16(text);
+    std::erase_if(units, IsTashkeel);
+    return RTLSupport::FixForLTRField(ToUtf8(units));
+}
+
 void ArabicText::OnMeshRebuild() {
     const std::string& current = GetText();
     if (hasRaw && (current == rawStr || current == shapedStr)) return;
@@ -28,9 +34,7 @@ void ArabicText::OnMeshRebuild() {
 void ArabicText::Update() {
     if (!isDirty) return;
     isDirty = false;
-    std::u16string units = ToUtf16(rawStr);
-    std::erase_if(units, IsTashkeel);
-    shapedStr = RTLSupport::FixForLTRField(ToUtf8(units));
+    shapedStr = Shape(rawStr);
     SetText(shapedStr);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/ui/Graphic.h"
 
@@ -14,6 +15,8 @@ class ArabicText : public Text {
 public:
     const std::string& RawText() const { return rawStr; }
     bool IsDirty() const { return isDirty; }
+    // The legacy shaping of a text: diacritics dropped, ordered for a left-to-right line.
+    static std::string Shape(std::string_view text);
 
 protected:
     void OnMeshRebuild() override;

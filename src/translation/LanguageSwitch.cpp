@@ -1,5 +1,5 @@
-// The language switch of the translation helpers: it needs the preferences, the mirrored layouts
-// and the scene fade, which lie above the runtime library that declares it.
+#include "translation/LanguageSwitch.h"
+
 #include "appservices/Preferences.h"
 #include "engine/Engine.h"
 #include "engine/tween/Tweens.h"
@@ -10,7 +10,9 @@
 
 namespace oudiro {
 
-void TranslateUtility::ToggleLanguageImmediately() {
+namespace {
+
+void SwitchImmediately() {
     Preferences& preferences = Preferences::Instance();
     preferences.Language(preferences.Language() == Language::EN ? Language::AR : Language::EN);
     preferences.Save();
@@ -20,12 +22,18 @@ void TranslateUtility::ToggleLanguageImmediately() {
     }
 }
 
-void TranslateUtility::ToggleLanguage() {
+void SwitchBehindFade() {
     using Loomwork::FadeView;
     Sequence s = Tweens::MakeSequence();
     s.Append(FadeView::FadeSceneIn(0.25f));
-    s.AppendCallback([] { ToggleLanguageImmediately(); });
+    s.AppendCallback([] { SwitchImmediately(); });
     s.Append(FadeView::FadeSceneOut(0.25f));
+}
+
+}  // namespace
+
+void InstallLanguageSwitch() {
+    TranslateUtility::SetLanguageSwitch({SwitchBehindFade, SwitchImmediately});
 }
 
 }  // namespace oudiro

@@ -5,12 +5,15 @@
 #include "engine/ui/LayoutGroup.h"
 #include "translation/ArabicText.h"
 #include "translation/FeltboxTextField.h"
+#include "translation/LanguageSwitch.h"
 #include "translation/Localize.h"
 #include "translation/LocalizedLayout.h"
+#include "translation/RTLBenchmark.h"
 
 namespace oudiro {
 
 void RegisterTranslationTypes(TypeRegistry& r) {
+    InstallLanguageSwitch();
     if (r.Of<Localize>()) return;
     r.Register<FeltboxTextField, Text>("oudiro.FeltboxTextField")
         .Field("stripRTFInSource", &FeltboxTextField::stripRTFInSource)
@@ -27,6 +30,12 @@ void RegisterTranslationTypes(TypeRegistry& r) {
             "autoSetFlowEnabled", [](const FeltboxTextField& t) { return t.autoSetFlowEnabled(); },
             [](FeltboxTextField& t, bool v) { t.autoSetFlowEnabled(v); });
     r.Register<ArabicText, Text>("oudiro.ArabicText");
+    r.Register<RTLBenchmark, Component>("oudiro.RTLBenchmark")
+        .Field("sourceText", &RTLBenchmark::sourceText)
+        .Field("loopBenchmark", &RTLBenchmark::loopBenchmark)
+        .Field("targetTextField", &RTLBenchmark::targetTextField)
+        .Field("benchmarkType", &RTLBenchmark::benchmarkType)
+        .Field("repeatBenchmarkEverySeconds", &RTLBenchmark::repeatBenchmarkEverySeconds);
     r.Register<Localize, Component>("oudiro.Localize")
         .Field("term", &Localize::term)
         .Field("fixAlignmentRTL", &Localize::fixAlignmentRTL);

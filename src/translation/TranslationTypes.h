@@ -4,7 +4,8 @@ namespace oudiro {
 
 class TypeRegistry;
 
-// Registers the text components and mirroring components for templates ("oudiro.Localize", ...).
+// Registers the text components and mirroring components for templates ("oudiro.Localize", ...)
+// and installs the language switch.
 void RegisterTranslationTypes(TypeRegistry& registry);
 
 }  // namespace oudiro

@@ -370,7 +370,7 @@ void TrixClientMatchScope::MissionProgressChanged(std::int32_t missionID, std::i
     mission->progress = newProgress;
     EngineLog::Log("Finished mission step (" + std::to_string(newProgress) + "/" +
                    std::to_string(mission->maximumProgress()) + ") for Mission " + std::to_string(missionID) +
-                   ": " + (mission->condition ? mission->condition->name.en : std::string()));
+                   ": " + (mission->condition ? mission->condition->name.english : std::string()));
     if (OnMissionComplete && mission->IsCompleted()) OnMissionComplete(*mission);
 }
 

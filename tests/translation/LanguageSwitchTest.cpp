@@ -2,6 +2,7 @@
 
 #include "appservices/LocalizationManager.h"
 #include "appservices/Preferences.h"
+#include "engine/EngineLog.h"
 #include "engine/EngineObject.h"
 #include "engine/HeadlessSession.h"
 #include "engine/RectTransform.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/Graphic.h"
 #include "runtime/TranslateUtility.h"
 #include "text/RTLSupport.h"
+#include "translation/LanguageSwitch.h"
 #include "translation/Localize.h"
 #include "translation/LocalizedLayout.h"
 #include "translation/TranslationTypes.h"
@@ -36,6 +38,7 @@ protected:
         session.engine.StepFrames(1);
     }
     void TearDown() override {
+        InstallLanguageSwitch();
         Loomwork::FadeView::ResetInstance();
         Preferences::ResetStaticState();
         LocalizationManager::ClearTermTables();
@@ -91,6 +94,32 @@ TEST_F(LanguageSwitchTest, TheFadedSwitchMirrorsLayoutsAndRetranslatesLiveCompon
     EXPECT_NEAR(back.x, englishBadge.x, 0.01f);
     EXPECT_NEAR(back.width, englishBadge.width, 0.01f);
     EXPECT_EQ(root->FindChild("Buttons")->GetChild(0)->Name(), "Start");
+}
+
+TEST_F(LanguageSwitchTest, WithoutAnInstalledSwitchBothCallsLogAndChangeNothing) {
+    std::vector<std::string> warnings;
+    ScopedSubscription logs =
+        EngineLog::OnMessage().Add([&](const std::string& message, const std::string&, LogType type) {
+            if (type == LogType::Warning) warnings.push_back(message);
+        });
+    TranslateUtility::SetLanguageSwitch({});
+    TranslateUtility::ToggleLanguageImmediately();
+    TranslateUtility::ToggleLanguage();
+    session.engine.StepFrames(40);
+    EXPECT_EQ(LocalizationManager::CurrentLanguage(), "English");
+    EXPECT_EQ(Label("Title").GetText(), "Trix table");
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find("No language switch is installed"), std::string::npos);
+
+    // A switch installed later is the one the calls reach.
+    int calls = 0;
+    TranslateUtility::SetLanguageSwitch({[&] { calls += 10; }, [&] { calls += 1; }});
+    TranslateUtility::ToggleLanguageImmediately();
+    TranslateUtility::ToggleLanguage();
+    EXPECT_EQ(calls, 11);
+    InstallLanguageSwitch();
+    TranslateUtility::ToggleLanguageImmediately();
+    EXPECT_EQ(LocalizationManager::CurrentLanguage(), "Arabic");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "appservices/LocalizationManager.h"
+#include "appservices/LocalizedString.h"
 #include "engine/EngineObject.h"
 #include "engine/HeadlessSession.h"
 #include "engine/Scene.h"
@@ -174,6 +175,16 @@ TEST(MultilingualTextTest, TwoLanguageRecordsFollowTheLanguage) {
     EXPECT_EQ(text.alignment, TextAnchor::MiddleRight);
     EXPECT_NE(text.GetText().find("<\u200B"), std::string::npos) << "tags neutralised: " << text.GetText();
     LocalizationManager::SetCurrentLanguage("English");
+}
+
+TEST(MultilingualTextTest, LocalizedStringPicksEnglishOnlyForEnglish) {
+    LocalizedString text;
+    EXPECT_EQ(text.GetString(Language::EN), "") << "both empty when made";
+    text.english = "Win 3 games";
+    text.arabic = "اربح 3 مباريات";
+    EXPECT_EQ(text.GetString(Language::EN), "Win 3 games");
+    EXPECT_EQ(text.GetString(Language::AR), "اربح 3 مباريات");
+    EXPECT_EQ(text.GetString(static_cast<Language>(7)), "اربح 3 مباريات") << "any other value is Arabic";
 }
 
 // The legacy Arabic text shapes what it is given once, drops diacritics, and settles on its own

@@ -17,9 +17,10 @@ std::map<std::string, ChallengeCondition::Factory>& ConditionTypes() {
 }
 }  // namespace
 
-const RecordTable<LocalizedString>& LocalizedString::Fields() {
-    static const auto table =
-        RecordTable<LocalizedString>().Member("en", &LocalizedString::en).Member("ar", &LocalizedString::ar);
+const RecordTable<LocalizedString>& RecordFields<LocalizedString>::Get() {
+    static const auto table = RecordTable<LocalizedString>()
+                                  .Member("en", &LocalizedString::english)
+                                  .Member("ar", &LocalizedString::arabic);
     return table;
 }
 

@@ -5,17 +5,16 @@
 #include <memory>
 #include <string>
 
+#include "appservices/LocalizedString.h"
 #include "cloud/records/RecordSupport.h"
 #include "runtime/DiffSaveable.h"
 
 namespace oudiro {
 
-// A text in English and in Arabic, under the keys "en" and "ar".
-struct LocalizedString {
-    std::string en;
-    std::string ar;
-    const std::string& GetLocalizedText() const { return Localized(en, ar); }
-    static const RecordTable<LocalizedString>& Fields();
+// A two-language text travels under the keys "en" and "ar".
+template <>
+struct RecordFields<LocalizedString> {
+    static const RecordTable<LocalizedString>& Get();
 };
 
 // A mission definition as the mission service posts and patches it.

@@ -237,6 +237,10 @@ TEST(MissionRecords, ChallengesConditionsAndUserChallenges) {
     ASSERT_NE(win, nullptr);
     EXPECT_EQ(win->wins, 3);
     EXPECT_EQ(win->challengeStarRating, StarRating::ThreeStar);
+    EXPECT_EQ(win->description->english, "Win 3");
+    EXPECT_EQ(win->description->arabic, "اربح");
+    EXPECT_EQ(RecordJson::Write(c)["condition"]["description"].dump(),
+              CloudJson::parse(R"({"en": "Win 3", "ar": "اربح"})").dump());
     Challenge copy = c.DeepCopy();
     EXPECT_NE(copy.condition, c.condition);
     EXPECT_EQ(copy.Serialize(), c.Serialize());
