@@ -484,8 +484,8 @@ TEST(AccountTrixCloudService, PluginsFillTheSlotsAndResetInOrder) {
     }
     const auto items = TrixCloudService::GetFreeItems();
     ASSERT_EQ(items.size(), 7u);
-    EXPECT_EQ(items[3].productDefinition()->name, "Dark Pattern");
-    EXPECT_EQ(items[3].productDefinition()->Identifier, 2);
+    EXPECT_EQ(items[3].productRecord()->name, "Dark Pattern");
+    EXPECT_EQ(items[3].productRecord()->Identifier, 2);
     EXPECT_TRUE(items[6].isPurchased);
     Preferences::ResetStaticState();
 }

@@ -27,8 +27,8 @@ TEST_F(EconomyAccountAdapterTest, TheEconomyServicesSeeTheSignedInAccount) {
 
     StoreService store(provider, economy, APIOwner::Client);
     StoreItem item(ItemType::CardBack, 3, "Night", false);
-    item.productDefinition()->priceInGems = 1;
-    item.productDefinition()->priceInCoins = 500;
+    item.productRecord()->priceInGems = 1;
+    item.productRecord()->priceInCoins = 500;
     store.PurchaseProduct(item);
     Frames(1);
     EXPECT_EQ(CloudJson::parse(LastSent().body)["currency"], "GEMS");

@@ -68,7 +68,7 @@ protected:
 
     std::shared_ptr<StoreItem> ItemWithId(int32_t productID) {
         for (const auto& item : *store->Items().value())
-            if (item->productDefinition()->productID() == productID) return item;
+            if (item->productRecord()->productID() == productID) return item;
         return nullptr;
     }
 
@@ -188,16 +188,16 @@ TEST(EconomyStoreLookUpTest, FreeItemsComeFirstAndRandomCharactersHonourExceptio
                         std::make_shared<StoreItem>(ItemType::CardBack, 1, "Plain", true),
                         std::make_shared<StoreItem>(ItemType::Character, 4, "Falcon", true)});
     EXPECT_EQ(store.GetItems(ItemType::CardBack).size(), 1u);
-    EXPECT_EQ(store.GetCharacter(4)->productDefinition()->name, "Falcon");
+    EXPECT_EQ(store.GetCharacter(4)->productRecord()->name, "Falcon");
     test::LogCapture log;
-    EXPECT_EQ(store.GetCharacter(9)->productDefinition()->name, "Default");
+    EXPECT_EQ(store.GetCharacter(9)->productRecord()->name, "Default");
     EXPECT_TRUE(log.Contains("Could not find Character with avatar ID 9. Using default character."));
     std::mt19937 random(3);
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(store.GetRandomCharacterProduct(random, {0})->productDefinition()->Identifier, 4);
+        EXPECT_EQ(store.GetRandomCharacterProduct(random, {0})->productRecord()->Identifier, 4);
     // Every character excluded: the one at the random start comes back anyway.
     EXPECT_NE(store.GetRandomCharacterProduct(random, {0, 4}), nullptr);
-    EXPECT_EQ(store.FindItem(ItemType::CardBack, 1)->productDefinition()->name, "Plain");
+    EXPECT_EQ(store.FindItem(ItemType::CardBack, 1)->productRecord()->name, "Plain");
     EXPECT_EQ(store.FindItem(ItemType::CardBack, 2), nullptr);
     StoreService empty(provider, account, APIOwner::Client);
     EXPECT_EQ(empty.GetRandomCharacterProduct(random, {}), nullptr);

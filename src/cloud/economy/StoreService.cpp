@@ -10,7 +10,7 @@ namespace oudiro {
 namespace {
 
 bool IsType(const StoreItem& item, ItemType type) {
-    return item.productDefinition() && item.productDefinition()->type() == type;
+    return item.productRecord() && item.productRecord()->type() == type;
 }
 
 }  // namespace
@@ -70,22 +70,22 @@ void StoreService::FetchGemToCoinConversions(CloudCachedObject<GemToCoinConversi
 void StoreService::AssignCharacterNames(const StoreItems& list) {
     if (!assignCharacterName) return;
     for (const auto& item : list)
-        if (item && IsType(*item, ItemType::Character)) assignCharacterName(*item->productDefinition());
+        if (item && IsType(*item, ItemType::Character)) assignCharacterName(*item->productRecord());
 }
 
 void StoreService::UpdateStoreItemPurchasedStatus(const StoreItems& list) {
     if (apiOwner == APIOwner::Server) return;
     auto profile = account.CurrentProfile();
     for (const auto& item : list) {
-        if (!item || !item->productDefinition()) continue;
-        const int32_t id = item->productDefinition()->productID();
+        if (!item || !item->productRecord()) continue;
+        const int32_t id = item->productRecord()->productID();
         item->isPurchased = profile && std::find(profile->products.begin(), profile->products.end(), id) !=
                                            profile->products.end();
     }
 }
 
 std::shared_ptr<APIRequest> StoreService::PurchaseProduct(const StoreItem& storeProduct) {
-    std::shared_ptr<Product> d = storeProduct.productDefinition();
+    std::shared_ptr<Product> d = storeProduct.productRecord();
     auto request = provider.Post(CloudUrls::Purchase(provider.CurrentApp), account.AuthToken());
     request->AddPayloadParameter("product", d ? d->url : std::string());
     request->AddPayloadParameter("currency", d && d->priceInGems > 0 ? "GEMS" : "COINS");
@@ -109,8 +109,8 @@ void StoreService::ApplyPurchaseProduct(const std::shared_ptr<Product>& bought) 
     std::shared_ptr<Product> def = bought;
     if (auto list = items.value())
         for (const auto& item : *list)
-            if (item && item->productDefinition() && item->productDefinition()->productID() == id) {
-                def = item->productDefinition();
+            if (item && item->productRecord() && item->productRecord()->productID() == id) {
+                def = item->productRecord();
                 break;
             }
     // A catalogue dropped while the purchase ran still records the bought product.
@@ -147,7 +147,7 @@ StoreItems StoreService::GetItems(ItemType itemType) const {
 std::shared_ptr<StoreItem> StoreService::GetCharacter(int32_t avatarIdentifier) const {
     auto matches = [avatarIdentifier](const std::shared_ptr<StoreItem>& item) {
         return item && IsType(*item, ItemType::Character) &&
-               item->productDefinition()->Identifier == avatarIdentifier;
+               item->productRecord()->Identifier == avatarIdentifier;
     };
     for (const auto& item : freeItems)
         if (matches(item)) return item;
@@ -173,7 +173,7 @@ std::shared_ptr<StoreItem> StoreService::GetRandomCharacterProduct(
     const std::size_t start = std::uniform_int_distribution<std::size_t>(0, n - 1)(randomizer);
     for (std::size_t i = 0; i < n; ++i) {
         const auto& candidate = list[(start + i) % n];
-        const int32_t id = candidate->productDefinition()->Identifier;
+        const int32_t id = candidate->productRecord()->Identifier;
         if (std::find(exceptions.begin(), exceptions.end(), id) == exceptions.end()) return candidate;
     }
     return list[start];
@@ -181,12 +181,12 @@ std::shared_ptr<StoreItem> StoreService::GetRandomCharacterProduct(
 
 std::shared_ptr<Product> StoreService::GetRandomCharacter(const std::vector<int32_t>& exceptions) const {
     auto item = GetRandomCharacterProduct(exceptions);
-    return item ? item->productDefinition() : nullptr;
+    return item ? item->productRecord() : nullptr;
 }
 
 std::shared_ptr<StoreItem> StoreService::FindItem(ItemType itemType, int32_t productIdentifier) const {
     auto matches = [&](const std::shared_ptr<StoreItem>& item) {
-        return item && IsType(*item, itemType) && item->productDefinition()->Identifier == productIdentifier;
+        return item && IsType(*item, itemType) && item->productRecord()->Identifier == productIdentifier;
     };
     if (items.hasValue() && items.value())
         for (const auto& item : *items.value())

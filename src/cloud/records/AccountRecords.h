@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cards/profile/IUserProfile.h"
+#include "cloud/records/IAccount.h"
 #include "cloud/records/RecordSupport.h"
 #include "encoding/DateTime.h"
 #include "engine/Event.h"
@@ -17,7 +18,7 @@ class Clubhall;
 class IVenue;
 
 // The account part of a user as other records embed it ("user" in profiles and friends).
-class ThinAccount : public IThinAccount {
+class ThinAccount : public virtual IThinAccount {
 public:
     int32_t userID = 0;
     bool isActive = false;
@@ -31,10 +32,26 @@ public:
     static const RecordTable<ThinAccount>& Fields();
 };
 
+// IAccount's operations over an Account's members (IAccount.h says why they sit below the record).
+template <class R>
+class AccountOperations : public IAccount {
+public:
+    std::string authToken() const override { return Self().authToken; }
+    void authToken(std::string value) override { static_cast<R&>(*this).authToken = std::move(value); }
+    std::string url() const override { return Self().url; }
+    std::string email() const override { return Self().email; }
+    std::string country() const override { return Self().country; }
+    bool isSuperUser() const override { return Self().isSuperUser; }
+
+private:
+    const R& Self() const { return static_cast<const R&>(*this); }
+};
+
 // The signed-in account, and the account nested in friends and profiles. authToken is set by the
 // account service after log-in and is never written by any serialisation.
-class Account : public ThinAccount {
+class Account : public ThinAccount, public AccountOperations<Account> {
 public:
+    using ThinAccount::country;  // the member, not the operation
     std::string url;
     std::string email;
     bool isSuperUser = false;
@@ -121,9 +138,25 @@ struct Timings {
     static const RecordTable<Timings>& Fields();
 };
 
+// IProfile's operations over a Profile's members (IAccount.h says why they sit below the record).
+template <class R>
+class ProfileOperations : public IProfile {
+public:
+    std::shared_ptr<IAccount> userAcc() const override { return Self().userAcc; }
+    const std::vector<int32_t>& products() const override { return Self().products; }
+    int32_t friendsCount() const override { return Self().friendsCount; }
+    int32_t challengesCount() const override { return Self().challengesCount; }
+    std::shared_ptr<Balance> balance() const override { return Self().balance; }
+    std::shared_ptr<Timings> timings() const override { return Self().timings; }
+    bool mustResolveSeasonReward() const override { return Self().mustResolveSeasonReward; }
+
+private:
+    const R& Self() const { return static_cast<const R&>(*this); }
+};
+
 // A user's game profile. It holds only the id of its Clubhall: the record itself lives in the
 // shared Clubhall cache, so every profile of one Clubhall's members sees the latest record.
-class Profile : public IUserProfile {
+class Profile : public ProfileOperations<Profile> {
 public:
     Profile() = default;
     // A stand-alone profile: a new active guest account with that name and a default rank.
@@ -212,8 +245,16 @@ private:
     int32_t avatar = 0;
 };
 
+// ISuperThinProfile's members that a record holds as data (IAccount.h says why they sit below it).
+template <class R>
+class SuperThinProfileOperations : public ISuperThinProfile {
+public:
+    int32_t avatarID() const override { return static_cast<const R&>(*this).avatarID; }
+    int32_t xp() const override { return static_cast<const R&>(*this).xp; }
+};
+
 // The smallest form of a user: sender and receiver of Clubhall messages. Its level is kept as sent.
-class SuperThinProfile {
+class SuperThinProfile : public SuperThinProfileOperations<SuperThinProfile> {
 public:
     int32_t profileID = 0;
     int32_t xp = 0;
@@ -222,9 +263,9 @@ public:
     int32_t level = 0;
     std::shared_ptr<ThinAccount> user;
 
-    int32_t userID() const { return user ? user->userID : 0; }
-    std::string userName() const { return user ? user->userName : std::string(); }
-    std::string friendlyUserName() const { return user ? user->friendlyUserName() : std::string(); }
+    int32_t userID() const override { return user ? user->userID : 0; }
+    std::string userName() const override { return user ? user->userName : std::string(); }
+    std::string friendlyUserName() const override { return user ? user->friendlyUserName() : std::string(); }
 
     static const RecordTable<SuperThinProfile>& Fields();
 };

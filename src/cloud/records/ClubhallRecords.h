@@ -81,8 +81,23 @@ public:
 
 class Clubhall;
 
+// ISuperThinProfile's members that a Clubhall member holds as data (IAccount.h says why they sit
+// below the record); its friendlyUserName and avatarID serve both interfaces.
+template <class R>
+class ClubhallMemberOperations : public ISuperThinProfile {
+public:
+    int32_t userID() const override { return Self().userID; }
+    std::string userName() const override { return Self().userName; }
+    int32_t xp() const override { return Self().xp; }
+
+private:
+    const R& Self() const { return static_cast<const R&>(*this); }
+};
+
 // One member of a Clubhall (opt-in). Its Clubhall is reached through the shared Clubhall cache.
-class ClubhallMember : public IUserProfile, public ISerializable {
+class ClubhallMember : public IUserProfile,
+                       public ClubhallMemberOperations<ClubhallMember>,
+                       public ISerializable {
 public:
     int32_t member_id = 0;
     int32_t userID = 0;

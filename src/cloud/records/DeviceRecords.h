@@ -6,14 +6,66 @@
 #include <vector>
 
 #include "appservices/IVenue.h"
+#include "cloud/records/IDevice.h"
 #include "cloud/records/RecordLayer.h"
 #include "encoding/DateTime.h"
 
 namespace oudiro {
 
+// The interfaces' operations over the records' members (IAccount.h says why they sit below the
+// records).
+template <class R>
+class DeviceOperations : public IDevice {
+public:
+    std::string pushToken() const override { return Self().pushToken; }
+    void pushToken(std::string value) override { static_cast<R&>(*this).pushToken = std::move(value); }
+    std::string name() const override { return Self().name; }
+    std::string uniqueID() const override { return Self().uniqueID; }
+    std::string pushChannel() const override { return Self().pushChannel; }
+    std::string model() const override { return Self().model; }
+    std::string type() const override { return Self().type; }
+    std::string resolution() const override { return Self().resolution; }
+    int32_t numberOfButtons() const override { return Self().numberOfButtons; }
+    DateTime lastUsed() const override { return Self().lastUsed; }
+    std::string url() const override { return Self().url; }
+    std::string operatingSystem() const override { return Self().operatingSystem; }
+    DateTime createdAt() const override { return Self().createdAt; }
+    DateTime updatedAt() const override { return Self().updatedAt; }
+
+private:
+    const R& Self() const { return static_cast<const R&>(*this); }
+};
+
+template <class R>
+class EndpointOperations : public IEndpoint {
+public:
+    std::string endpointUrl() const override { return Self().endpointUrl; }
+    std::string deviceUrl() const override { return Self().deviceUrl; }
+    std::string arn() const override { return Self().arn; }
+    std::string status() const override { return Self().status; }
+    DateTime dateModified() const override { return Self().dateModified; }
+    std::string errors() const override { return Self().errors; }
+
+private:
+    const R& Self() const { return static_cast<const R&>(*this); }
+};
+
+template <class R>
+class CloudModelVersionsOperations : public ICloudModelVersions {
+public:
+    int32_t version_Venues() const override { return Self().version_Venues; }
+    int32_t version_Products() const override { return Self().version_Products; }
+    int32_t version_Challenges() const override { return Self().version_Challenges; }
+    int32_t version_ReportTypes() const override { return Self().version_ReportTypes; }
+    int32_t version_Packages() const override { return Self().version_Packages; }
+
+private:
+    const R& Self() const { return static_cast<const R&>(*this); }
+};
+
 // One registered device of an account; posted whole at registration, so unset members travel as
 // null texts and minimum dates.
-struct Device {
+struct Device : public DeviceOperations<Device> {
     static constexpr const char* currentDevicePushChannel = "GCM";
     // The platform's unique device identifier, read anew at each call.
     static std::string uniqueDeviceID();
@@ -36,7 +88,7 @@ struct Device {
 };
 
 // A push-notification endpoint of a registered device.
-struct Endpoint {
+struct Endpoint : public EndpointOperations<Endpoint> {
     std::string endpointUrl;
     std::string deviceUrl;
     std::string arn;
@@ -48,7 +100,7 @@ struct Endpoint {
 
 // The application's constants; the four members without a key of their own travel under their
 // member names.
-struct Constants {
+struct Constants : public CloudModelVersionsOperations<Constants> {
     int32_t dailyRewardInCoins = 0;
     int32_t dailyRewardWaitingHours = 0;
     int32_t maxXP = 0;

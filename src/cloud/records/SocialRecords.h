@@ -8,6 +8,7 @@
 
 #include "cloud/records/AccountRecords.h"
 #include "cloud/records/ClubhallRecords.h"
+#include "cloud/records/IFriend.h"
 
 namespace oudiro {
 
@@ -109,15 +110,27 @@ const char* FriendStatusName(FriendStatus status);
 // The member whose name equals the text ignoring case; NotFriends for an empty or unknown text.
 FriendStatus FriendStatusFromText(const std::string& text);
 
+// IFriend's operations over a Friend's members (IAccount.h says why they sit below the record).
+template <class R>
+class FriendOperations : public IFriend {
+public:
+    int32_t friendID() const override { return Self().friendID; }
+    std::shared_ptr<IAccount> user() const override { return Self().user; }
+    std::shared_ptr<IThinProfile> profile() const override { return Self().profile; }
+
+private:
+    const R& Self() const { return static_cast<const R&>(*this); }
+};
+
 // A friend of the current friend interface.
-class Friend : public IUserProfile {
+class Friend : public FriendOperations<Friend> {
 public:
     int32_t friendID = 0;
     std::shared_ptr<Account> user;
     std::shared_ptr<ThinProfile> profile;
 
-    FriendStatus status() const { return FriendStatusFromText(statusText); }
-    void status(FriendStatus value) { statusText = FriendStatusName(value); }
+    FriendStatus status() const override { return FriendStatusFromText(statusText); }
+    void status(FriendStatus value) override { statusText = FriendStatusName(value); }
     const std::string& storedStatus() const { return statusText; }
 
     bool isGuest() const { return false; }

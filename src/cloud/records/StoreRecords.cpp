@@ -59,8 +59,8 @@ int32_t Product::priceAfterDiscount() const {
     return priceInCoins - static_cast<int32_t>(amount);
 }
 
-bool Product::Equals(const Product* other) const {
-    return other && type() == other->type() && name == other->name && Identifier == other->Identifier;
+bool Product::Equals(const IProduct* other) const {
+    return other && type() == other->type() && name == other->name() && Identifier == other->Identifier();
 }
 
 const RecordTable<Product>& Product::Fields() {

@@ -552,7 +552,7 @@ void ClubhallService::UpdateClubhallProducts(const std::shared_ptr<Clubhall>& ne
                                  auto l = live.lock();
                                  if (!l || !*l || !items) return;
                                  for (const auto& item : *items) {
-                                     const auto& product = item ? item->productDefinition() : nullptr;
+                                     const auto& product = item ? item->productRecord() : nullptr;
                                      if (!product || !product->IsClubhallProduct()) continue;
                                      const auto& owned = newClubhall ? newClubhall->products : std::nullopt;
                                      item->isPurchased =

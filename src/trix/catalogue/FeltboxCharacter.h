@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "runtime/ISimpleProduct.h"
 #include "trix/catalogue/AvatarRef.h"
-#include "trix/catalogue/ISimpleProduct.h"
 
 namespace oudiro {
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include "RecordTestSupport.h"
 #include "cloud/records/ClubhallRecords.h"
@@ -104,6 +105,10 @@ TEST(ClubhallRecords, MemberSignalFormStatusAndText) {
     EXPECT_EQ(back.userName, "omar");
     EXPECT_EQ(back.status, ClubhallMemberStatus::Requested);
     EXPECT_EQ(back.rankInfo().score, 50);
+    const ISuperThinProfile& small = back;
+    EXPECT_EQ((std::tuple{small.userID(), small.userName(), small.friendlyUserName(), small.avatarID(),
+                          small.xp()}),
+              (std::tuple{8, std::string("omar"), std::string("omar"), 2, 400}));
 
     // Only the four lower-case words count.
     for (const char* text : {"Accepted", "Requested", "unknown"})

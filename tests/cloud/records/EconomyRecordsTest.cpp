@@ -66,17 +66,17 @@ TEST(StoreRecords, ProductKindsEqualityAndNames) {
     EXPECT_FALSE(p.isPaid());
     StoreItem local(ItemType::ClubhallBadgeDecal, 3, "Star", true);
     EXPECT_TRUE(local.productDefinition()->IsClubhallProduct());
-    EXPECT_EQ(local.productDefinition()->typeUrl, "6");
+    EXPECT_EQ(local.productDefinition()->typeUrl(), "6");
     EXPECT_TRUE(p.Equals(local.productDefinition().get()));
-    local.productDefinition()->name = "Moon";
+    local.productRecord()->name = "Moon";
     EXPECT_FALSE(p.Equals(local.productDefinition().get()));
     EXPECT_FALSE(p.Equals(nullptr));
     // A type number from the backend fixture's integer form reads as its text.
     EXPECT_EQ(RecordJson::Parse<Product>(R"({"type": 3})").type(), ItemType::Character);
     // Untranslated keys fall back to the product's name.
     StoreItem character(ItemType::Character, 0, "Layla", false);
-    EXPECT_EQ(character.productDefinition()->LocalizedName(), "Layla");
-    EXPECT_EQ(character.productDefinition()->TypeNameLocalized(), "Character");
+    EXPECT_EQ(character.productRecord()->LocalizedName(), "Layla");
+    EXPECT_EQ(character.productRecord()->TypeNameLocalized(), "Character");
 }
 
 TEST(StoreRecords, NewProductsWithinThirtyOneDays) {
