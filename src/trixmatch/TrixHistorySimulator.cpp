@@ -15,6 +15,7 @@
 #include "trix/rules/TrixGameStyle.h"
 #include "trix/rules/TrixPlayer.h"
 #include "trixeconomy/TrixVenue.h"
+#include "trixmatch/TrixServerMatchScope.h"
 
 namespace oudiro {
 
@@ -80,18 +81,44 @@ void TrixHistorySimulator::InitializeSingleplayer(const TrixOptions& options) {
     else
         game = std::make_unique<TrixGameCore>(seed, options, timers, AiSettings{}, false);
     game->onExceptionThrown = [](const std::exception& e) { EngineLog::Error(e.what()); };
-    subscriptions.push_back(game->OnPlayerDidPlay().Add(
-        [this](TrixPlayer*, const Card& card, PlaySource) { lastPlayed = card; }));
-    subscriptions.push_back(game->OnGameDidEnd().Add([this](const TrixGameResults& results) {
-        const auto players = game->Players();
+    Bound();
+    game->StartGame();
+    ProcessNextEvent();
+}
+
+void TrixHistorySimulator::InitializeMultiplayer(TrixServerMatchScope& match, const std::string& logPath) {
+    matchLogPath = logPath;
+    LoadMatchHistory();
+    match.DealFromSeed(trixMatchHistory.gameSeed, {});
+    serverMatch = &match;
+    Bound();
+}
+
+TrixGameCore* TrixHistorySimulator::Game() const {
+    return serverMatch ? serverMatch->Game() : game.get();
+}
+
+TrixGameCore* TrixHistorySimulator::Bound() {
+    TrixGameCore* g = Game();
+    if (!g || g == boundGame) return g;
+    subscriptions.clear();
+    boundGame = g;
+    if (serverMatch) {
+        // The recorded moves stand for every seat, computer ones too.
+        g->isAIEnabled(false);
+        g->SetAutoPlayEnabled(false);
+    }
+    subscriptions.push_back(
+        g->OnPlayerDidPlay().Add([this](TrixPlayer*, const Card& card, PlaySource) { lastPlayed = card; }));
+    subscriptions.push_back(g->OnGameDidEnd().Add([this, g](const TrixGameResults& results) {
+        const auto players = g->Players();
         for (std::size_t seat = 0; seat < 4 && seat < players.size(); ++seat) {
             report.totals[seat] = players[seat]->scores.GetLastScore();
             report.places[seat] = static_cast<std::int32_t>(results[players[seat]].finishPlace);
         }
         report.gameOver = true;
     }));
-    game->StartGame();
-    ProcessNextEvent();
+    return g;
 }
 
 void TrixHistorySimulator::ProcessNextEvent() {
@@ -100,7 +127,7 @@ void TrixHistorySimulator::ProcessNextEvent() {
         const std::size_t index = nextEventIndex;
         // Consumed before it is applied, so a failing event does not come back.
         ++nextEventIndex;
-        if (game) Apply(events[index], index);
+        if (Game()) Apply(events[index], index);
         if (!EventsLeft() || !autoSkipNonPlayEvents || IsPlayEvent(events[nextEventIndex].type)) return;
     }
 }
@@ -111,13 +138,14 @@ void TrixHistorySimulator::ProcessSpecificEvent(TrixMatchEventType type) {
 
 void TrixHistorySimulator::Apply(const TrixMatchEvent& event, std::size_t index) {
     if (!IsPlayEvent(event.type)) return;
+    TrixGameCore* driver = Game();
     const std::int32_t seat = event.GetParameter<std::int32_t>(0);
-    TrixPlayer* player = game->Players().at(static_cast<std::size_t>(seat));
+    TrixPlayer* player = driver->Players().at(static_cast<std::size_t>(seat));
     try {
         switch (event.type) {
             case TrixMatchEventType::PlayerPlayCard: {
                 const Card card = event.GetParameter<Card>(1);
-                TrixPlayer* active = game->ActivePlayer();
+                TrixPlayer* active = driver->ActivePlayer();
                 if (!active || active->seatingIndex != seat) {
                     report.mismatches.push_back(
                         {index, "Player mismatch when playing card " + card.ToString()});
@@ -125,7 +153,7 @@ void TrixHistorySimulator::Apply(const TrixMatchEvent& event, std::size_t index)
                     return;
                 }
                 lastPlayed.reset();
-                game->PlayCard(card, PlaySource::Unknown);
+                driver->PlayCard(card, PlaySource::Unknown);
                 ++report.applied;
                 // The game plays its forced card for one the seat cannot play.
                 if (lastPlayed && !(*lastPlayed == card)) {
@@ -136,18 +164,18 @@ void TrixHistorySimulator::Apply(const TrixMatchEvent& event, std::size_t index)
                 return;
             }
             case TrixMatchEventType::PlayerDeclare: {
-                DeclareParams params(player, game->Kingdom().currentDomains);
+                DeclareParams params(player, driver->Kingdom().currentDomains);
                 // What the additions answer is left to the game's own check of the declarations.
                 for (Declares d : event.GetParameter<std::vector<Declares>>(1)) (void)params.AddDeclare(d);
-                game->Declare(params, PlaySource::Unknown);
+                driver->Declare(params, PlaySource::Unknown);
                 ++report.applied;
                 return;
             }
             case TrixMatchEventType::PlayerSetDomains: {
-                DomainSelector selector(game->Options(), game->Kingdom().remainingDomains);
+                DomainSelector selector(driver->Options(), driver->Kingdom().remainingDomains);
                 (void)selector.AddDomains(
                     event.GetParameter<std::vector<Domains>>(1));  // the game refuses a bad choice
-                game->SetDomains(selector, PlaySource::Unknown);
+                driver->SetDomains(selector, PlaySource::Unknown);
                 ++report.applied;
                 return;
             }
@@ -176,38 +204,41 @@ bool TrixHistorySimulator::IsReadyFor(const TrixMatchEvent& event) const {
         default:
             return true;
     }
+    const TrixGameCore* driver = Game();
     // Any seat: a move recorded for the wrong seat is then reported rather than waited for.
     for (std::int32_t seat = 0; seat < 4; ++seat)
-        if (game->IsMoveAcceptable(seat, kind)) return true;
+        if (driver->IsMoveAcceptable(seat, kind)) return true;
     return false;
 }
 
 void TrixHistorySimulator::AIPlayCard() {
-    if (!game) return;
-    TrixPlayer* active = game->ActivePlayer();
+    TrixGameCore* driver = Game();
+    if (!driver) return;
+    TrixPlayer* active = driver->ActivePlayer();
     if (!active) return;
     try {
-        game->PlayCard(active->GetCard(game.get()), PlaySource::Unknown);
+        driver->PlayCard(active->GetCard(driver), PlaySource::Unknown);
     } catch (const std::exception& e) {
         EngineLog::Error(e.what());
     }
 }
 
 void TrixHistorySimulator::EnableAI() {
-    if (game) game->isAIEnabled(true);
+    if (TrixGameCore* driver = Game()) driver->isAIEnabled(true);
 }
 
 bool TrixHistorySimulator::AutoPlayFrame() {
-    if (!game || !EventsLeft() || nextEventIndex > autoPlayStopAtStep) return false;
+    TrixGameCore* driver = Game();
+    if (!driver || !EventsLeft() || nextEventIndex > autoPlayStopAtStep) return false;
     const TrixMatchEvent& next = trixMatchHistory.matchEvents[nextEventIndex];
-    const GameStates state = game->State();
+    const GameStates state = driver->State();
     if (next.type == TrixMatchEventType::PlayerDeclare && state == GameStates::Declaring) {
         for (int i = 0; i < 4; ++i) ProcessNextEvent();
         return true;
     }
     if (next.type == TrixMatchEventType::PlayerPlayCard &&
-        (state == GameStates::Playing || state == GameStates::FirstPlay) && game->ActivePlayer() &&
-        game->ActivePlayer()->seatingIndex == next.GetParameter<std::int32_t>(0)) {
+        (state == GameStates::Playing || state == GameStates::FirstPlay) && driver->ActivePlayer() &&
+        driver->ActivePlayer()->seatingIndex == next.GetParameter<std::int32_t>(0)) {
         ProcessNextEvent();
         return true;
     }
@@ -215,7 +246,8 @@ bool TrixHistorySimulator::AutoPlayFrame() {
 }
 
 void TrixHistorySimulator::Run(const std::function<void()>& nextFrame, std::int64_t maxFrames) {
-    if (!game) return;
+    TrixGameCore* driver = Game();
+    if (!driver) return;
     int idle = 0;
     std::int64_t frames = 0;
     while (EventsLeft() && frames < maxFrames) {
@@ -255,7 +287,7 @@ void TrixHistorySimulator::Run(const std::function<void()>& nextFrame, std::int6
     }
     // The last play's trick, deal and game end follow on later frames; computer players that took
     // over play the rest of the game.
-    for (idle = 0; !report.gameOver && (game->isAIEnabled() || idle < MaxIdleFrames) && frames < maxFrames;
+    for (idle = 0; !report.gameOver && (driver->isAIEnabled() || idle < MaxIdleFrames) && frames < maxFrames;
          ++idle, ++frames)
         nextFrame();
 }

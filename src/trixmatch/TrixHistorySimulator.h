@@ -17,6 +17,8 @@
 
 namespace oudiro {
 
+class TrixServerMatchScope;
+
 // Replays a recorded online match (a binary match log) on a game of its own: the game starts with
 // the log's seed, so the rules deal the recorded cards, with the computer players off, and the
 // recorded contract choices, declarations and card plays are fed to the game's operations one by
@@ -28,6 +30,11 @@ namespace oudiro {
 //   replay.LoadMatchHistory();
 //   replay.InitializeSingleplayer(options);
 //   replay.Run([&] { session.engine.Tick(); });
+//
+// Or it drives the game of a server match instead (the match must outlive the replay):
+//   replay.InitializeMultiplayer(match, path);  // before anyone is seated
+//   ... people are seated and the match starts ...
+//   replay.Run(nextFrame);
 class TrixHistorySimulator {
 public:
     struct Mismatch {
@@ -70,6 +77,9 @@ public:
     // Starts a game with the log's seed and these options (fast Trix gets its own driver), then
     // processes the first event.
     void InitializeSingleplayer(const TrixOptions& options);
+    // Loads the log at `logPath` and has the fresh, empty match deal from its seed; the replay
+    // then drives that match's game, with its computer players and time-outs off, once it runs.
+    void InitializeMultiplayer(TrixServerMatchScope& match, const std::string& logPath);
     void ProcessNextEvent();
     // Only when an event is left and it is of that kind.
     void ProcessSpecificEvent(TrixMatchEventType type);
@@ -83,7 +93,9 @@ public:
     // done, or automatic play stopped, and the game has gone as far as it goes, within maxFrames.
     void Run(const std::function<void()>& nextFrame, std::int64_t maxFrames = 200000);
 
-    TrixGameCore* Game() const { return game.get(); }
+    // The game the replay drives: the server match's when there is one, else its own.
+    TrixGameCore* Game() const;
+    TrixServerMatchScope* ServerMatch() const { return serverMatch; }
     const Report& GetReport() const { return report; }
     bool EventsLeft() const { return nextEventIndex < trixMatchHistory.matchEvents.size(); }
 
@@ -99,8 +111,13 @@ private:
     void Apply(const TrixMatchEvent& event, std::size_t index);
     // Whether the game waits for a move of this event's kind now.
     bool IsReadyFor(const TrixMatchEvent& event) const;
+    // Listens to the game's plays and end; a server match's game also loses its computer players
+    // and time-outs. Once per game, as soon as it exists.
+    TrixGameCore* Bound();
 
     std::unique_ptr<TrixGameCore> game;
+    TrixServerMatchScope* serverMatch = nullptr;
+    const TrixGameCore* boundGame = nullptr;
     std::vector<ScopedSubscription> subscriptions;
     // The card the game played during the last PlayCard call.
     std::optional<Card> lastPlayed;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <limits>
+#include <stdexcept>
 #include <typeinfo>
 
 #include "engine/EngineRandom.h"
@@ -67,8 +68,8 @@ CharacterCatalog& TrixServerMatchScope::Characters() {
 }
 
 std::int32_t TrixServerMatchScope::InitializeGame() {
-    const std::int32_t seed = EngineRandom::Range(std::numeric_limits<std::int32_t>::min(),
-                                                  std::numeric_limits<std::int32_t>::max());
+    const std::int32_t seed = replaySeed.value_or(EngineRandom::Range(
+        std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
     const TrixVenue& trixVenue = AsTrixVenue(venue);
     TrixOptions& options = *trixVenue.settings().options;
     if (trixVenue.teamSelectionEnabled()) options.isTeamGame = true;
@@ -101,6 +102,17 @@ std::int32_t TrixServerMatchScope::InitializeGame() {
     }
     history = std::make_unique<TrixMatchHistoryWriter>(seed, trixVenue.id(), options.useLegacyAI, true);
     return game->GameSeed();
+}
+
+void TrixServerMatchScope::DealFromSeed(std::int32_t seed, ReplayKey) {
+    if (!game || !IsGameFresh() || NumberOfConnectedPlayers() > 0)
+        throw std::logic_error("A match deals from a chosen seed only while it is fresh and empty.");
+    gameSubscriptions.clear();
+    missionTracker.reset();
+    game->DestroyGame();
+    game.reset();
+    replaySeed = seed;
+    gameSeed = InitializeGame();
 }
 
 void TrixServerMatchScope::AttachGameEvents() {

@@ -24,6 +24,8 @@
 
 namespace oudiro {
 
+class TrixHistorySimulator;
+
 // What a Trix match takes from the server around it. Absent services switch their part off: no
 // venue service posts nothing, no mission service tracks no missions.
 struct TrixMatchServices {
@@ -67,6 +69,15 @@ public:
     bool MatchHasErrors() const { return matchHasErrors; }
     const TrixMatchServices& Services() const { return services; }
 
+    // Only the match-log replayer makes one: it alone may choose the deal.
+    class ReplayKey {
+        friend class TrixHistorySimulator;
+        ReplayKey() = default;
+    };
+    // Remakes the fresh, empty match's game so that it deals from `seed`, as the recorded match
+    // did. Throws once the game has started or someone is seated.
+    void DealFromSeed(std::int32_t seed, ReplayKey);
+
 protected:
     std::int32_t InitializeGame() override;
     void DestroyGame() override;
@@ -106,6 +117,8 @@ private:
     void ResetTimeouts(std::int32_t seat, std::int32_t grace);
 
     TrixMatchServices services;
+    // The seed the next game deals from; none: a random one.
+    std::optional<std::int32_t> replaySeed;
     std::unique_ptr<TrixGameCore> game;
     // The driver's own steps a host may take that are not on its public face.
     std::function<void()> forceKingChoice;

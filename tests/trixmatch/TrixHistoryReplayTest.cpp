@@ -1,6 +1,7 @@
 // A whole server match, then its log replayed on a game of the replayer's own: the faithful log
 // replays to the end with no mismatch and the match's standings; one altered card is reported as a
-// mismatch at that very move. The trix-replay program says the same for the two log files.
+// mismatch at that very move; replayed into a fresh server match, the log drives that match's game
+// to the same standings. The trix-replay program says the same for the two log files.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -192,6 +194,47 @@ TEST_F(TrixHistoryReplayTest, TheLogReplaysToTheEndAndOneAlteredCardIsAMismatchA
     const auto [missing, missingText] = run((folder / "none.matchlog").string());
     EXPECT_EQ(missing, 2);
     EXPECT_NE(missingText.find("Match log file doesn't exist."), std::string::npos) << missingText;
+}
+
+TEST_F(TrixHistoryReplayTest, TheLogReplaysIntoAServerMatchWithPeopleSeatedToTheSameStandings) {
+    PlayWholeMatch();
+    const fs::path path = session.dataFolder / "server.matchlog";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(log.data()), static_cast<std::streamsize>(log.size()));
+    const std::size_t recorded = clients.size();
+
+    MakeMatch(MakeTrixVenue(3));
+    TrixHistorySimulator replay;
+    replay.InitializeMultiplayer(*match, path.string());
+    EXPECT_EQ(replay.matchLogPath, path.string());
+    EXPECT_EQ(replay.ServerMatch(), match.get());
+    EXPECT_EQ(match->GameSeed(), replay.trixMatchHistory.gameSeed);
+    // The people sit but leave every move to the replay.
+    Join(21).answers = false;
+    Join(22).answers = false;
+    for (std::size_t i = recorded; i < clients.size(); ++i) SendBare(*clients[i], "VoteStartMatch");
+    ASSERT_TRUE(RunUntil([&] { return !match->IsGameFresh(); }, 2));
+    ASSERT_EQ(replay.Game(), match->Game());
+    EXPECT_FALSE(match->Game()->isAIEnabled());  // the recorded moves play every seat
+    replay.Run([&] {
+        session.engine.StepFrames(1);
+        Pump();
+    });
+    const auto& report = replay.GetReport();
+    EXPECT_EQ(replay.nextEventIndex, replay.trixMatchHistory.matchEvents.size());
+    EXPECT_TRUE(report.mismatches.empty()) << report.mismatches.front().text;
+    EXPECT_EQ(report.refused, 0);
+    ASSERT_TRUE(report.gameOver);
+    EXPECT_EQ(report.totals, totals);
+    EXPECT_EQ(report.places, places);
+    EXPECT_FALSE(match->MatchHasErrors());
+
+    // A started match keeps its deal; a missing log starts nothing.
+    TrixHistorySimulator late;
+    EXPECT_THROW(late.InitializeMultiplayer(*match, path.string()), std::logic_error);
+    EXPECT_EQ(late.ServerMatch(), nullptr);
+    EXPECT_THROW(late.InitializeMultiplayer(*match, (session.dataFolder / "none.matchlog").string()),
+                 std::runtime_error);
 }
 
 TEST_F(TrixHistoryReplayTest, NonPlayEventsArePassedOverOnlyWhenSkippingAndEachStepConsumesItsEvent) {
