@@ -259,6 +259,13 @@ void TrixHistorySimulator::Run(const std::function<void()>& nextFrame, std::int6
             EnableAI();
             break;
         }
+        if (aiCardAtStep && !aiCardPlayed && nextEventIndex >= *aiCardAtStep && driver->ActivePlayer() &&
+            driver->IsMoveAcceptable(driver->ActivePlayer()->seatingIndex, TrixMoveKind::PlayCard)) {
+            aiCardPlayed = true;
+            AIPlayCard();
+            idle = 0;
+            continue;
+        }
         bool processed = false;
         if (enableAIAtStep && nextEventIndex >= *enableAIAtStep) {
             // Waits for the game to come to rest.

@@ -71,6 +71,9 @@ public:
     // Run switches the computer players on once nextEventIndex reaches this index and lets them
     // finish the game instead of the recorded events.
     std::optional<std::size_t> enableAIAtStep;
+    // Run has the active seat play its computer player's card once, when nextEventIndex has reached
+    // this index and the game waits for a card; the recorded events then go on.
+    std::optional<std::size_t> aiCardAtStep;
 
     // Throws "Match log file doesn't exist." without a file, and the reader's error for a bad one.
     void LoadMatchHistory();
@@ -121,6 +124,7 @@ private:
     std::vector<ScopedSubscription> subscriptions;
     // The card the game played during the last PlayCard call.
     std::optional<Card> lastPlayed;
+    bool aiCardPlayed = false;
     Report report;
 };
 

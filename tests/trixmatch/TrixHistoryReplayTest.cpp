@@ -174,10 +174,10 @@ TEST_F(TrixHistoryReplayTest, TheLogReplaysToTheEndAndOneAlteredCardIsAMismatchA
     };
     const std::string venues = (folder / "venues.json").string();
     std::ofstream(venues) << R"([{"url": "https://backend/api/trix/venue/3/", "setting": {"gameStyle": 0}}])";
-    auto run = [&](const std::string& logPath) {
+    auto run = [&](const std::string& logPath, const std::string& extra = "") {
         const std::string out = (folder / "out.txt").string();
         const std::string command = std::string(OUDIRO_REPLAY_BIN) + " --log '" + logPath + "' --venues '" +
-                                    venues + "' > '" + out + "' 2>&1";
+                                    venues + "' " + extra + " > '" + out + "' 2>&1";
         const int status = std::system(command.c_str());
         std::ifstream in(out);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -191,6 +191,16 @@ TEST_F(TrixHistoryReplayTest, TheLogReplaysToTheEndAndOneAlteredCardIsAMismatchA
     EXPECT_EQ(bad, 1) << badText;
     EXPECT_NE(badText.find("Mismatch at event " + std::to_string(altered) + ": "), std::string::npos)
         << badText;
+    // The computer player plays that seat's card before the recorded one, which then finds the
+    // turn moved on.
+    const auto [ai, aiText] =
+        run((folder / "faithful.matchlog").string(), "--ai-card-at " + std::to_string(altered));
+    EXPECT_EQ(ai, 1) << aiText;
+    EXPECT_NE(
+        aiText.find("Mismatch at event " + std::to_string(altered) + ": Player mismatch when playing card"),
+        std::string::npos)
+        << aiText;
+    EXPECT_EQ(run((folder / "faithful.matchlog").string(), "--ai-card-at x").first, 2);
     const auto [missing, missingText] = run((folder / "none.matchlog").string());
     EXPECT_EQ(missing, 2);
     EXPECT_NE(missingText.find("Match log file doesn't exist."), std::string::npos) << missingText;

@@ -10,7 +10,9 @@
 // Options: --no-skip (each step handles one event, seats and time-outs included), --auto-play
 // (declarations four at once and cards when their seat is active), --stop-at N (automatic play
 // stops once the next event's index passes N; with --auto-play only, 700 by default), --enable-ai-at
-// N (the computer players take over at event N and finish the game).
+// N (the computer players take over at event N and finish the game), --ai-card-at N (once event N
+// is reached and a card is due, the active seat plays its computer player's card; the recorded
+// events then go on).
 // It prints the events applied and refused, each mismatch with its event index, and the final
 // standings; the last line is the report as one JSON object. The exit status is 0 when the log
 // replayed to the end without a mismatch or a refusal, 1 otherwise, 2 when the log is unusable.
@@ -57,19 +59,22 @@ int main(int argc, char** argv) {
         std::cerr << "trix-replay: --stop-at takes an event index\n";
         return 2;
     }
-    if (const std::string at = value("--enable-ai-at", ""); !at.empty()) {
+    for (auto [name, step] : {std::pair{"--enable-ai-at", &replay.enableAIAtStep},
+                              std::pair{"--ai-card-at", &replay.aiCardAtStep}}) {
+        const std::string at = value(name, "");
+        if (at.empty()) continue;
         try {
             const long n = std::stol(at);
             if (n < 0) throw std::invalid_argument("negative");
-            replay.enableAIAtStep = static_cast<std::size_t>(n);
+            *step = static_cast<std::size_t>(n);
         } catch (const std::exception&) {
-            std::cerr << "trix-replay: --enable-ai-at takes an event index\n";
+            std::cerr << "trix-replay: " << name << " takes an event index\n";
             return 2;
         }
     }
     if (replay.matchLogPath.empty()) {
         std::cerr << "usage: trix-replay --log FILE [--venues FILE] [--classic] [--no-skip] [--auto-play] "
-                     "[--stop-at N] [--enable-ai-at N]\n";
+                     "[--stop-at N] [--enable-ai-at N] [--ai-card-at N]\n";
         return 2;
     }
 
