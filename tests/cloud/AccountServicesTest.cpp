@@ -7,6 +7,8 @@
 #include "LogCapture.h"
 #include "appservices/Preferences.h"
 #include "cloud/FakeHttpClient.h"
+#include "cloud/ServiceRegistry.h"
+#include "cloud/account/FakeWebViewAdapter.h"
 #include "cloud/account/GameServers.h"
 #include "cloud/account/SocialSignIn.h"
 #include "cloud/account/TrixCloudService.h"
@@ -384,6 +386,129 @@ TEST(AccountRankInfo, SignalAndJsonTable) {
         EXPECT_EQ(r.rankLevel, level) << json;
         EXPECT_EQ(r.isActive, active) << json;
     }
+}
+
+// A profile type of its own: the typed forms read its extra member; the service reads TrixProfile.
+class RatedProfile : public Profile {
+public:
+    int32_t rating = 0;
+    static const RecordTable<RatedProfile>& Fields() {
+        static const auto table =
+            RecordTable<RatedProfile>().Inherit(Profile::Fields()).Member("rating", &RatedProfile::rating);
+        return table;
+    }
+};
+
+TEST_F(AccountServicesTest, TypedTwinsReadTheirOwnProfileType) {
+    account->AuthenticateLocally("tok");
+    const std::string one =
+        R"({"user": {"id": 5, "username": "sara", "is_guest": false}, "xp": 300, "rating": 4})";
+    const std::string page = R"({"count": 1, "next": null, "previous": null, "results": [)" + one + "]}";
+
+    // Search by ids: the untyped form gives the service's type, the typed one the named type.
+    std::shared_ptr<std::vector<std::shared_ptr<Profile>>> untyped;
+    http->Script(FakeHttpClient::Reply(200, page));
+    account->SearchProfile(std::vector<int32_t>{5}, [&](auto found) { untyped = found; });
+    Frames(3);
+    ASSERT_TRUE(untyped && untyped->size() == 1);
+    EXPECT_NE(std::dynamic_pointer_cast<TrixProfile>(untyped->at(0)), nullptr);
+    std::shared_ptr<std::vector<std::shared_ptr<RatedProfile>>> rated;
+    http->Script(FakeHttpClient::Reply(200, page));
+    account->SearchProfile<RatedProfile>(std::vector<int32_t>{5, 9}, [&](auto found) { rated = found; });
+    Frames(3);
+    EXPECT_NE(Last().url.find("api/v2/trix/trixprofile/"), std::string::npos);
+    EXPECT_NE(Last().url.find("?id=5&id=9"), std::string::npos) << Last().url;
+    ASSERT_TRUE(rated && rated->size() == 1);
+    EXPECT_EQ(rated->at(0)->rating, 4);
+    EXPECT_EQ(rated->at(0)->userName(), "sara");
+    http->Script(FakeHttpClient::Reply(500, R"({"detail": "down"})"));
+    bool called = false;
+    account->SearchProfile<RatedProfile>(std::vector<int32_t>{5}, [&](auto found) {
+        called = true;
+        EXPECT_EQ(found, nullptr);
+    });
+    Frames(3);
+    EXPECT_TRUE(called);
+
+    // Account and profile in one request.
+    std::shared_ptr<Account> user;
+    std::shared_ptr<RatedProfile> profile;
+    http->Script(FakeHttpClient::Reply(200, one));
+    account->FindAccountAndProfile<RatedProfile>(5, "tok", [&](auto a, auto p) {
+        user = a;
+        profile = p;
+    });
+    Frames(3);
+    EXPECT_NE(Last().url.find("api/v2/trix/trixprofile/5/"), std::string::npos);
+    ASSERT_TRUE(user && profile);
+    EXPECT_EQ(user->userName, "sara");
+    EXPECT_EQ(profile->rating, 4);
+    http->Script(FakeHttpClient::Reply(404, R"({"detail": "Not found."})"));
+    account->FindAccountAndProfile<RatedProfile>(5, "tok", [&](auto a, auto p) {
+        user = a;
+        profile = p;
+    });
+    Frames(3);
+    EXPECT_EQ(user, nullptr);
+    EXPECT_EQ(profile, nullptr);
+
+    // By id: through the game's legacy converter the profile is the converter's type.
+    const std::string legacy = R"({"url": "https://backend.test/api/trix/trixprofile/5/",
+                                   "user": {"username": "sara", "id": 5}, "xp": 300})";
+    std::shared_ptr<TrixProfile> trix;
+    http->Script(FakeHttpClient::Reply(200, legacy));
+    account->FindProfile<TrixProfile>(5, [&](auto p) { trix = p; });
+    Frames(3);
+    ASSERT_NE(trix, nullptr);
+    EXPECT_EQ(trix->userID(), 5);
+    profile = std::make_shared<RatedProfile>();
+    http->Script(FakeHttpClient::Reply(200, legacy));
+    account->FindProfile<RatedProfile>(5, [&](auto p) { profile = p; });
+    Frames(3);
+    EXPECT_EQ(profile, nullptr) << "the converter's profile is not a RatedProfile";
+    account->LegacyProfileConverter = nullptr;
+    http->Script(FakeHttpClient::Reply(200, one));
+    account->FindProfile<RatedProfile>(5, [&](auto p) { profile = p; });
+    Frames(3);
+    EXPECT_NE(Last().url.find("api/v2/trix/trixprofile/5/"), std::string::npos);
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->rating, 4);
+}
+
+TEST(AccountSocialSignIn, UseWebViewServiceRegistersOneAndTheFlowGoesThroughItsAdapter) {
+    ServiceRegistry::Reset();
+    auto fake = std::make_shared<FakeWebViewAdapter>();
+    auto service = UseWebViewService(fake);
+    EXPECT_EQ(ServiceRegistry::GetService<WebViewService>(false), service);
+    EXPECT_EQ(UseWebViewService(std::make_shared<FakeWebViewAdapter>()), service) << "a second is ignored";
+
+    // The authentication view's flow, as the registry hands the service out.
+    auto web = ServiceRegistry::GetService<WebViewService>(true);
+    int root = 0;
+    web->InitAdapter(&root);
+    EXPECT_EQ(fake->rootObject, &root);
+    std::vector<APIResponse> outcomes;
+    web->onSocialAuthFinish() = [&](const APIResponse& r) { outcomes.push_back(r); };
+    web->CallAPI(
+        SocialLoginProviders::GetProviderAPI(SocialLoginProvider::Google, CloudUrls::App::Trix, "d/1 2"));
+    EXPECT_EQ(fake->calledUrls, (std::vector<std::string>{"account/login/google-oauth2/?next=/account/"
+                                                          "social-auth-success/&app=trix&device=d%2F1%202"}));
+    fake->Finish(true, "token-1");
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_TRUE(outcomes[0].isSuccess);
+    EXPECT_EQ(outcomes[0].ResponseText, "token-1");
+    web->Close();
+    EXPECT_EQ(fake->closes, 1);
+
+    // Without an adapter the platform's unsupported one fails every page at once.
+    ServiceRegistry::Reset();
+    auto unsupported = UseWebViewService(nullptr);
+    unsupported->onSocialAuthFinish() = [&](const APIResponse& r) { outcomes.push_back(r); };
+    unsupported->CallAPI("account/login/facebook/");
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_FALSE(outcomes[1].isSuccess);
+    EXPECT_EQ(outcomes[1].ResponseText, UnsupportedWebViewAdapter::Unsupported);
+    ServiceRegistry::Reset();
 }
 
 TEST(AccountSocialSignIn, ProviderPagesWebViewAndApple) {

@@ -488,20 +488,28 @@ std::shared_ptr<APIRequest> AccountService::UnblockUser(const std::shared_ptr<Bl
 
 // ---- profiles and search ----
 
-std::shared_ptr<Profile> AccountService::ReadProfile(const APIResponse& response) const {
+std::shared_ptr<Profile> AccountService::ReadProfile(const APIResponse& response,
+                                                     const ProfileType& type) const {
     if (LegacyProfileConverter) return LegacyProfileConverter(response);
     CloudJson j = CloudJson::parse(response.ResponseText, nullptr, false);
     if (j.is_discarded()) throw RecordReadError("the text is not JSON");
-    return profileType.read(j);
+    return type.read(j);
 }
 
 std::shared_ptr<TypedAPIRequest<Profile>> AccountService::MakeProfileRequest(std::int32_t userID,
                                                                              const std::string& authToken) {
+    return MakeProfileRequest(userID, authToken, profileType);
+}
+
+std::shared_ptr<TypedAPIRequest<Profile>> AccountService::MakeProfileRequest(std::int32_t userID,
+                                                                             const std::string& authToken,
+                                                                             ProfileType type) {
     const auto app = provider().CurrentApp;
     const std::string path = LegacyProfileConverter ? CloudUrls::LegacyProfileByUserID(app, userID)
                                                     : CloudUrls::ProfileByUserID(app, userID);
     auto request = provider().Get<Profile>(path, authToken);
-    request->ConvertUsing([this](const APIResponse& r) { return ReadProfile(r); });
+    request->ConvertUsing(
+        [this, type = std::move(type)](const APIResponse& r) { return ReadProfile(r, type); });
     return request;
 }
 
@@ -575,20 +583,32 @@ std::shared_ptr<TypedAPIRequest<Profile>> AccountService::GetProfile(std::int32_
 
 std::shared_ptr<Task<std::shared_ptr<Profile>>> AccountService::GetUserProfile(std::int32_t userID,
                                                                                const std::string& authToken) {
+    return GetUserProfile(userID, authToken, profileType);
+}
+
+std::shared_ptr<Task<std::shared_ptr<Profile>>> AccountService::GetUserProfile(std::int32_t userID,
+                                                                               const std::string& authToken,
+                                                                               ProfileType type) {
     auto task = Task<std::shared_ptr<Profile>>::Create();
-    MakeProfileRequest(userID, authToken)->ContinueWith([task](TypedAPIResponse<Profile>& r) {
-        std::shared_ptr<Profile> read = r.isSuccess ? r.Read() : nullptr;
-        if (read) {
-            task->FinishWithSuccess(read);
-        } else {
-            task->FinishWithFail(r.isSuccess ? std::string(APIResponse::ServerError) : r.GetFailureReason());
-        }
-    });
+    MakeProfileRequest(userID, authToken, std::move(type))
+        ->ContinueWith([task](TypedAPIResponse<Profile>& r) {
+            std::shared_ptr<Profile> read = r.isSuccess ? r.Read() : nullptr;
+            if (read) {
+                task->FinishWithSuccess(read);
+            } else {
+                task->FinishWithFail(r.isSuccess ? std::string(APIResponse::ServerError)
+                                                 : r.GetFailureReason());
+            }
+        });
     return task;
 }
 
 void AccountService::FindProfile(std::int32_t userID, ProfileDelegate onFinish) {
-    GetUserProfile(userID, AuthToken())
+    FindProfileAs(userID, profileType, std::move(onFinish));
+}
+
+void AccountService::FindProfileAs(std::int32_t userID, ProfileType type, ProfileDelegate onFinish) {
+    GetUserProfile(userID, AuthToken(), std::move(type))
         ->ContinueWith([onFinish](const std::shared_ptr<Task<std::shared_ptr<Profile>>>& t) {
             onFinish(t->isSuccessful ? t->response : nullptr);
         });
@@ -597,8 +617,14 @@ void AccountService::FindProfile(std::int32_t userID, ProfileDelegate onFinish) 
 std::shared_ptr<APIRequest> AccountService::FindAccountAndProfile(
     std::int32_t userID, const std::string& authToken,
     std::function<void(std::shared_ptr<Account>, std::shared_ptr<Profile>)> onFinish) {
+    return FindAccountAndProfileAs(userID, authToken, profileType, std::move(onFinish));
+}
+
+std::shared_ptr<APIRequest> AccountService::FindAccountAndProfileAs(
+    std::int32_t userID, const std::string& authToken, ProfileType type,
+    std::function<void(std::shared_ptr<Account>, std::shared_ptr<Profile>)> onFinish) {
     auto request = provider().Get(CloudUrls::ProfileByUserID(provider().CurrentApp, userID), authToken);
-    request->ContinueWith([type = profileType, onFinish](const APIResponse& r) {
+    request->ContinueWith([type = std::move(type), onFinish](const APIResponse& r) {
         std::shared_ptr<Account> user;
         std::shared_ptr<Profile> read;
         if (r.isSuccess) {
@@ -638,9 +664,14 @@ void AccountService::SearchProfile(const std::string& userName,
 }
 
 void AccountService::SearchProfile(const std::vector<std::int32_t>& ids, ProfilesDelegate onComplete) {
+    SearchProfileAs(ids, profileType, std::move(onComplete));
+}
+
+void AccountService::SearchProfileAs(const std::vector<std::int32_t>& ids, ProfileType type,
+                                     ProfilesDelegate onComplete) {
     auto request = provider().Get(CloudUrls::Profile(provider().CurrentApp), AuthToken());
     for (std::int32_t id : ids) request->AddPostfix("id", std::to_string(id));
-    request->ContinueWith([type = profileType, onComplete](const APIResponse& r) {
+    request->ContinueWith([type = std::move(type), onComplete](const APIResponse& r) {
         std::shared_ptr<std::vector<std::shared_ptr<Profile>>> found;
         if (r.isSuccess) {
             try {

@@ -128,6 +128,38 @@ public:
     void SearchProfile(const std::string& userName,
                        std::function<void(TypedAPIResponse<Profile>&)> onComplete);
     void SearchProfile(const std::vector<std::int32_t>& ids, ProfilesDelegate onComplete) override;
+    // The typed twins read the reply as T (a Profile or a subclass with its own field table)
+    // whatever the service's own profile type; called with T named: FindProfile<TrixProfile>(...).
+    // With the legacy converter set, FindProfile's profile is the converter's, and none when
+    // that is not a T.
+    template <class T>
+    void FindProfile(std::int32_t userID, std::function<void(std::shared_ptr<T>)> onFinish) {
+        FindProfileAs(userID, ProfileType::Of<T>(), [onFinish](std::shared_ptr<Profile> p) {
+            onFinish(std::dynamic_pointer_cast<T>(std::move(p)));
+        });
+    }
+    template <class T>
+    std::shared_ptr<APIRequest> FindAccountAndProfile(
+        std::int32_t userID, const std::string& authToken,
+        std::function<void(std::shared_ptr<Account>, std::shared_ptr<T>)> onFinish) {
+        return FindAccountAndProfileAs(userID, authToken, ProfileType::Of<T>(),
+                                       [onFinish](std::shared_ptr<Account> user, std::shared_ptr<Profile> p) {
+                                           onFinish(std::move(user),
+                                                    std::static_pointer_cast<T>(std::move(p)));
+                                       });
+    }
+    template <class T>
+    void SearchProfile(const std::vector<std::int32_t>& ids,
+                       std::function<void(std::shared_ptr<std::vector<std::shared_ptr<T>>>)> onComplete) {
+        SearchProfileAs(ids, ProfileType::Of<T>(),
+                        [onComplete](std::shared_ptr<std::vector<std::shared_ptr<Profile>>> found) {
+                            if (!found) return onComplete(nullptr);
+                            auto typed = std::make_shared<std::vector<std::shared_ptr<T>>>();
+                            typed->reserve(found->size());
+                            for (auto& p : *found) typed->push_back(std::static_pointer_cast<T>(p));
+                            onComplete(typed);
+                        });
+    }
     void RefreshProfile() override;
     void RefreshProfile(std::int32_t flags) override;
     void TriggerProfileUpdated() override;
@@ -165,7 +197,18 @@ private:
                          std::shared_ptr<AccountTask> task);
     std::shared_ptr<TypedAPIRequest<Account>> CurrentUserRequest(const std::string& authToken);
     void ProcessOwnProfile(std::shared_ptr<Profile> newProfile);
-    std::shared_ptr<Profile> ReadProfile(const APIResponse& response) const;
+    std::shared_ptr<Profile> ReadProfile(const APIResponse& response, const ProfileType& type) const;
+    std::shared_ptr<TypedAPIRequest<Profile>> MakeProfileRequest(std::int32_t userID,
+                                                                 const std::string& authToken,
+                                                                 ProfileType type);
+    std::shared_ptr<Task<std::shared_ptr<Profile>>> GetUserProfile(std::int32_t userID,
+                                                                   const std::string& authToken,
+                                                                   ProfileType type);
+    void FindProfileAs(std::int32_t userID, ProfileType type, ProfileDelegate onFinish);
+    std::shared_ptr<APIRequest> FindAccountAndProfileAs(
+        std::int32_t userID, const std::string& authToken, ProfileType type,
+        std::function<void(std::shared_ptr<Account>, std::shared_ptr<Profile>)> onFinish);
+    void SearchProfileAs(const std::vector<std::int32_t>& ids, ProfileType type, ProfilesDelegate onComplete);
     std::shared_ptr<TypedAPIRequest<RewardStatus>> RewardRequest(const std::string& path, bool refresh);
 
     ISimpleCloudService& cloud;

@@ -1,5 +1,6 @@
 #include "cloud/account/SocialSignIn.h"
 
+#include "cloud/ServiceRegistry.h"
 #include "cloud/records/DeviceRecords.h"
 #include "engine/Engine.h"
 #include "engine/EngineLog.h"
@@ -36,6 +37,13 @@ void UnsupportedWebViewAdapter::CallAPI(const std::string&) {
 
 WebViewService::WebViewService(std::shared_ptr<IWebViewAdapter> webViewAdapter)
     : adapter(webViewAdapter ? std::move(webViewAdapter) : std::make_shared<UnsupportedWebViewAdapter>()) {}
+
+std::shared_ptr<WebViewService> UseWebViewService(std::shared_ptr<IWebViewAdapter> adapter) {
+    if (auto registered = ServiceRegistry::GetService<WebViewService>(false)) return registered;
+    auto service = std::make_shared<WebViewService>(std::move(adapter));
+    ServiceRegistry::RegisterServiceAs<WebViewService>(service);
+    return service;
+}
 
 namespace {
 std::shared_ptr<IAppleSignInPlatform>& ChosenPlatform() {

@@ -65,6 +65,11 @@ private:
     std::shared_ptr<IWebViewAdapter> adapter;
 };
 
+// Makes a WebViewService over the adapter (null: this platform's unsupported one) and registers
+// it with the service registry, unless one is registered already: then that one stays and is
+// returned. The standard start-up calls it nowhere, so social log-in cannot complete there.
+std::shared_ptr<WebViewService> UseWebViewService(std::shared_ptr<IWebViewAdapter> adapter);
+
 // What Sign in with Apple hands back.
 struct AppleIDCredential {
     std::string user;
