@@ -91,6 +91,8 @@ void TrixHistorySimulator::InitializeMultiplayer(TrixServerMatchScope& match, co
     LoadMatchHistory();
     match.DealFromSeed(trixMatchHistory.gameSeed, {});
     serverMatch = &match;
+    // The remade game may sit where the old one did.
+    boundGame = nullptr;
     Bound();
 }
 

@@ -216,6 +216,8 @@ TEST_F(TrixHistoryReplayTest, TheLogReplaysIntoAServerMatchWithPeopleSeatedToThe
     MakeMatch(MakeTrixVenue(3));
     TrixHistorySimulator replay;
     replay.InitializeMultiplayer(*match, path.string());
+    // Again on the still empty match: the remade game is the one followed.
+    replay.InitializeMultiplayer(*match, path.string());
     EXPECT_EQ(replay.matchLogPath, path.string());
     EXPECT_EQ(replay.ServerMatch(), match.get());
     EXPECT_EQ(match->GameSeed(), replay.trixMatchHistory.gameSeed);
