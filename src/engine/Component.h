@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/EngineRoutine.h"
 #include "engine/Liveness.h"
 #include "engine/RoutineHandle.h"
@@ -59,6 +61,7 @@ private:
     bool started = false;
     bool enabledCalled = false;  // OnEnable ran and OnDisable has not
     bool destroyRequested = false;
+    uint8_t framePasses = 0;  // the per-frame passes that visit it, while it is counted by its scene
 };
 
 template <class T>

@@ -6,11 +6,16 @@
 #include "engine/Engine.h"
 #include "engine/EngineLog.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
 
 namespace oudiro {
 
 namespace {
 std::uint64_t nextObjectId = 0;
+
+constexpr uint8_t kLayoutPass = 1;
+constexpr uint8_t kTextPass = 2;
 
 template <class F>
 void Guarded(F&& f) {
@@ -85,6 +90,7 @@ void EngineObject::Attach(std::unique_ptr<Component> component) {
         c.liveness.Kill();
         return;
     }
+    scene.CountFramePasses(c);
     if (destroyRequested || !activeInHierarchy) return;
     c.awoken = true;
     Guarded([&] { c.Awake(); });
@@ -287,6 +293,23 @@ void Scene::Destroy(Component& component) {
     componentDestroyQueue.push_back(&component);
 }
 
+void Scene::CountFramePasses(Component& c) {
+    uint8_t passes = 0;
+    if (dynamic_cast<LayoutGroup*>(&c) || dynamic_cast<ContentSizeFitter*>(&c) ||
+        dynamic_cast<AspectRatioFitter*>(&c))
+        passes |= kLayoutPass;
+    if (dynamic_cast<Text*>(&c)) passes |= kTextPass;
+    c.framePasses = passes;
+    if (passes & kLayoutPass) ++layoutComponents;
+    if (passes & kTextPass) ++textComponents;
+}
+
+void Scene::UncountFramePasses(Component& c) {
+    if (c.framePasses & kLayoutPass) --layoutComponents;
+    if (c.framePasses & kTextPass) --textComponents;
+    c.framePasses = 0;
+}
+
 void Scene::RemoveRoot(EngineObject& o) {
     roots.erase(std::remove(roots.begin(), roots.end(), &o), roots.end());
 }
@@ -335,6 +358,7 @@ void Scene::CollectDestroyed() {
             }
             if (c->awoken) Guarded([&] { c->OnDestroy(); });
             c->liveness.Kill();
+            UncountFramePasses(*c);
         }
         for (Component* c : comps) {
             if (c->object->canvas == c) c->object->canvas = nullptr;
@@ -356,6 +380,7 @@ void Scene::CollectDestroyed() {
                 Component* c = o->components[i].get();
                 if (!c->IsAlive()) continue;
                 c->liveness.Kill();
+                UncountFramePasses(*c);
                 if (c->awoken) Guarded([&] { c->OnDestroy(); });
             }
             o->liveness.Kill();

@@ -62,6 +62,12 @@ public:
 
     std::size_t ObjectCount() const;
 
+    // Live layout components (layout groups, content size fitters, aspect ratio fitters) and text
+    // components. The engine's per-frame layout and text passes walk the whole object tree, so a
+    // scene without any (a server's, a headless game's) skips those walks.
+    std::size_t LayoutComponentCount() const { return layoutComponents; }
+    std::size_t TextComponentCount() const { return textComponents; }
+
 private:
     friend class Engine;
     friend class EngineObject;
@@ -73,12 +79,18 @@ private:
     void CollectDestroyed();
     void DestroyAll();
     void RemoveRoot(EngineObject& o);
+    // Counts a newly attached live component in the frame passes that visit it, and uncounts one
+    // whose life ends.
+    void CountFramePasses(Component& c);
+    void UncountFramePasses(Component& c);
 
     Engine& engine;
     std::vector<std::unique_ptr<EngineObject>> objects;
     std::vector<EngineObject*> roots;
     std::vector<EngineObject*> destroyQueue;
     std::vector<Component*> componentDestroyQueue;
+    std::size_t layoutComponents = 0;
+    std::size_t textComponents = 0;
 };
 
 }  // namespace oudiro

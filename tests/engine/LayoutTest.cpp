@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/HeadlessSession.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
 
 namespace oudiro {
@@ -189,6 +191,51 @@ TEST(LayoutTest, LayoutGroupsAndFitters) {
     sizer.verticalFit = ContentSizeFitter::FitMode::PreferredSize;
     sizer.SetLayout();
     EXPECT_NEAR(column.Transform().Size().y, 10 + 50 + 5 + 50 + 10, 1e-3);
+}
+
+// The frame skips the layout and text walks while the scene holds no such component, so the counts
+// behind that must follow every way a component's life ends; a component made afterwards is laid
+// out (or its mesh built) on the next frame.
+TEST(LayoutTest, FramePassesFollowTheirComponents) {
+    Fixture f;
+    Scene& scene = f.scene;
+    auto groupWithChild = [&](const char* name) {
+        EngineObject& o = scene.CreateObject(name, &f.canvas);
+        o.Transform().sizeDelta = {300, 500};
+        auto& g = o.AddComponent<VerticalLayoutGroup>();
+        g.padding = {10, 10, 10, 10};
+        EngineObject& child = scene.CreateObject("child", &o);
+        child.Transform().sizeDelta = {100, 50};
+        return std::pair<LayoutGroup*, EngineObject*>{&g, &child};
+    };
+    auto counts = [&] { return std::pair{scene.LayoutComponentCount(), scene.TextComponentCount()}; };
+    using Counts = std::pair<std::size_t, std::size_t>;
+    EXPECT_EQ(counts(), (Counts{0, 0}));
+
+    auto [group, child] = groupWithChild("first");
+    EngineObject& label = scene.CreateObject("label", &f.canvas);
+    auto& text = label.AddComponent<Text>();
+    label.AddComponent<ContentSizeFitter>();
+    EXPECT_EQ(counts(), (Counts{2, 1}));
+    f.session.engine.Tick();
+    EXPECT_FALSE(text.IsMeshDirty());
+    EXPECT_NEAR(child->Transform().anchoredPosition.y, -(10 + 25), 1e-3);
+
+    scene.Destroy(*group);  // one component
+    f.session.engine.Tick();
+    EXPECT_EQ(counts(), (Counts{1, 1}));
+    scene.Destroy(label);  // an object with both kinds
+    f.session.engine.Tick();
+    EXPECT_EQ(counts(), (Counts{0, 0}));
+
+    auto [second, secondChild] = groupWithChild("second");
+    second->padding.top = 30;
+    EngineObject& other = scene.CreateObject("other", &f.canvas);
+    auto& otherText = other.AddComponent<Text>();
+    EXPECT_EQ(counts(), (Counts{1, 1}));
+    f.session.engine.Tick();
+    EXPECT_NEAR(secondChild->Transform().anchoredPosition.y, -(30 + 25), 1e-3);
+    EXPECT_FALSE(otherText.IsMeshDirty());
 }
 
 TEST(LayoutTest, ScreenMetrics) {
