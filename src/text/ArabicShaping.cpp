@@ -53,11 +53,11 @@ int32_t TextProcessorBidi::FixArabicStringInSource() {
         JoiningType next = JoiningType::U;
         int32_t skipped = 0;
         if (i < last) {
+            // The next letter past transparent marks, each unit's type read once.
             int32_t j = i + 1;
-            while (j < last &&
-                   CharacterData::GetJoiningType(source[static_cast<size_t>(j)]) == JoiningType::T)
-                ++j;
             next = CharacterData::GetJoiningType(source[static_cast<size_t>(j)]);
+            while (next == JoiningType::T && j < last)
+                next = CharacterData::GetJoiningType(source[static_cast<size_t>(++j)]);
             skipped = j - i - 1;
         }
         const bool beforeJoins = JoinsToNext(before);

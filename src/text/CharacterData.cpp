@@ -102,20 +102,22 @@ struct UnitTable {
             // ICU's joining type already makes unlisted Mn, Me and Cf transparent and other unlisted
             // characters non-joining, as the Arabic shaping data prescribes.
             JoiningType joining = JoiningFromIcu(u_getIntPropertyValue(cp, UCHAR_JOINING_TYPE));
+            const UChar32 mirror = u_charMirror(cp);
+            const uint16_t hasMirror = mirror != cp && mirror <= 0xFFFF ? CharacterData::kHasMirror : 0;
             entries[c] = static_cast<uint16_t>(bidi | (static_cast<uint16_t>(bracket) << 5) |
-                                               (static_cast<uint16_t>(joining) << 7));
+                                               (static_cast<uint16_t>(joining) << 7) | hasMirror);
         }
     }
 };
 
 // Presentation forms of the letters U+0600..U+06FF (every single-letter form in the presentation
 // blocks decomposes to a letter of that block). 0 means "no such form".
-constexpr char16_t kFormBase = 0x0600;
+constexpr char16_t kFormBase = CharacterData::kFormBase;
 
-struct FormTable {
-    std::array<std::array<char16_t, 4>, 0x100> forms{};
+struct Forms {
+    std::array<std::array<char16_t, 4>, CharacterData::kFormCount> forms{};
 
-    FormTable() {
+    Forms() {
         UErrorCode error = U_ZERO_ERROR;
         const UNormalizer2* nfkc = unorm2_getNFKCInstance(&error);
         if (U_FAILURE(error) || nfkc == nullptr) return;
@@ -144,7 +146,7 @@ struct FormTable {
                 // Ligatures decompose to several letters; only single-letter forms are looked up.
                 if (U_FAILURE(e) || length != 1) continue;
                 char16_t base = decomposition[0];
-                if (base < kFormBase || base >= kFormBase + 0x100) continue;
+                if (base < kFormBase || base >= kFormBase + CharacterData::kFormCount) continue;
                 char16_t& slot = forms[base - kFormBase][form];
                 if (slot == 0) slot = static_cast<char16_t>(c);
             }
@@ -155,14 +157,10 @@ struct FormTable {
     }
 };
 
-const FormTable& Forms() {
-    static const FormTable table;
-    return table;
-}
-
 }  // namespace
 
 std::atomic<const uint16_t*> CharacterData::unitTable{nullptr};
+std::atomic<const char16_t*> CharacterData::formTable{nullptr};
 
 const uint16_t* CharacterData::LoadUnits() {
     static const UnitTable table;
@@ -170,15 +168,17 @@ const uint16_t* CharacterData::LoadUnits() {
     return table.entries.data();
 }
 
-char16_t CharacterData::GetMirror(char16_t c) {
-    UChar32 mirror = u_charMirror(c);
-    return mirror > 0xFFFF ? c : static_cast<char16_t>(mirror);
+const char16_t* CharacterData::LoadForms() {
+    static const Forms table;
+    static_assert(sizeof(table.forms) == sizeof(char16_t) * 4 * kFormCount);
+    const char16_t* first = table.forms[0].data();
+    formTable.store(first, std::memory_order_release);
+    return first;
 }
 
-char16_t CharacterData::GetPresentationForm(char16_t c, LetterForm form) {
-    if (c < kFormBase || c >= kFormBase + 0x100) return c;
-    char16_t shaped = Forms().forms[c - kFormBase][static_cast<int>(form)];
-    return shaped == 0 ? c : shaped;
+char16_t CharacterData::MirrorOf(char16_t c) {
+    UChar32 mirror = u_charMirror(c);
+    return mirror > 0xFFFF ? c : static_cast<char16_t>(mirror);
 }
 
 }  // namespace oudiro

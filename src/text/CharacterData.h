@@ -48,7 +48,7 @@ class CharacterData {
 public:
     static BidiClass GetBidiClass(char16_t c) { return static_cast<BidiClass>(Units()[c] & 0x1F); }
     // The bidi mirroring glyph; a character without a mirror maps to itself.
-    static char16_t GetMirror(char16_t c);
+    static char16_t GetMirror(char16_t c) { return (Units()[c] & kHasMirror) != 0 ? MirrorOf(c) : c; }
     // The Unicode paired-bracket type, with "<" as an opening and ">" as a closing bracket.
     static BracketType GetBracketType(char16_t c) {
         return static_cast<BracketType>((Units()[c] >> 5) & 0x3);
@@ -58,19 +58,40 @@ public:
         return static_cast<JoiningType>((Units()[c] >> 7) & 0x7);
     }
     // The Arabic presentation form of a letter, or the character itself when it has none.
-    static char16_t GetPresentationForm(char16_t c, LetterForm form);
+    static char16_t GetPresentationForm(char16_t c, LetterForm form) {
+        if (c < kFormBase || c >= kFormBase + kFormCount) return c;
+        const char16_t shaped = FormTable()[(c - kFormBase) * 4 + static_cast<int>(form)];
+        return shaped == 0 ? c : shaped;
+    }
+
+    // Set in a unit's entry when it has a mirror in the Basic Multilingual Plane, so that the many
+    // characters without one cost no ICU call.
+    static constexpr uint16_t kHasMirror = 1 << 10;
+    // The letters that have presentation forms: U+0600..U+06FF.
+    static constexpr char16_t kFormBase = 0x0600;
+    static constexpr int kFormCount = 0x100;
 
 private:
-    // One packed entry per UTF-16 unit: bidi class (bits 0-4), bracket type (5-6), joining type (7-9).
-    // The lookups sit on the processor's hot path, so the loaded table is read through a pointer
-    // rather than a guarded local static.
+    // One packed entry per UTF-16 unit: bidi class (bits 0-4), bracket type (5-6), joining type (7-9),
+    // and kHasMirror. The lookups sit on the processor's hot path, so the loaded tables are read
+    // through pointers rather than guarded local statics.
     static const uint16_t* Units() {
         const uint16_t* table = unitTable.load(std::memory_order_acquire);
         return table != nullptr ? table : LoadUnits();
     }
     static const uint16_t* LoadUnits();
+    static char16_t MirrorOf(char16_t c);
+
+    // Presentation forms of the letters U+0600..U+06FF, four per letter in LetterForm order; 0 means
+    // "no such form".
+    static const char16_t* FormTable() {
+        const char16_t* table = formTable.load(std::memory_order_acquire);
+        return table != nullptr ? table : LoadForms();
+    }
+    static const char16_t* LoadForms();
 
     static std::atomic<const uint16_t*> unitTable;
+    static std::atomic<const char16_t*> formTable;
 };
 
 }  // namespace oudiro

@@ -76,6 +76,14 @@ std::u16string_view TagName(const std::u16string& text, int32_t start, int32_t e
     return std::u16string_view(text).substr(first, last - first);
 }
 
+// The count kept for a closing character, made at 0 when it has none yet. Only bracket characters
+// are counted: a few dozen at most, so a short list beats a hash map here.
+int32_t& CountFor(std::vector<std::pair<char16_t, int32_t>>& counts, char16_t closer) {
+    for (auto& [c, n] : counts)
+        if (c == closer) return n;
+    return counts.emplace_back(closer, 0).second;
+}
+
 template <typename Bracket>
 size_t FirstAtOrAfter(const std::vector<Bracket>& brackets, int32_t index) {
     auto it = std::lower_bound(brackets.begin(), brackets.end(), index,
@@ -93,6 +101,22 @@ TextProcessorBidi::TextProcessorBidi() : word(10) {
     braketStack.reserve(10);
     openingBrackets.reserve(5);
     closingBrackets.reserve(5);
+}
+
+bool TextProcessorBidi::ReadsLeftToRightAsIs(std::u16string_view text) {
+    // A mark takes the class of what it follows, which can turn a European digit's word around.
+    for (char16_t c : text) {
+        switch (CharacterData::GetBidiClass(c)) {
+            case BidiClass::R:
+            case BidiClass::AL:
+            case BidiClass::AN:
+            case BidiClass::NSM:
+                return false;
+            default:
+                break;
+        }
+    }
+    return true;
 }
 
 TextFlow TextProcessorBidi::GetTextFlow(std::u16string_view text) {
@@ -134,7 +158,10 @@ std::string TextProcessorBidi::ProcessTextForRTLField(std::string_view utf8) {
     return ToUtf8(ProcessTextForRTLField(std::u16string_view(ToUtf16(utf8))));
 }
 
+// Most labels hold no right-to-left letter, Arabic digit or mark: for a field that reads left to
+// right they come out exactly as they went in, so they skip the whole pass.
 TextFlow TextProcessorBidi::ProcessTextForLTRField(std::u16string& builder) {
+    if (ReadsLeftToRightAsIs(builder)) return TextFlow::LTR;
     return ProcessText(builder, TextFlow::LTR);
 }
 
@@ -143,6 +170,7 @@ TextFlow TextProcessorBidi::ProcessTextForRTLField(std::u16string& builder) {
 }
 
 TextFlow TextProcessorBidi::ProcessTextForDualField(std::u16string& builder) {
+    if (ReadsLeftToRightAsIs(builder)) return TextFlow::LTR;
     return ProcessText(builder, TextFlow::Any);
 }
 
@@ -159,7 +187,7 @@ void TextProcessorBidi::generateBraketPairs(TextFlow outerFlow) {
     for (int32_t i = 0; i < length; ++i) {
         const char16_t c = source[static_cast<size_t>(i)];
         const BracketType bracket = CharacterData::GetBracketType(c);
-        if (bracket == BracketType::Close && waitingClosers[c] > 0) {
+        if (bracket == BracketType::Close && CountFor(waitingClosers, c) > 0) {
             for (auto k = static_cast<int32_t>(braketStack.size()) - 1; k >= 0; --k) {
                 const bracketStackInfo& open = braketStack[static_cast<size_t>(k)];
                 if (open.mirror != c) continue;
@@ -177,7 +205,7 @@ void TextProcessorBidi::generateBraketPairs(TextFlow outerFlow) {
                 info.europeanInside = european - open.europeanBefore;
                 openingBrackets.push_back(info);
                 for (size_t popped = static_cast<size_t>(k); popped < braketStack.size(); ++popped) {
-                    --waitingClosers[braketStack[popped].mirror];
+                    --CountFor(waitingClosers, braketStack[popped].mirror);
                 }
                 braketStack.resize(static_cast<size_t>(k));
                 break;
@@ -201,7 +229,7 @@ void TextProcessorBidi::generateBraketPairs(TextFlow outerFlow) {
         if (bracket == BracketType::Open) {
             const char16_t mirror = CharacterData::GetMirror(c);
             braketStack.push_back({i, mirror, ltr, rtl, european});
-            ++waitingClosers[mirror];
+            ++CountFor(waitingClosers, mirror);
         }
     }
     // Closing brackets are recorded in text order already; the openings need sorting, and their
@@ -540,7 +568,7 @@ void TextProcessorBidi::Prepare(const std::u16string& builder, TextFlow outerFlo
     bracketFlow = TextFlow::Any;
 }
 
-TextProcessorBidi::Resolved TextProcessorBidi::ResolveWeakType(int32_t i) {
+inline TextProcessorBidi::Resolved TextProcessorBidi::ResolveWeakType(int32_t i) {
     const auto length = static_cast<int32_t>(source.size());
     const BidiClass type = CharacterData::GetBidiClass(source[static_cast<size_t>(i)]);
     const bool last = i + 1 >= length;
@@ -590,12 +618,25 @@ TextProcessorBidi::Resolved TextProcessorBidi::ResolveWeakType(int32_t i) {
     return {type, f, DirectionOf(f), IsLetterOrNumber(f), IsNumber(f)};
 }
 
-int32_t TextProcessorBidi::MeetBrackets(int32_t i, Resolved& resolved) {
-    const auto length = static_cast<int32_t>(source.size());
+// Runs for every character: inline, with the bracket events themselves out of line.
+inline int32_t TextProcessorBidi::MeetBrackets(int32_t i, Resolved& resolved) {
     // Bracket events, met in text order.
     while (nextOpening < openingBrackets.size() && openingBrackets[nextOpening].index < i) ++nextOpening;
     while (nextClosing < closingBrackets.size() && closingBrackets[nextClosing].index < i) ++nextClosing;
-    if (nextOpening < openingBrackets.size() && openingBrackets[nextOpening].index == i) {
+    const bool opening = nextOpening < openingBrackets.size() && openingBrackets[nextOpening].index == i;
+    if (opening || (nextClosing < closingBrackets.size() && closingBrackets[nextClosing].index == i))
+        return MeetBracketAt(i, resolved, opening);
+    if (resolved.type == BidiClass::NSM) {
+        if (bracketFlow != TextFlow::Any) resolved.direction = bracketFlow;
+    } else {
+        bracketFlow = TextFlow::Any;
+    }
+    return -1;
+}
+
+int32_t TextProcessorBidi::MeetBracketAt(int32_t i, Resolved& resolved, bool opening) {
+    const auto length = static_cast<int32_t>(source.size());
+    if (opening) {
         const openingBracketInfo& open = openingBrackets[nextOpening];
         closingBracketInfo& close = closingBrackets[static_cast<size_t>(open.pair)];
         if (open.isRichText) {
@@ -640,20 +681,17 @@ int32_t TextProcessorBidi::MeetBrackets(int32_t i, Resolved& resolved) {
         close.flow = flow;
         if (flow != TextFlow::Any) resolved.direction = flow;
         bracketFlow = resolved.direction;
-    } else if (nextClosing < closingBrackets.size() && closingBrackets[nextClosing].index == i) {
+    } else {
         const TextFlow flow = closingBrackets[nextClosing].flow;
         ++nextClosing;
         if (flow != TextFlow::Any) resolved.direction = flow;
         bracketFlow = resolved.direction;
-    } else if (resolved.type == BidiClass::NSM) {
-        if (bracketFlow != TextFlow::Any) resolved.direction = bracketFlow;
-    } else {
-        bracketFlow = TextFlow::Any;
     }
     return -1;
 }
 
-int32_t TextProcessorBidi::CollectWord(int32_t i, const Resolved& resolved) {
+// Runs for every character, like JoinWord.
+inline int32_t TextProcessorBidi::CollectWord(int32_t i, const Resolved& resolved) {
     if (word.startIndex == -1) return StartWord(i, resolved);
     const TextFlow direction = resolved.direction;
     if (direction != TextFlow::Any && word.textFlow == TextFlow::Any) {
@@ -705,7 +743,7 @@ int32_t TextProcessorBidi::EndWordBefore(int32_t i) {
     return resume;
 }
 
-void TextProcessorBidi::JoinWord(int32_t i, const Resolved& resolved) {
+inline void TextProcessorBidi::JoinWord(int32_t i, const Resolved& resolved) {
     if (resolved.number && word.textFlow == TextFlow::RTL) {
         if (word.subWordEnded) {
             word.subWords.push_back({i, 1, false});

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "text/CharacterData.h"
@@ -134,6 +135,9 @@ private:
         bool number = false;
     };
 
+    // Whether the text has no character that the pass could move, mirror or shape in a left-to-right
+    // paragraph and field.
+    static bool ReadsLeftToRightAsIs(std::u16string_view text);
     void generateBraketPairs(TextFlow outerFlow);
     // Finds the tag pairs among the bracket pairs ("<b>" ... "</b>", "<color=red>" ... "</color>").
     void PairTags();
@@ -144,6 +148,7 @@ private:
     Resolved ResolveWeakType(int32_t index);
     // Gives the character a bracket's direction; returns the index after a tag taken whole, else -1.
     int32_t MeetBrackets(int32_t index, Resolved& resolved);
+    int32_t MeetBracketAt(int32_t index, Resolved& resolved, bool opening);
     // Adds the character to the word, or ends the word before it; returns the next index to process.
     int32_t CollectWord(int32_t index, const Resolved& resolved);
     int32_t StartWord(int32_t index, const Resolved& resolved);
@@ -193,7 +198,7 @@ private:
     std::vector<closingBracketInfo> closingBrackets;
     // How many stack entries wait for each closing character, so that a closing bracket nobody
     // waits for costs no search of a deep stack.
-    std::unordered_map<char16_t, int32_t> waitingClosers;
+    std::vector<std::pair<char16_t, int32_t>> waitingClosers;
     std::vector<TagPair> tagPairs;
     std::vector<OpenTag> openTags;
     // The latest open tag of each name, by its place in openTags.
