@@ -533,10 +533,11 @@ bool LocalBackend::Start(std::string* error) {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     state->stopping = false;
     // One thread per connection, at most 256 (the game server alone keeps up to 64 open), each idle
-    // connection closed after 30 s.
+    // connection closed after 30 s. poll(), not select(): a process full of bots holds more files
+    // than select() can wait on.
     state->daemon = MHD_start_daemon(
-        MHD_USE_THREAD_PER_CONNECTION | MHD_USE_INTERNAL_POLLING_THREAD, state->options.port, nullptr,
-        nullptr, &OnRequest, state.get(), MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&address),
+        MHD_USE_THREAD_PER_CONNECTION | MHD_USE_POLL_INTERNAL_THREAD, state->options.port, nullptr, nullptr,
+        &OnRequest, state.get(), MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&address),
         MHD_OPTION_URI_LOG_CALLBACK, &OnUri, nullptr, MHD_OPTION_NOTIFY_COMPLETED, &OnCompleted, nullptr,
         MHD_OPTION_CONNECTION_LIMIT, 256u, MHD_OPTION_CONNECTION_TIMEOUT, 30u, MHD_OPTION_END);
     if (!state->daemon) return fail("cannot listen on 127.0.0.1 port " + std::to_string(state->options.port));

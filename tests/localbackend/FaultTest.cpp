@@ -1,9 +1,44 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "BackendTestClient.h"
 
 namespace oudiro::localbackend::test {
 namespace {
+
+// A process with many bots keeps more than FD_SETSIZE files open; the backend's sockets then get
+// numbers select() cannot wait on.
+TEST(LocalBackendFaults, ServesWhileTheProcessHoldsOverAThousandFiles) {
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const rlimit saved = limit;
+    const rlim_t wanted = 1400;
+    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < wanted) GTEST_SKIP() << "hard file limit too low";
+    if (limit.rlim_cur < wanted) {
+        limit.rlim_cur = wanted;
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+    }
+    std::vector<int> held;
+    const int devNull = open("/dev/null", O_RDONLY);
+    ASSERT_GE(devNull, 0);
+    while (held.size() < 1100) {
+        const int fd = dup(devNull);
+        if (fd < 0) break;
+        held.push_back(fd);
+    }
+    ASSERT_EQ(held.size(), 1100u);
+    {
+        TestBackend b;
+        ASSERT_TRUE(b.started) << b.error;
+        std::string token = b.NewPlayer("crowded");
+        EXPECT_FALSE(token.empty());
+    }
+    for (int fd : held) close(fd);
+    close(devNull);
+    setrlimit(RLIMIT_NOFILE, &saved);
+}
 
 TEST(LocalBackendFaults, InjectedFaultsAndTheRecorder) {
     TestBackend b;
