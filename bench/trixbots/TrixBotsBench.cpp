@@ -164,9 +164,8 @@ int Serve(int port) {
     return 0;
 }
 
-// ---- the backend child: the stand-in on the port until SIGTERM. It has a process of its own: its
-// HTTP library waits with select(), which cannot take the descriptors past 1,024 that the bots'
-// sockets would push it to.
+// ---- the backend child: the stand-in on the port until SIGTERM. It has a process of its own, so
+// its threads and password checks do not share the bots' CPU time and descriptors.
 
 int ServeBackend(int port) {
     struct sigaction action {};
