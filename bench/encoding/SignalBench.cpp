@@ -1,6 +1,7 @@
 // Throughput of encoding and decoding a typical match signal, next to a plain copy of its bytes.
 // The signal: channel, signal id, seat, a few turn values, the player's name and a 13-card hand.
-// The copy runs first; encoding and decoding print their speed as a fraction of it beside the goal.
+// Encoding and decoding each run in alternating rounds with the copy and print their speed as a
+// fraction of its speed beside the goal.
 
 #include <benchmark/benchmark.h>
 
@@ -44,56 +45,63 @@ std::vector<uint8_t> EncodedSignal() {
 }
 
 // The floor: copying the same bytes into a fresh 64-byte buffer, as a writer's first allocation would.
+void CopySignal(const std::vector<uint8_t>& data) {
+    std::vector<uint8_t> copy(64);
+    std::memcpy(copy.data(), data.data(), data.size());
+    benchmark::DoNotOptimize(copy.data());
+    benchmark::ClobberMemory();
+}
+
+void EncodeSignal() {
+    SignalWriter w(int16_t{3});
+    WriteSignal(w);
+    benchmark::DoNotOptimize(w.Buffer().data());
+}
+
+void DecodeSignal(const std::vector<uint8_t>& data) {
+    SignalReader r{std::span<const uint8_t>(data)};
+    benchmark::DoNotOptimize(r.ReadInt16());
+    benchmark::DoNotOptimize(r.ReadInt32());
+    benchmark::DoNotOptimize(r.ReadInt32());
+    benchmark::DoNotOptimize(r.ReadInt32());
+    benchmark::DoNotOptimize(r.ReadInt32());
+    benchmark::DoNotOptimize(r.ReadBoolean());
+    std::string name = r.ReadString();
+    CardBundle hand;
+    hand.Deserialize(r);
+    benchmark::DoNotOptimize(name.data());
+    benchmark::DoNotOptimize(hand.data());
+}
+
 void BM_Memcpy(benchmark::State& state) {
     const std::vector<uint8_t> data = EncodedSignal();
-    bench::ItemClock clock;
-    for (auto _ : state) {
-        std::vector<uint8_t> copy(64);
-        std::memcpy(copy.data(), data.data(), data.size());
-        benchmark::DoNotOptimize(copy.data());
-        benchmark::ClobberMemory();
-    }
-    bench::RecordCost("memcpy", clock.PerItem(state.iterations()));
+    for (auto _ : state) CopySignal(data);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
 }
 BENCHMARK(BM_Memcpy);
 
+// Each side against the copy in alternating rounds, so the ratio holds still from run to run.
 void BM_Encode(benchmark::State& state) {
-    size_t bytes = 0;
-    bench::ItemClock clock;
+    const std::vector<uint8_t> data = EncodedSignal();
     for (auto _ : state) {
-        SignalWriter w(int16_t{3});
-        WriteSignal(w);
-        benchmark::DoNotOptimize(w.Buffer().data());
-        bytes = w.Position();
+        bench::ReportAlternating(state,
+                                 bench::MeasureAlternately([&] { CopySignal(data); }, [] { EncodeSignal(); },
+                                                           bench::RatioGoal::AtLeast),
+                                 0.25, "speed of memcpy");
     }
-    bench::ReportRatio(state, "memcpy", clock.PerItem(state.iterations()), bench::RatioGoal::AtLeast, 0.25,
-                       "speed of memcpy");
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
-BENCHMARK(BM_Encode);
+BENCHMARK(BM_Encode)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_Decode(benchmark::State& state) {
     const std::vector<uint8_t> data = EncodedSignal();
-    bench::ItemClock clock;
     for (auto _ : state) {
-        SignalReader r{std::span<const uint8_t>(data)};
-        benchmark::DoNotOptimize(r.ReadInt16());
-        benchmark::DoNotOptimize(r.ReadInt32());
-        benchmark::DoNotOptimize(r.ReadInt32());
-        benchmark::DoNotOptimize(r.ReadInt32());
-        benchmark::DoNotOptimize(r.ReadInt32());
-        benchmark::DoNotOptimize(r.ReadBoolean());
-        std::string name = r.ReadString();
-        CardBundle hand;
-        hand.Deserialize(r);
-        benchmark::DoNotOptimize(name.data());
-        benchmark::DoNotOptimize(hand.data());
+        bench::ReportAlternating(
+            state,
+            bench::MeasureAlternately([&] { CopySignal(data); }, [&] { DecodeSignal(data); },
+                                      bench::RatioGoal::AtLeast),
+            0.25, "speed of memcpy");
     }
-    bench::ReportRatio(state, "memcpy", clock.PerItem(state.iterations()), bench::RatioGoal::AtLeast, 0.25,
-                       "speed of memcpy");
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
 }
-BENCHMARK(BM_Decode);
+BENCHMARK(BM_Decode)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

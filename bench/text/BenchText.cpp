@@ -1,12 +1,13 @@
 // The text routines run for every label whenever its text changes. These compare the shared,
 // reused processor with a new processor per call, and time shaping-heavy, tagged and emoji text.
-// ICU's Arabic shaping and bidi reordering of the same lines run first: the shared processor's
-// dual-field form prints its cost per line as a multiple of ICU's beside the goal.
+// The shared processor's dual-field form and ICU's Arabic shaping and bidi reordering run on the same
+// lines in alternating rounds: it prints its cost per line as a multiple of ICU's beside the goal.
 #include <benchmark/benchmark.h>
 #include <unicode/ubidi.h>
 #include <unicode/ushape.h>
 
 #include <string>
+#include <vector>
 
 #include "../BenchRatio.h"
 #include "text/EmojiMap.h"
@@ -49,16 +50,18 @@ void SetUpOnce() {
     (void)done;
 }
 
-// Shaping then reordering for display, each line to a buffer kept between lines.
-void BM_IcuShapeAndBidi(benchmark::State& state) {
-    const std::u16string& text = Text(state.range(0));
-    const auto length = static_cast<int32_t>(text.size());
-    std::u16string shaped(text.size() * 2 + 16, u'\0');
-    std::u16string visual(shaped.size(), u'\0');
-    UErrorCode status = U_ZERO_ERROR;
-    UBiDi* bidi = ubidi_open();
-    bench::ItemClock clock;
-    for (auto _ : state) {
+// ICU's side: shaping then reordering for display, each line to buffers kept between lines.
+class IcuShapeAndBidi {
+public:
+    IcuShapeAndBidi() : bidi(ubidi_open()) {}
+    ~IcuShapeAndBidi() { ubidi_close(bidi); }
+    IcuShapeAndBidi(const IcuShapeAndBidi&) = delete;
+    IcuShapeAndBidi& operator=(const IcuShapeAndBidi&) = delete;
+
+    void Run(const std::u16string& text) {
+        const auto length = static_cast<int32_t>(text.size());
+        if (shaped.size() < text.size() * 2 + 16) shaped.resize(text.size() * 2 + 16);
+        if (visual.size() < shaped.size()) visual.resize(shaped.size());
         const int32_t n =
             u_shapeArabic(text.data(), length, shaped.data(), static_cast<int32_t>(shaped.size()),
                           U_SHAPE_LETTERS_SHAPE | U_SHAPE_TEXT_DIRECTION_LOGICAL, &status);
@@ -67,12 +70,54 @@ void BM_IcuShapeAndBidi(benchmark::State& state) {
             bidi, visual.data(), static_cast<int32_t>(visual.size()), UBIDI_DO_MIRRORING, &status));
         benchmark::DoNotOptimize(visual.data());
     }
-    bench::RecordCost("icu " + std::to_string(state.range(0)), clock.PerItem(state.iterations()));
-    ubidi_close(bidi);
-    if (U_FAILURE(status)) state.SkipWithError(u_errorName(status));
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+    bool Failed() const { return U_FAILURE(status); }
+    const char* Error() const { return u_errorName(status); }
+
+private:
+    UBiDi* bidi;
+    std::u16string shaped;
+    std::u16string visual;
+    UErrorCode status = U_ZERO_ERROR;
+};
+
+// The lines of one case: one of the three, or the whole corpus (3) as one item.
+std::vector<const std::u16string*> Lines(int64_t which) {
+    if (which < 3) return {&Text(which)};
+    return {&kLatin, &kArabic, &kMixed};
 }
-BENCHMARK(BM_IcuShapeAndBidi)->Arg(0)->Arg(1)->Arg(2);
+
+// The shared processor's dual-field form against ICU on the same lines, in alternating rounds.
+void BM_SharedProcessorDual(benchmark::State& state) {
+    SetUpOnce();
+    const std::vector<const std::u16string*> lines = Lines(state.range(0));
+    IcuShapeAndBidi icu;
+    TextProcessorBidi processor;
+    std::u16string builder;
+    const auto ours = [&] {
+        for (const std::u16string* line : lines) {
+            builder = *line;
+            benchmark::DoNotOptimize(processor.ProcessTextForDualField(builder));
+            benchmark::DoNotOptimize(builder.data());
+        }
+    };
+    const auto theirs = [&] {
+        for (const std::u16string* line : lines) icu.Run(*line);
+    };
+    for (auto _ : state) {
+        bench::ReportAlternating(state, bench::MeasureAlternately(theirs, ours, bench::RatioGoal::AtMost),
+                                 1.0,
+                                 state.range(0) < 3 ? "per line, x ICU shaping and bidi"
+                                                    : "the three lines, x ICU shaping and bidi");
+    }
+    if (icu.Failed()) state.SkipWithError(icu.Error());
+}
+BENCHMARK(BM_SharedProcessorDual)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SharedProcessorLTR(benchmark::State& state) {
     SetUpOnce();
@@ -86,22 +131,6 @@ void BM_SharedProcessorLTR(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(Text(state.range(0)).size()));
 }
 BENCHMARK(BM_SharedProcessorLTR)->Arg(0)->Arg(1)->Arg(2);
-
-void BM_SharedProcessorDual(benchmark::State& state) {
-    SetUpOnce();
-    TextProcessorBidi processor;
-    std::u16string builder;
-    bench::ItemClock clock;
-    for (auto _ : state) {
-        builder = Text(state.range(0));
-        benchmark::DoNotOptimize(processor.ProcessTextForDualField(builder));
-        benchmark::DoNotOptimize(builder.data());
-    }
-    bench::ReportRatio(state, "icu " + std::to_string(state.range(0)), clock.PerItem(state.iterations()),
-                       bench::RatioGoal::AtMost, 1.0, "per line, x ICU shaping and bidi");
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(Text(state.range(0)).size()));
-}
-BENCHMARK(BM_SharedProcessorDual)->Arg(0)->Arg(1)->Arg(2);
 
 void BM_NewProcessorPerCall(benchmark::State& state) {
     SetUpOnce();
