@@ -1,28 +1,11 @@
 # Makes the further effects and voice cues that the authored sound bundles (data/ui/sound) use,
 # beside the engine's own set, into OUT/sounds and OUT/voice.
 # Run as: cmake -DOUT=<folder> -DSOX=<sox> -DESPEAK=<espeak-ng> -P bundle-sounds.cmake
-# sox runs repeatable (-R) without dither (-D), so two runs give the same bytes.
 
 if(NOT OUT OR NOT SOX OR NOT ESPEAK)
   message(FATAL_ERROR "bundle-sounds.cmake needs OUT, SOX and ESPEAK")
 endif()
-file(MAKE_DIRECTORY ${OUT}/sounds ${OUT}/voice/en ${OUT}/voice/ar)
-
-function(sound name)
-  execute_process(COMMAND ${SOX} -R -D -n -r 44100 -b 16 -c 1 ${OUT}/sounds/${name}.wav ${ARGN}
-                  RESULT_VARIABLE rc ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "sox failed for ${name}: ${err}")
-  endif()
-endfunction()
-
-function(voice language name text)
-  execute_process(COMMAND ${ESPEAK} -v ${language} -s 150 -w ${OUT}/voice/${language}/${name}.wav ${text}
-                  RESULT_VARIABLE rc ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "espeak-ng failed for ${language}/${name}: ${err}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/sound-steps.cmake)
 
 # Four more card plays, so a random pick is heard to vary.
 sound(card_play_2 synth 0.08 brownnoise lowpass 2000 fade 0 0.08 0.06 gain -6)
