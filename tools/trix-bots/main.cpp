@@ -51,17 +51,10 @@ std::string HostOfUrl(const std::string& url) {
 int main(int argc, char** argv) {
     using namespace oudiro;
     CommandLineParser::SetProcessArgs(argc, argv);
-    std::vector<std::string> args(argv + 1, argv + argc);
-    auto value = [&](const std::string& name, const std::string& fallback) {
-        for (std::size_t i = 0; i + 1 < args.size(); ++i)
-            if (args[i] == name) return args[i + 1];
-        return fallback;
+    auto value = [](const std::string& name, const std::string& fallback) {
+        return CommandLineParser::TryGetArgument(name, fallback);
     };
-    auto flag = [&](const std::string& name) {
-        for (const auto& a : args)
-            if (a == name) return true;
-        return false;
-    };
+    auto flag = [](const std::string& name) { return CommandLineParser::ArgumentExists(name); };
     auto number = [&](const std::string& name, double fallback) {
         try {
             return std::stod(value(name, std::to_string(fallback)));
