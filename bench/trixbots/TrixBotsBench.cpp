@@ -35,6 +35,7 @@
 #include <thread>
 #include <vector>
 
+#include "../../tests/support/LoopbackPorts.h"
 #include "ai/AiControllerFactory.h"
 #include "appservices/BuiltInRemoteConfigService.h"
 #include "appservices/FeltboxRemoteSettings.h"
@@ -86,21 +87,7 @@ std::string RandomHex(int bytes) {
     return out.str();
 }
 
-// A port free now for both TCP and UDP (the server listens with both on one number).
-int FreePort() {
-    asio::io_context io;
-    const auto loopback = asio::ip::make_address("127.0.0.1");
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        asio::ip::tcp::acceptor a(io, {loopback, 0});
-        const auto port = a.local_endpoint().port();
-        asio::ip::udp::socket u(io);
-        asio::error_code error;
-        u.open(asio::ip::udp::v4(), error);
-        if (!error) u.bind({loopback, port}, error);
-        if (!error) return port;
-    }
-    return 0;
-}
+using testsupport::FreePort;
 
 bool Listens(int port) {
     asio::io_context io;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../localbackend/BackendTestClient.h"
+#include "../support/RealTimeFrames.h"
 #include "chat/ChatClient.h"
 #include "chat/ChatServer.h"
 #include "cloud/CloudUrls.h"
@@ -118,20 +119,9 @@ protected:
     }
 
     bool FramesUntil(const std::function<bool()>& done, int limitMs = 8000) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-        while (std::chrono::steady_clock::now() < end) {
-            session.engine.Tick();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
+        return testsupport::FramesUntil(session.engine, done, limitMs);
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            session.engine.Tick();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
+    void Frames(int n) { testsupport::Frames(session.engine, n); }
 
     Player NewPlayer(const std::string& name) {
         int64_t id = 0;

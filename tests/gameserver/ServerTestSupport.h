@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "../localbackend/BackendTestClient.h"
+#include "../support/LoopbackPorts.h"
+#include "../support/RealTimeFrames.h"
 #include "cloud/CurlHttpClient.h"
 #include "engine/EngineLog.h"
 #include "engine/HeadlessSession.h"
@@ -38,21 +40,7 @@ inline std::string DataDir() {
     return std::string(OUDIRO_TEST_DIR) + "/../../data";
 }
 
-// A port number free now for both TCP and UDP (the server listens with both on one number).
-inline int FreePort() {
-    asio::io_context io;
-    const auto loopback = asio::ip::make_address("127.0.0.1");
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        asio::ip::tcp::acceptor a(io, {loopback, 0});
-        const auto port = a.local_endpoint().port();
-        asio::ip::udp::socket u(io);
-        asio::error_code error;
-        u.open(asio::ip::udp::v4(), error);
-        if (!error) u.bind({loopback, port}, error);
-        if (!error) return port;
-    }
-    return 0;
-}
+using testsupport::FreePort;
 
 // The order of what one client sees, as texts.
 struct ClientLog {
@@ -185,20 +173,9 @@ protected:
     void SetUp() override { StartBackend(); }
 
     bool FramesUntil(const std::function<bool()>& done, int limitMs = 8000) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-        while (std::chrono::steady_clock::now() < end) {
-            session.engine.Tick();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
+        return testsupport::FramesUntil(session.engine, done, limitMs);
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            session.engine.Tick();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
+    void Frames(int n) { testsupport::Frames(session.engine, n); }
 
     // A registered player of the backend with its token.
     Player NewPlayer(const std::string& name) {
