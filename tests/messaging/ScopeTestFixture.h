@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/EngineLog.h"
+#include "../support/LogRecorder.h"
 #include "engine/HeadlessSession.h"
 #include "messaging/ClientScope.h"
 #include "messaging/NetworkClient.h"
@@ -134,33 +134,7 @@ protected:
     void OnPeerExited(const PeerPtr& peer) override { hooks.push_back("exit " + std::to_string(peer->tag)); }
 };
 
-// Every engine log line while it lives.
-class LogRecorder {
-public:
-    LogRecorder() {
-        sub_ = EngineLog::OnMessage().Add([this](const std::string& text, const std::string&, LogType kind) {
-            lines.push_back({text, kind});
-        });
-    }
-    struct Line {
-        std::string text;
-        LogType kind;
-    };
-    bool Has(const std::string& text) const {
-        for (auto& l : lines)
-            if (l.text == text) return true;
-        return false;
-    }
-    int Count(LogType kind) const {
-        int n = 0;
-        for (auto& l : lines) n += l.kind == kind;
-        return n;
-    }
-    std::vector<Line> lines;
-
-private:
-    ScopedSubscription sub_;
-};
+using testsupport::LogRecorder;
 
 inline constexpr int ServerPort = 7777;
 inline constexpr uint8_t DemoScopeId = 1;

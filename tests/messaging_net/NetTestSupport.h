@@ -13,8 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/EngineLog.h"
-#include "engine/Event.h"
+#include "../support/LogRecorder.h"
 
 namespace oudiro::nettest {
 
@@ -33,33 +32,7 @@ inline bool PumpUntil(const std::function<bool()>& done, const std::function<voi
     return done();
 }
 
-// Every engine log line while it lives.
-class LogRecorder {
-public:
-    LogRecorder() {
-        sub = EngineLog::OnMessage().Add([this](const std::string& text, const std::string&, LogType kind) {
-            lines.push_back({text, kind});
-        });
-    }
-    struct Line {
-        std::string text;
-        LogType kind;
-    };
-    bool Has(const std::string& text) const {
-        for (auto& l : lines)
-            if (l.text == text) return true;
-        return false;
-    }
-    bool HasPrefix(const std::string& prefix) const {
-        for (auto& l : lines)
-            if (l.text.rfind(prefix, 0) == 0) return true;
-        return false;
-    }
-    std::vector<Line> lines;
-
-private:
-    ScopedSubscription sub;
-};
+using testsupport::LogRecorder;
 
 // A message as a conforming peer sends it over TCP: a whole writer buffer (64 bytes doubled k times),
 // starting with the given bytes.
