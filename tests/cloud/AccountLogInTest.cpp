@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -9,7 +7,9 @@
 #include <thread>
 #include <vector>
 
+#include "../support/RealTimeFrames.h"
 #include "LogCapture.h"
+#include "SecondProcess.h"
 #include "appservices/Preferences.h"
 #include "cloud/CurlHttpClient.h"
 #include "cloud/Utilities.h"
@@ -30,13 +30,7 @@ using localbackend::LocalBackend;
 constexpr const char* AdminToken = "account-test-administrators-token";
 constexpr const char* GuestSalt = "#$%&!?";
 
-bool PumpUntil(Engine& engine, const std::function<bool()>& done) {
-    for (int i = 0; i < 5000 && !done(); ++i) {
-        engine.Tick();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
-}
+using testsupport::PumpUntil;
 
 // The game's root against the stand-in over loopback.
 std::unique_ptr<TrixCloudService> MakeRoot(const std::string& baseUrl) {
@@ -364,20 +358,10 @@ TEST_F(AccountLogInTest, ASecondProcessLogsInWithTheSavedPreferences) {
     preferences.Save();
     backend.ClearRecordedRequests();
 
-    const std::string folderVar = "OUDIRO_ACCOUNT_TEST_FOLDER=" + session.dataFolder.string();
-    const std::string baseVar = "OUDIRO_ACCOUNT_TEST_BASE=" + backend.BaseUrl();
-    char* childEnv[] = {const_cast<char*>(folderVar.c_str()), const_cast<char*>(baseVar.c_str()), nullptr};
-    pid_t child = fork();
-    if (child == 0) {
-        execle("/proc/self/exe", "test_cloud", "--gtest_filter=AccountSecondProcess.LogsInWithTheStoredToken",
-               nullptr, childEnv);
-        _exit(127);
-    }
-    ASSERT_GT(child, 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(test::RunTestInSecondProcess("AccountSecondProcess.LogsInWithTheStoredToken",
+                                           {"OUDIRO_ACCOUNT_TEST_FOLDER=" + session.dataFolder.string(),
+                                            "OUDIRO_ACCOUNT_TEST_BASE=" + backend.BaseUrl()}),
+              0);
     for (const auto& r : backend.RecordedRequests()) EXPECT_NE(r.path, "api/account/api-token-auth/");
     EXPECT_EQ(backend.RecordedRequests().size(), 2u);
 }

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "../support/RealTimeFrames.h"
 #include "cloud/APIRequestProvider.h"
 #include "cloud/CurlHttpClient.h"
 #include "cloud/ItemPage.h"
@@ -20,14 +21,7 @@
 
 namespace oudiro::test {
 
-// Steps frames (a real millisecond apart, for the loopback exchanges) until done() or a bound.
-inline bool PumpUntil(Engine& engine, const std::function<bool()>& done, int maxFrames = 5000) {
-    for (int i = 0; i < maxFrames && !done(); ++i) {
-        engine.Tick();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
-}
+using testsupport::PumpUntil;
 
 inline std::unique_ptr<APIRequestProvider> MakeBackendProvider(const std::string& baseUrl) {
     auto provider = std::make_unique<APIRequestProvider>(std::make_shared<CurlHttpClient>());

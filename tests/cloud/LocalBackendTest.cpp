@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -8,6 +6,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "../support/RealTimeFrames.h"
+#include "SecondProcess.h"
 #include "WireRecorder.h"
 #include "cloud/APIRequestProvider.h"
 #include "cloud/CloudCachedObject.h"
@@ -24,14 +24,7 @@ using localbackend::RecordedRequest;
 
 constexpr const char* AdminToken = "cloud-test-administrators-token";
 
-// Steps frames (one real millisecond apart, for the loopback exchanges) until done() or a bound.
-bool PumpUntil(Engine& engine, const std::function<bool()>& done) {
-    for (int i = 0; i < 5000 && !done(); ++i) {
-        engine.Tick();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
-}
+using testsupport::PumpUntil;
 
 std::unique_ptr<APIRequestProvider> MakeProvider(const std::string& baseUrl) {
     auto provider = std::make_unique<APIRequestProvider>(std::make_shared<CurlHttpClient>());
@@ -272,20 +265,10 @@ TEST_F(LocalBackendTest, VersionedCopyIsWrittenReusedByASecondProcessAndReplaced
     EXPECT_EQ(RequestsTo(backend, "api/trix/venue/").size(), 1u);
 
     // A second process over the same data folder.
-    const std::string folderVar = "OUDIRO_CLOUD_TEST_FOLDER=" + session.dataFolder.string();
-    const std::string baseVar = "OUDIRO_CLOUD_TEST_BASE=" + backend.BaseUrl();
-    char* childEnv[] = {const_cast<char*>(folderVar.c_str()), const_cast<char*>(baseVar.c_str()), nullptr};
-    pid_t child = fork();
-    if (child == 0) {
-        execle("/proc/self/exe", "test_cloud", "--gtest_filter=CloudSecondProcess.ReusesTheVersionedCopy",
-               nullptr, childEnv);
-        _exit(127);
-    }
-    ASSERT_GT(child, 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(test::RunTestInSecondProcess("CloudSecondProcess.ReusesTheVersionedCopy",
+                                           {"OUDIRO_CLOUD_TEST_FOLDER=" + session.dataFolder.string(),
+                                            "OUDIRO_CLOUD_TEST_BASE=" + backend.BaseUrl()}),
+              0);
     EXPECT_EQ(RequestsTo(backend, "api/trix/venue/").size(), 1u);  // the copy answered
     EXPECT_EQ(RequestsTo(backend, "api/trix/constants/").size(), 2u);
 
