@@ -12,11 +12,11 @@
 
 #include "MatchmakingTestSupport.h"
 #include "ServerTestSupport.h"
+#include "TrixVenuesServerFixture.h"
 #include "WireTestSupport.h"
 #include "encoding/SignalReadError.h"
 #include "gameserver/DashboardProtocol.h"
 #include "gameserver/ServerDashboardScope.h"
-#include "trixeconomy/TrixEconomyPlugin.h"
 
 namespace oudiro {
 namespace {
@@ -313,19 +313,8 @@ TEST_F(DashboardScopeTest, SeventyThousandPeersWrapToTheirCountModulo65536) {
 }
 
 // The real server on loopback with the stand-in backend's Trix venues.
-class DashboardLoopbackTest : public servertest::ServerFixture {
+class DashboardLoopbackTest : public servertest::TrixVenuesServerFixture {
 protected:
-    void SetUp() override {
-        ServerFixture::SetUp();
-        configureLauncher = [](FeltboxServerLauncher& l) {
-            l.Cloud().AddPlugin(std::make_shared<TrixEconomyPlugin>());
-        };
-        StartServer();
-        ASSERT_TRUE(FramesUntil([] {
-            auto* scope = FeltboxServer::Matchmaker();
-            return scope && scope->matchmaker && scope->matchmaker->GetVenueMatchmaker(3, nullptr);
-        }));
-    }
     void TearDown() override { FeltboxServer::StopRedirection(); }
 
     // The administrators' tool: it presents `token` on entering the authentication scope.

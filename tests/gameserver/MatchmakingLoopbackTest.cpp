@@ -4,7 +4,7 @@
 
 #include "MatchmakingTestSupport.h"
 #include "ServerTestSupport.h"
-#include "trixeconomy/TrixEconomyPlugin.h"
+#include "TrixVenuesServerFixture.h"
 
 namespace oudiro::servertest {
 namespace {
@@ -32,18 +32,11 @@ struct MatchmakingClient {
     std::shared_ptr<mmtest::PlayerClientScope> matchmaker;
 };
 
-class MatchmakingLoopbackTest : public ServerFixture {
+class MatchmakingLoopbackTest : public TrixVenuesServerFixture {
 protected:
     void SetUp() override {
-        ServerFixture::SetUp();
-        configureLauncher = [](FeltboxServerLauncher& l) {
-            l.Cloud().AddPlugin(std::make_shared<TrixEconomyPlugin>());
-        };
-        StartServer();
-        ASSERT_TRUE(FramesUntil([] {
-            auto* scope = FeltboxServer::Matchmaker();
-            return scope && scope->matchmaker && scope->matchmaker->GetVenueMatchmaker(3, nullptr);
-        }));
+        TrixVenuesServerFixture::SetUp();
+        if (HasFatalFailure()) return;
         for (const char* name : {"amal", "bashir", "carim", "dalia"}) {
             Player p = NewPlayer(name);
             tokens.push_back(p.token);
