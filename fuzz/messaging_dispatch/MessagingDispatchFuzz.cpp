@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "../MessagingFuzzSupport.h"
 #include "encoding/SignalReader.h"
-#include "engine/EngineLog.h"
 #include "engine/HeadlessSession.h"
 #include "messaging/ClientScope.h"
 #include "messaging/NetworkClient.h"
@@ -23,23 +23,11 @@
 namespace oudiro {
 namespace {
 
-struct FuzzPeer : NetworkPeer {};
-
-struct Record {
-    int32_t value = 0;
-    std::vector<std::string> names;
-    void Serialize(ISignalWriter& w) const {
-        w.Write(value);
-        SignalExtensions::WriteArray(w, names);
-    }
-    void Deserialize(ISignalReader& r) {
-        value = r.ReadInt32();
-        names = SignalExtensions::ReadArray<std::string>(r);
-    }
-};
+using fuzzsupport::FuzzPeer;
+using fuzzsupport::IToClient;
+using fuzzsupport::Record;
 
 class IToServer : public IScopeSender {};
-class IToClient : public IScopeSender {};
 
 class ClientFuzzScope final : public ClientScope<IToServer>, public IToServer {
 public:
@@ -112,9 +100,7 @@ struct World {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace oudiro;
-    static HeadlessSession session(0.01);
-    static ScopedSubscription quiet =
-        EngineLog::OnMessage().Add([](const std::string&, const std::string&, LogType) {});
+    HeadlessSession& session = fuzzsupport::QuietSession();
 
     World world(session.engine);
     size_t at = 0;

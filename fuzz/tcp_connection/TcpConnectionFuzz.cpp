@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "../MessagingFuzzSupport.h"
 #include "encoding/SignalExtensions.h"
-#include "engine/EngineLog.h"
 #include "engine/HeadlessSession.h"
 #include "messaging/ServerScope.h"
 #include "messaging/tcp/TcpNetworkServer.h"
@@ -21,22 +21,9 @@
 namespace oudiro {
 namespace {
 
-struct FuzzPeer : NetworkPeer {};
-
-struct Record {
-    int32_t value = 0;
-    std::vector<std::string> names;
-    void Serialize(ISignalWriter& w) const {
-        w.Write(value);
-        SignalExtensions::WriteArray(w, names);
-    }
-    void Deserialize(ISignalReader& r) {
-        value = r.ReadInt32();
-        names = SignalExtensions::ReadArray<std::string>(r);
-    }
-};
-
-class IToClient : public IScopeSender {};
+using fuzzsupport::FuzzPeer;
+using fuzzsupport::IToClient;
+using fuzzsupport::Record;
 
 class ServerFuzzScope final : public ServerScope<FuzzPeer, IToClient>, public IToClient {
 public:
@@ -86,9 +73,7 @@ struct World {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace oudiro;
     using Clock = std::chrono::steady_clock;
-    static HeadlessSession session(0.01);
-    static ScopedSubscription quiet =
-        EngineLog::OnMessage().Add([](const std::string&, const std::string&, LogType) {});
+    HeadlessSession& session = fuzzsupport::QuietSession();
     static World world;
     static asio::io_context io;
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/EngineLog.h"
+#include "../MessagingFuzzSupport.h"
 #include "engine/HeadlessSession.h"
 #include "messaging/ServerScope.h"
 #include "messaging/udp/UdpNetworkServer.h"
@@ -30,8 +30,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr const char* Key = "fuzz-key";
 
-struct FuzzPeer : NetworkPeer {};
-class IToClient : public IScopeSender {};
+using fuzzsupport::FuzzPeer;
+using fuzzsupport::IToClient;
 
 class ServerFuzzScope final : public ServerScope<FuzzPeer, IToClient>, public IToClient {
 public:
@@ -195,9 +195,7 @@ void AgainstTheClient(std::vector<std::span<const uint8_t>> packets) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace oudiro;
-    static HeadlessSession session(0.01);
-    static ScopedSubscription quiet =
-        EngineLog::OnMessage().Add([](const std::string&, const std::string&, LogType) {});
+    HeadlessSession& session = fuzzsupport::QuietSession();
     static ServerWorld world;
     if (size < 1) return 0;
     auto packets = Packets(data + 1, size - 1);
