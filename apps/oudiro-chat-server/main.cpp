@@ -6,8 +6,6 @@
 // OUDIRO_BACKEND_URL, the UDP connection key shared with the clients from OUDIRO_CHAT_UDP_KEY. The
 // chat store is LocalChatDB in the data folder. SIGINT or SIGTERM stops it.
 
-#include <signal.h>
-
 #include <atomic>
 #include <iostream>
 #include <string>
@@ -17,24 +15,13 @@
 #include "engine/EngineLog.h"
 #include "runtime/CommandLineParser.h"
 #include "runtime/Routine.h"
-
-namespace {
-std::atomic<bool> stopAsked{false};
-void OnStopSignal(int) {
-    stopAsked = true;
-}
-}  // namespace
+#include "runtime/StopSignals.h"
 
 int main(int argc, char** argv) {
     using namespace oudiro;
     CommandLineParser::SetProcessArgs(argc, argv);
 
-    struct sigaction action {};
-    action.sa_handler = OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-    signal(SIGPIPE, SIG_IGN);
+    std::atomic<bool>& stopAsked = StopSignals::Install();
 
     Engine engine;
     auto echo = EngineLog::OnMessage().Add(

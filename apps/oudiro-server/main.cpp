@@ -8,8 +8,6 @@
 // OUDIRO_ADMIN_TOKEN_FILE; a stand-in backend's address from OUDIRO_BACKEND_URL. Configuration
 // assets are read from data/server/ (or $OUDIRO_RESOURCES/server/). SIGINT or SIGTERM stops it.
 
-#include <signal.h>
-
 #include <atomic>
 #include <iostream>
 #include <string>
@@ -22,14 +20,8 @@
 #include "gameserver/ServerSecrets.h"
 #include "runtime/CommandLineParser.h"
 #include "runtime/Routine.h"
+#include "runtime/StopSignals.h"
 #include "trixmatch/TrixServerLauncher.h"
-
-namespace {
-std::atomic<bool> stopAsked{false};
-void OnStopSignal(int) {
-    stopAsked = true;
-}
-}  // namespace
 
 int main(int argc, char** argv) {
     using namespace oudiro;
@@ -42,12 +34,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    struct sigaction action {};
-    action.sa_handler = OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-    signal(SIGPIPE, SIG_IGN);
+    std::atomic<bool>& stopAsked = StopSignals::Install();
 
     Engine engine;
     auto echo = EngineLog::OnMessage().Add(
