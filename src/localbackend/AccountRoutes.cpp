@@ -1,6 +1,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "localbackend/BackendRoutes.h"
 #include "localbackend/BackendSecurity.h"
@@ -32,6 +34,22 @@ std::string MaskEmail(const std::string& email) {
     size_t at = email.find('@');
     if (at == std::string::npos || at == 0) return "***";
     return email.substr(0, 1) + "***" + email.substr(at);
+}
+
+// The first of a new account's username, password and email that is missing or not valid, as the
+// answer that names it; none when all three are valid.
+std::optional<HttpResponse> NewAccountFieldError(const std::optional<std::string>& name,
+                                                 const std::optional<std::string>& password,
+                                                 const std::optional<std::string>& email) {
+    if (!name || !ValidUserName(*name) || name->size() > 40) {
+        return HttpResponse::FieldError(400, "username", "Enter a valid username.");
+    }
+    if (!password || !ValidPassword(*password)) {
+        return HttpResponse::FieldError(400, "password", "Enter a valid password.");
+    }
+    if (!email || !ValidEmail(*email))
+        return HttpResponse::FieldError(400, "email", "Enter a valid email address.");
+    return std::nullopt;
 }
 
 HttpResponse AccountOf(RouteContext& ctx, int64_t userID, int status = 200) {
@@ -91,14 +109,7 @@ HttpResponse Register(RouteContext& ctx) {
     auto name = ctx.BodyText("username");
     auto password = ctx.BodyText("password");
     auto email = ctx.BodyText("email");
-    if (!name || !ValidUserName(*name) || name->size() > 40) {
-        return HttpResponse::FieldError(400, "username", "Enter a valid username.");
-    }
-    if (!password || !ValidPassword(*password)) {
-        return HttpResponse::FieldError(400, "password", "Enter a valid password.");
-    }
-    if (!email || !ValidEmail(*email))
-        return HttpResponse::FieldError(400, "email", "Enter a valid email address.");
+    if (auto error = NewAccountFieldError(name, password, email)) return *error;
     if (ctx.store.QueryOne("SELECT id FROM users WHERE username = ?", {*name})) {
         return HttpResponse::FieldError(400, "username", "A user with that username already exists.");
     }
@@ -140,14 +151,7 @@ HttpResponse ConvertGuest(RouteContext& ctx) {
     auto name = ctx.BodyText("username");
     auto password = ctx.BodyText("password");
     auto email = ctx.BodyText("email");
-    if (!name || !ValidUserName(*name) || name->size() > 40) {
-        return HttpResponse::FieldError(400, "username", "Enter a valid username.");
-    }
-    if (!password || !ValidPassword(*password)) {
-        return HttpResponse::FieldError(400, "password", "Enter a valid password.");
-    }
-    if (!email || !ValidEmail(*email))
-        return HttpResponse::FieldError(400, "email", "Enter a valid email address.");
+    if (auto error = NewAccountFieldError(name, password, email)) return *error;
     if (ctx.store.QueryOne("SELECT id FROM users WHERE username = ? AND id != ?", {*name, id})) {
         return HttpResponse::FieldError(400, "username", "A user with that username already exists.");
     }
