@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cloud/Utilities.h"
+#include "cloud/progression/PageItems.h"
 #include "runtime/StringFormattingExtensions.h"
 
 namespace oudiro {
@@ -56,22 +57,16 @@ std::shared_ptr<CloudCachedObject<LeaderboardScores>> LeaderboardService::GetVen
             auto request = provider.Get<ItemPage<LeaderboardScore>>(path, CurrentToken(currentAccount));
             request->AddPostfix("venue", venueID);
             request->ContinueWith([done](TypedAPIResponse<ItemPage<LeaderboardScore>>& r) {
-                if (!r.isSuccess) {
-                    done(false, nullptr);
-                    return;
+                auto scores = PageItemsAs<LeaderboardScores>(r);
+                if (scores) {
+                    std::stable_sort(scores->begin(), scores->end(),
+                                     [](const LeaderboardScore& a, const LeaderboardScore& b) {
+                                         return a.score > b.score;
+                                     });
+                    for (std::size_t i = 0; i < scores->size(); ++i)
+                        (*scores)[i].rank = static_cast<int32_t>(i) + 1;
                 }
-                auto page = r.ReadSafe();
-                if (!page) {
-                    done(true, nullptr);
-                    return;
-                }
-                auto scores = std::make_shared<LeaderboardScores>(page->items);
-                std::stable_sort(
-                    scores->begin(), scores->end(),
-                    [](const LeaderboardScore& a, const LeaderboardScore& b) { return a.score > b.score; });
-                for (std::size_t i = 0; i < scores->size(); ++i)
-                    (*scores)[i].rank = static_cast<int32_t>(i) + 1;
-                done(true, scores);
+                done(r.isSuccess, scores);
             });
         };
     } else {

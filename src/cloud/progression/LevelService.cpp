@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "cloud/progression/PageItems.h"
+
 namespace oudiro {
 
 LevelService* LevelService::Shared = nullptr;
@@ -25,19 +27,12 @@ LevelService::LevelService(APIRequestProvider& provider, CurrentAccountSource cu
                                                                  CurrentToken(this->currentAccount));
         request->AddPostfix("page_size", "1000");
         request->ContinueWith([done](TypedAPIResponse<ItemPage<LevelRecord>>& r) {
-            if (!r.isSuccess) {
-                done(false, nullptr);
-                return;
-            }
-            auto page = r.ReadSafe();
-            if (!page) {
-                done(true, nullptr);
-                return;
-            }
-            auto table = std::make_shared<LevelRecords>(page->items);
-            std::stable_sort(table->begin(), table->end(),
-                             [](const LevelRecord& a, const LevelRecord& b) { return a.level < b.level; });
-            done(true, table);
+            auto table = PageItemsAs<LevelRecords>(r);
+            if (table)
+                std::stable_sort(
+                    table->begin(), table->end(),
+                    [](const LevelRecord& a, const LevelRecord& b) { return a.level < b.level; });
+            done(r.isSuccess, table);
         });
     };
     if (!Shared) Shared = this;

@@ -4,6 +4,7 @@
 
 #include "appservices/NetworkTime.h"
 #include "cloud/Utilities.h"
+#include "cloud/progression/PageItems.h"
 
 namespace oudiro {
 
@@ -13,6 +14,15 @@ namespace {
 
 bool AtOrBefore(const DateTime& a, const DateTime& b) {
     return a.ToUniversalTime().ticks <= b.ToUniversalTime().ticks;
+}
+
+// The seasons by their start, earliest first or latest first (equal starts keep their order).
+Seasons ByStart(Seasons seasons, bool latestFirst) {
+    std::stable_sort(seasons.begin(), seasons.end(), [latestFirst](const Season& a, const Season& b) {
+        const auto x = a.startDate.ToUniversalTime().ticks, y = b.startDate.ToUniversalTime().ticks;
+        return latestFirst ? x > y : x < y;
+    });
+    return seasons;
 }
 
 // The rank version of the shared service's current season, when both are known.
@@ -34,8 +44,7 @@ SeasonService::SeasonService(APIRequestProvider& provider, CurrentAccountSource 
                 done(false, nullptr);
                 return;
             }
-            auto page = r.ReadSafe();
-            auto seasons = page ? std::make_shared<Seasons>(page->items) : nullptr;
+            auto seasons = PageItemsAs<Seasons>(r);
             // Stored only once the rank structure was asked for, so each season finds its version.
             ranks.Fetch(CloudCallback<const std::shared_ptr<RankStructure>&>(
                             [done, seasons](const std::shared_ptr<RankStructure>&) { done(true, seasons); }),
@@ -55,12 +64,7 @@ SeasonService::SeasonService(APIRequestProvider& provider, CurrentAccountSource 
         auto request = this->provider.Get<ItemPage<RankStructureVersion>>(
             CloudUrls::Ranks(this->provider.CurrentApp), CurrentToken(this->currentAccount));
         request->ContinueWith([done](TypedAPIResponse<ItemPage<RankStructureVersion>>& r) {
-            if (!r.isSuccess) {
-                done(false, nullptr);
-                return;
-            }
-            auto page = r.ReadSafe();
-            done(true, page ? std::make_shared<RankStructure>(page->items) : nullptr);
+            done(r.isSuccess, PageItemsAs<RankStructure>(r));
         });
     };
     if (!Shared) {
@@ -82,12 +86,8 @@ SeasonService::~SeasonService() {
 std::optional<Season> SeasonService::CurrentSeason() const {
     auto seasons = allSeasons.value();
     if (!allSeasons.hasValue() || !seasons) return std::nullopt;
-    Seasons ordered = *seasons;
-    std::stable_sort(ordered.begin(), ordered.end(), [](const Season& a, const Season& b) {
-        return a.startDate.ToUniversalTime().ticks < b.startDate.ToUniversalTime().ticks;
-    });
     const DateTime now = NetworkTime::ServerTime();
-    for (const auto& season : ordered)
+    for (const auto& season : ByStart(*seasons, /*latestFirst=*/false))
         if (AtOrBefore(season.startDate, now) && AtOrBefore(now, season.endDate())) return season;
     return std::nullopt;
 }
@@ -95,12 +95,8 @@ std::optional<Season> SeasonService::CurrentSeason() const {
 std::optional<Season> SeasonService::NextSeason() const {
     auto seasons = allSeasons.value();
     if (!allSeasons.hasValue() || !seasons) return std::nullopt;
-    Seasons ordered = *seasons;
-    std::stable_sort(ordered.begin(), ordered.end(), [](const Season& a, const Season& b) {
-        return a.startDate.ToUniversalTime().ticks < b.startDate.ToUniversalTime().ticks;
-    });
     const DateTime now = NetworkTime::ServerTime();
-    for (const auto& season : ordered)
+    for (const auto& season : ByStart(*seasons, /*latestFirst=*/false))
         if (AtOrBefore(now, season.startDate)) return season;
     return std::nullopt;
 }
@@ -108,12 +104,8 @@ std::optional<Season> SeasonService::NextSeason() const {
 std::optional<Season> SeasonService::PrevSeason() const {
     auto seasons = allSeasons.value();
     if (!allSeasons.hasValue() || !seasons) return std::nullopt;
-    Seasons ordered = *seasons;
-    std::stable_sort(ordered.begin(), ordered.end(), [](const Season& a, const Season& b) {
-        return a.startDate.ToUniversalTime().ticks > b.startDate.ToUniversalTime().ticks;
-    });
     const DateTime now = NetworkTime::ServerTime();
-    for (const auto& season : ordered)
+    for (const auto& season : ByStart(*seasons, /*latestFirst=*/true))
         if (AtOrBefore(season.endDate(), now)) return season;
     return std::nullopt;
 }
