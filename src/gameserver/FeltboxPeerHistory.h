@@ -28,11 +28,9 @@ enum class FeltboxPeerEventType : std::uint8_t {
     StartMatchmakingResult = 9,
 };
 
-// One record of a peer's history; data is one value, an array of values (std::vector<std::any>),
-// or nothing. A read of the wrong type throws std::bad_any_cast.
-struct FeltboxPeerEvent {
-    FeltboxPeerEventType type = FeltboxPeerEventType::StartMatchmaking;
-    float eventTime = -1;
+// What a history record carries: one value, an array of values (std::vector<std::any>), or
+// nothing. A read of the wrong type throws std::bad_any_cast.
+struct HistoryEventData {
     std::any data;
 
     void SetParameter(std::any value) { data = std::move(value); }
@@ -45,6 +43,12 @@ struct FeltboxPeerEvent {
     T GetParameter(std::size_t index) const {
         return std::any_cast<T>(std::any_cast<const std::vector<std::any>&>(data).at(index));
     }
+};
+
+// One record of a peer's history.
+struct FeltboxPeerEvent : HistoryEventData {
+    FeltboxPeerEventType type = FeltboxPeerEventType::StartMatchmaking;
+    float eventTime = -1;
 };
 
 // Writes a player's connection history in the binary peer-history form, version 1 (little-endian;

@@ -73,21 +73,9 @@ private:
 // PlayerPlayCard {seat int32, Card, PlaySource}; Timeout and RejoinAfterTimeout the seat as int32;
 // Log the text as std::string; nothing for StartMatch and DestroyMatch. A read of the wrong type
 // throws std::bad_any_cast.
-struct TrixMatchEvent {
+struct TrixMatchEvent : HistoryEventData {
     TrixMatchEventType type = TrixMatchEventType::StartMatch;
     float eventTime = 0;
-    std::any data;
-
-    void SetParameter(std::any value) { data = std::move(value); }
-    void SetParameters(std::vector<std::any> values) { data = std::move(values); }
-    template <class T>
-    T GetParameter() const {
-        return std::any_cast<T>(data);
-    }
-    template <class T>
-    T GetParameter(std::size_t index) const {
-        return std::any_cast<T>(std::any_cast<const std::vector<std::any>&>(data).at(index));
-    }
 };
 
 // A match log read back: version 3 as the writer makes it, and the older version 1 (no legacy-AI
