@@ -16,26 +16,34 @@ CanvasGroup& Required(const WeakRef<CanvasGroup>& g) {
 std::string TextOf(const ViewTransitions::CustomTransition::Tweener& f) {
     return f ? f.target_type().name() : "null";
 }
+
+// A custom transition's tween, or at once the completion when it has none for this way.
+void Run(const ViewTransitions::CustomTransition::Tweener& tweener, std::function<void()> onComplete) {
+    if (!tweener) {
+        if (onComplete) onComplete();
+        return;
+    }
+    tweener().OnComplete(std::move(onComplete));
+}
 }  // namespace
 
-void ViewTransitions::SlideTransition::AnimateViewIn(View& view, std::function<void()> onComplete) {
+// The slide from or to the edge, made once the view's earlier tweens are killed.
+void ViewTransitions::SlideTransition::Slide(View& view, SlideTween slide, const std::optional<float>& delay,
+                                             std::function<void()> onComplete) {
     Tweens::Kill(&view);
-    Tween t =
-        LoomworkViewTransitions::DoSlideFrom(view, FromDirection, duration, slideOffset.x, slideOffset.y, 10)
-            .SetEase(fadeEase)
-            .SetId(&view)
-            .OnComplete(std::move(onComplete));
-    if (inDelay) t.SetDelay(*inDelay);
+    Tween t = slide(view, FromDirection, duration, slideOffset.x, slideOffset.y, 10)
+                  .SetEase(fadeEase)
+                  .SetId(&view)
+                  .OnComplete(std::move(onComplete));
+    if (delay) t.SetDelay(*delay);
+}
+
+void ViewTransitions::SlideTransition::AnimateViewIn(View& view, std::function<void()> onComplete) {
+    Slide(view, LoomworkViewTransitions::DoSlideFrom, inDelay, std::move(onComplete));
 }
 
 void ViewTransitions::SlideTransition::AnimateViewOut(View& view, std::function<void()> onComplete) {
-    Tweens::Kill(&view);
-    Tween t =
-        LoomworkViewTransitions::DoSlideTo(view, FromDirection, duration, slideOffset.x, slideOffset.y, 10)
-            .SetEase(fadeEase)
-            .SetId(&view)
-            .OnComplete(std::move(onComplete));
-    if (outDelay) t.SetDelay(*outDelay);
+    Slide(view, LoomworkViewTransitions::DoSlideTo, outDelay, std::move(onComplete));
 }
 
 void ViewTransitions::PopUpTransition::AnimateViewIn(View& view, std::function<void()> onComplete) {
@@ -63,19 +71,11 @@ void ViewTransitions::PopUpTransition::AnimateViewOut(View& view, std::function<
 }
 
 void ViewTransitions::CustomTransition::AnimateViewIn(View&, std::function<void()> onComplete) {
-    if (!inTweener) {
-        if (onComplete) onComplete();
-        return;
-    }
-    inTweener().OnComplete(std::move(onComplete));
+    Run(inTweener, std::move(onComplete));
 }
 
 void ViewTransitions::CustomTransition::AnimateViewOut(View&, std::function<void()> onComplete) {
-    if (!outTweener) {
-        if (onComplete) onComplete();
-        return;
-    }
-    outTweener().OnComplete(std::move(onComplete));
+    Run(outTweener, std::move(onComplete));
 }
 
 std::string ViewTransitions::CustomTransition::ToString() const {

@@ -44,6 +44,11 @@ struct ViewTransitions {
             : BaseTransition(duration, fadeEase), FromDirection(fromDirection) {}
         void AnimateViewIn(View& view, std::function<void()> onComplete) override;
         void AnimateViewOut(View& view, std::function<void()> onComplete) override;
+
+    private:
+        using SlideTween = Tween (*)(View&, SlideDirection, float, float, float, float);
+        void Slide(View& view, SlideTween slide, const std::optional<float>& delay,
+                   std::function<void()> onComplete);
     };
 
     class PopUpTransition : public BaseTransition {
