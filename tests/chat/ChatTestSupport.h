@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../localbackend/BackendTestClient.h"
+#include "../support/LoopbackCloud.h"
 #include "../support/RealTimeFrames.h"
 #include "chat/ChatClient.h"
 #include "chat/ChatServer.h"
@@ -30,14 +31,7 @@ using localbackend::test::TestBackend;
 
 inline const std::string Key = ChatClientService::DefaultConnectionKey;
 
-inline std::unique_ptr<TrixCloudService> MakeRoot(const std::string& baseUrl) {
-    auto root = std::make_unique<TrixCloudService>(std::make_shared<CurlHttpClient>());
-    root->OnEnableService();
-    root->CurrentAPIServerUrl = baseUrl;
-    root->ForceHttps = false;
-    root->CurrentApp = CloudUrls::App::Trix;
-    return root;
-}
+using testsupport::MakeBackendRoot;
 
 struct Player {
     int32_t id = 0;
@@ -47,7 +41,7 @@ struct Player {
 // One player's chat service with the events it saw, as texts in order.
 struct ChatUser {
     ChatUser(const std::string& baseUrl, const Player& player, int port, int32_t claimedID = 0) {
-        root = MakeRoot(baseUrl);
+        root = MakeBackendRoot(baseUrl);
         root->AccountService()->AuthenticateLocally(player.token);
         root->AccountService()->currentAccount()->userID = claimedID ? claimedID : player.id;
         service = std::make_shared<ChatClientService>(*root->AccountService(), "127.0.0.1", port, Key);
@@ -106,7 +100,7 @@ class ChatFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(backend.started) << backend.error;
-        serverRoot = MakeRoot(backend.backend->BaseUrl());
+        serverRoot = MakeBackendRoot(backend.backend->BaseUrl());
         server = std::make_unique<ChatServer>(ChatBackend{*serverRoot->AccountService(), *serverRoot}, Key,
                                               (session.dataFolder / LocalChatDatabase::FolderName).string(),
                                               limits);

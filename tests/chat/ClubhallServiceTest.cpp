@@ -11,7 +11,7 @@ using Lines = std::vector<std::string>;
 // chat) and the service's events as texts.
 struct ClubhallUser {
     ClubhallUser(const std::string& baseUrl, const std::string& name) {
-        root = MakeRoot(baseUrl);
+        root = MakeBackendRoot(baseUrl);
         // The legacy profile form carries no Clubhall; the current one does.
         root->AccountService()->LegacyProfileConverter = nullptr;
         root->UseClubhallService();

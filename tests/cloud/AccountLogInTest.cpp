@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "../support/LoopbackCloud.h"
 #include "../support/RealTimeFrames.h"
 #include "LogCapture.h"
 #include "SecondProcess.h"
@@ -30,17 +31,8 @@ using localbackend::LocalBackend;
 constexpr const char* AdminToken = "account-test-administrators-token";
 constexpr const char* GuestSalt = "#$%&!?";
 
+using testsupport::MakeBackendRoot;
 using testsupport::PumpUntil;
-
-// The game's root against the stand-in over loopback.
-std::unique_ptr<TrixCloudService> MakeRoot(const std::string& baseUrl) {
-    auto root = std::make_unique<TrixCloudService>(std::make_shared<CurlHttpClient>());
-    root->OnEnableService();
-    root->CurrentAPIServerUrl = baseUrl;
-    root->ForceHttps = false;
-    root->CurrentApp = CloudUrls::App::Trix;
-    return root;
-}
 
 template <class T>
 bool Wait(Engine& engine, const std::shared_ptr<T>& task) {
@@ -66,7 +58,7 @@ protected:
         Preferences::ResetStaticState("account-test");
         std::string error;
         ASSERT_TRUE(backend.Start(&error)) << error;
-        root = MakeRoot(backend.BaseUrl());
+        root = MakeBackendRoot(backend.BaseUrl());
         account = root->AccountService();
         subscriptions.emplace_back(account->OnLogInSuccess().Add([this] { events.push_back("success"); }));
         subscriptions.emplace_back(account->OnLogInFailed().Add(
@@ -183,7 +175,7 @@ TEST_F(AccountLogInTest, StoredTokenReauthenticatesAndLogOutClearsEverything) {
     ASSERT_FALSE(token.empty());
 
     // A fresh root, as at the next start: the placeholder, then both requests at once.
-    root = MakeRoot(backend.BaseUrl());
+    root = MakeBackendRoot(backend.BaseUrl());
     account = root->AccountService();
     backend.ClearRecordedRequests();
     account->AuthenticateLocally(token);
@@ -306,7 +298,7 @@ TEST_F(AccountLogInTest, ServerIdentifiesAPlayerByTheCurrentUserOfTheToken) {
     ASSERT_TRUE(Wait(session.engine, login));
     const std::string omarToken = account->AuthToken();
 
-    auto server = MakeRoot(backend.BaseUrl());
+    auto server = MakeBackendRoot(backend.BaseUrl());
     server->AccountService()->AuthenticateLocally(AdminToken);
     auto who = server->AccountService()->IdentifyPlayer(omarToken);
     ASSERT_TRUE(Wait(session.engine, who));
@@ -330,7 +322,7 @@ TEST(AccountSecondProcess, LogsInWithTheStoredToken) {
         return options;
     }());
     Preferences::ResetStaticState("account-test");
-    auto root = MakeRoot(base);
+    auto root = MakeBackendRoot(base);
     const auto& preferences = Preferences::Instance();
     ASSERT_TRUE(preferences.autoLogin);
     ASSERT_TRUE(preferences.cloudToken.has_value());

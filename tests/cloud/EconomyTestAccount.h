@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "../support/LoopbackCloud.h"
 #include "../support/RealTimeFrames.h"
 #include "cloud/APIRequestProvider.h"
 #include "cloud/CurlHttpClient.h"
@@ -23,13 +24,7 @@ namespace oudiro::test {
 
 using testsupport::PumpUntil;
 
-inline std::unique_ptr<APIRequestProvider> MakeBackendProvider(const std::string& baseUrl) {
-    auto provider = std::make_unique<APIRequestProvider>(std::make_shared<CurlHttpClient>());
-    provider->CurrentAPIServerUrl = baseUrl;
-    provider->ForceHttps = false;  // the stand-in speaks plain HTTP on loopback
-    provider->CurrentApp = CloudUrls::App::Trix;
-    return provider;
-}
+using testsupport::MakeBackendProvider;
 
 class EconomyTestAccount : public IEconomyAccount {
 public:

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "../support/LoopbackCloud.h"
 #include "../support/RealTimeFrames.h"
 #include "SecondProcess.h"
 #include "WireRecorder.h"
@@ -21,18 +22,10 @@ namespace {
 
 using localbackend::LocalBackend;
 using localbackend::RecordedRequest;
-
-constexpr const char* AdminToken = "cloud-test-administrators-token";
-
+using testsupport::MakeBackendProvider;
 using testsupport::PumpUntil;
 
-std::unique_ptr<APIRequestProvider> MakeProvider(const std::string& baseUrl) {
-    auto provider = std::make_unique<APIRequestProvider>(std::make_shared<CurlHttpClient>());
-    provider->CurrentAPIServerUrl = baseUrl;
-    provider->ForceHttps = false;  // the stand-in speaks plain HTTP on loopback
-    provider->CurrentApp = CloudUrls::App::Trix;
-    return provider;
-}
+constexpr const char* AdminToken = "cloud-test-administrators-token";
 
 std::vector<RecordedRequest> RequestsTo(const LocalBackend& backend, const std::string& path) {
     std::vector<RecordedRequest> out;
@@ -60,7 +53,7 @@ protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(backend.Start(&error)) << error;
-        provider = MakeProvider(backend.BaseUrl());
+        provider = MakeBackendProvider(backend.BaseUrl());
     }
 };
 
@@ -108,7 +101,7 @@ TEST(WireRecorderTest, BodiesKeepTheirKeyOrderAndTheTokenHeaderIsExact) {
     HeadlessSession session(0.1);
     test::WireRecorder wire;
     ASSERT_TRUE(wire.Running());
-    auto provider = MakeProvider(wire.BaseUrl());
+    auto provider = MakeBackendProvider(wire.BaseUrl());
     int finished = 0;
     for (HttpMethod method :
          {HttpMethod::Get, HttpMethod::Post, HttpMethod::Put, HttpMethod::Patch, HttpMethod::Delete}) {
@@ -245,7 +238,7 @@ TEST(CloudSecondProcess, ReusesTheVersionedCopy) {
     options.clock = std::make_unique<VirtualClock>(0.1);
     options.dataFolder = std::filesystem::path(folder);
     Engine engine(std::move(options));
-    auto provider = MakeProvider(base);
+    auto provider = MakeBackendProvider(base);
     VenueClient client(*provider);
     client.venues.Fetch(FetchStyle::Cached);
     ASSERT_TRUE(PumpUntil(engine, [&] { return client.venues.hasValue() || client.venues.hasError(); }));
