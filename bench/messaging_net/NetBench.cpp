@@ -1,7 +1,8 @@
 // Loopback costs of the network stacks, in one run:
 //   - round trip of a small signal through a client scope and a server scope, over our TCP and UDP
-//     stacks, next to a plain asio echo and a plain ENet echo of the same size (which run first: the
-//     round trips print their wall time as a multiple of the echo's beside the goal);
+//     stacks, in rounds that alternate with a plain asio echo and a plain ENet echo of the same bytes
+//     on the wire; each prints its wall time as a multiple of the echo's beside the goal;
+//   - the plain echoes alone;
 //   - signals per second into one server with 100 connected clients, over each stack;
 //   - signals per second to a well-behaved client while eight connections flood the server.
 // Frames are stepped as fast as they go (a virtual clock), so the figures are the stacks' own.
@@ -10,6 +11,7 @@
 #include <enet/enet.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <asio.hpp>
 #include <atomic>
 #include <chrono>
@@ -21,7 +23,6 @@
 #include <thread>
 #include <vector>
 
-#include "../BenchRatio.h"
 #include "engine/EngineLog.h"
 #include "engine/HeadlessSession.h"
 #include "messaging/ClientScope.h"
@@ -154,110 +155,196 @@ struct Rig {
     int port = 0;
 };
 
-// A plain asio echo of one 68-byte frame (the size of a small signal on our TCP wire).
-void BM_RawAsioEchoRoundTrip(benchmark::State& state) {
-    asio::io_context io;
-    asio::ip::tcp::acceptor acceptor(io, {asio::ip::make_address("127.0.0.1"), 0});
-    std::thread echo([&] {
-        asio::io_context serverIo;
-        asio::ip::tcp::socket peer = acceptor.accept(serverIo);
-        peer.set_option(asio::ip::tcp::no_delay(true));
-        uint8_t frame[68];
-        asio::error_code ec;
-        while (asio::read(peer, asio::buffer(frame), ec) == sizeof frame && !ec)
-            asio::write(peer, asio::buffer(frame), ec);
-    });
-    asio::ip::tcp::socket socket(io);
-    socket.connect(acceptor.local_endpoint());
-    socket.set_option(asio::ip::tcp::no_delay(true));
-    uint8_t frame[68] = {0, 0, 0, 64};
-    WallClock clock;
-    for (auto _ : state) {
-        asio::write(socket, asio::buffer(frame));
-        asio::read(socket, asio::buffer(frame));
+// A plain asio echo of one 68-byte frame (the size of a small signal on our TCP wire): the calling
+// thread writes it and reads the answer, a thread of the echo's own reads it and writes it back.
+class AsioEcho {
+public:
+    AsioEcho() : acceptor(io, {asio::ip::make_address("127.0.0.1"), 0}), socket(io) {
+        echo = std::thread([this] {
+            asio::io_context serverIo;
+            asio::ip::tcp::socket peer = acceptor.accept(serverIo);
+            peer.set_option(asio::ip::tcp::no_delay(true));
+            uint8_t frame[68];
+            asio::error_code ec;
+            while (asio::read(peer, asio::buffer(frame), ec) == sizeof frame && !ec)
+                asio::write(peer, asio::buffer(frame), ec);
+        });
+        socket.connect(acceptor.local_endpoint());
+        socket.set_option(asio::ip::tcp::no_delay(true));
     }
-    bench::RecordCost("asio echo", clock.PerItem(state.iterations()));
-    socket.close();
-    echo.join();
-    state.SetLabel("plain asio echo");
+    ~AsioEcho() {
+        asio::error_code ignored;
+        socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+        socket.close(ignored);
+        echo.join();
+    }
+    bool Ready() const { return true; }
+    bool RoundTrip() {
+        asio::error_code ec;
+        asio::write(socket, asio::buffer(frame), ec);
+        if (!ec) asio::read(socket, asio::buffer(frame), ec);
+        return !ec;
+    }
+
+private:
+    asio::io_context io;
+    asio::ip::tcp::acceptor acceptor;
+    asio::ip::tcp::socket socket;
+    std::thread echo;
+    uint8_t frame[68] = {0, 0, 0, 64};
+};
+
+// A plain ENet echo of one reliable 10-byte packet (the size of a small signal on our UDP wire), each
+// host serviced by the thread that uses it: the calling thread sends and waits for the answer, a
+// thread of the echo's own sends each packet back.
+class EnetEcho {
+public:
+    EnetEcho() {
+        enet_initialize();
+        ENetAddress address{ENET_HOST_ANY, 0};
+        server = enet_host_create(&address, 4, 1, 0, 0);
+        ENetAddress bound{};
+        enet_socket_get_address(server->socket, &bound);
+        echo = std::thread([this] {
+            while (!stop) {
+                ENetEvent event;
+                while (enet_host_service(server, &event, 1) > 0) {
+                    if (event.type != ENET_EVENT_TYPE_RECEIVE) continue;
+                    enet_peer_send(event.peer, 0,
+                                   enet_packet_create(event.packet->data, event.packet->dataLength,
+                                                      ENET_PACKET_FLAG_RELIABLE));
+                    enet_packet_destroy(event.packet);
+                    enet_host_flush(server);
+                }
+            }
+        });
+        client = enet_host_create(nullptr, 1, 1, 0, 0);
+        ENetAddress target{};
+        enet_address_set_host(&target, "127.0.0.1");
+        target.port = bound.port;
+        peer = enet_host_connect(client, &target, 1, 0);
+        ENetEvent event;
+        for (int i = 0; i < 5000 && !connected; ++i)
+            connected = enet_host_service(client, &event, 1) > 0 && event.type == ENET_EVENT_TYPE_CONNECT;
+    }
+    ~EnetEcho() {
+        if (peer) enet_peer_disconnect_now(peer, 0);
+        stop = true;
+        echo.join();
+        enet_host_destroy(client);
+        enet_host_destroy(server);
+    }
+    bool Ready() const { return connected; }
+    bool RoundTrip() {
+        enet_peer_send(peer, 0, enet_packet_create(packet, sizeof packet, ENET_PACKET_FLAG_RELIABLE));
+        enet_host_flush(client);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        ENetEvent event;
+        while (std::chrono::steady_clock::now() < end) {
+            if (enet_host_service(client, &event, 1) > 0 && event.type == ENET_EVENT_TYPE_RECEIVE) {
+                enet_packet_destroy(event.packet);
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    ENetHost* server = nullptr;
+    ENetHost* client = nullptr;
+    ENetPeer* peer = nullptr;
+    bool connected = false;
+    std::atomic<bool> stop{false};
+    std::thread echo;
+    uint8_t packet[10] = {12, 0};
+};
+
+template <class Echo>
+void PlainEchoRoundTrip(benchmark::State& state, const char* label) {
+    Echo echo;
+    if (!echo.Ready()) {
+        state.SkipWithError("no echo connection");
+        return;
+    }
+    for (auto _ : state)
+        if (!echo.RoundTrip()) {
+            state.SkipWithError("no echo");
+            break;
+        }
+    state.SetLabel(label);
+}
+
+void BM_RawAsioEchoRoundTrip(benchmark::State& state) {
+    PlainEchoRoundTrip<AsioEcho>(state, "plain asio echo");
 }
 BENCHMARK(BM_RawAsioEchoRoundTrip)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-// A plain ENet echo of one reliable 10-byte packet, both hosts serviced as fast as they go.
 void BM_RawEnetEchoRoundTrip(benchmark::State& state) {
-    enet_initialize();
-    ENetAddress address{ENET_HOST_ANY, 0};
-    ENetHost* server = enet_host_create(&address, 4, 1, 0, 0);
-    ENetAddress bound{};
-    enet_socket_get_address(server->socket, &bound);
-    std::atomic<bool> stop{false};
-    std::thread echo([&] {
-        while (!stop) {
-            ENetEvent event;
-            while (enet_host_service(server, &event, 1) > 0) {
-                if (event.type != ENET_EVENT_TYPE_RECEIVE) continue;
-                enet_peer_send(event.peer, 0,
-                               enet_packet_create(event.packet->data, event.packet->dataLength,
-                                                  ENET_PACKET_FLAG_RELIABLE));
-                enet_packet_destroy(event.packet);
-                enet_host_flush(server);
-            }
-        }
-    });
-    ENetHost* client = enet_host_create(nullptr, 1, 1, 0, 0);
-    ENetAddress target{};
-    enet_address_set_host(&target, "127.0.0.1");
-    target.port = bound.port;
-    ENetPeer* peer = enet_host_connect(client, &target, 1, 0);
-    ENetEvent event;
-    bool connected = false;
-    for (int i = 0; i < 5000 && !connected; ++i)
-        connected = enet_host_service(client, &event, 1) > 0 && event.type == ENET_EVENT_TYPE_CONNECT;
-    uint8_t packet[10] = {12, 0};
-    WallClock clock;
-    for (auto _ : state) {
-        if (!connected) {
-            state.SkipWithError("no ENet connection");
-            break;
-        }
-        enet_peer_send(peer, 0, enet_packet_create(packet, sizeof packet, ENET_PACKET_FLAG_RELIABLE));
-        enet_host_flush(client);
-        bool answered = false;
-        while (!answered) {
-            if (enet_host_service(client, &event, 1) > 0 && event.type == ENET_EVENT_TYPE_RECEIVE) {
-                answered = true;
-                enet_packet_destroy(event.packet);
-            }
-        }
-    }
-    bench::RecordCost("ENet echo", clock.PerItem(state.iterations()));
-    enet_peer_disconnect_now(peer, 0);
-    stop = true;
-    echo.join();
-    enet_host_destroy(client);
-    enet_host_destroy(server);
-    state.SetLabel("plain ENet echo");
+    PlainEchoRoundTrip<EnetEcho>(state, "plain ENet echo");
 }
 BENCHMARK(BM_RawEnetEchoRoundTrip)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-void BM_ScopeSignalRoundTrip(benchmark::State& state) {
-    Rig rig(static_cast<StackKind>(state.range(0)), 1);
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+// One iteration is a round: RoundTripsPerRound round trips of the plain echo, then as many of a
+// signal through our client and server scopes. Both run in this process over loopback, wall time,
+// with the same payload on the wire, and they alternate so that a machine whose load comes and goes
+// weighs on both alike; the ratio printed is the median of the rounds' ratios.
+template <class Echo>
+void ScopeSignalRoundTrip(benchmark::State& state, StackKind stack, const std::string& what) {
+    constexpr int RoundTripsPerRound = 100;
+    Rig rig(stack, 1);
+    Echo echo;
+    if (!echo.Ready()) {
+        state.SkipWithError("no echo connection");
+        return;
+    }
     auto& scope = *rig.scopes[0];
     int32_t n = 0;
-    WallClock clock;
+    std::vector<double> ours, plain, ratios;
     for (auto _ : state) {
-        scope.SendToServer().Ping(++n);
-        if (!rig.FramesUntil([&] { return scope.lastPong == n; })) {
-            state.SkipWithError("no answer");
-            break;
+        WallClock echoClock;
+        for (int i = 0; i < RoundTripsPerRound; ++i)
+            if (!echo.RoundTrip()) {
+                state.SkipWithError("no echo");
+                return;
+            }
+        const double echoTime = echoClock.PerItem(RoundTripsPerRound);
+        WallClock oursClock;
+        for (int i = 0; i < RoundTripsPerRound; ++i) {
+            scope.SendToServer().Ping(++n);
+            if (!rig.FramesUntil([&] { return scope.lastPong == n; })) {
+                state.SkipWithError("no answer");
+                return;
+            }
         }
+        const double oursTime = oursClock.PerItem(RoundTripsPerRound);
+        ours.push_back(oursTime);
+        plain.push_back(echoTime);
+        ratios.push_back(oursTime / echoTime);
     }
-    const bool tcp = state.range(0) == Tcp;
-    bench::ReportRatio(state, tcp ? "asio echo" : "ENet echo", clock.PerItem(state.iterations()),
-                       bench::RatioGoal::AtMost, 1.3,
-                       tcp ? "our TCP stack, x plain asio echo" : "our UDP stack, x plain ENet echo");
+    constexpr double Goal = 1.3;
+    const double ratio = Median(ratios);
+    state.counters["us_ours"] = Median(ours) * 1e6;
+    state.counters["us_echo"] = Median(plain) * 1e6;
+    state.counters["ratio"] = ratio;
+    state.counters["goal"] = Goal;
+    state.SetLabel(what + " <= 1.30 " + (ratio <= Goal ? "met" : "NOT met") + " (an iteration is " +
+                   std::to_string(RoundTripsPerRound) + " round trips of each)");
 }
-BENCHMARK(BM_ScopeSignalRoundTrip)->Arg(Tcp)->Arg(Udp)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+void BM_ScopeSignalRoundTrip(benchmark::State& state) {
+    if (state.range(0) == Tcp)
+        ScopeSignalRoundTrip<AsioEcho>(state, Tcp, "our TCP stack, x plain asio echo");
+    else
+        ScopeSignalRoundTrip<EnetEcho>(state, Udp, "our UDP stack, x plain ENet echo");
+}
+BENCHMARK(BM_ScopeSignalRoundTrip)->Arg(Tcp)->Arg(Udp)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Every client sends 10 signals per iteration; an iteration ends when the server scope has them all.
 void BM_ServerSignalsPerSecondWith100Clients(benchmark::State& state) {

@@ -156,9 +156,21 @@ struct UdpTransportManager::Impl {
     std::vector<UdpEvent> incoming;
     std::atomic<bool> hasIncoming{false};  // read without the lock, so that an empty poll takes none
     std::deque<UdpEvent> pending;          // main thread
+    // Host thread: the events of one turn of its loop, handed over once it has let go of the host,
+    // so that the main thread's answer to them finds the host free and is sent at once.
+    std::vector<UdpEvent> outgoing;
 
     ENetHost* host = nullptr;
     std::thread thread;
+    // ENet looks at every peer slot of its host on each send pass, in use or not: a server of 4095
+    // slots spent about 10 us a pass on empty ones, several passes per message. So the host is shown
+    // only the slots up to the highest one in use and a few free ones above it. That is all ENet needs:
+    // it fills the lowest free slot, a datagram opens at most one connection, and the window is fitted
+    // again before each received datagram is handled and after each turn. Every slot past it is free.
+    size_t allocatedPeers = 0;
+    static constexpr size_t FreeSlotsShown = 2;
+    // The host this thread services, for the receive hook (ENet gives it no pointer of ours).
+    static inline thread_local Impl* servicing = nullptr;
 
     // Host thread only (and the main thread holding hostMutex, for a send).
     std::unordered_map<uint64_t, ENetPeer*> byId;
@@ -174,10 +186,28 @@ struct UdpTransportManager::Impl {
         if (!wakePending.exchange(true)) wake.Notify();
     }
 
-    void Push(UdpEvent event) {
+    // Host thread.
+    void Push(UdpEvent event) { outgoing.push_back(std::move(event)); }
+
+    // Host thread, without the host lock: the main thread sees the turn's events from now on.
+    void Publish() {
+        if (outgoing.empty()) return;
         std::lock_guard lock(eventMutex);
-        incoming.push_back(std::move(event));
+        for (UdpEvent& e : outgoing) incoming.push_back(std::move(e));
+        outgoing.clear();
         hasIncoming.store(true, std::memory_order_release);
+    }
+
+    // Host thread, or any thread holding the host lock while the host thread does not run.
+    void FitPeerWindow() {
+        size_t top = host->peerCount;
+        while (top > 0 && host->peers[top - 1].state == ENET_PEER_STATE_DISCONNECTED) --top;
+        host->peerCount = std::min(allocatedPeers, top + FreeSlotsShown);
+    }
+
+    static int BeforeDatagram(ENetHost*, ENetEvent*) {
+        if (servicing) servicing->FitPeerWindow();
+        return 0;  // ENet handles the datagram as usual
     }
 
     // Main thread: sends the message at once when the host is free and no request waits before it,
@@ -236,12 +266,17 @@ struct UdpTransportManager::Impl {
     // --- host thread ---
 
     void Run() {
+        servicing = this;
         try {
             while (!stopping) {
                 {
                     std::lock_guard hostLock(hostMutex);
-                    wakePending = false;
-                    wake.Clear();
+                    // Cleared before the flag, so that a request posted in between still wakes the
+                    // next sleep instead of waiting out the update time.
+                    if (wakePending.load()) {
+                        wake.Clear();
+                        wakePending = false;
+                    }
                     std::vector<Command> batch;
                     {
                         std::lock_guard lock(commandMutex);
@@ -251,7 +286,9 @@ struct UdpTransportManager::Impl {
                     Service();
                     Housekeeping();
                     enet_host_flush(host);
+                    FitPeerWindow();
                 }
+                Publish();
                 pollfd fds[2] = {{host->socket, POLLIN, 0}, {wake.Fd(), POLLIN, 0}};
                 poll(fds, 2, std::max(1, updateTime.load()));
             }
@@ -260,6 +297,7 @@ struct UdpTransportManager::Impl {
         }
         // Tell every remote end at once instead of leaving it to time out.
         std::lock_guard hostLock(hostMutex);
+        host->peerCount = allocatedPeers;
         for (size_t i = 0; i < host->peerCount; ++i) {
             ENetPeer* peer = &host->peers[i];
             delete static_cast<PeerState*>(peer->data);
@@ -268,13 +306,21 @@ struct UdpTransportManager::Impl {
                 enet_peer_disconnect_now(peer, static_cast<enet_uint32>(UdpWire::DisconnectCode::Closed));
         }
         byId.clear();
+        Publish();
+        servicing = nullptr;
     }
 
     void Service() {
+        // One service reads and acknowledges what has arrived; the events it leaves queued are taken
+        // without another (each walks the peers and reads the socket again). What is still unread
+        // wakes the next poll at once.
         ENetEvent event;
-        int result;
-        while ((result = enet_host_service(host, &event, 0)) > 0) Handle(event);
-        bool failed = result < 0;
+        int result = enet_host_service(host, &event, 0);
+        const bool failed = result < 0;
+        while (result > 0) {
+            Handle(event);
+            result = enet_host_check_events(host, &event);
+        }
         if (failed && !lastServiceFailed) {
             UdpEvent e;
             e.kind = UdpEvent::Kind::NetworkError;
@@ -440,6 +486,7 @@ struct UdpTransportManager::Impl {
                     return;
                 }
                 address.port = static_cast<enet_uint16>(c.port);
+                FitPeerWindow();
                 ENetPeer* peer = enet_host_connect(host, &address, UdpWire::ChannelCount, 0);
                 if (!peer) {
                     PushError("No free peer slot to connect to " + c.host + ":" + std::to_string(c.port) +
@@ -583,9 +630,12 @@ bool UdpTransportManager::Start(int port, size_t maxPeers) {
     // refused by ENet itself, and a peer's out-of-order data waiting for delivery is bounded.
     host->maximumPacketSize = impl->maxMessageSize;
     host->maximumWaitingData = UdpWire::MaxWaitingMessages * impl->maxMessageSize;
+    impl->allocatedPeers = host->peerCount;
+    host->intercept = Impl::BeforeDatagram;
     ENetAddress bound{};
     if (enet_socket_get_address(host->socket, &bound) == 0) host->address.port = bound.port;
     impl->host = host;
+    impl->FitPeerWindow();
     impl->stopping = false;
     impl->thread = std::thread([impl = impl.get()] { impl->Run(); });
     running = true;
@@ -598,6 +648,7 @@ void UdpTransportManager::Stop() {
     impl->stopping = true;
     impl->wake.Notify();
     impl->thread.join();
+    impl->host->peerCount = impl->allocatedPeers;  // ENet releases every slot it made
     enet_host_destroy(impl->host);
     impl->host = nullptr;
     for (auto& peer : connected) peer->connected = false;
