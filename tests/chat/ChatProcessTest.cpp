@@ -52,11 +52,7 @@ TEST(ChatServerProcess, TheProgramServesAPlayerLogsItsStatusAndStopsOnSigterm) {
     }
     ASSERT_GT(pid, 0);
     auto until = [&](const std::function<bool()>& done) {
-        for (int i = 0; i < 8000 && !done(); ++i) {
-            session.engine.Tick();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
+        return testsupport::PumpUntil(session.engine, done, 8000);
     };
     ASSERT_TRUE(until([&] { return ReadText(log).find("listening on UDP port") != std::string::npos; }));
 

@@ -81,11 +81,7 @@ TEST(ServerProcess, TheProgramsServeALogInAndTheServerStopsOnSigterm) {
     auto id = static_cast<std::int32_t>(made.json()["id"].get<std::int64_t>());
     std::unique_ptr<TestClient> c;
     auto until = [&](const std::function<bool()>& done, int ms) {
-        for (int i = 0; i < ms && !done(); ++i) {
-            session.engine.Tick();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
+        return testsupport::PumpUntil(session.engine, done, ms);
     };
     // The server listens once it has read the backend; connect until a connection holds.
     bool in = false;

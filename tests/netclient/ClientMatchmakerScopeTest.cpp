@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../localbackend/BackendTestClient.h"
+#include "../support/RealTimeFrames.h"
 #include "appservices/Preferences.h"
 #include "cloud/CloudUrls.h"
 #include "cloud/CurlHttpClient.h"
@@ -135,11 +136,7 @@ protected:
     }
 
     bool Until(const std::function<bool()>& done) {
-        for (int i = 0; i < 3000 && !done(); ++i) {
-            session.engine.Tick();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
+        return testsupport::PumpUntil(session.engine, done, 3000);
     }
     void Frames(int n = 5) { session.engine.StepFrames(n); }
     void ConnectAndEnter() {

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "../../localbackend/BackendTestClient.h"
+#include "../../support/RealTimeFrames.h"
 #include "appservices/NetworkTime.h"
 #include "cloud/CurlHttpClient.h"
 #include "cloud/progression/LevelService.h"
@@ -58,13 +59,7 @@ protected:
         NetworkTime::SetDeviceClock([device] { return device; });
         NetworkTime::SetServerTime(DateTime::FromUnixSeconds(ms / 1000));
     }
-    bool PumpUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 5000 && !done(); ++i) {
-            session.engine.Tick();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
+    bool PumpUntil(const std::function<bool()>& done) { return testsupport::PumpUntil(session.engine, done); }
     int RequestsTo(const std::string& path) const {
         int n = 0;
         for (const auto& r : backend.backend->RecordedRequests()) n += r.path == path;

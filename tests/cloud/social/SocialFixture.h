@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "../../support/LoopbackCloud.h"
+#include "../../support/RealTimeFrames.h"
 #include "cloud/APIRequestProvider.h"
 #include "cloud/CurlHttpClient.h"
 #include "cloud/social/ISocialAccount.h"
@@ -55,20 +57,10 @@ protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(backend.Start(&error)) << error;
-        provider = std::make_unique<APIRequestProvider>(std::make_shared<CurlHttpClient>());
-        provider->CurrentAPIServerUrl = backend.BaseUrl();
-        provider->ForceHttps = false;  // the stand-in speaks plain HTTP on loopback
-        provider->CurrentApp = CloudUrls::App::Trix;
+        provider = testsupport::MakeBackendProvider(backend.BaseUrl());
     }
 
-    // Steps frames (a real millisecond apart, for the loopback exchanges) until done() or a bound.
-    bool PumpUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 5000 && !done(); ++i) {
-            session.engine.Tick();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
+    bool PumpUntil(const std::function<bool()>& done) { return testsupport::PumpUntil(session.engine, done); }
 
     localbackend::ServedAnswer Call(const std::string& method, const std::string& target,
                                     const std::string& token, const std::string& body = {}) {
