@@ -51,13 +51,9 @@ std::string HostOfUrl(const std::string& url) {
 int main(int argc, char** argv) {
     using namespace oudiro;
     CommandLineParser::SetProcessArgs(argc, argv);
-    auto value = [](const std::string& name, const std::string& fallback) {
-        return CommandLineParser::TryGetArgument(name, fallback);
-    };
-    auto flag = [](const std::string& name) { return CommandLineParser::ArgumentExists(name); };
     auto number = [&](const std::string& name, double fallback) {
         try {
-            return std::stod(value(name, std::to_string(fallback)));
+            return std::stod(CommandLineParser::TryGetArgument(name, std::to_string(fallback)));
         } catch (const std::exception&) {
             return -1.0;
         }
@@ -70,25 +66,25 @@ int main(int argc, char** argv) {
         return 2;
     }
     settings.password = password;
-    settings.backendUrl = value("--backend", "http://127.0.0.1:8000/");
+    settings.backendUrl = CommandLineParser::TryGetArgument("--backend", "http://127.0.0.1:8000/");
     if (!settings.backendUrl.empty() && settings.backendUrl.back() != '/') settings.backendUrl += '/';
     HostAddress server;
-    if (!ParseHost(value("--server", "127.0.0.1:7777"), server)) {
+    if (!ParseHost(CommandLineParser::TryGetArgument("--server", "127.0.0.1:7777"), server)) {
         std::cerr << "trix-bots: --server takes host:port\n";
         return 2;
     }
     settings.server = server;
-    const bool allowRemote = flag("--allow-remote");
+    const bool allowRemote = CommandLineParser::ArgumentExists("--allow-remote");
     if (!allowRemote &&
         (!IsLoopbackHost(server.hostName) || !IsLoopbackHost(HostOfUrl(settings.backendUrl)))) {
         std::cerr << "trix-bots: the server and the backend must be on this machine (loopback) unless "
                      "--allow-remote\n";
         return 2;
     }
-    settings.botNamePrefix = value("--prefix", "bot");
-    settings.version = value("--version", "3.00");
-    settings.udpConnectionKey = value("--udp-key", "");
-    settings.autoFindGame = !flag("--no-autofind");
+    settings.botNamePrefix = CommandLineParser::TryGetArgument("--prefix", "bot");
+    settings.version = CommandLineParser::TryGetArgument("--version", "3.00");
+    settings.udpConnectionKey = CommandLineParser::TryGetArgument("--udp-key", "");
+    settings.autoFindGame = !CommandLineParser::ArgumentExists("--no-autofind");
     const int bots = static_cast<int>(number("--bots", 8));
     const int matches = static_cast<int>(number("--matches", 1));
     const double duration = number("--duration", 600);
@@ -100,7 +96,7 @@ int main(int argc, char** argv) {
     }
 
     Engine engine;
-    settings.clientVersion = value("--client-version", "");
+    settings.clientVersion = CommandLineParser::TryGetArgument("--client-version", "");
     if (settings.clientVersion.empty()) {
         RegisterServerConfigTypes();
         EngineObject* root = engine.Templates().Load("server/SharedConfig.json");
@@ -114,7 +110,7 @@ int main(int argc, char** argv) {
 
     TrixBots fleet(settings);
     for (int i = 0; i < bots; ++i) fleet.AddNewBot();
-    if (!flag("--allow-production"))
+    if (!CommandLineParser::ArgumentExists("--allow-production"))
         for (const auto& bot : fleet.liveBots)
             if (bot->cloud->CurrentEndpoint() == APIEndpoint::Production) {
                 std::cerr

@@ -35,17 +35,13 @@
 int main(int argc, char** argv) {
     using namespace oudiro;
     CommandLineParser::SetProcessArgs(argc, argv);
-    auto value = [](const std::string& name, const std::string& fallback) {
-        return CommandLineParser::TryGetArgument(name, fallback);
-    };
-    auto flag = [](const std::string& name) { return CommandLineParser::ArgumentExists(name); };
 
     TrixHistorySimulator replay;
-    replay.matchLogPath = value("--log", "");
-    replay.autoSkipNonPlayEvents = !flag("--no-skip");
-    replay.autoPlay = flag("--auto-play");
+    replay.matchLogPath = CommandLineParser::TryGetArgument("--log", "");
+    replay.autoSkipNonPlayEvents = !CommandLineParser::ArgumentExists("--no-skip");
+    replay.autoPlay = CommandLineParser::ArgumentExists("--auto-play");
     try {
-        const long stopAt = std::stol(value("--stop-at", "700"));
+        const long stopAt = std::stol(CommandLineParser::TryGetArgument("--stop-at", "700"));
         if (stopAt < 0) throw std::invalid_argument("negative");
         replay.autoPlayStopAtStep = static_cast<std::size_t>(stopAt);
     } catch (const std::exception&) {
@@ -54,7 +50,7 @@ int main(int argc, char** argv) {
     }
     for (auto [name, step] : {std::pair{"--enable-ai-at", &replay.enableAIAtStep},
                               std::pair{"--ai-card-at", &replay.aiCardAtStep}}) {
-        const std::string at = value(name, "");
+        const std::string at = CommandLineParser::TryGetArgument(name, "");
         if (at.empty()) continue;
         try {
             const long n = std::stol(at);
@@ -85,12 +81,12 @@ int main(int argc, char** argv) {
     std::cout << "Match log: version " << log.version << ", seed " << log.gameSeed << ", venue "
               << log.venueID << ", " << log.matchEvents.size() << " events\n";
 
-    std::string venuesPath = value("--venues", "");
+    std::string venuesPath = CommandLineParser::TryGetArgument("--venues", "");
     if (venuesPath.empty())
         if (const char* resources = std::getenv("OUDIRO_RESOURCES"))
             venuesPath = (std::filesystem::path(resources) / "backend" / "venues.json").string();
     std::optional<TrixOptions> options;
-    if (!flag("--classic") && !venuesPath.empty()) {
+    if (!CommandLineParser::ArgumentExists("--classic") && !venuesPath.empty()) {
         std::ifstream in(venuesPath);
         const auto venues = nlohmann::json::parse(in, nullptr, false);
         if (venues.is_discarded())
