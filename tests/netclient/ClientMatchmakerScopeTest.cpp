@@ -6,6 +6,7 @@
 
 #include "../localbackend/BackendTestClient.h"
 #include "../support/RealTimeFrames.h"
+#include "PlainMatchScope.h"
 #include "appservices/Preferences.h"
 #include "cloud/CloudUrls.h"
 #include "cloud/CurlHttpClient.h"
@@ -80,16 +81,6 @@ public:
     }
     std::unique_ptr<EconomyAccountAdapter> economyAccount;
     std::unique_ptr<SocialAccountOf> socialAccount;
-};
-
-class PlainMatchScope;
-class NoMatchSignals : public IScopeSender {};
-class PlainMatchScope : public ClientMatchScope<NoMatchSignals>, public NoMatchSignals {
-public:
-    using ClientMatchScope::ClientMatchScope;
-    NoMatchSignals& GetScopeSender() override { return *this; }
-    OUDIRO_RECEIVER_TABLE(PlainMatchScope)
-    static void BindReceivers(ReceiverBinder<PlainMatchScope>&) {}
 };
 
 // A signed-in client whose network service reaches a scripted matchmaker over the in-memory

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../gameserver/ServerTestSupport.h"
+#include "PlainMatchScope.h"
 #include "appservices/BuiltInRemoteConfigService.h"
 #include "appservices/IRemoteConfigService.h"
 #include "appservices/PlatformServicesInitializer.h"
@@ -53,16 +54,6 @@ public:
 
 private:
     Event<ConfigRequestStatus> fetchCompleted;
-};
-
-// A match scope with no signals, for the typed service until a game's own is used.
-class NoMatchSignals : public IScopeSender {};
-class PlainMatchScope : public ClientMatchScope<NoMatchSignals>, public NoMatchSignals {
-public:
-    using ClientMatchScope::ClientMatchScope;
-    NoMatchSignals& GetScopeSender() override { return *this; }
-    OUDIRO_RECEIVER_TABLE(PlainMatchScope)
-    static void BindReceivers(ReceiverBinder<PlainMatchScope>&) {}
 };
 
 using TestNetworkService = TypedFeltboxNetworkService<PlainMatchScope>;
