@@ -3,11 +3,10 @@
 #include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 
+#include "../support/FileTree.h"
 #include "engine/HeadlessPlatform.h"
 #include "engine/ResourceLibrary.h"
 
@@ -15,6 +14,7 @@ namespace oudiro {
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::ReadTree;
 
 const fs::path Assets = OUDIRO_ASSETS_DIR;
 
@@ -88,17 +88,6 @@ TEST(GeneratedAssets, SoundsAndVoiceCuesLoadAsClips) {
         }
 }
 
-std::map<std::string, std::string> ReadTree(const fs::path& root) {
-    std::map<std::string, std::string> files;
-    for (const auto& e : fs::recursive_directory_iterator(root)) {
-        if (!e.is_regular_file() || e.path().filename() == ".stamp") continue;
-        std::ifstream in(e.path(), std::ios::binary);
-        files[fs::relative(e.path(), root).generic_string()] =
-            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    return files;
-}
-
 int Generate(const fs::path& out) {
     const std::string art = std::string("\"") + OUDIRO_ART_GEN + "\" \"" + out.string() + "\"";
     const std::string sounds = std::string("\"") + OUDIRO_CMAKE + "\" -DOUT=\"" + out.string() +
@@ -117,12 +106,7 @@ TEST(GeneratedAssets, TwoRunsGiveTheSameBytesAsTheBuild) {
     fs::remove_all(tmp);
     EXPECT_EQ(a.size(), 43u);
     ASSERT_EQ(a.size(), b.size());
-    for (const auto& [name, bytes] : a) {
-        ASSERT_TRUE(b.count(name)) << name;
-        EXPECT_TRUE(b.at(name) == bytes) << name << " differs between two runs";
-        ASSERT_TRUE(built.count(name)) << name;
-        EXPECT_TRUE(built.at(name) == bytes) << name << " differs from the build's";
-    }
+    testsupport::ExpectSameBytes(a, b, built);
 }
 
 }  // namespace

@@ -2,12 +2,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "../support/FileTree.h"
 #include "appservices/Configs.h"
 #include "appservices/Preferences.h"
 #include "engine/EngineLog.h"
@@ -26,6 +25,7 @@ namespace oudiro {
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::ReadTree;
 
 // The authored templates of data/ui/sound over the generated clips, in one resource folder.
 struct AuthoredFixture {
@@ -94,17 +94,6 @@ TEST(AuthoredSound, BothVoicesSpeakEveryCueAndFiveTaunts) {
     EXPECT_TRUE(f.warnings.empty()) << f.warnings.front();
 }
 
-std::map<std::string, std::string> ReadTree(const fs::path& root) {
-    std::map<std::string, std::string> files;
-    for (const auto& e : fs::recursive_directory_iterator(root)) {
-        if (!e.is_regular_file()) continue;
-        std::ifstream in(e.path(), std::ios::binary);
-        files[fs::relative(e.path(), root).generic_string()] =
-            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    return files;
-}
-
 TEST(AuthoredSound, TheBundlesOwnClipsAreTheSameOnEveryRun) {
     const fs::path tmp = fs::temp_directory_path() / ("oudiro-bundle-sounds-" + std::to_string(::getpid()));
     fs::remove_all(tmp);
@@ -117,12 +106,7 @@ TEST(AuthoredSound, TheBundlesOwnClipsAreTheSameOnEveryRun) {
     const auto a = ReadTree(tmp / "a"), b = ReadTree(tmp / "b"), built = ReadTree(OUDIRO_ASSETS_DIR);
     fs::remove_all(tmp);
     EXPECT_EQ(a.size(), 38u);
-    for (const auto& [name, bytes] : a) {
-        ASSERT_TRUE(b.count(name)) << name;
-        EXPECT_TRUE(b.at(name) == bytes) << name << " differs between two runs";
-        ASSERT_TRUE(built.count(name)) << name;
-        EXPECT_TRUE(built.at(name) == bytes) << name << " differs from the build's";
-    }
+    testsupport::ExpectSameBytes(a, b, built);
 }
 
 }  // namespace
