@@ -2,18 +2,10 @@
 
 #include <fmt/format.h>
 
-#include "engine/Engine.h"
+#include "gameserver/ServerUtilities.h"
 #include "runtime/FeltboxPaths.h"
 
 namespace oudiro {
-
-namespace {
-// Engine-clock seconds since the start; 0 without an engine.
-float EngineSeconds() {
-    Engine* engine = Engine::TryCurrent();
-    return engine ? static_cast<float>(engine->GameTime()) : 0.0f;
-}
-}  // namespace
 
 void FeltboxNetworkLog::DumpMatchHistory(IWriteableToFile& history, std::int32_t gameSeed) {
     history.WriteToFile(FeltboxPaths::GetMatchLogPath(MatchLogsFolder, gameSeed, true));

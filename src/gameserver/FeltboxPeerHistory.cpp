@@ -2,19 +2,11 @@
 
 #include <fmt/format.h>
 
-#include "engine/Engine.h"
 #include "engine/EngineLog.h"
 #include "gameserver/HistoryBytes.h"
+#include "gameserver/ServerUtilities.h"
 
 namespace oudiro {
-
-namespace {
-// Engine-clock seconds since the start; 0 without an engine.
-float EngineSeconds() {
-    Engine* engine = Engine::TryCurrent();
-    return engine ? static_cast<float>(engine->GameTime()) : 0.0f;
-}
-}  // namespace
 
 FeltboxPeerHistoryWriter::FeltboxPeerHistoryWriter(std::int32_t userID, const std::string& userName,
                                                    float connectTime, bool addTimeStamp)

@@ -7,12 +7,10 @@
 
 namespace oudiro {
 
-namespace {
-float Now() {
+float EngineSeconds() {
     Engine* engine = Engine::TryCurrent();
     return engine ? static_cast<float>(engine->GameTime()) : 0.0f;
 }
-}  // namespace
 
 ShortGenerator::ShortGenerator(std::int32_t min, std::int32_t max)
     : minimum(static_cast<std::int16_t>(min)),
@@ -41,12 +39,12 @@ void ShortGenerator::DeallocatePort(std::int32_t value) {
 }
 
 void AverageCounter::AddValue(float v) {
-    values.emplace_back(v, Now());
+    values.emplace_back(v, EngineSeconds());
 }
 
 float AverageCounter::Value() {
     if (values.empty()) return 0;
-    float oldest = Now() - interval;
+    float oldest = EngineSeconds() - interval;
     values.erase(
         std::remove_if(values.begin(), values.end(), [&](const auto& e) { return e.second < oldest; }),
         values.end());

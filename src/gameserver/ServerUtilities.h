@@ -7,6 +7,10 @@
 
 namespace oudiro {
 
+// Engine-clock seconds since the start, as the server's logs and counters stamp them; 0 without an
+// engine.
+float EngineSeconds();
+
 // Hands out the values of [minimum, maximum], each once, going round from where it last stopped.
 class ShortGenerator {
 public:

@@ -2,17 +2,12 @@
 
 #include <stdexcept>
 
-#include "engine/Engine.h"
 #include "gameserver/HistoryBytes.h"
+#include "gameserver/ServerUtilities.h"
 
 namespace oudiro {
 
 namespace {
-
-float EngineSeconds() {
-    Engine* engine = Engine::TryCurrent();
-    return engine ? static_cast<float>(engine->GameTime()) : 0.0f;
-}
 
 constexpr std::uint8_t MaxListCount = 5;
 constexpr std::uint8_t Seats = 4;
