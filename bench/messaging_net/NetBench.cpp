@@ -1,14 +1,16 @@
 // Loopback costs of the network stacks, in one run:
 //   - round trip of a small signal through a client scope and a server scope, over our TCP and UDP
 //     stacks, in rounds that alternate with a plain asio echo and a plain ENet echo of the same bytes
-//     on the wire; each prints its wall time as a multiple of the echo's beside the goal;
-//   - the plain echoes alone;
+//     on the wire with the same threads; each prints its wall time as a multiple of the echo's beside
+//     the goal;
+//   - the plain echoes alone, with those threads and with the caller reading itself;
 //   - signals per second into one server with 100 connected clients, over each stack;
 //   - signals per second to a well-behaved client while eight connections flood the server.
 // Frames are stepped as fast as they go (a virtual clock), so the figures are the stacks' own.
 
 #include <benchmark/benchmark.h>
 #include <enet/enet.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -106,7 +108,10 @@ private:
 struct Rig {
     Rig(StackKind stack, int clients) : session(1.0 / 60.0) {
         if (stack == Tcp) {
-            auto tcp = std::make_unique<TcpNetworkServer<NetworkPeer>>();
+            // Every client of the rig connects from the one loopback address.
+            TcpTransportSettings settings;
+            settings.maxConnectionsPerAddress = settings.maxConnections;
+            auto tcp = std::make_unique<TcpNetworkServer<NetworkPeer>>(settings);
             scope = tcp->RegisterScope<ServerBenchScope>(1);
             tcp->StartListening(0);
             port = tcp->LocalPort();
@@ -155,11 +160,27 @@ struct Rig {
     int port = 0;
 };
 
-// A plain asio echo of one 68-byte frame (the size of a small signal on our TCP wire): the calling
-// thread writes it and reads the answer, a thread of the echo's own reads it and writes it back.
+// How a plain echo's caller gets its answers. With AnswersThread the echo has our stack's threads:
+// one thread serves each end's socket (the echo thread the server's, a reader the client's), and
+// the caller sends itself and takes each answer from the reader, checking for it as fast as it goes,
+// as the main thread sends and polls between frames. With CallerReads the caller waits in a read of
+// its own: one thread fewer, and no hand-over.
+enum class EchoLayout { CallerReads, AnswersThread };
+
+// Spins until `count` is past `seen`, for at most 10 s.
+bool AwaitAnswer(const std::atomic<int64_t>& count, int64_t seen) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (count.load(std::memory_order_acquire) == seen)
+        if (std::chrono::steady_clock::now() > end) return false;
+    return true;
+}
+
+// A plain asio echo of one 68-byte frame (the size of a small signal on our TCP wire): the caller
+// writes it, a thread of the echo's own reads it and writes it back.
 class AsioEcho {
 public:
-    AsioEcho() : acceptor(io, {asio::ip::make_address("127.0.0.1"), 0}), socket(io) {
+    explicit AsioEcho(EchoLayout layout)
+        : layout(layout), acceptor(io, {asio::ip::make_address("127.0.0.1"), 0}), socket(io) {
         echo = std::thread([this] {
             asio::io_context serverIo;
             asio::ip::tcp::socket peer = acceptor.accept(serverIo);
@@ -171,35 +192,49 @@ public:
         });
         socket.connect(acceptor.local_endpoint());
         socket.set_option(asio::ip::tcp::no_delay(true));
+        if (layout == EchoLayout::AnswersThread)
+            reader = std::thread([this] {
+                uint8_t answer[sizeof frame];
+                while (::recv(socket.native_handle(), answer, sizeof answer, MSG_WAITALL) ==
+                       static_cast<ssize_t>(sizeof answer))
+                    answers.fetch_add(1, std::memory_order_release);
+            });
     }
     ~AsioEcho() {
         asio::error_code ignored;
         socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+        if (reader.joinable()) reader.join();
         socket.close(ignored);
         echo.join();
     }
     bool Ready() const { return true; }
     bool RoundTrip() {
         asio::error_code ec;
+        const int64_t seen = answers.load(std::memory_order_acquire);
         asio::write(socket, asio::buffer(frame), ec);
-        if (!ec) asio::read(socket, asio::buffer(frame), ec);
+        if (ec) return false;
+        if (layout == EchoLayout::AnswersThread) return AwaitAnswer(answers, seen);
+        asio::read(socket, asio::buffer(frame), ec);
         return !ec;
     }
 
 private:
+    EchoLayout layout;
     asio::io_context io;
     asio::ip::tcp::acceptor acceptor;
     asio::ip::tcp::socket socket;
-    std::thread echo;
+    std::thread echo, reader;
+    std::atomic<int64_t> answers{0};
     uint8_t frame[68] = {0, 0, 0, 64};
 };
 
-// A plain ENet echo of one reliable 10-byte packet (the size of a small signal on our UDP wire), each
-// host serviced by the thread that uses it: the calling thread sends and waits for the answer, a
-// thread of the echo's own sends each packet back.
+// A plain ENet echo of one reliable 10-byte packet (the size of a small signal on our UDP wire): the
+// caller sends it, a thread of the echo's own services the server host and sends each packet back.
+// With AnswersThread a reader services the client host while the caller is not sending on it (ENet
+// has a host used by one thread at a time), waiting on its socket in between.
 class EnetEcho {
 public:
-    EnetEcho() {
+    explicit EnetEcho(EchoLayout layout) : layout(layout) {
         enet_initialize();
         ENetAddress address{ENET_HOST_ANY, 0};
         server = enet_host_create(&address, 4, 1, 0, 0);
@@ -226,18 +261,45 @@ public:
         ENetEvent event;
         for (int i = 0; i < 5000 && !connected; ++i)
             connected = enet_host_service(client, &event, 1) > 0 && event.type == ENET_EVENT_TYPE_CONNECT;
+        if (layout == EchoLayout::AnswersThread)
+            reader = std::thread([this] {
+                while (!stop) {
+                    pollfd readable{client->socket, POLLIN, 0};
+                    poll(&readable, 1, 1);
+                    int64_t got = 0;
+                    {
+                        std::lock_guard lock(hostMutex);
+                        ENetEvent e;
+                        for (int r = enet_host_service(client, &e, 0); r > 0;
+                             r = enet_host_check_events(client, &e)) {
+                            if (e.type != ENET_EVENT_TYPE_RECEIVE) continue;
+                            enet_packet_destroy(e.packet);
+                            ++got;
+                        }
+                    }
+                    // Told once the host is free, so that the caller's next send need not wait for it.
+                    if (got) answers.fetch_add(got, std::memory_order_release);
+                }
+            });
     }
     ~EnetEcho() {
-        if (peer) enet_peer_disconnect_now(peer, 0);
         stop = true;
+        if (reader.joinable()) reader.join();
+        if (peer) enet_peer_disconnect_now(peer, 0);
         echo.join();
         enet_host_destroy(client);
         enet_host_destroy(server);
     }
     bool Ready() const { return connected; }
     bool RoundTrip() {
-        enet_peer_send(peer, 0, enet_packet_create(packet, sizeof packet, ENET_PACKET_FLAG_RELIABLE));
-        enet_host_flush(client);
+        const int64_t seen = answers.load(std::memory_order_acquire);
+        {
+            std::unique_lock lock(hostMutex, std::defer_lock);
+            if (layout == EchoLayout::AnswersThread) lock.lock();
+            enet_peer_send(peer, 0, enet_packet_create(packet, sizeof packet, ENET_PACKET_FLAG_RELIABLE));
+            enet_host_flush(client);
+        }
+        if (layout == EchoLayout::AnswersThread) return AwaitAnswer(answers, seen);
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         ENetEvent event;
         while (std::chrono::steady_clock::now() < end) {
@@ -250,18 +312,21 @@ public:
     }
 
 private:
+    EchoLayout layout;
     ENetHost* server = nullptr;
     ENetHost* client = nullptr;
     ENetPeer* peer = nullptr;
     bool connected = false;
     std::atomic<bool> stop{false};
-    std::thread echo;
+    std::mutex hostMutex;
+    std::thread echo, reader;
+    std::atomic<int64_t> answers{0};
     uint8_t packet[10] = {12, 0};
 };
 
 template <class Echo>
-void PlainEchoRoundTrip(benchmark::State& state, const char* label) {
-    Echo echo;
+void PlainEchoRoundTrip(benchmark::State& state, EchoLayout layout, const char* label) {
+    Echo echo(layout);
     if (!echo.Ready()) {
         state.SkipWithError("no echo connection");
         return;
@@ -275,14 +340,22 @@ void PlainEchoRoundTrip(benchmark::State& state, const char* label) {
 }
 
 void BM_RawAsioEchoRoundTrip(benchmark::State& state) {
-    PlainEchoRoundTrip<AsioEcho>(state, "plain asio echo");
+    if (state.range(0) == 0)
+        PlainEchoRoundTrip<AsioEcho>(state, EchoLayout::CallerReads, "plain asio echo, the caller reads");
+    else
+        PlainEchoRoundTrip<AsioEcho>(state, EchoLayout::AnswersThread,
+                                     "plain asio echo, answers read by a thread of their own");
 }
-BENCHMARK(BM_RawAsioEchoRoundTrip)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawAsioEchoRoundTrip)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 void BM_RawEnetEchoRoundTrip(benchmark::State& state) {
-    PlainEchoRoundTrip<EnetEcho>(state, "plain ENet echo");
+    if (state.range(0) == 0)
+        PlainEchoRoundTrip<EnetEcho>(state, EchoLayout::CallerReads, "plain ENet echo, the caller reads");
+    else
+        PlainEchoRoundTrip<EnetEcho>(state, EchoLayout::AnswersThread,
+                                     "plain ENet echo, answers read by a thread of their own");
 }
-BENCHMARK(BM_RawEnetEchoRoundTrip)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawEnetEchoRoundTrip)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 double Median(std::vector<double> values) {
     if (values.empty()) return 0.0;
@@ -291,49 +364,57 @@ double Median(std::vector<double> values) {
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
-// One iteration is a round: RoundTripsPerRound round trips of the plain echo, then as many of a
-// signal through our client and server scopes. Both run in this process over loopback, wall time,
-// with the same payload on the wire, and they alternate so that a machine whose load comes and goes
-// weighs on both alike; the ratio printed is the median of the rounds' ratios.
+// Wall time per round trip of `roundTrips` calls of `roundTrip`; 0 when one fails.
+template <class RoundTrip>
+double TimeRoundTrips(int roundTrips, RoundTrip&& roundTrip) {
+    WallClock clock;
+    for (int i = 0; i < roundTrips; ++i)
+        if (!roundTrip()) return 0.0;
+    return clock.PerItem(roundTrips);
+}
+
+// One iteration is a round: RoundTripsPerRound round trips of the plain echo with our stack's threads
+// (see EchoLayout), as many of a signal through our client and server scopes, and as many of the
+// plain echo whose caller reads. All run in this process over loopback with the same bytes on the
+// wire, in wall time, and they alternate so that a machine whose load comes and goes weighs on them
+// alike. The goal's ratio is the median of the rounds' ratios to the echo with the same threads; the
+// ratio to the echo whose caller reads is printed beside it.
 template <class Echo>
 void ScopeSignalRoundTrip(benchmark::State& state, StackKind stack, const std::string& what) {
     constexpr int RoundTripsPerRound = 100;
     Rig rig(stack, 1);
-    Echo echo;
-    if (!echo.Ready()) {
+    Echo sameThreads(EchoLayout::AnswersThread), callerReads(EchoLayout::CallerReads);
+    if (!sameThreads.Ready() || !callerReads.Ready()) {
         state.SkipWithError("no echo connection");
         return;
     }
     auto& scope = *rig.scopes[0];
     int32_t n = 0;
-    std::vector<double> ours, plain, ratios;
+    std::vector<double> ours, echo, ratios, callerReadsRatios;
     for (auto _ : state) {
-        WallClock echoClock;
-        for (int i = 0; i < RoundTripsPerRound; ++i)
-            if (!echo.RoundTrip()) {
-                state.SkipWithError("no echo");
-                return;
-            }
-        const double echoTime = echoClock.PerItem(RoundTripsPerRound);
-        WallClock oursClock;
-        for (int i = 0; i < RoundTripsPerRound; ++i) {
+        const double echoTime = TimeRoundTrips(RoundTripsPerRound, [&] { return sameThreads.RoundTrip(); });
+        const double oursTime = TimeRoundTrips(RoundTripsPerRound, [&] {
             scope.SendToServer().Ping(++n);
-            if (!rig.FramesUntil([&] { return scope.lastPong == n; })) {
-                state.SkipWithError("no answer");
-                return;
-            }
+            return rig.FramesUntil([&] { return scope.lastPong == n; });
+        });
+        const double callerReadsTime =
+            TimeRoundTrips(RoundTripsPerRound, [&] { return callerReads.RoundTrip(); });
+        if (echoTime <= 0.0 || oursTime <= 0.0 || callerReadsTime <= 0.0) {
+            state.SkipWithError("a round trip got no answer");
+            return;
         }
-        const double oursTime = oursClock.PerItem(RoundTripsPerRound);
         ours.push_back(oursTime);
-        plain.push_back(echoTime);
+        echo.push_back(echoTime);
         ratios.push_back(oursTime / echoTime);
+        callerReadsRatios.push_back(oursTime / callerReadsTime);
     }
     constexpr double Goal = 1.3;
     const double ratio = Median(ratios);
     state.counters["us_ours"] = Median(ours) * 1e6;
-    state.counters["us_echo"] = Median(plain) * 1e6;
+    state.counters["us_echo"] = Median(echo) * 1e6;
     state.counters["ratio"] = ratio;
     state.counters["goal"] = Goal;
+    state.counters["x_caller_reads"] = Median(callerReadsRatios);
     state.SetLabel(what + " <= 1.30 " + (ratio <= Goal ? "met" : "NOT met") + " (an iteration is " +
                    std::to_string(RoundTripsPerRound) + " round trips of each)");
 }
