@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <stdexcept>
 
 #include "TrixRulesTestKit.h"
@@ -256,6 +258,67 @@ TEST(TrixPlayerTest, PlayableCardsInTrickContracts) {
         CardBundle playable = p->GetPlayableCards(c.led, c.firstRound, c.broken, o, c.domains);
         EXPECT_EQ(std::vector<Card>(playable.begin(), playable.end()), c.expected);
         EXPECT_EQ(p->ForcePlayCard(c.led, c.firstRound, c.broken, o, c.domains), c.expected.front());
+    }
+}
+
+// Random hands (jokers and repeated cards among them), flags and tricks: the lists hold exactly
+// the unplayed cards that the one-card rule accepts, in hand order.
+TEST(TrixPlayerTest, PlayableListsAgreeWithTheOneCardRule) {
+    std::mt19937 rng(7);
+    auto chance = [&](int n) { return rng() % static_cast<unsigned>(n) == 0; };
+    std::vector<Card> deck;
+    for (int s = 0; s < 4; ++s)
+        for (int r = 0; r < 13; ++r) deck.emplace_back(static_cast<CardRank>(r), static_cast<CardSuit>(s));
+    deck.emplace_back(CardRank::BlackJoker, CardSuit::Jokers);
+    deck.emplace_back(CardRank::RedJoker, CardSuit::Jokers);
+    const std::vector<std::vector<Domains>> contracts = {{D::King},
+                                                         {D::Queens},
+                                                         {D::Diamonds},
+                                                         {D::Eats},
+                                                         {D::Queens, D::Diamonds},
+                                                         {D::King, D::Queens, D::Diamonds, D::Eats}};
+    const CardSuit suits[] = {CardSuit::NotSet, CardSuit::Hearts, CardSuit::Spades, CardSuit::Diamonds,
+                              CardSuit::Clubs};
+
+    for (int round = 0; round < 4000; ++round) {
+        SCOPED_TRACE(round);
+        std::shuffle(deck.begin(), deck.end(), rng);
+        std::vector<Card> hand(deck.begin(), deck.begin() + 1 + rng() % 13);
+        if (chance(8)) hand.push_back(hand[rng() % hand.size()]);
+        auto p = Holding(hand);
+        for (size_t i = 0; i < hand.size(); ++i) p->areCardsPlayed[i] = chance(3);
+
+        TrixOptions o;
+        o.isHittingOnFirstPlayEnabled = chance(2);
+        o.isBreakingDiamondsEnabled = chance(2);
+        const CardSuit led = suits[rng() % 5];
+        const bool firstRound = chance(2);
+        const bool broken = chance(2);
+        const std::vector<Domains>& domains = contracts[rng() % contracts.size()];
+        CardBundle expected;
+        for (size_t i = 0; i < hand.size(); ++i)
+            if (!p->areCardsPlayed[i] && p->IsCardPlayble(hand[i], led, firstRound, broken, o, domains))
+                expected.push_back(hand[i]);
+        EXPECT_EQ(p->GetPlayableCards(led, firstRound, broken, o, domains), expected);
+        EXPECT_EQ(p->FirstPlayableCard(led, firstRound, broken, o, domains),
+                  expected.empty() ? std::nullopt : std::optional<Card>(expected.front()));
+
+        // A layout of runs around the starter, some columns empty.
+        const auto starter = static_cast<CardRank>(rng() % 13);
+        TrixPile pile(4, true);
+        for (int s = 0; s < 4; ++s) {
+            if (chance(4)) continue;
+            const int low = static_cast<int>(starter) - static_cast<int>(rng() % 5);
+            const int high = static_cast<int>(starter) + static_cast<int>(rng() % 5);
+            for (int r = std::max(low, 0); r <= std::min(high, 12); ++r)
+                pile.addCard(nullptr, Card(static_cast<CardRank>(r), static_cast<CardSuit>(s)), false);
+        }
+        CardBundle layable;
+        for (size_t i = 0; i < hand.size(); ++i)
+            if (!p->areCardsPlayed[i] && p->IsCardPlayble(hand[i], pile, starter)) layable.push_back(hand[i]);
+        EXPECT_EQ(p->GetPlayableCards(pile, starter), layable);
+        EXPECT_EQ(p->ForcePlayCard(pile, starter),
+                  layable.empty() ? std::nullopt : std::optional<Card>(layable.front()));
     }
 }
 

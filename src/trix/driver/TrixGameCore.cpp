@@ -314,7 +314,7 @@ Errors TrixGameCore::StartPlayingStage() {
         error = NewPile();
         if (error != Errors::NoErrors) return error;
         // The turn moves on silently to the first seat that can lay a card.
-        for (int32_t i = 0; i < options.numPlayers && PlayableCards(*ActiveTrixPlayer()).empty(); ++i)
+        for (int32_t i = 0; i < options.numPlayers && !FirstPlayableCard(*ActiveTrixPlayer()); ++i)
             GoToNextActivePlayer();
     } else {
         error = NewGatta();
@@ -380,7 +380,7 @@ void TrixGameCore::ProcessNextTrixPlayer() {
 void TrixGameCore::ProcessTrixPlayer() {
     TrixPlayer* active = ActiveTrixPlayer();
     if (active == nullptr) return;
-    if (!PlayableCards(*active).empty()) {
+    if (FirstPlayableCard(*active)) {
         TriggerPlayAction();
         return;
     }
@@ -499,10 +499,13 @@ void TrixGameCore::PlayCard(const std::optional<Card>& card, PlaySource source) 
     // would join the same trick and cancel the trick's pending step.
     if (!IsPlayingState() || active == nullptr || isProcessingBreakDiamonds)
         ThrowException("Failed to play. Reason: " + NameOf(Errors::StageInvalid));
-    const CardBundle playable = PlayableCards(*active);
-    if (playable.empty()) ThrowException("Failed to play. Reason: " + NameOf(Errors::PlayerDoesNotHaveCard));
-    Card played = playable.front();
-    if (card.has_value() && std::find(playable.begin(), playable.end(), *card) != playable.end()) {
+    // Only read before anything is raised, so one list serves every move.
+    PlayableCards(*active, movePlayable);
+    if (movePlayable.empty())
+        ThrowException("Failed to play. Reason: " + NameOf(Errors::PlayerDoesNotHaveCard));
+    Card played = movePlayable.front();
+    if (card.has_value() &&
+        std::find(movePlayable.begin(), movePlayable.end(), *card) != movePlayable.end()) {
         played = *card;
     } else {
         LogException(StringFormattingExtensions::Format(
@@ -582,7 +585,7 @@ bool TrixGameCore::IsMoveAcceptable(int32_t seatIndex, TrixMoveKind kind) const 
         case TrixMoveKind::PlayCard:
             // During the diamonds pause the seat that just played is still the active one.
             return IsPlayingState() && !isProcessingBreakDiamonds && ActiveTrixPlayer() == seat &&
-                   !PlayableCards(*seat).empty();
+                   FirstPlayableCard(*seat).has_value();
     }
     return false;
 }

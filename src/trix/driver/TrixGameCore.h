@@ -332,6 +332,8 @@ private:
     bool isGameOver = false;
     // Counts the cards played, so a turn can tell that it was played inside its own event.
     uint64_t cardsPlayed = 0;
+    // PlayCard's playable list, kept for its room.
+    CardBundle movePlayable;
     ScopedSubscription timerSubscription;
 
     Event<TrixPlayer*> onPlayerDidSitIn;

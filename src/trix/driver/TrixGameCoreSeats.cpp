@@ -63,7 +63,7 @@ void TrixGameCore::CheckAndQueueAI() {
         case GameStates::FirstPlay:
         case GameStates::Playing: {
             TrixPlayer* active = ActiveTrixPlayer();
-            if (active == nullptr || !active->isAI() || PlayableCards(*active).empty()) break;
+            if (active == nullptr || !active->isAI() || !FirstPlayableCard(*active)) break;
             if (isTrixGame())
                 SetDelayedAction(DelayedAction::ProcessTrixPlayer, playDelays.delayAIPlay);
             else if (!isProcessingBreakDiamonds)
@@ -199,7 +199,7 @@ void TrixGameCore::AutoPlayCard() {
     TrixPlayer* active = ActiveTrixPlayer();
     if (active == nullptr || active->isAI())
         ThrowException("Auto play failed because the active player is AI");
-    if (isTrixGame() && PlayableCards(*active).empty()) {
+    if (isTrixGame() && !FirstPlayableCard(*active)) {
         ProcessTrixPlayer();
         return;
     }

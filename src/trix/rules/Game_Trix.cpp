@@ -676,6 +676,27 @@ CardBundle Game_Trix::PlayableCards(const TrixPlayer& player) const {
                                    options, kingdom.currentDomains);
 }
 
+void Game_Trix::PlayableCards(const TrixPlayer& player, CardBundle& playable) const {
+    if (isTrixGame()) {
+        if (currentPile)
+            player.GetPlayableCards(*currentPile, options.trixSuitStarter, playable);
+        else
+            playable.clear();
+        return;
+    }
+    player.GetPlayableCards(currentTrick.eatSuit, stage == GameStates::FirstPlay, areDiamondsBroken, options,
+                            kingdom.currentDomains, playable);
+}
+
+std::optional<Card> Game_Trix::FirstPlayableCard(const TrixPlayer& player) const {
+    if (isTrixGame()) {
+        if (!currentPile) return std::nullopt;
+        return player.ForcePlayCard(*currentPile, options.trixSuitStarter);
+    }
+    return player.FirstPlayableCard(currentTrick.eatSuit, stage == GameStates::FirstPlay, areDiamondsBroken,
+                                    options, kingdom.currentDomains);
+}
+
 std::vector<int32_t> Game_Trix::PlayableCardIndexes(const TrixPlayer& player) const {
     if (isTrixGame()) {
         if (!currentPile) return {};
@@ -688,9 +709,7 @@ std::vector<int32_t> Game_Trix::PlayableCardIndexes(const TrixPlayer& player) co
 std::optional<Card> Game_Trix::GetForcePlayCard() const {
     TrixPlayer* active = ActiveTrixPlayer();
     if (active == nullptr) throw std::logic_error("GetForcePlayCard: no active seat");
-    CardBundle playable = PlayableCards(*active);
-    if (playable.empty()) return std::nullopt;
-    return playable.front();
+    return FirstPlayableCard(*active);
 }
 
 std::optional<Card> Game_Trix::PlayerActiveForcePlayWithAI(bool) const {

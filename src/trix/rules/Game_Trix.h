@@ -137,6 +137,10 @@ public:
     Errors NewPile();
     Errors NewEat();
     CardBundle PlayableCards(const TrixPlayer& player) const;
+    // The same into `playable` (emptied first), so a caller can reuse one list.
+    void PlayableCards(const TrixPlayer& player, CardBundle& playable) const;
+    // The first card of PlayableCards without building the list; none when nothing is playable.
+    std::optional<Card> FirstPlayableCard(const TrixPlayer& player) const;
     std::vector<int32_t> PlayableCardIndexes(const TrixPlayer& player) const;
     // The active seat's first playable card; none when it has none (a Trix pass).
     std::optional<Card> GetForcePlayCard() const;

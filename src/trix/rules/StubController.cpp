@@ -50,9 +50,7 @@ DeclareParams StubController::ChooseDeclare(TrixPlayer& player) {
 }
 
 std::optional<Card> StubController::ChooseCard(const TrixPlayer& player) {
-    CardBundle playable = GameOf(player).PlayableCards(player);
-    if (playable.empty()) return std::nullopt;
-    return playable.front();
+    return GameOf(player).FirstPlayableCard(player);
 }
 
 std::optional<Card> StubController::GetCard(TrixGameCore*) {

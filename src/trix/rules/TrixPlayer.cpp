@@ -1,6 +1,8 @@
 #include "trix/rules/TrixPlayer.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <stdexcept>
 
 #include "trix/driver/ISeatEventSource.h"
@@ -16,7 +18,7 @@ bool Contains(const std::vector<Domains>& domains, Domains domain) {
     return std::find(domains.begin(), domains.end(), domain) != domains.end();
 }
 
-const Card KingOfHearts{CardRank::King, CardSuit::Hearts};
+constexpr Card KingOfHearts{CardRank::King, CardSuit::Hearts};
 
 }  // namespace
 
@@ -163,13 +165,80 @@ bool IsActionCard(const Card& card, bool checkForDiamonds, bool checkForQs, bool
 }
 
 // One bit per card of the deck and the two jokers; 0 for a value no deck holds.
-uint64_t CardBit(const Card& card) {
+constexpr uint64_t CardBit(const Card& card) {
     const auto suit = static_cast<int32_t>(card.Suit);
     const auto rank = static_cast<int32_t>(card.Rank);
     if (suit >= 0 && suit < 4 && rank >= 0 && rank < 13) return uint64_t{1} << (suit * 13 + rank);
     if (card.Suit == CardSuit::Jokers && (rank == 0 || rank == 1)) return uint64_t{1} << (52 + rank);
     return 0;
 }
+
+// The card bits of a suit (the jokers' two bits for Jokers); 0 for NotSet.
+uint64_t SuitBits(CardSuit suit) {
+    const auto s = static_cast<int32_t>(suit);
+    return s >= 0 && s <= 4 ? uint64_t{0x1FFF} << (13 * s) : 0;
+}
+
+constexpr uint64_t RankBits(CardRank rank) {
+    const auto r = static_cast<uint64_t>(rank);
+    return (uint64_t{1} << r) | (uint64_t{1} << (13 + r)) | (uint64_t{1} << (26 + r)) |
+           (uint64_t{1} << (39 + r));
+}
+
+// A rank's bit in every suit's block when the rank is one a deck holds, else 0.
+uint64_t RankInSuit(int32_t rank, CardSuit suit) {
+    return rank >= 0 && rank < 13 ? uint64_t{1} << (13 * static_cast<int32_t>(suit) + rank) : 0;
+}
+
+constexpr uint64_t DiamondBits = uint64_t{0x1FFF} << (13 * static_cast<int32_t>(CardSuit::Diamonds));
+constexpr uint64_t QueenBits = RankBits(CardRank::Queen);
+constexpr uint64_t KingOfHeartsBit = CardBit(KingOfHearts);
+
+// A hand of distinct deck cards as card bits: the unplayed ones, and each card's bit number in
+// hand order. The rules are asked several times a move, so they work on these bits; a hand with a
+// repeated card or a card no deck holds has none and goes through the card-by-card form instead.
+struct HandBits {
+    static constexpr size_t MaxCards = 54;  // a longer hand must repeat a card
+
+    uint64_t unplayed = 0;
+    size_t count = 0;
+    std::array<uint8_t, MaxCards> order{};
+
+    static std::optional<HandBits> Of(const LegacyPlayer& seat) {
+        if (seat.cards.size() > MaxCards) return std::nullopt;
+        HandBits hand;
+        uint64_t held = 0;
+        uint64_t played = 0;
+        bool outsideDeck = false;
+        auto flag = seat.areCardsPlayed.begin();
+        for (const Card& card : seat.cards) {
+            const auto suit = static_cast<uint32_t>(card.Suit);
+            const auto rank = static_cast<uint32_t>(card.Rank);
+            // Suits 0-3 with ranks 0-12, and the jokers' two ranks (bits 52 and 53), as CardBit.
+            const uint32_t index = suit * 13 + rank;
+            outsideDeck |= (suit > 4) | (rank >= 13) | (index >= MaxCards);
+            const uint64_t bit = uint64_t{1} << (index & 63);
+            held |= bit;
+            played |= *flag++ ? bit : 0;
+            hand.order[hand.count++] = static_cast<uint8_t>(index);
+        }
+        // A repeated card leaves fewer bits than cards.
+        if (outsideDeck || static_cast<size_t>(std::popcount(held)) != hand.count) return std::nullopt;
+        hand.unplayed = held & ~played;
+        return hand;
+    }
+
+    // The cards whose bits are set, in hand order.
+    void Append(const std::vector<Card>& cards, uint64_t bits, CardBundle& into) const {
+        for (size_t i = 0; i < count; ++i)
+            if ((bits >> order[i] & 1) != 0) into.push_back(cards[i]);
+    }
+    std::optional<Card> First(const std::vector<Card>& cards, uint64_t bits) const {
+        for (size_t i = 0; i < count; ++i)
+            if ((bits >> order[i] & 1) != 0) return cards[i];
+        return std::nullopt;
+    }
+};
 
 }  // namespace
 
@@ -208,6 +277,8 @@ struct TrixPlayer::TrickRules {
     }
     bool OnlyActionCards() const { return Counts().actionCards == Counts().total; }
     bool OnlyDiamonds() const { return Counts().diamonds == Counts().total; }
+    // The same rules as IsUnplayedCardPlayble, for all the unplayed cards (as bits) at once.
+    uint64_t PlayableOf(uint64_t unplayed) const;
 
     const TrixPlayer& seat;
     CardSuit eatSuit;
@@ -225,6 +296,24 @@ void TrixPlayer::UnplayedCounts::Add(const Card& card, const TrickRules& rules) 
     if (card.Suit == rules.eatSuit) ++ofLedSuit;
     if (IsActionCard(card, rules.d, rules.q, rules.k)) ++actionCards;
     if (card.Suit == CardSuit::Diamonds) ++diamonds;
+}
+
+uint64_t TrixPlayer::TrickRules::PlayableOf(uint64_t unplayed) const {
+    // The counts' action cards leave out the queen of diamonds; a card's own action test does not.
+    const uint64_t counted =
+        (d ? DiamondBits : 0) | (q ? QueenBits & ~DiamondBits : 0) | (k ? KingOfHeartsBit : 0);
+    const uint64_t action = (d ? DiamondBits : 0) | (q ? QueenBits : 0) | (k ? KingOfHeartsBit : 0);
+    const bool onlyAction = (unplayed & ~counted) == 0;
+    const uint64_t freeOrOnlyAction = !(d || q || k) || !restricted || onlyAction ? ~uint64_t{0} : ~action;
+    if (eatSuit == CardSuit::NotSet) {
+        if (!(breakingDiamonds && d)) return unplayed & freeOrOnlyAction;
+        const bool diamondsOpen = areDiamondsBroken || (unplayed & ~DiamondBits) == 0;
+        return unplayed & ((freeOrOnlyAction & ~DiamondBits) | (diamondsOpen ? DiamondBits : 0));
+    }
+    const uint64_t led = unplayed & SuitBits(eatSuit);
+    if (led == 0) return unplayed & freeOrOnlyAction;
+    if (!(q || k) || !restricted || std::popcount(led) == 1) return led;
+    return led & ~((q ? QueenBits : 0) | (k ? KingOfHeartsBit : 0));
 }
 
 bool TrixPlayer::DoIOnlyHaveActionCardsToPlay(bool checkForDiamonds, bool checkForQs, bool checkForK) const {
@@ -286,12 +375,24 @@ bool TrixPlayer::IsUnplayedCardPlayble(const Card& card, const TrickRules& rules
 CardBundle TrixPlayer::GetPlayableCards(CardSuit eatSuit, bool isFirstRound, bool areDiamondsBroken,
                                         const TrixOptions& options,
                                         const std::vector<Domains>& currentDomains) const {
+    CardBundle playable(static_cast<int>(cards.size()));
+    GetPlayableCards(eatSuit, isFirstRound, areDiamondsBroken, options, currentDomains, playable);
+    return playable;
+}
+
+void TrixPlayer::GetPlayableCards(CardSuit eatSuit, bool isFirstRound, bool areDiamondsBroken,
+                                  const TrixOptions& options, const std::vector<Domains>& currentDomains,
+                                  CardBundle& playable) const {
     const TrickRules rules(*this, eatSuit, isFirstRound, areDiamondsBroken, options, currentDomains);
     RequireFlagsForHand();
+    playable.clear();
+    if (const std::optional<HandBits> hand = HandBits::Of(*this)) {
+        hand->Append(cards, rules.PlayableOf(hand->unplayed), playable);
+        return;
+    }
     // One pass takes the counts and the held, unplayed cards; `playable` holds them until the
     // rules have thinned it. A card's flag is the flag of its first copy in the hand.
     UnplayedCounts counts;
-    CardBundle playable(static_cast<int>(cards.size()));
     uint64_t seen = 0;
     uint64_t playedFirstCopy = 0;
     for (size_t i = 0; i < cards.size(); ++i) {
@@ -308,7 +409,19 @@ CardBundle TrixPlayer::GetPlayableCards(CardSuit eatSuit, bool isFirstRound, boo
     }
     rules.counts = counts;
     std::erase_if(playable, [&](const Card& card) { return !IsUnplayedCardPlayble(card, rules); });
-    return playable;
+}
+
+std::optional<Card> TrixPlayer::FirstPlayableCard(CardSuit eatSuit, bool isFirstRound, bool areDiamondsBroken,
+                                                  const TrixOptions& options,
+                                                  const std::vector<Domains>& currentDomains) const {
+    RequireFlagsForHand();
+    if (const std::optional<HandBits> hand = HandBits::Of(*this)) {
+        const TrickRules rules(*this, eatSuit, isFirstRound, areDiamondsBroken, options, currentDomains);
+        return hand->First(cards, rules.PlayableOf(hand->unplayed));
+    }
+    CardBundle playable = GetPlayableCards(eatSuit, isFirstRound, areDiamondsBroken, options, currentDomains);
+    if (playable.empty()) return std::nullopt;
+    return playable.front();
 }
 
 std::vector<int32_t> TrixPlayer::GetPlayableCardIndexes(CardSuit eatSuit, bool isFirstRound,
@@ -323,9 +436,10 @@ std::vector<int32_t> TrixPlayer::GetPlayableCardIndexes(CardSuit eatSuit, bool i
 
 Card TrixPlayer::ForcePlayCard(CardSuit eatSuit, bool isFirstRound, bool areDiamondsBroken,
                                const TrixOptions& options, const std::vector<Domains>& currentDomains) const {
-    CardBundle playable = GetPlayableCards(eatSuit, isFirstRound, areDiamondsBroken, options, currentDomains);
-    if (playable.empty()) throw std::logic_error("seat " + ToString() + " has no card to play");
-    return playable.front();
+    const std::optional<Card> first =
+        FirstPlayableCard(eatSuit, isFirstRound, areDiamondsBroken, options, currentDomains);
+    if (!first) throw std::logic_error("seat " + ToString() + " has no card to play");
+    return *first;
 }
 
 int32_t TrixPlayer::ForcePlayCardIndex(CardSuit eatSuit, bool isFirstRound, bool areDiamondsBroken,
@@ -347,12 +461,42 @@ bool TrixPlayer::IsCardPlayble(const Card& card, const TrixPile& pile, CardRank 
     return IsCardPlayble(card, *column, starterCard);
 }
 
+namespace {
+
+// The cards each column takes now, as card bits: the starter on an empty column, else the ranks
+// just below and just above it. A joker has no column.
+uint64_t LayoutBits(const TrixPile& pile, CardRank starterCard) {
+    uint64_t bits = 0;
+    for (const CardSuit suit : {CardSuit::Hearts, CardSuit::Spades, CardSuit::Diamonds, CardSuit::Clubs}) {
+        const std::vector<Card>& column = *pile.Column(suit);
+        if (column.empty()) {
+            bits |= RankInSuit(static_cast<int32_t>(starterCard), suit);
+            continue;
+        }
+        bits |= RankInSuit(static_cast<int32_t>(column.front().Rank) - 1, suit);
+        bits |= RankInSuit(static_cast<int32_t>(column.back().Rank) + 1, suit);
+    }
+    return bits;
+}
+
+}  // namespace
+
 CardBundle TrixPlayer::GetPlayableCards(const TrixPile& pile, CardRank starterCard) const {
     CardBundle playable;
+    GetPlayableCards(pile, starterCard, playable);
+    return playable;
+}
+
+void TrixPlayer::GetPlayableCards(const TrixPile& pile, CardRank starterCard, CardBundle& playable) const {
+    RequireFlagsForHand();
+    playable.clear();
+    if (const std::optional<HandBits> hand = HandBits::Of(*this)) {
+        hand->Append(cards, hand->unplayed & LayoutBits(pile, starterCard), playable);
+        return;
+    }
     ForEachCardInHand([&](const Card& card) {
         if (IsCardPlayble(card, pile, starterCard)) playable.push_back(card);
     });
-    return playable;
 }
 
 std::vector<int32_t> TrixPlayer::GetPlayableCardIndexes(const TrixPile& pile, CardRank starterCard) const {
@@ -362,6 +506,9 @@ std::vector<int32_t> TrixPlayer::GetPlayableCardIndexes(const TrixPile& pile, Ca
 }
 
 std::optional<Card> TrixPlayer::ForcePlayCard(const TrixPile& pile, CardRank starterCard) const {
+    RequireFlagsForHand();
+    if (const std::optional<HandBits> hand = HandBits::Of(*this))
+        return hand->First(cards, hand->unplayed & LayoutBits(pile, starterCard));
     CardBundle playable = GetPlayableCards(pile, starterCard);
     if (playable.empty()) return std::nullopt;
     return playable.front();

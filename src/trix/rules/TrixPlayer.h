@@ -100,6 +100,14 @@ public:
     // In hand order.
     CardBundle GetPlayableCards(CardSuit eatSuit, bool isFirstRound, bool areDiamondsBroken,
                                 const TrixOptions& options, const std::vector<Domains>& currentDomains) const;
+    // The same into `playable` (emptied first), so a caller can reuse one list.
+    void GetPlayableCards(CardSuit eatSuit, bool isFirstRound, bool areDiamondsBroken,
+                          const TrixOptions& options, const std::vector<Domains>& currentDomains,
+                          CardBundle& playable) const;
+    // The first card of GetPlayableCards without building the list; none when nothing is playable.
+    std::optional<Card> FirstPlayableCard(CardSuit eatSuit, bool isFirstRound, bool areDiamondsBroken,
+                                          const TrixOptions& options,
+                                          const std::vector<Domains>& currentDomains) const;
     // Positions in the full dealt hand (`cards`), played cards included.
     std::vector<int32_t> GetPlayableCardIndexes(CardSuit eatSuit, bool isFirstRound, bool areDiamondsBroken,
                                                 const TrixOptions& options,
@@ -115,6 +123,7 @@ public:
     // A joker is never playable.
     bool IsCardPlayble(const Card& card, const TrixPile& pile, CardRank starterCard) const;
     CardBundle GetPlayableCards(const TrixPile& pile, CardRank starterCard) const;
+    void GetPlayableCards(const TrixPile& pile, CardRank starterCard, CardBundle& playable) const;
     std::vector<int32_t> GetPlayableCardIndexes(const TrixPile& pile, CardRank starterCard) const;
     // None, and -1, when nothing is playable: the seat passes.
     std::optional<Card> ForcePlayCard(const TrixPile& pile, CardRank starterCard) const;
