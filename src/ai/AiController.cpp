@@ -121,9 +121,9 @@ void AiController::GetTeammate() {
 }
 
 void AiController::OnStartDealing(TrixPlayer*) {
-    // New decks, not rebuilt ones: a suit a search remembered in the last deal must not carry over.
-    deck = Ai::Deck(CardConversion::Convert(player->cards));
-    currentDeck = Ai::Deck(CardConversion::Convert(player->cards));
+    // As new decks: a suit a search remembered in the last deal must not carry over.
+    deck.Assign(CardConversion::Convert(player->cards));
+    currentDeck.Assign(CardConversion::Convert(player->cards));
     memory.SetPlayerCards(player, currentDeck);
 }
 
@@ -218,7 +218,7 @@ std::optional<Card> AiController::GetCard(TrixGameCore*) {
     const Suit led =
         domain.Has(DomainType::Trix) ? Suit::None : CardConversion::Convert(Game().currentEat().eatSuit);
     SetCurrentPlayedSuit(led);
-    filteredCards = filter->GetFiltered(*this, currentDeck, led);
+    filter->GetFiltered(*this, currentDeck, led, filteredCards);
     filteredCards.SetUpCardChances();
     lastPlayedCard = objectiveManager->GetCard(*this, filteredCards);
     return CardConversion::Convert(lastPlayedCard);

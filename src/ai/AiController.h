@@ -47,6 +47,9 @@ public:
     // The hand now (the memory's myCards).
     Ai::Deck currentDeck;
     Ai::Deck filteredCards;
+    // Rebuilt by the rules that compare against the hand (NodeHelpers::ComparisonDeck), kept
+    // between choices for its buffers.
+    Ai::Deck comparisonCards;
     Domain domain;
     std::vector<DomainChance> domainChances;
     AiSettings aiSettings;

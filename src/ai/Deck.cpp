@@ -6,35 +6,52 @@
 
 namespace oudiro::Ai {
 
+int32_t Deck::Bit(const Card& card) {
+    const auto value = static_cast<int32_t>(card.value);
+    if (!IsRealSuit(card.suit) || value < 0 || value > 15) return -1;
+    return (static_cast<int32_t>(card.suit) - 1) * 16 + value;
+}
+
 void Deck::ReconstructDeck(const CardList& c) {
-    cards = c;
+    // Checked before anything changes, the index errors before the duplicates.
+    for (const CardPtr& card : c) {
+        if (!IsRealSuit(card->suit)) throw std::out_of_range("a deck holds cards of the four suits only");
+        RanksDeck::Check(card->suit, card->rank);
+    }
+    uint64_t seen = 0;
+    for (size_t i = 0; i < c.size(); ++i) {
+        const Card& card = *c[i];
+        const int32_t bit = Bit(card);
+        const bool twice = bit >= 0 ? (seen >> bit & 1) != 0
+                                    : std::any_of(c.begin(), c.begin() + static_cast<std::ptrdiff_t>(i),
+                                                  [&](const CardPtr& other) { return card.Equals(*other); });
+        if (twice)
+            throw std::invalid_argument("An item with the same key has already been added: " +
+                                        card.ToString());
+        if (bit >= 0) seen |= uint64_t{1} << bit;
+    }
+    // `c` may be this deck's own list.
+    if (&c != &cards) cards.assign(c.begin(), c.end());
     SortByValue(cards);
     rankDeck.Rebuild(cards);
     suitsDeck.Rebuild(cards);
-    // The suit entries are kept when they are exactly the real suits; their value maps start empty.
-    const bool suitsKept = suitValueCard.size() == std::size(RealSuits) &&
-                           std::all_of(std::begin(RealSuits), std::end(RealSuits),
-                                       [&](Suit suit) { return suitValueCard.count(suit) == 1; });
-    if (suitsKept) {
-        for (auto& [suit, values] : suitValueCard) values.clear();
-    } else {
-        suitValueCard.clear();
-        for (Suit suit : RealSuits) suitValueCard[suit];
-    }
-    for (const CardPtr& card : cards) {
-        auto& values = suitValueCard.at(card->suit);
-        if (!values.emplace(card->value, card).second)
-            throw std::invalid_argument("An item with the same key has already been added: " +
-                                        card->ToString());
-    }
+    heldMask = seen;
+    storedMask = seen;
+    storedApart.clear();
+    for (const CardPtr& card : cards)
+        if (Bit(*card) < 0) storedApart.push_back(card);
 }
 
 void Deck::AddCard(const CardPtr& card) {
-    if (ContainsCard(card)) return;
-    cards.push_back(card);
-    SortByValue(cards);
-    rankDeck.AddCard(card);
+    if (!card || ContainsCard(*card)) return;
+    if (!IsRealSuit(card->suit)) throw std::out_of_range("a deck holds cards of the four suits only");
+    rankDeck.AddCard(*card);
+    // After the cards of equal value, as a stable sort of the appended list would put it.
+    const auto at = std::upper_bound(cards.begin(), cards.end(), card->value,
+                                     [](CardValue value, const CardPtr& c) { return value < c->value; });
+    cards.insert(at, card);
     suitsDeck.AddCard(card);
+    if (const int32_t bit = Bit(*card); bit >= 0) heldMask |= uint64_t{1} << bit;
 }
 
 void Deck::AddCards(const CardList& list) {
@@ -46,8 +63,33 @@ void Deck::RemoveCard(const CardPtr& card) {
 }
 
 void Deck::RemoveCard(const Card& card) {
-    rankDeck.RemoveCard(card);
-    if (Remove(cards, card)) suitsDeck.RemoveCard(card);
+    RanksDeck::Check(card.suit, card.rank);
+    const int32_t bit = Bit(card);
+    if (bit >= 0 && (heldMask >> bit & 1) == 0) return;
+    const int32_t at = IndexOf(cards, card);
+    if (at < 0) return;
+    const CardPtr removed = std::move(cards[static_cast<size_t>(at)]);
+    cards.erase(cards.begin() + at);
+    rankDeck.RemoveCard(*removed);
+    suitsDeck.RemoveCard(*removed);
+    if (bit < 0) return;
+    heldMask &= ~(uint64_t{1} << bit);
+    if ((storedMask >> bit & 1) != 0) {
+        // The store keeps the object itself, even where an equal card is added back.
+        storedMask &= ~(uint64_t{1} << bit);
+        storedApart.push_back(removed);
+    }
+}
+
+Card& Deck::StoredCard(const Card& card) {
+    for (const CardPtr& stored : storedApart)
+        if (stored->Equals(card)) return *stored;
+    const int32_t bit = Bit(card);
+    if (bit >= 0 && (storedMask >> bit & 1) != 0) {
+        const CardList& list = SuitCards(card.suit);
+        return *list[static_cast<size_t>(IndexOf(list, card))];
+    }
+    throw std::out_of_range("the card was added after the deck was built: " + card.ToString());
 }
 
 void Deck::SetUpCardChances() {
@@ -56,7 +98,7 @@ void Deck::SetUpCardChances() {
 
 void Deck::ModifyCardChance(const Card& card, int32_t chance) {
     if (!ContainsCard(card)) return;
-    Card& own = *suitValueCard.at(card.suit).at(card.value);
+    Card& own = StoredCard(card);
     own.chance = WrapAdd(own.chance, chance);
 }
 
@@ -66,9 +108,8 @@ void Deck::ModifyCardChance(Suit suit, CardValue value, int32_t chance) {
 
 void Deck::ChangeChances(const CardList& allCards, int32_t startValue, int32_t modifier, CardValue limit,
                          const CardList* exceptCards) {
-    // A copy: the list may be one of this deck's own.
-    const CardList list = allCards;
-    for (const CardPtr& card : list) {
+    // The list may be one of this deck's own: a chance changes no list.
+    for (const CardPtr& card : allCards) {
         if (card->value > limit) continue;
         if (exceptCards != nullptr && Contains(*exceptCards, *card)) continue;
         ModifyCardChance(*card,
@@ -86,13 +127,11 @@ void Deck::ChangeSuitChances(Suit suit, int32_t startValue, int32_t modifier, Ca
 }
 
 void Deck::IncreaseChancesOfSuit(Suit suit, int32_t chance) {
-    const CardList list = SuitCards(suit);
-    for (const CardPtr& card : list) ModifyCardChance(*card, chance);
+    for (const CardPtr& card : SuitCards(suit)) ModifyCardChance(*card, chance);
 }
 
 void Deck::IncreaseChancesOfSuit(Suit suit, int32_t chance, const CardList& exceptCards) {
-    const CardList list = SuitCards(suit);
-    for (const CardPtr& card : list)
+    for (const CardPtr& card : SuitCards(suit))
         if (!Contains(exceptCards, *card)) ModifyCardChance(*card, chance);
 }
 
@@ -105,6 +144,8 @@ CardPtr Deck::GetHighestChance() const {
 }
 
 bool Deck::ContainsCard(const Card& card) const {
+    const int32_t bit = Bit(card);
+    if (bit >= 0) return (heldMask >> bit & 1) != 0;
     return Contains(cards, card);
 }
 
@@ -121,22 +162,32 @@ float Deck::GetAverage() const {
 
 const CardList& Deck::SuitCards(Suit suit) const {
     static const CardList none;
-    auto it = suitsDeck.suitCards.find(suit);
-    return it == suitsDeck.suitCards.end() ? none : it->second;
+    const CardList* list = suitsDeck.Find(suit);
+    return list == nullptr ? none : *list;
 }
 
 int32_t Deck::SuitCardsCount(Suit suit) const {
-    return static_cast<int32_t>(suitsDeck.suitCards.at(suit).size());
+    const CardList* list = suitsDeck.Find(suit);
+    if (list == nullptr) throw std::out_of_range("no such suit in the deck");
+    return static_cast<int32_t>(list->size());
+}
+
+CardList Deck::GetSuitRankCards(Suit suit, CardRank rank) const {
+    RanksDeck::Check(suit, rank);
+    CardList result;
+    for (const CardPtr& card : SuitCards(suit))
+        if (card->rank == rank) result.push_back(card);
+    return result;
 }
 
 bool Deck::ContainsWinningCard(Suit suit) const {
-    return !SuitWinningCards(suit == Suit::None ? currentTestingSuit : suit).empty();
+    return GetSuitRankCardsCount(suit == Suit::None ? currentTestingSuit : suit, CardRank::WinningCard) > 0;
 }
 bool Deck::ContainsHighCard(Suit suit) const {
-    return !SuitHighCards(suit == Suit::None ? currentTestingSuit : suit).empty();
+    return GetSuitRankCardsCount(suit == Suit::None ? currentTestingSuit : suit, CardRank::HighCard) > 0;
 }
 bool Deck::ContainsLowCard(Suit suit) const {
-    return !SuitLowCards(suit == Suit::None ? currentTestingSuit : suit).empty();
+    return GetSuitRankCardsCount(suit == Suit::None ? currentTestingSuit : suit, CardRank::LowCard) > 0;
 }
 
 bool Deck::FindSuitWithCount(int32_t count) {
@@ -207,12 +258,12 @@ Suit Deck::GetLowestSuitOtherThan(Suit suit) const {
     return best;
 }
 
-CardPtr Deck::MinCardInSuit(Suit suit) const {
+const CardPtr& Deck::MinCardInSuit(Suit suit) const {
     const CardList& list = SuitCards(suit);
     return list.empty() ? Card::EmptyCard() : list.front();
 }
 
-CardPtr Deck::GetHighestSuitCard(Suit suit) const {
+const CardPtr& Deck::GetHighestSuitCard(Suit suit) const {
     const CardList& list = SuitCards(suit);
     return list.empty() ? Card::EmptyCard() : list.back();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <map>
+#include <cstdint>
 #include <vector>
 
 #include "ai/Card.h"
@@ -16,39 +16,40 @@ struct SuitCount {
 };
 
 // The computer player's card collection: a hand, the playable cards of a choice, the cards on the
-// table. Its cards are kept sorted by value (stably) and indexed by suit, by suit and band, and by
-// suit and value; the last index is the chance store and is built only by ReconstructDeck, so
+// table. Its cards are kept sorted by value (stably) and indexed by suit and by suit and band.
+// The chance store (which card object a chance goes to) is filled only by ReconstructDeck, so
 // chance operations belong on decks built in one piece (a card added later fails with
 // std::out_of_range). Decks share card objects, and with them chances, with the lists they were
-// built from.
+// built from. `cards` is read-only to callers: the indexes follow the deck's own calls only.
 //   Deck hand(cards);
 //   hand.SetUpCardChances();
 //   hand.ModifyCardChance(*queen, 50);
 //   CardPtr best = hand.GetHighestChance();
 class Deck {
 public:
-    Deck() { ReconstructDeck({}); }
+    Deck() = default;
     explicit Deck(const CardList& c) { ReconstructDeck(c); }
 
     CardList cards;
     RanksDeck rankDeck;
     SuitsDeck suitsDeck;
-    std::map<Suit, std::map<CardValue, CardPtr>> suitValueCard;
     Suit currentTestingSuit = Suit::None;
 
-    // Rebuilds every index from the cards; currentTestingSuit stays. A card of suit None throws
-    // std::out_of_range, two equal cards std::invalid_argument.
+    // Rebuilds every index from the cards, reusing this deck's buffers; currentTestingSuit stays.
+    // A card of no real suit throws std::out_of_range, two equal cards std::invalid_argument; a
+    // refused list leaves the deck as it was.
     void ReconstructDeck(const CardList& c);
-    // As `*this = Deck(c)`, but reusing this deck's indexes; a list ReconstructDeck refuses may
-    // leave the deck half rebuilt.
+    // As `*this = Deck(c)`, but reusing this deck's buffers.
     void Assign(const CardList& c) {
         ReconstructDeck(c);
         currentTestingSuit = Suit::None;
     }
-    // Nothing when an equal card is present; the chance store is not extended.
+    // Nothing when an equal card is present; the chance store is not extended. A card of no real
+    // suit throws std::out_of_range.
     void AddCard(const CardPtr& card);
     void AddCards(const CardList& list);
-    // Nothing for null; the chance store keeps the card.
+    // Nothing for null; the chance store keeps the card. A suit or band outside the enumerations
+    // throws std::out_of_range.
     void RemoveCard(const CardPtr& card);
     void RemoveCard(const Card& card);
 
@@ -57,8 +58,8 @@ public:
     CardPtr& operator[](size_t index) { return cards.at(index); }
     const CardPtr& operator[](size_t index) const { return cards.at(index); }
 
-    const std::map<CardRank, int32_t>& rankCounts() const { return rankDeck.rankCounts; }
-    const std::map<Suit, CardList>& suitCards() const { return suitsDeck.suitCards; }
+    // The cards of one band; a band outside the enumeration throws std::out_of_range.
+    int32_t RankCount(CardRank rank) const { return rankDeck.RankCount(rank); }
 
     // Chances (plain wrapping 32-bit sums).
     void SetUpCardChances();
@@ -86,26 +87,16 @@ public:
     // The live suit list; a shared empty list for None.
     const CardList& SuitCards(Suit suit) const;
     int32_t SuitCardsCount(Suit suit) const;
-    const CardList& SuitWinningCards(Suit suit) const {
-        return rankDeck.GetSuitRankCards(suit, CardRank::WinningCard);
-    }
-    const CardList& SuitHighCards(Suit suit) const {
-        return rankDeck.GetSuitRankCards(suit, CardRank::HighCard);
-    }
-    const CardList& SuitMiddleCards(Suit suit) const {
-        return rankDeck.GetSuitRankCards(suit, CardRank::MiddleCard);
-    }
-    const CardList& SuitLowCards(Suit suit) const {
-        return rankDeck.GetSuitRankCards(suit, CardRank::LowCard);
-    }
-    const CardList& SuitSafeCards(Suit suit) const {
-        return rankDeck.GetSuitRankCards(suit, CardRank::SafeCard);
-    }
-    int32_t WinningCardCount() const { return rankDeck.rankCounts.at(CardRank::WinningCard); }
-    int32_t HighCardCount() const { return rankDeck.rankCounts.at(CardRank::HighCard); }
-    int32_t MiddleCardCount() const { return rankDeck.rankCounts.at(CardRank::MiddleCard); }
-    int32_t LowCardCount() const { return rankDeck.rankCounts.at(CardRank::LowCard); }
-    int32_t SafeCardCount() const { return rankDeck.rankCounts.at(CardRank::SafeCard); }
+    CardList SuitWinningCards(Suit suit) const { return GetSuitRankCards(suit, CardRank::WinningCard); }
+    CardList SuitHighCards(Suit suit) const { return GetSuitRankCards(suit, CardRank::HighCard); }
+    CardList SuitMiddleCards(Suit suit) const { return GetSuitRankCards(suit, CardRank::MiddleCard); }
+    CardList SuitLowCards(Suit suit) const { return GetSuitRankCards(suit, CardRank::LowCard); }
+    CardList SuitSafeCards(Suit suit) const { return GetSuitRankCards(suit, CardRank::SafeCard); }
+    int32_t WinningCardCount() const { return RankCount(CardRank::WinningCard); }
+    int32_t HighCardCount() const { return RankCount(CardRank::HighCard); }
+    int32_t MiddleCardCount() const { return RankCount(CardRank::MiddleCard); }
+    int32_t LowCardCount() const { return RankCount(CardRank::LowCard); }
+    int32_t SafeCardCount() const { return RankCount(CardRank::SafeCard); }
     // Suit None tests currentTestingSuit.
     bool ContainsWinningCard(Suit suit) const;
     bool ContainsHighCard(Suit suit) const;
@@ -126,9 +117,9 @@ public:
     std::vector<Suit> GetSuitsByMinimumCount(const std::vector<Suit>& dontContain) const;
     // The shortest other suit holding a card (the earlier suit on a tie); None when there is none.
     Suit GetLowestSuitOtherThan(Suit suit) const;
-    CardPtr MinCardInSuit(Suit suit) const;
-    CardPtr GetLowestSuitCard(Suit suit) const { return MinCardInSuit(suit); }
-    CardPtr GetHighestSuitCard(Suit suit) const;
+    const CardPtr& MinCardInSuit(Suit suit) const;
+    const CardPtr& GetLowestSuitCard(Suit suit) const { return MinCardInSuit(suit); }
+    const CardPtr& GetHighestSuitCard(Suit suit) const;
     // The lowest card of the card's suit is lower than it (an empty suit answers true).
     bool ContainsLessThan(const Card& card) const;
     // Ascending.
@@ -143,10 +134,9 @@ public:
 
     CardList GetCardsOfSuitOtherThan(Suit suit) const { return suitsDeck.GetCardsOfSuitOtherThan(suit); }
     int32_t SuitDifferenceSupported(Suit suit) const { return suitsDeck.SuitDifferenceSupported(suit); }
-    CardPtr MaxCardInSuit(Suit suit) const { return suitsDeck.MaxCardInSuit(suit); }
-    const CardList& GetSuitRankCards(Suit suit, CardRank rank) const {
-        return rankDeck.GetSuitRankCards(suit, rank);
-    }
+    const CardPtr& MaxCardInSuit(Suit suit) const { return suitsDeck.MaxCardInSuit(suit); }
+    // Ascending; a suit or band outside the enumerations throws std::out_of_range.
+    CardList GetSuitRankCards(Suit suit, CardRank rank) const;
     int32_t GetSuitRankCardsCount(Suit suit, CardRank rank) const {
         return rankDeck.GetSuitRankCardsCount(suit, rank);
     }
@@ -154,6 +144,17 @@ public:
 private:
     std::vector<Suit> SuitsWithCount(int32_t count) const;
     bool FindSuitWithCount(int32_t count);
+    // The card object a chance for (suit, value) goes to; std::out_of_range when there is none.
+    Card& StoredCard(const Card& card);
+
+    // Bit (suit - 1) * 16 + value for every card of a real suit and a value 0..15: the hand-sized
+    // membership tests ask for every card of every choice, and a mask answers without a scan.
+    static int32_t Bit(const Card& card);
+    uint64_t heldMask = 0;
+    // The chance store: the cards of the last rebuild with such a bit, and apart from them the
+    // stored cards since removed and the stored cards of other values.
+    uint64_t storedMask = 0;
+    CardList storedApart;
 };
 
 }  // namespace oudiro::Ai

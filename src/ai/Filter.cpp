@@ -13,30 +13,37 @@ std::unique_ptr<Filter> Filter::GetFilter(const Domain& domain) {
 }
 
 namespace {
-Ai::Deck LedSuitOrAll(const Ai::Deck& deck, Ai::Suit suit) {
-    if (suit != Ai::Suit::None && !deck.SuitCards(suit).empty()) return Ai::Deck(deck.SuitCards(suit));
-    return Ai::Deck(deck.cards);
+void LedSuitOrAll(const Ai::Deck& deck, Ai::Suit suit, Ai::Deck& filtered) {
+    if (suit != Ai::Suit::None && !deck.SuitCards(suit).empty())
+        filtered.Assign(deck.SuitCards(suit));
+    else
+        filtered.Assign(deck.cards);
 }
 }  // namespace
 
-Ai::Deck SameSuitFilter::GetFiltered(AiController&, const Ai::Deck& deck, Ai::Suit suit) const {
-    return LedSuitOrAll(deck, suit);
+void SameSuitFilter::GetFiltered(AiController&, const Ai::Deck& deck, Ai::Suit suit,
+                                 Ai::Deck& filtered) const {
+    LedSuitOrAll(deck, suit, filtered);
 }
 
-Ai::Deck DiamondsFilter::GetFiltered(AiController& owner, const Ai::Deck& deck, Ai::Suit suit) const {
-    if (suit != Ai::Suit::None) return LedSuitOrAll(deck, suit);
-    if (owner.Game().areDiamondsBroken) return Ai::Deck(deck.cards);
-    Ai::CardList result;
+void DiamondsFilter::GetFiltered(AiController& owner, const Ai::Deck& deck, Ai::Suit suit,
+                                 Ai::Deck& filtered) const {
+    if (suit != Ai::Suit::None) return LedSuitOrAll(deck, suit, filtered);
+    if (owner.Game().areDiamondsBroken) return filtered.Assign(deck.cards);
+    Ai::CardList& result = picked;
+    result.clear();
     for (Ai::Suit s : {Ai::Suit::Clubs, Ai::Suit::Hearts, Ai::Suit::Spades}) {
         const Ai::CardList& list = deck.SuitCards(s);
         result.insert(result.end(), list.begin(), list.end());
     }
-    return Ai::Deck(result);
+    filtered.Assign(result);
+    result.clear();
 }
 
-Ai::Deck TrixFilter::GetFiltered(AiController& owner, const Ai::Deck& deck, Ai::Suit) const {
+void TrixFilter::GetFiltered(AiController& owner, const Ai::Deck& deck, Ai::Suit, Ai::Deck& filtered) const {
     const Ai::Deck& laid = owner.cardsOnFloor();
-    Ai::CardList result;
+    Ai::CardList& result = picked;
+    result.clear();
     for (Ai::Suit s : Ai::RealSuits) {
         const Ai::CardList& column = laid.SuitCards(s);
         if (column.empty()) continue;
@@ -51,7 +58,8 @@ Ai::Deck TrixFilter::GetFiltered(AiController& owner, const Ai::Deck& deck, Ai::
         // A jack that already joined as a neighbour (a layout not started from the jacks) stays once.
         if (card->value == Ai::CardValue::Jack && !Ai::Contains(result, *card)) result.push_back(card);
     }
-    return Ai::Deck(result);
+    filtered.Assign(result);
+    result.clear();
 }
 
 }  // namespace oudiro

@@ -10,8 +10,9 @@ namespace oudiro {
 class AiController;
 
 // Narrows a hand to the cards the computer player may sensibly play under the deal's contracts.
-// Each answer is a new deck built from the hand's own card objects (TrixFilter's neighbour cards
-// excepted: they are new objects equal to the hand's).
+// The answer is rebuilt into the caller's deck (as a new deck would be, its buffers reused) from
+// the hand's own card objects (TrixFilter's neighbour cards excepted: they are new objects equal
+// to the hand's).
 class Filter {
 public:
     virtual ~Filter() = default;
@@ -25,27 +26,35 @@ public:
         return *this;
     }
 
-    // `suit` is the led suit, None when leading.
-    virtual Ai::Deck GetFiltered(AiController& ai, const Ai::Deck& deck, Ai::Suit suit) const = 0;
+    // `suit` is the led suit, None when leading; `filtered` must not be `deck`.
+    virtual void GetFiltered(AiController& ai, const Ai::Deck& deck, Ai::Suit suit,
+                             Ai::Deck& filtered) const = 0;
+
+protected:
+    // The cards being picked, kept between calls.
+    mutable Ai::CardList picked;
 };
 
 // The led suit's cards when the hand has any, else the whole hand.
 class SameSuitFilter : public Filter {
 public:
-    Ai::Deck GetFiltered(AiController& ai, const Ai::Deck& deck, Ai::Suit suit) const override;
+    void GetFiltered(AiController& ai, const Ai::Deck& deck, Ai::Suit suit,
+                     Ai::Deck& filtered) const override;
 };
 
 // As SameSuitFilter when following; a leader keeps his diamonds back until they are broken (a
 // hand of diamonds alone then has no card).
 class DiamondsFilter : public Filter {
 public:
-    Ai::Deck GetFiltered(AiController& ai, const Ai::Deck& deck, Ai::Suit suit) const override;
+    void GetFiltered(AiController& ai, const Ai::Deck& deck, Ai::Suit suit,
+                     Ai::Deck& filtered) const override;
 };
 
 // The cards that extend the layout by one on either side of each laid suit, and every jack.
 class TrixFilter : public Filter {
 public:
-    Ai::Deck GetFiltered(AiController& ai, const Ai::Deck& deck, Ai::Suit suit) const override;
+    void GetFiltered(AiController& ai, const Ai::Deck& deck, Ai::Suit suit,
+                     Ai::Deck& filtered) const override;
 };
 
 }  // namespace oudiro

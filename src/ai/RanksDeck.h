@@ -1,33 +1,39 @@
 #pragma once
 
-#include <map>
+#include <array>
+#include <cstdint>
 
 #include "ai/Card.h"
 
 namespace oudiro::Ai {
 
-// The by-suit-and-band view of a deck: for every suit (None included) and every band, the cards
-// in the order they came, and the number of cards per band.
+// The by-suit-and-band view of a deck: the number of cards for every suit (None included) and
+// every band, and per band over all suits. The rules only ask how many cards a band holds, so
+// plain counters stand in for lists (a deck is rebuilt for every choice the player weighs).
+// Suits and bands outside the enumerations throw std::out_of_range.
 class RanksDeck {
 public:
-    RanksDeck() { InitDeck(); }
-    explicit RanksDeck(const CardList& cards);
+    RanksDeck() = default;
+    explicit RanksDeck(const CardList& cards) { Rebuild(cards); }
 
-    std::map<Suit, std::map<CardRank, CardList>> suitedRankedCards;
-    std::map<CardRank, int32_t> rankCounts;
-
-    // The same as assigning RanksDeck(cards), reusing this deck's lists where it can.
     void Rebuild(const CardList& cards);
-    void AddCard(const CardPtr& card);
-    // Only when the card is in its list.
+    void AddCard(const Card& card);
+    // The deck calls it for a card it held.
     void RemoveCard(const Card& card);
-    const CardList& GetSuitRankCards(Suit suit, CardRank rank) const;
     int32_t GetSuitRankCardsCount(Suit suit, CardRank rank) const;
+    int32_t RankCount(CardRank rank) const;
+    // Throws std::out_of_range for a suit or band outside the enumerations, as every call here does.
+    static void Check(Suit suit, CardRank rank) {
+        SuitIndex(suit);
+        RankIndex(rank);
+    }
 
 private:
-    void InitDeck();
-    // Every suit and band key is present, and nothing else.
-    bool HasAllKeys() const;
+    static size_t SuitIndex(Suit suit);
+    static size_t RankIndex(CardRank rank);
+
+    std::array<std::array<int32_t, 6>, 5> suitedRankedCounts{};
+    std::array<int32_t, 6> rankCounts{};
 };
 
 }  // namespace oudiro::Ai

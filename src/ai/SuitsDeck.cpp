@@ -1,11 +1,14 @@
 #include "ai/SuitsDeck.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace oudiro::Ai {
 
 void SortByValue(CardList& cards) {
     const auto lower = [](const CardPtr& a, const CardPtr& b) { return a->value < b->value; };
+    // Decks are mostly built from lists already in order.
+    if (std::is_sorted(cards.begin(), cards.end(), lower)) return;
     // A hand-sized list is sorted in place: std::stable_sort takes a buffer from the heap on every
     // call, and a stable order is the same whichever stable sort makes it.
     if (cards.size() > 32) {
@@ -16,58 +19,55 @@ void SortByValue(CardList& cards) {
         std::rotate(std::upper_bound(cards.begin(), it, *it, lower), it, std::next(it));
 }
 
-void SuitsDeck::InitDeck(const CardList& cards) {
-    suitCards.clear();
-    for (Suit suit : RealSuits) suitCards[suit];
-    for (const CardPtr& card : cards) suitCards.at(card->suit).push_back(card);
-    for (auto& [suit, list] : suitCards) SortByValue(list);
+CardList& SuitsDeck::At(Suit suit) {
+    if (!IsRealSuit(suit)) throw std::out_of_range("no such suit in the deck");
+    return suitCards[static_cast<size_t>(suit) - 1];
 }
 
-// In place as RanksDeck::Rebuild is, for the same reason.
+const CardList* SuitsDeck::Find(Suit suit) const {
+    return IsRealSuit(suit) ? &suitCards[static_cast<size_t>(suit) - 1] : nullptr;
+}
+
 void SuitsDeck::Rebuild(const CardList& cards) {
-    const auto isRealSuit = [](Suit suit) {
-        return std::find(std::begin(RealSuits), std::end(RealSuits), suit) != std::end(RealSuits);
-    };
-    const bool inPlace =
-        suitCards.size() == std::size(RealSuits) &&
-        std::all_of(std::begin(RealSuits), std::end(RealSuits),
-                    [&](Suit suit) { return suitCards.count(suit) == 1; }) &&
-        std::all_of(cards.begin(), cards.end(), [&](const CardPtr& card) { return isRealSuit(card->suit); });
-    if (!inPlace) {
-        *this = SuitsDeck(cards);
-        return;
-    }
-    for (auto& [suit, list] : suitCards) list.clear();
-    for (const CardPtr& card : cards) suitCards.at(card->suit).push_back(card);
-    for (auto& [suit, list] : suitCards) SortByValue(list);
+    for (const CardPtr& card : cards)
+        if (!IsRealSuit(card->suit)) throw std::out_of_range("no such suit in the deck");
+    for (CardList& list : suitCards) list.clear();
+    for (const CardPtr& card : cards) At(card->suit).push_back(card);
+    for (CardList& list : suitCards) SortByValue(list);
 }
 
 void SuitsDeck::AddCard(const CardPtr& card) {
-    CardList& list = suitCards.at(card->suit);
-    list.push_back(card);
-    SortByValue(list);
+    CardList& list = At(card->suit);
+    // After the cards of equal value, as a stable sort of the appended list would put it.
+    const auto at = std::upper_bound(list.begin(), list.end(), card->value,
+                                     [](CardValue value, const CardPtr& c) { return value < c->value; });
+    list.insert(at, card);
 }
 
 void SuitsDeck::RemoveCard(const Card& card) {
-    auto it = suitCards.find(card.suit);
-    if (it != suitCards.end()) Remove(it->second, card);
+    if (IsRealSuit(card.suit)) Remove(At(card.suit), card);
 }
 
 CardList SuitsDeck::GetCardsOfSuitOtherThan(Suit suit) const {
     CardList result;
-    for (const auto& [s, list] : suitCards)
-        if (s != suit) result.insert(result.end(), list.begin(), list.end());
+    for (Suit s : RealSuits) {
+        if (s == suit) continue;
+        const CardList& list = *Find(s);
+        result.insert(result.end(), list.begin(), list.end());
+    }
     return result;
 }
 
 int32_t SuitsDeck::SuitDifferenceSupported(Suit suit) const {
-    return static_cast<int32_t>(suitCards.at(suit).size()) - 3;
+    const CardList* list = Find(suit);
+    if (list == nullptr) throw std::out_of_range("no such suit in the deck");
+    return static_cast<int32_t>(list->size()) - 3;
 }
 
-CardPtr SuitsDeck::MaxCardInSuit(Suit suit) const {
-    auto it = suitCards.find(suit);
-    if (it == suitCards.end() || it->second.empty()) return Card::EmptyCard();
-    return it->second.back();
+const CardPtr& SuitsDeck::MaxCardInSuit(Suit suit) const {
+    const CardList* list = Find(suit);
+    if (list == nullptr || list->empty()) return Card::EmptyCard();
+    return list->back();
 }
 
 }  // namespace oudiro::Ai

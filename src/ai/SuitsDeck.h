@@ -1,36 +1,44 @@
 #pragma once
 
-#include <map>
+#include <array>
 
 #include "ai/Card.h"
 
 namespace oudiro::Ai {
 
-// The by-suit view of a deck: one ascending list per real suit, keys Spades, Diamonds, Clubs, Hearts.
+// The by-suit view of a deck: one ascending list per real suit, Spades, Diamonds, Clubs, Hearts.
+// The lists are a fixed array that keeps its buffers across rebuilds (a deck is rebuilt for every
+// choice the player weighs).
 class SuitsDeck {
 public:
-    SuitsDeck() { InitDeck({}); }
-    explicit SuitsDeck(const CardList& cards) { InitDeck(cards); }
+    SuitsDeck() = default;
+    explicit SuitsDeck(const CardList& cards) { Rebuild(cards); }
 
-    std::map<Suit, CardList> suitCards;
-
-    // The same as assigning SuitsDeck(cards), reusing this deck's lists where it can.
+    // A card of no real suit throws std::out_of_range and leaves the lists as they were.
     void Rebuild(const CardList& cards);
-    // A card of suit None has no list: std::out_of_range.
+    // A card of no real suit has no list: std::out_of_range.
     void AddCard(const CardPtr& card);
     void RemoveCard(const Card& card);
+    // The suit's list; null for a suit that is not a real one.
+    const CardList* Find(Suit suit) const;
     // The cards of the other three suits, suit by suit, each ascending.
     CardList GetCardsOfSuitOtherThan(Suit suit) const;
     // The suit's count minus 3.
     int32_t SuitDifferenceSupported(Suit suit) const;
     // The highest card of the suit, or EmptyCard.
-    CardPtr MaxCardInSuit(Suit suit) const;
+    const CardPtr& MaxCardInSuit(Suit suit) const;
 
 private:
-    void InitDeck(const CardList& cards);
+    CardList& At(Suit suit);
+
+    std::array<CardList, 4> suitCards;
 };
 
 // Stable sort by value, ascending.
 void SortByValue(CardList& cards);
+
+inline bool IsRealSuit(Suit suit) {
+    return suit >= Suit::Spades && suit <= Suit::Hearts;
+}
 
 }  // namespace oudiro::Ai

@@ -71,6 +71,27 @@ TEST(AiDeck, OnlyReconstructionFillsTheChanceStore) {
     EXPECT_EQ(deck.Count(), 2);
 }
 
+TEST(AiDeck, ARefusedRebuildKeepsTheDeckAndTheStoreKeepsItsObjects) {
+    CardList hand{C(S, 5), C(H, 20)};  // a value outside the named ones is held like any other
+    Deck deck(hand);
+    EXPECT_THROW(deck.ReconstructDeck({C(S, 3), C(D, 4), C(S, 3)}), std::invalid_argument);
+    EXPECT_THROW(deck.ReconstructDeck({C(S, 3), C(Suit::None, 4)}), std::out_of_range);
+    EXPECT_THROW(deck.ReconstructDeck({C(H, 20), C(H, 20)}), std::invalid_argument);
+    EXPECT_EQ(Names(deck.cards), (std::vector<std::string>{"Five of Spades", "20 of Hearts"}));
+    EXPECT_TRUE(deck.ContainsCard(Card(H, static_cast<CardValue>(20))));
+    // A card removed and an equal one added back: the chance still goes to the stored object.
+    deck.RemoveCard(Card(S, CardValue::Five));
+    const CardPtr again = C(S, 5);
+    deck.AddCard(again);
+    deck.ModifyCardChance(S, CardValue::Five, 7);
+    deck.ModifyCardChance(H, static_cast<CardValue>(20), 3);
+    EXPECT_EQ(hand[0]->chance, 7);
+    EXPECT_EQ(again->chance, 0);
+    EXPECT_EQ(hand[1]->chance, 3);
+    EXPECT_EQ(deck.SuitCardsCount(S), 1);
+    EXPECT_EQ(deck.GetSuitRankCardsCount(S, CardRank::LowCard), 1);
+}
+
 TEST(AiDeck, AddAndRemoveKeepEveryIndex) {
     Deck deck({C(S, 14), C(S, 3)});
     deck.AddCards({C(S, 8), C(H, 13)});

@@ -30,8 +30,9 @@ bool IsVoid(const AiController& ai, const Deck& cards) {
     return cards.SuitCards(ai.CurrentPlayedSuit()).empty();
 }
 
-Deck ComparisonDeck(const AiController& ai, const CardList& cards) {
-    Deck comparison(cards);
+const Deck& ComparisonDeck(AiController& ai, const CardList& cards) {
+    Deck& comparison = ai.comparisonCards;
+    comparison.Assign(cards);
     if (ai.teammateEnabled) comparison.AddCards(ai.memory.GetTeammateDeclares());
     return comparison;
 }

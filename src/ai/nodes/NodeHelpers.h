@@ -48,9 +48,9 @@ bool HasLedSuitCandidate(const AiController& ai, const Deck& cards);
 // The candidates hold no card of the led suit.
 bool IsVoid(const AiController& ai, const Deck& cards);
 
-// A new deck of the given cards to which, in a team game, the teammate's declared cards are added;
-// the Trix rules compare against it.
-Deck ComparisonDeck(const AiController& ai, const CardList& cards);
+// A deck of the given cards to which, in a team game, the teammate's declared cards are added; the
+// Trix rules compare against it. It is the controller's comparisonCards, rebuilt by every call.
+const Deck& ComparisonDeck(AiController& ai, const CardList& cards);
 
 // The team-game term -trunc(risk / 65 * valueToAdd), worked out in single precision.
 int32_t TeammateRiskTerm(float risk, int32_t valueToAdd);

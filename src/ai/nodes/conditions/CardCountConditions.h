@@ -14,7 +14,7 @@ class BandCountCondition : public Condition {
 public:
     int32_t threshhold = 0;
     bool TestCondition(AiController&, Deck& deck) const override {
-        const int32_t count = deck.rankCounts().at(Band);
+        const int32_t count = deck.RankCount(Band);
         return AtLeast ? count >= threshhold : count <= threshhold;
     }
 };

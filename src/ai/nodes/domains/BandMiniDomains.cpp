@@ -50,7 +50,7 @@ void IncreaseAccourdingToCardsValueMiniDomain::ModifyChance(AiController&, Deck&
 void ModifyByNumberOfCardsMiniDomain::ModifyChance(AiController&, Deck& deck,
                                                    DomainChance& domainChances) const {
     const auto band = [&](CardRank rank, int32_t threshold, int32_t trueAmount, int32_t falseAmount) {
-        AddChance(domainChances, deck.rankCounts().at(rank) >= threshold ? trueAmount : falseAmount);
+        AddChance(domainChances, deck.RankCount(rank) >= threshold ? trueAmount : falseAmount);
     };
     band(CardRank::WinningCard, numberOfWinningCardsGreater, numberOfWinningCardsTrueValue,
          numberOfWinningCardsFalseValue);
@@ -75,8 +75,8 @@ void SuitContainsNumberOfMiniDomain::ModifyChance(AiController&, Deck& deck,
                                                   DomainChance& domainChances) const {
     const auto band = [&](CardRank rank, int32_t threshold, int32_t trueAmount, int32_t falseAmount) {
         if (threshold <= 0) return;
-        const int32_t count = TestingSuit == Suit::None ? deck.rankCounts().at(rank)
-                                                        : deck.GetSuitRankCardsCount(TestingSuit, rank);
+        const int32_t count =
+            TestingSuit == Suit::None ? deck.RankCount(rank) : deck.GetSuitRankCardsCount(TestingSuit, rank);
         AddChance(domainChances, count >= threshold ? trueAmount : falseAmount);
     };
     band(CardRank::SafeCard, NumberOfSafeCards, SafeTrue, SafeFalse);

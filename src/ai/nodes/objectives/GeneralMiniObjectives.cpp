@@ -22,7 +22,9 @@ void IfLowSuitAndOneHighOneLowMiniObjective::ModifyChances(AiController& ai, Dec
         suits.push_back(led);
     for (Suit suit : suits) {
         if (ai.memory.RiskOfTarneeb(suit) > 99) continue;
-        if (cards.SuitLowCards(suit).empty() || cards.SuitHighCards(suit).empty()) continue;
+        if (cards.GetSuitRankCardsCount(suit, CardRank::LowCard) == 0 ||
+            cards.GetSuitRankCardsCount(suit, CardRank::HighCard) == 0)
+            continue;
         cards.ChangeSuitChances(suit, StartingValue, Modifier, ai.domain.GetLimit(suit),
                                 &ai.domain.DangerousCards);
     }
