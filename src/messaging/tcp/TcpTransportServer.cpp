@@ -223,7 +223,10 @@ size_t TcpTransportServer::Poll(size_t maxEvents, size_t maxMessagesPerConnectio
     // events held back, in their order, for the next poll.
     size_t toLook = queue.Size();
     if (toLook == 0) return 0;
-    bool budgeted = maxMessagesPerConnection != std::numeric_limits<size_t>::max();
+    // No connection can pass its budget when no more events than it are looked at: then nothing is
+    // counted (the counts allocate per connection and poll).
+    const bool budgeted =
+        maxMessagesPerConnection != std::numeric_limits<size_t>::max() && toLook > maxMessagesPerConnection;
     std::unordered_map<int32_t, size_t> taken;
     std::unordered_set<int32_t> over;
     std::vector<TcpEvent> held;

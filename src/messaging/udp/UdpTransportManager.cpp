@@ -753,11 +753,14 @@ size_t UdpTransportManager::Poll(size_t maxMessagesPerPeer) {
     }
     // Only what is queued now: a handler that keeps the peer busy cannot keep this loop going. A peer
     // past its budget has the rest of its events held back, in their order, for the next poll.
-    bool budgeted = maxMessagesPerPeer != std::numeric_limits<size_t>::max();
+    size_t count = state.pending.size();
+    // No peer can pass its budget when no more events than it are looked at: then nothing is counted
+    // (the counts allocate per peer and poll).
+    const bool budgeted =
+        maxMessagesPerPeer != std::numeric_limits<size_t>::max() && count > maxMessagesPerPeer;
     std::unordered_map<uint64_t, size_t> taken;
     std::unordered_set<uint64_t> over;
     std::vector<UdpEvent> held;
-    size_t count = state.pending.size();
     size_t delivered = 0;
     for (size_t looked = 0; looked < count && !state.pending.empty(); ++looked) {
         UdpEvent e = std::move(state.pending.front());
