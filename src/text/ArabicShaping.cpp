@@ -43,10 +43,15 @@ int32_t TextProcessorBidi::FixArabicStringInSource() {
     int32_t removed = 0;
     int32_t i = word.startIndex;
     int32_t end = std::min(word.startIndex + word.wordLength, static_cast<int32_t>(source.size()));
+    // The tables in locals: the loop writes the source, after which members are read again.
+    const uint16_t* units = entries;
+    const char16_t* forms = CharacterData::PresentationForms();
+    const auto joiningAt = [this, units](int32_t index) {
+        return CharacterData::JoiningTypeOf(units[source[static_cast<size_t>(index)]]);
+    };
     // A word never joins to what stands before it.
     JoiningType before = JoiningType::U;
-    JoiningType current =
-        i < end ? CharacterData::GetJoiningType(source[static_cast<size_t>(i)]) : JoiningType::U;
+    JoiningType current = i < end ? joiningAt(i) : JoiningType::U;
 
     while (i < end) {
         const int32_t last = end - 1;
@@ -55,9 +60,8 @@ int32_t TextProcessorBidi::FixArabicStringInSource() {
         if (i < last) {
             // The next letter past transparent marks, each unit's type read once.
             int32_t j = i + 1;
-            next = CharacterData::GetJoiningType(source[static_cast<size_t>(j)]);
-            while (next == JoiningType::T && j < last)
-                next = CharacterData::GetJoiningType(source[static_cast<size_t>(++j)]);
+            next = joiningAt(j);
+            while (next == JoiningType::T && j < last) next = joiningAt(++j);
             skipped = j - i - 1;
         }
         const bool beforeJoins = JoinsToNext(before);
@@ -112,19 +116,19 @@ int32_t TextProcessorBidi::FixArabicStringInSource() {
                 ShiftBracketsAfter(alefIndex);
                 const auto length = static_cast<int32_t>(source.size());
                 if (alefIndex < length) {
-                    next = CharacterData::GetJoiningType(source[static_cast<size_t>(alefIndex)]);
+                    next = joiningAt(alefIndex);
                 } else {
                     TextLog::Warning("wrong index len " + std::to_string(length) + " index accessed " +
                                      std::to_string(alefIndex) + " word is '" + ToUtf8(source) + "'");
-                    next = CharacterData::GetJoiningType(source[static_cast<size_t>(length - 1)]);
+                    next = joiningAt(length - 1);
                 }
                 ligature = true;
             }
         }
-        if (!ligature) letter = CharacterData::GetPresentationForm(letter, form);
+        if (!ligature) letter = CharacterData::PresentationFormIn(forms, letter, form);
         for (int32_t k = 1; k <= skipped; ++k) {
             char16_t& mark = source[static_cast<size_t>(i + k)];
-            mark = CharacterData::GetPresentationForm(mark, LetterForm::Isolated);
+            mark = CharacterData::PresentationFormIn(forms, mark, LetterForm::Isolated);
         }
         i += skipped + 1;
         current = next;

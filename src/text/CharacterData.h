@@ -46,21 +46,29 @@ enum class LetterForm : uint8_t { Initial, Medial, Final, Isolated };
 //   CharacterData::GetBidiClass(u'a') == BidiClass::L
 class CharacterData {
 public:
-    static BidiClass GetBidiClass(char16_t c) { return static_cast<BidiClass>(Units()[c] & 0x1F); }
+    static BidiClass GetBidiClass(char16_t c) { return BidiClassOf(Units()[c]); }
     // The bidi mirroring glyph; a character without a mirror maps to itself.
     static char16_t GetMirror(char16_t c) { return (Units()[c] & kHasMirror) != 0 ? MirrorOf(c) : c; }
     // The Unicode paired-bracket type, with "<" as an opening and ">" as a closing bracket.
-    static BracketType GetBracketType(char16_t c) {
-        return static_cast<BracketType>((Units()[c] >> 5) & 0x3);
-    }
+    static BracketType GetBracketType(char16_t c) { return BracketTypeOf(Units()[c]); }
     // Unlisted non-spacing marks, enclosing marks and format characters are T, others U.
-    static JoiningType GetJoiningType(char16_t c) {
-        return static_cast<JoiningType>((Units()[c] >> 7) & 0x7);
-    }
+    static JoiningType GetJoiningType(char16_t c) { return JoiningTypeOf(Units()[c]); }
     // The Arabic presentation form of a letter, or the character itself when it has none.
     static char16_t GetPresentationForm(char16_t c, LetterForm form) {
+        return PresentationFormIn(FormTable(), c, form);
+    }
+
+    // A loop over many units reads the tables once and each unit's entry once:
+    //   const uint16_t* entries = CharacterData::Entries();
+    //   if (CharacterData::BidiClassOf(entries[c]) == BidiClass::L) ...
+    static const uint16_t* Entries() { return Units(); }
+    static BidiClass BidiClassOf(uint16_t entry) { return static_cast<BidiClass>(entry & 0x1F); }
+    static BracketType BracketTypeOf(uint16_t entry) { return static_cast<BracketType>((entry >> 5) & 0x3); }
+    static JoiningType JoiningTypeOf(uint16_t entry) { return static_cast<JoiningType>((entry >> 7) & 0x7); }
+    static const char16_t* PresentationForms() { return FormTable(); }
+    static char16_t PresentationFormIn(const char16_t* forms, char16_t c, LetterForm form) {
         if (c < kFormBase || c >= kFormBase + kFormCount) return c;
-        const char16_t shaped = FormTable()[(c - kFormBase) * 4 + static_cast<int>(form)];
+        const char16_t shaped = forms[(c - kFormBase) * 4 + static_cast<int>(form)];
         return shaped == 0 ? c : shaped;
     }
 

@@ -97,7 +97,7 @@ TextProcessorBidi::Word::Word(int32_t capacity) {
     if (capacity >= 1) subWords.reserve(static_cast<size_t>(capacity));
 }
 
-TextProcessorBidi::TextProcessorBidi() : word(10) {
+TextProcessorBidi::TextProcessorBidi() : entries(CharacterData::Entries()), word(10) {
     braketStack.reserve(10);
     openingBrackets.reserve(5);
     closingBrackets.reserve(5);
@@ -180,13 +180,20 @@ void TextProcessorBidi::generateBraketPairs(TextFlow outerFlow) {
     openingBrackets.clear();
     closingBrackets.clear();
     const auto length = static_cast<int32_t>(source.size());
+    const uint16_t* units = entries;
+    const auto isBracket = [units](char16_t c) {
+        return CharacterData::BracketTypeOf(units[c]) != BracketType::None;
+    };
+    // Most lines hold no bracket at all.
+    if (std::none_of(source.begin(), source.end(), isBracket)) return;
     // Running counts of the strong and number classes before the current index.
     int32_t ltr = 0;
     int32_t rtl = 0;
     int32_t european = 0;
     for (int32_t i = 0; i < length; ++i) {
         const char16_t c = source[static_cast<size_t>(i)];
-        const BracketType bracket = CharacterData::GetBracketType(c);
+        const uint16_t entry = units[c];
+        const BracketType bracket = CharacterData::BracketTypeOf(entry);
         if (bracket == BracketType::Close && CountFor(waitingClosers, c) > 0) {
             for (auto k = static_cast<int32_t>(braketStack.size()) - 1; k >= 0; --k) {
                 const bracketStackInfo& open = braketStack[static_cast<size_t>(k)];
@@ -211,7 +218,7 @@ void TextProcessorBidi::generateBraketPairs(TextFlow outerFlow) {
                 break;
             }
         }
-        switch (CharacterData::GetBidiClass(c)) {
+        switch (CharacterData::BidiClassOf(entry)) {
             case BidiClass::L:
                 ++ltr;
                 break;
@@ -417,9 +424,11 @@ void TextProcessorBidi::MirrorNeutrals(int32_t from, int32_t to) {
 void TextProcessorBidi::RewindBrackets(int32_t index) {
     nextOpening = FirstAtOrAfter(openingBrackets, index);
     nextClosing = FirstAtOrAfter(closingBrackets, index);
+    noBracketBefore = 0;
 }
 
 void TextProcessorBidi::ShiftBracketsAfter(int32_t index) {
+    noBracketBefore = 0;
     for (size_t k = FirstAtOrAfter(openingBrackets, index + 1); k < openingBrackets.size(); ++k)
         --openingBrackets[k].index;
     for (size_t k = FirstAtOrAfter(closingBrackets, index + 1); k < closingBrackets.size(); ++k)
@@ -560,6 +569,7 @@ void TextProcessorBidi::Prepare(const std::u16string& builder, TextFlow outerFlo
     ResetWord();
     nextOpening = 0;
     nextClosing = 0;
+    noBracketBefore = 0;
     etScanFrom = 0;
     etScanEnd = -1;
 
@@ -568,9 +578,12 @@ void TextProcessorBidi::Prepare(const std::u16string& builder, TextFlow outerFlo
     bracketFlow = TextFlow::Any;
 }
 
-inline TextProcessorBidi::Resolved TextProcessorBidi::ResolveWeakType(int32_t i) {
+[[gnu::always_inline]] inline TextProcessorBidi::Resolved TextProcessorBidi::ResolveWeakType(int32_t i) {
     const auto length = static_cast<int32_t>(source.size());
-    const BidiClass type = CharacterData::GetBidiClass(source[static_cast<size_t>(i)]);
+    const auto classAt = [this](int32_t index) {
+        return CharacterData::BidiClassOf(entries[source[static_cast<size_t>(index)]]);
+    };
+    const BidiClass type = classAt(i);
     const bool last = i + 1 >= length;
     const BidiClass strong = strongClass;
     const BidiClass previous = previousClass;
@@ -582,9 +595,8 @@ inline TextProcessorBidi::Resolved TextProcessorBidi::ResolveWeakType(int32_t i)
             resolved = strong == BidiClass::AL ? BidiClass::AN : BidiClass::EN;
             break;
         case BidiClass::ES:
-            resolved = previous == BidiClass::EN && !last && ClassAt(source, i + 1) == BidiClass::EN
-                           ? BidiClass::EN
-                           : BidiClass::ON;
+            resolved = previous == BidiClass::EN && !last && classAt(i + 1) == BidiClass::EN ? BidiClass::EN
+                                                                                             : BidiClass::ON;
             break;
         case BidiClass::ET:
             if (previous == BidiClass::EN) {
@@ -596,7 +608,7 @@ inline TextProcessorBidi::Resolved TextProcessorBidi::ResolveWeakType(int32_t i)
         case BidiClass::CS:
             resolved = BidiClass::ON;
             if (!last && (previous == BidiClass::AN || previous == BidiClass::EN)) {
-                const BidiClass next = ClassAt(source, i + 1);
+                const BidiClass next = classAt(i + 1);
                 if (next == previous) {
                     resolved = previous;
                 } else if (strong == BidiClass::AL && previous == BidiClass::AN && next == BidiClass::EN) {
@@ -621,11 +633,16 @@ inline TextProcessorBidi::Resolved TextProcessorBidi::ResolveWeakType(int32_t i)
 // Runs for every character: inline, with the bracket events themselves out of line.
 inline int32_t TextProcessorBidi::MeetBrackets(int32_t i, Resolved& resolved) {
     // Bracket events, met in text order.
-    while (nextOpening < openingBrackets.size() && openingBrackets[nextOpening].index < i) ++nextOpening;
-    while (nextClosing < closingBrackets.size() && closingBrackets[nextClosing].index < i) ++nextClosing;
-    const bool opening = nextOpening < openingBrackets.size() && openingBrackets[nextOpening].index == i;
-    if (opening || (nextClosing < closingBrackets.size() && closingBrackets[nextClosing].index == i))
-        return MeetBracketAt(i, resolved, opening);
+    if (i >= noBracketBefore) {
+        while (nextOpening < openingBrackets.size() && openingBrackets[nextOpening].index < i) ++nextOpening;
+        while (nextClosing < closingBrackets.size() && closingBrackets[nextClosing].index < i) ++nextClosing;
+        const bool opening = nextOpening < openingBrackets.size() && openingBrackets[nextOpening].index == i;
+        if (opening || (nextClosing < closingBrackets.size() && closingBrackets[nextClosing].index == i))
+            return MeetBracketAt(i, resolved, opening);
+        noBracketBefore =
+            std::min(nextOpening < openingBrackets.size() ? openingBrackets[nextOpening].index : kNoBracket,
+                     nextClosing < closingBrackets.size() ? closingBrackets[nextClosing].index : kNoBracket);
+    }
     if (resolved.type == BidiClass::NSM) {
         if (bracketFlow != TextFlow::Any) resolved.direction = bracketFlow;
     } else {

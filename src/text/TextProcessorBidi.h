@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -187,6 +188,8 @@ private:
     void ShiftBracketsAfter(int32_t index);
     bool EtRunReachesEuropean(int32_t index);
 
+    // The character table, read once: the per-character steps look every unit up in it.
+    const uint16_t* entries;
     std::u16string source;
     // What the caller's builder receives, and the part of it written in reverse at the end when the
     // paragraph and field directions differ.
@@ -223,9 +226,12 @@ private:
     BidiClass strongClass = BidiClass::L;
     BidiClass previousClass = BidiClass::L;
     TextFlow bracketFlow = TextFlow::Any;
-    // Positions of the next opening and closing bracket events.
+    // Positions of the next opening and closing bracket events, and a place before which neither
+    // comes (0 after anything that moves them back), so most units skip both searches.
     size_t nextOpening = 0;
     size_t nextClosing = 0;
+    int32_t noBracketBefore = 0;
+    static constexpr int32_t kNoBracket = std::numeric_limits<int32_t>::max();
     // Cached forward look of an ET run: every ET in [etScanFrom, etScanEnd) reaches the same end.
     int32_t etScanFrom = 0;
     int32_t etScanEnd = -1;
