@@ -1,6 +1,5 @@
 #include "encoding/SignalReader.h"
 
-#include <algorithm>
 #include <string>
 
 #include <unicode/utf8.h>
@@ -11,9 +10,11 @@ namespace {
 // Each ill-formed part (the longest prefix of a valid sequence, or one stray byte) becomes one
 // U+FFFD, as the stored form's platform decoded it, so a string read is always valid text.
 std::string DecodeUtf8(const uint8_t* bytes, int32_t count) {
-    // Plain ASCII, the common case (names, keys, ids), reads as it is.
-    if (std::all_of(bytes, bytes + count, [](uint8_t b) { return b < 0x80; }))
-        return std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(count));
+    // Plain ASCII, the common case (names, keys, ids), reads as it is. The test looks at every byte
+    // without stopping early, so that it runs many bytes at a time.
+    uint8_t high = 0;
+    for (int32_t i = 0; i < count; ++i) high |= bytes[i];
+    if (high < 0x80) return std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(count));
     std::string out;
     out.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count;) {

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -33,9 +34,14 @@ public:
     // Reads nothing when they do not all fit.
     void ReadInt16s(std::span<int16_t> values) override {
         const uint8_t* at = Take(2 * values.size());
-        for (int16_t& value : values) {
-            value = static_cast<int16_t>(static_cast<uint16_t>(at[0] | (at[1] << 8)));
-            at += 2;
+        if constexpr (std::endian::native == std::endian::little) {
+            // The wire's byte order is the host's: one copy.
+            if (!values.empty()) std::memcpy(values.data(), at, 2 * values.size());
+        } else {
+            for (int16_t& value : values) {
+                value = static_cast<int16_t>(static_cast<uint16_t>(at[0] | (at[1] << 8)));
+                at += 2;
+            }
         }
     }
     // Always valid UTF-8: ill-formed bytes read as U+FFFD.

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <type_traits>
 #include <vector>
@@ -32,10 +33,15 @@ public:
     void Write(std::string_view value) override;
     void WriteInt16s(std::span<const int16_t> values) override {
         uint8_t* at = Reserve(2 * values.size());
-        for (int16_t value : values) {
-            const auto bits = static_cast<uint16_t>(value);
-            *at++ = static_cast<uint8_t>(bits);
-            *at++ = static_cast<uint8_t>(bits >> 8);
+        if constexpr (std::endian::native == std::endian::little) {
+            // The wire's byte order is the host's: one copy.
+            if (!values.empty()) std::memcpy(at, values.data(), 2 * values.size());
+        } else {
+            for (int16_t value : values) {
+                const auto bits = static_cast<uint16_t>(value);
+                *at++ = static_cast<uint8_t>(bits);
+                *at++ = static_cast<uint8_t>(bits >> 8);
+            }
         }
     }
     void Write(const DateTime& dateTime) override;
