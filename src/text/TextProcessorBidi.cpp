@@ -1,6 +1,7 @@
 #include "text/TextProcessorBidi.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 #include "text/TextConvert.h"
@@ -83,6 +84,21 @@ int32_t& CountFor(std::vector<std::pair<char16_t, int32_t>>& counts, char16_t cl
         if (c == closer) return n;
     return counts.emplace_back(closer, 0).second;
 }
+
+// Where the bracket pass counts each class: L; R, AL and AN; EN; the rest in a slot never read.
+constexpr size_t kLtrSlot = 0;
+constexpr size_t kRtlSlot = 1;
+constexpr size_t kEuropeanSlot = 2;
+constexpr std::array<uint8_t, 32> kCountSlot = [] {
+    std::array<uint8_t, 32> slots{};
+    slots.fill(3);
+    slots[static_cast<size_t>(BidiClass::L)] = kLtrSlot;
+    slots[static_cast<size_t>(BidiClass::R)] = kRtlSlot;
+    slots[static_cast<size_t>(BidiClass::AL)] = kRtlSlot;
+    slots[static_cast<size_t>(BidiClass::AN)] = kRtlSlot;
+    slots[static_cast<size_t>(BidiClass::EN)] = kEuropeanSlot;
+    return slots;
+}();
 
 template <typename Bracket>
 size_t FirstAtOrAfter(const std::vector<Bracket>& brackets, int32_t index) {
@@ -186,22 +202,26 @@ void TextProcessorBidi::generateBraketPairs(TextFlow outerFlow) {
     };
     // Most lines hold no bracket at all.
     if (std::none_of(source.begin(), source.end(), isBracket)) return;
-    // Running counts of the strong and number classes before the current index.
-    int32_t ltr = 0;
-    int32_t rtl = 0;
-    int32_t european = 0;
+    // Read through a local: the lists below grow under the loop, after which members are read again.
+    const char16_t* text = source.data();
+    // Running counts of the strong and number classes before the current index, each class counted
+    // in its slot through a table: the classes of a mixed line follow no pattern a branch could learn.
+    std::array<int32_t, 4> counts{};
+    const int32_t& ltr = counts[kLtrSlot];
+    const int32_t& rtl = counts[kRtlSlot];
+    const int32_t& european = counts[kEuropeanSlot];
     for (int32_t i = 0; i < length; ++i) {
-        const char16_t c = source[static_cast<size_t>(i)];
+        const char16_t c = text[i];
         const uint16_t entry = units[c];
         const BracketType bracket = CharacterData::BracketTypeOf(entry);
         if (bracket == BracketType::Close && CountFor(waitingClosers, c) > 0) {
             for (auto k = static_cast<int32_t>(braketStack.size()) - 1; k >= 0; --k) {
                 const bracketStackInfo& open = braketStack[static_cast<size_t>(k)];
                 if (open.mirror != c) continue;
-                const char16_t openChar = source[static_cast<size_t>(open.index)];
-                const bool isRichText = (outerFlow == TextFlow::RTL && openChar == u'<') ||
-                                        (outerFlow == TextFlow::LTR && open.index + 1 < length &&
-                                         source[static_cast<size_t>(open.index) + 1] == u'/');
+                const char16_t openChar = text[open.index];
+                const bool isRichText =
+                    (outerFlow == TextFlow::RTL && openChar == u'<') ||
+                    (outerFlow == TextFlow::LTR && open.index + 1 < length && text[open.index + 1] == u'/');
                 closingBrackets.push_back({i, TextFlow::Any});
                 openingBracketInfo info;
                 info.index = open.index;
@@ -218,21 +238,7 @@ void TextProcessorBidi::generateBraketPairs(TextFlow outerFlow) {
                 break;
             }
         }
-        switch (CharacterData::BidiClassOf(entry)) {
-            case BidiClass::L:
-                ++ltr;
-                break;
-            case BidiClass::R:
-            case BidiClass::AL:
-            case BidiClass::AN:
-                ++rtl;
-                break;
-            case BidiClass::EN:
-                ++european;
-                break;
-            default:
-                break;
-        }
+        ++counts[kCountSlot[static_cast<size_t>(CharacterData::BidiClassOf(entry))]];
         if (bracket == BracketType::Open) {
             const char16_t mirror = CharacterData::GetMirror(c);
             braketStack.push_back({i, mirror, ltr, rtl, european});
