@@ -222,6 +222,63 @@ TEST_F(UdpTransportTest, APollHandsOnAtMostTheBudgetOfOnePeerAndKeepsItsOrder) {
     for (int i = 0; i < 200; ++i) ASSERT_EQ(serverRecord.received[busyAtServer->Id()][i][0], i);
 }
 
+// The server's host sees only the slots up to the highest in use and a few free ones: a burst of
+// connections, slots freed below others and taken again, and every end still heard.
+TEST_F(UdpTransportTest, ABurstOfClientsAllConnectAndFreedSlotsAreTakenAgain) {
+    struct End {
+        Recorder record;
+        UdpTransportManager manager{record};
+        std::shared_ptr<UdpTransportPeer> peer;
+    };
+    std::vector<std::unique_ptr<End>> ends;
+    auto pumpAll = [&] {
+        server.Poll();
+        for (auto& e : ends) e->manager.Poll();
+    };
+    auto connectBurst = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            auto& e = ends.emplace_back(std::make_unique<End>());
+            ASSERT_TRUE(e->manager.Start(0, 4));
+            e->peer = e->manager.Connect("127.0.0.1", server.LocalPort(), Key);
+        }
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+                return std::all_of(ends.begin(), ends.end(),
+                                   [](const auto& e) { return !e->peer || e->peer->IsConnected(); });
+            },
+            pumpAll));
+    };
+    connectBurst(12);
+    ASSERT_EQ(serverRecord.connected.size(), 12u);
+
+    // The first six leave, so the free slots are below those in use.
+    for (int i = 0; i < 6; ++i) {
+        ends[i]->manager.Disconnect(*ends[i]->peer);
+        ends[i]->peer.reset();
+    }
+    ASSERT_TRUE(PumpUntil([&] { return serverRecord.disconnected.size() == 6; }, pumpAll));
+    connectBurst(8);
+    ASSERT_EQ(serverRecord.connected.size(), 20u);
+
+    for (size_t i = 0; i < ends.size(); ++i)
+        if (ends[i]->peer) {
+            ASSERT_TRUE(ends[i]->manager.Send(*ends[i]->peer, Bytes{static_cast<uint8_t>(i)}));
+        }
+    std::vector<std::shared_ptr<UdpTransportPeer>> live = server.ConnectedPeers();
+    ASSERT_EQ(live.size(), 14u);
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            return std::all_of(live.begin(), live.end(),
+                               [&](const auto& p) { return serverRecord.received[p->Id()].size() == 1; });
+        },
+        pumpAll));
+    std::vector<uint8_t> heard;
+    for (auto& p : live) heard.push_back(serverRecord.received[p->Id()][0][0]);
+    std::sort(heard.begin(), heard.end());
+    std::vector<uint8_t> expected = {6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+    EXPECT_EQ(heard, expected);
+}
+
 TEST(UdpTransportSetupTest, ConnectChecksItsArguments) {
     Recorder record;
     UdpTransportManager manager(record);
