@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "ai/assets/TrixSharedConfig.h"
 #include "engine/EngineLog.h"
 #include "messaging/WirefoldDebug.h"
 #include "runtime/RoutineAction.h"
@@ -20,7 +21,7 @@ std::string WithoutCharacterPrefix(std::string name) {
 
 TrixClientMatchScope::TrixClientMatchScope(ICloudService& cloudService,
                                            ClientMatchmakerScope& matchmakerScope)
-    : Half(cloudService, matchmakerScope) {}
+    : Half(cloudService, matchmakerScope), characterCatalog(TrixSharedConfig::SharedCharacterCatalog()) {}
 
 TrixClientMatchScope::~TrixClientMatchScope() {
     CancelPause();

@@ -39,7 +39,8 @@ public:
     TrixClientMatchScope(ICloudService& cloudService, ClientMatchmakerScope& matchmakerScope);
     ~TrixClientMatchScope() override;
 
-    // The play timers and computer characters of the game's shared configuration.
+    // The play timers and computer characters of the game's shared configuration (the characters
+    // of the shipped catalogue unless set otherwise).
     TrixPlayTimers playTimers;
     std::shared_ptr<const CharacterCatalog> characterCatalog;
     // The player's live missions, when the game has them.

@@ -10,14 +10,14 @@ namespace oudiro {
 TrixServerLauncher::TrixServerLauncher(FeltboxServerLauncher& serverLauncher) : launcher(serverLauncher) {
     auto loaded = TrixSharedConfig::Load();
     ruleSet = loaded.config;
-    if (ruleSet)
+    if (ruleSet) {
         sharedServices.aiSettings = ruleSet->aiSettings;
-    else
+        sharedServices.characters = ruleSet->characterCatalog;
+    } else {
         Log::Warning("Trix matches run without the rule set: {0}", loaded.error);
-    auto characters = std::make_shared<CharacterCatalog>();
-    for (int32_t id = 0; id < 8; ++id)
-        characters->AddCharacter(std::make_shared<FeltboxCharacter>("Character-" + std::to_string(id), id));
-    sharedServices.characters = characters;
+        sharedServices.characters = TrixSharedConfig::LoadCharacterCatalog(
+            TrixSharedConfig::AssetFolder() / TrixSharedConfig::CharacterCatalogFile);
+    }
 }
 
 TrixMatchServices TrixServerLauncher::MatchServices() {

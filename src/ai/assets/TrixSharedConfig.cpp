@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
+#include "ai/assets/CharacterCatalogAsset.h"
 #include "ai/assets/RuleAssetLoader.h"
+#include "runtime/Log.h"
 
 namespace oudiro {
 
@@ -17,12 +19,31 @@ TrixSharedConfig::LoadResult TrixSharedConfig::Load() {
 }
 
 TrixSharedConfig::LoadResult TrixSharedConfig::Load(const std::filesystem::path& ruleAssetPath) {
+    return Load(ruleAssetPath, AssetFolder() / CharacterCatalogFile);
+}
+
+TrixSharedConfig::LoadResult TrixSharedConfig::Load(const std::filesystem::path& ruleAssetPath,
+                                                    const std::filesystem::path& characterCatalogPath) {
     RuleSetLoadResult loaded = RuleAssetLoader::LoadFile(ruleAssetPath);
     if (!loaded.Succeeded()) return {nullptr, loaded.error};
     auto config = std::make_shared<TrixSharedConfig>();
     config->rules = loaded.rules;
     config->aiSettings = loaded.rules->Settings();
+    config->characterCatalog = LoadCharacterCatalog(characterCatalogPath);
     return {std::move(config), {}};
+}
+
+std::shared_ptr<const CharacterCatalog> TrixSharedConfig::LoadCharacterCatalog(
+    const std::filesystem::path& characterCatalogPath) {
+    CharacterCatalogLoadResult loaded = CharacterCatalogAsset::LoadFile(characterCatalogPath);
+    if (!loaded.Succeeded()) Log::Warning("The character catalogue is not available: {0}", loaded.error);
+    return loaded.catalog;
+}
+
+std::shared_ptr<const CharacterCatalog> TrixSharedConfig::SharedCharacterCatalog() {
+    static const std::shared_ptr<const CharacterCatalog> shared =
+        LoadCharacterCatalog(AssetFolder() / CharacterCatalogFile);
+    return shared;
 }
 
 }  // namespace oudiro

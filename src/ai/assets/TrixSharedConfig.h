@@ -5,34 +5,50 @@
 #include <string>
 
 #include "ai/assets/RuleSet.h"
+#include "trix/catalogue/CharacterCatalog.h"
 #include "trix/driver/AiSettings.h"
 
 namespace oudiro {
 
-// The Trix shared configuration, as far as the computer players use it: the rule managers that
-// every game driver is handed (aiSettings), and the loaded rule asset that owns them.
+// The Trix shared configuration, as far as the game drivers use it: the rule managers that every
+// game driver is handed (aiSettings), the loaded rule asset that owns them, and the characters of
+// computer seats and avatars (characterCatalog).
 //
-// The asset is "ai/rules.json" in the authored-asset folder: $OUDIRO_ASSET_DIR when that is set,
-// else the data/ folder of the source tree this program was built from.
+// The assets are "ai/rules.json" and "characters/CharacterCatalog.json" in the authored-asset
+// folder: $OUDIRO_ASSET_DIR when that is set, else the data/ folder of the source tree this program
+// was built from.
 //   auto config = TrixSharedConfig::Load();
 //   if (!config.error.empty()) { log it; stop }
 //   TrixGameCore game(seed, options, timers, config.config->aiSettings, true);
 class TrixSharedConfig {
 public:
     static constexpr const char* RuleAssetFile = "ai/rules.json";
+    static constexpr const char* CharacterCatalogFile = "characters/CharacterCatalog.json";
 
     AiSettings aiSettings;
     std::shared_ptr<const RuleSet> rules;
+    // Never null; empty (with a warning logged) when the catalogue asset could not be read.
+    std::shared_ptr<const CharacterCatalog> characterCatalog = std::make_shared<CharacterCatalog>();
 
     struct LoadResult {
         std::shared_ptr<const TrixSharedConfig> config;
+        // The rule asset's refusal; a refused catalogue only leaves characterCatalog empty.
         std::string error;
     };
 
     static std::filesystem::path AssetFolder();
-    // From AssetFolder() / RuleAssetFile.
+    // From AssetFolder() / RuleAssetFile and AssetFolder() / CharacterCatalogFile.
     static LoadResult Load();
     static LoadResult Load(const std::filesystem::path& ruleAssetPath);
+    static LoadResult Load(const std::filesystem::path& ruleAssetPath,
+                           const std::filesystem::path& characterCatalogPath);
+
+    // The catalogue asset alone; an empty catalogue with the warning "The character catalogue is
+    // not available: <why>" when it is missing or refused.
+    static std::shared_ptr<const CharacterCatalog> LoadCharacterCatalog(
+        const std::filesystem::path& characterCatalogPath);
+    // The catalogue of AssetFolder(), read once per process and kept, for the client's mirrors.
+    static std::shared_ptr<const CharacterCatalog> SharedCharacterCatalog();
 };
 
 }  // namespace oudiro

@@ -19,6 +19,10 @@ public:
     AvatarRef avatarReference;
     std::shared_ptr<const VoiceBundle> voiceBundle;
     std::shared_ptr<const VoiceBundle> voiceBundlePreview;
+    // The voice bundles by name as the asset gives them (the template "ui/sound/voices/<name>.json"),
+    // to be bound late as sprites are.
+    std::string voiceBundleName;
+    std::string voiceBundlePreviewName;
 
     FeltboxCharacter() = default;
     explicit FeltboxCharacter(std::string assetName, int32_t avatarIdentifier = 0)

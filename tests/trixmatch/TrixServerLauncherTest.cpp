@@ -1,0 +1,158 @@
+// The Trix launcher's characters on the real server with the stand-in backend: the computer
+// players a load-test bot of ours is seated beside come from the shipped character catalogue, and
+// a broken catalogue leaves the server playing with its one default character.
+
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "../gameserver/ServerTestSupport.h"
+#include "ai/AiControllerFactory.h"
+#include "ai/assets/TrixSharedConfig.h"
+#include "appservices/Preferences.h"
+#include "runtime/Log.h"
+#include "trixbots/TrixBots.h"
+#include "trixmatch/TrixServerLauncher.h"
+
+namespace oudiro::servertest {
+namespace {
+
+class TrixServerLauncherTest : public ServerFixture {
+protected:
+    void SetUp() override {
+        ServerFixture::SetUp();
+        Preferences::ResetStaticState("trix-launcher-test");
+        IControllerFactory::Set(&computerPlayers);
+        configureLauncher = [this](FeltboxServerLauncher& l) {
+            if (!assetFolder.empty()) setenv("OUDIRO_ASSET_DIR", assetFolder.c_str(), 1);
+            trix = std::make_unique<TrixServerLauncher>(l);
+            unsetenv("OUDIRO_ASSET_DIR");
+            trix->Install();
+            auto make = l.matchScopeFactory;
+            l.matchScopeFactory = [this, make](FeltboxServerLauncher& owner) {
+                auto match = make(owner);
+                matches.push_back(match);
+                return match;
+            };
+        };
+    }
+    void TearDown() override {
+        launcher.reset();
+        trix.reset();
+        IControllerFactory::Set(nullptr);
+        Preferences::ResetStaticState();
+        if (!assetFolder.empty()) std::filesystem::remove_all(assetFolder);
+    }
+
+    TrixServerMatchScope* OnlyMatch() {
+        if (matches.size() != 1) return nullptr;
+        return dynamic_cast<TrixServerMatchScope*>(matches.front().lock().get());
+    }
+
+    BotSettings OneBot() const {
+        BotSettings settings;
+        settings.backendUrl = backend->BaseUrl();
+        settings.server = HostAddress("127.0.0.1", port);
+        settings.password = "secret-pass-1";
+        settings.clientVersion = Version();
+        settings.udpConnectionKey = UdpKey;
+        settings.venueID = 3;
+        settings.voteDelay = 0.5f;
+        return settings;
+    }
+
+    // Until the bot's mirror hears the game start (the computer players are named just before).
+    bool UntilTheGameStarts(Bot& bot) {
+        bool started = false;
+        ScopedSubscription s = bot.net->MatchScope()->OnGameWillStart().Add([&] { started = true; });
+        return FramesUntil([&] { return started && OnlyMatch() && OnlyMatch()->Game(); }, 30000);
+    }
+
+    AiControllerFactory computerPlayers;
+    std::unique_ptr<TrixServerLauncher> trix;
+    std::vector<std::weak_ptr<IServerMatchScope>> matches;
+    std::string assetFolder;
+};
+
+TEST_F(TrixServerLauncherTest, ComputerPlayersAreCharactersOfTheShippedCatalogue) {
+    const TrixSharedConfig::LoadResult shipped = TrixSharedConfig::Load();
+    ASSERT_TRUE(shipped.config) << shipped.error;
+    const CharacterCatalog& catalog = *shipped.config->characterCatalog;
+    ASSERT_GE(catalog.NumberOfCharacters(), 8);
+    StartServer();
+    ASSERT_EQ(trix->sharedServices.characters->NumberOfCharacters(), catalog.NumberOfCharacters());
+
+    TrixBots bots(OneBot());
+    Bot& bot = bots.AddNewBot();
+    ASSERT_TRUE(UntilTheGameStarts(bot));
+    const std::vector<TrixPlayer*> server = OnlyMatch()->Game()->Players();
+    const std::vector<TrixPlayer*> mirror = bot.net->MatchScope()->Players();
+    ASSERT_EQ(server.size(), 4u);
+    ASSERT_EQ(mirror.size(), 4u);
+    std::set<int32_t> avatars;
+    int computers = 0;
+    for (std::size_t i = 0; i < server.size(); ++i) {
+        if (!server[i]->isAI()) continue;
+        ++computers;
+        SCOPED_TRACE(server[i]->name);
+        // The shown name is the character's asset name without "Character-".
+        const auto character = catalog.GetCharacter(server[i]->avatarID, false);
+        ASSERT_NE(character, nullptr);
+        EXPECT_EQ("Character-" + server[i]->name, character->name);
+        EXPECT_TRUE(avatars.insert(server[i]->avatarID).second);
+        EXPECT_EQ(mirror[i]->name, server[i]->name);
+        EXPECT_EQ(mirror[i]->avatarID, server[i]->avatarID);
+    }
+    EXPECT_EQ(computers, 3);
+    // The client's mirror has the same catalogue for seats given up.
+    ASSERT_NE(bot.net->MatchScope()->characterCatalog, nullptr);
+    EXPECT_EQ(bot.net->MatchScope()->characterCatalog->NumberOfCharacters(), catalog.NumberOfCharacters());
+    bots.liveBots.clear();
+}
+
+TEST_F(TrixServerLauncherTest, ABrokenCatalogueIsWarnedAndTheServerPlaysWithItsDefaultCharacter) {
+    assetFolder =
+        (std::filesystem::temp_directory_path() / ("oudiro-launcher-" + std::to_string(::getpid()))).string();
+    std::filesystem::create_directories(std::filesystem::path(assetFolder) / "ai");
+    std::filesystem::create_directories(std::filesystem::path(assetFolder) / "characters");
+    std::filesystem::copy_file(TrixSharedConfig::AssetFolder() / TrixSharedConfig::RuleAssetFile,
+                               std::filesystem::path(assetFolder) / TrixSharedConfig::RuleAssetFile);
+    std::ofstream(std::filesystem::path(assetFolder) / TrixSharedConfig::CharacterCatalogFile)
+        << R"({"characters": [{"name": "Character-A", "avatarReference": {"avatarIdentifier": "zero"}}]})";
+
+    std::vector<std::string> warnings;
+    ScopedSubscription log =
+        Log::AddOnLogCallback([&](const std::string& text, const std::string&, LogType type) {
+            if (type == LogType::Warning) warnings.push_back(text);
+        });
+    StartServer();
+    bool warned = false;
+    for (const std::string& w : warnings)
+        warned = warned || w.rfind("The character catalogue is not available: " + assetFolder, 0) == 0;
+    EXPECT_TRUE(warned);
+    ASSERT_NE(trix->sharedServices.characters, nullptr);
+    EXPECT_EQ(trix->sharedServices.characters->NumberOfCharacters(), 0);
+
+    TrixBots bots(OneBot());
+    Bot& bot = bots.AddNewBot();
+    int cardsPlayed = 0;
+    ScopedSubscription played = bot.net->MatchScope()->OnPlayerDidPlay().Add(
+        [&](TrixPlayer*, const Card&, PlaySource) { ++cardsPlayed; });
+    ASSERT_TRUE(UntilTheGameStarts(bot));
+    int computers = 0;
+    for (const TrixPlayer* seat : OnlyMatch()->Game()->Players())
+        if (seat->isAI()) {
+            ++computers;
+            EXPECT_EQ(seat->name, "Default");
+            EXPECT_EQ(seat->avatarID, 0);
+        }
+    EXPECT_EQ(computers, 3);
+    // The game goes on: a card is played.
+    EXPECT_TRUE(FramesUntil([&] { return cardsPlayed > 0; }, 30000));
+    bots.liveBots.clear();
+}
+
+}  // namespace
+}  // namespace oudiro::servertest
