@@ -94,7 +94,7 @@ Ai::CardList AiController::GetPlayedCards() const {
 }
 
 bool AiController::WillEat(const Ai::Card& card) const {
-    const std::optional<Card> converted = CardConversion::Convert(std::make_shared<Ai::Card>(card));
+    const std::optional<Card> converted = CardConversion::ToGameCard(card);
     if (core != nullptr) return core->CardWillEat(*converted);
     // Detached: the same rule over the seat's game.
     const Eat& eat = Game().currentEat();

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
+#include <set>
+#include <utility>
 
 namespace oudiro::Ai {
 
@@ -58,8 +61,7 @@ CardRank GetRank(CardValue value) {
 
 namespace {
 
-// The names of the named suits and values, made once: the computer player makes cards for every
-// choice it weighs.
+// The names of the named suits and values, made once.
 const std::string* NamedCardName(Suit suit, CardValue value) {
     static const auto names = [] {
         std::array<std::array<std::string, 15>, 5> table;
@@ -76,11 +78,20 @@ const std::string* NamedCardName(Suit suit, CardValue value) {
     return &names[static_cast<size_t>(s)][static_cast<size_t>(v)];
 }
 
+// The names of cards outside the named suits and values, kept once each (a set never moves its
+// strings). Such cards come only from rule arithmetic at the ends of a suit, so the set stays small.
+std::string_view OtherCardName(std::string name) {
+    static std::mutex guard;
+    static std::set<std::string, std::less<>> names;
+    const std::lock_guard<std::mutex> lock(guard);
+    return *names.insert(std::move(name)).first;
+}
+
 }  // namespace
 
 Card::Card(Suit theSuit, CardValue theValue) : suit(theSuit), value(theValue), rank(GetRank(theValue)) {
     const std::string* named = NamedCardName(suit, value);
-    Name = named != nullptr ? *named : ToString();
+    Name = named != nullptr ? *named : OtherCardName(ToString());
 }
 
 const CardPtr& Card::EmptyCard() {

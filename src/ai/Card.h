@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace oudiro::Ai {
@@ -76,7 +77,9 @@ public:
     // The one (None, None) card the deck queries give when there is no card.
     static const CardPtr& EmptyCard();
 
-    std::string Name;
+    // Points into a table of names kept for the whole run: the player makes cards for every
+    // choice it weighs, and a name copied into each would cost an allocation for most of them.
+    std::string_view Name;
     Suit suit = Suit::None;
     CardValue value = CardValue::None;
     CardRank rank = CardRank::None;

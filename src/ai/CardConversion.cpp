@@ -13,10 +13,14 @@ CardPtr CardConversion::Convert(const oudiro::Card& card) {
 
 std::optional<oudiro::Card> CardConversion::Convert(const CardPtr& card) {
     if (!card) return std::nullopt;
-    const auto value = static_cast<int32_t>(card->value);
+    return ToGameCard(*card);
+}
+
+oudiro::Card CardConversion::ToGameCard(const Card& card) {
+    const auto value = static_cast<int32_t>(card.value);
     const oudiro::CardRank rank =
         value >= 2 && value <= 13 ? static_cast<oudiro::CardRank>(value - 2) : oudiro::CardRank::Ace;
-    return oudiro::Card(rank, Convert(card->suit));
+    return oudiro::Card(rank, Convert(card.suit));
 }
 
 CardList CardConversion::Convert(const std::vector<oudiro::Card>& cards) {

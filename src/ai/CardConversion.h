@@ -25,6 +25,7 @@ public:
     static CardPtr Convert(const oudiro::Card& card);
     // None for null. Suit None gives NotSet; Two..King give rank value - 2, every other value Ace.
     static std::optional<oudiro::Card> Convert(const CardPtr& card);
+    static oudiro::Card ToGameCard(const Card& card);
     static CardList Convert(const std::vector<oudiro::Card>& cards);
     static std::vector<oudiro::Card> Convert(const CardList& cards);
     static Suit Convert(CardSuit suit);

@@ -106,46 +106,26 @@ int32_t Memory::NumberOfRemainingCards(Ai::Suit suit) const {
     return RemainingCards(suit).Count();
 }
 
-namespace {
-
-// A list a deck is built from without refusing it: every card present, of a real suit and a
-// band, and no two equal.
-bool IsPlainDeckList(const Ai::CardList& cards) {
-    for (size_t i = 0; i < cards.size(); ++i) {
-        const Ai::Card* card = cards[i].get();
-        if (card == nullptr || card->suit < Ai::Suit::Spades || card->suit > Ai::Suit::Hearts ||
-            card->rank < Ai::CardRank::None || card->rank > Ai::CardRank::WinningCard)
-            return false;
-        for (size_t j = 0; j < i; ++j)
-            if (card->Equals(cards[j].get())) return false;
-    }
-    return true;
+int32_t Memory::RiskInSuit(Ai::Suit suit, const Ai::Card& card) const {
+    // Counted as a copy of the remaining deck without the card would count: the removal refuses a
+    // suit or band outside the enumerations.
+    Ai::RanksDeck::Check(card.suit, card.rank);
+    const Ai::Deck& remaining = RemainingCards(suit);
+    const int64_t count = remaining.Count() - (remaining.ContainsCard(card) ? 1 : 0);
+    if (count == 0) return 100;
+    const int64_t lower = std::count_if(remaining.cards.begin(), remaining.cards.end(),
+                                        [&card](const Ai::CardPtr& c) { return c->value < card.value; });
+    // A whole-number quotient: 100 only when every other remaining card is lower.
+    return static_cast<int32_t>(lower / count) * 100;
 }
 
-}  // namespace
-
-int32_t Memory::RiskInSuit(Ai::Suit suit, const Ai::Card& card) const {
-    // Asked for every candidate card of every choice: counted on the remaining list itself where a
-    // deck built from it (which sorts, then drops the first card equal to `card`) would hold the same.
-    const Ai::CardList& remaining = RemainingCards(suit).cards;
-    // The deck's removal looks the card up by suit and band, which refuses values outside them.
-    const bool plainCard = card.suit >= Ai::Suit::None && card.suit <= Ai::Suit::Hearts &&
-                           card.rank >= Ai::CardRank::None && card.rank <= Ai::CardRank::WinningCard;
-    if (plainCard && IsPlainDeckList(remaining)) {
-        const int64_t count =
-            static_cast<int64_t>(remaining.size()) - (Ai::Contains(remaining, card) ? 1 : 0);
-        if (count == 0) return 100;
-        const int64_t lower = std::count_if(remaining.begin(), remaining.end(),
-                                            [&card](const Ai::CardPtr& c) { return c->value < card.value; });
-        return static_cast<int32_t>(lower / count) * 100;
-    }
-    Ai::Deck copy(remaining);
-    copy.RemoveCard(card);
-    if (copy.Count() == 0) return 100;
-    const auto lower = std::count_if(copy.cards.begin(), copy.cards.end(),
-                                     [&card](const Ai::CardPtr& c) { return c->value < card.value; });
-    // A whole-number quotient: 100 only when every other remaining card is lower.
-    return static_cast<int32_t>(lower / copy.Count()) * 100;
+const Ai::CardList& Memory::EveryCardOf(Ai::Suit suit) {
+    Ai::CardList& cards = everyCard.at(static_cast<size_t>(suit) - 1);
+    if (cards.empty())
+        for (int32_t v = 2; v <= 14; ++v)
+            cards.push_back(Ai::Card::Make(suit, static_cast<Ai::CardValue>(v)));
+    for (const Ai::CardPtr& card : cards) card->chance = 0;
+    return cards;
 }
 
 int32_t Memory::RiskOfTarneeb(Ai::Suit suit) const {

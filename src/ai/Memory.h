@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <vector>
@@ -87,6 +88,12 @@ public:
     Ai::CardList GetOpponentDeclares() const;
 
     const Ai::Deck& RemainingCards(Ai::Suit suit) const { return remainingCardDictionary.at(suit); }
+    // The thirteen cards of a real suit, ascending, each deal as new (chance 0): made once per seat,
+    // as every deal starts the remaining cards from them.
+    const Ai::CardList& EveryCardOf(Ai::Suit suit);
+
+private:
+    std::array<Ai::CardList, 4> everyCard;
 };
 
 }  // namespace oudiro

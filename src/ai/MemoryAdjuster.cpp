@@ -8,16 +8,17 @@
 namespace oudiro {
 
 void MemoryCardCounter::Initialize() {
+    Ai::CardList outstanding;
+    outstanding.reserve(13);
     for (Ai::Suit suit : Ai::RealSuits) {
-        Ai::CardList all;
-        for (int v = 2; v <= 14; ++v) all.push_back(Ai::Card::Make(suit, static_cast<Ai::CardValue>(v)));
+        outstanding.clear();
+        for (const Ai::CardPtr& card : memory.EveryCardOf(suit))
+            if (memory.myCards == nullptr || !memory.myCards->ContainsCard(*card))
+                outstanding.push_back(card);
         // Reassigned in place: a deal starts every seat's memory afresh.
-        memory.remainingCardDictionary[suit].Assign(all);
+        memory.remainingCardDictionary[suit].Assign(outstanding);
         memory.playedCardDictionary[suit].Assign({});
     }
-    if (memory.myCards)
-        for (const Ai::CardPtr& card : memory.myCards->cards)
-            memory.remainingCardDictionary.at(card->suit).RemoveCard(card);
 }
 
 void MemoryCardCounter::OnCardPlayed(TrixPlayer*, const Ai::CardPtr& card) {

@@ -12,10 +12,10 @@ namespace oudiro::Ai {
 class SuitsDeck {
 public:
     SuitsDeck() = default;
-    explicit SuitsDeck(const CardList& cards) { Rebuild(cards); }
 
-    // A card of no real suit throws std::out_of_range and leaves the lists as they were.
-    void Rebuild(const CardList& cards);
+    // From cards sorted by value (the deck's own list). A card of no real suit throws
+    // std::out_of_range and leaves the lists as they were.
+    void Rebuild(const CardList& sortedCards);
     // A card of no real suit has no list: std::out_of_range.
     void AddCard(const CardPtr& card);
     void RemoveCard(const Card& card);
