@@ -110,8 +110,10 @@ TEST_F(MatchmakingLoopbackTest, InviteAcceptRejectAndAnUninvitedAcceptRefused) {
 
     C(0).Send().InvitePlayer(C(3).id, 3, TeamPreference::Team1);
     ASSERT_TRUE(Hears(3, 1));
+    // The inviter's own answer may come after the invitee's: wait for it before the next step.
+    ASSERT_TRUE(Hears(0, 1));
     C(3).Take();
-    C(0).Take();
+    EXPECT_EQ(C(0).Take(), (Lines{"InviteResult " + std::to_string(C(3).id) + " 0"}));
     C(3).Send().RejectMatchInvite(C(0).id);
     ASSERT_TRUE(Hears(0, 1));
     EXPECT_EQ(C(0).Take(), (Lines{"Declined by " + Name(3)}));

@@ -329,7 +329,9 @@ TEST_F(OnlineMatchLoopbackTest, AFriendlyGroupAndAStrangerPlayAWholeMatchThrough
             return std::any_of(ours.begin(), ours.end(), [](TablePlayer* p) { return !p->held.empty(); });
         },
         20000));
-    Frames(30);
+    // The last signals may still be on their way to the other tables: wait for them, bounded.
+    FramesUntil(
+        [&] { return carim->PublicView() == amal.PublicView() && bashir.PublicView() == amal.PublicView(); });
     EXPECT_EQ(carim->PublicView(), amal.PublicView());
     EXPECT_EQ(bashir.PublicView(), amal.PublicView());
     for (TablePlayer* p : ours) EXPECT_EQ(p->OwnHand(), ServerHand(p->Seat())) << p->name;
