@@ -1,6 +1,7 @@
 #include "trixmatch/TrixServerLauncher.h"
 
 #include "ai/assets/TrixSharedConfig.h"
+#include "appservices/LocalizationManager.h"
 #include "gameserver/matchmaking/ServerMatchmakerScope.h"
 #include "runtime/Log.h"
 #include "trixeconomy/TrixEconomyPlugin.h"
@@ -8,6 +9,8 @@
 namespace oudiro {
 
 TrixServerLauncher::TrixServerLauncher(FeltboxServerLauncher& serverLauncher) : launcher(serverLauncher) {
+    // A seat given up is named with its character's translated name: the server needs the terms too.
+    LocalizationManager::LoadTermTables((TrixSharedConfig::AssetFolder() / "localization").string());
     auto loaded = TrixSharedConfig::Load();
     ruleSet = loaded.config;
     if (ruleSet) {

@@ -10,6 +10,7 @@
 
 #include "ai/assets/CharacterCatalogAsset.h"
 #include "ai/assets/TrixSharedConfig.h"
+#include "appservices/LocalizationManager.h"
 #include "runtime/Log.h"
 
 namespace oudiro {
@@ -55,6 +56,24 @@ TEST(CharacterCatalogAsset, TheShippedCatalogueIsWellFormed) {
     }
     // Saved games, profiles and the store refer to these.
     for (int32_t id = 0; id < 8; ++id) EXPECT_EQ(ids.count(id), 1u) << id;
+}
+
+// A seat given up is named with the translation of "Character_<id>": every shipped character has
+// one in each term table, in English its shown name.
+TEST(CharacterCatalogAsset, EveryCharacterHasItsNameInTheTermTables) {
+    const CharacterCatalogLoadResult loaded = CharacterCatalogAsset::LoadFile(ShippedCatalogPath());
+    ASSERT_TRUE(loaded.Succeeded()) << loaded.error;
+    ASSERT_TRUE(
+        LocalizationManager::LoadTermTables((TrixSharedConfig::AssetFolder() / "localization").string()));
+    ASSERT_EQ(LocalizationManager::CurrentLanguage(), "English");
+    for (const auto& c : loaded.catalog->AllCharacters()) {
+        SCOPED_TRACE(c->name);
+        EXPECT_EQ(c->LocalizedName(), c->name.substr(std::string("Character-").size()));
+        const auto arabic =
+            LocalizationManager::GetTermTranslation("Character_" + std::to_string(c->Identifier()), "Arabic");
+        EXPECT_TRUE(arabic.has_value() && !arabic->empty());
+    }
+    LocalizationManager::ClearTermTables();
 }
 
 TEST(CharacterCatalogAsset, LookupsOnTheSharedConfiguration) {

@@ -101,6 +101,8 @@ TEST_F(TrixServerLauncherTest, ComputerPlayersAreCharactersOfTheShippedCatalogue
         const auto character = catalog.GetCharacter(server[i]->avatarID, false);
         ASSERT_NE(character, nullptr);
         EXPECT_EQ("Character-" + server[i]->name, character->name);
+        // The launcher loaded the terms, so a seat given up would get the same name.
+        EXPECT_EQ(character->LocalizedName(), server[i]->name);
         EXPECT_TRUE(avatars.insert(server[i]->avatarID).second);
         EXPECT_EQ(mirror[i]->name, server[i]->name);
         EXPECT_EQ(mirror[i]->avatarID, server[i]->avatarID);
