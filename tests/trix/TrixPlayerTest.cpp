@@ -262,7 +262,8 @@ TEST(TrixPlayerTest, PlayableCardsInTrickContracts) {
 }
 
 // Random hands (jokers and repeated cards among them), flags and tricks: the lists hold exactly
-// the unplayed cards that the one-card rule accepts, in hand order.
+// the unplayed cards that the one-card rule accepts, in hand order, also after the same seat's
+// hand is changed in place between two questions.
 TEST(TrixPlayerTest, PlayableListsAgreeWithTheOneCardRule) {
     std::mt19937 rng(7);
     auto chance = [&](int n) { return rng() % static_cast<unsigned>(n) == 0; };
@@ -279,15 +280,9 @@ TEST(TrixPlayerTest, PlayableListsAgreeWithTheOneCardRule) {
                                                          {D::King, D::Queens, D::Diamonds, D::Eats}};
     const CardSuit suits[] = {CardSuit::NotSet, CardSuit::Hearts, CardSuit::Spades, CardSuit::Diamonds,
                               CardSuit::Clubs};
+    auto p = Holding({});
 
-    for (int round = 0; round < 4000; ++round) {
-        SCOPED_TRACE(round);
-        std::shuffle(deck.begin(), deck.end(), rng);
-        std::vector<Card> hand(deck.begin(), deck.begin() + 1 + rng() % 13);
-        if (chance(8)) hand.push_back(hand[rng() % hand.size()]);
-        auto p = Holding(hand);
-        for (size_t i = 0; i < hand.size(); ++i) p->areCardsPlayed[i] = chance(3);
-
+    auto check = [&] {
         TrixOptions o;
         o.isHittingOnFirstPlayEnabled = chance(2);
         o.isBreakingDiamondsEnabled = chance(2);
@@ -295,6 +290,7 @@ TEST(TrixPlayerTest, PlayableListsAgreeWithTheOneCardRule) {
         const bool firstRound = chance(2);
         const bool broken = chance(2);
         const std::vector<Domains>& domains = contracts[rng() % contracts.size()];
+        const std::vector<Card>& hand = p->cards;
         CardBundle expected;
         for (size_t i = 0; i < hand.size(); ++i)
             if (!p->areCardsPlayed[i] && p->IsCardPlayble(hand[i], led, firstRound, broken, o, domains))
@@ -319,6 +315,21 @@ TEST(TrixPlayerTest, PlayableListsAgreeWithTheOneCardRule) {
         EXPECT_EQ(p->GetPlayableCards(pile, starter), layable);
         EXPECT_EQ(p->ForcePlayCard(pile, starter),
                   layable.empty() ? std::nullopt : std::optional<Card>(layable.front()));
+    };
+
+    for (int round = 0; round < 4000; ++round) {
+        SCOPED_TRACE(round);
+        std::shuffle(deck.begin(), deck.end(), rng);
+        std::vector<Card> hand(deck.begin(), deck.begin() + 1 + rng() % 13);
+        if (chance(8)) hand.push_back(hand[rng() % hand.size()]);
+        p->SetCardsInHand(hand);
+        for (size_t i = 0; i < hand.size(); ++i) p->areCardsPlayed[i] = chance(3);
+        check();
+        // The same seat asked again after a flag, and sometimes a card, changed in place.
+        const size_t at = rng() % hand.size();
+        p->areCardsPlayed[at] = !p->areCardsPlayed[at];
+        if (chance(2)) p->cards[rng() % hand.size()] = deck[rng() % deck.size()];
+        check();
     }
 }
 

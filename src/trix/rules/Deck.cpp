@@ -59,6 +59,13 @@ int32_t Deck::getMaxDealingRound(int32_t totalCardsPerPlayer, int32_t numCardsTo
 
 std::vector<Card> Deck::dealCards(int32_t playerPosition, int32_t numPlayers, int32_t numDealRound,
                                   int32_t numCardsToDeal, int32_t totalCardsPerPlayer) const {
+    std::vector<Card> dealt;
+    dealCards(playerPosition, numPlayers, numDealRound, numCardsToDeal, totalCardsPerPlayer, dealt);
+    return dealt;
+}
+
+void Deck::dealCards(int32_t playerPosition, int32_t numPlayers, int32_t numDealRound, int32_t numCardsToDeal,
+                     int32_t totalCardsPerPlayer, std::vector<Card>& dealt) const {
     const char* invalid = "Could not return cards Invalid values";
     if (totalCardsPerPlayer < 1 || playerPosition < 1 || numDealRound < 1 || numCardsToDeal < 1)
         throw std::invalid_argument(invalid);
@@ -75,7 +82,7 @@ std::vector<Card> Deck::dealCards(int32_t playerPosition, int32_t numPlayers, in
     }
     // Arguments the rules never pass (a position beyond the table) must not read past the deck.
     if (first < 0 || first + count > static_cast<int64_t>(cards.size())) throw std::invalid_argument(invalid);
-    return {cards.begin() + first, cards.begin() + first + count};
+    dealt.assign(cards.begin() + first, cards.begin() + first + count);
 }
 
 std::vector<Card> Deck::dealCards(int32_t playerPosition, int32_t numCardsToDeal) const {

@@ -42,6 +42,9 @@ public:
     // run past the end of the deck.
     std::vector<Card> dealCards(int32_t playerPosition, int32_t numPlayers, int32_t numDealRound,
                                 int32_t numCardsToDeal, int32_t totalCardsPerPlayer) const;
+    // The same into `dealt` (replacing what it held), so a deal can reuse one list.
+    void dealCards(int32_t playerPosition, int32_t numPlayers, int32_t numDealRound, int32_t numCardsToDeal,
+                   int32_t totalCardsPerPlayer, std::vector<Card>& dealt) const;
     // numCardsToDeal cards from index numCardsToDeal * (playerPosition - 1). No rule calls it.
     std::vector<Card> dealCards(int32_t playerPosition, int32_t numCardsToDeal) const;
 

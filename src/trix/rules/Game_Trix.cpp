@@ -12,8 +12,11 @@ namespace {
 const Card KingOfHearts{CardRank::King, CardSuit::Hearts};
 const Card AceOfHearts{CardRank::Ace, CardSuit::Hearts};
 
+// A plain loop: the lists hold one to five contracts and the rules ask many times a move.
 bool Contains(const std::vector<Domains>& domains, Domains domain) {
-    return std::find(domains.begin(), domains.end(), domain) != domains.end();
+    for (const Domains d : domains)
+        if (d == domain) return true;
+    return false;
 }
 
 // One declarable card with its declarations and its block of score keys.
@@ -363,12 +366,14 @@ Errors Game_Trix::StartDeal() {
     if (playerDealer == nullptr) throw std::logic_error("StartDeal: no dealer");
     const int32_t rounds = Deck::getMaxDealingRound(options.cardsToDeal, options.cardsToDealIncrement);
     LegacyPlayer* served = playerDealer->next();
+    std::vector<Card> dealt;  // one list for every hand and round
     for (int32_t round = 1; round <= rounds; ++round) {
         for (int32_t position = 1; position <= options.numPlayers; ++position) {
             if (served == nullptr) throw std::logic_error("StartDeal: the turn ring is not set");
             if (round == 1) served->initCardsInHand(options.cardsToDeal);
-            served->AddToCardsInHand(deck.dealCards(position, options.numPlayers, round,
-                                                    options.cardsToDealIncrement, options.cardsToDeal));
+            deck.dealCards(position, options.numPlayers, round, options.cardsToDealIncrement,
+                           options.cardsToDeal, dealt);
+            served->AddToCardsInHand(dealt);
             served = served->next();
         }
     }

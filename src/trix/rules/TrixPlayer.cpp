@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <stdexcept>
 
 #include "trix/driver/ISeatEventSource.h"
@@ -14,8 +15,11 @@ namespace oudiro {
 
 namespace {
 
+// A plain loop: the lists hold one to five contracts and the rules ask many times a move.
 bool Contains(const std::vector<Domains>& domains, Domains domain) {
-    return std::find(domains.begin(), domains.end(), domain) != domains.end();
+    for (const Domains d : domains)
+        if (d == domain) return true;
+    return false;
 }
 
 constexpr Card KingOfHearts{CardRank::King, CardSuit::Hearts};
@@ -131,10 +135,10 @@ std::optional<Card> TrixPlayer::GetCard(TrixGameCore* gameCore) {
 
 void TrixPlayer::ListenToEvents(ISeatEventSource& events) {
     // The handlers stay for the game's life; they reach the controller only while the seat exists.
+    // Main thread only, so the handle's expiry is enough; no lock per event.
     std::weak_ptr<TrixPlayer*> self = selfHandle;
-    auto controllerOf = [self]() -> Controller* {
-        auto seat = self.lock();
-        return seat ? (*seat)->controller.get() : nullptr;
+    auto controllerOf = [self, seat = this]() -> Controller* {
+        return self.expired() ? nullptr : seat->controller.get();
     };
     events.AddOnPlayerDidPlay([controllerOf](TrixPlayer* who, const Card& card, PlaySource source) {
         if (Controller* c = controllerOf()) c->OnPlayerDidPlay(who, card, source);
@@ -193,52 +197,6 @@ uint64_t RankInSuit(int32_t rank, CardSuit suit) {
 constexpr uint64_t DiamondBits = uint64_t{0x1FFF} << (13 * static_cast<int32_t>(CardSuit::Diamonds));
 constexpr uint64_t QueenBits = RankBits(CardRank::Queen);
 constexpr uint64_t KingOfHeartsBit = CardBit(KingOfHearts);
-
-// A hand of distinct deck cards as card bits: the unplayed ones, and each card's bit number in
-// hand order. The rules are asked several times a move, so they work on these bits; a hand with a
-// repeated card or a card no deck holds has none and goes through the card-by-card form instead.
-struct HandBits {
-    static constexpr size_t MaxCards = 54;  // a longer hand must repeat a card
-
-    uint64_t unplayed = 0;
-    size_t count = 0;
-    std::array<uint8_t, MaxCards> order{};
-
-    static std::optional<HandBits> Of(const LegacyPlayer& seat) {
-        if (seat.cards.size() > MaxCards) return std::nullopt;
-        HandBits hand;
-        uint64_t held = 0;
-        uint64_t played = 0;
-        bool outsideDeck = false;
-        auto flag = seat.areCardsPlayed.begin();
-        for (const Card& card : seat.cards) {
-            const auto suit = static_cast<uint32_t>(card.Suit);
-            const auto rank = static_cast<uint32_t>(card.Rank);
-            // Suits 0-3 with ranks 0-12, and the jokers' two ranks (bits 52 and 53), as CardBit.
-            const uint32_t index = suit * 13 + rank;
-            outsideDeck |= (suit > 4) | (rank >= 13) | (index >= MaxCards);
-            const uint64_t bit = uint64_t{1} << (index & 63);
-            held |= bit;
-            played |= *flag++ ? bit : 0;
-            hand.order[hand.count++] = static_cast<uint8_t>(index);
-        }
-        // A repeated card leaves fewer bits than cards.
-        if (outsideDeck || static_cast<size_t>(std::popcount(held)) != hand.count) return std::nullopt;
-        hand.unplayed = held & ~played;
-        return hand;
-    }
-
-    // The cards whose bits are set, in hand order.
-    void Append(const std::vector<Card>& cards, uint64_t bits, CardBundle& into) const {
-        for (size_t i = 0; i < count; ++i)
-            if ((bits >> order[i] & 1) != 0) into.push_back(cards[i]);
-    }
-    std::optional<Card> First(const std::vector<Card>& cards, uint64_t bits) const {
-        for (size_t i = 0; i < count; ++i)
-            if ((bits >> order[i] & 1) != 0) return cards[i];
-        return std::nullopt;
-    }
-};
 
 }  // namespace
 
@@ -312,8 +270,63 @@ uint64_t TrixPlayer::TrickRules::PlayableOf(uint64_t unplayed) const {
     }
     const uint64_t led = unplayed & SuitBits(eatSuit);
     if (led == 0) return unplayed & freeOrOnlyAction;
-    if (!(q || k) || !restricted || std::popcount(led) == 1) return led;
+    const bool onlyOneLed = (led & (led - 1)) == 0;
+    if (!(q || k) || !restricted || onlyOneLed) return led;
     return led & ~((q ? QueenBits : 0) | (k ? KingOfHeartsBit : 0));
+}
+
+std::optional<TrixPlayer::HandBits> TrixPlayer::HandBits::Of(const std::vector<Card>& cards) {
+    if (cards.size() > MaxCards) return std::nullopt;
+    HandBits hand;
+    uint64_t repeated = 0;
+    bool outsideDeck = false;
+    for (const Card& card : cards) {
+        const auto suit = static_cast<uint32_t>(card.Suit);
+        const auto rank = static_cast<uint32_t>(card.Rank);
+        // Suits 0-3 with ranks 0-12, and the jokers' two ranks (bits 52 and 53), as CardBit.
+        const uint32_t index = suit * 13 + rank;
+        outsideDeck |= (suit > 4) | (rank >= 13) | (index >= MaxCards);
+        const uint64_t bit = uint64_t{1} << (index & 63);
+        repeated |= hand.held & bit;
+        hand.held |= bit;
+        hand.order[hand.count++] = static_cast<uint8_t>(index);
+    }
+    if (outsideDeck || repeated != 0) return std::nullopt;
+    return hand;
+}
+
+void TrixPlayer::HandBits::Append(const std::vector<Card>& cards, uint64_t bits, CardBundle& into) const {
+    for (size_t i = 0; i < count; ++i)
+        if ((bits >> order[i] & 1) != 0) into.push_back(cards[i]);
+}
+
+std::optional<Card> TrixPlayer::HandBits::First(const std::vector<Card>& cards, uint64_t bits) const {
+    for (size_t i = 0; i < count; ++i)
+        if ((bits >> order[i] & 1) != 0) return cards[i];
+    return std::nullopt;
+}
+
+const TrixPlayer::HandBits* TrixPlayer::ReadHandBits() const {
+    if (cards.size() > HandBits::MaxCards) return nullptr;
+    uint64_t playedAt = 0;  // bit i: cards[i] is played
+    auto flag = areCardsPlayed.begin();
+    for (size_t i = 0; i < cards.size(); ++i, ++flag)
+        if (*flag) playedAt |= uint64_t{1} << i;
+    // Card holds two ints and no padding, so equal bytes are equal cards.
+    const bool sameCards =
+        bitsRead && readCards.size() == cards.size() &&
+        (cards.empty() || std::memcmp(readCards.data(), cards.data(), cards.size() * sizeof(Card)) == 0);
+    if (!sameCards) {
+        readBits = HandBits::Of(cards);
+        readCards.assign(cards.begin(), cards.end());
+        bitsRead = true;
+    }
+    if (!readBits) return nullptr;
+    uint64_t played = 0;
+    for (uint64_t at = playedAt; at != 0; at &= at - 1)
+        played |= uint64_t{1} << readBits->order[std::countr_zero(at)];
+    readBits->unplayed = readBits->held & ~played;
+    return &*readBits;
 }
 
 bool TrixPlayer::DoIOnlyHaveActionCardsToPlay(bool checkForDiamonds, bool checkForQs, bool checkForK) const {
@@ -386,7 +399,7 @@ void TrixPlayer::GetPlayableCards(CardSuit eatSuit, bool isFirstRound, bool areD
     const TrickRules rules(*this, eatSuit, isFirstRound, areDiamondsBroken, options, currentDomains);
     RequireFlagsForHand();
     playable.clear();
-    if (const std::optional<HandBits> hand = HandBits::Of(*this)) {
+    if (const HandBits* hand = ReadHandBits()) {
         hand->Append(cards, rules.PlayableOf(hand->unplayed), playable);
         return;
     }
@@ -415,7 +428,7 @@ std::optional<Card> TrixPlayer::FirstPlayableCard(CardSuit eatSuit, bool isFirst
                                                   const TrixOptions& options,
                                                   const std::vector<Domains>& currentDomains) const {
     RequireFlagsForHand();
-    if (const std::optional<HandBits> hand = HandBits::Of(*this)) {
+    if (const HandBits* hand = ReadHandBits()) {
         const TrickRules rules(*this, eatSuit, isFirstRound, areDiamondsBroken, options, currentDomains);
         return hand->First(cards, rules.PlayableOf(hand->unplayed));
     }
@@ -490,7 +503,7 @@ CardBundle TrixPlayer::GetPlayableCards(const TrixPile& pile, CardRank starterCa
 void TrixPlayer::GetPlayableCards(const TrixPile& pile, CardRank starterCard, CardBundle& playable) const {
     RequireFlagsForHand();
     playable.clear();
-    if (const std::optional<HandBits> hand = HandBits::Of(*this)) {
+    if (const HandBits* hand = ReadHandBits()) {
         hand->Append(cards, hand->unplayed & LayoutBits(pile, starterCard), playable);
         return;
     }
@@ -507,7 +520,7 @@ std::vector<int32_t> TrixPlayer::GetPlayableCardIndexes(const TrixPile& pile, Ca
 
 std::optional<Card> TrixPlayer::ForcePlayCard(const TrixPile& pile, CardRank starterCard) const {
     RequireFlagsForHand();
-    if (const std::optional<HandBits> hand = HandBits::Of(*this))
+    if (const HandBits* hand = ReadHandBits())
         return hand->First(cards, hand->unplayed & LayoutBits(pile, starterCard));
     CardBundle playable = GetPlayableCards(pile, starterCard);
     if (playable.empty()) return std::nullopt;

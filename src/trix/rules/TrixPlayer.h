@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -145,6 +146,31 @@ private:
     bool IsUnplayedCardPlayble(const Card& card, const TrickRules& rules) const;
     // Position in `cards` of the first held card equal to `card`, or -1.
     int32_t IndexInHand(const Card& card) const;
+
+    // A hand of distinct deck cards as card bits: all of them, the unplayed ones, and each card's
+    // bit number in hand order. The rules work on these bits; a hand with a repeated card or a card
+    // no deck holds has none and goes through the card-by-card form instead.
+    struct HandBits {
+        static constexpr size_t MaxCards = 54;  // a longer hand must repeat a card
+
+        uint64_t held = 0;
+        uint64_t unplayed = 0;
+        size_t count = 0;
+        std::array<uint8_t, MaxCards> order{};
+
+        // `unplayed` is left empty.
+        static std::optional<HandBits> Of(const std::vector<Card>& cards);
+        // The cards whose bits are set, in hand order.
+        void Append(const std::vector<Card>& cards, uint64_t bits, CardBundle& into) const;
+        std::optional<Card> First(const std::vector<Card>& cards, uint64_t bits) const;
+    };
+    // The bits of the hand as it is now; nullptr for a hand without them. The rules are asked
+    // several times a move while the cards stay the same for the deal, so the cards' bits are kept
+    // with a copy of the cards they were read from; only the played flags are read each time.
+    const HandBits* ReadHandBits() const;
+    mutable bool bitsRead = false;
+    mutable std::optional<HandBits> readBits;
+    mutable std::vector<Card> readCards;
 };
 
 }  // namespace oudiro
