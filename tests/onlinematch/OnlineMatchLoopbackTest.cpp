@@ -52,6 +52,12 @@ struct TablePlayer {
     TrixClientMatchScope& Match() { return *net->MatchScope(); }
     ClientMatchmakerScope& Lobby() { return *net->MatchmakerScope(); }
     std::int32_t Seat() { return Match().localPlayerIndex(); }
+    // The own seat is known once the mirror has set its table up (it may come after the scope opens).
+    bool Seated() {
+        const auto seats = Match().Players();
+        const auto own = static_cast<std::size_t>(Seat());
+        return own < seats.size() && seats[own] && seats[own]->isLocal();
+    }
 
     void Act(std::function<void()> move) {
         if (hold)
@@ -293,7 +299,8 @@ TEST_F(OnlineMatchLoopbackTest, AFriendlyGroupAndAStrangerPlayAWholeMatchThrough
     ASSERT_TRUE(FramesUntil(
         [&] {
             return amal.Match().IsActive() && bashir.Match().IsActive() && carim->Match().IsActive() &&
-                   Match() && Match()->Game() && Match()->Game()->State() != GameStates::New;
+                   amal.Seated() && bashir.Seated() && carim->Seated() && Match() && Match()->Game() &&
+                   Match()->Game()->State() != GameStates::New;
         },
         30000));
     ASSERT_EQ(matches.size(), 1u);
