@@ -241,9 +241,11 @@ TEST_F(UdpTransportTest, ABurstOfClientsAllConnectAndFreedSlotsAreTakenAgain) {
             ASSERT_TRUE(e->manager.Start(0, 4));
             e->peer = e->manager.Connect("127.0.0.1", server.LocalPort(), Key);
         }
+        const size_t atServer = serverRecord.connected.size() + static_cast<size_t>(count);
         ASSERT_TRUE(PumpUntil(
             [&] {
-                return std::all_of(ends.begin(), ends.end(),
+                return serverRecord.connected.size() >= atServer &&
+                       std::all_of(ends.begin(), ends.end(),
                                    [](const auto& e) { return !e->peer || e->peer->IsConnected(); });
             },
             pumpAll));
