@@ -267,13 +267,15 @@ struct UdpTransportManager::Impl {
 
     void Run() {
         servicing = this;
+        bool woken = true;  // whatever was signalled before the first turn
         try {
             while (!stopping) {
                 {
                     std::lock_guard hostLock(hostMutex);
-                    // Cleared before the flag, so that a request posted in between still wakes the
-                    // next sleep instead of waiting out the update time.
-                    if (wakePending.load()) {
+                    // Cleared when the last sleep saw it signalled, and before the flag: a request
+                    // posted in between still wakes the next sleep instead of waiting out the update
+                    // time, and a signal that lands after the flag was read still ends that sleep.
+                    if (woken) {
                         wake.Clear();
                         wakePending = false;
                     }
@@ -291,6 +293,7 @@ struct UdpTransportManager::Impl {
                 Publish();
                 pollfd fds[2] = {{host->socket, POLLIN, 0}, {wake.Fd(), POLLIN, 0}};
                 poll(fds, 2, std::max(1, updateTime.load()));
+                woken = (fds[1].revents & POLLIN) != 0;
             }
         } catch (const std::exception& e) {
             PushError(std::string("The UDP host thread stopped: ") + e.what());
