@@ -27,13 +27,13 @@ public:
     // profileID stay false and 0.
     explicit FeltboxUser(const Profile& profile);
 
-    std::int32_t userID() const { return id; }
+    std::int32_t userID() const override { return id; }
     void userID(std::int32_t value) { id = value; }
-    const std::string& userName() const { return name; }
+    std::string userName() const override { return name; }
     void userName(std::string value) { name = std::move(value); }
     // "Guest-{id}" for a guest, else the user name.
     std::string friendlyUserName() const override;
-    bool isGuest() const { return guest; }
+    bool isGuest() const override { return guest; }
     void isGuest(bool value) { guest = value; }
     std::int32_t profileID() const { return profile; }
     void profileID(std::int32_t value) { profile = value; }

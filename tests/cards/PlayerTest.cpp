@@ -12,7 +12,10 @@ namespace {
 class FakeProfile : public IUserProfile {
 public:
     FakeProfile(std::string name, int avatar) : name_(std::move(name)), avatar_(avatar) {}
+    int32_t userID() const override { return 0; }
+    std::string userName() const override { return name_; }
     std::string friendlyUserName() const override { return name_; }
+    bool isGuest() const override { return false; }
     int32_t avatarID() const override { return avatar_; }
     std::optional<RankInfo> rankInfo() const override { return RankInfo{120}; }
 

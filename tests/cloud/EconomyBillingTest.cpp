@@ -13,7 +13,10 @@ using Outcome = FakePlatformStore::Outcome;
 
 class FriendProfile : public IUserProfile {
 public:
+    int32_t userID() const override { return 0; }
+    std::string userName() const override { return "Rami"; }
     std::string friendlyUserName() const override { return "Rami"; }
+    bool isGuest() const override { return false; }
     int32_t avatarID() const override { return 1; }
     std::optional<RankInfo> rankInfo() const override { return std::nullopt; }
 };

@@ -91,5 +91,29 @@ TEST(FeltboxUserWire, AGuestNameIsMadeFromTheIdOnlyWhenFlagged) {
     EXPECT_EQ(back.friendlyUserName(), "Guest-1001");
 }
 
+TEST(FeltboxUserWire, TheCardAnswersThroughTheAccountInterface) {
+    struct Case {
+        const char* name;
+        bool guest;
+        std::string friendly;
+    };
+    for (const Case& c : {Case{"Amal", false, "Amal"}, Case{"a1b2c3d4", true, "Guest-1001"}}) {
+        FeltboxUser u = SampleUser();
+        u.userName(c.name);
+        u.isGuest(c.guest);
+        const FeltboxUser back = ReadBack<FeltboxUser>(BytesOf(u));
+        const IThinAccount& seen = back;
+        EXPECT_EQ(seen.userID(), 1001) << c.name;
+        EXPECT_EQ(seen.userName(), c.name);
+        EXPECT_EQ(seen.isGuest(), c.guest) << c.name;
+        EXPECT_EQ(seen.friendlyUserName(), c.friendly);
+    }
+    const FeltboxUser empty;
+    const IUserProfile& none = empty;
+    EXPECT_EQ(none.userID(), 0);
+    EXPECT_EQ(none.userName(), "");
+    EXPECT_FALSE(none.isGuest());
+}
+
 }  // namespace
 }  // namespace oudiro

@@ -20,7 +20,10 @@ class Profile : public IUserProfile {
 public:
     Profile(std::string name, int32_t avatar, std::optional<int32_t> rank = std::nullopt)
         : name_(std::move(name)), avatar_(avatar), rank_(rank) {}
+    int32_t userID() const override { return 0; }
+    std::string userName() const override { return name_; }
     std::string friendlyUserName() const override { return name_; }
+    bool isGuest() const override { return false; }
     int32_t avatarID() const override { return avatar_; }
     std::optional<RankInfo> rankInfo() const override {
         if (!rank_) return std::nullopt;

@@ -17,8 +17,20 @@ namespace oudiro {
 class Clubhall;
 class IVenue;
 
+// IThinAccount's operations over a ThinAccount's members (IAccount.h says why they sit below the record).
+template <class R>
+class ThinAccountOperations : public virtual IThinAccount {
+public:
+    int32_t userID() const override { return Self().userID; }
+    std::string userName() const override { return Self().userName; }
+    bool isGuest() const override { return Self().isGuest; }
+
+private:
+    const R& Self() const { return static_cast<const R&>(*this); }
+};
+
 // The account part of a user as other records embed it ("user" in profiles and friends).
-class ThinAccount : public virtual IThinAccount {
+class ThinAccount : public ThinAccountOperations<ThinAccount> {
 public:
     int32_t userID = 0;
     bool isActive = false;
@@ -198,9 +210,9 @@ public:
     void storedLevel(int32_t value) { levelValue = value; }
 
     // The nested account's members; 0 or empty while the profile has no account.
-    int32_t userID() const { return userAcc ? userAcc->userID : 0; }
-    std::string userName() const { return userAcc ? userAcc->userName : std::string(); }
-    bool isGuest() const { return userAcc ? userAcc->isGuest : false; }
+    int32_t userID() const override { return userAcc ? userAcc->userID : 0; }
+    std::string userName() const override { return userAcc ? userAcc->userName : std::string(); }
+    bool isGuest() const override { return userAcc ? userAcc->isGuest : false; }
     std::string friendlyUserName() const override {
         return userAcc ? userAcc->friendlyUserName() : std::string();
     }

@@ -81,10 +81,11 @@ public:
 
 class Clubhall;
 
-// ISuperThinProfile's members that a Clubhall member holds as data (IAccount.h says why they sit
-// below the record); its friendlyUserName and avatarID serve both interfaces.
+// The members of IThinAccount and ISuperThinProfile that a Clubhall member holds as data (IAccount.h
+// says why they sit below the record); each operation here, and the member's friendlyUserName and
+// avatarID, serve both interfaces.
 template <class R>
-class ClubhallMemberOperations : public ISuperThinProfile {
+class ClubhallMemberOperations : public IUserProfile, public ISuperThinProfile {
 public:
     int32_t userID() const override { return Self().userID; }
     std::string userName() const override { return Self().userName; }
@@ -95,9 +96,7 @@ private:
 };
 
 // One member of a Clubhall (opt-in). Its Clubhall is reached through the shared Clubhall cache.
-class ClubhallMember : public IUserProfile,
-                       public ClubhallMemberOperations<ClubhallMember>,
-                       public ISerializable {
+class ClubhallMember : public ClubhallMemberOperations<ClubhallMember>, public ISerializable {
 public:
     int32_t member_id = 0;
     int32_t userID = 0;
@@ -111,7 +110,7 @@ public:
     int32_t avatarID() const override { return avatar; }
     void avatarID(int32_t value) { avatar = value; }
     std::string friendlyUserName() const override { return userName; }
-    bool isGuest() const { return false; }
+    bool isGuest() const override { return false; }
     bool isInClubhall() const { return true; }
     RankInfo& rankInfo();
     std::optional<RankInfo> rankInfo() const override;

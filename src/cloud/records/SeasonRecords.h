@@ -104,8 +104,15 @@ private:
     std::vector<SeasonReward> rewardBands;
 };
 
+// IThinAccount's userName over a leaderboard row's member (IAccount.h says why it sits below the record).
+template <class R>
+class LeaderboardScoreOperations : public IUserProfile {
+public:
+    std::string userName() const override { return static_cast<const R&>(*this).userName; }
+};
+
 // One row of a leaderboard (opt-in); rows are only read.
-class LeaderboardScore : public IUserProfile {
+class LeaderboardScore : public LeaderboardScoreOperations<LeaderboardScore> {
 public:
     std::string userName;
     std::optional<std::string> url;
@@ -120,10 +127,10 @@ public:
 
     int32_t avatarID() const override { return avatar; }
     // With a url, the id of the user URL (-1 and the null-URL log without one); else "id".
-    int32_t userID() const;
+    int32_t userID() const override;
     int32_t profileID() const { return userID(); }
     bool IsOwner(const Account& account) const { return userID() == account.userID; }
-    bool isGuest() const;
+    bool isGuest() const override;
     std::string friendlyUserName() const override;
     // The stored rank, else one made from score and the star rank of lastGlobalScore.
     RankInfo& rankInfo();

@@ -133,9 +133,9 @@ public:
     void status(FriendStatus value) override { statusText = FriendStatusName(value); }
     const std::string& storedStatus() const { return statusText; }
 
-    bool isGuest() const { return false; }
-    int32_t userID() const { return user ? user->userID : 0; }
-    std::string userName() const { return user ? user->userName : std::string(); }
+    bool isGuest() const override { return false; }
+    int32_t userID() const override { return user ? user->userID : 0; }
+    std::string userName() const override { return user ? user->userName : std::string(); }
     std::string friendlyUserName() const override { return user ? user->friendlyUserName() : std::string(); }
     int32_t avatarID() const override { return profile ? profile->avatarID() : 0; }
     std::optional<RankInfo> rankInfo() const override {

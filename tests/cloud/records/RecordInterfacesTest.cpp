@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "RecordTestSupport.h"
 #include "cloud/records/AccountRecords.h"
+#include "cloud/records/ClubhallRecords.h"
 #include "cloud/records/DeviceRecords.h"
+#include "cloud/records/SeasonRecords.h"
 #include "cloud/records/SocialRecords.h"
 #include "cloud/records/StoreRecords.h"
 
@@ -69,6 +73,102 @@ TEST(RecordInterfaces, AccountsAndProfiles) {
     const SuperThinProfile empty;
     EXPECT_EQ(static_cast<const ISuperThinProfile&>(empty).userID(), 0);
     EXPECT_EQ(static_cast<const ISuperThinProfile&>(empty).friendlyUserName(), "");
+}
+
+// Every record that carries a user answers who it is through IThinAccount, from the same members
+// its JSON is read into; a record without its nested account answers 0 and empty.
+template <class R>
+std::function<std::shared_ptr<const IThinAccount>()> Read(const char* json) {
+    return [json] {
+        auto record = std::make_shared<R>(RecordJson::Parse<R>(json));
+        // The written form reads back into a record that answers the same.
+        EXPECT_EQ(RecordJson::Write(RecordJson::Parse<R>(RecordJson::Write(*record).dump())),
+                  RecordJson::Write(*record))
+            << json;
+        return record;
+    };
+}
+
+TEST(RecordInterfaces, ThinAccountOnEveryUserRecord) {
+    RecordEnvironment env;
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<const IThinAccount>()> make;
+        int32_t userID;
+        std::string userName;
+        std::string friendlyUserName;
+        bool isGuest;
+    };
+    const char* guestUser = R"({"id": 42, "username": "a1b2c3d4", "is_guest": true})";
+    const char* namedUser = R"({"id": 7, "username": "omar", "is_guest": false})";
+    const std::vector<Case> cases = {
+        {"thin guest", Read<ThinAccount>(guestUser), 42, "a1b2c3d4", "Guest-42", true},
+        {"thin named", Read<ThinAccount>(namedUser), 7, "omar", "omar", false},
+        {"thin unread", Read<ThinAccount>("{}"), 0, "", "Guest-0", true},
+        {"account guest", Read<Account>(guestUser), 42, "a1b2c3d4", "Guest-42", true},
+        {"account named",
+         Read<Account>(R"({"id": 7, "username": "omar", "is_guest": false, "is_superuser": true})"), 7,
+         "omar", "omar", false},
+        {"profile guest", Read<Profile>(R"({"user": {"id": 42, "username": "a1b2c3d4", "is_guest": true}})"),
+         42, "a1b2c3d4", "Guest-42", true},
+        {"profile named",
+         Read<Profile>(R"({"user": {"id": 7, "username": "omar", "is_guest": false}, "xp": 3})"), 7, "omar",
+         "omar", false},
+        {"profile without user", Read<Profile>(R"({"xp": 3})"), 0, "", "", false},
+        {"profile null user", Read<Profile>(R"({"user": null})"), 0, "", "", false},
+        {"friend named",
+         Read<Friend>(R"({"id": 31, "user": {"id": 8, "username": "sara", "is_guest": false}})"), 8, "sara",
+         "sara", false},
+        {"friend without user", Read<Friend>(R"({"id": 31})"), 0, "", "", false},
+        {"leaderboard named", Read<LeaderboardScore>(R"({"username": "hind", "id": 5})"), 5, "hind", "hind",
+         false},
+        {"leaderboard guest by url",
+         Read<LeaderboardScore>(
+             R"({"username": "a1b2c3d4", "url": "https://api/scores/3/", "user": "https://api/users/77/"})"),
+         77, "a1b2c3d4", "Guest-77", true},
+        {"leaderboard empty", Read<LeaderboardScore>("{}"), 0, "", "", false},
+        {"clubhall member", Read<ClubhallMember>(R"({"user_id": 9, "username": "nour", "member_id": 2})"), 9,
+         "nour", "nour", false},
+        {"clubhall member empty", Read<ClubhallMember>("{}"), 0, "", "", false},
+    };
+    for (const Case& c : cases) {
+        const auto user = c.make();
+        ASSERT_NE(user, nullptr) << c.name;
+        EXPECT_EQ(user->userID(), c.userID) << c.name;
+        EXPECT_EQ(user->userName(), c.userName) << c.name;
+        EXPECT_EQ(user->friendlyUserName(), c.friendlyUserName) << c.name;
+        EXPECT_EQ(user->isGuest(), c.isGuest) << c.name;
+    }
+}
+
+TEST(RecordInterfaces, ThinAccountAnswersTrackTheMembersAndLeaveTheJson) {
+    RecordEnvironment env;
+    Account account = RecordJson::Parse<Account>(
+        R"({"id": 7, "is_active": true, "username": "omar", "is_guest": false, "country": "JO",
+            "url": "https://api/users/7/", "email": "o@x", "is_superuser": false})");
+    EXPECT_EQ(
+        RecordJson::Write(account).dump(),
+        R"({"id":7,"is_active":true,"username":"omar","is_guest":false,"country":"JO",)"
+        R"("friendlyUserName":"omar","url":"https://api/users/7/","email":"o@x","is_superuser":false})");
+    const IAccount& seen = account;
+    account.isGuest = true;
+    account.userID = 12;
+    account.userName = "e5f6a7b8";
+    EXPECT_TRUE(seen.isGuest());
+    EXPECT_EQ(seen.userID(), 12);
+    EXPECT_EQ(seen.userName(), "e5f6a7b8");
+    EXPECT_EQ(seen.friendlyUserName(), "Guest-12");
+
+    // A profile writes its account's answers under the derived keys, the same as its interface gives.
+    Profile profile;
+    profile.userAcc = std::make_shared<Account>(account);
+    const IUserProfile& user = profile;
+    const CloudJson written = RecordJson::Write(profile);
+    EXPECT_EQ(written["userID"], user.userID());
+    EXPECT_EQ(written["userName"], user.userName());
+    EXPECT_EQ(written["isGuest"], user.isGuest());
+    EXPECT_EQ(written["friendlyUserName"], user.friendlyUserName());
+    EXPECT_EQ(written["user"], RecordJson::Write(account));
 }
 
 TEST(RecordInterfaces, DevicesEndpointsAndConstants) {
