@@ -33,13 +33,17 @@ void Deck::ReconstructDeck(const CardList& c) {
     // `c` may be this deck's own list.
     if (&c != &cards) cards.assign(c.begin(), c.end());
     SortByValue(cards);
-    rankDeck.Rebuild(cards);
-    suitsDeck.Rebuild(cards);
+    // One pass fills every index; the checks above leave nothing here to refuse.
+    rankDeck.Clear();
+    suitsDeck.Clear();
+    storedApart.clear();
+    for (const CardPtr& card : cards) {
+        rankDeck.AddCard(*card);
+        suitsDeck.Append(card);
+        if (Bit(*card) < 0) storedApart.push_back(card);
+    }
     heldMask = seen;
     storedMask = seen;
-    storedApart.clear();
-    for (const CardPtr& card : cards)
-        if (Bit(*card) < 0) storedApart.push_back(card);
 }
 
 void Deck::AddCard(const CardPtr& card) {

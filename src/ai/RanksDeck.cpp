@@ -17,11 +17,9 @@ size_t RanksDeck::RankIndex(CardRank rank) {
     return static_cast<size_t>(r);
 }
 
-void RanksDeck::Rebuild(const CardList& cards) {
-    for (const CardPtr& card : cards) Check(card->suit, card->rank);
+void RanksDeck::Clear() {
     for (auto& ranks : suitedRankedCounts) ranks.fill(0);
     rankCounts.fill(0);
-    for (const CardPtr& card : cards) AddCard(*card);
 }
 
 void RanksDeck::AddCard(const Card& card) {

@@ -14,9 +14,8 @@ namespace oudiro::Ai {
 class RanksDeck {
 public:
     RanksDeck() = default;
-    explicit RanksDeck(const CardList& cards) { Rebuild(cards); }
 
-    void Rebuild(const CardList& cards);
+    void Clear();
     void AddCard(const Card& card);
     // The deck calls it for a card it held.
     void RemoveCard(const Card& card);

@@ -28,11 +28,8 @@ const CardList* SuitsDeck::Find(Suit suit) const {
     return IsRealSuit(suit) ? &suitCards[static_cast<size_t>(suit) - 1] : nullptr;
 }
 
-void SuitsDeck::Rebuild(const CardList& sortedCards) {
-    for (const CardPtr& card : sortedCards)
-        if (!IsRealSuit(card->suit)) throw std::out_of_range("no such suit in the deck");
+void SuitsDeck::Clear() {
     for (CardList& list : suitCards) list.clear();
-    for (const CardPtr& card : sortedCards) At(card->suit).push_back(card);
 }
 
 void SuitsDeck::AddCard(const CardPtr& card) {

@@ -13,9 +13,11 @@ class SuitsDeck {
 public:
     SuitsDeck() = default;
 
-    // From cards sorted by value (the deck's own list). A card of no real suit throws
-    // std::out_of_range and leaves the lists as they were.
-    void Rebuild(const CardList& sortedCards);
+    // Empties the lists, keeping their buffers.
+    void Clear();
+    // At the end of its suit's list: the deck appends its own sorted list. A card of no real suit
+    // has no list: std::out_of_range.
+    void Append(const CardPtr& card) { At(card->suit).push_back(card); }
     // A card of no real suit has no list: std::out_of_range.
     void AddCard(const CardPtr& card);
     void RemoveCard(const Card& card);
