@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../gameserver/ServerTestSupport.h"
+#include "TrixLauncherFixture.h"
 #include "ai/AiControllerFactory.h"
 #include "appservices/Preferences.h"
 #include "cloud/economy/LegacyMission.h"
@@ -14,39 +14,11 @@
 namespace oudiro::servertest {
 namespace {
 
-class OnlineMatchMissionTest : public ServerFixture {
+class OnlineMatchMissionTest : public TrixLauncherFixture {
 protected:
-    void SetUp() override {
-        ServerFixture::SetUp();
-        Preferences::ResetStaticState("online-mission-test");
-        IControllerFactory::Set(&computerPlayers);
-        configureLauncher = [this](FeltboxServerLauncher& l) {
-            trix = std::make_unique<TrixServerLauncher>(l);
-            trix->Install();
-            auto make = l.matchScopeFactory;
-            l.matchScopeFactory = [this, make](FeltboxServerLauncher& owner) {
-                auto match = make(owner);
-                matches.push_back(match);
-                return match;
-            };
-        };
-    }
-    void TearDown() override {
-        launcher.reset();
-        trix.reset();
-        IControllerFactory::Set(nullptr);
-        Preferences::ResetStaticState();
-    }
+    OnlineMatchMissionTest() : TrixLauncherFixture("online-mission-test") {}
 
-    TrixServerMatchScope* OnlyMatch() {
-        if (matches.size() != 1) return nullptr;
-        return dynamic_cast<TrixServerMatchScope*>(matches.front().lock().get());
-    }
     int ProgressPosts() const { return RequestsTo(LegacyCloudUrls::MissionProgress); }
-
-    AiControllerFactory computerPlayers;
-    std::unique_ptr<TrixServerLauncher> trix;
-    std::vector<std::weak_ptr<IServerMatchScope>> matches;
 };
 
 TEST_F(OnlineMatchMissionTest, AStaysMissionStepsArePostedOnceWhenThePlayerLeaves) {

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <set>
 
-#include "../gameserver/ServerTestSupport.h"
+#include "TrixLauncherFixture.h"
 #include "ai/AiControllerFactory.h"
 #include "ai/assets/TrixSharedConfig.h"
 #include "appservices/Preferences.h"
@@ -19,37 +19,9 @@
 namespace oudiro::servertest {
 namespace {
 
-class TrixServerLauncherTest : public ServerFixture {
+class TrixServerLauncherTest : public TrixLauncherFixture {
 protected:
-    void SetUp() override {
-        ServerFixture::SetUp();
-        Preferences::ResetStaticState("trix-launcher-test");
-        IControllerFactory::Set(&computerPlayers);
-        configureLauncher = [this](FeltboxServerLauncher& l) {
-            if (!assetFolder.empty()) setenv("OUDIRO_ASSET_DIR", assetFolder.c_str(), 1);
-            trix = std::make_unique<TrixServerLauncher>(l);
-            unsetenv("OUDIRO_ASSET_DIR");
-            trix->Install();
-            auto make = l.matchScopeFactory;
-            l.matchScopeFactory = [this, make](FeltboxServerLauncher& owner) {
-                auto match = make(owner);
-                matches.push_back(match);
-                return match;
-            };
-        };
-    }
-    void TearDown() override {
-        launcher.reset();
-        trix.reset();
-        IControllerFactory::Set(nullptr);
-        Preferences::ResetStaticState();
-        if (!assetFolder.empty()) std::filesystem::remove_all(assetFolder);
-    }
-
-    TrixServerMatchScope* OnlyMatch() {
-        if (matches.size() != 1) return nullptr;
-        return dynamic_cast<TrixServerMatchScope*>(matches.front().lock().get());
-    }
+    TrixServerLauncherTest() : TrixLauncherFixture("trix-launcher-test") {}
 
     BotSettings OneBot() const {
         BotSettings settings;
@@ -69,11 +41,6 @@ protected:
         ScopedSubscription s = bot.net->MatchScope()->OnGameWillStart().Add([&] { started = true; });
         return FramesUntil([&] { return started && OnlyMatch() && OnlyMatch()->Game(); }, 30000);
     }
-
-    AiControllerFactory computerPlayers;
-    std::unique_ptr<TrixServerLauncher> trix;
-    std::vector<std::weak_ptr<IServerMatchScope>> matches;
-    std::string assetFolder;
 };
 
 TEST_F(TrixServerLauncherTest, ComputerPlayersAreCharactersOfTheShippedCatalogue) {
