@@ -155,7 +155,15 @@ void TrixGameCore::SetDelayedAction(DelayedAction action, float delay) {
 
 void TrixGameCore::ExecuteDelayedAction() {
     const DelayedAction action = delayedSlot.GetAndClear();
-    RunGuarded([this, action] { RunDelayedAction(action); }, ToString(action));
+    // RunGuarded's guard, written out: a step per frame is not worth a std::function.
+    try {
+        RunDelayedAction(action);
+    } catch (const std::exception& e) {
+        ReportFailure(e);
+    } catch (...) {
+        const char* what = ToString(action);
+        ReportFailure(TrixGameException(std::string("Unknown failure in the step ") + (what ? what : "?")));
+    }
 }
 
 bool TrixGameCore::ExecuteDelayedEndPlayingStageImmediately() {
@@ -205,7 +213,7 @@ void TrixGameCore::RunDelayedAction(DelayedAction action) {
             TrixPlayer* active = ActiveTrixPlayer();
             if (active == nullptr || !active->isAI())
                 ThrowException("AI failed to play card because the active player isn't AI.");
-            ForcePlayCard(true);
+            ForcePlayCard(*active, true);
             break;
         }
         case DelayedAction::EndRoundOrGame:
@@ -342,9 +350,10 @@ void TrixGameCore::EndPlayCard() {
         return;
     }
     RequireStep(error, "end the trick");
-    const Eat finished = currentEat();
+    KeptArgument<Eat>::Loan finished(endedTrick);
+    finished.value() = currentEat();
     ResetActivePlayer();
-    onGattaDidEnd.Invoke(finished);
+    onGattaDidEnd.Invoke(finished.value());
     detailedState.ResetTrick();
     SetDelayedAction(DelayedAction::EndPlayingStage, playDelays.delayEndTrick);
 }
@@ -499,6 +508,10 @@ void TrixGameCore::PlayCard(const std::optional<Card>& card, PlaySource source) 
     // would join the same trick and cancel the trick's pending step.
     if (!IsPlayingState() || active == nullptr || isProcessingBreakDiamonds)
         ThrowException("Failed to play. Reason: " + NameOf(Errors::StageInvalid));
+    PlayActiveCard(active, card, source);
+}
+
+void TrixGameCore::PlayActiveCard(TrixPlayer* active, const std::optional<Card>& card, PlaySource source) {
     // Only read before anything is raised, so one list serves every move.
     PlayableCards(*active, movePlayable);
     if (movePlayable.empty())

@@ -298,7 +298,41 @@ protected:
     void RunGuarded(const std::function<void()>& step, const char* what);
 
 private:
+    // An event argument kept for its room: the outermost dispatch borrows the kept value, a
+    // dispatch started inside it (a handler that moves the game on) gets a value of its own.
+    template <class T>
+    class KeptArgument {
+    public:
+        class Loan {
+        public:
+            explicit Loan(KeptArgument& kept) : owner(kept.lent ? nullptr : &kept) {
+                if (owner != nullptr)
+                    owner->lent = true;
+                else
+                    own.emplace();
+            }
+            ~Loan() {
+                if (owner != nullptr) owner->lent = false;
+            }
+            Loan(const Loan&) = delete;
+            Loan& operator=(const Loan&) = delete;
+            T& value() { return owner != nullptr ? owner->value : *own; }
+
+        private:
+            KeptArgument* owner;
+            std::optional<T> own;
+        };
+
+    private:
+        T value;
+        bool lent = false;
+    };
+
     void RunDelayedAction(DelayedAction action);
+    // ForcePlayCard for the active seat the caller has already found.
+    void ForcePlayCard(TrixPlayer& active, bool useAI);
+    // PlayCard once its checks have passed for `active`, the active seat.
+    void PlayActiveCard(TrixPlayer* active, const std::optional<Card>& card, PlaySource source);
     // The answer of EndPlayingStage after a card or a trick: anything but StageNotOver fails.
     void EndTrickStep(Errors error);
     void AutoPlaySelectDomains();
@@ -334,6 +368,9 @@ private:
     uint64_t cardsPlayed = 0;
     // PlayCard's playable list, kept for its room.
     CardBundle movePlayable;
+    // The arguments of OnPlayerWillPlay and OnGattaDidEnd.
+    KeptArgument<CardBundle> turnPlayable;
+    KeptArgument<Eat> endedTrick;
     ScopedSubscription timerSubscription;
 
     Event<TrixPlayer*> onPlayerDidSitIn;

@@ -78,7 +78,9 @@ void TrixGameCore::CheckAndQueueAI() {
 void TrixGameCore::TriggerPlayAction() {
     TrixPlayer* active = ActiveTrixPlayer();
     if (active == nullptr) return;
-    const CardBundle playable = PlayableCards(*active);
+    KeptArgument<CardBundle>::Loan turn(turnPlayable);
+    const CardBundle& playable = turn.value();
+    PlayableCards(*active, turn.value());
     const bool quick = playable.size() == 1 && active->GetActualCardCount() == 1;
     const uint64_t before = cardsPlayed;
     onPlayerWillPlay.Invoke(active, playable);
@@ -156,24 +158,32 @@ void TrixGameCore::ForceDeclare(TrixPlayer& player, bool useAI) {
 void TrixGameCore::ForcePlayCard(bool useAI) {
     TrixPlayer* active = ActiveTrixPlayer();
     if (!IsPlayingState() || active == nullptr) ThrowException("Failed to play. Reason: StageInvalid");
-    const std::optional<Card> forced = GetForcePlayCard();
+    ForcePlayCard(*active, useAI);
+}
+
+void TrixGameCore::ForcePlayCard(TrixPlayer& active, bool useAI) {
+    if (!IsPlayingState()) ThrowException("Failed to play. Reason: StageInvalid");
     if (!useAI) {
-        PlayCard(forced, PlaySource::RemotePlayerTimeout);
+        PlayCard(GetForcePlayCard(), PlaySource::RemotePlayerTimeout);
         return;
     }
     std::optional<Card> card;
     try {
         if (aiController != nullptr)
-            card = aiController->getAICard(*active, this);
+            card = aiController->getAICard(active, this);
         else
-            card = active->GetCard(this);
+            card = active.GetCard(this);
     } catch (const std::exception& e) {
         ReportFailure(TrixGameException(std::string("AI Error: ") + e.what(), std::current_exception()));
-        card = forced;
+        card.reset();
     }
-    // No answer leaves the card to the driver: the forced one.
-    if (!card.has_value()) card = forced;
-    PlayCard(card, PlaySource::AIPlayer);
+    // No answer (or a failure) leaves the card to the driver: the forced one, asked only then.
+    if (!card.has_value()) card = GetForcePlayCard();
+    // PlayCard's checks, on the seat already found (the computer player moves nothing).
+    if (IsPlayingState() && playerActive == &active && !isProcessingBreakDiamonds)
+        PlayActiveCard(&active, card, PlaySource::AIPlayer);
+    else
+        PlayCard(card, PlaySource::AIPlayer);
 }
 
 void TrixGameCore::AutoPlaySelectDomains() {
