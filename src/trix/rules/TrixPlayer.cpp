@@ -289,43 +289,53 @@ std::optional<TrixPlayer::HandBits> TrixPlayer::HandBits::Of(const std::vector<C
         const uint64_t bit = uint64_t{1} << (index & 63);
         repeated |= hand.held & bit;
         hand.held |= bit;
+        if (index < MaxCards) hand.position[index] = static_cast<uint8_t>(hand.count);
         hand.order[hand.count++] = static_cast<uint8_t>(index);
     }
     if (outsideDeck || repeated != 0) return std::nullopt;
     return hand;
 }
 
+uint64_t TrixPlayer::HandBits::PositionsOf(uint64_t bits) const {
+    uint64_t at = 0;
+    for (; bits != 0; bits &= bits - 1) at |= uint64_t{1} << position[std::countr_zero(bits)];
+    return at;
+}
+
 void TrixPlayer::HandBits::Append(const std::vector<Card>& cards, uint64_t bits, CardBundle& into) const {
-    for (size_t i = 0; i < count; ++i)
-        if ((bits >> order[i] & 1) != 0) into.push_back(cards[i]);
+    for (uint64_t at = PositionsOf(bits); at != 0; at &= at - 1) into.push_back(cards[std::countr_zero(at)]);
 }
 
 std::optional<Card> TrixPlayer::HandBits::First(const std::vector<Card>& cards, uint64_t bits) const {
-    for (size_t i = 0; i < count; ++i)
-        if ((bits >> order[i] & 1) != 0) return cards[i];
-    return std::nullopt;
+    if (bits == 0) return std::nullopt;
+    return cards[std::countr_zero(PositionsOf(bits))];
 }
 
 const TrixPlayer::HandBits* TrixPlayer::ReadHandBits() const {
-    if (cards.size() > HandBits::MaxCards) return nullptr;
-    uint64_t playedAt = 0;  // bit i: cards[i] is played
-    auto flag = areCardsPlayed.begin();
-    for (size_t i = 0; i < cards.size(); ++i, ++flag)
-        if (*flag) playedAt |= uint64_t{1} << i;
+    const size_t n = cards.size();
+    if (n > HandBits::MaxCards) return nullptr;
     // Card holds two ints and no padding, so equal bytes are equal cards.
-    const bool sameCards =
-        bitsRead && readCards.size() == cards.size() &&
-        (cards.empty() || std::memcmp(readCards.data(), cards.data(), cards.size() * sizeof(Card)) == 0);
+    const bool sameCards = bitsRead && readCount == n &&
+                           (n == 0 || std::memcmp(readCards.data(), cards.data(), n * sizeof(Card)) == 0);
     if (!sameCards) {
         readBits = HandBits::Of(cards);
-        readCards.assign(cards.begin(), cards.end());
+        std::copy(cards.begin(), cards.end(), readCards.begin());
+        readCount = n;
+        readPlayedAt = ~uint64_t{0};
         bitsRead = true;
     }
     if (!readBits) return nullptr;
-    uint64_t played = 0;
-    for (uint64_t at = playedAt; at != 0; at &= at - 1)
-        played |= uint64_t{1} << readBits->order[std::countr_zero(at)];
-    readBits->unplayed = readBits->held & ~played;
+    // Through the iterator: indexing the flags costs a signed division per flag.
+    uint64_t playedAt = 0;
+    auto flag = areCardsPlayed.begin();
+    for (size_t i = 0; i < n; ++i, ++flag) playedAt |= uint64_t{*flag} << i;
+    if (playedAt != readPlayedAt) {
+        uint64_t played = 0;
+        for (uint64_t at = playedAt; at != 0; at &= at - 1)
+            played |= uint64_t{1} << readBits->order[std::countr_zero(at)];
+        readBits->unplayed = readBits->held & ~played;
+        readPlayedAt = playedAt;
+    }
     return &*readBits;
 }
 

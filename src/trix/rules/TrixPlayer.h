@@ -147,9 +147,10 @@ private:
     // Position in `cards` of the first held card equal to `card`, or -1.
     int32_t IndexInHand(const Card& card) const;
 
-    // A hand of distinct deck cards as card bits: all of them, the unplayed ones, and each card's
-    // bit number in hand order. The rules work on these bits; a hand with a repeated card or a card
-    // no deck holds has none and goes through the card-by-card form instead.
+    // A hand of distinct deck cards as card bits: all of them, the unplayed ones, each card's bit
+    // number in hand order and each held bit's place in the hand. The rules work on these bits; a
+    // hand with a repeated card or a card no deck holds has none and goes through the card-by-card
+    // form instead.
     struct HandBits {
         static constexpr size_t MaxCards = 54;  // a longer hand must repeat a card
 
@@ -157,20 +158,27 @@ private:
         uint64_t unplayed = 0;
         size_t count = 0;
         std::array<uint8_t, MaxCards> order{};
+        std::array<uint8_t, MaxCards> position{};
 
         // `unplayed` is left empty.
         static std::optional<HandBits> Of(const std::vector<Card>& cards);
+        // The places in the hand (bit i: cards[i]) of held card bits.
+        uint64_t PositionsOf(uint64_t bits) const;
         // The cards whose bits are set, in hand order.
         void Append(const std::vector<Card>& cards, uint64_t bits, CardBundle& into) const;
         std::optional<Card> First(const std::vector<Card>& cards, uint64_t bits) const;
     };
     // The bits of the hand as it is now; nullptr for a hand without them. The rules are asked
-    // several times a move while the cards stay the same for the deal, so the cards' bits are kept
-    // with a copy of the cards they were read from; only the played flags are read each time.
+    // several times a move while the cards stay the same for the deal, and `cards` and
+    // `areCardsPlayed` may be written in place by anyone: the bits are kept with a copy of the cards
+    // and the played places they were read from, and only rebuilt when one of them differs.
     const HandBits* ReadHandBits() const;
     mutable bool bitsRead = false;
     mutable std::optional<HandBits> readBits;
-    mutable std::vector<Card> readCards;
+    mutable size_t readCount = 0;
+    mutable std::array<Card, HandBits::MaxCards> readCards{};
+    // Bit i: cards[i] was played when `unplayed` was worked out; never all ones for a real hand.
+    mutable uint64_t readPlayedAt = ~uint64_t{0};
 };
 
 }  // namespace oudiro
