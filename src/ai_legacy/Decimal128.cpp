@@ -9,6 +9,22 @@ namespace oudiro {
 namespace {
 
 constexpr UInt128 Limit96 = UInt128(1) << 96;
+constexpr UInt128 Max128 = ~UInt128(0);
+
+// 10^0 .. 10^38, every power of ten below 2^128.
+constexpr std::array<UInt128, 39> Pow10 = [] {
+    std::array<UInt128, 39> p{};
+    p[0] = 1;
+    for (size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+    return p;
+}();
+
+// c * 10^e when it stays below 2^128.
+bool ScaledFits(UInt128 c, int e, UInt128& out) {
+    if (e >= int(Pow10.size()) || c > Max128 / Pow10[size_t(e)]) return false;
+    out = c * Pow10[size_t(e)];
+    return true;
+}
 
 // A fixed-width unsigned integer wide enough for a 96-bit coefficient times
 // 10^56, the largest intermediate a division or an aligned addition needs.
@@ -54,6 +70,13 @@ struct BigUInt {
 
     // Divides in place and answers the remainder.
     uint64_t DivSmall(uint64_t d) {
+        if (FitsU128()) {
+            const UInt128 v = ToU128();
+            const UInt128 q = v / d;
+            limb[0] = uint64_t(q);
+            limb[1] = uint64_t(q >> 64);
+            return uint64_t(v - q * d);
+        }
         UInt128 rem = 0;
         for (int i = Limbs - 1; i >= 0; --i) {
             UInt128 cur = (rem << 64) | limb[i];
@@ -106,8 +129,6 @@ struct BigUInt {
             if (limb[i] != 0) return i * 64 + 64 - __builtin_clzll(limb[i]);
         return 0;
     }
-    bool Bit(int i) const { return (limb[i / 64] >> (i % 64)) & 1; }
-    void SetBit(int i) { limb[i / 64] |= uint64_t(1) << (i % 64); }
 };
 
 // Rounds `value` (at `scale` places, with an already dropped fraction that is
@@ -204,6 +225,25 @@ Decimal128 Decimal128::operator-() const {
 
 Decimal128 operator+(const Decimal128& a, const Decimal128& b) {
     int s = std::max(a.scale, b.scale);
+    UInt128 x128, y128;
+    // Both aligned below 2^127: the sum or difference stays within 128 bits.
+    if (ScaledFits(a.coefficient, s - a.scale, x128) && ScaledFits(b.coefficient, s - b.scale, y128) &&
+        (x128 >> 127) == 0 && (y128 >> 127) == 0) {
+        bool neg;
+        UInt128 sum;
+        if (a.IsNegative() == b.IsNegative()) {
+            sum = x128 + y128;
+            neg = a.IsNegative();
+        } else if (x128 >= y128) {
+            sum = x128 - y128;
+            neg = a.IsNegative();
+        } else {
+            sum = y128 - x128;
+            neg = b.IsNegative();
+        }
+        Rounded r = FitTo96(BigUInt::From(sum), s, -1, false);
+        return Decimal128::FromParts(r.coefficient, r.scale, neg);
+    }
     BigUInt x = Aligned(a.coefficient, s - a.scale);
     BigUInt y = Aligned(b.coefficient, s - b.scale);
     bool neg;
@@ -231,20 +271,25 @@ Decimal128 operator/(const Decimal128& a, const Decimal128& b) {
     bool neg = a.IsNegative() != b.IsNegative();
     if (a.coefficient == 0) return Decimal128();
     // Quotient at the finest scale: a.c * 10^(28 + b.scale - a.scale) / b.c.
-    BigUInt n = Aligned(a.coefficient, Decimal128::MaxScale + b.scale - a.scale);
+    const int e = Decimal128::MaxScale + b.scale - a.scale;
     UInt128 d = b.coefficient;
     BigUInt q;
     UInt128 rem = 0;
-    if (n.FitsU128()) {
-        q = BigUInt::From(n.ToU128() / d);
-        rem = n.ToU128() % d;
+    UInt128 n128;
+    if (ScaledFits(a.coefficient, e, n128)) {
+        const UInt128 q128 = n128 / d;
+        q = BigUInt::From(q128);
+        rem = n128 - q128 * d;
     } else {
-        for (int i = n.BitLength() - 1; i >= 0; --i) {
-            rem = (rem << 1) | (n.Bit(i) ? 1 : 0);  // rem < d < 2^96, so no overflow
-            if (rem >= d) {
-                rem -= d;
-                q.SetBit(i);
-            }
+        // Long division 32 bits at a time: rem < d < 2^96, so rem * 2^32 + digit fits 128 bits
+        // and each quotient digit is below 2^32.
+        const BigUInt n = Aligned(a.coefficient, e);
+        for (int i = (n.BitLength() + 31) / 32 - 1; i >= 0; --i) {
+            const int shift = 32 * (i % 2);
+            const UInt128 cur = (rem << 32) | uint32_t(n.limb[size_t(i / 2)] >> shift);
+            const UInt128 digit = cur / d;
+            rem = cur - digit * d;
+            q.limb[size_t(i / 2)] |= uint64_t(digit) << shift;
         }
     }
     int cmpHalf = rem == 0 ? -1 : (rem * 2 > d ? 1 : rem * 2 < d ? -1 : 0);
@@ -258,7 +303,12 @@ std::strong_ordering operator<=>(const Decimal128& a, const Decimal128& b) {
     bool an = a.IsNegative(), bn = b.IsNegative();
     if (an != bn) return an ? std::strong_ordering::less : std::strong_ordering::greater;
     int s = std::max(a.scale, b.scale);
-    int c = Compare(Aligned(a.coefficient, s - a.scale), Aligned(b.coefficient, s - b.scale));
+    UInt128 x, y;
+    int c;
+    if (ScaledFits(a.coefficient, s - a.scale, x) && ScaledFits(b.coefficient, s - b.scale, y))
+        c = x < y ? -1 : x > y ? 1 : 0;
+    else
+        c = Compare(Aligned(a.coefficient, s - a.scale), Aligned(b.coefficient, s - b.scale));
     if (an) c = -c;
     return c < 0   ? std::strong_ordering::less
            : c > 0 ? std::strong_ordering::greater

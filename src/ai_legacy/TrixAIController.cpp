@@ -1,6 +1,7 @@
 #include "ai_legacy/TrixAIController.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstdlib>
 #include <stdexcept>
@@ -107,13 +108,6 @@ bool HasSuper(const TrixPlayer& player, Declares super) {
     return player.declares.has_value() && player.declares->DidDeclare(super);
 }
 
-std::vector<Card> OfSuit(const std::vector<Card>& cards, CardSuit suit) {
-    std::vector<Card> out;
-    for (const Card& c : cards)
-        if (c.Suit == suit) out.push_back(c);
-    return out;
-}
-
 const TrixPlayer* NextSeat(const TrixPlayer& seat, const Game_Trix& game) {
     return game.AsTrixPlayer(seat.next());
 }
@@ -141,12 +135,19 @@ std::optional<Card> TrixAIController::getAICard(TrixPlayer& player, TrixGameCore
 }
 
 Card TrixAIController::getAICard(const TrixPlayer& player, const Game_Trix& game) const {
-    CardBundle playable = game.PlayableCards(player);
+    CardBundle& playable = playableScratch;
+    game.PlayableCards(player, playable);
     if (playable.empty()) throw std::logic_error("no playable card for seat " + player.ToString());
     if (playable.size() == 1) return playable.front();
-    std::optional<Card> choice = game.isTrixGame() ? getTrixCard(playable, player.CardsActuallyInHand(), game)
-                                                   : getNonTrixCard(player, game);
-    return choice.value_or(playable.front());
+    if (game.isTrixGame()) {
+        CardBundle& hand = handScratch;
+        hand.clear();
+        player.ForEachCardInHand([&](const Card& c) { hand.push_back(c); });
+        return getTrixCard(playable, hand, game).value_or(playable.front());
+    }
+    Card choice;
+    if (FastNonTrixCard(player, game, playable, choice)) return choice;
+    return getNonTrixCard(player, game).value_or(playable.front());
 }
 
 // ---- Contract choice ----
@@ -634,6 +635,371 @@ bool IsWeighted(const CardWeights& weights, const Card& card) {
 
 }  // namespace
 
+namespace {
+
+// A deck card as a bit: 16 bits a suit, the rank's bit within them (its short form).
+bool IsDeckCard(const Card& c) {
+    const int32_t suit = static_cast<int32_t>(c.Suit), rank = RankOf(c);
+    return suit >= 0 && suit <= 3 && rank >= 0 && rank <= 12;
+}
+uint64_t BitOf(const Card& c) {
+    return uint64_t(1) << c.ToShort();
+}
+// The ranks of one suit; none for a suit no deck card has.
+uint32_t SuitBits(uint64_t cards, CardSuit suit) {
+    const int32_t s = static_cast<int32_t>(suit);
+    if (s < 0 || s > 3) return 0;
+    return static_cast<uint32_t>(cards >> (16 * s)) & 0xFFFFu;
+}
+// The ranks set in a suit's bits (std::popcount is a library call on the baseline instruction set).
+int32_t CountRanks(uint32_t ranks) {
+    ranks = ranks - ((ranks >> 1) & 0x5555u);
+    ranks = (ranks & 0x3333u) + ((ranks >> 2) & 0x3333u);
+    ranks = (ranks + (ranks >> 4)) & 0x0F0Fu;
+    return static_cast<int32_t>((ranks + (ranks >> 8)) & 0x1Fu);
+}
+uint32_t RanksBelow(int32_t rank) {
+    if (rank <= 0) return 0;
+    if (rank >= 16) return 0xFFFFu;
+    return (1u << rank) - 1;
+}
+constexpr uint32_t QueenBit = 1u << static_cast<int32_t>(CardRank::Queen);
+constexpr uint32_t KingBit = 1u << static_cast<int32_t>(CardRank::King);
+
+// One seat's unplayed cards as card bits, and in dealt order.
+struct HandView {
+    const TrixPlayer* seat = nullptr;
+    uint64_t unplayed = 0;
+    int32_t count = 0;
+    std::array<uint8_t, 64> order{};
+    std::optional<Card> firstQueen, firstDiamond;
+
+    bool Read(const TrixPlayer& player) {
+        seat = &player;
+        const std::vector<Card>& cards = player.cards;
+        const std::vector<bool>& played = player.areCardsPlayed;
+        if (cards.size() != played.size()) return false;
+        uint64_t held = 0;
+        for (size_t i = 0; i < cards.size(); ++i) {
+            const Card& c = cards[i];
+            if (!IsDeckCard(c)) return false;
+            const uint64_t bit = BitOf(c);
+            if ((held & bit) != 0) return false;
+            held |= bit;
+            if (played[i]) continue;
+            unplayed |= bit;
+            order[static_cast<size_t>(count++)] = static_cast<uint8_t>(c.ToShort());
+            if (!firstQueen && c.Rank == CardRank::Queen) firstQueen = c;
+            if (!firstDiamond && c.Suit == CardSuit::Diamonds) firstDiamond = c;
+        }
+        return true;
+    }
+    bool Holds(const Card& c) const { return (unplayed & BitOf(c)) != 0; }
+    // The first unplayed card in dealt order among `ranks` of `suit`.
+    std::optional<Card> FirstOf(CardSuit suit, uint32_t ranks) const {
+        for (int32_t i = 0; i < count; ++i) {
+            const Card c = Card::FromShort(order[static_cast<size_t>(i)]);
+            if (c.Suit == suit && (ranks & (1u << RankOf(c))) != 0) return c;
+        }
+        return std::nullopt;
+    }
+};
+
+// Every seat of the list for one turn.
+struct TableView {
+    static constexpr size_t MaxSeats = 8;
+    std::array<HandView, MaxSeats> hands;
+    size_t size = 0;
+
+    bool Read(const std::vector<TrixPlayer*>& seats) {
+        if (seats.size() > MaxSeats) return false;
+        for (const TrixPlayer* p : seats)
+            if (p == nullptr || !hands[size++].Read(*p)) return false;
+        return true;
+    }
+    int32_t IndexOf(const LegacyPlayer* seat) const {
+        for (size_t i = 0; i < size; ++i)
+            if (hands[i].seat == seat) return static_cast<int32_t>(i);
+        return -1;
+    }
+    // The unplayed cards among `ranks` of `suit` in the hands of every seat but `player`.
+    int32_t CountOthers(const TrixPlayer& player, CardSuit suit, uint32_t ranks) const {
+        int32_t n = 0;
+        for (size_t i = 0; i < size; ++i)
+            if (hands[i].seat != &player) n += CountRanks(SuitBits(hands[i].unplayed, suit) & ranks);
+        return n;
+    }
+    bool HeldByOther(const Card& card, const TrixPlayer& player) const {
+        for (size_t i = 0; i < size; ++i)
+            if (hands[i].seat != &player && hands[i].Holds(card)) return true;
+        return false;
+    }
+};
+
+// getCardScore for the seats of a view, with each seat's king and queen values read once.
+class ScoreTable {
+public:
+    ScoreTable(const Game_Trix& game, const TableView& view) : game(game), view(view) {
+        const auto& multipliers = game.kingdom.currentDomainMultipliers;
+        king = multipliers.TryGet(Domains::King);
+        queens = multipliers.TryGet(Domains::Queens);
+        if (const int32_t* m = multipliers.TryGet(Domains::Diamonds); m != nullptr) {
+            diamonds = true;
+            diamondPart = *m * game.options.DiamondScore;
+        }
+    }
+
+    int32_t Of(const Card& card, int32_t seat) {
+        int32_t score = 0;
+        if (king != nullptr && card == KingOfHearts) score = Seat(seat).king;
+        if (queens != nullptr && card.Rank == CardRank::Queen)
+            score += Seat(seat).queens[static_cast<size_t>(static_cast<int32_t>(card.Suit))];
+        if (diamonds && card.Suit == CardSuit::Diamonds) score += diamondPart;
+        return score;
+    }
+
+private:
+    struct Values {
+        bool read = false;
+        int32_t king = 0;
+        std::array<int32_t, 4> queens{};
+    };
+
+    const Values& Seat(int32_t index) {
+        Values& v = seats[static_cast<size_t>(index)];
+        if (v.read) return v;
+        v.read = true;
+        const TrixOptions& options = game.options;
+        const TrixPlayer& player = *view.hands[static_cast<size_t>(index)].seat;
+        if (king != nullptr) {
+            int32_t k = options.kingScore;
+            if (options.isDeclaringEnabled) {
+                if (game.KDeclared()) k *= options.declareMultiplier;
+                if (HasSuper(player, Declares::SuperK)) k *= options.superDeclareMultiplier;
+            }
+            v.king = k * *king;
+        }
+        if (queens != nullptr) {
+            for (CardSuit suit : FourSuits) {
+                int32_t q = options.queensScore;
+                if (options.isDeclaringEnabled) {
+                    if (QueenDeclared(game, suit)) q *= options.declareMultiplier;
+                    if (HasSuper(player, SuperQueenOf(suit))) q *= options.superDeclareMultiplier;
+                }
+                v.queens[static_cast<size_t>(static_cast<int32_t>(suit))] = q * *queens;
+            }
+        }
+        return v;
+    }
+
+    const Game_Trix& game;
+    const TableView& view;
+    const int32_t* king = nullptr;
+    const int32_t* queens = nullptr;
+    bool diamonds = false;
+    int32_t diamondPart = 0;
+    std::array<Values, TableView::MaxSeats> seats{};
+};
+
+}  // namespace
+
+bool TrixAIController::FastNonTrixCard(const TrixPlayer& player, const Game_Trix& game,
+                                       const CardBundle& playable, Card& choice) const {
+    TableView view;
+    if (!view.Read(players)) return false;
+    const int32_t me = view.IndexOf(&player);
+    if (me < 0) return false;
+    const HandView& mine = view.hands[static_cast<size_t>(me)];
+    const Eat& eat = game.currentEat();
+    if (!std::all_of(eat.cards.begin(), eat.cards.end(), IsDeckCard) ||
+        !std::all_of(playable.begin(), playable.end(), IsDeckCard))
+        return false;
+    const TrixOptions& options = game.options;
+    ScoreTable scores(game, view);
+    auto cutting = [&](CardSuit suit, const LegacyPlayer& seat) {
+        const int32_t i = view.IndexOf(&seat);
+        return i < 0 ? isPlayerCutting(suit, seat) : SuitBits(view.hands[static_cast<size_t>(i)].unplayed, suit) == 0;
+    };
+    // getNumCutters over the seats after this one, for a trick already led.
+    auto cutters = [&]() {
+        if (eat.cards.empty()) return 0;
+        const int32_t numPlayers = 3 - static_cast<int32_t>(eat.cards.size());
+        int32_t count = 0;
+        const LegacyPlayer* seat = player.next();
+        for (int32_t i = 0; i < numPlayers && seat != nullptr && seat != &player; ++i, seat = seat->next())
+            if (cutting(eat.eatSuit, *seat)) ++count;
+        return count;
+    };
+    auto seen = [&](const Card& card, bool withDeclared) {
+        if (withDeclared) {
+            if (card.Rank == CardRank::Queen && QueenDeclared(game, card.Suit)) return true;
+            if (card == KingOfHearts && game.KDeclared()) return true;
+        }
+        return !view.HeldByOther(card, player);
+    };
+
+    // The weights, as getCardsWeight and simulateRmainingPlayers make them.
+    int32_t eatScore = 0;
+    for (const Card& c : eat.cards) eatScore += scores.Of(c, me);
+    const int32_t eatsBonus = game.HasDomain(Domains::Eats) ? options.eatScore : 0;
+    const int32_t playerNum = static_cast<int32_t>(eat.cards.size()) + 2;
+    const int32_t toPlay = std::max(playerNum, 5) - playerNum;
+    bool winnerRead = false, chainRead = false;
+    std::optional<Card> winning;
+    int32_t winner = -1;
+    std::array<int32_t, 4> chain{};
+    int32_t chainSize = 0;
+    CardWeights& weights = weightsScratch;
+    weights.clear();
+    for (const Card& card : playable) {
+        const int32_t s = eatScore + scores.Of(card, me) + eatsBonus;
+        int32_t eating = me;
+        Card high = card;
+        if (eat.eatSuit != CardSuit::NotSet) {
+            if (!winnerRead) {
+                winning = eat.GetEatingCard();
+                winnerRead = true;
+            }
+            if (winning && (card.Suit != eat.eatSuit || card.Rank < winning->Rank)) {
+                if (winner < 0) {
+                    winner = view.IndexOf(game.AsTrixPlayer(eat.GetEatingPlayer()));
+                    if (winner < 0) return false;
+                }
+                eating = winner;
+                high = *winning;
+            }
+        }
+        if (!chainRead) {
+            const TrixPlayer* seat = NextSeat(player, game);
+            for (int32_t i = 0; i < toPlay && seat != nullptr; ++i, seat = NextSeat(*seat, game)) {
+                chain[static_cast<size_t>(chainSize)] = view.IndexOf(seat);
+                if (chain[static_cast<size_t>(chainSize++)] < 0) return false;
+            }
+            chainRead = true;
+        }
+        int32_t sum = 0;
+        for (int32_t i = 0; i < chainSize; ++i) {
+            const HandView& hand = view.hands[static_cast<size_t>(chain[static_cast<size_t>(i)])];
+            const uint32_t suited = SuitBits(hand.unplayed, high.Suit);
+            int32_t a = 0;
+            if (suited != 0) {
+                const uint32_t lower = suited & RanksBelow(RankOf(high));
+                if (lower == 0) {
+                    eating = chain[static_cast<size_t>(i)];
+                    uint32_t rest = suited;
+                    for (int32_t k = 0; k < 3 && rest != 0; ++k, rest &= rest - 1) {
+                        if (k > 0 && !(a > 0 && a != options.DiamondScore)) break;
+                        high = Card(static_cast<CardRank>(std::countr_zero(rest)), high.Suit);
+                        a = scores.Of(high, eating);
+                    }
+                } else if (high.Suit == CardSuit::Hearts) {
+                    if ((lower & KingBit) != 0) a = scores.Of(KingOfHearts, eating);
+                    if (a == 0 && (lower & QueenBit) != 0) a = scores.Of(QueenOfHearts, eating);
+                } else if (high.Suit == CardSuit::Diamonds) {
+                    if ((lower & QueenBit) != 0) a = scores.Of(Card(CardRank::Queen, CardSuit::Diamonds), eating);
+                    if (a == 0) a = scores.Of(*hand.FirstOf(CardSuit::Diamonds, lower), eating);
+                } else if ((lower & QueenBit) != 0) {
+                    a = scores.Of(Card(CardRank::Queen, high.Suit), eating);
+                }
+            } else {
+                if (hand.Holds(KingOfHearts)) a = scores.Of(KingOfHearts, eating);
+                if (a == 0 && hand.firstQueen) a = scores.Of(*hand.firstQueen, eating);
+                if (a == 0 && hand.firstDiamond) a = scores.Of(*hand.firstDiamond, eating);
+            }
+            sum += a;
+        }
+        weights.emplace_back(card, eating == me ? s + sum : -(s + sum));
+    }
+
+    SuitCounts availability;
+    for (CardSuit suit : FourSuits) availability[suit] = view.CountOthers(player, suit, 0xFFFFu);
+    SuitCounts priority;
+    if (game.HasDomain(Domains::King)) {
+        const bool guarded = mine.Holds(KingOfHearts) || (mine.Holds(AceOfHearts) && !seen(KingOfHearts, false));
+        priority[CardSuit::Hearts] = guarded ? 1 : 0;
+    }
+    if (game.HasDomain(Domains::Queens)) {
+        for (CardSuit suit : FourSuits) {
+            const Card queen(CardRank::Queen, suit);
+            if (mine.Holds(queen))
+                priority[suit] += 1;
+            else if ((mine.Holds(Card(CardRank::Ace, suit)) || mine.Holds(Card(CardRank::King, suit))) &&
+                     !seen(queen, false))
+                priority[suit] += 1;
+        }
+    }
+    const bool leading = eat.cards.empty();
+    if (leading && !KeepLeadsOthersCanFollow(weights, availability)) {
+        choice = weights.front().first;
+        return true;
+    }
+
+    const bool middleSeat = eat.cards.size() == 1 || eat.cards.size() == 2;
+    const bool followsSuit = middleSeat && std::any_of(weights.begin(), weights.end(), [&](const auto& w) {
+                                 return w.first.Suit == eat.eatSuit;
+                             });
+    const bool hasKing = game.HasDomain(Domains::King);
+    const bool hasQueens = game.HasDomain(Domains::Queens);
+    if (followsSuit && (hasKing || hasQueens)) {
+        // KeepPenaltyGuards.
+        const CardSuit led = eat.eatSuit;
+        const int32_t following = 3 - static_cast<int32_t>(eat.cards.size());
+        const bool notAllCut = cutters() != following;
+        if (led == CardSuit::Hearts && hasKing) {
+            if (hasQueens) {
+                if (!mine.Holds(QueenOfHearts) && !mine.Holds(KingOfHearts) && IsWeighted(weights, AceOfHearts) &&
+                    weights.size() > 1 && (!seen(KingOfHearts, true) || !seen(QueenOfHearts, true)) && notAllCut)
+                    RemoveWeight(weights, AceOfHearts);
+            } else if (!seen(KingOfHearts, true) && IsWeighted(weights, AceOfHearts) && weights.size() > 1 &&
+                       notAllCut) {
+                RemoveWeight(weights, AceOfHearts);
+            }
+        } else if (hasQueens) {
+            const Card ace(CardRank::Ace, led), king(CardRank::King, led);
+            const bool hasGuard = IsWeighted(weights, ace) || IsWeighted(weights, king);
+            const bool onlyGuards = std::all_of(weights.begin(), weights.end(),
+                                                [&](const auto& w) { return w.first == ace || w.first == king; });
+            if (hasGuard && !onlyGuards && !seen(Card(CardRank::Queen, led), true) && notAllCut) {
+                RemoveWeight(weights, ace);
+                RemoveWeight(weights, king);
+            }
+        }
+    }
+    if (leading || followsSuit) {
+        // DropScoringCardsWithLowerOut.
+        uint64_t scoring = 0;
+        size_t scoringCount = 0;
+        for (const auto& [card, weight] : weights) {
+            const int32_t cs = scores.Of(card, me);
+            if (cs != 0 && cs != options.DiamondScore) {
+                scoring |= BitOf(card);
+                ++scoringCount;
+            }
+        }
+        if (scoringCount != 0 && scoringCount != weights.size()) {
+            const int32_t nonCutters = eat.cards.empty() ? 0 : (3 - static_cast<int32_t>(eat.cards.size())) - cutters();
+            uint64_t drop = 0;
+            for (const auto& [card, weight] : weights) {
+                if (weight >= 0 || (scoring & BitOf(card)) == 0) continue;
+                const CardRank rank = card.Rank;  // clang cannot capture a structured binding
+                const bool outranked = std::any_of(eat.cards.begin(), eat.cards.end(),
+                                                   [rank](const Card& c) { return c.Rank > rank; });
+                const int32_t below = view.CountOthers(player, card.Suit, RanksBelow(RankOf(card)));
+                const int32_t above =
+                    view.CountOthers(player, card.Suit, 0xFFFFu & ~RanksBelow(RankOf(card) + 1));
+                if (!outranked && below >= 1 && nonCutters < below + above) drop |= BitOf(card);
+            }
+            if (drop != 0)
+                std::erase_if(weights, [&](const auto& w) { return (drop & BitOf(w.first)) != 0; });
+        }
+    }
+    bool playHigh = mine.count >= nonTrixPlayLowThresholdEndOfGame;
+    if (playHigh && game.HasDomain(Domains::Eats))
+        playHigh = game.options.cardsToDeal - mine.count >= nonTrixPlayLowThresholdStartOfGame - 1;
+    choice = LightestWeight(weights, leading, eat.eatSuit, availability, priority, playHigh);
+    return true;
+}
+
 std::optional<Card> TrixAIController::getNonTrixCard(const TrixPlayer& player, const Game_Trix& game) const {
     CardWeights weights = getCardsWeight(player, game);
     if (weights.empty()) return std::nullopt;
@@ -753,21 +1119,37 @@ Card TrixAIController::LightestWeight(const CardWeights& weights, bool leading, 
 
 // ---- Trix layout ----
 
-std::vector<Card> TrixAIController::RunAbove(const Card& card, const CardBundle& cardsInHand) {
-    std::vector<Card> run;
-    for (const Card& c : cardsInHand)
-        if (c.Suit == card.Suit && c.Rank > card.Rank) run.push_back(c);
-    std::sort(run.begin(), run.end(), [](const Card& x, const Card& y) { return x.Rank < y.Rank; });
+namespace {
+
+// The seat's unplayed cards of the card's suit beyond it, moving away from it (above or below),
+// as their number and getDistances over them, read in one pass: the run steps away one rank after
+// another, so its distance is its far end's, plus one for each two on the way down.
+struct Run {
+    int32_t size = 0;
+    int32_t distance = 0;
+};
+
+Run RunFrom(const Card& card, const CardBundle& cardsInHand, bool above) {
+    Run run;
+    const int32_t r = RankOf(card);
+    int32_t far = r;
+    for (const Card& c : cardsInHand) {
+        if (c.Suit != card.Suit) continue;
+        const int32_t cr = RankOf(c);
+        if (above ? cr <= r : cr >= r) continue;
+        ++run.size;
+        if (above) {
+            far = std::max(far, cr);
+        } else {
+            far = std::min(far, cr);
+            if (c.Rank == CardRank::Num2) ++run.distance;
+        }
+    }
+    run.distance += above ? far - r : r - far;
     return run;
 }
 
-std::vector<Card> TrixAIController::RunBelow(const Card& card, const CardBundle& cardsInHand) {
-    std::vector<Card> run;
-    for (const Card& c : cardsInHand)
-        if (c.Suit == card.Suit && c.Rank < card.Rank) run.push_back(c);
-    std::sort(run.begin(), run.end(), [](const Card& x, const Card& y) { return x.Rank > y.Rank; });
-    return run;
-}
+}  // namespace
 
 int32_t TrixAIController::Reach(const Card& card, const CardBundle& cardsInHand, CardRank suitStarter) {
     const int32_t r = RankOf(card);
@@ -791,7 +1173,7 @@ std::optional<Card> TrixAIController::getTrixCard(const CardBundle& playableCard
     const int32_t f = getFurthestBlokedCard(playableCards, cardsInHand, game);
     const std::vector<Card> longRun = getHighDistCards(playableCards, f, cardsInHand, starter);
     if (longRun.size() == 1) return longRun.front();
-    const std::vector<Card> candidates = longRun.size() >= 2 ? longRun : std::vector<Card>(playableCards);
+    const std::vector<Card>& candidates = longRun.size() >= 2 ? longRun : playableCards;
 
     std::optional<Card> best;
     Decimal128 bestScore;
@@ -813,28 +1195,42 @@ std::optional<Card> TrixAIController::getTrixCard(const CardBundle& playableCard
 
 int32_t TrixAIController::getFurthestBlokedCard(const CardBundle& playableCards,
                                                 const CardBundle& cardsInHand, const Game_Trix& game) const {
+    // The held cards no playable card of their suit opens the way to, as the lowest and highest
+    // rank of each suit.
     const CardRank starter = game.options.trixSuitStarter;
-    std::vector<Card> blocked;
-    for (const Card& c : cardsInHand)
-        if (c.Rank != starter && !Has(playableCards, c)) blocked.push_back(c);
-    for (const Card& p : playableCards) {
-        std::erase_if(blocked, [&](const Card& b) {
-            if (b.Suit != p.Suit) return false;
+    bool anyBlocked = false;
+    std::array<std::optional<std::pair<int32_t, int32_t>>, 4> span;
+    for (const Card& c : cardsInHand) {
+        if (c.Rank == starter || Has(playableCards, c)) continue;
+        const bool opened = std::any_of(playableCards.begin(), playableCards.end(), [&](const Card& p) {
+            if (p.Suit != c.Suit) return false;
             if (p.Rank == starter) return true;
-            return p.Rank < starter ? b.Rank <= p.Rank : b.Rank >= p.Rank;
+            return p.Rank < starter ? c.Rank <= p.Rank : c.Rank >= p.Rank;
         });
+        if (opened) continue;
+        anyBlocked = true;
+        const int32_t suit = static_cast<int32_t>(c.Suit);
+        if (suit < 0 || suit > 3) continue;
+        auto& range = span[static_cast<size_t>(suit)];
+        if (!range)
+            range.emplace(RankOf(c), RankOf(c));
+        else
+            range.emplace(std::min(range->first, RankOf(c)), std::max(range->second, RankOf(c)));
     }
-    if (blocked.empty()) return 0;
+    if (!anyBlocked) return 0;
     int32_t furthest = INT32_MIN;
     for (CardSuit suit : FourSuits) {
-        std::vector<Card> suitCards = OfSuit(blocked, suit);
-        if (suitCards.empty()) continue;
-        std::sort(suitCards.begin(), suitCards.end(),
-                  [](const Card& x, const Card& y) { return x.Rank < y.Rank; });
-        const std::vector<Card>* column =
-            game.currentPile ? getTrixSuitPile(suit, *game.currentPile) : nullptr;
-        furthest =
-            std::max(furthest, getHighestDistanceCard(suitCards, column ? *column : EmptyColumn, starter));
+        const auto& range = span[static_cast<size_t>(static_cast<int32_t>(suit))];
+        if (!range) continue;
+        int32_t top = RankOf(starter), bottom = RankOf(starter);
+        const std::vector<Card>* column = game.currentPile ? getTrixSuitPile(suit, *game.currentPile) : nullptr;
+        if (column != nullptr && column->size() >= 2) {
+            auto [lo, hi] = std::minmax_element(column->begin(), column->end(),
+                                                [](const Card& x, const Card& y) { return x.Rank < y.Rank; });
+            bottom = RankOf(*lo);
+            top = RankOf(*hi);
+        }
+        furthest = std::max(furthest, std::max(bottom - range->first, range->second - top));
     }
     return furthest;
 }
@@ -844,8 +1240,8 @@ std::vector<Card> TrixAIController::getHighDistCards(const CardBundle& playableC
                                                      CardRank suitStarter) const {
     std::vector<Card> kept;
     for (const Card& p : playableCards) {
-        const int32_t up = p.Rank >= suitStarter ? getDistances(p, RunAbove(p, cardsInHand)) : 0;
-        const int32_t down = p.Rank <= suitStarter ? getDistances(p, RunBelow(p, cardsInHand)) : 0;
+        const int32_t up = p.Rank >= suitStarter ? RunFrom(p, cardsInHand, true).distance : 0;
+        const int32_t down = p.Rank <= suitStarter ? RunFrom(p, cardsInHand, false).distance : 0;
         if (up >= f || down >= f) kept.push_back(p);
     }
     return kept;
@@ -853,15 +1249,13 @@ std::vector<Card> TrixAIController::getHighDistCards(const CardBundle& playableC
 
 Decimal128 TrixAIController::doTrixCalc(const Card& card, int32_t f, const CardBundle& cardsInHand,
                                         CardRank suitStarter) const {
-    const std::vector<Card> above =
-        card.Rank >= suitStarter ? RunAbove(card, cardsInHand) : std::vector<Card>();
-    const std::vector<Card> below =
-        card.Rank <= suitStarter ? RunBelow(card, cardsInHand) : std::vector<Card>();
-    if (above.empty() && below.empty()) return Decimal128();
-    auto side = [&](const std::vector<Card>& run) {
-        if (run.empty()) return Decimal128();
-        const Decimal128 n(static_cast<int64_t>(run.size()));
-        const Decimal128 perCard = Decimal128(getDistances(card, run)) / n;
+    const Run above = card.Rank >= suitStarter ? RunFrom(card, cardsInHand, true) : Run();
+    const Run below = card.Rank <= suitStarter ? RunFrom(card, cardsInHand, false) : Run();
+    if (above.size == 0 && below.size == 0) return Decimal128();
+    auto side = [&](const Run& run) {
+        if (run.size == 0) return Decimal128();
+        const Decimal128 n(static_cast<int64_t>(run.size));
+        const Decimal128 perCard = Decimal128(run.distance) / n;
         if (TrixFthreshold >= f) return perCard / n;
         return perCard.IsZero() ? Decimal128() : n / perCard;
     };

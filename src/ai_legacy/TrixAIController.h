@@ -144,9 +144,6 @@ public:
                                           const std::vector<Card>& suitPile, CardRank suitStarter);
 
 private:
-    // The seat's unplayed cards of the card's suit beyond it, moving away from it.
-    static std::vector<Card> RunAbove(const Card& card, const CardBundle& cardsInHand);
-    static std::vector<Card> RunBelow(const Card& card, const CardBundle& cardsInHand);
     static int32_t Reach(const Card& card, const CardBundle& cardsInHand, CardRank suitStarter);
     // The steps of getNonTrixCard, each over the weights the one before left.
     // Leading: keeps the cards of suits another seat may still hold; false, keeping all, when none is.
@@ -167,10 +164,20 @@ private:
     bool HeldByOther(const Card& card, const TrixPlayer& player) const;
     int32_t CountOthers(const TrixPlayer& player, CardSuit suit, int32_t minRank, int32_t maxRank) const;
 
+    // getNonTrixCard over the playable cards, read from every hand as card bits once for the turn.
+    // False, choosing nothing, when a hand or the trick holds a card the bits cannot stand for (a
+    // repeated card, a joker) or a seat outside the list: the card-by-card form answers then.
+    bool FastNonTrixCard(const TrixPlayer& player, const Game_Trix& game, const CardBundle& playable,
+                         Card& choice) const;
+
     // Lists simulateRmainingPlayers fills for each seat it plays out; kept between calls because it
     // runs for every candidate card of every turn.
     mutable std::vector<Card> suitedScratch;
     mutable std::vector<Card> lowerScratch;
+    // The turn's playable cards and their weights, kept between turns.
+    mutable CardBundle playableScratch;
+    mutable CardBundle handScratch;
+    mutable CardWeights weightsScratch;
 };
 
 }  // namespace oudiro
