@@ -272,6 +272,7 @@ void TrixGameCore::StartNextStage() {
 }
 
 Errors TrixGameCore::DealCards() {
+    turnPlayableSeat = nullptr;
     const Errors error = Game_Trix::DealCards();
     if (error != Errors::NoErrors) return error;
     onStartDealing.Invoke(AsTrixPlayer(playerDealer));
@@ -389,9 +390,14 @@ void TrixGameCore::ProcessNextTrixPlayer() {
 void TrixGameCore::ProcessTrixPlayer() {
     TrixPlayer* active = ActiveTrixPlayer();
     if (active == nullptr) return;
-    if (FirstPlayableCard(*active)) {
-        TriggerPlayAction();
-        return;
+    {
+        // The turn's list also tells whether the seat can lay a card at all.
+        KeptArgument<CardBundle>::Loan turn(turnPlayable);
+        ReadTurnPlayable(*active, turn);
+        if (!turn.value().empty()) {
+            OfferTurn(active, turn.value());
+            return;
+        }
     }
     onPlayerWillPass.Invoke(active);
     SetDelayedAction(DelayedAction::ProcessNextTrixPlayer, playDelays.delayTrixPass);
@@ -512,13 +518,18 @@ void TrixGameCore::PlayCard(const std::optional<Card>& card, PlaySource source) 
 }
 
 void TrixGameCore::PlayActiveCard(TrixPlayer* active, const std::optional<Card>& card, PlaySource source) {
-    // Only read before anything is raised, so one list serves every move.
-    PlayableCards(*active, movePlayable);
-    if (movePlayable.empty())
+    // Only read before anything is raised, so one list serves every move: the turn's own while
+    // it is current, else one read now.
+    const CardBundle* known = &turnPlayable.Kept();
+    if (turnPlayableSeat != active) {
+        PlayableCards(*active, movePlayable);
+        known = &movePlayable;
+    }
+    const CardBundle& playable = *known;
+    if (playable.empty())
         ThrowException("Failed to play. Reason: " + NameOf(Errors::PlayerDoesNotHaveCard));
-    Card played = movePlayable.front();
-    if (card.has_value() &&
-        std::find(movePlayable.begin(), movePlayable.end(), *card) != movePlayable.end()) {
+    Card played = playable.front();
+    if (card.has_value() && std::find(playable.begin(), playable.end(), *card) != playable.end()) {
         played = *card;
     } else {
         LogException(StringFormattingExtensions::Format(
@@ -527,6 +538,7 @@ void TrixGameCore::PlayActiveCard(TrixPlayer* active, const std::optional<Card>&
     }
 
     const bool wereDiamondsBroken = areDiamondsBroken;
+    turnPlayableSeat = nullptr;
     const Errors error = Game_Trix::PlayCard(played);
     if (error != Errors::NoErrors) ThrowException("Failed to play. Reason: " + NameOf(error));
     ++cardsPlayed;

@@ -317,11 +317,15 @@ private:
             Loan(const Loan&) = delete;
             Loan& operator=(const Loan&) = delete;
             T& value() { return owner != nullptr ? owner->value : *own; }
+            // The loan is of the kept value (no dispatch of this argument was under way).
+            bool IsKept() const { return owner != nullptr; }
 
         private:
             KeptArgument* owner;
             std::optional<T> own;
         };
+
+        const T& Kept() const { return value; }
 
     private:
         T value;
@@ -331,6 +335,10 @@ private:
     void RunDelayedAction(DelayedAction action);
     // ForcePlayCard for the active seat the caller has already found.
     void ForcePlayCard(TrixPlayer& active, bool useAI);
+    // The active seat's playable cards into the turn's list.
+    void ReadTurnPlayable(TrixPlayer& active, KeptArgument<CardBundle>::Loan& turn);
+    // TriggerPlayAction once the active seat's playable cards are known.
+    void OfferTurn(TrixPlayer* active, const CardBundle& playable);
     // PlayCard once its checks have passed for `active`, the active seat.
     void PlayActiveCard(TrixPlayer* active, const std::optional<Card>& card, PlaySource source);
     // The answer of EndPlayingStage after a card or a trick: anything but StageNotOver fails.
@@ -370,6 +378,9 @@ private:
     CardBundle movePlayable;
     // The arguments of OnPlayerWillPlay and OnGattaDidEnd.
     KeptArgument<CardBundle> turnPlayable;
+    // The seat the kept turn list was read for, until a card is played or dealt: meanwhile it is
+    // still that seat's playable list, and PlayCard need not ask the rules again.
+    const TrixPlayer* turnPlayableSeat = nullptr;
     KeptArgument<Eat> endedTrick;
     ScopedSubscription timerSubscription;
 

@@ -79,8 +79,21 @@ void TrixGameCore::TriggerPlayAction() {
     TrixPlayer* active = ActiveTrixPlayer();
     if (active == nullptr) return;
     KeptArgument<CardBundle>::Loan turn(turnPlayable);
-    const CardBundle& playable = turn.value();
-    PlayableCards(*active, turn.value());
+    ReadTurnPlayable(*active, turn);
+    OfferTurn(active, turn.value());
+}
+
+void TrixGameCore::ReadTurnPlayable(TrixPlayer& active, KeptArgument<CardBundle>::Loan& turn) {
+    if (!turn.IsKept()) {
+        PlayableCards(active, turn.value());
+        return;
+    }
+    turnPlayableSeat = nullptr;  // a failing read leaves no list that looks current
+    PlayableCards(active, turn.value());
+    turnPlayableSeat = &active;
+}
+
+void TrixGameCore::OfferTurn(TrixPlayer* active, const CardBundle& playable) {
     const bool quick = playable.size() == 1 && active->GetActualCardCount() == 1;
     const uint64_t before = cardsPlayed;
     onPlayerWillPlay.Invoke(active, playable);
