@@ -1,5 +1,6 @@
 #include "encoding/SignalReader.h"
 
+#include <cstring>
 #include <string>
 
 #include <unicode/utf8.h>
@@ -11,13 +12,20 @@ namespace {
 // U+FFFD, as the stored form's platform decoded it, so a string read is always valid text.
 std::string DecodeUtf8(const uint8_t* bytes, int32_t count) {
     // Plain ASCII, the common case (names, keys, ids), reads as it is. The test looks at every byte
-    // without stopping early, so that it runs many bytes at a time.
-    uint8_t high = 0;
-    for (int32_t i = 0; i < count; ++i) high |= bytes[i];
-    if (high < 0x80) return std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(count));
+    // without stopping early, eight at a time.
+    uint64_t high = 0;
+    int32_t i = 0;
+    for (; count - i >= 8; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        high |= word;
+    }
+    for (; i < count; ++i) high |= bytes[i];
+    if ((high & 0x8080808080808080u) == 0)
+        return std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(count));
     std::string out;
     out.reserve(static_cast<size_t>(count));
-    for (int32_t i = 0; i < count;) {
+    for (i = 0; i < count;) {
         UChar32 c;
         U8_NEXT_OR_FFFD(bytes, i, count, c);
         uint8_t units[U8_MAX_LENGTH];
@@ -29,10 +37,6 @@ std::string DecodeUtf8(const uint8_t* bytes, int32_t count) {
 }
 
 }  // namespace
-
-SignalReader::SignalReader(std::vector<uint8_t> data) : owned(std::move(data)), view(owned) {}
-
-SignalReader::SignalReader(std::span<const uint8_t> bytes) : view(bytes) {}
 
 void SignalReader::ThrowPastEnd(size_t width) const {
     throw SignalReadError("read of " + std::to_string(width) + " bytes past the end of the data at " +

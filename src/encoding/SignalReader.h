@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "encoding/ISignalReader.h"
@@ -14,9 +15,9 @@ namespace oudiro {
 class SignalReader final : public ISignalReader {
 public:
     // Owns a copy of the data.
-    explicit SignalReader(std::vector<uint8_t> data);
+    explicit SignalReader(std::vector<uint8_t> data) : owned(std::move(data)), view(owned) {}
     // Reads bytes owned by the caller, who keeps them alive while reading (a transport's message).
-    explicit SignalReader(std::span<const uint8_t> view);
+    explicit SignalReader(std::span<const uint8_t> bytes) : view(bytes) {}
     // A copy would keep viewing the other reader's bytes; moving keeps the owned buffer in place.
     SignalReader(const SignalReader&) = delete;
     SignalReader& operator=(const SignalReader&) = delete;
@@ -63,7 +64,12 @@ private:
     U ReadLittleEndian() {
         const uint8_t* at = Take(sizeof(U));
         U value = 0;
-        for (size_t i = 0; i < sizeof(U); ++i) value |= static_cast<U>(static_cast<U>(at[i]) << (8 * i));
+        if constexpr (std::endian::native == std::endian::little) {
+            // One load, where a loop over the bytes would stay a loop.
+            std::memcpy(&value, at, sizeof(U));
+        } else {
+            for (size_t i = 0; i < sizeof(U); ++i) value |= static_cast<U>(static_cast<U>(at[i]) << (8 * i));
+        }
         return value;
     }
 

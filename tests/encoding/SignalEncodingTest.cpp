@@ -215,6 +215,11 @@ TEST(SignalReader, IllFormedUtf8ReadsAsReplacementCharacters) {
         {"surrogate", {0xED, 0xA0, 0x80}, R + R + R},
         {"above U+10FFFF", {0xF4, 0x90, 0x80, 0x80}, R + R + R + R},
         {"NUL is text", {'a', 0x00, 'b'}, std::string("a\0b", 3)},
+        // Long text is looked at eight bytes at a time, then byte by byte.
+        {"stray byte in a whole eight", {'a', 'b', 'c', 'd', 'e', 'f', 'g', 0x80, 'h', 'i'}, "abcdefg" + R + "hi"},
+        {"stray byte after the whole eights",
+         {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p', 0xFF},
+         "abcdefghijklmnop" + R},
     };
     for (const auto& c : cases) {
         Bytes data = {static_cast<uint8_t>(c.text.size()), 0, 0, 0};
