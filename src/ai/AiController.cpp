@@ -120,10 +120,30 @@ void AiController::GetTeammate() {
     }
 }
 
+void AiController::AssignHand(Ai::Deck& target, Ai::CardObjects& objects) {
+    handBuffer.clear();
+    for (const Card& card : player->cards) {
+        const Suit suit = CardConversion::Convert(card.Suit);
+        const Ai::CardValue value = CardConversion::ValueOf(card);
+        const CardPtr* own = objects.Find(suit, value);
+        if (own == nullptr) {
+            handBuffer.push_back(Ai::Card::Make(suit, value));
+            continue;
+        }
+        // A card's chance is only read on the filtered deck after a choice starts it afresh, so an
+        // object of the last deal serves as a new card.
+        (*own)->chance = 0;
+        handBuffer.push_back(*own);
+    }
+    target.Assign(handBuffer);
+}
+
 void AiController::OnStartDealing(TrixPlayer*) {
-    // As new decks: a suit a search remembered in the last deal must not carry over.
-    deck.Assign(CardConversion::Convert(player->cards));
-    currentDeck.Assign(CardConversion::Convert(player->cards));
+    // As new decks: a suit a search remembered in the last deal must not carry over. The dealt hand
+    // and the hand now keep objects of their own, as chances set through one must not reach the other.
+    AssignHand(deck, dealtObjects);
+    AssignHand(currentDeck, currentObjects);
+    handBuffer.clear();
     memory.SetPlayerCards(player, currentDeck);
 }
 
@@ -134,7 +154,7 @@ void AiController::OnPlayerDidSelectDomain(TrixPlayer*, const std::vector<Domain
 }
 
 void AiController::OnPlayerDidPlay(TrixPlayer* who, const Card& card, PlaySource) {
-    CardPtr played = CardConversion::Convert(card);
+    const CardPtr played = memory.CardOf(CardConversion::Convert(card.Suit), CardConversion::ValueOf(card));
     memory.OnCardPlayed(who, played);
     if (who == player) currentDeck.RemoveCard(played);
     ForgetAfterPlay();
@@ -146,9 +166,9 @@ void AiController::ForgetAfterPlay() {
     for (;;) {
         const auto suit = static_cast<Suit>(randomRange(1, 5));
         const auto value = static_cast<Ai::CardValue>(randomRange(2, 15));
-        CardPtr card = Ai::Card::Make(suit, value);
-        if (currentDeck.ContainsCard(*card) || domain.IsDangerCards(*card)) continue;
-        memory.OnForgetCard(card);
+        const Ai::Card drawn(suit, value);
+        if (currentDeck.ContainsCard(drawn) || domain.IsDangerCards(drawn)) continue;
+        memory.OnForgetCard(Ai::Card::Make(suit, value));
         return;
     }
 }
@@ -212,6 +232,7 @@ DeclareParams AiController::GetDeclare(const TrixOptions&, TrixGameCore*) {
 
 std::optional<Card> AiController::GetCard(TrixGameCore*) {
     FlagScope choosing(SelectingObjective);
+    ++cardChoices;
     if (objectiveManager == nullptr) throw std::logic_error("the computer player has no card rules");
     if (filter == nullptr) throw std::logic_error("a card is asked before the contracts are known");
     // The Trix layout has no current trick; the driver's trick there is the last deal's last one.

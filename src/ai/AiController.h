@@ -47,9 +47,14 @@ public:
     // The hand now (the memory's myCards).
     Ai::Deck currentDeck;
     Ai::Deck filteredCards;
-    // Rebuilt by the rules that compare against the hand (NodeHelpers::ComparisonDeck), kept
+    // Built by the rules that compare against the hand (NodeHelpers::ComparisonDeck), kept
     // between choices for its buffers.
     Ai::Deck comparisonCards;
+    // The list comparisonCards was last built from and the card choice it was built in: within one
+    // choice neither the hand, the candidates nor the revealed cards change.
+    const Ai::CardList* comparisonSource = nullptr;
+    uint64_t comparisonChoice = 0;
+    uint64_t cardChoices = 0;
     Domain domain;
     std::vector<DomainChance> domainChances;
     AiSettings aiSettings;
@@ -98,7 +103,13 @@ public:
                                                  const TrixOptions& options) const;
 
 private:
+    // A deal's hand as new cards (chance 0) from the deck's own objects.
+    void AssignHand(Ai::Deck& target, Ai::CardObjects& objects);
     void ForgetAfterPlay();
+
+    Ai::CardObjects dealtObjects;
+    Ai::CardObjects currentObjects;
+    Ai::CardList handBuffer;
     std::vector<TrixPlayer*> CorePlayers() const;
 
     ScopedSubscription gameWillStart;

@@ -99,10 +99,6 @@ const CardPtr& Card::EmptyCard() {
     return empty;
 }
 
-bool Card::Equals(const Card* other) const {
-    return other != nullptr && suit == other->suit && value == other->value;
-}
-
 int32_t Card::GetHashCode() const {
     return static_cast<int16_t>(static_cast<int32_t>(suit) * 16 + static_cast<int32_t>(rank));
 }
@@ -121,6 +117,15 @@ CardList Card::GetCards(CardValue value) {
 
 CardValue Card::Subtract(CardValue first, CardValue second) {
     return static_cast<CardValue>(static_cast<int32_t>(first) - static_cast<int32_t>(second));
+}
+
+const CardPtr* CardObjects::Find(Suit suit, CardValue value) {
+    const auto s = static_cast<int32_t>(suit);
+    const auto v = static_cast<int32_t>(value);
+    if (s < 1 || s > 4 || v < 2 || v > 14) return nullptr;
+    CardPtr& object = objects[static_cast<size_t>((s - 1) * 13 + v - 2)];
+    if (!object) object = Card::Make(suit, value);
+    return &object;
 }
 
 bool Contains(const CardList& list, const Card& card) {

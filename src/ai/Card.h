@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -86,7 +87,9 @@ public:
     int32_t chance = 0;
 
     // Suit and value alike; name, band and chance are ignored. A null card equals nothing.
-    bool Equals(const Card* other) const;
+    bool Equals(const Card* other) const {
+        return other != nullptr && suit == other->suit && value == other->value;
+    }
     bool Equals(const Card& other) const { return Equals(&other); }
     // suit * 16 + band as a signed 16-bit value: equal cards always hash alike.
     int32_t GetHashCode() const;
@@ -106,6 +109,17 @@ public:
     static CardList GetCards(CardValue value);
     // first - second; may fall outside the named values.
     static CardValue Subtract(CardValue first, CardValue second);
+};
+
+// One object per card of the four suits and the values Two to Ace, made on first use and kept: a
+// holder that would make the same cards again every deal or every play takes them from here.
+class CardObjects {
+public:
+    // Null for a card of no real suit or another value.
+    const CardPtr* Find(Suit suit, CardValue value);
+
+private:
+    std::array<CardPtr, 52> objects;
 };
 
 // Value equality and hash over card pointers, for maps keyed by card.

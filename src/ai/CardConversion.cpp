@@ -5,10 +5,13 @@
 
 namespace oudiro::Ai {
 
-CardPtr CardConversion::Convert(const oudiro::Card& card) {
+CardValue CardConversion::ValueOf(const oudiro::Card& card) {
     const auto rank = static_cast<int32_t>(card.Rank);
-    const CardValue value = rank >= 0 && rank <= 11 ? static_cast<CardValue>(rank + 2) : CardValue::Ace;
-    return Card::Make(Convert(card.Suit), value);
+    return rank >= 0 && rank <= 11 ? static_cast<CardValue>(rank + 2) : CardValue::Ace;
+}
+
+CardPtr CardConversion::Convert(const oudiro::Card& card) {
+    return Card::Make(Convert(card.Suit), ValueOf(card));
 }
 
 std::optional<oudiro::Card> CardConversion::Convert(const CardPtr& card) {

@@ -23,6 +23,8 @@ class CardConversion {
 public:
     // NotSet and jokers give suit None; Num2..King give value rank + 2, every other rank Ace.
     static CardPtr Convert(const oudiro::Card& card);
+    // The value alone, as Convert gives it.
+    static CardValue ValueOf(const oudiro::Card& card);
     // None for null. Suit None gives NotSet; Two..King give rank value - 2, every other value Ace.
     static std::optional<oudiro::Card> Convert(const CardPtr& card);
     static oudiro::Card ToGameCard(const Card& card);

@@ -50,8 +50,9 @@ void TrixFilter::GetFiltered(AiController& owner, const Ai::Deck& deck, Ai::Suit
         const auto below = static_cast<Ai::CardValue>(static_cast<int32_t>(column.front()->value) - 1);
         const auto above = static_cast<Ai::CardValue>(static_cast<int32_t>(column.back()->value) + 1);
         for (Ai::CardValue v : {below, above}) {
-            Ai::Card neighbour(s, v);
-            if (deck.ContainsCard(neighbour)) result.push_back(Ai::Card::Make(s, v));
+            // Found by value: a card past the Ace, made only to be looked for, would build a name.
+            for (const Ai::CardPtr& held : deck.SuitCards(s))
+                if (held->value == v) result.push_back(Ai::Card::Make(s, v));
         }
     }
     for (const Ai::CardPtr& card : deck.cards) {

@@ -28,13 +28,27 @@ void Memory::SetPlayerCards(TrixPlayer*, Ai::Deck& cards) {
 
 namespace {
 
+template <class Map>
+bool KeyedByRealSuits(const Map& map) {
+    return map.size() == std::size(Ai::RealSuits) &&
+           std::all_of(std::begin(Ai::RealSuits), std::end(Ai::RealSuits),
+                       [&](Ai::Suit suit) { return map.count(suit) == 1; });
+}
+
 // The card counter refills both dictionaries for the real suits; when those are exactly their
 // keys the decks are kept for it to rebuild in place.
 void ClearUnlessRealSuits(SuitDeckDictionary& decks) {
-    const bool realSuits = decks.size() == std::size(Ai::RealSuits) &&
-                           std::all_of(std::begin(Ai::RealSuits), std::end(Ai::RealSuits),
-                                       [&](Ai::Suit suit) { return decks.count(suit) == 1; });
-    if (!realSuits) decks.clear();
+    if (!KeyedByRealSuits(decks)) decks.clear();
+}
+
+// The players tracker gives every real suit an empty list and the round tracker a zero: when those
+// are exactly the keys, the entries are kept and emptied instead of made again.
+void ClearUnlessRealSuits(SuitPlayersDictionary& lists) {
+    if (!KeyedByRealSuits(lists)) return lists.clear();
+    for (auto& [suit, players] : lists) players.clear();
+}
+void ClearUnlessRealSuits(std::map<Ai::Suit, int32_t>& counts) {
+    if (!KeyedByRealSuits(counts)) counts.clear();
 }
 
 }  // namespace
@@ -42,18 +56,23 @@ void ClearUnlessRealSuits(SuitDeckDictionary& decks) {
 void Memory::Initialize() {
     ClearUnlessRealSuits(playedCardDictionary);
     ClearUnlessRealSuits(remainingCardDictionary);
-    suitsPlayerEmptySuit.clear();
+    ClearUnlessRealSuits(suitsPlayerEmptySuit);
     playerEmptySuits.clear();
     playersStartingSuits.clear();
     declaredPlayer.clear();
     delcaredSuits.clear();
     declaredCards.clear();
-    adjusters.clear();
-    adjusters.push_back(std::make_unique<MemoryCardCounter>(*this));
-    adjusters.push_back(std::make_unique<PlayersTracker>(*this));
-    adjusters.push_back(std::make_unique<TeammateTracker>(*this));
-    adjusters.push_back(std::make_unique<DeclareTracker>(*this));
-    adjusters.push_back(std::make_unique<RoundTracker>(*this));
+    // The updaters keep no state of their own, so one set serves every deal.
+    if (adjusters.empty()) {
+        adjusters.push_back(std::make_unique<MemoryCardCounter>(*this));
+        adjusters.push_back(std::make_unique<PlayersTracker>(*this));
+        adjusters.push_back(std::make_unique<TeammateTracker>(*this));
+        adjusters.push_back(std::make_unique<DeclareTracker>(*this));
+        adjusters.push_back(std::make_unique<RoundTracker>(*this));
+    } else {
+        // What making the round tracker anew did.
+        ClearUnlessRealSuits(suitPlayTimes);
+    }
     for (auto& adjuster : adjusters) adjuster->Initialize();
 }
 
@@ -119,13 +138,24 @@ int32_t Memory::RiskInSuit(Ai::Suit suit, const Ai::Card& card) const {
     return static_cast<int32_t>(lower / count) * 100;
 }
 
-const Ai::CardList& Memory::EveryCardOf(Ai::Suit suit) {
+Ai::CardList& Memory::EveryCardList(Ai::Suit suit) {
     Ai::CardList& cards = everyCard.at(static_cast<size_t>(suit) - 1);
     if (cards.empty())
         for (int32_t v = 2; v <= 14; ++v)
             cards.push_back(Ai::Card::Make(suit, static_cast<Ai::CardValue>(v)));
+    return cards;
+}
+
+const Ai::CardList& Memory::EveryCardOf(Ai::Suit suit) {
+    Ai::CardList& cards = EveryCardList(suit);
     for (const Ai::CardPtr& card : cards) card->chance = 0;
     return cards;
+}
+
+Ai::CardPtr Memory::CardOf(Ai::Suit suit, Ai::CardValue value) {
+    const auto v = static_cast<int32_t>(value);
+    if (!Ai::IsRealSuit(suit) || v < 2 || v > 14) return Ai::Card::Make(suit, value);
+    return EveryCardList(suit)[static_cast<size_t>(v - 2)];
 }
 
 int32_t Memory::RiskOfTarneeb(Ai::Suit suit) const {

@@ -91,8 +91,14 @@ public:
     // The thirteen cards of a real suit, ascending, each deal as new (chance 0): made once per seat,
     // as every deal starts the remaining cards from them.
     const Ai::CardList& EveryCardOf(Ai::Suit suit);
+    // The seat's own object of a card of a real suit and a value Two to Ace, the one its remaining
+    // cards hold until the card is played (chance 0, as no rule scores the memory's cards); any
+    // other card is made new. A play then records the card without making one.
+    Ai::CardPtr CardOf(Ai::Suit suit, Ai::CardValue value);
 
 private:
+    Ai::CardList& EveryCardList(Ai::Suit suit);
+
     std::array<Ai::CardList, 4> everyCard;
 };
 

@@ -32,7 +32,10 @@ TrixPlayer* Round::EatingPlayer() const {
 }
 
 void Round::OnPlayerDidPlay(TrixPlayer* player, const Card& card, PlaySource) {
-    Ai::CardPtr played = CardConversion::Convert(card);
+    const Ai::Suit suit = CardConversion::Convert(card.Suit);
+    const Ai::CardValue value = CardConversion::ValueOf(card);
+    const Ai::CardPtr* own = playedObjects.Find(suit, value);
+    const Ai::CardPtr played = own != nullptr ? *own : Ai::Card::Make(suit, value);
     playedCards.AddCard(played);
     playersCard.insert_or_assign(played, player);
     if (currentSuit == Ai::Suit::None) {

@@ -55,6 +55,9 @@ public:
 
 private:
     std::vector<ScopedSubscription> subscriptions;
+    // The objects of the played cards: the floor is only read, so one object per card serves
+    // every deal.
+    Ai::CardObjects playedObjects;
 };
 
 }  // namespace oudiro

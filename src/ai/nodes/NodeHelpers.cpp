@@ -32,8 +32,12 @@ bool IsVoid(const AiController& ai, const Deck& cards) {
 
 const Deck& ComparisonDeck(AiController& ai, const CardList& cards) {
     Deck& comparison = ai.comparisonCards;
+    if (ai.SelectingObjective && ai.comparisonSource == &cards && ai.comparisonChoice == ai.cardChoices)
+        return comparison;
     comparison.Assign(cards);
     if (ai.teammateEnabled) comparison.AddCards(ai.memory.GetTeammateDeclares());
+    ai.comparisonSource = ai.SelectingObjective ? &cards : nullptr;
+    ai.comparisonChoice = ai.cardChoices;
     return comparison;
 }
 

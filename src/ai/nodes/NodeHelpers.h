@@ -49,7 +49,8 @@ bool HasLedSuitCandidate(const AiController& ai, const Deck& cards);
 bool IsVoid(const AiController& ai, const Deck& cards);
 
 // A deck of the given cards to which, in a team game, the teammate's declared cards are added; the
-// Trix rules compare against it. It is the controller's comparisonCards, rebuilt by every call.
+// Trix rules compare against it. It is the controller's comparisonCards, built again unless the
+// last call of the same card choice built it from the same list.
 const Deck& ComparisonDeck(AiController& ai, const CardList& cards);
 
 // The team-game term -trunc(risk / 65 * valueToAdd), worked out in single precision.

@@ -113,7 +113,7 @@ void IfCurrentSuitEmptyAddValueToSpecificSuitAndHighCards::ModifyChances(AiContr
 void IfDangerCardOnGroundIncreaseChanceToNonEatingCards::ModifyChances(AiController& ai, Deck& cards) const {
     if (ai.isStarter() || !HasLedSuitCandidate(ai, cards)) return;
     if (!NodeHelpers::AnyIn(ai.cardsOnFloor(), ai.domain.DangerousCards)) return;
-    const CardList candidates = cards.cards;
+    const CardList& candidates = cards.cards;
     for (const CardPtr& card : candidates) {
         const int32_t perValue = ai.WillEat(*card) ? AddToEatingCards : AddToNonEatingCards;
         cards.ModifyCardChance(*card, WrapMul(perValue, NodeHelpers::Value(card->value)));
@@ -240,7 +240,7 @@ void IfMidAndHasSuitMiniObjective::ModifyChances(AiController& ai, Deck& cards) 
 void IfMidPlayLessThanMiniObjective::ModifyChances(AiController& ai, Deck& cards) const {
     if (!ai.isMid() || ai.CurrentPlayedSuit() != testSuit) return;
     if (cards.ContainsCards(ai.domain.DangerousCards) || IsVoid(ai, cards)) return;
-    const CardList candidates = cards.cards;
+    const CardList& candidates = cards.cards;
     for (const CardPtr& card : candidates)
         if (card->value > cardLimit) cards.ModifyCardChance(*card, ValueToAdd);
 }

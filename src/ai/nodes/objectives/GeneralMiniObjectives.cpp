@@ -8,7 +8,7 @@
 namespace oudiro::Ai::Objectives {
 
 void ChangeSuitChanceOfHighestNumberOfCards::ModifyChances(AiController& ai, Deck& cards) const {
-    const CardList candidates = cards.cards;
+    const CardList& candidates = cards.cards;
     for (const CardPtr& card : candidates)
         cards.ModifyCardChance(*card, WrapMul(valueToAdd, ai.currentDeck.SuitCardsCount(card->suit)));
 }
@@ -44,7 +44,7 @@ void IncreaseSpecificSuitChancesObjective::ModifyChances(AiController& ai, Deck&
 namespace oudiro::Ai::Objectives::MiniObjectives {
 
 void CardsChanceMiniObjective::ModifyChances(AiController&, Deck& cards) const {
-    const CardList candidates = cards.cards;
+    const CardList& candidates = cards.cards;
     for (const CardPtr& card : candidates) {
         switch (card->rank) {
             case CardRank::SafeCard:
@@ -93,7 +93,7 @@ void IfContainsSpecificCardChangeSuitChance::ModifyChances(AiController& ai, Dec
 void DecreaseAccourdingToRiskInSuitMiniObjective::ModifyChances(AiController& ai, Deck& cards) const {
     if (ai.RoundData->roundNumber < AffectiveAfterRound) return;
     if (ai.CurrentPlayedSuit() != Suit::None && NodeHelpers::IsVoid(ai, cards)) return;
-    const CardList candidates = cards.cards;
+    const CardList& candidates = cards.cards;
     for (const CardPtr& card : candidates)
         cards.ModifyCardChance(*card, 100 - ai.memory.RiskInSuit(card->suit, *card));
 }

@@ -188,14 +188,14 @@ void IfStarterAndNotRiskyPlayHighCardExceptSuit::ModifyChances(AiController& ai,
 
 void IfStarterDecreaseEatingCardsChance::ModifyChances(AiController& ai, Deck& cards) const {
     if (!ai.isStarter() || RoundNumber(ai) < AffectiveAfterRound) return;
-    const CardList candidates = cards.cards;
+    const CardList& candidates = cards.cards;
     for (const CardPtr& card : candidates)
         if (ai.memory.RiskInSuit(card->suit, *card) == 100) cards.ModifyCardChance(*card, ValueToAdd);
 }
 
 void IfStarterIncreaseChancesOfButtomCardsMiniObjective::ModifyChances(AiController& ai, Deck& cards) const {
     if (!ai.isStarter() || RoundNumber(ai) < AffectiveAfterRound) return;
-    const CardList candidates = cards.cards;
+    const CardList& candidates = cards.cards;
     for (const CardPtr& card : candidates)
         if (ai.memory.IsBottomCard(*card)) cards.ModifyCardChance(*card, ValueToAdd);
 }

@@ -49,7 +49,7 @@ void IfMinimumTrixCardAndLastChangeChance::ModifyChances(AiController& ai, Deck&
 
 void TrixIfHasHigherCard::ModifyChances(AiController& ai, Deck& cards) const {
     const Deck& comparison = ComparisonDeck(ai, ai.currentDeck.cards);
-    const CardList candidates = cards.cards;
+    const CardList& candidates = cards.cards;
     for (const CardPtr& card : candidates)
         if (card->value > MinValue)
             cards.ModifyCardChance(*card, CountOfSuit(comparison, card->suit, Above, card->value));
@@ -57,7 +57,7 @@ void TrixIfHasHigherCard::ModifyChances(AiController& ai, Deck& cards) const {
 
 void TrixIfHasLowerCard::ModifyChances(AiController& ai, Deck& cards) const {
     const Deck& comparison = ComparisonDeck(ai, ai.currentDeck.cards);
-    const CardList candidates = cards.cards;
+    const CardList& candidates = cards.cards;
     for (const CardPtr& card : candidates)
         if (card->value < MaxValue)
             cards.ModifyCardChance(*card, CountOfSuit(comparison, card->suit, Below, card->value));
