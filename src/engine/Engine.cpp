@@ -93,13 +93,13 @@ void Engine::Tick() {
     gameTime += deltaTime;
     ++frameCount;
     input.BeginFrame();
-    eventSystem.Process(*scene, input.FrameEvents());
+    if (!input.FrameEvents().empty()) eventSystem.Process(*scene, input.FrameEvents());
     scene->UpdateAll();
     tweens.Update(static_cast<float>(deltaTime));
     routines.StepAll(frameCount, gameTime);
     scene->CollectDestroyed();
-    ApplyLayouts(*scene);
-    RebuildTextMeshes(*scene);
+    if (scene->LayoutComponentCount() != 0) ApplyLayouts(*scene);
+    if (scene->TextComponentCount() != 0) RebuildTextMeshes(*scene);
     if (platform->RendersFrames()) {
         const ScreenMetrics s = platform->Screen();
         BuildDrawList(*scene, s.width, s.height, drawList);

@@ -61,7 +61,7 @@ void HeadlessPlatform::PressKey(KeyCode key) {
     Inject({InputEventType::KeyUp, {}, 0, key});
 }
 
-void HeadlessPlatform::PollEvents(Engine& engine) {
+void HeadlessPlatform::Deliver(Engine& engine) {
     for (const InputEvent& e : injected) engine.GetInput().Queue(e);
     injected.clear();
     for (bool p : pauses) engine.SetPaused(p);

@@ -49,7 +49,10 @@ public:
     HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 
     std::string Name() const override { return "headless"; }
-    void PollEvents(Engine& engine) override;
+    void PollEvents(Engine& engine) override {
+        // A test or server frame usually has nothing injected.
+        if (!injected.empty() || !pauses.empty() || quitInjected || handlesSignals) Deliver(engine);
+    }
     ScreenMetrics Screen() const override { return screen; }
     bool RendersFrames() const override { return renders; }
     void Present(const DrawList& frame) override { lastFrame = frame; }
@@ -69,6 +72,8 @@ public:
     void InjectQuit() { quitInjected = true; }
 
 private:
+    void Deliver(Engine& engine);
+
     bool handlesSignals;
     void (*previousInt)(int) = nullptr;
     void (*previousTerm)(int) = nullptr;

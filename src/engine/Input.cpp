@@ -2,7 +2,7 @@
 
 namespace oudiro {
 
-void Input::BeginFrame() {
+void Input::TakePending() {
     events.clear();
     events.swap(pending);
     down.clear();

@@ -32,9 +32,15 @@ public:
 
     // The platform queues events; the engine moves them into the frame at its start.
     void Queue(const InputEvent& e) { pending.push_back(e); }
-    void BeginFrame();
+    void BeginFrame() {
+        // Most frames bring no input and the last one left no edges: nothing to clear or read.
+        if (pending.empty() && events.empty() && down.empty() && up.empty()) return;
+        TakePending();
+    }
 
 private:
+    void TakePending();
+
     std::vector<InputEvent> pending;
     std::vector<InputEvent> events;
     std::unordered_set<KeyCode> down, up, held;

@@ -69,7 +69,7 @@ void RoutineScheduler::ReportIfFailed(EngineRoutine::Handle h) {
     }
 }
 
-void RoutineScheduler::StepAll(std::uint64_t frame, double now) {
+void RoutineScheduler::StepEntries(std::uint64_t frame, double now) {
     ++depth;
     const std::size_t n = entries.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -93,10 +93,11 @@ void RoutineScheduler::StepAll(std::uint64_t frame, double now) {
 }
 
 void RoutineScheduler::Sweep() {
+    const auto running = [](const Entry& e) { return !e.stopped && e.owner.IsAlive() && !e.handle.done(); };
+    // Most sweeps find every routine still running: nothing to move or destroy.
+    if (std::all_of(entries.begin(), entries.end(), running)) return;
     std::vector<Entry> doomed;
-    auto keep = std::stable_partition(entries.begin(), entries.end(), [](const Entry& e) {
-        return !e.stopped && e.owner.IsAlive() && !e.handle.done();
-    });
+    auto keep = std::stable_partition(entries.begin(), entries.end(), running);
     doomed.assign(std::make_move_iterator(keep), std::make_move_iterator(entries.end()));
     entries.erase(keep, entries.end());
     // Destroying a frame runs its locals' destructors, which may start or stop routines.

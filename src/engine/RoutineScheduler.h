@@ -26,7 +26,9 @@ public:
     std::size_t Count() const;
 
     // Resumes every routine whose wait is over; `frame` and `now` are the engine's.
-    void StepAll(std::uint64_t frame, double now);
+    void StepAll(std::uint64_t frame, double now) {
+        if (!entries.empty()) StepEntries(frame, now);
+    }
     void DestroyAll();
 
 private:
@@ -36,6 +38,7 @@ private:
         EngineRoutine::Handle handle;
         bool stopped = false;
     };
+    void StepEntries(std::uint64_t frame, double now);
     bool Step(EngineRoutine::Handle h, std::uint64_t frame, double now);
     static void ReportIfFailed(EngineRoutine::Handle h);
     void Sweep();

@@ -16,6 +16,7 @@ std::uint64_t nextObjectId = 0;
 
 constexpr uint8_t kLayoutPass = 1;
 constexpr uint8_t kTextPass = 2;
+constexpr uint8_t kStartPass = 4;
 
 template <class F>
 void Guarded(F&& f) {
@@ -299,14 +300,17 @@ void Scene::CountFramePasses(Component& c) {
         dynamic_cast<AspectRatioFitter*>(&c))
         passes |= kLayoutPass;
     if (dynamic_cast<Text*>(&c)) passes |= kTextPass;
+    if (!c.started) passes |= kStartPass;
     c.framePasses = passes;
     if (passes & kLayoutPass) ++layoutComponents;
     if (passes & kTextPass) ++textComponents;
+    if (passes & kStartPass) ++unstartedComponents;
 }
 
 void Scene::UncountFramePasses(Component& c) {
     if (c.framePasses & kLayoutPass) --layoutComponents;
     if (c.framePasses & kTextPass) --textComponents;
+    if (c.framePasses & kStartPass) --unstartedComponents;
     c.framePasses = 0;
 }
 
@@ -322,7 +326,8 @@ std::size_t Scene::ObjectCount() const {
 void Scene::UpdateAll() {
     // Objects and components added during this frame's updates are started and updated next frame.
     const std::size_t n = objects.size();
-    for (std::size_t i = 0; i < n; ++i) {
+    // Once every live component has started, the start pass has nothing to find.
+    for (std::size_t i = 0; i < n && unstartedComponents != 0; ++i) {
         EngineObject* o = objects[i].get();
         const std::size_t m = o->components.size();
         for (std::size_t j = 0; j < m; ++j) {
@@ -330,6 +335,10 @@ void Scene::UpdateAll() {
             Component* c = o->components[j].get();
             if (c->started || !c->IsAlive() || !c->enabled || c->destroyRequested || !c->awoken) continue;
             c->started = true;
+            if (c->framePasses & kStartPass) {
+                c->framePasses &= static_cast<uint8_t>(~kStartPass);
+                --unstartedComponents;
+            }
             Guarded([&] { c->Start(); });
         }
     }
@@ -345,7 +354,7 @@ void Scene::UpdateAll() {
     }
 }
 
-void Scene::CollectDestroyed() {
+void Scene::ReleaseDestroyed() {
     // Bounded: destroy steps that keep destroying cannot hold the frame forever.
     for (int round = 0; round < 16 && (!destroyQueue.empty() || !componentDestroyQueue.empty()); ++round) {
         std::vector<Component*> comps;

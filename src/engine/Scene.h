@@ -76,7 +76,11 @@ private:
                (includeInactive || o.ActiveInHierarchy());
     }
     void UpdateAll();
-    void CollectDestroyed();
+    // Objects die only in ReleaseDestroyed, so with nothing queued there is nothing dead to release.
+    void CollectDestroyed() {
+        if (!destroyQueue.empty() || !componentDestroyQueue.empty()) ReleaseDestroyed();
+    }
+    void ReleaseDestroyed();
     void DestroyAll();
     void RemoveRoot(EngineObject& o);
     // Counts a newly attached live component in the frame passes that visit it, and uncounts one
@@ -91,6 +95,7 @@ private:
     std::vector<Component*> componentDestroyQueue;
     std::size_t layoutComponents = 0;
     std::size_t textComponents = 0;
+    std::size_t unstartedComponents = 0;  // live components whose Start has not run
 };
 
 }  // namespace oudiro

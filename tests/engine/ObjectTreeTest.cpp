@@ -109,6 +109,33 @@ TEST(ObjectTreeTest, LifecycleOrder) {
          },
          {"a:Awake", "a:OnEnable", "b:Awake", "b:OnEnable", "b:Start", "b:Update", "a:OnDisable",
           "a:OnDestroy"}},
+        {"frames after every component started, a new one still starts before its first update",
+         [](Scene& s, Engine& e, Log& log) {
+             s.CreateObject("a").AddComponent<Hooks>(&log, "a");
+             e.StepFrames(2);
+             s.CreateObject("b").AddComponent<Hooks>(&log, "b");
+             log.push_back("tick");
+             e.Tick();
+         },
+         {"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:Update", "b:Awake", "b:OnEnable", "tick",
+          "b:Start", "a:Update", "b:Update"}},
+        {"destroyed components, started or not, leave later ones starting",
+         [](Scene& s, Engine& e, Log& log) {
+             EngineObject& o = s.CreateObject("a");
+             o.AddComponent<Hooks>(&log, "a");
+             e.Tick();
+             auto& never = s.CreateObject("n").AddComponent<Hooks>(&log, "n");
+             s.Destroy(never);
+             never.Object().Destroy();
+             o.Destroy();
+             e.Tick();
+             s.CreateObject("b").AddComponent<Hooks>(&log, "b");
+             log.push_back("tick");
+             e.Tick();
+         },
+         {"a:Awake", "a:OnEnable", "a:Start", "a:Update", "n:Awake", "n:OnEnable", "n:OnDisable",
+          "n:OnDestroy", "a:OnDisable", "a:OnDestroy", "b:Awake", "b:OnEnable", "tick", "b:Start",
+          "b:Update"}},
     };
     for (const auto& c : cases) {
         Log log;  // outlives the session, whose end still runs hooks

@@ -152,7 +152,7 @@ void TweenRunner::Add(const std::shared_ptr<detail::TweenCore>& core) {
     tweens.push_back(core);
 }
 
-void TweenRunner::Update(float dt) {
+void TweenRunner::Advance(float dt) {
     const std::size_t n = tweens.size();
     for (std::size_t i = 0; i < n; ++i) {
         std::shared_ptr<detail::TweenCore> t = tweens[i];

@@ -14,7 +14,9 @@ namespace oudiro {
 class TweenRunner {
 public:
     void Add(const std::shared_ptr<detail::TweenCore>& core);
-    void Update(float deltaTime);
+    void Update(float deltaTime) {
+        if (!tweens.empty()) Advance(deltaTime);
+    }
     // Kills every running tween (not nested ones) with this id; returns how many.
     int Kill(TweenId id, bool complete = false);
     bool IsTweening(TweenId id) const;
@@ -22,6 +24,8 @@ public:
     void KillAll();
 
 private:
+    void Advance(float deltaTime);
+
     std::vector<std::shared_ptr<detail::TweenCore>> tweens;
 };
 

@@ -40,7 +40,6 @@ void Image::Draw(std::vector<DrawCommand>& out, float alpha) const {
 }
 
 void RebuildTextMeshes(Scene& scene) {
-    if (scene.TextComponentCount() == 0) return;
     for (Text* t : scene.FindObjectsOfType<Text>())
         if (t->IsMeshDirty() && t->IsActiveAndEnabled()) t->RebuildMesh();
 }

@@ -154,7 +154,6 @@ void AspectRatioFitter::SetLayout() {
 }
 
 void ApplyLayouts(Scene& scene) {
-    if (scene.LayoutComponentCount() == 0) return;
     for (auto* f : scene.FindObjectsOfType<AspectRatioFitter>())
         if (f->IsActiveAndEnabled()) f->SetLayout();
     // Deepest fitters first so a parent's group sees its children's fitted sizes.
