@@ -19,9 +19,16 @@ constexpr std::array<UInt128, 39> Pow10 = [] {
     return p;
 }();
 
+// The largest coefficient that 10^e can scale within 128 bits.
+constexpr std::array<UInt128, 39> MaxScalable = [] {
+    std::array<UInt128, 39> m{};
+    for (size_t i = 0; i < m.size(); ++i) m[i] = Max128 / Pow10[i];
+    return m;
+}();
+
 // c * 10^e when it stays below 2^128.
 bool ScaledFits(UInt128 c, int e, UInt128& out) {
-    if (e >= int(Pow10.size()) || c > Max128 / Pow10[size_t(e)]) return false;
+    if (e >= int(Pow10.size()) || c > MaxScalable[size_t(e)]) return false;
     out = c * Pow10[size_t(e)];
     return true;
 }
@@ -161,10 +168,17 @@ BigUInt Aligned(UInt128 coefficient, int by) {
     return b;
 }
 
+// Drops trailing zeros while the scale lasts, many at a time (an exact quotient such as 1.5
+// arrives with 27 of them).
 UInt128 StripZeros(UInt128 c, int& scale) {
-    while (scale > 0 && c != 0 && c % 10 == 0) {
-        c /= 10;
-        --scale;
+    if (c == 0) return c;
+    for (int k : {16, 8, 4, 2, 1}) {
+        while (scale >= k) {
+            const UInt128 q = c / Pow10[size_t(k)];
+            if (q * Pow10[size_t(k)] != c) break;
+            c = q;
+            scale -= k;
+        }
     }
     return c;
 }

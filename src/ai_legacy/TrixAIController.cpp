@@ -4,6 +4,7 @@
 #include <bit>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 #include "trix/rules/DomainSelector.h"
@@ -639,8 +640,7 @@ namespace {
 
 // A deck card as a bit: 16 bits a suit, the rank's bit within them (its short form).
 bool IsDeckCard(const Card& c) {
-    const int32_t suit = static_cast<int32_t>(c.Suit), rank = RankOf(c);
-    return suit >= 0 && suit <= 3 && rank >= 0 && rank <= 12;
+    return static_cast<uint32_t>(c.Suit) <= 3 && static_cast<uint32_t>(c.Rank) <= 12;
 }
 uint64_t BitOf(const Card& c) {
     return uint64_t(1) << c.ToShort();
@@ -666,43 +666,83 @@ uint32_t RanksBelow(int32_t rank) {
 constexpr uint32_t QueenBit = 1u << static_cast<int32_t>(CardRank::Queen);
 constexpr uint32_t KingBit = 1u << static_cast<int32_t>(CardRank::King);
 
-// One seat's unplayed cards as card bits, and in dealt order.
+// Per suit of card bits, the number of cards, in the suit's 16 bits.
+uint64_t SuitLaneCounts(uint64_t cards) {
+    cards = cards - ((cards >> 1) & 0x5555555555555555u);
+    cards = (cards & 0x3333333333333333u) + ((cards >> 2) & 0x3333333333333333u);
+    cards = (cards + (cards >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return (cards + (cards >> 8)) & 0x00FF00FF00FF00FFu;
+}
+
+// One seat's unplayed cards as card bits.
 struct HandView {
     const TrixPlayer* seat = nullptr;
     uint64_t unplayed = 0;
+    uint64_t suitCounts = 0;  // SuitLaneCounts of unplayed
     int32_t count = 0;
-    std::array<uint8_t, 64> order{};
-    std::optional<Card> firstQueen, firstDiamond;
 
-    bool Read(const TrixPlayer& player) {
+    // `cache` is the controller's HandBitsCache of the seat.
+    template <class Cache>
+    bool Read(const TrixPlayer& player, Cache& cache) {
         seat = &player;
         const std::vector<Card>& cards = player.cards;
         const std::vector<bool>& played = player.areCardsPlayed;
-        if (cards.size() != played.size()) return false;
-        uint64_t held = 0;
-        for (size_t i = 0; i < cards.size(); ++i) {
-            const Card& c = cards[i];
-            if (!IsDeckCard(c)) return false;
-            const uint64_t bit = BitOf(c);
-            if ((held & bit) != 0) return false;
-            held |= bit;
-            if (played[i]) continue;
-            unplayed |= bit;
-            order[static_cast<size_t>(count++)] = static_cast<uint8_t>(c.ToShort());
-            if (!firstQueen && c.Rank == CardRank::Queen) firstQueen = c;
-            if (!firstDiamond && c.Suit == CardSuit::Diamonds) firstDiamond = c;
+        const size_t n = cards.size();
+        if (n != played.size() || n > cache.bitAt.size()) return false;
+        // Card holds two ints and no padding, so equal bytes are equal cards.
+        if (cache.cards.size() != n || (n != 0 && std::memcmp(cache.cards.data(), cards.data(), n * sizeof(Card)) != 0)) {
+            cache.cards.assign(cards.begin(), cards.end());
+            cache.deckCards = true;
+            uint64_t held = 0;
+            for (size_t i = 0; i < n; ++i) {
+                const Card& c = cards[i];
+                if (!IsDeckCard(c) || (held & BitOf(c)) != 0) {
+                    cache.deckCards = false;
+                    break;
+                }
+                held |= BitOf(c);
+                cache.bitAt[i] = static_cast<uint8_t>(c.ToShort());
+            }
         }
+        if (!cache.deckCards) return false;
+        auto flag = played.begin();
+        for (size_t i = 0; i < n; ++i, ++flag)
+            if (!*flag) unplayed |= uint64_t(1) << cache.bitAt[i];
+        suitCounts = SuitLaneCounts(unplayed);
+        count = static_cast<int32_t>((suitCounts + (suitCounts >> 16) + (suitCounts >> 32) + (suitCounts >> 48)) & 0xFFFFu);
         return true;
     }
     bool Holds(const Card& c) const { return (unplayed & BitOf(c)) != 0; }
-    // The first unplayed card in dealt order among `ranks` of `suit`.
-    std::optional<Card> FirstOf(CardSuit suit, uint32_t ranks) const {
-        for (int32_t i = 0; i < count; ++i) {
-            const Card c = Card::FromShort(order[static_cast<size_t>(i)]);
-            if (c.Suit == suit && (ranks & (1u << RankOf(c))) != 0) return c;
-        }
-        return std::nullopt;
+    // The first unplayed queen and diamond in dealt order, read once a turn when first asked.
+    const std::optional<Card>& FirstQueen() const {
+        ReadFirsts();
+        return firstQueen;
     }
+    const std::optional<Card>& FirstDiamond() const {
+        ReadFirsts();
+        return firstDiamond;
+    }
+    // The first unplayed card in dealt order that `wanted` accepts.
+    template <class Wanted>
+    std::optional<Card> First(Wanted&& wanted) const {
+        std::optional<Card> found;
+        seat->ForEachCardInHand([&](const Card& c) {
+            if (!found && wanted(c)) found = c;
+        });
+        return found;
+    }
+
+private:
+    void ReadFirsts() const {
+        if (firstsRead) return;
+        firstsRead = true;
+        seat->ForEachCardInHand([&](const Card& c) {
+            if (!firstQueen && c.Rank == CardRank::Queen) firstQueen = c;
+            if (!firstDiamond && c.Suit == CardSuit::Diamonds) firstDiamond = c;
+        });
+    }
+    mutable bool firstsRead = false;
+    mutable std::optional<Card> firstQueen, firstDiamond;
 };
 
 // Every seat of the list for one turn.
@@ -711,11 +751,25 @@ struct TableView {
     std::array<HandView, MaxSeats> hands;
     size_t size = 0;
 
-    bool Read(const std::vector<TrixPlayer*>& seats) {
+    template <class Cache>
+    bool Read(const std::vector<TrixPlayer*>& seats, std::vector<Cache>& cache) {
         if (seats.size() > MaxSeats) return false;
-        for (const TrixPlayer* p : seats)
-            if (p == nullptr || !hands[size++].Read(*p)) return false;
+        if (cache.size() < seats.size()) cache.resize(seats.size());
+        for (const TrixPlayer* p : seats) {
+            if (p == nullptr || !hands[size].Read(*p, cache[size])) return false;
+            ++size;
+        }
         return true;
+    }
+    // Per suit, the unplayed cards of every seat but `player` (in SuitCounts form).
+    TrixAIController::SuitCounts OthersBySuit(const TrixPlayer& player) const {
+        uint64_t lanes = 0;
+        for (size_t i = 0; i < size; ++i)
+            if (hands[i].seat != &player) lanes += hands[i].suitCounts;
+        TrixAIController::SuitCounts counts;
+        for (CardSuit suit : FourSuits)
+            counts[suit] = static_cast<int32_t>((lanes >> (16 * static_cast<int32_t>(suit))) & 0xFFFFu);
+        return counts;
     }
     int32_t IndexOf(const LegacyPlayer* seat) const {
         for (size_t i = 0; i < size; ++i)
@@ -806,7 +860,7 @@ private:
 bool TrixAIController::FastNonTrixCard(const TrixPlayer& player, const Game_Trix& game,
                                        const CardBundle& playable, Card& choice) const {
     TableView view;
-    if (!view.Read(players)) return false;
+    if (!view.Read(players, handCache)) return false;
     const int32_t me = view.IndexOf(&player);
     if (me < 0) return false;
     const HandView& mine = view.hands[static_cast<size_t>(me)];
@@ -897,22 +951,26 @@ bool TrixAIController::FastNonTrixCard(const TrixPlayer& player, const Game_Trix
                     if (a == 0 && (lower & QueenBit) != 0) a = scores.Of(QueenOfHearts, eating);
                 } else if (high.Suit == CardSuit::Diamonds) {
                     if ((lower & QueenBit) != 0) a = scores.Of(Card(CardRank::Queen, CardSuit::Diamonds), eating);
-                    if (a == 0) a = scores.Of(*hand.FirstOf(CardSuit::Diamonds, lower), eating);
+                    if (a == 0) {
+                        const Card front = *hand.First([&](const Card& c) {
+                            return c.Suit == CardSuit::Diamonds && (lower & (1u << RankOf(c))) != 0;
+                        });
+                        a = scores.Of(front, eating);
+                    }
                 } else if ((lower & QueenBit) != 0) {
                     a = scores.Of(Card(CardRank::Queen, high.Suit), eating);
                 }
             } else {
                 if (hand.Holds(KingOfHearts)) a = scores.Of(KingOfHearts, eating);
-                if (a == 0 && hand.firstQueen) a = scores.Of(*hand.firstQueen, eating);
-                if (a == 0 && hand.firstDiamond) a = scores.Of(*hand.firstDiamond, eating);
+                if (a == 0 && hand.FirstQueen()) a = scores.Of(*hand.FirstQueen(), eating);
+                if (a == 0 && hand.FirstDiamond()) a = scores.Of(*hand.FirstDiamond(), eating);
             }
             sum += a;
         }
         weights.emplace_back(card, eating == me ? s + sum : -(s + sum));
     }
 
-    SuitCounts availability;
-    for (CardSuit suit : FourSuits) availability[suit] = view.CountOthers(player, suit, 0xFFFFu);
+    const SuitCounts availability = view.OthersBySuit(player);
     SuitCounts priority;
     if (game.HasDomain(Domains::King)) {
         const bool guarded = mine.Holds(KingOfHearts) || (mine.Holds(AceOfHearts) && !seen(KingOfHearts, false));

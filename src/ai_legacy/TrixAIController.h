@@ -174,6 +174,14 @@ private:
     // runs for every candidate card of every turn.
     mutable std::vector<Card> suitedScratch;
     mutable std::vector<Card> lowerScratch;
+    // Per seat of the list, where each card of its hand sits as a card bit; read again only when
+    // the hand differs from the copy it was read from.
+    struct HandBitsCache {
+        std::vector<Card> cards;
+        std::array<uint8_t, 64> bitAt{};
+        bool deckCards = false;  // four suits only, no card twice
+    };
+    mutable std::vector<HandBitsCache> handCache;
     // The turn's playable cards and their weights, kept between turns.
     mutable CardBundle playableScratch;
     mutable CardBundle handScratch;
