@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "LegacyTestKit.h"
@@ -11,9 +12,13 @@ namespace {
 
 using legacytest::Name;
 
+// Called before each card with the seat to play and its playable cards.
+using CardTurnCheck =
+    std::function<void(TrixAIController&, const TrixPlayer&, const Game_Trix&, const CardBundle&)>;
+
 // Plays a whole game through the rules with the legacy player answering every question for every
 // seat, checking that the rules accept each answer. Returns a trace of all moves.
-std::string PlayWholeGame(const TrixOptions& options, int32_t seed) {
+std::string PlayWholeGame(const TrixOptions& options, int32_t seed, const CardTurnCheck& check = {}) {
     Game_Trix game(options, seed);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(game.AddLegacyAIPlayer("", PlayerType::Computer), Errors::NoErrors);
     EXPECT_EQ(game.EndSetupStage(), Errors::NoErrors);
@@ -46,6 +51,7 @@ std::string PlayWholeGame(const TrixOptions& options, int32_t seed) {
             TrixPlayer* active = game.ActiveTrixPlayer();
             const CardBundle playable = game.PlayableCards(*active);
             if (playable.empty()) return false;
+            if (check) check(ai, *active, game, playable);
             const Card card = ai.getAICard(*active, game);
             EXPECT_NE(std::find(playable.begin(), playable.end(), card), playable.end()) << Name(card);
             trace += Name(card) + " ";
@@ -106,6 +112,28 @@ TEST(LegacyWholeGameTest, EveryAnswerIsAcceptedAndTheSameSeedPlaysTheSameGame) {
             SCOPED_TRACE(std::string(s.name) + " seed " + std::to_string(seed));
             const std::string first = PlayWholeGame(options, seed);
             EXPECT_EQ(PlayWholeGame(options, seed), first);
+        }
+    }
+}
+
+// A trick turn is answered from the hands read as card bits; the card-by-card form must agree in
+// every position whole games reach.
+TEST(LegacyWholeGameTest, TrickTurnsFromCardBitsAnswerAsTheCardByCardForm) {
+    for (const bool complex : {false, true}) {
+        TrixOptions options;
+        options.isComplexEnabled = complex;
+        for (int32_t seed : {1, 2, 3, 77}) {
+            SCOPED_TRACE(std::string(complex ? "complex" : "classic") + " seed " + std::to_string(seed));
+            int turns = 0;
+            PlayWholeGame(options, seed,
+                          [&](TrixAIController& ai, const TrixPlayer& seat, const Game_Trix& game,
+                              const CardBundle& playable) {
+                              if (game.isTrixGame() || playable.size() < 2) return;
+                              ++turns;
+                              EXPECT_EQ(Name(ai.getAICard(seat, game)),
+                                        Name(ai.getNonTrixCard(seat, game).value_or(playable.front())));
+                          });
+            EXPECT_GT(turns, 100);
         }
     }
 }
