@@ -14,7 +14,7 @@ namespace oudiro {
 
 // A map that keeps its keys in insertion order, for every map whose order is part of a format or
 // a wire order. Iteration yields std::pair<K, V> in that order (do not change a key through an
-// iterator). Lookups are hashed; erase is linear in the size.
+// iterator). Lookups are hashed once the map is large; erase is linear in the size.
 //
 //   OrderedMap<std::string, int> m;
 //   m.insert("b", 2); m.insert("a", 1);   // iterates b, a
@@ -35,25 +35,27 @@ public:
 
     std::size_t size() const { return entries.size(); }
     bool empty() const { return entries.empty(); }
+    // Room for n keys, so that a map filled key by key does not move its entries.
+    void reserve(std::size_t n) { entries.reserve(n); }
     iterator begin() { return entries.begin(); }
     iterator end() { return entries.end(); }
     const_iterator begin() const { return entries.begin(); }
     const_iterator end() const { return entries.end(); }
 
-    bool contains(const K& key) const { return index.count(key) != 0; }
+    bool contains(const K& key) const { return Locate(key) != npos; }
     iterator find(const K& key) {
-        auto it = index.find(key);
-        return it == index.end() ? entries.end() : entries.begin() + static_cast<std::ptrdiff_t>(it->second);
+        const std::size_t at = Locate(key);
+        return at == npos ? entries.end() : entries.begin() + static_cast<std::ptrdiff_t>(at);
     }
     const_iterator find(const K& key) const {
-        auto it = index.find(key);
-        return it == index.end() ? entries.end() : entries.begin() + static_cast<std::ptrdiff_t>(it->second);
+        const std::size_t at = Locate(key);
+        return at == npos ? entries.end() : entries.begin() + static_cast<std::ptrdiff_t>(at);
     }
     // Position of the key in the order, or none.
     std::optional<std::size_t> IndexOf(const K& key) const {
-        auto it = index.find(key);
-        if (it == index.end()) return std::nullopt;
-        return it->second;
+        const std::size_t at = Locate(key);
+        if (at == npos) return std::nullopt;
+        return at;
     }
 
     // Throws std::out_of_range for a missing key.
@@ -61,8 +63,8 @@ public:
     const V& at(const K& key) const { return entries[IndexAt(key)].second; }
     // Appends a default value for a missing key.
     V& operator[](const K& key) {
-        auto it = index.find(key);
-        if (it != index.end()) return entries[it->second].second;
+        const std::size_t at = Locate(key);
+        if (at != npos) return entries[at].second;
         Append(key, V{});
         return entries.back().second;
     }
@@ -95,14 +97,15 @@ public:
             throw std::invalid_argument("An item with the same key has already been added.");
     }
     bool erase(const K& key) {
-        auto it = index.find(key);
-        if (it == index.end()) return false;
-        const std::size_t at = it->second;
-        index.erase(it);
-        entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(at));
-        for (auto& [k, i] : index) {
-            if (i > at) --i;
+        const std::size_t at = Locate(key);
+        if (at == npos) return false;
+        if (!index.empty()) {
+            index.erase(entries[at].first);
+            for (auto& [k, i] : index) {
+                if (i > at) --i;
+            }
         }
+        entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(at));
         return true;
     }
     void clear() {
@@ -130,17 +133,37 @@ public:
     friend bool operator==(const OrderedMap& a, const OrderedMap& b) { return a.entries == b.entries; }
 
 private:
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    // Most maps hold a handful of keys (a score record, a trick's seats): up to this size a scan of
+    // the entries beats hashing and costs no node per key. Larger maps build the hashed index.
+    static constexpr std::size_t linearLimit = 16;
+
+    std::size_t Locate(const K& key) const {
+        if (!index.empty()) {
+            auto it = index.find(key);
+            return it == index.end() ? npos : it->second;
+        }
+        const KeyEqual equal{};
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (equal(entries[i].first, key)) return i;
+        return npos;
+    }
     std::size_t IndexAt(const K& key) const {
-        auto it = index.find(key);
-        if (it == index.end()) throw std::out_of_range("The given key was not present in the map.");
-        return it->second;
+        const std::size_t at = Locate(key);
+        if (at == npos) throw std::out_of_range("The given key was not present in the map.");
+        return at;
     }
     void Append(const K& key, V value) {
-        index.emplace(key, entries.size());
         entries.emplace_back(key, std::move(value));
+        if (!index.empty()) {
+            index.emplace(key, entries.size() - 1);
+        } else if (entries.size() > linearLimit) {
+            for (std::size_t i = 0; i < entries.size(); ++i) index.emplace(entries[i].first, i);
+        }
     }
 
     std::vector<value_type> entries;
+    // Empty while the map is small; then every lookup scans `entries`.
     std::unordered_map<K, std::size_t, Hash, KeyEqual> index;
 };
 

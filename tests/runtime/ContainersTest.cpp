@@ -42,6 +42,41 @@ TEST(OrderedMapTest, KeepsInsertionOrderThroughEraseAndReplace) {
                  std::invalid_argument);
 }
 
+// Small maps are scanned and large ones hashed: lookups, positions and order must agree with a
+// plain list of pairs while the map grows past the switch and shrinks back under it.
+TEST(OrderedMapTest, LookupsFollowTheOrderAtEverySize) {
+    OrderedMap<int, int> m;
+    std::vector<std::pair<int, int>> model;
+    auto check = [&] {
+        ASSERT_EQ(m.size(), model.size());
+        for (size_t i = 0; i < model.size(); ++i) {
+            EXPECT_EQ(m.KeyAt(i), model[i].first);
+            EXPECT_EQ(*m.IndexOf(model[i].first), i);
+            EXPECT_EQ(m.at(model[i].first), model[i].second);
+        }
+        EXPECT_FALSE(m.contains(-1));
+        EXPECT_EQ(m.find(-1), m.end());
+    };
+    for (int i = 0; i < 40; ++i) {
+        const int key = (i * 17) % 41;  // not in ascending order
+        m[key] = i;
+        model.emplace_back(key, i);
+        check();
+    }
+    OrderedMap<int, int> copy = m;
+    while (!model.empty()) {
+        const size_t at = model.size() / 3;
+        EXPECT_TRUE(m.erase(model[at].first));
+        model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+        check();
+    }
+    m.insert(7, 70);
+    model.emplace_back(7, 70);
+    check();
+    EXPECT_EQ(copy.size(), 40u);
+    EXPECT_EQ(copy.at((39 * 17) % 41), 39);
+}
+
 TEST(IterableDictionaryTest, OrderAndPositions) {
     // Loaded from its stored entries in this order.
     auto d = nlohmann::json::parse(R"([["A",1],["B",2],["C",3]])").get<OrderedMap<std::string, int>>();
