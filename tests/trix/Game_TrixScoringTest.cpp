@@ -54,6 +54,26 @@ void Check(const ScoringCase& c) {
         EXPECT_EQ(got.Keys(), want.Keys()) << "entry " << i;
         EXPECT_EQ(got.Values(), want.Values()) << "entry " << i;
     }
+
+    // The storage the game reuses from trick to trick: the same maps, and nothing of the trick
+    // before (here one that only its taker scores) left in them.
+    Eat plain;
+    for (int i = 0; i < 4; ++i) plain.AddCardToEat(Cards({"2C", "3C", "4C", "AC"})[i], &t.Seat(i));
+    std::vector<ScoreDetailMap> bySeat;
+    std::vector<size_t> order;
+    for (const Eat* trick : {&eat, &plain, &eat}) {
+        g.getEatScore(*trick, bySeat, order);
+        if (trick == &plain) {
+            EXPECT_EQ(order, std::vector<size_t>{3});
+            for (size_t seat = 0; seat < 3; ++seat) EXPECT_TRUE(bySeat[seat].empty()) << "seat " << seat;
+            continue;
+        }
+        ASSERT_EQ(order.size(), c.expected.size());
+        for (size_t i = 0; i < c.expected.size(); ++i) {
+            EXPECT_EQ(order[i], static_cast<size_t>(c.expected[i].first)) << "entry " << i;
+            EXPECT_EQ(bySeat[order[i]], c.expected[i].second) << "entry " << i;
+        }
+    }
 }
 
 TEST(Game_TrixScoringTest, TrickScores) {

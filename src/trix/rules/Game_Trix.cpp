@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "trix/rules/TrixTeam.h"
 
@@ -55,38 +56,50 @@ bool Declared(const TrixPlayer* player, Declares type) {
 }
 
 // The score details one trick gives: the taker's own map is kept apart and comes last; every
-// other seat's map keeps its RoundScore as the sum of its entries.
+// other seat's map keeps its RoundScore as the sum of its entries. The maps are the caller's, by
+// seat index, so that their storage serves trick after trick.
 class EatScoreSheet {
 public:
-    explicit EatScoreSheet(TrixPlayer* theTaker) : taker(theTaker) {}
+    EatScoreSheet(const Game_Trix& theGame, TrixPlayer* theTaker, std::vector<ScoreDetailMap>& theMaps,
+                  std::vector<size_t>& theOrder)
+        : game(theGame), taker(theTaker), takerSeat(theGame.IndexOf(theTaker)), maps(theMaps), order(theOrder) {
+        maps.resize(game.players().size());
+        for (ScoreDetailMap& map : maps) map.clear();
+        order.clear();
+    }
 
     TrixPlayer* Taker() const { return taker; }
     void AddToTaker(ScoreDetails key, int32_t value) {
-        mine.insert_or_assign(key, value);
+        maps[takerSeat].insert_or_assign(key, value);
         myRoundScore += value;
     }
     // An entry of the taker's map that is not a score (a count).
-    void NoteForTaker(ScoreDetails key, int32_t value) { mine.insert_or_assign(key, value); }
+    void NoteForTaker(ScoreDetails key, int32_t value) { maps[takerSeat].insert_or_assign(key, value); }
     void AddTo(TrixPlayer* player, ScoreDetails key, int32_t value) {
         if (player == taker) return AddToTaker(key, value);
-        if (ScoreDetailMap* map = others.TryGet(player)) {
-            map->insert_or_assign(key, value);
-            (*map)[ScoreDetails::RoundScore] += value;
+        const size_t seat = game.IndexOf(player);
+        ScoreDetailMap& map = maps[seat];
+        if (std::find(order.begin(), order.end(), seat) != order.end()) {
+            map.insert_or_assign(key, value);
+            map[ScoreDetails::RoundScore] += value;
         } else {
-            others.insert(player, ScoreDetailMap{{key, value}, {ScoreDetails::RoundScore, value}});
+            map.Add(key, value);
+            map.Add(ScoreDetails::RoundScore, value);
+            order.push_back(seat);
         }
     }
-    EatScores Finish() && {
-        mine.insert_or_assign(ScoreDetails::RoundScore, myRoundScore);
-        others.insert(taker, std::move(mine));
-        return std::move(others);
+    void Finish() {
+        maps[takerSeat].insert_or_assign(ScoreDetails::RoundScore, myRoundScore);
+        order.push_back(takerSeat);
     }
 
 private:
+    const Game_Trix& game;
     TrixPlayer* taker;
-    ScoreDetailMap mine;
+    size_t takerSeat;
     int32_t myRoundScore = 0;
-    EatScores others;
+    std::vector<ScoreDetailMap>& maps;
+    std::vector<size_t>& order;
 };
 
 TrixPlayer* WhoDeclared(const Game_Trix& game, Declares type) {
@@ -172,6 +185,12 @@ void ScoreDeclarableCard(const Game_Trix& game, const Eat& eat, const Declarable
         ScoreDoubled(game, eat, x, base, sheet);
 }
 
+void ScoreIfTaken(const Game_Trix& game, const Eat& eat, const DeclarableCard& x, int32_t base,
+                  EatScoreSheet& sheet) {
+    if (std::find(eat.cards.begin(), eat.cards.end(), x.card) != eat.cards.end())
+        ScoreDeclarableCard(game, eat, x, base, sheet);
+}
+
 }  // namespace
 
 Game_Trix::Game_Trix(const TrixOptions& gameOptions, int32_t gameSeed)
@@ -179,6 +198,9 @@ Game_Trix::Game_Trix(const TrixOptions& gameOptions, int32_t gameSeed)
     SetGameState(GameStates::New);
     if (options.isTeamGame) teams.emplace();
     playersEats.resize(static_cast<size_t>(std::max(options.numPlayers, 0)));
+    // Room for every trick of a deal, so that taking one does not move the others.
+    const auto tricks = static_cast<size_t>(std::clamp(options.cardsToDeal, 0, 52));
+    for (std::vector<Eat>& eats : playersEats) eats.reserve(tricks);
     deck.SetDeckType(Deck::Type::Standard, false);
 }
 
@@ -664,7 +686,10 @@ Errors Game_Trix::NewGatta() {
 Errors Game_Trix::NewEat() {
     if (!IsPlayingState()) return Errors::StageInvalid;
     if (!internalCalling) return Errors::InternalMethodCalled;
-    SetCurrentEat(Eat());
+    // SetCurrentEat(Eat()) with the lists of the trick before last reused for the new one.
+    std::swap(previousTrick, currentTrick);
+    currentTrick.Dispose();
+    ++trickNumber;
     return Errors::NoErrors;
 }
 
@@ -822,7 +847,8 @@ Errors Game_Trix::UpdateEatScore() {
     if (!IsPlayingState()) return Errors::StageInvalid;
     if (!internalCalling) return Errors::InternalMethodCalled;
     if (isTrixGame()) return Errors::InvalidInCurrentDomain;
-    for (const auto& [player, details] : getEatScore(currentTrick)) player->scores.AppendToLastScore(details);
+    getEatScore(currentTrick, trickScoresBySeat, trickScoreOrder);
+    for (size_t seat : trickScoreOrder) players()[seat]->scores.AppendToLastScore(trickScoresBySeat[seat]);
     return Errors::NoErrors;
 }
 
@@ -843,7 +869,16 @@ Errors Game_Trix::UpdateDeck() {
 // ---- Scoring ----
 
 EatScores Game_Trix::getEatScore(const Eat& eat) const {
-    EatScoreSheet sheet(AsTrixPlayer(eat.GetEatingPlayer()));
+    std::vector<ScoreDetailMap> bySeat;
+    std::vector<size_t> order;
+    getEatScore(eat, bySeat, order);
+    EatScores scores;
+    for (size_t seat : order) scores.insert(players()[seat], std::move(bySeat[seat]));
+    return scores;
+}
+
+void Game_Trix::getEatScore(const Eat& eat, std::vector<ScoreDetailMap>& bySeat, std::vector<size_t>& order) const {
+    EatScoreSheet sheet(*this, AsTrixPlayer(eat.GetEatingPlayer()), bySeat, order);
     if (HasDomain(Domains::Eats)) {
         sheet.AddToTaker(ScoreDetails::Eats, DomainMultiplier(Domains::Eats) * options.eatScore);
         sheet.NoteForTaker(ScoreDetails::EatsCount, 1);
@@ -858,16 +893,12 @@ EatScores Game_Trix::getEatScore(const Eat& eat) const {
         }
     }
     // The king of hearts, then the queens in their scoring order.
-    std::vector<std::pair<DeclarableCard, int32_t>> scored;  // card, base
-    if (HasDomain(Domains::King))
-        scored.emplace_back(KingCard, DomainMultiplier(Domains::King) * options.kingScore);
-    if (HasDomain(Domains::Queens))
-        for (const DeclarableCard& queen : QueenCards)
-            scored.emplace_back(queen, DomainMultiplier(Domains::Queens) * options.queensScore);
-    for (const auto& [x, base] : scored)
-        if (std::find(eat.cards.begin(), eat.cards.end(), x.card) != eat.cards.end())
-            ScoreDeclarableCard(*this, eat, x, base, sheet);
-    return std::move(sheet).Finish();
+    if (HasDomain(Domains::King)) ScoreIfTaken(*this, eat, KingCard, DomainMultiplier(Domains::King) * options.kingScore, sheet);
+    if (HasDomain(Domains::Queens)) {
+        const int32_t base = DomainMultiplier(Domains::Queens) * options.queensScore;
+        for (const DeclarableCard& queen : QueenCards) ScoreIfTaken(*this, eat, queen, base, sheet);
+    }
+    sheet.Finish();
 }
 
 Errors Game_Trix::updateTrixScore(TrixPlayer& player) {

@@ -156,6 +156,8 @@ public:
 
     // Scoring.
     EatScores getEatScore(const Eat& eat) const;
+    // getEatScore's maps by seat index into `bySeat` (its order into `order`), reusing their storage.
+    void getEatScore(const Eat& eat, std::vector<ScoreDetailMap>& bySeat, std::vector<size_t>& order) const;
     Errors updateTrixScore(TrixPlayer& player);
 
     // Queries no rule calls.
@@ -207,6 +209,9 @@ private:
     std::vector<std::unique_ptr<TrixPlayer>> ownedPlayers;
     Eat currentTrick;
     Eat previousTrick;
+    // The last scored trick's maps, kept so that scoring a trick reuses their storage.
+    std::vector<ScoreDetailMap> trickScoresBySeat;
+    std::vector<size_t> trickScoreOrder;
     int32_t trickNumber = -1;
     GameStates stage = GameStates::New;
     GameStates previousStage = GameStates::New;

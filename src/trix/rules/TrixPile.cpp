@@ -38,9 +38,10 @@ std::vector<Card>* TrixPile::Column(CardSuit suit) {
 void TrixPile::addCard(TrixPlayer* player, const Card& card, bool isDone) {
     std::vector<Card>* column = Column(card.Suit);
     if (column == nullptr) return;
-    column->push_back(card);
-    std::stable_sort(column->begin(), column->end(),
-                     [](const Card& a, const Card& b) { return a.Rank < b.Rank; });
+    // The column is kept sorted: a card goes after every card of a lower or equal rank.
+    auto at = std::upper_bound(column->begin(), column->end(), card.Rank,
+                               [](CardRank rank, const Card& c) { return rank < c.Rank; });
+    column->insert(at, card);
     cardHistory.push_back(card);
     playerHistory.push_back(player);
     if (!isDone) return;

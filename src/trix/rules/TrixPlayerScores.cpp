@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "cards/Player.h"
 
@@ -27,6 +28,9 @@ int32_t ValueOf(const ScoreDetailMap& map, ScoreDetails key) {
     if (it == map.end()) throw std::out_of_range(std::string("score entry has no key ") + ToString(key));
     return it->second;
 }
+
+// More keys than a round of the classic game gives.
+constexpr size_t EntryKeys = 16;
 
 void AddTo(ScoreDetailMap& map, ScoreDetails key, int32_t value) {
     map[key] += value;
@@ -74,8 +78,12 @@ void TrixPlayerScores::AddToScore(int32_t scr) {
 }
 
 void TrixPlayerScores::AddToScoreDetails(const ScoreDetailMap& scrDtl) {
-    scoreDetails.push_back(scrDtl);
+    // A round's keys arrive one by one over its tricks: room for them all at once.
+    ScoreDetailMap entry;
+    entry.reserve(EntryKeys);
+    entry = scrDtl;
     scoreDetailsDelta = scrDtl;
+    scoreDetails.push_back(std::move(entry));
 }
 
 void TrixPlayerScores::AddProcessedScores(int32_t scoreAmount, const ScoreDetailMap& details) {
