@@ -38,7 +38,7 @@ void LegacyPlayer::initAreCardsPlayed(int numCards) {
 }
 
 void LegacyPlayer::SetCardsPlayed(const std::vector<bool>& flags) {
-    areCardsPlayed.insert(areCardsPlayed.end(), flags.begin(), flags.end());
+    for (const bool flag : flags) areCardsPlayed.push_back(flag);
 }
 
 // A held card without a flag means the hand was filled without initCardsInHand.
@@ -74,11 +74,11 @@ bool LegacyPlayer::IsCardPlayed(const Card& card) const {
 }
 
 bool LegacyPlayer::HasUnplayedCards() const {
-    return std::find(areCardsPlayed.begin(), areCardsPlayed.end(), false) != areCardsPlayed.end();
+    return areCardsPlayed.Count(false) > 0;
 }
 
 int LegacyPlayer::GetActualCardCount() const {
-    return static_cast<int>(std::count(areCardsPlayed.begin(), areCardsPlayed.end(), false));
+    return static_cast<int>(areCardsPlayed.Count(false));
 }
 
 CardBundle LegacyPlayer::CardsActuallyInHand() const {

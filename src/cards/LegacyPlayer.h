@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "cards/PlayedFlags.h"
 #include "cards/Player.h"
 
 namespace oudiro {
@@ -16,7 +17,7 @@ public:
     ~LegacyPlayer() override = default;
 
     int lastCallAmount = 0;
-    std::vector<bool> areCardsPlayed;
+    PlayedFlags areCardsPlayed;
     // A free tag of the owner, compared by identity when a seat is looked up by it.
     const void* data = nullptr;
 

@@ -325,10 +325,8 @@ const TrixPlayer::HandBits* TrixPlayer::ReadHandBits() const {
         bitsRead = true;
     }
     if (!readBits) return nullptr;
-    // Through the iterator: indexing the flags costs a signed division per flag.
-    uint64_t playedAt = 0;
-    auto flag = areCardsPlayed.begin();
-    for (size_t i = 0; i < n; ++i, ++flag) playedAt |= uint64_t{*flag} << i;
+    // The hand has a flag for each card (RequireFlagsForHand) and at most 54 cards: one word.
+    const uint64_t playedAt = areCardsPlayed.FirstWord() & ((uint64_t{1} << n) - 1);
     if (playedAt != readPlayedAt) {
         uint64_t played = 0;
         for (uint64_t at = playedAt; at != 0; at &= at - 1)

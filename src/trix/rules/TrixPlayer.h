@@ -171,7 +171,7 @@ private:
     // The bits of the hand as it is now; nullptr for a hand without them. The rules are asked
     // several times a move while the cards stay the same for the deal, and `cards` and
     // `areCardsPlayed` may be written in place by anyone: the bits are kept with a copy of the cards
-    // and the played places they were read from, and only rebuilt when one of them differs.
+    // and the played flags (one word) they were read from, and only redone when one of them differs.
     const HandBits* ReadHandBits() const;
     mutable bool bitsRead = false;
     mutable std::optional<HandBits> readBits;
