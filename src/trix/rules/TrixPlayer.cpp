@@ -303,7 +303,11 @@ uint64_t TrixPlayer::HandBits::PositionsOf(uint64_t bits) const {
 }
 
 void TrixPlayer::HandBits::Append(const std::vector<Card>& cards, uint64_t bits, CardBundle& into) const {
-    for (uint64_t at = PositionsOf(bits); at != 0; at &= at - 1) into.push_back(cards[std::countr_zero(at)]);
+    // Sized once and written in place: no room check per card.
+    const size_t from = into.size();
+    into.resize(from + static_cast<size_t>(std::popcount(bits)));
+    Card* out = into.data() + from;
+    for (uint64_t at = PositionsOf(bits); at != 0; at &= at - 1) *out++ = cards[std::countr_zero(at)];
 }
 
 std::optional<Card> TrixPlayer::HandBits::First(const std::vector<Card>& cards, uint64_t bits) const {
@@ -328,10 +332,12 @@ const TrixPlayer::HandBits* TrixPlayer::ReadHandBits() const {
     // The hand has a flag for each card (RequireFlagsForHand) and at most 54 cards: one word.
     const uint64_t playedAt = areCardsPlayed.FirstWord() & ((uint64_t{1} << n) - 1);
     if (playedAt != readPlayedAt) {
+        // A move only adds played cards: then only those are looked up.
+        const bool onlyAdded = (readPlayedAt & ~playedAt) == 0;
         uint64_t played = 0;
-        for (uint64_t at = playedAt; at != 0; at &= at - 1)
+        for (uint64_t at = onlyAdded ? playedAt & ~readPlayedAt : playedAt; at != 0; at &= at - 1)
             played |= uint64_t{1} << readBits->order[std::countr_zero(at)];
-        readBits->unplayed = readBits->held & ~played;
+        readBits->unplayed = (onlyAdded ? readBits->unplayed : readBits->held) & ~played;
         readPlayedAt = playedAt;
     }
     return &*readBits;
