@@ -681,7 +681,7 @@ struct HandView {
     uint64_t suitCounts = 0;  // SuitLaneCounts of unplayed
     int32_t count = 0;
 
-    // `cache` is the controller's HandBitsCache of the seat.
+    // `cache` is the controller's HandBitsCache of the seat; it must outlive the view.
     template <class Cache>
     bool Read(const TrixPlayer& player, Cache& cache) {
         seat = &player;
@@ -690,9 +690,11 @@ struct HandView {
         const size_t n = cards.size();
         if (n != played.size() || n > cache.bitAt.size()) return false;
         // Card holds two ints and no padding, so equal bytes are equal cards.
-        if (cache.cards.size() != n || (n != 0 && std::memcmp(cache.cards.data(), cards.data(), n * sizeof(Card)) != 0)) {
+        if (cache.cards.size() != n ||
+            (n != 0 && std::memcmp(cache.cards.data(), cards.data(), n * sizeof(Card)) != 0)) {
             cache.cards.assign(cards.begin(), cards.end());
             cache.deckCards = true;
+            cache.queenAt = cache.diamondAt = 0;
             uint64_t held = 0;
             for (size_t i = 0; i < n; ++i) {
                 const Card& c = cards[i];
@@ -702,47 +704,45 @@ struct HandView {
                 }
                 held |= BitOf(c);
                 cache.bitAt[i] = static_cast<uint8_t>(c.ToShort());
+                if (c.Rank == CardRank::Queen) cache.queenAt |= uint64_t(1) << i;
+                if (c.Suit == CardSuit::Diamonds) cache.diamondAt |= uint64_t(1) << i;
             }
         }
         if (!cache.deckCards) return false;
+        bitAt = cache.bitAt.data();
+        queenAt = cache.queenAt;
+        diamondAt = cache.diamondAt;
         auto flag = played.begin();
-        for (size_t i = 0; i < n; ++i, ++flag)
-            if (!*flag) unplayed |= uint64_t(1) << cache.bitAt[i];
+        for (size_t i = 0; i < n; ++i, ++flag) {
+            if (*flag) continue;
+            unplayed |= uint64_t(1) << bitAt[i];
+            unplayedAt |= uint64_t(1) << i;
+        }
         suitCounts = SuitLaneCounts(unplayed);
-        count = static_cast<int32_t>((suitCounts + (suitCounts >> 16) + (suitCounts >> 32) + (suitCounts >> 48)) & 0xFFFFu);
+        count = static_cast<int32_t>(
+            (suitCounts + (suitCounts >> 16) + (suitCounts >> 32) + (suitCounts >> 48)) & 0xFFFFu);
         return true;
     }
     bool Holds(const Card& c) const { return (unplayed & BitOf(c)) != 0; }
-    // The first unplayed queen and diamond in dealt order, read once a turn when first asked.
-    const std::optional<Card>& FirstQueen() const {
-        ReadFirsts();
-        return firstQueen;
-    }
-    const std::optional<Card>& FirstDiamond() const {
-        ReadFirsts();
-        return firstDiamond;
-    }
-    // The first unplayed card in dealt order that `wanted` accepts.
-    template <class Wanted>
-    std::optional<Card> First(Wanted&& wanted) const {
-        std::optional<Card> found;
-        seat->ForEachCardInHand([&](const Card& c) {
-            if (!found && wanted(c)) found = c;
-        });
-        return found;
+    // The first unplayed queen, diamond, and diamond among `ranks`, in dealt order.
+    std::optional<Card> FirstQueen() const { return FirstAt(unplayedAt & queenAt); }
+    std::optional<Card> FirstDiamond() const { return FirstAt(unplayedAt & diamondAt); }
+    std::optional<Card> FirstDiamondOf(uint32_t ranks) const {
+        for (uint64_t at = unplayedAt & diamondAt; at != 0; at &= at - 1) {
+            const Card c = Card::FromShort(bitAt[std::countr_zero(at)]);
+            if ((ranks & (1u << RankOf(c))) != 0) return c;
+        }
+        return std::nullopt;
     }
 
 private:
-    void ReadFirsts() const {
-        if (firstsRead) return;
-        firstsRead = true;
-        seat->ForEachCardInHand([&](const Card& c) {
-            if (!firstQueen && c.Rank == CardRank::Queen) firstQueen = c;
-            if (!firstDiamond && c.Suit == CardSuit::Diamonds) firstDiamond = c;
-        });
+    std::optional<Card> FirstAt(uint64_t places) const {
+        if (places == 0) return std::nullopt;
+        return Card::FromShort(bitAt[std::countr_zero(places)]);
     }
-    mutable bool firstsRead = false;
-    mutable std::optional<Card> firstQueen, firstDiamond;
+    // The places in dealt order of the unplayed cards, the queens and the diamonds.
+    uint64_t unplayedAt = 0, queenAt = 0, diamondAt = 0;
+    const uint8_t* bitAt = nullptr;
 };
 
 // Every seat of the list for one turn.
@@ -865,9 +865,10 @@ bool TrixAIController::FastNonTrixCard(const TrixPlayer& player, const Game_Trix
     if (me < 0) return false;
     const HandView& mine = view.hands[static_cast<size_t>(me)];
     const Eat& eat = game.currentEat();
-    if (!std::all_of(eat.cards.begin(), eat.cards.end(), IsDeckCard) ||
-        !std::all_of(playable.begin(), playable.end(), IsDeckCard))
-        return false;
+    for (const Card& c : eat.cards)
+        if (!IsDeckCard(c)) return false;
+    for (const Card& c : playable)
+        if (!IsDeckCard(c)) return false;
     const TrixOptions& options = game.options;
     ScoreTable scores(game, view);
     auto cutting = [&](CardSuit suit, const LegacyPlayer& seat) {
@@ -952,18 +953,17 @@ bool TrixAIController::FastNonTrixCard(const TrixPlayer& player, const Game_Trix
                 } else if (high.Suit == CardSuit::Diamonds) {
                     if ((lower & QueenBit) != 0) a = scores.Of(Card(CardRank::Queen, CardSuit::Diamonds), eating);
                     if (a == 0) {
-                        const Card front = *hand.First([&](const Card& c) {
-                            return c.Suit == CardSuit::Diamonds && (lower & (1u << RankOf(c))) != 0;
-                        });
-                        a = scores.Of(front, eating);
+                        a = scores.Of(*hand.FirstDiamondOf(lower), eating);
                     }
                 } else if ((lower & QueenBit) != 0) {
                     a = scores.Of(Card(CardRank::Queen, high.Suit), eating);
                 }
             } else {
                 if (hand.Holds(KingOfHearts)) a = scores.Of(KingOfHearts, eating);
-                if (a == 0 && hand.FirstQueen()) a = scores.Of(*hand.FirstQueen(), eating);
-                if (a == 0 && hand.FirstDiamond()) a = scores.Of(*hand.FirstDiamond(), eating);
+                if (a == 0)
+                    if (const std::optional<Card> queen = hand.FirstQueen()) a = scores.Of(*queen, eating);
+                if (a == 0)
+                    if (const std::optional<Card> diamond = hand.FirstDiamond()) a = scores.Of(*diamond, eating);
             }
             sum += a;
         }

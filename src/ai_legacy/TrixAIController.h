@@ -179,7 +179,8 @@ private:
     struct HandBitsCache {
         std::vector<Card> cards;
         std::array<uint8_t, 64> bitAt{};
-        bool deckCards = false;  // four suits only, no card twice
+        uint64_t queenAt = 0, diamondAt = 0;  // the places of the queens and the diamonds
+        bool deckCards = false;               // four suits only, no card twice
     };
     mutable std::vector<HandBitsCache> handCache;
     // The turn's playable cards and their weights, kept between turns.
