@@ -167,11 +167,11 @@ std::vector<CardSuit> TrixAIController::getCutSuits(const std::vector<Card>& car
 
 float TrixAIController::calcCardsAverageValue(const TrixPlayer& thePlayer, std::optional<CardSuit> suit) {
     int32_t sum = 0, count = 0;
-    for (const Card& c : thePlayer.CardsActuallyInHand()) {
-        if (suit && c.Suit != *suit) continue;
+    thePlayer.ForEachCardInHand([&](const Card& c) {
+        if (suit && c.Suit != *suit) return;
         sum += RankOf(c) + 2;
         ++count;
-    }
+    });
     return count == 0 ? 0.0f : static_cast<float>(sum) / static_cast<float>(count);
 }
 
@@ -598,8 +598,9 @@ int32_t TrixAIController::getNumUnseenAbove(const Card& crd, const TrixPlayer& p
 }
 
 bool TrixAIController::isPlayerCutting(CardSuit suit, const LegacyPlayer& player) {
-    const CardBundle hand = player.CardsActuallyInHand();
-    return std::none_of(hand.begin(), hand.end(), [&](const Card& c) { return c.Suit == suit; });
+    bool holds = false;
+    player.ForEachCardInHand([&](const Card& c) { holds = holds || c.Suit == suit; });
+    return !holds;
 }
 
 int32_t TrixAIController::getNumCutters(CardSuit suit, const TrixPlayer& player, int32_t numPlayers) const {
@@ -747,7 +748,7 @@ private:
 
 // Every seat of the list for one turn.
 struct TableView {
-    static constexpr size_t MaxSeats = 8;
+    static constexpr size_t MaxSeats = 4;  // a Trix table; a longer list goes card by card
     std::array<HandView, MaxSeats> hands;
     size_t size = 0;
 
