@@ -687,7 +687,7 @@ struct HandView {
     bool Read(const TrixPlayer& player, Cache& cache) {
         seat = &player;
         const std::vector<Card>& cards = player.cards;
-        const std::vector<bool>& played = player.areCardsPlayed;
+        const PlayedFlags& played = player.areCardsPlayed;
         const size_t n = cards.size();
         if (n != played.size() || n > cache.bitAt.size()) return false;
         // Card holds two ints and no padding, so equal bytes are equal cards.
@@ -713,12 +713,9 @@ struct HandView {
         bitAt = cache.bitAt.data();
         queenAt = cache.queenAt;
         diamondAt = cache.diamondAt;
-        auto flag = played.begin();
-        for (size_t i = 0; i < n; ++i, ++flag) {
-            if (*flag) continue;
-            unplayed |= uint64_t(1) << bitAt[i];
-            unplayedAt |= uint64_t(1) << i;
-        }
+        unplayedAt = ~played.FirstWord() & (n == 64 ? ~uint64_t(0) : (uint64_t(1) << n) - 1);
+        for (uint64_t at = unplayedAt; at != 0; at &= at - 1)
+            unplayed |= uint64_t(1) << bitAt[std::countr_zero(at)];
         suitCounts = SuitLaneCounts(unplayed);
         count = static_cast<int32_t>(
             (suitCounts + (suitCounts >> 16) + (suitCounts >> 32) + (suitCounts >> 48)) & 0xFFFFu);
