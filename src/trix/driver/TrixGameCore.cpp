@@ -526,8 +526,7 @@ void TrixGameCore::PlayActiveCard(TrixPlayer* active, const std::optional<Card>&
         known = &movePlayable;
     }
     const CardBundle& playable = *known;
-    if (playable.empty())
-        ThrowException("Failed to play. Reason: " + NameOf(Errors::PlayerDoesNotHaveCard));
+    if (playable.empty()) ThrowException("Failed to play. Reason: " + NameOf(Errors::PlayerDoesNotHaveCard));
     Card played = playable.front();
     if (card.has_value() && std::find(playable.begin(), playable.end(), *card) != playable.end()) {
         played = *card;
@@ -609,8 +608,9 @@ bool TrixGameCore::IsMoveAcceptable(int32_t seatIndex, TrixMoveKind kind) const 
             return gameState() == GameStates::Declaring && !seat->declares.has_value();
         case TrixMoveKind::PlayCard:
             // During the diamonds pause the seat that just played is still the active one.
-            return IsPlayingState() && !isProcessingBreakDiamonds && ActiveTrixPlayer() == seat &&
-                   FirstPlayableCard(*seat).has_value();
+            if (!IsPlayingState() || isProcessingBreakDiamonds || ActiveTrixPlayer() != seat) return false;
+            return turnPlayableSeat == seat ? !turnPlayable.Kept().empty()
+                                            : FirstPlayableCard(*seat).has_value();
     }
     return false;
 }
