@@ -62,6 +62,7 @@ void HeadlessPlatform::PressKey(KeyCode key) {
 }
 
 void HeadlessPlatform::Deliver(Engine& engine) {
+    undelivered = false;
     for (const InputEvent& e : injected) engine.GetInput().Queue(e);
     injected.clear();
     for (bool p : pauses) engine.SetPaused(p);

@@ -51,7 +51,7 @@ public:
     std::string Name() const override { return "headless"; }
     void PollEvents(Engine& engine) override {
         // A test or server frame usually has nothing injected.
-        if (!injected.empty() || !pauses.empty() || quitInjected || handlesSignals) Deliver(engine);
+        if (undelivered || handlesSignals) Deliver(engine);
     }
     ScreenMetrics Screen() const override { return screen; }
     bool RendersFrames() const override { return renders; }
@@ -64,12 +64,21 @@ public:
     HeadlessAudio& Recorder() { return audio; }
 
     // Delivered at the start of the next frame, in order.
-    void Inject(const InputEvent& e) { injected.push_back(e); }
+    void Inject(const InputEvent& e) {
+        injected.push_back(e);
+        undelivered = true;
+    }
     void Tap(Vector2 at);
     void Drag(Vector2 from, Vector2 to, int steps = 4);
     void PressKey(KeyCode key);
-    void InjectPause(bool paused) { pauses.push_back(paused); }
-    void InjectQuit() { quitInjected = true; }
+    void InjectPause(bool paused) {
+        pauses.push_back(paused);
+        undelivered = true;
+    }
+    void InjectQuit() {
+        quitInjected = true;
+        undelivered = true;
+    }
 
 private:
     void Deliver(Engine& engine);
@@ -84,6 +93,7 @@ private:
     std::vector<InputEvent> injected;
     std::vector<bool> pauses;
     bool quitInjected = false;
+    bool undelivered = false;  // something injected since the last delivery
 };
 
 }  // namespace oudiro

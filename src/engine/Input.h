@@ -33,8 +33,8 @@ public:
     // The platform queues events; the engine moves them into the frame at its start.
     void Queue(const InputEvent& e) { pending.push_back(e); }
     void BeginFrame() {
-        // Most frames bring no input and the last one left no edges: nothing to clear or read.
-        if (pending.empty() && events.empty() && down.empty() && up.empty()) return;
+        // Most frames bring no input and the last one had none either, so it left no edges.
+        if (pending.empty() && events.empty()) return;
         TakePending();
     }
 
