@@ -635,6 +635,32 @@ bool IsWeighted(const CardWeights& weights, const Card& card) {
     return std::any_of(weights.begin(), weights.end(), [&](const auto& w) { return w.first == card; });
 }
 
+// The penalty-guard rule for a seat following the led suit, over whichever form of the hands the
+// turn reads: `holds(card)` tells the seat's unplayed cards, `seen(card)` the cards seen with the
+// declared ones.
+template <class Holds, class Seen>
+void KeepGuardsOf(CardWeights& weights, CardSuit led, bool hasKing, bool hasQueens, bool notAllCut,
+                  const Holds& holds, const Seen& seen) {
+    if (led == CardSuit::Hearts && hasKing) {
+        if (hasQueens) {
+            if (!holds(QueenOfHearts) && !holds(KingOfHearts) && IsWeighted(weights, AceOfHearts) &&
+                weights.size() > 1 && (!seen(KingOfHearts) || !seen(QueenOfHearts)) && notAllCut)
+                RemoveWeight(weights, AceOfHearts);
+        } else if (!seen(KingOfHearts) && IsWeighted(weights, AceOfHearts) && weights.size() > 1 && notAllCut) {
+            RemoveWeight(weights, AceOfHearts);
+        }
+    } else if (hasQueens) {
+        const Card ace(CardRank::Ace, led), king(CardRank::King, led);
+        const bool hasGuard = IsWeighted(weights, ace) || IsWeighted(weights, king);
+        const bool onlyGuards = std::all_of(weights.begin(), weights.end(),
+                                            [&](const auto& w) { return w.first == ace || w.first == king; });
+        if (hasGuard && !onlyGuards && !seen(Card(CardRank::Queen, led)) && notAllCut) {
+            RemoveWeight(weights, ace);
+            RemoveWeight(weights, king);
+        }
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -1001,25 +1027,9 @@ bool TrixAIController::FastNonTrixCard(const TrixPlayer& player, const Game_Trix
         const CardSuit led = eat.eatSuit;
         const int32_t following = 3 - static_cast<int32_t>(eat.cards.size());
         const bool notAllCut = cutters() != following;
-        if (led == CardSuit::Hearts && hasKing) {
-            if (hasQueens) {
-                if (!mine.Holds(QueenOfHearts) && !mine.Holds(KingOfHearts) && IsWeighted(weights, AceOfHearts) &&
-                    weights.size() > 1 && (!seen(KingOfHearts, true) || !seen(QueenOfHearts, true)) && notAllCut)
-                    RemoveWeight(weights, AceOfHearts);
-            } else if (!seen(KingOfHearts, true) && IsWeighted(weights, AceOfHearts) && weights.size() > 1 &&
-                       notAllCut) {
-                RemoveWeight(weights, AceOfHearts);
-            }
-        } else if (hasQueens) {
-            const Card ace(CardRank::Ace, led), king(CardRank::King, led);
-            const bool hasGuard = IsWeighted(weights, ace) || IsWeighted(weights, king);
-            const bool onlyGuards = std::all_of(weights.begin(), weights.end(),
-                                                [&](const auto& w) { return w.first == ace || w.first == king; });
-            if (hasGuard && !onlyGuards && !seen(Card(CardRank::Queen, led), true) && notAllCut) {
-                RemoveWeight(weights, ace);
-                RemoveWeight(weights, king);
-            }
-        }
+        KeepGuardsOf(
+            weights, led, hasKing, hasQueens, notAllCut, [&](const Card& c) { return mine.Holds(c); },
+            [&](const Card& c) { return seen(c, true); });
     }
     if (leading || followsSuit) {
         // DropScoringCardsWithLowerOut.
@@ -1092,27 +1102,9 @@ void TrixAIController::KeepPenaltyGuards(CardWeights& weights, const TrixPlayer&
     const CardSuit led = eat.eatSuit;
     const int32_t following = 3 - static_cast<int32_t>(eat.cards.size());
     const bool notAllCut = getNumCutters(&eat, player) != following;
-    if (led == CardSuit::Hearts && hasKing) {
-        if (hasQueens) {
-            if (!HoldsUnplayed(player, QueenOfHearts) && !HoldsUnplayed(player, KingOfHearts) &&
-                IsWeighted(weights, AceOfHearts) && weights.size() > 1 &&
-                (!isCardSeen(KingOfHearts, player, &game) || !isCardSeen(QueenOfHearts, player, &game)) &&
-                notAllCut)
-                RemoveWeight(weights, AceOfHearts);
-        } else if (!isCardSeen(KingOfHearts, player, &game) && IsWeighted(weights, AceOfHearts) &&
-                   weights.size() > 1 && notAllCut) {
-            RemoveWeight(weights, AceOfHearts);
-        }
-    } else if (hasQueens) {
-        const Card ace(CardRank::Ace, led), king(CardRank::King, led);
-        const bool hasGuard = IsWeighted(weights, ace) || IsWeighted(weights, king);
-        const bool onlyGuards = std::all_of(weights.begin(), weights.end(),
-                                            [&](const auto& w) { return w.first == ace || w.first == king; });
-        if (hasGuard && !onlyGuards && !isCardSeen(Card(CardRank::Queen, led), player, &game) && notAllCut) {
-            RemoveWeight(weights, ace);
-            RemoveWeight(weights, king);
-        }
-    }
+    KeepGuardsOf(
+        weights, led, hasKing, hasQueens, notAllCut, [&](const Card& c) { return HoldsUnplayed(player, c); },
+        [&](const Card& c) { return isCardSeen(c, player, &game); });
 }
 
 void TrixAIController::DropScoringCardsWithLowerOut(CardWeights& weights, const TrixPlayer& player,
