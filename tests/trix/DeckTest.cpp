@@ -207,6 +207,7 @@ TEST(DeckTest, RebuildPicksTricksFromOwnersInDrawOrder) {
     eats[1] = {trick(0), trick(4)};
     eats[3] = {trick(8)};
     std::vector<std::vector<Eat>> copy = eats;
+    std::vector<std::vector<Eat>> kept = eats;
 
     std::vector<Card> expected;
     std::vector<size_t> owners = {1, 3};
@@ -221,6 +222,17 @@ TEST(DeckTest, RebuildPicksTricksFromOwnersInDrawOrder) {
     deck.RebuildFromEats(eats, std::vector<CardBundle>(4));  // no unplayed cards: no further draws
     EXPECT_EQ(deck.cards, expected);
     EXPECT_EQ(g.Next(), mirror.Next());
+
+    // Handing the tricks out changes nothing of the deck; they come out in the order picked.
+    GameSeedGenerator again(7);
+    Deck other(again);
+    std::vector<Eat> spent;
+    other.RebuildFromEats(kept, std::vector<CardBundle>(4), &spent);
+    EXPECT_EQ(other.cards, expected);
+    std::vector<Card> spentCards;
+    for (const Eat& e : spent) spentCards.insert(spentCards.end(), e.cards.begin(), e.cards.end());
+    EXPECT_EQ(spentCards, expected);
+    EXPECT_TRUE(kept[1].empty() && kept[3].empty());
 
     std::vector<std::vector<Eat>> none(4);
     std::vector<CardBundle> hands(4);

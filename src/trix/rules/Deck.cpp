@@ -103,7 +103,7 @@ void Deck::removeCards(const std::vector<Card>& list) {
 }
 
 void Deck::RebuildFromEats(std::vector<std::vector<Eat>>& playersEats,
-                           const std::vector<CardBundle>& unplayedCards) {
+                           const std::vector<CardBundle>& unplayedCards, std::vector<Eat>* spentTricks) {
     std::vector<Card> newDeck;
     newDeck.reserve(52);
     std::vector<size_t> owners;
@@ -114,6 +114,7 @@ void Deck::RebuildFromEats(std::vector<std::vector<Eat>>& playersEats,
         std::vector<Eat>& pile = playersEats[owners[i]];
         auto t = static_cast<size_t>(gameSeed->Next(static_cast<int32_t>(pile.size())));
         newDeck.insert(newDeck.end(), pile[t].cards.begin(), pile[t].cards.end());
+        if (spentTricks != nullptr) spentTricks->push_back(std::move(pile[t]));
         pile.erase(pile.begin() + static_cast<std::ptrdiff_t>(t));
         if (pile.empty()) owners.erase(owners.begin() + static_cast<std::ptrdiff_t>(i));
     }

@@ -55,9 +55,10 @@ public:
     // seat's unplayed cards back in as one block, and replaces the deck with the result. Consumes
     // `playersEats` (one pile per seat, in seat order). `unplayedCards[seat]` is that seat's unplayed
     // cards in hand order. Used after any contract but Trix (after Trix the deck is Randomize()d).
-    // Throws std::invalid_argument when no trick was taken but unplayed cards remain.
-    void RebuildFromEats(std::vector<std::vector<Eat>>& playersEats,
-                         const std::vector<CardBundle>& unplayedCards);
+    // Throws std::invalid_argument when no trick was taken but unplayed cards remain. With
+    // `spentTricks`, each trick leaves its pile into it, so that a caller can reuse their lists.
+    void RebuildFromEats(std::vector<std::vector<Eat>>& playersEats, const std::vector<CardBundle>& unplayedCards,
+                         std::vector<Eat>* spentTricks = nullptr);
 };
 
 }  // namespace oudiro

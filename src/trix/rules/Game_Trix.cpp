@@ -201,6 +201,7 @@ Game_Trix::Game_Trix(const TrixOptions& gameOptions, int32_t gameSeed)
     // Room for every trick of a deal, so that taking one does not move the others.
     const auto tricks = static_cast<size_t>(std::clamp(options.cardsToDeal, 0, 52));
     for (std::vector<Eat>& eats : playersEats) eats.reserve(tricks);
+    spentTricks.reserve(tricks);
     deck.SetDeckType(Deck::Type::Standard, false);
 }
 
@@ -839,7 +840,14 @@ Errors Game_Trix::MoveEatToPlayer() {
     if (!IsPlayingState()) return Errors::StageInvalid;
     if (!internalCalling) return Errors::InternalMethodCalled;
     const size_t taker = IndexOf(currentTrick.GetEatingPlayer());
-    playersEats.at(taker).push_back(currentTrick);
+    std::vector<Eat>& taken = playersEats.at(taker);
+    if (spentTricks.empty()) {
+        taken.push_back(currentTrick);
+    } else {
+        taken.push_back(std::move(spentTricks.back()));
+        spentTricks.pop_back();
+        taken.back() = currentTrick;
+    }
     return Errors::NoErrors;
 }
 
@@ -862,7 +870,7 @@ Errors Game_Trix::UpdateDeck() {
     std::vector<CardBundle> unplayed;
     unplayed.reserve(players().size());
     for (const TrixPlayer* player : players()) unplayed.push_back(player->CardsActuallyInHand());
-    deck.RebuildFromEats(playersEats, unplayed);
+    deck.RebuildFromEats(playersEats, unplayed, &spentTricks);
     return Errors::NoErrors;
 }
 

@@ -212,6 +212,8 @@ private:
     // The last scored trick's maps, kept so that scoring a trick reuses their storage.
     std::vector<ScoreDetailMap> trickScoresBySeat;
     std::vector<size_t> trickScoreOrder;
+    // Tricks of past deals, kept for the room of their lists: a taken trick is copied into one.
+    std::vector<Eat> spentTricks;
     int32_t trickNumber = -1;
     GameStates stage = GameStates::New;
     GameStates previousStage = GameStates::New;

@@ -99,9 +99,11 @@ void TrixPlayerScores::AddProcessedScore(int32_t score, std::optional<ScoreDetai
 }
 
 void TrixPlayerScores::setKing(const Player& king) {
-    ScoreDetailMap map;
-    map[ScoreDetails::KingIndex] = king.seatingIndex;
-    AddToScoreDetails(map);
+    // AddToScoreDetails({KingIndex: seat}) without a map in between.
+    ScoreDetailMap& entry = scoreDetails.emplace_back();
+    entry.reserve(EntryKeys);
+    entry.insert(ScoreDetails::KingIndex, king.seatingIndex);
+    scoreDetailsDelta = entry;
     AddToScore(0);
 }
 
