@@ -128,16 +128,6 @@ const CardPtr* CardObjects::Find(Suit suit, CardValue value) {
     return &object;
 }
 
-bool Contains(const CardList& list, const Card& card) {
-    return IndexOf(list, card) >= 0;
-}
-
-int32_t IndexOf(const CardList& list, const Card& card) {
-    for (size_t i = 0; i < list.size(); ++i)
-        if (card.Equals(list[i].get())) return static_cast<int32_t>(i);
-    return -1;
-}
-
 bool Remove(CardList& list, const Card& card) {
     const int32_t at = IndexOf(list, card);
     if (at < 0) return false;

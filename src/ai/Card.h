@@ -136,9 +136,15 @@ struct CardPtrEqual {
 };
 
 // List helpers by card equality (never by identity).
-bool Contains(const CardList& list, const Card& card);
 // Position of the first equal card, or -1.
-int32_t IndexOf(const CardList& list, const Card& card);
+inline int32_t IndexOf(const CardList& list, const Card& card) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (card.Equals(list[i].get())) return static_cast<int32_t>(i);
+    return -1;
+}
+inline bool Contains(const CardList& list, const Card& card) {
+    return IndexOf(list, card) >= 0;
+}
 // Removes the first equal card; false when there is none.
 bool Remove(CardList& list, const Card& card);
 

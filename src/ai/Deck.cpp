@@ -1,15 +1,19 @@
 #include "ai/Deck.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <stdexcept>
 
 namespace oudiro::Ai {
 
-int32_t Deck::Bit(const Card& card) {
-    const auto value = static_cast<int32_t>(card.value);
-    if (!IsRealSuit(card.suit) || value < 0 || value > 15) return -1;
-    return (static_cast<int32_t>(card.suit) - 1) * 16 + value;
+const CardList& Deck::NoCards() {
+    static const CardList none;
+    return none;
+}
+
+void Deck::NoSuchSuit() {
+    throw std::out_of_range("no such suit in the deck");
 }
 
 void Deck::ReconstructDeck(const CardList& c) {
@@ -46,6 +50,26 @@ void Deck::ReconstructDeck(const CardList& c) {
     storedMask = seen;
 }
 
+void Deck::AssignListOf(const Deck& source, const CardList& list) {
+    if (&source == this) return Assign(list);
+    cards.assign(list.begin(), list.end());
+    rankDeck.Clear();
+    suitsDeck.Clear();
+    storedApart.clear();
+    uint64_t seen = 0;
+    for (const CardPtr& card : cards) {
+        rankDeck.AddCard(*card);
+        suitsDeck.Append(card);
+        if (const int32_t bit = Bit(*card); bit >= 0)
+            seen |= uint64_t{1} << bit;
+        else
+            storedApart.push_back(card);
+    }
+    heldMask = seen;
+    storedMask = seen;
+    currentTestingSuit = Suit::None;
+}
+
 void Deck::AddCard(const CardPtr& card) {
     if (!card || ContainsCard(*card)) return;
     if (!IsRealSuit(card->suit)) throw std::out_of_range("a deck holds cards of the four suits only");
@@ -70,10 +94,13 @@ void Deck::RemoveCard(const Card& card) {
     RanksDeck::Check(card.suit, card.rank);
     const int32_t bit = Bit(card);
     if (bit >= 0 && (heldMask >> bit & 1) == 0) return;
-    const int32_t at = IndexOf(cards, card);
-    if (at < 0) return;
-    const CardPtr removed = std::move(cards[static_cast<size_t>(at)]);
-    cards.erase(cards.begin() + at);
+    // The list is in value order, so the first equal card lies in the run of its value.
+    auto at = std::lower_bound(cards.begin(), cards.end(), card.value,
+                               [](const CardPtr& c, CardValue value) { return c->value < value; });
+    while (at != cards.end() && (*at)->value == card.value && (*at)->suit != card.suit) ++at;
+    if (at == cards.end() || !card.Equals(at->get())) return;
+    const CardPtr removed = std::move(*at);
+    cards.erase(at);
     rankDeck.RemoveCard(*removed);
     suitsDeck.RemoveCard(*removed);
     if (bit < 0) return;
@@ -110,6 +137,26 @@ void Deck::ModifyCardChance(Suit suit, CardValue value, int32_t chance) {
     ModifyCardChance(Card(suit, value), chance);
 }
 
+void Deck::ModifyOwnCardChance(const CardPtr& own, int32_t chance) {
+    // A card of the last rebuild with nothing stored apart is its own chance store.
+    const int32_t bit = Bit(*own);
+    if (storedApart.empty() && bit >= 0 && (storedMask >> bit & 1) != 0) {
+        own->chance = WrapAdd(own->chance, chance);
+        return;
+    }
+    ModifyCardChance(*own, chance);
+}
+
+void Deck::ChangeOwnChances(const CardList& own, int32_t startValue, int32_t modifier, CardValue limit,
+                            const CardList* exceptCards) {
+    for (const CardPtr& card : own) {
+        if (card->value > limit) continue;
+        if (exceptCards != nullptr && Contains(*exceptCards, *card)) continue;
+        ModifyOwnCardChance(card,
+                            WrapAdd(startValue, WrapMul(modifier, static_cast<int32_t>(card->value) - 2)));
+    }
+}
+
 void Deck::ChangeChances(const CardList& allCards, int32_t startValue, int32_t modifier, CardValue limit,
                          const CardList* exceptCards) {
     // The list may be one of this deck's own: a chance changes no list.
@@ -122,21 +169,21 @@ void Deck::ChangeChances(const CardList& allCards, int32_t startValue, int32_t m
 }
 
 void Deck::ChangeChances(int32_t startValue, int32_t modifier, CardValue limit, const CardList* exceptCards) {
-    ChangeChances(cards, startValue, modifier, limit, exceptCards);
+    ChangeOwnChances(cards, startValue, modifier, limit, exceptCards);
 }
 
 void Deck::ChangeSuitChances(Suit suit, int32_t startValue, int32_t modifier, CardValue limit,
                              const CardList* exceptCards) {
-    ChangeChances(SuitCards(suit), startValue, modifier, limit, exceptCards);
+    ChangeOwnChances(SuitCards(suit), startValue, modifier, limit, exceptCards);
 }
 
 void Deck::IncreaseChancesOfSuit(Suit suit, int32_t chance) {
-    for (const CardPtr& card : SuitCards(suit)) ModifyCardChance(*card, chance);
+    for (const CardPtr& card : SuitCards(suit)) ModifyOwnCardChance(card, chance);
 }
 
 void Deck::IncreaseChancesOfSuit(Suit suit, int32_t chance, const CardList& exceptCards) {
     for (const CardPtr& card : SuitCards(suit))
-        if (!Contains(exceptCards, *card)) ModifyCardChance(*card, chance);
+        if (!Contains(exceptCards, *card)) ModifyOwnCardChance(card, chance);
 }
 
 CardPtr Deck::GetHighestChance() const {
@@ -145,12 +192,6 @@ CardPtr Deck::GetHighestChance() const {
     for (size_t i = 0; i < cards.size(); ++i)
         if (cards[i]->chance >= cards[best]->chance) best = i;
     return cards[best];
-}
-
-bool Deck::ContainsCard(const Card& card) const {
-    const int32_t bit = Bit(card);
-    if (bit >= 0) return (heldMask >> bit & 1) != 0;
-    return Contains(cards, card);
 }
 
 bool Deck::ContainsCards(const CardList& testCards) const {
@@ -162,18 +203,6 @@ float Deck::GetAverage() const {
     int64_t sum = 0;
     for (const CardPtr& card : cards) sum += static_cast<int32_t>(card->value);
     return static_cast<float>(sum) / static_cast<float>(cards.size());
-}
-
-const CardList& Deck::SuitCards(Suit suit) const {
-    static const CardList none;
-    const CardList* list = suitsDeck.Find(suit);
-    return list == nullptr ? none : *list;
-}
-
-int32_t Deck::SuitCardsCount(Suit suit) const {
-    const CardList* list = suitsDeck.Find(suit);
-    if (list == nullptr) throw std::out_of_range("no such suit in the deck");
-    return static_cast<int32_t>(list->size());
 }
 
 CardList Deck::GetSuitRankCards(Suit suit, CardRank rank) const {
@@ -235,10 +264,12 @@ std::vector<Suit> Deck::GetLowSuits() const {
 }
 
 std::vector<Suit> Deck::GetSuitsByMinimumCount(const std::vector<Suit>& dontContain) const {
-    std::vector<SuitCount> counts;
-    for (Suit suit : RealSuits) counts.push_back({suit, SuitCardsCount(suit)});
-    std::stable_sort(counts.begin(), counts.end(),
-                     [](const SuitCount& a, const SuitCount& b) { return a.Count < b.Count; });
+    std::array<SuitCount, std::size(RealSuits)> counts;
+    for (size_t i = 0; i < counts.size(); ++i) counts[i] = {RealSuits[i], SuitCardsCount(RealSuits[i])};
+    // Four entries sorted stably in place: std::stable_sort would take a buffer from the heap.
+    for (size_t i = 1; i < counts.size(); ++i)
+        for (size_t j = i; j > 0 && counts[j].Count < counts[j - 1].Count; --j)
+            std::swap(counts[j], counts[j - 1]);
     std::vector<Suit> result;
     for (const SuitCount& sc : counts) {
         if (sc.Count == 0) continue;

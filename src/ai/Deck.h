@@ -44,6 +44,9 @@ public:
         ReconstructDeck(c);
         currentTestingSuit = Suit::None;
     }
+    // As Assign(list) for a list of another deck, its cards or one suit's: that deck checked and
+    // ordered them when it took them, so only the indexes are filled.
+    void AssignListOf(const Deck& source, const CardList& list);
     // Nothing when an equal card is present; the chance store is not extended. A card of no real
     // suit throws std::out_of_range.
     void AddCard(const CardPtr& card);
@@ -78,15 +81,26 @@ public:
     CardPtr GetHighestChance() const;
 
     // Queries. A suit of None where a count is needed throws std::out_of_range.
-    bool ContainsCard(const Card& card) const;
+    bool ContainsCard(const Card& card) const {
+        const int32_t bit = Bit(card);
+        if (bit >= 0) return (heldMask >> bit & 1) != 0;
+        return Contains(cards, card);
+    }
     bool ContainsCard(const CardPtr& card) const { return card && ContainsCard(*card); }
     // At least one of them.
     bool ContainsCards(const CardList& testCards) const;
     // NaN for an empty deck.
     float GetAverage() const;
     // The live suit list; a shared empty list for None.
-    const CardList& SuitCards(Suit suit) const;
-    int32_t SuitCardsCount(Suit suit) const;
+    const CardList& SuitCards(Suit suit) const {
+        const CardList* list = suitsDeck.Find(suit);
+        return list == nullptr ? NoCards() : *list;
+    }
+    int32_t SuitCardsCount(Suit suit) const {
+        const CardList* list = suitsDeck.Find(suit);
+        if (list == nullptr) NoSuchSuit();
+        return static_cast<int32_t>(list->size());
+    }
     CardList SuitWinningCards(Suit suit) const { return GetSuitRankCards(suit, CardRank::WinningCard); }
     CardList SuitHighCards(Suit suit) const { return GetSuitRankCards(suit, CardRank::HighCard); }
     CardList SuitMiddleCards(Suit suit) const { return GetSuitRankCards(suit, CardRank::MiddleCard); }
@@ -142,14 +156,24 @@ public:
     }
 
 private:
+    static const CardList& NoCards();
+    [[noreturn]] static void NoSuchSuit();
     std::vector<Suit> SuitsWithCount(int32_t count) const;
     bool FindSuitWithCount(int32_t count);
     // The card object a chance for (suit, value) goes to; std::out_of_range when there is none.
     Card& StoredCard(const Card& card);
+    // As ModifyCardChance, for a card of this deck's own lists.
+    void ModifyOwnCardChance(const CardPtr& own, int32_t chance);
+    void ChangeOwnChances(const CardList& own, int32_t startValue, int32_t modifier, CardValue limit,
+                          const CardList* exceptCards);
 
     // Bit (suit - 1) * 16 + value for every card of a real suit and a value 0..15: the hand-sized
     // membership tests ask for every card of every choice, and a mask answers without a scan.
-    static int32_t Bit(const Card& card);
+    static int32_t Bit(const Card& card) {
+        const auto value = static_cast<int32_t>(card.value);
+        if (!IsRealSuit(card.suit) || value < 0 || value > 15) return -1;
+        return (static_cast<int32_t>(card.suit) - 1) * 16 + value;
+    }
     uint64_t heldMask = 0;
     // The chance store: the cards of the last rebuild with such a bit, and apart from them the
     // stored cards since removed and the stored cards of other values.

@@ -15,9 +15,9 @@ std::unique_ptr<Filter> Filter::GetFilter(const Domain& domain) {
 namespace {
 void LedSuitOrAll(const Ai::Deck& deck, Ai::Suit suit, Ai::Deck& filtered) {
     if (suit != Ai::Suit::None && !deck.SuitCards(suit).empty())
-        filtered.Assign(deck.SuitCards(suit));
+        filtered.AssignListOf(deck, deck.SuitCards(suit));
     else
-        filtered.Assign(deck.cards);
+        filtered.AssignListOf(deck, deck.cards);
 }
 }  // namespace
 
@@ -29,7 +29,7 @@ void SameSuitFilter::GetFiltered(AiController&, const Ai::Deck& deck, Ai::Suit s
 void DiamondsFilter::GetFiltered(AiController& owner, const Ai::Deck& deck, Ai::Suit suit,
                                  Ai::Deck& filtered) const {
     if (suit != Ai::Suit::None) return LedSuitOrAll(deck, suit, filtered);
-    if (owner.Game().areDiamondsBroken) return filtered.Assign(deck.cards);
+    if (owner.Game().areDiamondsBroken) return filtered.AssignListOf(deck, deck.cards);
     Ai::CardList& result = picked;
     result.clear();
     for (Ai::Suit s : {Ai::Suit::Clubs, Ai::Suit::Hearts, Ai::Suit::Spades}) {

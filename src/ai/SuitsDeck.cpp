@@ -1,6 +1,8 @@
 #include "ai/SuitsDeck.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <stdexcept>
 
 namespace oudiro::Ai {
@@ -11,21 +13,38 @@ void SortByValue(CardList& cards) {
     if (std::is_sorted(cards.begin(), cards.end(), lower)) return;
     // A hand-sized list is sorted in place: std::stable_sort takes a buffer from the heap on every
     // call, and a stable order is the same whichever stable sort makes it.
-    if (cards.size() > 32) {
+    const size_t n = cards.size();
+    if (n > 32) {
         std::stable_sort(cards.begin(), cards.end(), lower);
         return;
     }
-    for (auto it = cards.begin(); it != cards.end(); ++it)
-        std::rotate(std::upper_bound(cards.begin(), it, *it, lower), it, std::next(it));
+    // The order is found on the values alone, then each card moves once, along the cycles of the
+    // permutation: an insertion sort of the pointers would move them again and again.
+    std::array<CardValue, 32> values{};
+    std::array<uint8_t, 32> from{};  // the place each card of the sorted list comes from
+    for (size_t i = 0; i < n; ++i) {
+        values[i] = cards[i]->value;
+        size_t j = i;
+        for (; j > 0 && values[i] < values[from[j - 1]]; --j) from[j] = from[j - 1];
+        from[j] = static_cast<uint8_t>(i);
+    }
+    std::array<bool, 32> placed{};
+    for (size_t start = 0; start < n; ++start) {
+        if (placed[start] || from[start] == start) continue;
+        CardPtr first = std::move(cards[start]);
+        size_t at = start;
+        for (; from[at] != start; at = from[at]) {
+            cards[at] = std::move(cards[from[at]]);
+            placed[at] = true;
+        }
+        cards[at] = std::move(first);
+        placed[at] = true;
+    }
 }
 
 CardList& SuitsDeck::At(Suit suit) {
     if (!IsRealSuit(suit)) throw std::out_of_range("no such suit in the deck");
     return suitCards[static_cast<size_t>(suit) - 1];
-}
-
-const CardList* SuitsDeck::Find(Suit suit) const {
-    return IsRealSuit(suit) ? &suitCards[static_cast<size_t>(suit) - 1] : nullptr;
 }
 
 void SuitsDeck::Clear() {

@@ -6,6 +6,10 @@
 
 namespace oudiro::Ai {
 
+inline bool IsRealSuit(Suit suit) {
+    return suit >= Suit::Spades && suit <= Suit::Hearts;
+}
+
 // The by-suit view of a deck: one ascending list per real suit, Spades, Diamonds, Clubs, Hearts.
 // The lists are a fixed array that keeps its buffers across rebuilds (a deck is rebuilt for every
 // choice the player weighs).
@@ -22,7 +26,9 @@ public:
     void AddCard(const CardPtr& card);
     void RemoveCard(const Card& card);
     // The suit's list; null for a suit that is not a real one.
-    const CardList* Find(Suit suit) const;
+    const CardList* Find(Suit suit) const {
+        return IsRealSuit(suit) ? &suitCards[static_cast<size_t>(suit) - 1] : nullptr;
+    }
     // The cards of the other three suits, suit by suit, each ascending.
     CardList GetCardsOfSuitOtherThan(Suit suit) const;
     // The suit's count minus 3.
@@ -38,9 +44,5 @@ private:
 
 // Stable sort by value, ascending.
 void SortByValue(CardList& cards);
-
-inline bool IsRealSuit(Suit suit) {
-    return suit >= Suit::Spades && suit <= Suit::Hearts;
-}
 
 }  // namespace oudiro::Ai
