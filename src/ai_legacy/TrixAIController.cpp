@@ -646,7 +646,8 @@ void KeepGuardsOf(CardWeights& weights, CardSuit led, bool hasKing, bool hasQuee
             if (!holds(QueenOfHearts) && !holds(KingOfHearts) && IsWeighted(weights, AceOfHearts) &&
                 weights.size() > 1 && (!seen(KingOfHearts) || !seen(QueenOfHearts)) && notAllCut)
                 RemoveWeight(weights, AceOfHearts);
-        } else if (!seen(KingOfHearts) && IsWeighted(weights, AceOfHearts) && weights.size() > 1 && notAllCut) {
+        } else if (!seen(KingOfHearts) && IsWeighted(weights, AceOfHearts) && weights.size() > 1 &&
+                   notAllCut) {
             RemoveWeight(weights, AceOfHearts);
         }
     } else if (hasQueens) {
@@ -897,7 +898,8 @@ bool TrixAIController::FastNonTrixCard(const TrixPlayer& player, const Game_Trix
     ScoreTable scores(game, view);
     auto cutting = [&](CardSuit suit, const LegacyPlayer& seat) {
         const int32_t i = view.IndexOf(&seat);
-        return i < 0 ? isPlayerCutting(suit, seat) : SuitBits(view.hands[static_cast<size_t>(i)].unplayed, suit) == 0;
+        return i < 0 ? isPlayerCutting(suit, seat)
+                     : SuitBits(view.hands[static_cast<size_t>(i)].unplayed, suit) == 0;
     };
     // getNumCutters over the seats after this one, for a trick already led.
     auto cutters = [&]() {
@@ -975,7 +977,8 @@ bool TrixAIController::FastNonTrixCard(const TrixPlayer& player, const Game_Trix
                     if ((lower & KingBit) != 0) a = scores.Of(KingOfHearts, eating);
                     if (a == 0 && (lower & QueenBit) != 0) a = scores.Of(QueenOfHearts, eating);
                 } else if (high.Suit == CardSuit::Diamonds) {
-                    if ((lower & QueenBit) != 0) a = scores.Of(Card(CardRank::Queen, CardSuit::Diamonds), eating);
+                    if ((lower & QueenBit) != 0)
+                        a = scores.Of(Card(CardRank::Queen, CardSuit::Diamonds), eating);
                     if (a == 0) {
                         a = scores.Of(*hand.FirstDiamondOf(lower), eating);
                     }
@@ -987,7 +990,8 @@ bool TrixAIController::FastNonTrixCard(const TrixPlayer& player, const Game_Trix
                 if (a == 0)
                     if (const std::optional<Card> queen = hand.FirstQueen()) a = scores.Of(*queen, eating);
                 if (a == 0)
-                    if (const std::optional<Card> diamond = hand.FirstDiamond()) a = scores.Of(*diamond, eating);
+                    if (const std::optional<Card> diamond = hand.FirstDiamond())
+                        a = scores.Of(*diamond, eating);
             }
             sum += a;
         }
@@ -997,7 +1001,8 @@ bool TrixAIController::FastNonTrixCard(const TrixPlayer& player, const Game_Trix
     const SuitCounts availability = view.OthersBySuit(player);
     SuitCounts priority;
     if (game.HasDomain(Domains::King)) {
-        const bool guarded = mine.Holds(KingOfHearts) || (mine.Holds(AceOfHearts) && !seen(KingOfHearts, false));
+        const bool guarded =
+            mine.Holds(KingOfHearts) || (mine.Holds(AceOfHearts) && !seen(KingOfHearts, false));
         priority[CardSuit::Hearts] = guarded ? 1 : 0;
     }
     if (game.HasDomain(Domains::Queens)) {
@@ -1043,7 +1048,8 @@ bool TrixAIController::FastNonTrixCard(const TrixPlayer& player, const Game_Trix
             }
         }
         if (scoringCount != 0 && scoringCount != weights.size()) {
-            const int32_t nonCutters = eat.cards.empty() ? 0 : (3 - static_cast<int32_t>(eat.cards.size())) - cutters();
+            const int32_t nonCutters =
+                eat.cards.empty() ? 0 : (3 - static_cast<int32_t>(eat.cards.size())) - cutters();
             uint64_t drop = 0;
             for (const auto& [card, weight] : weights) {
                 if (weight >= 0 || (scoring & BitOf(card)) == 0) continue;
@@ -1271,7 +1277,8 @@ int32_t TrixAIController::getFurthestBlokedCard(const CardBundle& playableCards,
         const auto& range = span[static_cast<size_t>(static_cast<int32_t>(suit))];
         if (!range) continue;
         int32_t top = RankOf(starter), bottom = RankOf(starter);
-        const std::vector<Card>* column = game.currentPile ? getTrixSuitPile(suit, *game.currentPile) : nullptr;
+        const std::vector<Card>* column =
+            game.currentPile ? getTrixSuitPile(suit, *game.currentPile) : nullptr;
         if (column != nullptr && column->size() >= 2) {
             auto [lo, hi] = std::minmax_element(column->begin(), column->end(),
                                                 [](const Card& x, const Card& y) { return x.Rank < y.Rank; });

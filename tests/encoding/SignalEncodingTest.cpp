@@ -216,7 +216,9 @@ TEST(SignalReader, IllFormedUtf8ReadsAsReplacementCharacters) {
         {"above U+10FFFF", {0xF4, 0x90, 0x80, 0x80}, R + R + R + R},
         {"NUL is text", {'a', 0x00, 'b'}, std::string("a\0b", 3)},
         // Long text is looked at eight bytes at a time, then byte by byte.
-        {"stray byte in a whole eight", {'a', 'b', 'c', 'd', 'e', 'f', 'g', 0x80, 'h', 'i'}, "abcdefg" + R + "hi"},
+        {"stray byte in a whole eight",
+         {'a', 'b', 'c', 'd', 'e', 'f', 'g', 0x80, 'h', 'i'},
+         "abcdefg" + R + "hi"},
         {"stray byte after the whole eights",
          {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p', 0xFF},
          "abcdefghijklmnop" + R},

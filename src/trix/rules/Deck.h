@@ -57,7 +57,8 @@ public:
     // cards in hand order. Used after any contract but Trix (after Trix the deck is Randomize()d).
     // Throws std::invalid_argument when no trick was taken but unplayed cards remain. With
     // `spentTricks`, each trick leaves its pile into it, so that a caller can reuse their lists.
-    void RebuildFromEats(std::vector<std::vector<Eat>>& playersEats, const std::vector<CardBundle>& unplayedCards,
+    void RebuildFromEats(std::vector<std::vector<Eat>>& playersEats,
+                         const std::vector<CardBundle>& unplayedCards,
                          std::vector<Eat>* spentTricks = nullptr);
 };
 

@@ -62,7 +62,11 @@ class EatScoreSheet {
 public:
     EatScoreSheet(const Game_Trix& theGame, TrixPlayer* theTaker, std::vector<ScoreDetailMap>& theMaps,
                   std::vector<size_t>& theOrder)
-        : game(theGame), taker(theTaker), takerSeat(theGame.IndexOf(theTaker)), maps(theMaps), order(theOrder) {
+        : game(theGame),
+          taker(theTaker),
+          takerSeat(theGame.IndexOf(theTaker)),
+          maps(theMaps),
+          order(theOrder) {
         maps.resize(game.players().size());
         for (ScoreDetailMap& map : maps) map.clear();
         order.clear();
@@ -885,7 +889,8 @@ EatScores Game_Trix::getEatScore(const Eat& eat) const {
     return scores;
 }
 
-void Game_Trix::getEatScore(const Eat& eat, std::vector<ScoreDetailMap>& bySeat, std::vector<size_t>& order) const {
+void Game_Trix::getEatScore(const Eat& eat, std::vector<ScoreDetailMap>& bySeat,
+                            std::vector<size_t>& order) const {
     EatScoreSheet sheet(*this, AsTrixPlayer(eat.GetEatingPlayer()), bySeat, order);
     if (HasDomain(Domains::Eats)) {
         sheet.AddToTaker(ScoreDetails::Eats, DomainMultiplier(Domains::Eats) * options.eatScore);
@@ -901,7 +906,8 @@ void Game_Trix::getEatScore(const Eat& eat, std::vector<ScoreDetailMap>& bySeat,
         }
     }
     // The king of hearts, then the queens in their scoring order.
-    if (HasDomain(Domains::King)) ScoreIfTaken(*this, eat, KingCard, DomainMultiplier(Domains::King) * options.kingScore, sheet);
+    if (HasDomain(Domains::King))
+        ScoreIfTaken(*this, eat, KingCard, DomainMultiplier(Domains::King) * options.kingScore, sheet);
     if (HasDomain(Domains::Queens)) {
         const int32_t base = DomainMultiplier(Domains::Queens) * options.queensScore;
         for (const DeclarableCard& queen : QueenCards) ScoreIfTaken(*this, eat, queen, base, sheet);
