@@ -104,14 +104,8 @@ void TrixGameCore::RequireStep(Errors error, const char* what) {
         ThrowException(std::string("Could not ") + what + ". Reason: " + NameOf(error));
 }
 
-void TrixGameCore::RunGuarded(const std::function<void()>& step, const char* what) {
-    try {
-        step();
-    } catch (const std::exception& e) {
-        ReportFailure(e);
-    } catch (...) {
-        ReportFailure(TrixGameException(std::string("Unknown failure in the step ") + (what ? what : "?")));
-    }
+void TrixGameCore::ReportUnknownFailure(const char* what) {
+    ReportFailure(TrixGameException(std::string("Unknown failure in the step ") + (what ? what : "?")));
 }
 
 // ---- Events for the seats' computer players() ----
@@ -155,15 +149,7 @@ void TrixGameCore::SetDelayedAction(DelayedAction action, float delay) {
 
 void TrixGameCore::ExecuteDelayedAction() {
     const DelayedAction action = delayedSlot.GetAndClear();
-    // RunGuarded's guard, written out: a step per frame is not worth a std::function.
-    try {
-        RunDelayedAction(action);
-    } catch (const std::exception& e) {
-        ReportFailure(e);
-    } catch (...) {
-        const char* what = ToString(action);
-        ReportFailure(TrixGameException(std::string("Unknown failure in the step ") + (what ? what : "?")));
-    }
+    RunGuarded([this, action] { RunDelayedAction(action); }, ToString(action));
 }
 
 bool TrixGameCore::ExecuteDelayedEndPlayingStageImmediately() {

@@ -294,8 +294,20 @@ protected:
     virtual std::unique_ptr<TrixGameCore> MakeReplayTrial(const TrixOptions& trialOptions, int32_t seed);
     // Reports a failure: to onExceptionThrown, or to the engine log when none is set.
     void ReportFailure(const std::exception& e);
-    // Runs a step from a timer, reporting whatever it throws instead of letting it escape.
-    void RunGuarded(const std::function<void()>& step, const char* what);
+    // Runs a step from a timer, reporting whatever it throws instead of letting it escape. A
+    // template, so that the step a frame runs is called directly, not through a std::function.
+    template <class Step>
+    void RunGuarded(const Step& step, const char* what) {
+        try {
+            step();
+        } catch (const std::exception& e) {
+            ReportFailure(e);
+        } catch (...) {
+            ReportUnknownFailure(what);
+        }
+    }
+    // Reports a failure that is not a std::exception, naming the step it came from.
+    void ReportUnknownFailure(const char* what);
 
 private:
     // An event argument kept for its room: the outermost dispatch borrows the kept value, a
