@@ -43,7 +43,7 @@ void Deck::ReconstructDeck(const CardList& c) {
     storedApart.clear();
     for (const CardPtr& card : cards) {
         rankDeck.AddCard(*card);
-        suitsDeck.Append(card);
+        suitsDeck.Added(card->suit);
         if (Bit(*card) < 0) storedApart.push_back(card);
     }
     heldMask = seen;
@@ -59,7 +59,7 @@ void Deck::AssignListOf(const Deck& source, const CardList& list) {
     uint64_t seen = 0;
     for (const CardPtr& card : cards) {
         rankDeck.AddCard(*card);
-        suitsDeck.Append(card);
+        suitsDeck.Added(card->suit);
         if (const int32_t bit = Bit(*card); bit >= 0)
             seen |= uint64_t{1} << bit;
         else
@@ -78,7 +78,7 @@ void Deck::AddCard(const CardPtr& card) {
     const auto at = std::upper_bound(cards.begin(), cards.end(), card->value,
                                      [](CardValue value, const CardPtr& c) { return value < c->value; });
     cards.insert(at, card);
-    suitsDeck.AddCard(card);
+    suitsDeck.Added(card->suit);
     if (const int32_t bit = Bit(*card); bit >= 0) heldMask |= uint64_t{1} << bit;
 }
 
@@ -102,7 +102,7 @@ void Deck::RemoveCard(const Card& card) {
     const CardPtr removed = std::move(*at);
     cards.erase(at);
     rankDeck.RemoveCard(*removed);
-    suitsDeck.RemoveCard(*removed);
+    suitsDeck.Removed(removed->suit);
     if (bit < 0) return;
     heldMask &= ~(uint64_t{1} << bit);
     if ((storedMask >> bit & 1) != 0) {
@@ -203,6 +203,16 @@ float Deck::GetAverage() const {
     int64_t sum = 0;
     for (const CardPtr& card : cards) sum += static_cast<int32_t>(card->value);
     return static_cast<float>(sum) / static_cast<float>(cards.size());
+}
+
+CardList Deck::GetCardsOfSuitOtherThan(Suit suit) const {
+    CardList result;
+    for (Suit s : RealSuits) {
+        if (s == suit) continue;
+        const CardList& list = SuitCards(s);
+        result.insert(result.end(), list.begin(), list.end());
+    }
+    return result;
 }
 
 CardList Deck::GetSuitRankCards(Suit suit, CardRank rank) const {

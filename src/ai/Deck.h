@@ -58,7 +58,10 @@ public:
 
     int32_t Count() const { return static_cast<int32_t>(cards.size()); }
     // Replaces the list entry only; no index follows.
-    CardPtr& operator[](size_t index) { return cards.at(index); }
+    CardPtr& operator[](size_t index) {
+        suitsDeck.Settle(cards);
+        return cards.at(index);
+    }
     const CardPtr& operator[](size_t index) const { return cards.at(index); }
 
     // The cards of one band; a band outside the enumeration throws std::out_of_range.
@@ -93,13 +96,11 @@ public:
     float GetAverage() const;
     // The live suit list; a shared empty list for None.
     const CardList& SuitCards(Suit suit) const {
-        const CardList* list = suitsDeck.Find(suit);
-        return list == nullptr ? NoCards() : *list;
+        return IsRealSuit(suit) ? suitsDeck.List(suit, cards) : NoCards();
     }
     int32_t SuitCardsCount(Suit suit) const {
-        const CardList* list = suitsDeck.Find(suit);
-        if (list == nullptr) NoSuchSuit();
-        return static_cast<int32_t>(list->size());
+        if (!IsRealSuit(suit)) NoSuchSuit();
+        return suitsDeck.CountOf(suit);
     }
     CardList SuitWinningCards(Suit suit) const { return GetSuitRankCards(suit, CardRank::WinningCard); }
     CardList SuitHighCards(Suit suit) const { return GetSuitRankCards(suit, CardRank::HighCard); }
@@ -146,9 +147,12 @@ public:
     CardList GetConsecutiveCards(CardValue min, CardValue max, Suit suit) const;
     bool IsDangerous(Suit suit) const;
 
-    CardList GetCardsOfSuitOtherThan(Suit suit) const { return suitsDeck.GetCardsOfSuitOtherThan(suit); }
-    int32_t SuitDifferenceSupported(Suit suit) const { return suitsDeck.SuitDifferenceSupported(suit); }
-    const CardPtr& MaxCardInSuit(Suit suit) const { return suitsDeck.MaxCardInSuit(suit); }
+    // The cards of the other three suits, suit by suit, each ascending.
+    CardList GetCardsOfSuitOtherThan(Suit suit) const;
+    // The suit's count minus 3.
+    int32_t SuitDifferenceSupported(Suit suit) const { return SuitCardsCount(suit) - 3; }
+    // The highest card of the suit, or EmptyCard.
+    const CardPtr& MaxCardInSuit(Suit suit) const { return GetHighestSuitCard(suit); }
     // Ascending; a suit or band outside the enumerations throws std::out_of_range.
     CardList GetSuitRankCards(Suit suit, CardRank rank) const;
     int32_t GetSuitRankCardsCount(Suit suit, CardRank rank) const {

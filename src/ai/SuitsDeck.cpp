@@ -42,47 +42,19 @@ void SortByValue(CardList& cards) {
     }
 }
 
-CardList& SuitsDeck::At(Suit suit) {
+size_t SuitsDeck::Index(Suit suit) {
     if (!IsRealSuit(suit)) throw std::out_of_range("no such suit in the deck");
-    return suitCards[static_cast<size_t>(suit) - 1];
+    return static_cast<size_t>(suit) - 1;
 }
 
-void SuitsDeck::Clear() {
-    for (CardList& list : suitCards) list.clear();
-}
-
-void SuitsDeck::AddCard(const CardPtr& card) {
-    CardList& list = At(card->suit);
-    // After the cards of equal value, as a stable sort of the appended list would put it.
-    const auto at = std::upper_bound(list.begin(), list.end(), card->value,
-                                     [](CardValue value, const CardPtr& c) { return value < c->value; });
-    list.insert(at, card);
-}
-
-void SuitsDeck::RemoveCard(const Card& card) {
-    if (IsRealSuit(card.suit)) Remove(At(card.suit), card);
-}
-
-CardList SuitsDeck::GetCardsOfSuitOtherThan(Suit suit) const {
-    CardList result;
-    for (Suit s : RealSuits) {
-        if (s == suit) continue;
-        const CardList& list = *Find(s);
-        result.insert(result.end(), list.begin(), list.end());
+void SuitsDeck::Refill(const CardList& cards) const {
+    for (size_t s = 0; s < suitCards.size(); ++s)
+        if ((stale >> s & 1) != 0) suitCards[s].clear();
+    for (const CardPtr& card : cards) {
+        const size_t s = static_cast<size_t>(card->suit) - 1;
+        if ((stale >> s & 1) != 0) suitCards[s].push_back(card);
     }
-    return result;
-}
-
-int32_t SuitsDeck::SuitDifferenceSupported(Suit suit) const {
-    const CardList* list = Find(suit);
-    if (list == nullptr) throw std::out_of_range("no such suit in the deck");
-    return static_cast<int32_t>(list->size()) - 3;
-}
-
-const CardPtr& SuitsDeck::MaxCardInSuit(Suit suit) const {
-    const CardList* list = Find(suit);
-    if (list == nullptr || list->empty()) return Card::EmptyCard();
-    return list->back();
+    stale = 0;
 }
 
 }  // namespace oudiro::Ai

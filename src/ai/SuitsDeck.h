@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "ai/Card.h"
 
@@ -10,36 +11,54 @@ inline bool IsRealSuit(Suit suit) {
     return suit >= Suit::Spades && suit <= Suit::Hearts;
 }
 
-// The by-suit view of a deck: one ascending list per real suit, Spades, Diamonds, Clubs, Hearts.
-// The lists are a fixed array that keeps its buffers across rebuilds (a deck is rebuilt for every
-// choice the player weighs).
+// The by-suit view of a deck: how many cards each real suit holds, and one ascending list per
+// real suit (Spades, Diamonds, Clubs, Hearts) filled from the deck's own list only when read. A
+// deck changes by one card at every play while its suit lists are read far less often, so the
+// counts follow every change and a list is refilled once after its suit changed. A deck of one
+// suit reads its own list for it. The lists keep their buffers across rebuilds.
 class SuitsDeck {
 public:
     SuitsDeck() = default;
 
-    // Empties the lists, keeping their buffers.
-    void Clear();
-    // At the end of its suit's list: the deck appends its own sorted list. A card of no real suit
-    // has no list: std::out_of_range.
-    void Append(const CardPtr& card) { At(card->suit).push_back(card); }
-    // A card of no real suit has no list: std::out_of_range.
-    void AddCard(const CardPtr& card);
-    void RemoveCard(const Card& card);
-    // The suit's list; null for a suit that is not a real one.
-    const CardList* Find(Suit suit) const {
-        return IsRealSuit(suit) ? &suitCards[static_cast<size_t>(suit) - 1] : nullptr;
+    // No cards; the lists keep their buffers.
+    void Clear() {
+        counts.fill(0);
+        stale = AllSuits;
     }
-    // The cards of the other three suits, suit by suit, each ascending.
-    CardList GetCardsOfSuitOtherThan(Suit suit) const;
-    // The suit's count minus 3.
-    int32_t SuitDifferenceSupported(Suit suit) const;
-    // The highest card of the suit, or EmptyCard.
-    const CardPtr& MaxCardInSuit(Suit suit) const;
+    // A card of no real suit has no list: std::out_of_range.
+    void Added(Suit suit) {
+        const size_t s = Index(suit);
+        counts[s] += 1;
+        stale |= static_cast<uint8_t>(1u << s);
+    }
+    // The deck calls it for a card it held.
+    void Removed(Suit suit) {
+        const size_t s = Index(suit);
+        counts[s] -= 1;
+        stale |= static_cast<uint8_t>(1u << s);
+    }
+    int32_t CountOf(Suit suit) const { return counts[static_cast<size_t>(suit) - 1]; }
+    // The suit's list, from `cards` (the deck's own list, ascending); the suit must be real.
+    const CardList& List(Suit suit, const CardList& cards) const {
+        const size_t s = static_cast<size_t>(suit) - 1;
+        if (static_cast<size_t>(counts[s]) == cards.size()) return cards;
+        if ((stale >> s & 1) != 0) Refill(cards);
+        return suitCards[s];
+    }
+    // Fills every list from `cards` now: a list entry replaced later does not reach them.
+    void Settle(const CardList& cards) const {
+        if (stale != 0) Refill(cards);
+    }
 
 private:
-    CardList& At(Suit suit);
+    static constexpr uint8_t AllSuits = 0xF;
+    static size_t Index(Suit suit);
+    // Every stale list in one pass over the deck's list.
+    void Refill(const CardList& cards) const;
 
-    std::array<CardList, 4> suitCards;
+    std::array<int32_t, 4> counts{};
+    mutable std::array<CardList, 4> suitCards;
+    mutable uint8_t stale = 0;
 };
 
 // Stable sort by value, ascending.

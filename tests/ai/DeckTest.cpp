@@ -107,6 +107,35 @@ TEST(AiDeck, AddAndRemoveKeepEveryIndex) {
     EXPECT_THROW(deck.SuitCardsCount(Suit::None), std::out_of_range);
 }
 
+// Suit lists read between changes, and a deck of one suit turning into one of several and back.
+TEST(AiDeck, SuitListsFollowEveryChangeWhenRead) {
+    Deck deck({C(S, 9), C(S, 4)});
+    const auto expectSuits = [&deck](const char* step) {
+        for (Suit suit : RealSuits) {
+            CardList expected;
+            for (const CardPtr& card : deck.cards)
+                if (card->suit == suit) expected.push_back(card);
+            EXPECT_EQ(deck.SuitCards(suit), expected) << step << " " << ToString(suit);
+            EXPECT_EQ(deck.SuitCardsCount(suit), static_cast<int32_t>(expected.size())) << step;
+        }
+    };
+    expectSuits("built");
+    deck.AddCard(C(H, 7));
+    expectSuits("second suit");
+    deck.AddCard(C(S, 2));
+    deck.AddCard(C(H, 13));
+    expectSuits("both grown");
+    deck.RemoveCard(Card(S, CardValue::Nine));
+    expectSuits("spade out");
+    deck.RemoveCard(Card(H, CardValue::Seven));
+    deck.RemoveCard(Card(H, CardValue::King));
+    expectSuits("one suit again");
+    deck.AssignListOf(deck, deck.SuitCards(S));
+    expectSuits("rebuilt from its own suit");
+    deck.ReconstructDeck({C(D, 3), C(K, 3), C(D, 12)});
+    expectSuits("rebuilt");
+}
+
 TEST(AiDeck, SuitSearchesRememberTheFirstSuitFound) {
     Deck deck({C(S, 2), C(S, 3), C(S, 4), C(D, 5), C(D, 6), C(D, 7), C(K, 11), C(H, 5)});
     EXPECT_TRUE(deck.HasDirtySuit());
