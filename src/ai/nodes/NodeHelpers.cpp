@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "ai/AiController.h"
@@ -30,12 +31,15 @@ bool IsVoid(const AiController& ai, const Deck& cards) {
     return cards.SuitCards(ai.CurrentPlayedSuit()).empty();
 }
 
-const Deck& ComparisonDeck(AiController& ai, const CardList& cards) {
+const Deck& ComparisonDeck(AiController& ai, const Deck& source) {
+    // Alone, the deck of the same cards answers every query as the source does.
+    if (!ai.teammateEnabled) return source;
     Deck& comparison = ai.comparisonCards;
+    const CardList& cards = source.cards;
     if (ai.SelectingObjective && ai.comparisonSource == &cards && ai.comparisonChoice == ai.cardChoices)
         return comparison;
     comparison.Assign(cards);
-    if (ai.teammateEnabled) comparison.AddCards(ai.memory.GetTeammateDeclares());
+    comparison.AddCards(ai.memory.GetTeammateDeclares());
     ai.comparisonSource = ai.SelectingObjective ? &cards : nullptr;
     ai.comparisonChoice = ai.cardChoices;
     return comparison;
@@ -48,6 +52,21 @@ int32_t TeammateRiskTerm(float risk, int32_t valueToAdd) {
                                   ? static_cast<int32_t>(scaled)
                                   : std::numeric_limits<int32_t>::min();
     return Negate(truncated);
+}
+
+SuitOrder SuitsByMinimumCount(const Deck& deck, const std::vector<Suit>& dontContain) {
+    SuitCount counts[std::size(RealSuits)];
+    for (size_t i = 0; i < std::size(RealSuits); ++i)
+        counts[i] = {RealSuits[i], deck.SuitCardsCount(RealSuits[i])};
+    for (size_t i = 1; i < std::size(counts); ++i)
+        for (size_t j = i; j > 0 && counts[j].Count < counts[j - 1].Count; --j)
+            std::swap(counts[j], counts[j - 1]);
+    SuitOrder order;
+    for (const SuitCount& sc : counts) {
+        if (sc.Count == 0 || ContainsSuit(dontContain, sc.suit)) continue;
+        order.suits[order.count++] = sc.suit;
+    }
+    return order;
 }
 
 CardPtr FewestCandidatesOfSuit(const Deck& cards, const CardList& held) {

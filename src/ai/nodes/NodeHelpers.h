@@ -48,10 +48,28 @@ bool HasLedSuitCandidate(const AiController& ai, const Deck& cards);
 // The candidates hold no card of the led suit.
 bool IsVoid(const AiController& ai, const Deck& cards);
 
-// A deck of the given cards to which, in a team game, the teammate's declared cards are added; the
-// Trix rules compare against it. It is the controller's comparisonCards, built again unless the
-// last call of the same card choice built it from the same list.
-const Deck& ComparisonDeck(AiController& ai, const CardList& cards);
+// The deck's cards to which, in a team game, the teammate's declared cards are added; the Trix
+// rules compare against it. Outside a team game it is the deck itself; in one it is the
+// controller's comparisonCards, built again unless the last call of the same card choice built it
+// from the same deck.
+const Deck& ComparisonDeck(AiController& ai, const Deck& source);
+
+// The deck's card of that suit and value, or null; found in the suit's list, so no card is made to
+// look for it.
+inline const Card* FindCard(const Deck& deck, Suit suit, CardValue value) {
+    for (const CardPtr& card : deck.SuitCards(suit))
+        if (card->value == value) return card.get();
+    return nullptr;
+}
+
+// As Deck::GetSuitsByMinimumCount, into a fixed list.
+struct SuitOrder {
+    Suit suits[4] = {};
+    size_t count = 0;
+    const Suit* begin() const { return suits; }
+    const Suit* end() const { return suits + count; }
+};
+SuitOrder SuitsByMinimumCount(const Deck& deck, const std::vector<Suit>& dontContain);
 
 // The team-game term -trunc(risk / 65 * valueToAdd), worked out in single precision.
 int32_t TeammateRiskTerm(float risk, int32_t valueToAdd);

@@ -1,8 +1,10 @@
 #include "ai/nodes/conditions/CardConditions.h"
 
 #include "ai/AiController.h"
+#include "ai/CardConversion.h"
 #include "ai/assets/RuleAssetRegistry.h"
 #include "ai/nodes/RuleNodeFamilies.h"
+#include "trix/rules/Game_Trix.h"
 
 namespace oudiro::Ai::Conditions {
 
@@ -30,8 +32,13 @@ bool IfContainSpecificCardCondition::TestCondition(AiController&, Deck& deck) co
 
 namespace oudiro::Ai::Objectives {
 
+// The driver's trick is read in place: converting it would make a card object per card.
 bool IfGroundContainsCardCondition::TestCondition(AiController& ai, Deck&) const {
-    return Contains(ai.GetPlayedCards(), *card);
+    for (const oudiro::Card& played : ai.Game().currentEat().cards)
+        if (CardConversion::Convert(played.Suit) == card->suit &&
+            CardConversion::ValueOf(played) == card->value)
+            return true;
+    return false;
 }
 
 }  // namespace oudiro::Ai::Objectives

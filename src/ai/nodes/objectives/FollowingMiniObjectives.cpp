@@ -55,8 +55,12 @@ void AddWithTeammateRisk(AiController& ai, Deck& cards, const Card& card, int32_
 
 void AvoidEating::ModifyChances(AiController& ai, Deck& cards) const {
     if (ai.isStarter() || !HasLedSuitCandidate(ai, cards)) return;
-    const CardList below = cards.GetCardsLowerThan(EatingCard(ai));
-    if (!below.empty()) cards.ModifyCardChance(*below.back(), TrueValueHighestCard);
+    // The highest candidate below the eating card, from the suit's ascending list.
+    const Card& eating = EatingCard(ai);
+    const Card* below = nullptr;
+    for (const CardPtr& card : cards.SuitCards(eating.suit))
+        if (card->value < eating.value) below = card.get();
+    if (below != nullptr) cards.ModifyCardChance(*below, TrueValueHighestCard);
 }
 
 void AvoidEatingIfAverageIsGreaterThanMiniObjective::ModifyChances(AiController& ai, Deck& cards) const {

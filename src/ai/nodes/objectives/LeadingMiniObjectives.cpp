@@ -45,7 +45,7 @@ int32_t RoundNumber(const AiController& ai) {
 void ChangeChancesByMinimum::ModifyChances(AiController& ai, Deck& cards) const {
     if (!ai.isStarter()) return;
     int32_t start = firstIncreaseValue;
-    for (Suit suit : cards.GetSuitsByMinimumCount({})) {
+    for (Suit suit : NodeHelpers::SuitsByMinimumCount(cards, {})) {
         cards.ChangeSuitChances(suit, start, decayValue, ai.domain.GetLimit(suit), nullptr);
         start = WrapAdd(start, NodeHelpers::Negate(loopDecay));
     }
@@ -168,10 +168,10 @@ void IfStarterAndHasDangerCardsMiniObjective::ModifyChances(AiController& ai, De
     if (!ai.isStarter() || !cards.ContainsCards(DangerCards)) return;
     std::vector<Suit> heldSuits;
     for (const CardPtr& card : NodeHelpers::HeldCards(cards, DangerCards)) heldSuits.push_back(card->suit);
-    const std::vector<Suit> suits = cards.GetSuitsByMinimumCount(heldSuits);
-    const int32_t k = static_cast<int32_t>(suits.size());
+    const NodeHelpers::SuitOrder suits = NodeHelpers::SuitsByMinimumCount(cards, heldSuits);
+    const auto k = static_cast<int32_t>(suits.count);
     for (int32_t i = 0; i < k; ++i) {
-        const Suit suit = suits[static_cast<size_t>(i)];
+        const Suit suit = suits.suits[static_cast<size_t>(i)];
         cards.ChangeSuitChances(suit, WrapMul(StartValue, k - i), 0, ai.domain.GetLimit(suit),
                                 &ai.domain.DangerousCards);
     }

@@ -10,7 +10,7 @@ namespace oudiro::Ai::Objectives {
 using NodeHelpers::ComparisonDeck;
 
 void IfNotBlockerCardMiniObjective::ModifyChances(AiController& ai, Deck& cards) const {
-    const Deck& comparison = ComparisonDeck(ai, cards.cards);
+    const Deck& comparison = ComparisonDeck(ai, cards);
     for (Suit suit : RealSuits)
         if (comparison.GetLowestSuitCard(suit)->value < cards.GetLowestSuitCard(suit)->value)
             cards.ChangeSuitChances(suit, StartValue, Modifier, CardValue::Ace, nullptr);
@@ -43,12 +43,12 @@ bool Below(const Card& card, CardValue bound) {
 
 // The lowest card of an empty suit is the empty card, which no candidate deck holds.
 void IfMinimumTrixCardAndLastChangeChance::ModifyChances(AiController& ai, Deck& cards) const {
-    const Deck& comparison = ComparisonDeck(ai, cards.cards);
+    const Deck& comparison = ComparisonDeck(ai, cards);
     for (Suit suit : RealSuits) cards.ModifyCardChance(*comparison.GetLowestSuitCard(suit), valueToAdd);
 }
 
 void TrixIfHasHigherCard::ModifyChances(AiController& ai, Deck& cards) const {
-    const Deck& comparison = ComparisonDeck(ai, ai.currentDeck.cards);
+    const Deck& comparison = ComparisonDeck(ai, ai.currentDeck);
     const CardList& candidates = cards.cards;
     for (const CardPtr& card : candidates)
         if (card->value > MinValue)
@@ -56,7 +56,7 @@ void TrixIfHasHigherCard::ModifyChances(AiController& ai, Deck& cards) const {
 }
 
 void TrixIfHasLowerCard::ModifyChances(AiController& ai, Deck& cards) const {
-    const Deck& comparison = ComparisonDeck(ai, ai.currentDeck.cards);
+    const Deck& comparison = ComparisonDeck(ai, ai.currentDeck);
     const CardList& candidates = cards.cards;
     for (const CardPtr& card : candidates)
         if (card->value < MaxValue)
@@ -64,9 +64,9 @@ void TrixIfHasLowerCard::ModifyChances(AiController& ai, Deck& cards) const {
 }
 
 void TrixIfHasTwoInSuit::ModifyChances(AiController& ai, Deck& cards) const {
-    const Deck& comparison = ComparisonDeck(ai, ai.currentDeck.cards);
+    const Deck& comparison = ComparisonDeck(ai, ai.currentDeck);
     for (Suit suit : RealSuits)
-        if (comparison.ContainsCard(Card(suit, CardValue::Two)))
+        if (NodeHelpers::FindCard(comparison, suit, CardValue::Two) != nullptr)
             cards.IncreaseChancesOfSuit(suit, ValueToAdd);
 }
 
@@ -75,7 +75,7 @@ void TrixIfHighestCard::ModifyChances(AiController& ai, Deck& cards) const {
 }
 
 void TrixIncreaseChancesBasedOnNumberOfSmallCards::ModifyChances(AiController& ai, Deck& cards) const {
-    const Deck& comparison = ComparisonDeck(ai, ai.currentDeck.cards);
+    const Deck& comparison = ComparisonDeck(ai, ai.currentDeck);
     for (Suit suit : RealSuits)
         cards.IncreaseChancesOfSuit(suit,
                                     WrapMul(ValueToAdd, CountOfSuit(comparison, suit, Below, cardValue)));
@@ -83,19 +83,19 @@ void TrixIncreaseChancesBasedOnNumberOfSmallCards::ModifyChances(AiController& a
 
 // An empty suit's lowest card (value 0) passes the test too, but then no candidate is of that suit.
 void TrixIncreaseChancesIfContainsLowCards::ModifyChances(AiController& ai, Deck& cards) const {
-    const Deck& comparison = ComparisonDeck(ai, ai.currentDeck.cards);
+    const Deck& comparison = ComparisonDeck(ai, ai.currentDeck);
     for (Suit suit : RealSuits)
         if (comparison.GetLowestSuitCard(suit)->value < CardValue::Four)
             cards.ChangeSuitChances(suit, ValueToAdd, Modifier, CardValue::Queen, nullptr);
 }
 
 void TrixIncreaseJackBasedOnSmallestCard::ModifyChances(AiController& ai, Deck& cards) const {
-    const Deck& comparison = ComparisonDeck(ai, ai.currentDeck.cards);
+    const Deck& comparison = ComparisonDeck(ai, ai.currentDeck);
     for (Suit suit : RealSuits) {
-        const Card jack(suit, CardValue::Jack);
-        if (!comparison.ContainsCard(jack)) continue;
+        const Card* jack = NodeHelpers::FindCard(comparison, suit, CardValue::Jack);
+        if (jack == nullptr) continue;
         const int32_t lowest = NodeHelpers::Value(comparison.GetLowestSuitCard(suit)->value);
-        cards.ModifyCardChance(jack, WrapMul(Multiplier, 11 - lowest));
+        cards.ModifyCardChance(*jack, WrapMul(Multiplier, 11 - lowest));
     }
 }
 
