@@ -6,7 +6,8 @@
 //   - the plain echoes alone, with those threads and with the caller reading itself;
 //   - signals per second into one server with 100 connected clients, over each stack;
 //   - signals per second to a well-behaved client while eight connections flood the server.
-// Frames are stepped as fast as they go (a virtual clock), so the figures are the stacks' own.
+// Frames are stepped as fast as they go (a virtual clock that keeps up with real time), so the
+// figures are the stacks' own.
 
 #include <benchmark/benchmark.h>
 #include <enet/enet.h>
@@ -142,11 +143,17 @@ struct Rig {
             throw std::runtime_error("clients did not enter their scopes");
     }
 
-    // Frames as fast as they go until done, for at most 10 s of real time.
+    // Frames as fast as they go until done, for at most 10 s of real time. Each frame lasts on the
+    // engine's clock the real time since the one before, so that what a stack does by that clock
+    // comes as often as in use: the TCP keep-alive of every 5 s would otherwise go out every 300
+    // frames, a ping and its answer in about every round trip, which the echoes do not carry.
     bool FramesUntil(const std::function<bool()>& done) {
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
+            const auto now = std::chrono::steady_clock::now();
+            if (now > end) return false;
+            session.clock.SetDeltaTime(std::chrono::duration<double>(now - lastFrame).count());
+            lastFrame = now;
             session.engine.Tick();
         }
         return true;
@@ -158,6 +165,7 @@ struct Rig {
     std::vector<std::unique_ptr<NetworkClient>> clients;
     std::vector<std::shared_ptr<ClientBenchScope>> scopes;
     int port = 0;
+    std::chrono::steady_clock::time_point lastFrame = std::chrono::steady_clock::now();
 };
 
 // How a plain echo's caller gets its answers. With AnswersThread the echo has our stack's threads:
