@@ -71,6 +71,9 @@ public:
     void SetUpCardChances();
     void ModifyCardChance(const Card& card, int32_t chance);
     void ModifyCardChance(Suit suit, CardValue value, int32_t chance);
+    // As ModifyCardChance, for a card of this deck's own lists (`cards` or a suit's list): the rules
+    // that walk the candidates skip the search for the card they already hold.
+    void ModifyOwnCardChance(const CardPtr& own, int32_t chance);
     // startValue + modifier * (value - 2) for every card of allCards with value <= limit not in
     // exceptCards (null is empty).
     void ChangeChances(const CardList& allCards, int32_t startValue, int32_t modifier, CardValue limit,
@@ -166,8 +169,6 @@ private:
     bool FindSuitWithCount(int32_t count);
     // The card object a chance for (suit, value) goes to; std::out_of_range when there is none.
     Card& StoredCard(const Card& card);
-    // As ModifyCardChance, for a card of this deck's own lists.
-    void ModifyOwnCardChance(const CardPtr& own, int32_t chance);
     void ChangeOwnChances(const CardList& own, int32_t startValue, int32_t modifier, CardValue limit,
                           const CardList* exceptCards);
 
