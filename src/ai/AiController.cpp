@@ -78,17 +78,6 @@ const Ai::Deck& AiController::cardsOnFloor() const {
     return RoundData->playedCards;
 }
 
-bool AiController::isStarter() const {
-    return RoundData->currentSuit == Suit::None || RoundData->PlayedCardsCount() == 0;
-}
-bool AiController::isMid() const {
-    const int32_t played = RoundData->PlayedCardsCount();
-    return played == 1 || played == 2;
-}
-bool AiController::isEnder() const {
-    return RoundData->currentSuit != Suit::None && RoundData->PlayedCardsCount() == 3;
-}
-
 Ai::CardList AiController::GetPlayedCards() const {
     return CardConversion::Convert(Game().currentEat().cards);
 }

@@ -12,6 +12,7 @@
 #include "ai/DomainChance.h"
 #include "ai/Filter.h"
 #include "ai/Memory.h"
+#include "ai/Round.h"
 #include "engine/Event.h"
 #include "trix/driver/AiSettings.h"
 #include "trix/rules/Controller.h"
@@ -74,10 +75,18 @@ public:
     Ai::Deck& cardsOnFloor();
     const Ai::Deck& cardsOnFloor() const;
 
-    // The seat's place in the current trick, from the shared round.
-    bool isStarter() const;
-    bool isMid() const;
-    bool isEnder() const;
+    // The seat's place in the current trick, from the shared round; inline, as nearly every card
+    // rule asks first.
+    bool isStarter() const {
+        return RoundData->currentSuit == Ai::Suit::None || RoundData->PlayedCardsCount() == 0;
+    }
+    bool isMid() const {
+        const int32_t played = RoundData->PlayedCardsCount();
+        return played == 1 || played == 2;
+    }
+    bool isEnder() const {
+        return RoundData->currentSuit != Ai::Suit::None && RoundData->PlayedCardsCount() == 3;
+    }
     // The driver's current trick.
     Ai::CardList GetPlayedCards() const;
     // Whether the card would take the current trick.

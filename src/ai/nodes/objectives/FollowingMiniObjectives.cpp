@@ -57,10 +57,10 @@ void AvoidEating::ModifyChances(AiController& ai, Deck& cards) const {
     if (ai.isStarter() || !HasLedSuitCandidate(ai, cards)) return;
     // The highest candidate below the eating card, from the suit's ascending list.
     const Card& eating = EatingCard(ai);
-    const Card* below = nullptr;
+    const CardPtr* below = nullptr;
     for (const CardPtr& card : cards.SuitCards(eating.suit))
-        if (card->value < eating.value) below = card.get();
-    if (below != nullptr) cards.ModifyCardChance(*below, TrueValueHighestCard);
+        if (card->value < eating.value) below = &card;
+    if (below != nullptr) cards.ModifyOwnCardChance(*below, TrueValueHighestCard);
 }
 
 void AvoidEatingIfAverageIsGreaterThanMiniObjective::ModifyChances(AiController& ai, Deck& cards) const {
@@ -89,10 +89,9 @@ void IfCanEatAndHasDangerCards::ModifyChances(AiController& ai, Deck& cards) con
     const auto suitsHeld = std::count_if(std::begin(RealSuits), std::end(RealSuits),
                                          [&](Suit suit) { return !ai.currentDeck.SuitCards(suit).empty(); });
     if (suitsHeld < 2) return;
-    const CardList led = LedCandidates(ai, cards);
-    for (const CardPtr& card : led)
+    for (const CardPtr& card : LedCandidates(ai, cards))
         if (!ai.domain.IsDangerCards(*card) && ai.WillEat(*card))
-            cards.ModifyCardChance(*card, IncreaseOtherBy);
+            cards.ModifyOwnCardChance(card, IncreaseOtherBy);
 }
 
 void IfContainsCardAndGroundContainsCardMiniObjective::ModifyChances(AiController& ai, Deck& cards) const {
@@ -120,7 +119,7 @@ void IfDangerCardOnGroundIncreaseChanceToNonEatingCards::ModifyChances(AiControl
     const CardList& candidates = cards.cards;
     for (const CardPtr& card : candidates) {
         const int32_t perValue = ai.WillEat(*card) ? AddToEatingCards : AddToNonEatingCards;
-        cards.ModifyCardChance(*card, WrapMul(perValue, NodeHelpers::Value(card->value)));
+        cards.ModifyOwnCardChance(card, WrapMul(perValue, NodeHelpers::Value(card->value)));
     }
 }
 
@@ -161,7 +160,7 @@ void IfEnderAndCanEatToPressureSuit::ModifyChances(AiController& ai, Deck& cards
                      [](const CardPtr& a, const CardPtr& b) { return a->value > b->value; });
     for (const CardPtr& card : winners) {
         if (card->value <= cardLimit) {
-            cards.ModifyCardChance(*card, ValueToAdd);
+            cards.ModifyOwnCardChance(card, ValueToAdd);
             return;
         }
     }
@@ -186,7 +185,7 @@ void IfEnderAndWillEat::ModifyChances(AiController& ai, Deck& cards) const {
     const CardList& ledCards = LedCandidates(ai, cards);
     for (auto it = ledCards.rbegin(); it != ledCards.rend(); ++it) {
         if (Contains(ForbiddenCards, **it) || ai.domain.IsDangerCards(**it)) continue;
-        cards.ModifyCardChance(**it, TrueValue);
+        cards.ModifyOwnCardChance(*it, TrueValue);
         return;
     }
 }
@@ -194,11 +193,10 @@ void IfEnderAndWillEat::ModifyChances(AiController& ai, Deck& cards) const {
 void IfHasSuitPlayLessThanHighestCardMiniObjective::ModifyChances(AiController& ai, Deck& cards) const {
     if (ai.isMid() || ai.CurrentPlayedSuit() != testingSuit || IsVoid(ai, cards)) return;
     const CardValue highest = ai.cardsOnFloor().GetHighestSuitCard(testingSuit)->value;
-    const CardList ledCards = LedCandidates(ai, cards);
     bool anyBelow = false;
-    for (const CardPtr& card : ledCards) {
+    for (const CardPtr& card : LedCandidates(ai, cards)) {
         if (card->value >= highest) continue;
-        cards.ModifyCardChance(*card, WrapMul(ValueToAdd, NodeHelpers::Value(card->value)));
+        cards.ModifyOwnCardChance(card, WrapMul(ValueToAdd, NodeHelpers::Value(card->value)));
         anyBelow = true;
     }
     if (!anyBelow) cards.ModifyCardChance(*cards.GetLowestSuitCard(testingSuit), ValueToAdd);
@@ -246,7 +244,7 @@ void IfMidPlayLessThanMiniObjective::ModifyChances(AiController& ai, Deck& cards
     if (cards.ContainsCards(ai.domain.DangerousCards) || IsVoid(ai, cards)) return;
     const CardList& candidates = cards.cards;
     for (const CardPtr& card : candidates)
-        if (card->value > cardLimit) cards.ModifyCardChance(*card, ValueToAdd);
+        if (card->value > cardLimit) cards.ModifyOwnCardChance(card, ValueToAdd);
 }
 
 void IfNotComfortableSuitEatToChangeSuitMiniObjective::ModifyChances(AiController& ai, Deck& cards) const {
@@ -256,7 +254,7 @@ void IfNotComfortableSuitEatToChangeSuitMiniObjective::ModifyChances(AiControlle
     const CardList& ofSuit = cards.SuitCards(testSuit);
     for (auto it = ofSuit.rbegin(); it != ofSuit.rend(); ++it) {
         if (ai.domain.IsDangerCards(**it) || !ai.WillEat(**it)) continue;
-        cards.ModifyCardChance(**it, ValueToAdd);
+        cards.ModifyOwnCardChance(*it, ValueToAdd);
         return;
     }
 }

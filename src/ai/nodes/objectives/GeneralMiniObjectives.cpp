@@ -10,7 +10,7 @@ namespace oudiro::Ai::Objectives {
 void ChangeSuitChanceOfHighestNumberOfCards::ModifyChances(AiController& ai, Deck& cards) const {
     const CardList& candidates = cards.cards;
     for (const CardPtr& card : candidates)
-        cards.ModifyCardChance(*card, WrapMul(valueToAdd, ai.currentDeck.SuitCardsCount(card->suit)));
+        cards.ModifyOwnCardChance(card, WrapMul(valueToAdd, ai.currentDeck.SuitCardsCount(card->suit)));
 }
 
 void IfLowSuitAndOneHighOneLowMiniObjective::ModifyChances(AiController& ai, Deck& cards) const {
@@ -48,16 +48,16 @@ void CardsChanceMiniObjective::ModifyChances(AiController&, Deck& cards) const {
     for (const CardPtr& card : candidates) {
         switch (card->rank) {
             case CardRank::SafeCard:
-                cards.ModifyCardChance(*card, SafeCardsValue);
+                cards.ModifyOwnCardChance(card, SafeCardsValue);
                 break;
             case CardRank::LowCard:
-                cards.ModifyCardChance(*card, LowCardsValue);
+                cards.ModifyOwnCardChance(card, LowCardsValue);
                 break;
             case CardRank::HighCard:
-                cards.ModifyCardChance(*card, HighCardValue);
+                cards.ModifyOwnCardChance(card, HighCardValue);
                 break;
             case CardRank::WinningCard:
-                cards.ModifyCardChance(*card, WinningCardValue);
+                cards.ModifyOwnCardChance(card, WinningCardValue);
                 break;
             case CardRank::MiddleCard:
             case CardRank::None:
@@ -95,7 +95,7 @@ void DecreaseAccourdingToRiskInSuitMiniObjective::ModifyChances(AiController& ai
     if (ai.CurrentPlayedSuit() != Suit::None && NodeHelpers::IsVoid(ai, cards)) return;
     const CardList& candidates = cards.cards;
     for (const CardPtr& card : candidates)
-        cards.ModifyCardChance(*card, 100 - ai.memory.RiskInSuit(card->suit, *card));
+        cards.ModifyOwnCardChance(card, 100 - ai.memory.RiskInSuit(card->suit, *card));
 }
 
 void IfCardIsntPlayedDecreaseChanceOfCardsMiniObjective::ModifyChances(AiController& ai, Deck& cards) const {

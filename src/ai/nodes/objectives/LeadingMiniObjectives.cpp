@@ -87,8 +87,8 @@ void IfHasCardAndOnlyOneOrTwoRemaining::ModifyChances(AiController& ai, Deck& ca
 void DecreaseChancesOfTopCardsMiniObjective::ModifyChances(AiController& ai, Deck& cards) const {
     if (!ai.isStarter() || RoundNumber(ai) < roundTheshhold) return;
     for (Suit dirty : cards.GetDirtySuits()) {
-        const CardPtr single = cards.SuitCards(dirty).front();
-        if (ai.memory.IsTopCard(*single)) cards.ModifyCardChance(*single, valueToAdd);
+        const CardPtr& single = cards.SuitCards(dirty).front();
+        if (ai.memory.IsTopCard(*single)) cards.ModifyOwnCardChance(single, valueToAdd);
     }
 }
 
@@ -96,8 +96,8 @@ void DecreaseWinningCardsChanceMiniObjective::ModifyChances(AiController& ai, De
     if (!ai.isStarter()) return;
     for (Suit suit : RealSuits) {
         if (cards.SuitCards(suit).empty()) continue;
-        const CardPtr highest = cards.GetHighestSuitCard(suit);
-        if (ai.memory.IsTopCard(*highest)) cards.ModifyCardChance(*highest, ValueToAdd);
+        const CardPtr& highest = cards.GetHighestSuitCard(suit);
+        if (ai.memory.IsTopCard(*highest)) cards.ModifyOwnCardChance(highest, ValueToAdd);
     }
 }
 
@@ -138,8 +138,8 @@ void IfIsBottomCardIncreaseChance::ModifyChances(AiController& ai, Deck& cards) 
     if (!ai.isStarter() || RoundNumber(ai) <= minRound) return;
     for (Suit suit : RealSuits) {
         if (cards.SuitCards(suit).empty()) continue;
-        const CardPtr lowest = cards.GetLowestSuitCard(suit);
-        if (ai.memory.IsBottomCard(*lowest)) cards.ModifyCardChance(*lowest, valueToAdd);
+        const CardPtr& lowest = cards.GetLowestSuitCard(suit);
+        if (ai.memory.IsBottomCard(*lowest)) cards.ModifyOwnCardChance(lowest, valueToAdd);
     }
 }
 
@@ -190,14 +190,14 @@ void IfStarterDecreaseEatingCardsChance::ModifyChances(AiController& ai, Deck& c
     if (!ai.isStarter() || RoundNumber(ai) < AffectiveAfterRound) return;
     const CardList& candidates = cards.cards;
     for (const CardPtr& card : candidates)
-        if (ai.memory.RiskInSuit(card->suit, *card) == 100) cards.ModifyCardChance(*card, ValueToAdd);
+        if (ai.memory.RiskInSuit(card->suit, *card) == 100) cards.ModifyOwnCardChance(card, ValueToAdd);
 }
 
 void IfStarterIncreaseChancesOfButtomCardsMiniObjective::ModifyChances(AiController& ai, Deck& cards) const {
     if (!ai.isStarter() || RoundNumber(ai) < AffectiveAfterRound) return;
     const CardList& candidates = cards.cards;
     for (const CardPtr& card : candidates)
-        if (ai.memory.IsBottomCard(*card)) cards.ModifyCardChance(*card, ValueToAdd);
+        if (ai.memory.IsBottomCard(*card)) cards.ModifyOwnCardChance(card, ValueToAdd);
 }
 
 void IfStarterRoundGreaterPlayLowCards::ModifyChances(AiController& ai, Deck& cards) const {

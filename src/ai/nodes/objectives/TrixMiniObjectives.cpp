@@ -52,7 +52,7 @@ void TrixIfHasHigherCard::ModifyChances(AiController& ai, Deck& cards) const {
     const CardList& candidates = cards.cards;
     for (const CardPtr& card : candidates)
         if (card->value > MinValue)
-            cards.ModifyCardChance(*card, CountOfSuit(comparison, card->suit, Above, card->value));
+            cards.ModifyOwnCardChance(card, CountOfSuit(comparison, card->suit, Above, card->value));
 }
 
 void TrixIfHasLowerCard::ModifyChances(AiController& ai, Deck& cards) const {
@@ -60,7 +60,7 @@ void TrixIfHasLowerCard::ModifyChances(AiController& ai, Deck& cards) const {
     const CardList& candidates = cards.cards;
     for (const CardPtr& card : candidates)
         if (card->value < MaxValue)
-            cards.ModifyCardChance(*card, CountOfSuit(comparison, card->suit, Below, card->value));
+            cards.ModifyOwnCardChance(card, CountOfSuit(comparison, card->suit, Below, card->value));
 }
 
 void TrixIfHasTwoInSuit::ModifyChances(AiController& ai, Deck& cards) const {
