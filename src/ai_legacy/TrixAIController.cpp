@@ -675,8 +675,8 @@ uint64_t BitOf(const Card& c) {
 }
 // The ranks of one suit; none for a suit no deck card has.
 uint32_t SuitBits(uint64_t cards, CardSuit suit) {
-    const int32_t s = static_cast<int32_t>(suit);
-    if (s < 0 || s > 3) return 0;
+    const auto s = static_cast<uint32_t>(suit);
+    if (s > 3) return 0;
     return static_cast<uint32_t>(cards >> (16 * s)) & 0xFFFFu;
 }
 // The ranks set in a suit's bits (std::popcount is a library call on the baseline instruction set).
@@ -723,6 +723,8 @@ struct HandView {
             cache.cards.assign(cards.begin(), cards.end());
             cache.deckCards = true;
             cache.queenAt = cache.diamondAt = 0;
+            cache.unplayedAt = 0;
+            cache.unplayed = 0;
             uint64_t held = 0;
             for (size_t i = 0; i < n; ++i) {
                 const Card& c = cards[i];
@@ -741,11 +743,23 @@ struct HandView {
         queenAt = cache.queenAt;
         diamondAt = cache.diamondAt;
         unplayedAt = ~played.FirstWord() & (n == 64 ? ~uint64_t(0) : (uint64_t(1) << n) - 1);
-        for (uint64_t at = unplayedAt; at != 0; at &= at - 1)
-            unplayed |= uint64_t(1) << bitAt[std::countr_zero(at)];
-        suitCounts = SuitLaneCounts(unplayed);
-        count = static_cast<int32_t>(
-            (suitCounts + (suitCounts >> 16) + (suitCounts >> 32) + (suitCounts >> 48)) & 0xFFFFu);
+        if (unplayedAt != cache.unplayedAt) {
+            // Between two turns a hand only loses the cards played since: only those are looked up.
+            const bool onlyPlayed = (unplayedAt & ~cache.unplayedAt) == 0;
+            uint64_t changed = onlyPlayed ? cache.unplayedAt & ~unplayedAt : unplayedAt;
+            uint64_t bits = 0;
+            for (; changed != 0; changed &= changed - 1)
+                bits |= uint64_t(1) << bitAt[std::countr_zero(changed)];
+            cache.unplayed = onlyPlayed ? cache.unplayed & ~bits : bits;
+            cache.unplayedAt = unplayedAt;
+            cache.suitCounts = SuitLaneCounts(cache.unplayed);
+            cache.count = static_cast<int32_t>((cache.suitCounts + (cache.suitCounts >> 16) +
+                                                (cache.suitCounts >> 32) + (cache.suitCounts >> 48)) &
+                                               0xFFFFu);
+        }
+        unplayed = cache.unplayed;
+        suitCounts = cache.suitCounts;
+        count = cache.count;
         return true;
     }
     bool Holds(const Card& c) const { return (unplayed & BitOf(c)) != 0; }
@@ -895,6 +909,9 @@ bool TrixAIController::FastNonTrixCard(const TrixPlayer& player, const Game_Trix
     for (const Card& c : playable)
         if (!IsDeckCard(c)) return false;
     const TrixOptions& options = game.options;
+    const bool hasKing = game.HasDomain(Domains::King);
+    const bool hasQueens = game.HasDomain(Domains::Queens);
+    const bool hasEats = game.HasDomain(Domains::Eats);
     ScoreTable scores(game, view);
     auto cutting = [&](CardSuit suit, const LegacyPlayer& seat) {
         const int32_t i = view.IndexOf(&seat);
@@ -922,14 +939,22 @@ bool TrixAIController::FastNonTrixCard(const TrixPlayer& player, const Game_Trix
     // The weights, as getCardsWeight and simulateRmainingPlayers make them.
     int32_t eatScore = 0;
     for (const Card& c : eat.cards) eatScore += scores.Of(c, me);
-    const int32_t eatsBonus = game.HasDomain(Domains::Eats) ? options.eatScore : 0;
+    const int32_t eatsBonus = hasEats ? options.eatScore : 0;
     const int32_t playerNum = static_cast<int32_t>(eat.cards.size()) + 2;
     const int32_t toPlay = std::max(playerNum, 5) - playerNum;
-    bool winnerRead = false, chainRead = false;
-    std::optional<Card> winning;
-    int32_t winner = -1;
+    // The seats still to play, and the one after them, as places in the view: a seat the view
+    // does not hold is one the game does not either, and the card-by-card form answers for it.
     std::array<int32_t, 4> chain{};
     int32_t chainSize = 0;
+    for (const LegacyPlayer* seat = player.next(); seat != nullptr; seat = seat->next()) {
+        const int32_t at = view.IndexOf(seat);
+        if (at < 0) return false;
+        if (chainSize >= toPlay) break;
+        chain[static_cast<size_t>(chainSize++)] = at;
+    }
+    bool winnerRead = false;
+    std::optional<Card> winning;
+    int32_t winner = -1;
     CardWeights& weights = weightsScratch;
     weights.clear();
     for (const Card& card : playable) {
@@ -943,20 +968,12 @@ bool TrixAIController::FastNonTrixCard(const TrixPlayer& player, const Game_Trix
             }
             if (winning && (card.Suit != eat.eatSuit || card.Rank < winning->Rank)) {
                 if (winner < 0) {
-                    winner = view.IndexOf(game.AsTrixPlayer(eat.GetEatingPlayer()));
+                    winner = view.IndexOf(eat.GetEatingPlayer());
                     if (winner < 0) return false;
                 }
                 eating = winner;
                 high = *winning;
             }
-        }
-        if (!chainRead) {
-            const TrixPlayer* seat = NextSeat(player, game);
-            for (int32_t i = 0; i < toPlay && seat != nullptr; ++i, seat = NextSeat(*seat, game)) {
-                chain[static_cast<size_t>(chainSize)] = view.IndexOf(seat);
-                if (chain[static_cast<size_t>(chainSize++)] < 0) return false;
-            }
-            chainRead = true;
         }
         int32_t sum = 0;
         for (int32_t i = 0; i < chainSize; ++i) {
@@ -1000,12 +1017,12 @@ bool TrixAIController::FastNonTrixCard(const TrixPlayer& player, const Game_Trix
 
     const SuitCounts availability = view.OthersBySuit(player);
     SuitCounts priority;
-    if (game.HasDomain(Domains::King)) {
+    if (hasKing) {
         const bool guarded =
             mine.Holds(KingOfHearts) || (mine.Holds(AceOfHearts) && !seen(KingOfHearts, false));
         priority[CardSuit::Hearts] = guarded ? 1 : 0;
     }
-    if (game.HasDomain(Domains::Queens)) {
+    if (hasQueens) {
         for (CardSuit suit : FourSuits) {
             const Card queen(CardRank::Queen, suit);
             if (mine.Holds(queen))
@@ -1025,8 +1042,6 @@ bool TrixAIController::FastNonTrixCard(const TrixPlayer& player, const Game_Trix
     const bool followsSuit = middleSeat && std::any_of(weights.begin(), weights.end(), [&](const auto& w) {
                                  return w.first.Suit == eat.eatSuit;
                              });
-    const bool hasKing = game.HasDomain(Domains::King);
-    const bool hasQueens = game.HasDomain(Domains::Queens);
     if (followsSuit && (hasKing || hasQueens)) {
         // KeepPenaltyGuards.
         const CardSuit led = eat.eatSuit;
@@ -1066,7 +1081,7 @@ bool TrixAIController::FastNonTrixCard(const TrixPlayer& player, const Game_Trix
         }
     }
     bool playHigh = mine.count >= nonTrixPlayLowThresholdEndOfGame;
-    if (playHigh && game.HasDomain(Domains::Eats))
+    if (playHigh && hasEats)
         playHigh = game.options.cardsToDeal - mine.count >= nonTrixPlayLowThresholdStartOfGame - 1;
     choice = LightestWeight(weights, leading, eat.eatSuit, availability, priority, playHigh);
     return true;
@@ -1307,12 +1322,24 @@ Decimal128 TrixAIController::doTrixCalc(const Card& card, int32_t f, const CardB
     const Run above = card.Rank >= suitStarter ? RunFrom(card, cardsInHand, true) : Run();
     const Run below = card.Rank <= suitStarter ? RunFrom(card, cardsInHand, false) : Run();
     if (above.size == 0 && below.size == 0) return Decimal128();
+    const bool nearBlock = TrixFthreshold >= f;
     auto side = [&](const Run& run) {
         if (run.size == 0) return Decimal128();
-        const Decimal128 n(static_cast<int64_t>(run.size));
-        const Decimal128 perCard = Decimal128(run.distance) / n;
-        if (TrixFthreshold >= f) return perCard / n;
-        return perCard.IsZero() ? Decimal128() : n / perCard;
+        auto work = [&] {
+            const Decimal128 n(static_cast<int64_t>(run.size));
+            const Decimal128 perCard = Decimal128(run.distance) / n;
+            if (nearBlock) return perCard / n;
+            return perCard.IsZero() ? Decimal128() : n / perCard;
+        };
+        if (run.size >= RunScores::MaxSize || run.distance < 0 || run.distance >= RunScores::MaxDistance)
+            return work();
+        const auto at = static_cast<size_t>(
+            ((nearBlock ? RunScores::MaxSize : 0) + run.size) * RunScores::MaxDistance + run.distance);
+        if (!runScores.known[at]) {
+            runScores.values[at] = work();
+            runScores.known[at] = true;
+        }
+        return runScores.values[at];
     };
     if (card.Rank == suitStarter) return (side(above) + side(below)) / Decimal128::FromParts(20, 1, false);
     return side(card.Rank > suitStarter ? above : below);

@@ -181,8 +181,20 @@ private:
         std::array<uint8_t, 64> bitAt{};
         uint64_t queenAt = 0, diamondAt = 0;  // the places of the queens and the diamonds
         bool deckCards = false;               // four suits only, no card twice
+        // The unplayed cards as last read: their places, their bits and per suit their number.
+        uint64_t unplayedAt = 0, unplayed = 0, suitCounts = 0;
+        int32_t count = 0;
     };
     mutable std::vector<HandBitsCache> handCache;
+    // doTrixCalc's score of one side of a card, by the run's size and distance and whether the
+    // furthest blocked card is within TrixFthreshold: the same few runs come back turn after turn,
+    // and each costs two decimal divisions.
+    struct RunScores {
+        static constexpr int32_t MaxSize = 14, MaxDistance = 16;  // a deck suit's runs fit
+        std::array<Decimal128, 2 * MaxSize * MaxDistance> values{};
+        std::array<bool, 2 * MaxSize * MaxDistance> known{};
+    };
+    mutable RunScores runScores;
     // The turn's playable cards and their weights, kept between turns.
     mutable CardBundle playableScratch;
     mutable CardBundle handScratch;
