@@ -8,6 +8,15 @@
 
 namespace oudiro {
 
+// The number of set bits. std::popcount is a library call on the baseline instruction set the
+// build targets, and a hand's count is asked on every turn.
+constexpr int CountBits(uint64_t bits) {
+    bits = bits - ((bits >> 1) & 0x5555555555555555u);
+    bits = (bits & 0x3333333333333333u) + ((bits >> 2) & 0x3333333333333333u);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return static_cast<int>((bits * 0x0101010101010101u) >> 56);
+}
+
 // The played flags of a dealt hand, one per card in hand order, used like the vector of bools it
 // holds (and readable as one). The rules read a whole hand's flags several times a move, so the
 // first 64 are also kept as one word (FirstWord); every write goes through here, keeping the two
@@ -63,7 +72,7 @@ public:
     // How many flags hold `value`.
     size_t Count(bool value) const {
         const size_t set = flags.size() <= WordBits
-                               ? static_cast<size_t>(std::popcount(low))
+                               ? static_cast<size_t>(CountBits(low))
                                : static_cast<size_t>(std::count(flags.begin(), flags.end(), true));
         return value ? set : flags.size() - set;
     }

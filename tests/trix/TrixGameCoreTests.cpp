@@ -622,5 +622,36 @@ TEST(TrixGameCoreTest, MovesAreAcceptableOnlyFromTheSeatTheStageWaitsFor) {
     for (int32_t s = 0; s < 4; ++s) EXPECT_FALSE(t.game.IsMoveAcceptable(s, TrixMoveKind::PlayCard)) << s;
 }
 
+// The turn's list the stub player takes its card from: offered to the active seat only, the same
+// as the rules' list, and gone once the card is played; the stub's card is its first card.
+TEST(TrixGameCoreTest, TheTurnsPlayableListIsTheRulesListUntilTheCardIsPlayed) {
+    DriverSession driver;
+    TrixGameCore game(GoldenSeed, TrixOptions(), TrixPlayTimers(), AiSettings(), true);
+    CardBundle offered;
+    size_t turns = 0;
+    auto willPlay = game.OnPlayerWillPlay().Add([&](TrixPlayer* who, const CardBundle& playable) {
+        ++turns;
+        offered = playable;
+        for (const TrixPlayer* seat : game.players()) {
+            const CardBundle* turn = game.TurnPlayableCards(*seat);
+            if (seat != who) {
+                EXPECT_EQ(turn, nullptr);
+                continue;
+            }
+            ASSERT_NE(turn, nullptr);
+            EXPECT_EQ(*turn, playable);
+            EXPECT_EQ(*turn, game.PlayableCards(*who));
+        }
+    });
+    auto didPlay = game.OnPlayerDidPlay().Add([&](TrixPlayer* who, const Card& card, PlaySource) {
+        EXPECT_EQ(game.TurnPlayableCards(*who), nullptr);
+        ASSERT_FALSE(offered.empty());
+        EXPECT_EQ(card, offered.front());
+    });
+    game.StartGame();
+    ASSERT_TRUE(driver.StepUntil([&] { return game.IsGameOver(); }));
+    EXPECT_GT(turns, 0u);
+}
+
 }  // namespace
 }  // namespace oudiro

@@ -90,6 +90,12 @@ public:
     virtual bool IsMoveAcceptable(int32_t seatIndex, TrixMoveKind kind) const;
     // During the pause after a complete trick, runs the pending step now and answers true.
     bool ExecuteDelayedEndPlayingStageImmediately();
+    // The seat's playable cards as its turn read them, while that list is current (until a card
+    // is played or dealt); none otherwise. A computer player asked for that turn's card reads it
+    // here instead of asking the rules again.
+    const CardBundle* TurnPlayableCards(const TrixPlayer& seat) const {
+        return turnPlayableSeat == &seat && seat.game == this ? &turnPlayable.Kept() : nullptr;
+    }
     // Unsubscribes from the frame update and drops every event handler and onExceptionThrown.
     void DestroyGame() override;
 

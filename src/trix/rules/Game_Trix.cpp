@@ -222,16 +222,7 @@ void Game_Trix::SetGameState(GameStates state) {
     stage = state;
 }
 
-TrixPlayer* Game_Trix::ActiveTrixPlayer() const {
-    return playerActive == nullptr ? nullptr : AsTrixPlayer(playerActive);
-}
-
-size_t Game_Trix::IndexOf(const LegacyPlayer* player) const {
-    // Asked several times a move: a seat's number is its place once the setup is over.
-    if (player != nullptr) {
-        const auto seat = static_cast<size_t>(player->seatingIndex);
-        if (seat < players().size() && players()[seat] == player) return seat;
-    }
+size_t Game_Trix::SearchSeat(const LegacyPlayer* player) const {
     auto it = std::find(players().begin(), players().end(), player);
     if (player == nullptr || it == players().end())
         throw std::logic_error("the seat does not belong to this game");

@@ -73,8 +73,14 @@ public:
     GameStates gameState() const { return stage; }
     void SetGameState(GameStates state);
     GameStates previusGameState() const { return previousStage; }
-    // The active seat as a Trix seat; none between tricks.
-    TrixPlayer* ActiveTrixPlayer() const;
+    // The active seat as a Trix seat; none between tricks. Asked several times a move, so the
+    // seat is found by its number without a search.
+    TrixPlayer* ActiveTrixPlayer() const {
+        if (playerActive == nullptr) return nullptr;
+        const auto seat = static_cast<size_t>(playerActive->seatingIndex);
+        if (seat < seats.size() && seats[seat] == playerActive) return seats[seat];
+        return seats[SearchSeat(playerActive)];
+    }
     // The seats in seat order (owned by the game).
     const std::vector<TrixPlayer*>& players() const { return seats; }
     // True only while an operation runs one of its internal steps.
@@ -170,7 +176,14 @@ public:
 
     bool HasDomain(Domains domain) const;
     // The seat's position in players; throws std::logic_error for a seat of another game.
-    size_t IndexOf(const LegacyPlayer* player) const;
+    size_t IndexOf(const LegacyPlayer* player) const {
+        // A seat's number is its place once the setup is over.
+        if (player != nullptr) {
+            const auto seat = static_cast<size_t>(player->seatingIndex);
+            if (seat < seats.size() && seats[seat] == player) return seat;
+        }
+        return SearchSeat(player);
+    }
     TrixPlayer* AsTrixPlayer(LegacyPlayer* player) const;
 
 protected:
@@ -193,6 +206,8 @@ protected:
     int32_t DomainMultiplier(Domains domain) const;
 
 private:
+    // IndexOf for a seat whose number is not its place (during the setup).
+    size_t SearchSeat(const LegacyPlayer* player) const;
     Errors ApplyDeclare(const DeclarePair& pair);
     TrixPlayer* FindBest(bool lowerWins) const;
     void Adopt(TrixPlayer& player);

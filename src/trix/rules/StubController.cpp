@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "trix/driver/TrixGameCore.h"
 #include "trix/rules/DomainSelector.h"
 #include "trix/rules/Game_Trix.h"
 #include "trix/rules/TrixPlayer.h"
@@ -16,6 +17,16 @@ Game_Trix& GameOf(const TrixPlayer& player) {
     return *player.game;
 }
 
+// The first playable card, from the list the driver has just read for this seat's turn when it
+// is still current (the same answer), else from the rules.
+std::optional<Card> CardOfTurn(const TrixPlayer& player, const TrixGameCore* core) {
+    if (core != nullptr) {
+        if (const CardBundle* turn = core->TurnPlayableCards(player))
+            return turn->empty() ? std::nullopt : std::optional<Card>(turn->front());
+    }
+    return StubController::ChooseCard(player);
+}
+
 class StubLegacyController : public ILegacyAIController {
 public:
     void getAIDomain(DomainSelector& theSelector, TrixPlayer&, const TrixOptions& theOptions) override {
@@ -24,8 +35,8 @@ public:
     DeclareParams getAIDeclare(TrixPlayer& thePlayer, const TrixOptions&, TrixGameCore*) override {
         return StubController::ChooseDeclare(thePlayer);
     }
-    std::optional<Card> getAICard(TrixPlayer& player, TrixGameCore*) override {
-        return StubController::ChooseCard(player);
+    std::optional<Card> getAICard(TrixPlayer& player, TrixGameCore* core) override {
+        return CardOfTurn(player, core);
     }
 };
 
@@ -53,8 +64,8 @@ std::optional<Card> StubController::ChooseCard(const TrixPlayer& player) {
     return GameOf(player).FirstPlayableCard(player);
 }
 
-std::optional<Card> StubController::GetCard(TrixGameCore*) {
-    return ChooseCard(*player);
+std::optional<Card> StubController::GetCard(TrixGameCore* core) {
+    return CardOfTurn(*player, core);
 }
 
 DeclareParams StubController::GetDeclare(const TrixOptions&, TrixGameCore*) {

@@ -15,13 +15,6 @@ namespace oudiro {
 
 namespace {
 
-// A plain loop: the lists hold one to five contracts and the rules ask many times a move.
-bool Contains(const std::vector<Domains>& domains, Domains domain) {
-    for (const Domains d : domains)
-        if (d == domain) return true;
-    return false;
-}
-
 constexpr Card KingOfHearts{CardRank::King, CardSuit::Hearts};
 
 }  // namespace
@@ -177,27 +170,6 @@ constexpr uint64_t CardBit(const Card& card) {
     return 0;
 }
 
-// The card bits of a suit (the jokers' two bits for Jokers); 0 for NotSet.
-uint64_t SuitBits(CardSuit suit) {
-    const auto s = static_cast<int32_t>(suit);
-    return s >= 0 && s <= 4 ? uint64_t{0x1FFF} << (13 * s) : 0;
-}
-
-constexpr uint64_t RankBits(CardRank rank) {
-    const auto r = static_cast<uint64_t>(rank);
-    return (uint64_t{1} << r) | (uint64_t{1} << (13 + r)) | (uint64_t{1} << (26 + r)) |
-           (uint64_t{1} << (39 + r));
-}
-
-// A rank's bit in every suit's block when the rank is one a deck holds, else 0.
-uint64_t RankInSuit(int32_t rank, CardSuit suit) {
-    return rank >= 0 && rank < 13 ? uint64_t{1} << (13 * static_cast<int32_t>(suit) + rank) : 0;
-}
-
-constexpr uint64_t DiamondBits = uint64_t{0x1FFF} << (13 * static_cast<int32_t>(CardSuit::Diamonds));
-constexpr uint64_t QueenBits = RankBits(CardRank::Queen);
-constexpr uint64_t KingOfHeartsBit = CardBit(KingOfHearts);
-
 }  // namespace
 
 // What the trick rules ask of the unplayed part of a hand. The rules ask it for every card of a
@@ -220,10 +192,14 @@ struct TrixPlayer::TrickRules {
           eatSuit(eatSuit),
           areDiamondsBroken(areDiamondsBroken),
           breakingDiamonds(options.isBreakingDiamondsEnabled),
-          restricted(isFirstRound && !options.isHittingOnFirstPlayEnabled),
-          d(Contains(currentDomains, Domains::Diamonds)),
-          q(Contains(currentDomains, Domains::Queens)),
-          k(Contains(currentDomains, Domains::King)) {}
+          restricted(isFirstRound && !options.isHittingOnFirstPlayEnabled) {
+        // One pass over the deal's contracts; the rules are built for every question of a move.
+        for (const Domains domain : currentDomains) {
+            d = d || domain == Domains::Diamonds;
+            q = q || domain == Domains::Queens;
+            k = k || domain == Domains::King;
+        }
+    }
 
     const UnplayedCounts& Counts() const {
         if (!counts) {
@@ -235,17 +211,17 @@ struct TrixPlayer::TrickRules {
     }
     bool OnlyActionCards() const { return Counts().actionCards == Counts().total; }
     bool OnlyDiamonds() const { return Counts().diamonds == Counts().total; }
-    // The same rules as IsUnplayedCardPlayble, for all the unplayed cards (as bits) at once.
-    uint64_t PlayableOf(uint64_t unplayed) const;
+    // The same rules as IsUnplayedCardPlayble, for all the unplayed cards (as places) at once.
+    uint64_t PlayableOf(const HandBits& hand, uint64_t unplayed) const;
 
     const TrixPlayer& seat;
     CardSuit eatSuit;
     bool areDiamondsBroken;
     bool breakingDiamonds;
     bool restricted;
-    bool d;
-    bool q;
-    bool k;
+    bool d = false;
+    bool q = false;
+    bool k = false;
     mutable std::optional<UnplayedCounts> counts;
 };
 
@@ -256,63 +232,64 @@ void TrixPlayer::UnplayedCounts::Add(const Card& card, const TrickRules& rules) 
     if (card.Suit == CardSuit::Diamonds) ++diamonds;
 }
 
-uint64_t TrixPlayer::TrickRules::PlayableOf(uint64_t unplayed) const {
+uint64_t TrixPlayer::TrickRules::PlayableOf(const HandBits& hand, uint64_t unplayed) const {
+    const uint64_t diamonds = hand.suits[static_cast<size_t>(CardSuit::Diamonds)];
+    const uint64_t queens = q ? hand.queens : 0;
+    const uint64_t king = k ? hand.kingOfHearts : 0;
     // The counts' action cards leave out the queen of diamonds; a card's own action test does not.
-    const uint64_t counted =
-        (d ? DiamondBits : 0) | (q ? QueenBits & ~DiamondBits : 0) | (k ? KingOfHeartsBit : 0);
-    const uint64_t action = (d ? DiamondBits : 0) | (q ? QueenBits : 0) | (k ? KingOfHeartsBit : 0);
+    const uint64_t counted = (d ? diamonds : 0) | (queens & ~diamonds) | king;
+    const uint64_t action = (d ? diamonds : 0) | queens | king;
     const bool onlyAction = (unplayed & ~counted) == 0;
     const uint64_t freeOrOnlyAction = !(d || q || k) || !restricted || onlyAction ? ~uint64_t{0} : ~action;
     if (eatSuit == CardSuit::NotSet) {
         if (!(breakingDiamonds && d)) return unplayed & freeOrOnlyAction;
-        const bool diamondsOpen = areDiamondsBroken || (unplayed & ~DiamondBits) == 0;
-        return unplayed & ((freeOrOnlyAction & ~DiamondBits) | (diamondsOpen ? DiamondBits : 0));
+        const bool diamondsOpen = areDiamondsBroken || (unplayed & ~diamonds) == 0;
+        return unplayed & ((freeOrOnlyAction & ~diamonds) | (diamondsOpen ? diamonds : 0));
     }
-    const uint64_t led = unplayed & SuitBits(eatSuit);
+    const uint64_t led = unplayed & hand.SuitPlaces(eatSuit);
     if (led == 0) return unplayed & freeOrOnlyAction;
     const bool onlyOneLed = (led & (led - 1)) == 0;
     if (!(q || k) || !restricted || onlyOneLed) return led;
-    return led & ~((q ? QueenBits : 0) | (k ? KingOfHeartsBit : 0));
+    return led & ~(queens | king);
 }
 
-std::optional<TrixPlayer::HandBits> TrixPlayer::HandBits::Of(const std::vector<Card>& cards) {
-    if (cards.size() > MaxCards) return std::nullopt;
-    HandBits hand;
-    uint64_t repeated = 0;
-    bool outsideDeck = false;
-    for (const Card& card : cards) {
-        const auto suit = static_cast<uint32_t>(card.Suit);
-        const auto rank = static_cast<uint32_t>(card.Rank);
-        // Suits 0-3 with ranks 0-12, and the jokers' two ranks (bits 52 and 53), as CardBit.
-        const uint32_t index = suit * 13 + rank;
-        outsideDeck |= (suit > 4) | (rank >= 13) | (index >= MaxCards);
-        const uint64_t bit = uint64_t{1} << (index & 63);
-        repeated |= hand.held & bit;
-        hand.held |= bit;
-        if (index < MaxCards) hand.position[index] = static_cast<uint8_t>(hand.count);
-        hand.order[hand.count++] = static_cast<uint8_t>(index);
+bool TrixPlayer::HandBits::Read(const std::vector<Card>& cards) {
+    if (cards.size() > MaxCards) return false;
+    for (size_t at = 0; at < cards.size(); ++at) {
+        const Card& card = cards[at];
+        const uint64_t bit = CardBit(card);
+        // A card no deck holds, or a repeated one.
+        if (bit == 0 || (heldCards & bit) != 0) return false;
+        heldCards |= bit;
+        const uint64_t here = uint64_t{1} << at;
+        suits[static_cast<size_t>(card.Suit)] |= here;
+        if (card.Rank == CardRank::Queen && card.Suit != CardSuit::Jokers) queens |= here;
+        if (card == KingOfHearts) kingOfHearts = here;
+        place[static_cast<size_t>(std::countr_zero(bit))] = static_cast<uint8_t>(at);
     }
-    if (outsideDeck || repeated != 0) return std::nullopt;
-    return hand;
+    places = cards.empty() ? 0 : ~uint64_t{0} >> (64 - cards.size());
+    return true;
 }
 
-uint64_t TrixPlayer::HandBits::PositionsOf(uint64_t bits) const {
+uint64_t TrixPlayer::HandBits::SuitPlaces(CardSuit suit) const {
+    const auto s = static_cast<size_t>(suit);
+    return s < suits.size() ? suits[s] : 0;
+}
+
+uint64_t TrixPlayer::HandBits::PlacesOf(uint64_t cardBits) const {
     uint64_t at = 0;
-    for (; bits != 0; bits &= bits - 1) at |= uint64_t{1} << position[std::countr_zero(bits)];
+    for (uint64_t bits = cardBits & heldCards; bits != 0; bits &= bits - 1)
+        at |= uint64_t{1} << place[static_cast<size_t>(std::countr_zero(bits))];
     return at;
 }
 
-void TrixPlayer::HandBits::Append(const std::vector<Card>& cards, uint64_t bits, CardBundle& into) const {
-    // Sized once and written in place: no room check per card.
-    const size_t from = into.size();
-    into.resize(from + static_cast<size_t>(std::popcount(bits)));
-    Card* out = into.data() + from;
-    for (uint64_t at = PositionsOf(bits); at != 0; at &= at - 1) *out++ = cards[std::countr_zero(at)];
+void TrixPlayer::HandBits::Append(const std::vector<Card>& cards, uint64_t at, CardBundle& into) {
+    for (; at != 0; at &= at - 1) into.push_back(cards[static_cast<size_t>(std::countr_zero(at))]);
 }
 
-std::optional<Card> TrixPlayer::HandBits::First(const std::vector<Card>& cards, uint64_t bits) const {
-    if (bits == 0) return std::nullopt;
-    return cards[std::countr_zero(PositionsOf(bits))];
+std::optional<Card> TrixPlayer::HandBits::First(const std::vector<Card>& cards, uint64_t at) {
+    if (at == 0) return std::nullopt;
+    return cards[static_cast<size_t>(std::countr_zero(at))];
 }
 
 const TrixPlayer::HandBits* TrixPlayer::ReadHandBits() const {
@@ -322,25 +299,13 @@ const TrixPlayer::HandBits* TrixPlayer::ReadHandBits() const {
     const bool sameCards = bitsRead && readCount == n &&
                            (n == 0 || std::memcmp(readCards.data(), cards.data(), n * sizeof(Card)) == 0);
     if (!sameCards) {
-        readBits = HandBits::Of(cards);
+        readBits.emplace();
+        if (!readBits->Read(cards)) readBits.reset();
         std::copy(cards.begin(), cards.end(), readCards.begin());
         readCount = n;
-        readPlayedAt = ~uint64_t{0};
         bitsRead = true;
     }
-    if (!readBits) return nullptr;
-    // The hand has a flag for each card (RequireFlagsForHand) and at most 54 cards: one word.
-    const uint64_t playedAt = areCardsPlayed.FirstWord() & ((uint64_t{1} << n) - 1);
-    if (playedAt != readPlayedAt) {
-        // A move only adds played cards: then only those are looked up.
-        const bool onlyAdded = (readPlayedAt & ~playedAt) == 0;
-        uint64_t played = 0;
-        for (uint64_t at = onlyAdded ? playedAt & ~readPlayedAt : playedAt; at != 0; at &= at - 1)
-            played |= uint64_t{1} << readBits->order[std::countr_zero(at)];
-        readBits->unplayed = (onlyAdded ? readBits->unplayed : readBits->held) & ~played;
-        readPlayedAt = playedAt;
-    }
-    return &*readBits;
+    return readBits ? &*readBits : nullptr;
 }
 
 bool TrixPlayer::DoIOnlyHaveActionCardsToPlay(bool checkForDiamonds, bool checkForQs, bool checkForK) const {
@@ -414,7 +379,7 @@ void TrixPlayer::GetPlayableCards(CardSuit eatSuit, bool isFirstRound, bool areD
     RequireFlagsForHand();
     playable.clear();
     if (const HandBits* hand = ReadHandBits()) {
-        hand->Append(cards, rules.PlayableOf(hand->unplayed), playable);
+        HandBits::Append(cards, rules.PlayableOf(*hand, hand->Unplayed(areCardsPlayed)), playable);
         return;
     }
     // One pass takes the counts and the held, unplayed cards; `playable` holds them until the
@@ -444,7 +409,7 @@ std::optional<Card> TrixPlayer::FirstPlayableCard(CardSuit eatSuit, bool isFirst
     RequireFlagsForHand();
     if (const HandBits* hand = ReadHandBits()) {
         const TrickRules rules(*this, eatSuit, isFirstRound, areDiamondsBroken, options, currentDomains);
-        return hand->First(cards, rules.PlayableOf(hand->unplayed));
+        return HandBits::First(cards, rules.PlayableOf(*hand, hand->Unplayed(areCardsPlayed)));
     }
     CardBundle playable = GetPlayableCards(eatSuit, isFirstRound, areDiamondsBroken, options, currentDomains);
     if (playable.empty()) return std::nullopt;
@@ -491,17 +456,24 @@ bool TrixPlayer::IsCardPlayble(const Card& card, const TrixPile& pile, CardRank 
 namespace {
 
 // The cards each column takes now, as card bits: the starter on an empty column, else the ranks
-// just below and just above it. A joker has no column.
+// just below and just above it. A joker has no column. The columns are read as members, by suit
+// value, rather than through one call per suit: the layout is asked for every Trix turn.
 uint64_t LayoutBits(const TrixPile& pile, CardRank starterCard) {
+    const std::vector<Card>* const columns[] = {&pile.hearts, &pile.spades, &pile.diamonds, &pile.clubs};
     uint64_t bits = 0;
-    for (const CardSuit suit : {CardSuit::Hearts, CardSuit::Spades, CardSuit::Diamonds, CardSuit::Clubs}) {
-        const std::vector<Card>& column = *pile.Column(suit);
+    for (uint32_t suit = 0; suit < 4; ++suit) {
+        const std::vector<Card>& column = *columns[suit];
+        // A rank past either end of the suit takes nothing.
+        const auto take = [&](int32_t rank) {
+            if (static_cast<uint32_t>(rank) < 13)
+                bits |= uint64_t{1} << (13 * suit + static_cast<uint32_t>(rank));
+        };
         if (column.empty()) {
-            bits |= RankInSuit(static_cast<int32_t>(starterCard), suit);
+            take(static_cast<int32_t>(starterCard));
             continue;
         }
-        bits |= RankInSuit(static_cast<int32_t>(column.front().Rank) - 1, suit);
-        bits |= RankInSuit(static_cast<int32_t>(column.back().Rank) + 1, suit);
+        take(static_cast<int32_t>(column.front().Rank) - 1);
+        take(static_cast<int32_t>(column.back().Rank) + 1);
     }
     return bits;
 }
@@ -518,7 +490,8 @@ void TrixPlayer::GetPlayableCards(const TrixPile& pile, CardRank starterCard, Ca
     RequireFlagsForHand();
     playable.clear();
     if (const HandBits* hand = ReadHandBits()) {
-        hand->Append(cards, hand->unplayed & LayoutBits(pile, starterCard), playable);
+        HandBits::Append(
+            cards, hand->Unplayed(areCardsPlayed) & hand->PlacesOf(LayoutBits(pile, starterCard)), playable);
         return;
     }
     ForEachCardInHand([&](const Card& card) {
@@ -535,7 +508,8 @@ std::vector<int32_t> TrixPlayer::GetPlayableCardIndexes(const TrixPile& pile, Ca
 std::optional<Card> TrixPlayer::ForcePlayCard(const TrixPile& pile, CardRank starterCard) const {
     RequireFlagsForHand();
     if (const HandBits* hand = ReadHandBits())
-        return hand->First(cards, hand->unplayed & LayoutBits(pile, starterCard));
+        return HandBits::First(
+            cards, hand->Unplayed(areCardsPlayed) & hand->PlacesOf(LayoutBits(pile, starterCard)));
     CardBundle playable = GetPlayableCards(pile, starterCard);
     if (playable.empty()) return std::nullopt;
     return playable.front();

@@ -147,38 +147,44 @@ private:
     // Position in `cards` of the first held card equal to `card`, or -1.
     int32_t IndexInHand(const Card& card) const;
 
-    // A hand of distinct deck cards as card bits: all of them, the unplayed ones, each card's bit
-    // number in hand order and each held bit's place in the hand. The rules work on these bits; a
-    // hand with a repeated card or a card no deck holds has none and goes through the card-by-card
-    // form instead.
+    // A hand of distinct deck cards as bits of hand places (bit i: cards[i]): the places of each
+    // suit, of the queens and of the king of hearts, and each held card bit's place. The played
+    // flags are bits of the same places, so the unplayed cards are one mask and a playable set
+    // maps to the hand without a lookup per card. A hand with a repeated card or a card no deck
+    // holds has none and goes through the card-by-card form instead.
     struct HandBits {
         static constexpr size_t MaxCards = 54;  // a longer hand must repeat a card
 
-        uint64_t held = 0;
-        uint64_t unplayed = 0;
-        size_t count = 0;
-        std::array<uint8_t, MaxCards> order{};
-        std::array<uint8_t, MaxCards> position{};
+        // Card bits (CardBit) of the hand, for rules given as card bits (the layout).
+        uint64_t heldCards = 0;
+        // Places 0 to size - 1.
+        uint64_t places = 0;
+        // By suit value, the jokers last.
+        std::array<uint64_t, 5> suits{};
+        uint64_t queens = 0;
+        uint64_t kingOfHearts = 0;
+        std::array<uint8_t, MaxCards> place{};
 
-        // `unplayed` is left empty.
-        static std::optional<HandBits> Of(const std::vector<Card>& cards);
-        // The places in the hand (bit i: cards[i]) of held card bits.
-        uint64_t PositionsOf(uint64_t bits) const;
-        // The cards whose bits are set, in hand order.
-        void Append(const std::vector<Card>& cards, uint64_t bits, CardBundle& into) const;
-        std::optional<Card> First(const std::vector<Card>& cards, uint64_t bits) const;
+        // Fills a new (empty) HandBits; false for a hand that has none.
+        bool Read(const std::vector<Card>& cards);
+        // The places of the led suit's cards; none for NotSet.
+        uint64_t SuitPlaces(CardSuit suit) const;
+        // The places of held cards given as card bits.
+        uint64_t PlacesOf(uint64_t cardBits) const;
+        uint64_t Unplayed(const PlayedFlags& played) const { return places & ~played.FirstWord(); }
+        // The cards at the given places, in hand order.
+        static void Append(const std::vector<Card>& cards, uint64_t at, CardBundle& into);
+        static std::optional<Card> First(const std::vector<Card>& cards, uint64_t at);
     };
     // The bits of the hand as it is now; nullptr for a hand without them. The rules are asked
-    // several times a move while the cards stay the same for the deal, and `cards` and
-    // `areCardsPlayed` may be written in place by anyone: the bits are kept with a copy of the cards
-    // and the played flags (one word) they were read from, and only redone when one of them differs.
+    // several times a move while the cards stay the same for the deal, and `cards` may be written
+    // in place by anyone: the bits are kept with a copy of the cards they were read from and only
+    // redone when the cards differ.
     const HandBits* ReadHandBits() const;
     mutable bool bitsRead = false;
     mutable std::optional<HandBits> readBits;
     mutable size_t readCount = 0;
     mutable std::array<Card, HandBits::MaxCards> readCards{};
-    // Bit i: cards[i] was played when `unplayed` was worked out; never all ones for a real hand.
-    mutable uint64_t readPlayedAt = ~uint64_t{0};
 };
 
 }  // namespace oudiro
