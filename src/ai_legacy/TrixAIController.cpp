@@ -1188,6 +1188,27 @@ Card TrixAIController::LightestWeight(const CardWeights& weights, bool leading, 
 
 // ---- Trix layout ----
 
+// The held cards of a Trix turn as rank bits per suit. Every answer below depends only on which
+// cards are held, so a hand of distinct deck cards (every dealt hand) is read from these; any
+// other hand (`exact` false) is read card by card.
+struct TrixAIController::HandRanks {
+    std::array<uint32_t, 4> ranks{};
+    bool exact = true;
+
+    explicit HandRanks(const CardBundle& cards) {
+        for (const Card& c : cards) {
+            const uint32_t bit = 1u << RankOf(c);
+            if (!IsDeckCard(c) || (ranks[static_cast<size_t>(c.Suit)] & bit) != 0) {
+                exact = false;
+                return;
+            }
+            ranks[static_cast<size_t>(c.Suit)] |= bit;
+        }
+    }
+    bool Reads(const Card& card) const { return exact && IsDeckCard(card); }
+    uint32_t Of(const Card& card) const { return ranks[static_cast<size_t>(card.Suit)]; }
+};
+
 namespace {
 
 // The seat's unplayed cards of the card's suit beyond it, moving away from it (above or below),
@@ -1198,9 +1219,20 @@ struct Run {
     int32_t distance = 0;
 };
 
-Run RunFrom(const Card& card, const CardBundle& cardsInHand, bool above) {
+template <class Ranks>
+Run RunFrom(const Card& card, const CardBundle& cardsInHand, const Ranks& hand, bool above) {
     Run run;
     const int32_t r = RankOf(card);
+    if (hand.Reads(card)) {
+        const uint32_t suit = hand.Of(card);
+        const uint32_t beyond = above ? suit & ~((2u << r) - 1) : suit & ((1u << r) - 1);
+        run.size = CountRanks(beyond);
+        if (beyond == 0) return run;
+        // The two is rank 0: it is among the lower cards exactly when bit 0 is.
+        run.distance = above ? (31 - std::countl_zero(beyond)) - r
+                             : r - std::countr_zero(beyond) + static_cast<int32_t>(beyond & 1u);
+        return run;
+    }
     int32_t far = r;
     for (const Card& c : cardsInHand) {
         if (c.Suit != card.Suit) continue;
@@ -1220,14 +1252,22 @@ Run RunFrom(const Card& card, const CardBundle& cardsInHand, bool above) {
 
 }  // namespace
 
-int32_t TrixAIController::Reach(const Card& card, const CardBundle& cardsInHand, CardRank suitStarter) {
+int32_t TrixAIController::Reach(const Card& card, const CardBundle& cardsInHand, const HandRanks& hand,
+                                CardRank suitStarter) {
     const int32_t r = RankOf(card);
     std::optional<int32_t> highestAbove, lowestBelow;
-    for (const Card& c : cardsInHand) {
-        if (c.Suit != card.Suit) continue;
-        const int32_t cr = RankOf(c);
-        if (cr > r && (!highestAbove || cr > *highestAbove)) highestAbove = cr;
-        if (cr < r && (!lowestBelow || cr < *lowestBelow)) lowestBelow = cr;
+    if (hand.Reads(card)) {
+        const uint32_t suit = hand.Of(card);
+        if (const uint32_t above = suit & ~((2u << r) - 1); above != 0)
+            highestAbove = 31 - std::countl_zero(above);
+        if (const uint32_t below = suit & ((1u << r) - 1); below != 0) lowestBelow = std::countr_zero(below);
+    } else {
+        for (const Card& c : cardsInHand) {
+            if (c.Suit != card.Suit) continue;
+            const int32_t cr = RankOf(c);
+            if (cr > r && (!highestAbove || cr > *highestAbove)) highestAbove = cr;
+            if (cr < r && (!lowestBelow || cr < *lowestBelow)) lowestBelow = cr;
+        }
     }
     const int32_t up = highestAbove ? *highestAbove - r : 0;
     const int32_t down = lowestBelow ? *lowestBelow - r : 0;
@@ -1239,52 +1279,81 @@ std::optional<Card> TrixAIController::getTrixCard(const CardBundle& playableCard
                                                   const CardBundle& cardsInHand,
                                                   const Game_Trix& game) const {
     const CardRank starter = game.options.trixSuitStarter;
-    const int32_t f = getFurthestBlokedCard(playableCards, cardsInHand, game);
-    const std::vector<Card> longRun = getHighDistCards(playableCards, f, cardsInHand, starter);
+    const HandRanks hand(cardsInHand);
+    const int32_t f = FurthestBlocked(playableCards, cardsInHand, hand, game);
+    HighDistCards(playableCards, f, cardsInHand, hand, starter, longRunScratch);
+    const std::vector<Card>& longRun = longRunScratch;
     if (longRun.size() == 1) return longRun.front();
     const std::vector<Card>& candidates = longRun.size() >= 2 ? longRun : playableCards;
 
     std::optional<Card> best;
     Decimal128 bestScore;
-    std::vector<Card> zeroCalcCards;
+    std::vector<Card>& zeroCalcCards = zeroScratch;
+    zeroCalcCards.clear();
     for (const Card& card : candidates) {
-        const Decimal128 score = doTrixCalc(card, f, cardsInHand, starter);
+        const Decimal128 score = TrixCalc(card, f, cardsInHand, hand, starter);
         if (score.IsZero()) zeroCalcCards.push_back(card);
         if (!best || score > bestScore ||
-            (score == bestScore && Reach(card, cardsInHand, starter) > Reach(*best, cardsInHand, starter))) {
+            (score == bestScore &&
+             Reach(card, cardsInHand, hand, starter) > Reach(*best, cardsInHand, hand, starter))) {
             best = card;
             bestScore = score;
         }
     }
     if (!best) return std::nullopt;
     if (bestScore.IsZero())
-        return getTrixCardFromZeroValues(zeroCalcCards, starter, zeroCalcCards.size() == cardsInHand.size());
+        return TrixCardFromZeroValues(zeroCalcCards, starter, zeroCalcCards.size() == cardsInHand.size());
     return best;
 }
 
 int32_t TrixAIController::getFurthestBlokedCard(const CardBundle& playableCards,
                                                 const CardBundle& cardsInHand, const Game_Trix& game) const {
+    return FurthestBlocked(playableCards, cardsInHand, HandRanks(cardsInHand), game);
+}
+
+int32_t TrixAIController::FurthestBlocked(const CardBundle& playableCards, const CardBundle& cardsInHand,
+                                          const HandRanks& hand, const Game_Trix& game) const {
     // The held cards no playable card of their suit opens the way to, as the lowest and highest
     // rank of each suit.
     const CardRank starter = game.options.trixSuitStarter;
     bool anyBlocked = false;
     std::array<std::optional<std::pair<int32_t, int32_t>>, 4> span;
-    for (const Card& c : cardsInHand) {
-        if (c.Rank == starter || Has(playableCards, c)) continue;
-        const bool opened = std::any_of(playableCards.begin(), playableCards.end(), [&](const Card& p) {
-            if (p.Suit != c.Suit) return false;
-            if (p.Rank == starter) return true;
-            return p.Rank < starter ? c.Rank <= p.Rank : c.Rank >= p.Rank;
-        });
-        if (opened) continue;
-        anyBlocked = true;
-        const int32_t suit = static_cast<int32_t>(c.Suit);
-        if (suit < 0 || suit > 3) continue;
-        auto& range = span[static_cast<size_t>(suit)];
-        if (!range)
-            range.emplace(RankOf(c), RankOf(c));
-        else
-            range.emplace(std::min(range->first, RankOf(c)), std::max(range->second, RankOf(c)));
+    const bool bits = hand.exact && IsDeckCard(Card(starter, CardSuit::Hearts)) &&
+                      std::all_of(playableCards.begin(), playableCards.end(), IsDeckCard);
+    if (bits) {
+        // Per suit: the playable ranks and the ranks a playable card opens the way to.
+        std::array<uint32_t, 4> playable{}, opened{};
+        const int32_t s = RankOf(starter);
+        for (const Card& p : playableCards) {
+            const auto suit = static_cast<size_t>(p.Suit);
+            const int32_t r = RankOf(p);
+            playable[suit] |= 1u << r;
+            opened[suit] |= p.Rank == starter ? 0xFFFFu : r < s ? (2u << r) - 1 : 0xFFFFu & ~((1u << r) - 1);
+        }
+        for (size_t suit = 0; suit < 4; ++suit) {
+            const uint32_t blocked = hand.ranks[suit] & ~playable[suit] & ~opened[suit] & ~(1u << s);
+            if (blocked == 0) continue;
+            anyBlocked = true;
+            span[suit].emplace(std::countr_zero(blocked), 31 - std::countl_zero(blocked));
+        }
+    } else {
+        for (const Card& c : cardsInHand) {
+            if (c.Rank == starter || Has(playableCards, c)) continue;
+            const bool opened = std::any_of(playableCards.begin(), playableCards.end(), [&](const Card& p) {
+                if (p.Suit != c.Suit) return false;
+                if (p.Rank == starter) return true;
+                return p.Rank < starter ? c.Rank <= p.Rank : c.Rank >= p.Rank;
+            });
+            if (opened) continue;
+            anyBlocked = true;
+            const int32_t suit = static_cast<int32_t>(c.Suit);
+            if (suit < 0 || suit > 3) continue;
+            auto& range = span[static_cast<size_t>(suit)];
+            if (!range)
+                range.emplace(RankOf(c), RankOf(c));
+            else
+                range.emplace(std::min(range->first, RankOf(c)), std::max(range->second, RankOf(c)));
+        }
     }
     if (!anyBlocked) return 0;
     int32_t furthest = INT32_MIN;
@@ -1309,18 +1378,30 @@ std::vector<Card> TrixAIController::getHighDistCards(const CardBundle& playableC
                                                      const CardBundle& cardsInHand,
                                                      CardRank suitStarter) const {
     std::vector<Card> kept;
+    HighDistCards(playableCards, f, cardsInHand, HandRanks(cardsInHand), suitStarter, kept);
+    return kept;
+}
+
+void TrixAIController::HighDistCards(const CardBundle& playableCards, int32_t f,
+                                     const CardBundle& cardsInHand, const HandRanks& hand,
+                                     CardRank suitStarter, std::vector<Card>& kept) {
+    kept.clear();
     for (const Card& p : playableCards) {
-        const int32_t up = p.Rank >= suitStarter ? RunFrom(p, cardsInHand, true).distance : 0;
-        const int32_t down = p.Rank <= suitStarter ? RunFrom(p, cardsInHand, false).distance : 0;
+        const int32_t up = p.Rank >= suitStarter ? RunFrom(p, cardsInHand, hand, true).distance : 0;
+        const int32_t down = p.Rank <= suitStarter ? RunFrom(p, cardsInHand, hand, false).distance : 0;
         if (up >= f || down >= f) kept.push_back(p);
     }
-    return kept;
 }
 
 Decimal128 TrixAIController::doTrixCalc(const Card& card, int32_t f, const CardBundle& cardsInHand,
                                         CardRank suitStarter) const {
-    const Run above = card.Rank >= suitStarter ? RunFrom(card, cardsInHand, true) : Run();
-    const Run below = card.Rank <= suitStarter ? RunFrom(card, cardsInHand, false) : Run();
+    return TrixCalc(card, f, cardsInHand, HandRanks(cardsInHand), suitStarter);
+}
+
+Decimal128 TrixAIController::TrixCalc(const Card& card, int32_t f, const CardBundle& cardsInHand,
+                                      const HandRanks& hand, CardRank suitStarter) const {
+    const Run above = card.Rank >= suitStarter ? RunFrom(card, cardsInHand, hand, true) : Run();
+    const Run below = card.Rank <= suitStarter ? RunFrom(card, cardsInHand, hand, false) : Run();
     if (above.size == 0 && below.size == 0) return Decimal128();
     const bool nearBlock = TrixFthreshold >= f;
     auto side = [&](const Run& run) {
@@ -1347,6 +1428,11 @@ Decimal128 TrixAIController::doTrixCalc(const Card& card, int32_t f, const CardB
 
 std::optional<Card> TrixAIController::getTrixCardFromZeroValues(std::vector<Card> zeroCalcCards,
                                                                 CardRank suitStarter, bool checkHighDist) {
+    return TrixCardFromZeroValues(zeroCalcCards, suitStarter, checkHighDist);
+}
+
+std::optional<Card> TrixAIController::TrixCardFromZeroValues(std::vector<Card>& zeroCalcCards,
+                                                             CardRank suitStarter, bool checkHighDist) {
     for (CardRank edge : {CardRank::Num2, CardRank::Ace}) {
         auto it = std::find_if(zeroCalcCards.begin(), zeroCalcCards.end(),
                                [&](const Card& c) { return c.Rank == edge; });

@@ -144,7 +144,20 @@ public:
                                           const std::vector<Card>& suitPile, CardRank suitStarter);
 
 private:
-    static int32_t Reach(const Card& card, const CardBundle& cardsInHand, CardRank suitStarter);
+    // The held cards of a Trix turn as rank bits per suit, read once for the turn.
+    struct HandRanks;
+    static int32_t Reach(const Card& card, const CardBundle& cardsInHand, const HandRanks& hand,
+                         CardRank suitStarter);
+    // getFurthestBlokedCard, getHighDistCards, doTrixCalc and getTrixCardFromZeroValues over the
+    // turn's rank bits; the lists are filled or thinned in place.
+    int32_t FurthestBlocked(const CardBundle& playableCards, const CardBundle& cardsInHand,
+                            const HandRanks& hand, const Game_Trix& game) const;
+    static void HighDistCards(const CardBundle& playableCards, int32_t f, const CardBundle& cardsInHand,
+                              const HandRanks& hand, CardRank suitStarter, std::vector<Card>& kept);
+    Decimal128 TrixCalc(const Card& card, int32_t f, const CardBundle& cardsInHand, const HandRanks& hand,
+                        CardRank suitStarter) const;
+    static std::optional<Card> TrixCardFromZeroValues(std::vector<Card>& zeroCalcCards, CardRank suitStarter,
+                                                      bool checkHighDist);
     // The steps of getNonTrixCard, each over the weights the one before left.
     // Leading: keeps the cards of suits another seat may still hold; false, keeping all, when none is.
     static bool KeepLeadsOthersCanFollow(CardWeights& weights, const SuitCounts& availability);
@@ -195,6 +208,9 @@ private:
         std::array<bool, 2 * MaxSize * MaxDistance> known{};
     };
     mutable RunScores runScores;
+    // getTrixCard's long-run and zero-score candidates, kept between turns.
+    mutable std::vector<Card> longRunScratch;
+    mutable std::vector<Card> zeroScratch;
     // The turn's playable cards and their weights, kept between turns.
     mutable CardBundle playableScratch;
     mutable CardBundle handScratch;
