@@ -154,7 +154,14 @@ Card TrixAIController::getAICard(const TrixPlayer& player, const Game_Trix& game
 // ---- Contract choice ----
 
 std::vector<CardSuit> TrixAIController::getCutSuits(const TrixPlayer& player) {
-    return getCutSuits(player.CardsActuallyInHand());
+    std::array<bool, 4> held{};
+    player.ForEachCardInHand([&](const Card& c) {
+        if (static_cast<uint32_t>(c.Suit) <= 3) held[static_cast<size_t>(c.Suit)] = true;
+    });
+    std::vector<CardSuit> cut;
+    for (CardSuit suit : FourSuits)
+        if (!held[static_cast<size_t>(suit)]) cut.push_back(suit);
+    return cut;
 }
 
 std::vector<CardSuit> TrixAIController::getCutSuits(const std::vector<Card>& cardInHand) {
@@ -204,10 +211,11 @@ int32_t TrixAIController::getDomainValue(Domains domain, const TrixPlayer& thePl
 
 int32_t TrixAIController::getKingValue(const TrixPlayer& thePlayer, float CAV,
                                        const std::vector<CardSuit>& cutSuits) {
-    const CardBundle hand = thePlayer.CardsActuallyInHand();
-    const bool high = Has(hand, KingOfHearts) || Has(hand, AceOfHearts);
-    const auto c = std::count_if(hand.begin(), hand.end(), [](const Card& card) {
-        return card.Suit == CardSuit::Hearts && card.Rank <= CardRank::Queen;
+    bool high = false;
+    int32_t c = 0;
+    thePlayer.ForEachCardInHand([&](const Card& card) {
+        high = high || card == KingOfHearts || card == AceOfHearts;
+        if (card.Suit == CardSuit::Hearts && card.Rank <= CardRank::Queen) ++c;
     });
     if (high && c <= 1) return -1;
     const float v = cutSuits.empty() ? CAV : CAV - 1.0f;
@@ -220,18 +228,24 @@ int32_t TrixAIController::getKingValue(const TrixPlayer& thePlayer, float CAV,
 
 int32_t TrixAIController::getQueensValue(const TrixPlayer& thePlayer, float CAV,
                                          const std::vector<CardSuit>& cutSuits) {
-    const CardBundle hand = thePlayer.CardsActuallyInHand();
+    // Per suit: whether its queen, king or ace is held, and its cards but the queen and the ace.
+    std::array<bool, 4> guards{};
+    std::array<int32_t, 4> others{};
+    thePlayer.ForEachCardInHand([&](const Card& card) {
+        const auto suit = static_cast<uint32_t>(card.Suit);
+        if (suit > 3) return;
+        if (card.Rank == CardRank::Queen || card.Rank == CardRank::King || card.Rank == CardRank::Ace)
+            guards[suit] = true;
+        if (card.Rank != CardRank::Queen && card.Rank != CardRank::Ace) ++others[suit];
+    });
     const float v = cutSuits.empty() ? CAV : CAV - 1.0f;
     if (v > Band4) return -1;
     int shortSuits = 0;
     bool allLong = true;
     for (CardSuit suit : FourSuits) {
-        const bool guarded = Has(hand, Card(CardRank::Queen, suit)) ||
-                             Has(hand, Card(CardRank::King, suit)) || Has(hand, Card(CardRank::Ace, suit));
+        const bool guarded = guards[static_cast<size_t>(suit)];
         if (!guarded) continue;
-        const auto n = std::count_if(hand.begin(), hand.end(), [&](const Card& card) {
-            return card.Suit == suit && card.Rank != CardRank::Queen && card.Rank != CardRank::Ace;
-        });
+        const int32_t n = others[static_cast<size_t>(suit)];
         if (n < 2) ++shortSuits;
         if (n < 3) allLong = false;
     }
@@ -378,13 +392,15 @@ DeclareParams TrixAIController::getAIDeclare(TrixPlayer& thePlayer, const TrixOp
                                              const Game_Trix& game) const {
     DeclareParams params(&thePlayer, game.kingdom.currentDomains);
     if (!theOptions.isDeclaringEnabled) return params;
-    const CardBundle hand = thePlayer.CardsActuallyInHand();
-    auto countUpTo = [&](CardSuit suit, CardRank highest) {
-        return std::count_if(hand.begin(), hand.end(),
-                             [&](const Card& c) { return c.Suit == suit && c.Rank <= highest; });
-    };
+    // Per suit the unplayed cards up to the jack, and the hearts up to the queen.
+    SuitCounts upToJack;
+    int32_t heartsUpToQueen = 0;
+    thePlayer.ForEachCardInHand([&](const Card& c) {
+        if (static_cast<uint32_t>(c.Suit) <= 3 && c.Rank <= CardRank::Jack) ++upToJack[c.Suit];
+        if (c.Suit == CardSuit::Hearts && c.Rank <= CardRank::Queen) ++heartsUpToQueen;
+    });
     const std::vector<Domains>& domains = game.kingdom.currentDomains;
-    if (Has(domains, Domains::King) && thePlayer.haveK && countUpTo(CardSuit::Hearts, CardRank::Queen) > 5)
+    if (Has(domains, Domains::King) && thePlayer.haveK && heartsUpToQueen > 5)
         static_cast<void>(params.AddDeclare(Declares::NormalK));
     if (!Has(domains, Domains::Queens)) return params;
     const struct {
@@ -396,7 +412,7 @@ DeclareParams TrixAIController::getAIDeclare(TrixPlayer& thePlayer, const TrixOp
                   {CardSuit::Hearts, thePlayer.haveHQ, Declares::NormalHQ},
                   {CardSuit::Spades, thePlayer.haveSQ, Declares::NormalSQ}};
     for (const auto& q : queens)
-        if (q.held && countUpTo(q.suit, CardRank::Jack) >= 6) static_cast<void>(params.AddDeclare(q.declare));
+        if (q.held && upToJack[q.suit] >= 6) static_cast<void>(params.AddDeclare(q.declare));
     return params;
 }
 
@@ -811,6 +827,11 @@ struct TableView {
         return counts;
     }
     int32_t IndexOf(const LegacyPlayer* seat) const {
+        // A seat's number is its place in the list once the game is set up.
+        if (seat == nullptr) return -1;
+        if (const auto hint = static_cast<size_t>(seat->seatingIndex);
+            hint < size && hands[hint].seat == seat)
+            return static_cast<int32_t>(hint);
         for (size_t i = 0; i < size; ++i)
             if (hands[i].seat == seat) return static_cast<int32_t>(i);
         return -1;
@@ -1177,11 +1198,10 @@ Card TrixAIController::LightestWeight(const CardWeights& weights, bool leading, 
         }
         return c.Rank > best.Rank;
     };
-    std::optional<std::pair<Card, int32_t>> best;
+    const std::pair<Card, int32_t>* best = &weights.front();
     for (const auto& entry : weights) {
-        if (!best || entry.second < best->second ||
-            (entry.second == best->second && beats(entry.first, best->first)))
-            best = entry;
+        if (entry.second < best->second || (entry.second == best->second && beats(entry.first, best->first)))
+            best = &entry;
     }
     return best->first;
 }
