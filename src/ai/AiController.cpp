@@ -137,7 +137,7 @@ void AiController::OnStartDealing(TrixPlayer*) {
 }
 
 void AiController::OnPlayerDidSelectDomain(TrixPlayer*, const std::vector<Domains>& domains, PlaySource) {
-    domain = Domain(CardConversion::Convert(domains));
+    domain.Assign(CardConversion::Convert(domains), dangerObjects);
     filter = Filter::GetFilter(domain);
     filter->Initialize(*this);
 }

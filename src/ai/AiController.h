@@ -117,6 +117,7 @@ private:
     void ForgetAfterPlay();
 
     Ai::CardObjects dealtObjects;
+    Ai::CardObjects dangerObjects;
     Ai::CardObjects currentObjects;
     Ai::CardList handBuffer;
     std::vector<TrixPlayer*> CorePlayers() const;

@@ -9,32 +9,50 @@ using Ai::CardValue;
 using Ai::DomainType;
 using Ai::Suit;
 
-Domain::Domain(const std::vector<DomainType>& theDomains) : domains(theDomains) {
+namespace {
+
+// The limits and danger cards of the contracts in `domain.domains`, each danger card from `make`.
+template <class MakeCard>
+void Fill(Domain& domain, MakeCard make) {
     for (Suit suit : {Suit::None, Suit::Spades, Suit::Diamonds, Suit::Clubs, Suit::Hearts})
-        LimitPerSuit[suit] = CardValue::Ace;
-    auto lower = [this](Suit suit, CardValue value) {
-        LimitPerSuit[suit] = std::min(LimitPerSuit[suit], value);
+        domain.LimitPerSuit[suit] = CardValue::Ace;
+    auto lower = [&domain](Suit suit, CardValue value) {
+        domain.LimitPerSuit[suit] = std::min(domain.LimitPerSuit[suit], value);
     };
-    for (DomainType domain : domains) {
-        switch (domain) {
+    for (DomainType type : domain.domains) {
+        switch (type) {
             case DomainType::King:
-                DangerousCards.push_back(Card::Make(Suit::Hearts, CardValue::King));
+                domain.DangerousCards.push_back(make(Suit::Hearts, CardValue::King));
                 lower(Suit::Hearts, CardValue::Queen);
                 break;
             case DomainType::Queens:
                 for (Suit suit : {Suit::Hearts, Suit::Diamonds, Suit::Spades, Suit::Clubs})
-                    DangerousCards.push_back(Card::Make(suit, CardValue::Queen));
+                    domain.DangerousCards.push_back(make(suit, CardValue::Queen));
                 for (Suit suit : Ai::RealSuits) lower(suit, CardValue::Jack);
                 break;
             case DomainType::Diamonds:
                 for (int v = 2; v <= 14; ++v)
-                    DangerousCards.push_back(Card::Make(Suit::Diamonds, static_cast<CardValue>(v)));
+                    domain.DangerousCards.push_back(make(Suit::Diamonds, static_cast<CardValue>(v)));
                 break;
             case DomainType::Ltosh:
             case DomainType::Trix:
                 break;
         }
     }
+}
+
+}  // namespace
+
+Domain::Domain(const std::vector<DomainType>& theDomains) : domains(theDomains) {
+    Fill(*this, [](Suit suit, CardValue value) { return Card::Make(suit, value); });
+}
+
+void Domain::Assign(const std::vector<DomainType>& theDomains, Ai::CardObjects& objects) {
+    domains.assign(theDomains.begin(), theDomains.end());
+    DangerousCards.clear();
+    // The five limits of a built Domain are set again in place; any other key would not be there.
+    if (LimitPerSuit.size() != 5) LimitPerSuit.clear();
+    Fill(*this, [&objects](Suit suit, CardValue value) { return *objects.Find(suit, value); });
 }
 
 bool Domain::Has(DomainType domain) const {

@@ -16,6 +16,9 @@ public:
     // No contracts, no danger cards, no limits (before the first contract choice).
     Domain() = default;
     explicit Domain(const std::vector<Ai::DomainType>& theDomains);
+    // As `*this = Domain(theDomains)`, keeping this Domain's buffers and taking the danger cards from
+    // `objects` (only ever compared by value, so one object per card serves every deal).
+    void Assign(const std::vector<Ai::DomainType>& theDomains, Ai::CardObjects& objects);
 
     std::vector<Ai::DomainType> domains;
     Ai::CardList DangerousCards;
