@@ -7,6 +7,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "trix/driver/TrixGameCore.h"
 #include "trix/rules/DomainSelector.h"
 #include "trix/rules/Eat.h"
 #include "trix/rules/Game_Trix.h"
@@ -131,13 +132,23 @@ DeclareParams TrixAIController::getAIDeclare(TrixPlayer& thePlayer, const TrixOp
     return getAIDeclare(thePlayer, theOptions, GameOf(thePlayer));
 }
 
-std::optional<Card> TrixAIController::getAICard(TrixPlayer& player, TrixGameCore*) {
-    return getAICard(player, GameOf(player));
+std::optional<Card> TrixAIController::getAICard(TrixPlayer& player, TrixGameCore* core) {
+    const Game_Trix& game = GameOf(player);
+    // The list the driver has just read for this turn is the rules' answer; asked again, they
+    // would give the same.
+    if (const CardBundle* turn = core != nullptr ? core->TurnPlayableCards(player) : nullptr)
+        return ChooseCard(player, game, *turn);
+    return getAICard(player, game);
 }
 
 Card TrixAIController::getAICard(const TrixPlayer& player, const Game_Trix& game) const {
     CardBundle& playable = playableScratch;
     game.PlayableCards(player, playable);
+    return ChooseCard(player, game, playable);
+}
+
+Card TrixAIController::ChooseCard(const TrixPlayer& player, const Game_Trix& game,
+                                  const CardBundle& playable) const {
     if (playable.empty()) throw std::logic_error("no playable card for seat " + player.ToString());
     if (playable.size() == 1) return playable.front();
     if (game.isTrixGame()) {

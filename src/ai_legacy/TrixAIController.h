@@ -144,6 +144,8 @@ public:
                                           const std::vector<Card>& suitPile, CardRank suitStarter);
 
 private:
+    // getAICard over the seat's playable cards for the turn.
+    Card ChooseCard(const TrixPlayer& player, const Game_Trix& game, const CardBundle& playable) const;
     // The held cards of a Trix turn as rank bits per suit, read once for the turn.
     struct HandRanks;
     static int32_t Reach(const Card& card, const CardBundle& cardsInHand, const HandRanks& hand,
