@@ -1,5 +1,9 @@
 #include "ai/nodes/objectives/GeneralMiniObjectives.h"
 
+#include <algorithm>
+#include <iterator>
+#include <map>
+
 #include "ai/AiController.h"
 #include "ai/Round.h"
 #include "ai/assets/RuleAssetRegistry.h"
@@ -74,6 +78,16 @@ void ModifySuitChanceFromBiggestToLowestObjective::ModifyChances(AiController& a
         change(suit);
         return;
     }
+    // Under one limit for the four suits the whole deck changes in one pass (each card changes
+    // once either way); otherwise suit by suit, which also throws where a limit is missing.
+    const std::map<Suit, CardValue>& limits = ai.domain.LimitPerSuit;
+    const auto first = limits.find(RealSuits[0]);
+    const bool oneLimit =
+        first != limits.end() && std::all_of(std::begin(RealSuits), std::end(RealSuits), [&](Suit s) {
+            const auto it = limits.find(s);
+            return it != limits.end() && it->second == first->second;
+        });
+    if (oneLimit) return cards.ChangeChances(StartValue, Modifier, first->second, &ai.domain.DangerousCards);
     for (Suit s : RealSuits) change(s);
 }
 
