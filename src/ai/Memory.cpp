@@ -1,6 +1,7 @@
 #include "ai/Memory.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "ai/Round.h"
@@ -97,31 +98,114 @@ bool Memory::IsCardPlayed(const Ai::Card& card) const {
     return playedCardDictionary.at(card.suit).ContainsCard(card);
 }
 
+const Ai::Deck& Memory::RemainingCards(Ai::Suit suit) const {
+    Ai::Deck& deck = remainingCardDictionary.at(suit);
+    if (!Ai::IsRealSuit(suit) || !outstandingKnown) return deck;
+    Outstanding& out = outstanding[static_cast<size_t>(suit) - 1];
+    if (out.deckRules || out.deckCurrent) return deck;
+    Ai::CardList list;
+    list.reserve(13);
+    for (uint32_t values = out.values; values != 0; values &= values - 1)
+        list.push_back(out.objects[static_cast<size_t>(std::countr_zero(values))]);
+    deck.ReconstructDeck(list);
+    out.deckCurrent = true;
+    return deck;
+}
+
+void Memory::ResetOutstanding(Ai::Suit suit, const Ai::CardList& cards) {
+    Ai::Deck& deck = remainingCardDictionary[suit];
+    deck.currentTestingSuit = Ai::Suit::None;
+    Outstanding& out = outstanding.at(static_cast<size_t>(suit) - 1);
+    out = {};
+    for (const Ai::CardPtr& card : cards) {
+        const auto v = static_cast<size_t>(card->value);
+        out.values |= uint32_t{1} << v;
+        out.objects[v] = card;
+    }
+    outstandingKnown = true;
+}
+
+void Memory::TakeOutstanding(const Ai::CardPtr& card) {
+    Outstanding& out = outstanding.at(static_cast<size_t>(card->suit) - 1);
+    if (out.deckRules) return remainingCardDictionary.at(card->suit).RemoveCard(card);
+    if (!IsBitValue(card->value)) return;  // never held
+    const uint32_t bit = uint32_t{1} << static_cast<uint32_t>(card->value);
+    if ((out.values & bit) == 0) return;
+    out.values &= ~bit;
+    out.objects[static_cast<size_t>(card->value)].reset();
+    out.deckCurrent = false;
+}
+
+void Memory::ReturnOutstanding(const Ai::CardPtr& card) {
+    Outstanding& out = outstanding.at(static_cast<size_t>(card->suit) - 1);
+    if (!out.deckRules && !IsBitValue(card->value)) {
+        RemainingCards(card->suit);
+        out.deckRules = true;
+    }
+    if (out.deckRules) return remainingCardDictionary.at(card->suit).AddCard(card);
+    const uint32_t bit = uint32_t{1} << static_cast<uint32_t>(card->value);
+    if ((out.values & bit) != 0) return;  // an equal card is out
+    out.values |= bit;
+    out.objects[static_cast<size_t>(card->value)] = card;
+    out.deckCurrent = false;
+}
+
+namespace {
+
+// The values below v among the bits, and above it.
+int32_t CountBelow(uint32_t values, int32_t v) {
+    if (v <= 0) return 0;
+    if (v >= 32) return std::popcount(values);
+    return std::popcount(values & ((uint32_t{1} << v) - 1));
+}
+int32_t CountAbove(uint32_t values, int32_t v) {
+    if (v < 0) return std::popcount(values);
+    if (v >= 31) return 0;
+    return std::popcount(values >> (v + 1));
+}
+
+}  // namespace
+
 Ai::CardPtr Memory::CurrentTopCard(Ai::Suit suit) const {
+    if (const Outstanding* out = OutstandingOf(suit))
+        return out->values == 0 ? Ai::Card::EmptyCard()
+                                : out->objects[static_cast<size_t>(31 - std::countl_zero(out->values))];
     return RemainingCards(suit).GetHighestSuitCard(suit);
 }
 
 Ai::CardPtr Memory::CurrentBottomCard(Ai::Suit suit) const {
+    if (const Outstanding* out = OutstandingOf(suit))
+        return out->values == 0 ? Ai::Card::EmptyCard()
+                                : out->objects[static_cast<size_t>(std::countr_zero(out->values))];
     return RemainingCards(suit).GetLowestSuitCard(suit);
 }
 
 bool Memory::IsTopCard(const Ai::Card& card) const {
+    if (const Outstanding* out = OutstandingOf(card.suit)) {
+        if (out->values == 0) return true;
+        return static_cast<int32_t>(card.value) >= 31 - std::countl_zero(out->values);
+    }
     const Ai::Deck& remaining = RemainingCards(card.suit);
     if (remaining.Count() == 0) return true;
     return card.value >= remaining.GetHighestSuitCard(card.suit)->value;
 }
 
 bool Memory::IsBottomCard(const Ai::Card& card) const {
+    if (const Outstanding* out = OutstandingOf(card.suit)) {
+        if (out->values == 0) return false;
+        return std::countr_zero(out->values) >= static_cast<int32_t>(card.value);
+    }
     const Ai::Deck& remaining = RemainingCards(card.suit);
     if (remaining.Count() == 0) return false;
     return remaining.GetLowestSuitCard(card.suit)->value >= card.value;
 }
 
 bool Memory::IsAllCardsPlayed(Ai::Suit suit) const {
-    return RemainingCards(suit).Count() == 0;
+    return NumberOfRemainingCards(suit) == 0;
 }
 
 int32_t Memory::NumberOfRemainingCards(Ai::Suit suit) const {
+    if (const Outstanding* out = OutstandingOf(suit)) return std::popcount(out->values);
     return RemainingCards(suit).Count();
 }
 
@@ -129,11 +213,20 @@ int32_t Memory::RiskInSuit(Ai::Suit suit, const Ai::Card& card) const {
     // Counted as a copy of the remaining deck without the card would count: the removal refuses a
     // suit or band outside the enumerations.
     Ai::RanksDeck::Check(card.suit, card.rank);
-    const Ai::Deck& remaining = RemainingCards(suit);
-    const int64_t count = remaining.Count() - (remaining.ContainsCard(card) ? 1 : 0);
+    int64_t count = 0;
+    int64_t lower = 0;
+    if (const Outstanding* out = OutstandingOf(suit)) {
+        const bool held = card.suit == suit && IsBitValue(card.value) &&
+                          (out->values >> static_cast<uint32_t>(card.value) & 1) != 0;
+        count = std::popcount(out->values) - (held ? 1 : 0);
+        lower = CountBelow(out->values, static_cast<int32_t>(card.value));
+    } else {
+        const Ai::Deck& remaining = RemainingCards(suit);
+        count = remaining.Count() - (remaining.ContainsCard(card) ? 1 : 0);
+        lower = std::count_if(remaining.cards.begin(), remaining.cards.end(),
+                              [&card](const Ai::CardPtr& c) { return c->value < card.value; });
+    }
     if (count == 0) return 100;
-    const int64_t lower = std::count_if(remaining.cards.begin(), remaining.cards.end(),
-                                        [&card](const Ai::CardPtr& c) { return c->value < card.value; });
     // A whole-number quotient: 100 only when every other remaining card is lower.
     return static_cast<int32_t>(lower / count) * 100;
 }
@@ -204,7 +297,10 @@ float Memory::WillHurtTeammate(const Ai::Card& card) const {
         const ListSuit* voids = playerEmptySuits.TryGet(p);
         if (voids == nullptr || std::find(voids->begin(), voids->end(), card.suit) == voids->end()) ++a;
     }
-    const int32_t h = static_cast<int32_t>(RemainingCards(card.suit).GetCardsHigherThan(card).size());
+    const Outstanding* out = OutstandingOf(card.suit);
+    const int32_t h = out != nullptr
+                          ? CountAbove(out->values, static_cast<int32_t>(card.value))
+                          : static_cast<int32_t>(RemainingCards(card.suit).GetCardsHigherThan(card).size());
     const float base = static_cast<float>(a) / static_cast<float>(a + 1);
     const float power = static_cast<float>(std::pow(static_cast<double>(base), static_cast<double>(h)));
     return (1.0f - power) * 100.0f;

@@ -40,7 +40,9 @@ public:
     Ai::Deck* myCards = nullptr;
     std::vector<TrixPlayer*> players;
     SuitDeckDictionary playedCardDictionary;
-    SuitDeckDictionary remainingCardDictionary;
+    // Made from the memory's record of the cards still out when read through RemainingCards: every
+    // seat's memory changes at every play, and its own queries read that record.
+    mutable SuitDeckDictionary remainingCardDictionary;
     SuitPlayersDictionary suitsPlayerEmptySuit;
     PlayerSuitDictionary playerEmptySuits;
     PlayerSuitDictionary playersStartingSuits;
@@ -87,7 +89,13 @@ public:
     const Ai::CardList& GetTeammateDeclares() const;
     Ai::CardList GetOpponentDeclares() const;
 
-    const Ai::Deck& RemainingCards(Ai::Suit suit) const { return remainingCardDictionary.at(suit); }
+    const Ai::Deck& RemainingCards(Ai::Suit suit) const;
+    // The card counter's changes to the cards still out of a real suit: all of them anew (ascending,
+    // each deal), one card no longer out, one card out again. Each is what the same call on the
+    // suit's remaining deck does.
+    void ResetOutstanding(Ai::Suit suit, const Ai::CardList& cards);
+    void TakeOutstanding(const Ai::CardPtr& card);
+    void ReturnOutstanding(const Ai::CardPtr& card);
     // The thirteen cards of a real suit, ascending, each deal as new (chance 0): made once per seat,
     // as every deal starts the remaining cards from them.
     const Ai::CardList& EveryCardOf(Ai::Suit suit);
@@ -98,6 +106,28 @@ public:
 
 private:
     Ai::CardList& EveryCardList(Ai::Suit suit);
+
+    // The cards of one suit still out: a bit per value with the object held for it. A card of
+    // another value makes the suit's deck the record until the next deal.
+    struct Outstanding {
+        uint32_t values = 0;
+        std::array<Ai::CardPtr, 15> objects;
+        bool deckRules = false;
+        bool deckCurrent = false;
+    };
+    // Null where the deck answers: a suit that is not a real one (the deck query throws), before the
+    // first deal, or a suit whose deck is the record.
+    const Outstanding* OutstandingOf(Ai::Suit suit) const {
+        if (!Ai::IsRealSuit(suit) || !outstandingKnown) return nullptr;
+        const Outstanding& out = outstanding[static_cast<size_t>(suit) - 1];
+        return out.deckRules ? nullptr : &out;
+    }
+    static bool IsBitValue(Ai::CardValue value) {
+        return value >= Ai::CardValue::Two && value <= Ai::CardValue::Ace;
+    }
+
+    mutable std::array<Outstanding, 4> outstanding;
+    bool outstandingKnown = false;
 
     std::array<Ai::CardList, 4> everyCard;
 };

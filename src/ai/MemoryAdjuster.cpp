@@ -15,25 +15,23 @@ void MemoryCardCounter::Initialize() {
         for (const Ai::CardPtr& card : memory.EveryCardOf(suit))
             if (memory.myCards == nullptr || !memory.myCards->ContainsCard(*card))
                 outstanding.push_back(card);
-        // Reassigned in place: a deal starts every seat's memory afresh.
-        memory.remainingCardDictionary[suit].Assign(outstanding);
+        memory.ResetOutstanding(suit, outstanding);
         memory.playedCardDictionary[suit].Assign({});
     }
 }
 
 void MemoryCardCounter::OnCardPlayed(TrixPlayer*, const Ai::CardPtr& card) {
     memory.playedCardDictionary.at(card->suit).AddCard(card);
-    memory.remainingCardDictionary.at(card->suit).RemoveCard(card);
+    memory.TakeOutstanding(card);
 }
 
 void MemoryCardCounter::OnForgetCard(const Ai::CardPtr& card) {
     Ai::Deck& played = memory.playedCardDictionary.at(card->suit);
-    Ai::Deck& remaining = memory.remainingCardDictionary.at(card->suit);
     if (played.ContainsCard(*card)) {
         played.RemoveCard(card);
-        remaining.AddCard(card);
+        memory.ReturnOutstanding(card);
     } else {
-        remaining.RemoveCard(card);
+        memory.TakeOutstanding(card);
         played.AddCard(card);
     }
 }

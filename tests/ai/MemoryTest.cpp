@@ -77,6 +77,37 @@ TEST_F(MemoryTest, RiskInSuitIsAllOrNothing) {
               100);  // nothing else out
 }
 
+// The remaining deck and the queries tell the same, through forgotten cards and a card of no
+// named value taken as still out, until the next deal.
+TEST_F(MemoryTest, RemainingDeckAndQueriesAgree) {
+    const auto remainingNames = [this] {
+        std::vector<std::string> names;
+        for (const Ai::CardPtr& c : memory().RemainingCards(Suit::Hearts).cards)
+            names.push_back(c->ToString());
+        return names;
+    };
+    table.Deal(Hearts({2, 4, 6, 7, 8, 10, 11, 12, 13, 14}));
+    EXPECT_EQ(remainingNames(),
+              (std::vector<std::string>{"Three of Hearts", "Five of Hearts", "Nine of Hearts"}));
+    memory().OnForgetCard(Ai::Card::Make(Suit::Hearts, CardValue::Three));
+    EXPECT_TRUE(memory().IsCardPlayed(Ai::Card(Suit::Hearts, CardValue::Three)));
+    EXPECT_EQ(memory().CurrentBottomCard(Suit::Hearts)->ToString(), "Five of Hearts");
+    const Ai::CardPtr odd = Ai::Card::Make(Suit::Hearts, static_cast<CardValue>(20));
+    memory().OnForgetCard(odd);  // taken as played
+    memory().OnForgetCard(odd);  // and as out again
+    EXPECT_EQ(remainingNames(),
+              (std::vector<std::string>{"Five of Hearts", "Nine of Hearts", "20 of Hearts"}));
+    EXPECT_EQ(memory().NumberOfRemainingCards(Suit::Hearts), 3);
+    EXPECT_TRUE(memory().CurrentTopCard(Suit::Hearts) == odd);
+    EXPECT_FALSE(memory().IsTopCard(Ai::Card(Suit::Hearts, CardValue::Ace)));
+    EXPECT_TRUE(memory().IsBottomCard(Ai::Card(Suit::Hearts, CardValue::Four)));
+    EXPECT_EQ(memory().RiskInSuit(Suit::Hearts, Ai::Card(Suit::Hearts, CardValue::Ten)), 0);
+    EXPECT_EQ(memory().RiskInSuit(Suit::Hearts, *odd), 100);
+    table.Deal(Hearts({2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
+    EXPECT_EQ(remainingNames(), (std::vector<std::string>{"Ace of Hearts"}));
+    EXPECT_TRUE(memory().IsTopCard(Ai::Card(Suit::Hearts, CardValue::Ace)));
+}
+
 TEST_F(MemoryTest, RiskOfTarneebInSinglePrecision) {
     const std::pair<int, int> cases[] = {{0, 100}, {1, 100}, {2, 100}, {3, 77},
                                          {4, 62},  {6, 44},  {10, 27}, {13, 21}};
