@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cards/Card.h"
+#include "cards/Player.h"
 #include "encoding/ISignalReader.h"
 #include "encoding/ISignalWriter.h"
 #include "trix/rules/DeclareParamsData.h"
@@ -15,8 +16,6 @@
 #include "trix/rules/TrixPlayerScores.h"
 
 namespace oudiro {
-
-class Player;
 
 // The resumable snapshot of a running game that the game driver keeps current, for a host to
 // send to a late joiner. A snapshot made on its own holds its own options and four empty score
@@ -60,8 +59,13 @@ public:
     // (seat, card) of the trick in play, or of the whole Trix layout.
     std::vector<std::pair<int32_t, Card>> playedCards;
 
-    // The seat's hand count drops by one and (seat, card) joins playedCards.
-    void AddPlayedCard(const Card& card, const Player& player);
+    // The seat's hand count drops by one and (seat, card) joins playedCards. Inline: once a card.
+    void AddPlayedCard(const Card& card, const Player& player) {
+        const int32_t seat = player.seatingIndex;
+        // Only the driver's own seats come here; a seat outside the table is recorded without a count.
+        if (seat >= 0 && seat < NumSeats) --playerStates[static_cast<size_t>(seat)].numCardsInHand;
+        playedCards.emplace_back(seat, card);
+    }
     void ResetTrick() { playedCards.clear(); }
     void ResetDomains() {
         domainMultipliers.clear();

@@ -111,7 +111,21 @@ void TrixGameCore::ReportUnknownFailure(const char* what) {
 // ---- Events for the seats' computer players() ----
 
 void TrixGameCore::AddOnPlayerDidPlay(PlayerDidPlayHandler handler) {
-    onPlayerDidPlay.Add(std::move(handler));
+    // Only handlers that come before every subscriber of the event (and before any card can be
+    // played) go to the plain list, so the order in which all of them hear a card stays as added.
+    if (!started && onPlayerDidPlay.Empty())
+        seatsDidPlay.push_back(std::move(handler));
+    else
+        onPlayerDidPlay.Add(std::move(handler));
+}
+
+void TrixGameCore::RaisePlayerDidPlay(TrixPlayer* active, const Card& played, PlaySource source) {
+    // As for the event: a game destroyed inside a handler calls no one after it.
+    for (const PlayerDidPlayHandler& handler : seatsDidPlay) {
+        if (destroyed) return;
+        handler(active, played, source);
+    }
+    onPlayerDidPlay.Invoke(active, played, source);
 }
 
 void TrixGameCore::AddOnPlayerDidSelectDomains(PlayerDidSelectDomainsHandler handler) {
@@ -149,7 +163,7 @@ void TrixGameCore::SetDelayedAction(DelayedAction action, float delay) {
 
 void TrixGameCore::ExecuteDelayedAction() {
     const DelayedAction action = delayedSlot.GetAndClear();
-    RunGuarded([this, action] { RunDelayedAction(action); }, ToString(action));
+    RunGuarded([this, action] { RunDelayedAction(action); }, action);
 }
 
 bool TrixGameCore::ExecuteDelayedEndPlayingStageImmediately() {
@@ -532,7 +546,7 @@ void TrixGameCore::PlayActiveCard(TrixPlayer* active, const std::optional<Card>&
     if (brokeDiamonds) onDiamondsDidBreak.Invoke();
     detailedState.AddPlayedCard(played, *active);
     if (actionRecord) actionRecord->AddPlay(played);
-    onPlayerDidPlay.Invoke(active, played, source);
+    RaisePlayerDidPlay(active, played, source);
 
     if (isTrixGame()) {
         const size_t seat = IndexOf(active);

@@ -302,8 +302,9 @@ protected:
     void ReportFailure(const std::exception& e);
     // Runs a step from a timer, reporting whatever it throws instead of letting it escape. A
     // template, so that the step a frame runs is called directly, not through a std::function.
-    template <class Step>
-    void RunGuarded(const Step& step, const char* what) {
+    // `what` names the step (a text or a DelayedAction), looked up only when a failure needs it.
+    template <class Step, class What>
+    void RunGuarded(const Step& step, What what) {
         try {
             step();
         } catch (const std::exception& e) {
@@ -314,6 +315,7 @@ protected:
     }
     // Reports a failure that is not a std::exception, naming the step it came from.
     void ReportUnknownFailure(const char* what);
+    void ReportUnknownFailure(DelayedAction what) { ReportUnknownFailure(ToString(what)); }
 
 private:
     // An event argument kept for its room: the outermost dispatch borrows the kept value, a
@@ -351,6 +353,8 @@ private:
     };
 
     void RunDelayedAction(DelayedAction action);
+    // OnPlayerDidPlay: the seats' own handlers first, then the event's subscribers.
+    void RaisePlayerDidPlay(TrixPlayer* active, const Card& played, PlaySource source);
     // ForcePlayCard for the active seat the caller has already found.
     void ForcePlayCard(TrixPlayer& active, bool useAI);
     // The active seat's playable cards into the turn's list.
@@ -401,6 +405,9 @@ private:
     const TrixPlayer* turnPlayableSeat = nullptr;
     KeptArgument<Eat> endedTrick;
     ScopedSubscription timerSubscription;
+    // The seats' OnPlayerDidPlay handlers, added while nothing else had subscribed to the event:
+    // called once a card from a plain list, not through the event's shared list.
+    std::vector<PlayerDidPlayHandler> seatsDidPlay;
 
     Event<TrixPlayer*> onPlayerDidSitIn;
     Event<TrixPlayer*> onPlayerDidSitOut;
