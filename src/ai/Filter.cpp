@@ -41,14 +41,24 @@ void DiamondsFilter::GetFiltered(AiController& owner, const Ai::Deck& deck, Ai::
 }
 
 void TrixFilter::GetFiltered(AiController& owner, const Ai::Deck& deck, Ai::Suit, Ai::Deck& filtered) const {
-    const Ai::Deck& laid = owner.cardsOnFloor();
+    // Each laid suit's ends from one pass over the layout's ascending list: the layout changes at
+    // every play, and its suit lists would be filled again for this alone.
+    bool laid[4] = {};
+    int32_t lowest[4] = {};
+    int32_t highest[4] = {};
+    for (const Ai::CardPtr& card : owner.cardsOnFloor().cards) {
+        const auto s = static_cast<size_t>(card->suit) - 1;
+        if (!laid[s]) lowest[s] = static_cast<int32_t>(card->value);
+        laid[s] = true;
+        highest[s] = static_cast<int32_t>(card->value);
+    }
     Ai::CardList& result = picked;
     result.clear();
     for (Ai::Suit s : Ai::RealSuits) {
-        const Ai::CardList& column = laid.SuitCards(s);
-        if (column.empty()) continue;
-        const auto below = static_cast<Ai::CardValue>(static_cast<int32_t>(column.front()->value) - 1);
-        const auto above = static_cast<Ai::CardValue>(static_cast<int32_t>(column.back()->value) + 1);
+        const auto at = static_cast<size_t>(s) - 1;
+        if (!laid[at]) continue;
+        const auto below = static_cast<Ai::CardValue>(lowest[at] - 1);
+        const auto above = static_cast<Ai::CardValue>(highest[at] + 1);
         for (Ai::CardValue v : {below, above}) {
             // Found by value: a card past the Ace, made only to be looked for, would build a name.
             for (const Ai::CardPtr& held : deck.SuitCards(s))
