@@ -729,12 +729,13 @@ uint64_t SuitLaneCounts(uint64_t cards) {
     return (cards + (cards >> 8)) & 0x00FF00FF00FF00FFu;
 }
 
-// One seat's unplayed cards as card bits.
+// One seat's unplayed cards as card bits. Left unset until Read (a view is made every turn),
+// which sets every member when it succeeds.
 struct HandView {
-    const TrixPlayer* seat = nullptr;
-    uint64_t unplayed = 0;
-    uint64_t suitCounts = 0;  // SuitLaneCounts of unplayed
-    int32_t count = 0;
+    const TrixPlayer* seat;
+    uint64_t unplayed;
+    uint64_t suitCounts;  // SuitLaneCounts of unplayed
+    int32_t count;
 
     // `cache` is the controller's HandBitsCache of the seat; it must outlive the view.
     template <class Cache>
@@ -807,8 +808,8 @@ private:
         return Card::FromShort(bitAt[std::countr_zero(places)]);
     }
     // The places in dealt order of the unplayed cards, the queens and the diamonds.
-    uint64_t unplayedAt = 0, queenAt = 0, diamondAt = 0;
-    const uint8_t* bitAt = nullptr;
+    uint64_t unplayedAt, queenAt, diamondAt;
+    const uint8_t* bitAt;
 };
 
 // Every seat of the list for one turn.
@@ -833,8 +834,10 @@ struct TableView {
         for (size_t i = 0; i < size; ++i)
             if (hands[i].seat != &player) lanes += hands[i].suitCounts;
         TrixAIController::SuitCounts counts;
-        for (CardSuit suit : FourSuits)
-            counts[suit] = static_cast<int32_t>((lanes >> (16 * static_cast<int32_t>(suit))) & 0xFFFFu);
+        counts[CardSuit::Hearts] = static_cast<int32_t>(lanes & 0xFFFFu);
+        counts[CardSuit::Spades] = static_cast<int32_t>((lanes >> 16) & 0xFFFFu);
+        counts[CardSuit::Diamonds] = static_cast<int32_t>((lanes >> 32) & 0xFFFFu);
+        counts[CardSuit::Clubs] = static_cast<int32_t>(lanes >> 48);
         return counts;
     }
     int32_t IndexOf(const LegacyPlayer* seat) const {
@@ -941,9 +944,13 @@ bool TrixAIController::FastNonTrixCard(const TrixPlayer& player, const Game_Trix
     for (const Card& c : playable)
         if (!IsDeckCard(c)) return false;
     const TrixOptions& options = game.options;
-    const bool hasKing = game.HasDomain(Domains::King);
-    const bool hasQueens = game.HasDomain(Domains::Queens);
-    const bool hasEats = game.HasDomain(Domains::Eats);
+    // HasDomain of the three contracts read here, in one pass.
+    bool hasKing = false, hasQueens = false, hasEats = false;
+    for (const Domains domain : game.kingdom.currentDomains) {
+        hasKing = hasKing || domain == Domains::King;
+        hasQueens = hasQueens || domain == Domains::Queens;
+        hasEats = hasEats || domain == Domains::Eats;
+    }
     ScoreTable scores(game, view);
     auto cutting = [&](CardSuit suit, const LegacyPlayer& seat) {
         const int32_t i = view.IndexOf(&seat);
