@@ -32,6 +32,19 @@ public:
     OrderedMap(std::initializer_list<value_type> items) {
         for (const auto& item : items) Add(item.first, item.second);
     }
+    OrderedMap(const OrderedMap&) = default;
+    OrderedMap(OrderedMap&&) = default;
+    OrderedMap& operator=(OrderedMap&&) = default;
+    // A small map copies its entries alone: its index stays empty on both sides.
+    OrderedMap& operator=(const OrderedMap& other) {
+        if (this == &other) return *this;
+        entries = other.entries;
+        if (!other.index.empty())
+            index = other.index;
+        else if (!index.empty())
+            index.clear();
+        return *this;
+    }
 
     std::size_t size() const { return entries.size(); }
     bool empty() const { return entries.empty(); }
@@ -110,7 +123,8 @@ public:
     }
     void clear() {
         entries.clear();
-        index.clear();
+        // Clearing an empty index would still wipe its buckets.
+        if (!index.empty()) index.clear();
     }
 
     // By position in the order; throws std::out_of_range outside it.

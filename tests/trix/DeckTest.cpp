@@ -148,6 +148,46 @@ TEST(DeckTest, DealingSlices) {
     EXPECT_THROW(deck.dealCards(0, 13), std::invalid_argument);
 }
 
+// A seat's whole hand is its rounds one after the other, and a deal fits exactly when no round of
+// any seat is refused (the uneven last round and a single round of more than the hand included).
+TEST(DeckTest, WholeHandIsItsRoundsInOrder) {
+    GameSeedGenerator g(3);
+    Deck deck(g);
+    deck.SetDeckType(Deck::Type::Standard, false);
+    deck.shuffle();
+    struct Deal {
+        int players, n, total;
+        bool fits;
+    };
+    for (Deal d : {Deal{4, 1, 13, true}, Deal{4, 3, 13, true}, Deal{4, 5, 13, true}, Deal{3, 4, 17, true},
+                   Deal{4, 13, 5, true}, Deal{4, 1, 14, false}, Deal{4, 14, 5, false}, Deal{4, 0, 13, false},
+                   Deal{4, 3, 0, false}, Deal{0, 1, 13, false}}) {
+        bool everyRound = d.players > 0 && Deck::getMaxDealingRound(d.total, d.n) > 0;
+        for (int p = 1; p <= d.players; ++p) {
+            std::vector<Card> rounds;
+            for (int r = 1; r <= Deck::getMaxDealingRound(d.total, d.n); ++r) {
+                try {
+                    auto got = deck.dealCards(p, d.players, r, d.n, d.total);
+                    rounds.insert(rounds.end(), got.begin(), got.end());
+                } catch (const std::invalid_argument&) {
+                    everyRound = false;
+                }
+            }
+            std::vector<Card> hand{C(CardRank::Ace, S)};
+            if (d.fits) {
+                deck.DealHand(p, d.players, d.n, d.total, hand);
+                EXPECT_EQ(hand, rounds) << d.players << " " << d.n << " " << d.total << " seat " << p;
+            }
+        }
+        EXPECT_EQ(deck.Fits(d.players, d.n, d.total), d.fits) << d.players << " " << d.n << " " << d.total;
+        EXPECT_EQ(everyRound, d.fits) << d.players << " " << d.n << " " << d.total;
+        if (!d.fits && d.players > 0 && d.n > 0 && d.total > 0) {
+            std::vector<Card> hand;
+            EXPECT_THROW(deck.DealHand(d.players, d.players, d.n, d.total, hand), std::invalid_argument);
+        }
+    }
+}
+
 TEST(DeckTest, RemoveCards) {
     GameSeedGenerator g(0);
     Deck deck(g);

@@ -1,6 +1,7 @@
 #include "trix/rules/Deck.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <utility>
 
@@ -33,13 +34,21 @@ void Deck::replaceDeck(const std::vector<Card>& newDeck) {
 }
 
 void Deck::shuffle() {
+    // A packet (at most 15 cards) waits aside while the cards after it move up: a copy, not a rotation.
+    std::array<Card, 15> aside;
     int32_t cuts = gameSeed->Next(3, 6);
     for (int32_t c = 0; c < cuts; ++c) {
         auto count = static_cast<int32_t>(cards.size());
         int32_t packet = gameSeed->Next(5, 16);
         int32_t index = gameSeed->Next(1, count - packet - 1);
         auto from = cards.begin() + index;
-        std::rotate(from, from + packet, cards.end());
+        if (static_cast<size_t>(packet) > aside.size()) {
+            std::rotate(from, from + packet, cards.end());
+            continue;
+        }
+        std::copy(from, from + packet, aside.begin());
+        auto last = std::copy(from + packet, cards.end(), from);
+        std::copy(aside.begin(), aside.begin() + packet, last);
     }
 }
 
@@ -64,25 +73,61 @@ std::vector<Card> Deck::dealCards(int32_t playerPosition, int32_t numPlayers, in
     return dealt;
 }
 
-void Deck::dealCards(int32_t playerPosition, int32_t numPlayers, int32_t numDealRound, int32_t numCardsToDeal,
-                     int32_t totalCardsPerPlayer, std::vector<Card>& dealt) const {
-    const char* invalid = "Could not return cards Invalid values";
+std::optional<Deck::Slice> Deck::SliceOf(int32_t playerPosition, int32_t numPlayers, int32_t numDealRound,
+                                         int32_t numCardsToDeal, int32_t totalCardsPerPlayer) const {
     if (totalCardsPerPlayer < 1 || playerPosition < 1 || numDealRound < 1 || numCardsToDeal < 1)
-        throw std::invalid_argument(invalid);
+        return std::nullopt;
     int32_t rounds = getMaxDealingRound(totalCardsPerPlayer, numCardsToDeal);
-    if (numDealRound > rounds) throw std::invalid_argument(invalid);
-    int64_t count;
-    int64_t first;
+    if (numDealRound > rounds) return std::nullopt;
+    Slice slice;
     if (rounds >= 2 && numDealRound == rounds) {
-        count = totalCardsPerPlayer - int64_t{numCardsToDeal} * (rounds - 1);
-        first = int64_t{numPlayers} * numCardsToDeal * (rounds - 1) + (playerPosition - 1) * count;
+        slice.count = totalCardsPerPlayer - int64_t{numCardsToDeal} * (rounds - 1);
+        slice.first =
+            int64_t{numPlayers} * numCardsToDeal * (rounds - 1) + (playerPosition - 1) * slice.count;
     } else {
-        count = numCardsToDeal;
-        first = int64_t{numCardsToDeal} * (playerPosition - 1 + int64_t{numPlayers} * (numDealRound - 1));
+        slice.count = numCardsToDeal;
+        slice.first =
+            int64_t{numCardsToDeal} * (playerPosition - 1 + int64_t{numPlayers} * (numDealRound - 1));
     }
     // Arguments the rules never pass (a position beyond the table) must not read past the deck.
-    if (first < 0 || first + count > static_cast<int64_t>(cards.size())) throw std::invalid_argument(invalid);
-    dealt.assign(cards.begin() + first, cards.begin() + first + count);
+    if (slice.first < 0 || slice.first + slice.count > static_cast<int64_t>(cards.size()))
+        return std::nullopt;
+    return slice;
+}
+
+void Deck::dealCards(int32_t playerPosition, int32_t numPlayers, int32_t numDealRound, int32_t numCardsToDeal,
+                     int32_t totalCardsPerPlayer, std::vector<Card>& dealt) const {
+    const auto slice = SliceOf(playerPosition, numPlayers, numDealRound, numCardsToDeal, totalCardsPerPlayer);
+    if (!slice) throw std::invalid_argument("Could not return cards Invalid values");
+    dealt.assign(cards.begin() + slice->first, cards.begin() + slice->first + slice->count);
+}
+
+bool Deck::Fits(int32_t numPlayers, int32_t numCardsToDeal, int32_t totalCardsPerPlayer) const {
+    // The slices run forward with the position and the round: the last seat's last round ends furthest.
+    const int32_t rounds = getMaxDealingRound(totalCardsPerPlayer, numCardsToDeal);
+    return numPlayers >= 1 && rounds >= 1 &&
+           SliceOf(numPlayers, numPlayers, rounds, numCardsToDeal, totalCardsPerPlayer).has_value();
+}
+
+void Deck::DealHand(int32_t playerPosition, int32_t numPlayers, int32_t numCardsToDeal,
+                    int32_t totalCardsPerPlayer, std::vector<Card>& hand) const {
+    if (playerPosition < 1 || playerPosition > numPlayers ||
+        !Fits(numPlayers, numCardsToDeal, totalCardsPerPlayer))
+        throw std::invalid_argument("Could not return cards Invalid values");
+    const int32_t rounds = getMaxDealingRound(totalCardsPerPlayer, numCardsToDeal);
+    // The slices of dealCards without its checks, which Fits has made for every round: the even rounds
+    // lie a table's cards apart, an uneven last round follows them.
+    const auto even = static_cast<size_t>(rounds >= 2 ? rounds - 1 : rounds);
+    const auto n = static_cast<size_t>(numCardsToDeal);
+    const auto step = static_cast<size_t>(numPlayers) * n;
+    const size_t last = rounds >= 2 ? static_cast<size_t>(totalCardsPerPlayer) - n * even : 0;
+    const auto position = static_cast<size_t>(playerPosition - 1);
+    hand.resize(even * n + last);
+    Card* out = hand.data();
+    const Card* from = cards.data() + n * position;
+    for (size_t round = 0; round < even; ++round, from += step)
+        for (size_t i = 0; i < n; ++i) *out++ = from[i];
+    std::copy_n(cards.data() + step * even + position * last, last, out);
 }
 
 std::vector<Card> Deck::dealCards(int32_t playerPosition, int32_t numCardsToDeal) const {
@@ -104,9 +149,10 @@ void Deck::removeCards(const std::vector<Card>& list) {
 
 void Deck::RebuildFromEats(std::vector<std::vector<Eat>>& playersEats,
                            const std::vector<CardBundle>& unplayedCards, std::vector<Eat>* spentTricks) {
-    std::vector<Card> newDeck;
+    std::vector<Card>& newDeck = rebuilt;
+    newDeck.clear();
     newDeck.reserve(52);
-    std::vector<size_t> owners;
+    owners.clear();
     for (size_t seat = 0; seat < playersEats.size(); ++seat)
         if (!playersEats[seat].empty()) owners.push_back(seat);
     while (!owners.empty()) {
@@ -124,7 +170,8 @@ void Deck::RebuildFromEats(std::vector<std::vector<Eat>>& playersEats,
         auto at = static_cast<size_t>(gameSeed->Next(static_cast<int32_t>(newDeck.size()) - 1));
         newDeck.insert(newDeck.begin() + static_cast<std::ptrdiff_t>(at), hand.begin(), hand.end());
     }
-    replaceDeck(newDeck);
+    // replaceDeck(newDeck) by exchange: the old cards' room serves the next rebuild.
+    cards.swap(newDeck);
 }
 
 }  // namespace oudiro

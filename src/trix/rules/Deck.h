@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "cards/Card.h"
@@ -45,6 +46,14 @@ public:
     // The same into `dealt` (replacing what it held), so a deal can reuse one list.
     void dealCards(int32_t playerPosition, int32_t numPlayers, int32_t numDealRound, int32_t numCardsToDeal,
                    int32_t totalCardsPerPlayer, std::vector<Card>& dealt) const;
+    // Every round of every position of such a deal lies inside the deck: dealCards refuses none.
+    bool Fits(int32_t numPlayers, int32_t numCardsToDeal, int32_t totalCardsPerPlayer) const;
+    // The cards of every round for the player at playerPosition, in the order dealt (dealCards of
+    // round 1, 2, ... one after the other), into `hand` (replacing what it held). Throws
+    // std::invalid_argument "Could not return cards Invalid values" unless the deal Fits and the
+    // position is at the table.
+    void DealHand(int32_t playerPosition, int32_t numPlayers, int32_t numCardsToDeal,
+                  int32_t totalCardsPerPlayer, std::vector<Card>& hand) const;
     // numCardsToDeal cards from index numCardsToDeal * (playerPosition - 1). No rule calls it.
     std::vector<Card> dealCards(int32_t playerPosition, int32_t numCardsToDeal) const;
 
@@ -60,6 +69,19 @@ public:
     void RebuildFromEats(std::vector<std::vector<Eat>>& playersEats,
                          const std::vector<CardBundle>& unplayedCards,
                          std::vector<Eat>* spentTricks = nullptr);
+
+private:
+    struct Slice {
+        int64_t first = 0;
+        int64_t count = 0;
+    };
+    // A rebuild's new deck and the seats with tricks left to pick, kept for their room.
+    std::vector<Card> rebuilt;
+    std::vector<size_t> owners;
+
+    // Where dealCards' cards lie in the deck; none for the arguments it refuses.
+    std::optional<Slice> SliceOf(int32_t playerPosition, int32_t numPlayers, int32_t numDealRound,
+                                 int32_t numCardsToDeal, int32_t totalCardsPerPlayer) const;
 };
 
 }  // namespace oudiro

@@ -51,6 +51,19 @@ ScoreDetails Key(const DeclarableCard& x, KeyKind kind) {
     return static_cast<ScoreDetails>(x.keyBlock + kind);
 }
 
+// The turn ring from `first` closes after exactly `count` seats (so they are all different), and
+// every step of it is a seat that deals can serve.
+bool IsRingOf(LegacyPlayer* first, int32_t count) {
+    if (first == nullptr || count < 1) return false;
+    Player* seat = first;
+    for (int32_t step = 1; step <= count; ++step) {
+        seat = seat->nextPlayer;
+        if (seat == nullptr || seat->AsLegacyPlayer() == nullptr) return false;
+        if ((seat == first) != (step == count)) return false;
+    }
+    return true;
+}
+
 bool Declared(const TrixPlayer* player, Declares type) {
     return player != nullptr && player->declares.has_value() && player->declares->DidDeclare(type);
 }
@@ -206,6 +219,7 @@ Game_Trix::Game_Trix(const TrixOptions& gameOptions, int32_t gameSeed)
     const auto tricks = static_cast<size_t>(std::clamp(options.cardsToDeal, 0, 52));
     for (std::vector<Eat>& eats : playersEats) eats.reserve(tricks);
     spentTricks.reserve(tricks);
+    dealtCards.reserve(52);
     deck.SetDeckType(Deck::Type::Standard, false);
 }
 
@@ -389,14 +403,27 @@ Errors Game_Trix::StartDeal() {
     if (playerDealer == nullptr) throw std::logic_error("StartDeal: no dealer");
     const int32_t rounds = Deck::getMaxDealingRound(options.cardsToDeal, options.cardsToDealIncrement);
     LegacyPlayer* served = playerDealer->next();
-    std::vector<Card> dealt;  // one list for every hand and round
+    if (rounds >= 1 && IsRingOf(served, options.numPlayers) &&
+        deck.Fits(options.numPlayers, options.cardsToDealIncrement, options.cardsToDeal)) {
+        // Each seat is served once a round and no round is refused: taking all its rounds at once
+        // gives every seat the hand the round-by-round deal gives it.
+        for (int32_t position = 1; position <= options.numPlayers; ++position) {
+            deck.DealHand(position, options.numPlayers, options.cardsToDealIncrement, options.cardsToDeal,
+                          dealtCards);
+            served->initCardsInHand(options.cardsToDeal);
+            served->AddToCardsInHand(dealtCards);
+            served = served->next();
+        }
+        return Errors::NoErrors;
+    }
+    // Round by round, so that a refused round or a broken ring leaves the seats as far as it got.
     for (int32_t round = 1; round <= rounds; ++round) {
         for (int32_t position = 1; position <= options.numPlayers; ++position) {
             if (served == nullptr) throw std::logic_error("StartDeal: the turn ring is not set");
             if (round == 1) served->initCardsInHand(options.cardsToDeal);
             deck.dealCards(position, options.numPlayers, round, options.cardsToDealIncrement,
-                           options.cardsToDeal, dealt);
-            served->AddToCardsInHand(dealt);
+                           options.cardsToDeal, dealtCards);
+            served->AddToCardsInHand(dealtCards);
             served = served->next();
         }
     }
@@ -862,10 +889,14 @@ Errors Game_Trix::UpdateDeck() {
         deck.Randomize();
         return Errors::NoErrors;
     }
-    std::vector<CardBundle> unplayed;
-    unplayed.reserve(players().size());
-    for (const TrixPlayer* player : players()) unplayed.push_back(player->CardsActuallyInHand());
-    deck.RebuildFromEats(playersEats, unplayed, &spentTricks);
+    // Each seat's CardsActuallyInHand, into lists kept from deal to deal.
+    unplayedHands.resize(players().size());
+    for (size_t seat = 0; seat < players().size(); ++seat) {
+        CardBundle& unplayed = unplayedHands[seat];
+        unplayed.clear();
+        players()[seat]->ForEachCardInHand([&](const Card& card) { unplayed.push_back(card); });
+    }
+    deck.RebuildFromEats(playersEats, unplayedHands, &spentTricks);
     return Errors::NoErrors;
 }
 

@@ -229,6 +229,9 @@ private:
     std::vector<size_t> trickScoreOrder;
     // Tricks of past deals, kept for the room of their lists: a taken trick is copied into one.
     std::vector<Eat> spentTricks;
+    // The cards a deal hands one seat, and each seat's unplayed cards at a deal's end, kept for their room.
+    std::vector<Card> dealtCards;
+    std::vector<CardBundle> unplayedHands;
     int32_t trickNumber = -1;
     GameStates stage = GameStates::New;
     GameStates previousStage = GameStates::New;
