@@ -1017,10 +1017,12 @@ bool TrixAIController::FastNonTrixCard(const TrixPlayer& player, const Game_Trix
         int32_t sum = 0;
         for (int32_t i = 0; i < chainSize; ++i) {
             const HandView& hand = view.hands[static_cast<size_t>(chain[static_cast<size_t>(i)])];
-            const uint32_t suited = SuitBits(hand.unplayed, high.Suit);
+            // `high` is a deck card here (the trick's and the playable ones were checked).
+            const uint32_t suited =
+                static_cast<uint32_t>(hand.unplayed >> (16 * static_cast<uint32_t>(high.Suit))) & 0xFFFFu;
             int32_t a = 0;
             if (suited != 0) {
-                const uint32_t lower = suited & RanksBelow(RankOf(high));
+                const uint32_t lower = suited & ((1u << RankOf(high)) - 1);
                 if (lower == 0) {
                     eating = chain[static_cast<size_t>(i)];
                     uint32_t rest = suited;
