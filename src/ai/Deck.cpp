@@ -94,11 +94,8 @@ void Deck::RemoveCard(const Card& card) {
     RanksDeck::Check(card.suit, card.rank);
     const int32_t bit = Bit(card);
     if (bit >= 0 && (heldMask >> bit & 1) == 0) return;
-    // The list is in value order, so the first equal card lies in the run of its value.
-    auto at = std::lower_bound(cards.begin(), cards.end(), card.value,
-                               [](const CardPtr& c, CardValue value) { return c->value < value; });
-    while (at != cards.end() && (*at)->value == card.value && (*at)->suit != card.suit) ++at;
-    if (at == cards.end() || !card.Equals(at->get())) return;
+    const auto at = FindEqual(card);
+    if (at == cards.end()) return;
     const CardPtr removed = std::move(*at);
     cards.erase(at);
     rankDeck.RemoveCard(*removed);
@@ -112,14 +109,21 @@ void Deck::RemoveCard(const Card& card) {
     }
 }
 
+CardList::iterator Deck::FindEqual(const Card& card) {
+    // The list is in value order, so the first equal card lies in the run of its value.
+    auto at = std::lower_bound(cards.begin(), cards.end(), card.value,
+                               [](const CardPtr& c, CardValue value) { return c->value < value; });
+    while (at != cards.end() && (*at)->value == card.value && (*at)->suit != card.suit) ++at;
+    return at != cards.end() && card.Equals(at->get()) ? at : cards.end();
+}
+
 Card& Deck::StoredCard(const Card& card) {
+    // A stored bit belongs to a held card (a removal takes it off), and nothing kept apart is equal
+    // to it (only a rebuild sets bits, and it empties what is kept apart).
+    const int32_t bit = Bit(card);
+    if (bit >= 0 && (storedMask >> bit & 1) != 0) return **FindEqual(card);
     for (const CardPtr& stored : storedApart)
         if (stored->Equals(card)) return *stored;
-    const int32_t bit = Bit(card);
-    if (bit >= 0 && (storedMask >> bit & 1) != 0) {
-        const CardList& list = SuitCards(card.suit);
-        return *list[static_cast<size_t>(IndexOf(list, card))];
-    }
     throw std::out_of_range("the card was added after the deck was built: " + card.ToString());
 }
 
@@ -138,9 +142,9 @@ void Deck::ModifyCardChance(Suit suit, CardValue value, int32_t chance) {
 }
 
 void Deck::ModifyOwnCardChance(const CardPtr& own, int32_t chance) {
-    // A card of the last rebuild with nothing stored apart is its own chance store.
+    // A held card of the last rebuild is its own chance store.
     const int32_t bit = Bit(*own);
-    if (storedApart.empty() && bit >= 0 && (storedMask >> bit & 1) != 0) {
+    if (bit >= 0 && (storedMask >> bit & 1) != 0) {
         own->chance = WrapAdd(own->chance, chance);
         return;
     }

@@ -167,6 +167,8 @@ private:
     [[noreturn]] static void NoSuchSuit();
     std::vector<Suit> SuitsWithCount(int32_t count) const;
     bool FindSuitWithCount(int32_t count);
+    // The held card equal to it, or the end of the list.
+    CardList::iterator FindEqual(const Card& card);
     // The card object a chance for (suit, value) goes to; std::out_of_range when there is none.
     Card& StoredCard(const Card& card);
     void ChangeOwnChances(const CardList& own, int32_t startValue, int32_t modifier, CardValue limit,

@@ -116,11 +116,14 @@ void Memory::ResetOutstanding(Ai::Suit suit, const Ai::CardList& cards) {
     Ai::Deck& deck = remainingCardDictionary[suit];
     deck.currentTestingSuit = Ai::Suit::None;
     Outstanding& out = outstanding.at(static_cast<size_t>(suit) - 1);
-    out = {};
+    // An object is only read under its value's bit, so the last deal's stay until replaced.
+    out.values = 0;
+    out.deckRules = false;
+    out.deckCurrent = false;
     for (const Ai::CardPtr& card : cards) {
         const auto v = static_cast<size_t>(card->value);
         out.values |= uint32_t{1} << v;
-        out.objects[v] = card;
+        if (out.objects[v] != card) out.objects[v] = card;
     }
     outstandingKnown = true;
 }
@@ -132,7 +135,6 @@ void Memory::TakeOutstanding(const Ai::CardPtr& card) {
     const uint32_t bit = uint32_t{1} << static_cast<uint32_t>(card->value);
     if ((out.values & bit) == 0) return;
     out.values &= ~bit;
-    out.objects[static_cast<size_t>(card->value)].reset();
     out.deckCurrent = false;
 }
 

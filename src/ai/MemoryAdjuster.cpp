@@ -62,6 +62,8 @@ void TeammateTracker::OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card) 
 }
 
 void DeclareTracker::OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card) {
+    // The three records are only filled together, by a declaration.
+    if (memory.declaredPlayer.empty() && memory.delcaredSuits.empty() && memory.declaredCards.empty()) return;
     if (Ai::CardList* held = memory.declaredPlayer.TryGet(player)) Ai::Remove(*held, *card);
     if (auto it = memory.delcaredSuits.find(card->suit); it != memory.delcaredSuits.end())
         Ai::Remove(it->second, *card);
