@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -7,6 +8,7 @@
 
 #include "TrixGameCoreTestKit.h"
 #include "engine/EngineLog.h"
+#include "trix/driver/IRoundFactory.h"
 #include "trix/driver/TrixGameException.h"
 
 namespace oudiro {
@@ -267,6 +269,86 @@ TEST(TrixGameCoreTest, DestroyedGameReachesNobodyAndRunsNoPendingStep) {
     EXPECT_EQ(game.State(), GameStates::Idle);
     EXPECT_FALSE(static_cast<bool>(game.onExceptionThrown));
     EXPECT_FALSE(game.ExecuteDelayedEndPlayingStageImmediately());
+}
+
+// Stub players that note each card they hear; with a round, the factory first subscribes a
+// listener of its own in the round's place (ahead of every seat). One seat may destroy the game.
+class HearingFactory : public StubControllerFactory, public IRoundFactory {
+public:
+    std::vector<std::string> log;
+    bool withRound = false;
+    int32_t destroyingSeat = -1;
+    std::vector<ScopedSubscription> subs;
+
+    std::shared_ptr<Round> CreateRound(TrixGameCore& core) override {
+        if (withRound)
+            subs.emplace_back(core.OnPlayerDidPlay().Add([this](TrixPlayer*, const Card& card, PlaySource) {
+                log.push_back("round " + card.ToString());
+            }));
+        return nullptr;
+    }
+    std::unique_ptr<Controller> CreateController(TrixPlayer& player, TrixGameCore* core, int32_t,
+                                                 Round* round) override {
+        return std::make_unique<Hearing>(&player, core, round, *this);
+    }
+
+private:
+    class Hearing : public StubController {
+    public:
+        Hearing(TrixPlayer* seat, TrixGameCore* game, Round* round, HearingFactory& owner)
+            : StubController(seat, game, round), factory(owner) {}
+        void OnPlayerDidPlay(TrixPlayer* who, const Card& card, PlaySource source) override {
+            factory.log.push_back("seat " + std::to_string(player->seatingIndex) + " " + card.ToString() +
+                                  " by " + std::to_string(who->seatingIndex) + " " +
+                                  drivertest::SourceName(source));
+            if (player->seatingIndex == factory.destroyingSeat) core->DestroyGame();
+        }
+
+    private:
+        HearingFactory& factory;
+    };
+};
+
+// Every seat's computer player hears each card, in seat order, after a round that subscribed
+// ahead of the seats and before the table; a game destroyed by one of them reaches no one after it.
+TEST(TrixGameCoreTest, SeatsHearEachCardInTheirPlaceAmongTheSubscribers) {
+    for (const bool withRound : {false, true}) {
+        for (const int32_t destroyingSeat : {-1, 1}) {
+            SCOPED_TRACE(std::string(withRound ? "round" : "no round") + ", destroying seat " +
+                         std::to_string(destroyingSeat));
+            HearingFactory factory;
+            factory.withRound = withRound;
+            factory.destroyingSeat = destroyingSeat;
+            DriverSession driver(factory);
+            TrixGameCore game(GoldenSeed, TrixOptions(), TrixPlayTimers(), AiSettings(), true);
+            const ScopedSubscription table =
+                game.OnPlayerDidPlay().Add([&](TrixPlayer*, const Card& card, PlaySource) {
+                    factory.log.push_back("table " + card.ToString());
+                });
+            game.StartGame();
+            // One card a frame at most: the frame that logs something logs exactly the first card.
+            ASSERT_TRUE(driver.StepUntil([&] { return !factory.log.empty(); }, 100000));
+
+            // What seat 0 heard: "<card> by <seat> AI".
+            const auto seat0 =
+                std::find_if(factory.log.begin(), factory.log.end(),
+                             [](const std::string& line) { return line.rfind("seat 0 ", 0) == 0; });
+            ASSERT_NE(seat0, factory.log.end());
+            const std::string heard = seat0->substr(7);
+            const std::string card = heard.substr(0, heard.find(" by "));
+            std::vector<std::string> expected;
+            if (withRound) expected.push_back("round " + card);
+            for (int seat = 0; seat < 4; ++seat) {
+                expected.push_back("seat " + std::to_string(seat) + " " + heard);
+                if (seat == destroyingSeat) break;
+            }
+            if (destroyingSeat < 0) expected.push_back("table " + card);
+            EXPECT_EQ(factory.log, expected);
+            if (destroyingSeat < 0) continue;
+            driver.Step(600);
+            EXPECT_EQ(factory.log, expected);
+        }
+    }
 }
 
 // Runs a game of stub computer players with these options to its end (or the frame limit).

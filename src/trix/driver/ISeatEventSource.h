@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "cards/Card.h"
@@ -27,6 +28,13 @@ public:
     virtual ~ISeatEventSource() = default;
 
     virtual void AddOnPlayerDidPlay(PlayerDidPlayHandler handler) = 0;
+    // The seat's own card handler. A source that owns the seat for its whole life may call the
+    // seat's controller directly instead (cards are its most frequent event); by default `handler`
+    // is added as by AddOnPlayerDidPlay.
+    virtual void AddSeatOnPlayerDidPlay(TrixPlayer& seat, PlayerDidPlayHandler handler) {
+        static_cast<void>(seat);
+        AddOnPlayerDidPlay(std::move(handler));
+    }
     virtual void AddOnPlayerDidSelectDomains(PlayerDidSelectDomainsHandler handler) = 0;
     virtual void AddOnStartDealing(StartDealingHandler handler) = 0;
     virtual void AddOnPlayersRevealedTwos(PlayersRevealedTwosHandler handler) = 0;

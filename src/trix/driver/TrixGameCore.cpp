@@ -111,19 +111,23 @@ void TrixGameCore::ReportUnknownFailure(const char* what) {
 // ---- Events for the seats' computer players() ----
 
 void TrixGameCore::AddOnPlayerDidPlay(PlayerDidPlayHandler handler) {
-    // Only handlers that come before every subscriber of the event (and before any card can be
-    // played) go to the plain list, so the order in which all of them hear a card stays as added.
+    onPlayerDidPlay.Add(std::move(handler));
+}
+
+void TrixGameCore::AddSeatOnPlayerDidPlay(TrixPlayer& seat, PlayerDidPlayHandler handler) {
+    // Only seats that come before every subscriber of the event (and before any card can be
+    // played) are called directly, so the order in which all of them hear a card stays as added.
     if (!started && onPlayerDidPlay.Empty())
-        seatsDidPlay.push_back(std::move(handler));
+        seatsHearingPlays.push_back(&seat);
     else
         onPlayerDidPlay.Add(std::move(handler));
 }
 
 void TrixGameCore::RaisePlayerDidPlay(TrixPlayer* active, const Card& played, PlaySource source) {
     // As for the event: a game destroyed inside a handler calls no one after it.
-    for (const PlayerDidPlayHandler& handler : seatsDidPlay) {
+    for (TrixPlayer* seat : seatsHearingPlays) {
         if (destroyed) return;
-        handler(active, played, source);
+        if (seat->controller != nullptr) seat->controller->OnPlayerDidPlay(active, played, source);
     }
     onPlayerDidPlay.Invoke(active, played, source);
 }

@@ -233,6 +233,9 @@ public:
 
     // ---- ISeatEventSource (the seats' computer players) ----
     void AddOnPlayerDidPlay(PlayerDidPlayHandler handler) override;
+    // The driver's seats are its own for its life: while nothing else has subscribed to
+    // OnPlayerDidPlay (and before the game starts) a seat's controller is called directly.
+    void AddSeatOnPlayerDidPlay(TrixPlayer& seat, PlayerDidPlayHandler handler) override;
     void AddOnPlayerDidSelectDomains(PlayerDidSelectDomainsHandler handler) override;
     void AddOnStartDealing(StartDealingHandler handler) override;
     void AddOnPlayersRevealedTwos(PlayersRevealedTwosHandler handler) override;
@@ -353,7 +356,7 @@ private:
     };
 
     void RunDelayedAction(DelayedAction action);
-    // OnPlayerDidPlay: the seats' own handlers first, then the event's subscribers.
+    // OnPlayerDidPlay: the seats' controllers first, then the event's subscribers.
     void RaisePlayerDidPlay(TrixPlayer* active, const Card& played, PlaySource source);
     // ForcePlayCard for the active seat the caller has already found.
     void ForcePlayCard(TrixPlayer& active, bool useAI);
@@ -405,9 +408,9 @@ private:
     const TrixPlayer* turnPlayableSeat = nullptr;
     KeptArgument<Eat> endedTrick;
     ScopedSubscription timerSubscription;
-    // The seats' OnPlayerDidPlay handlers, added while nothing else had subscribed to the event:
-    // called once a card from a plain list, not through the event's shared list.
-    std::vector<PlayerDidPlayHandler> seatsDidPlay;
+    // The seats that hear each card by a direct call to their controller, in the order they
+    // asked; they come before every subscriber of OnPlayerDidPlay.
+    std::vector<TrixPlayer*> seatsHearingPlays;
 
     Event<TrixPlayer*> onPlayerDidSitIn;
     Event<TrixPlayer*> onPlayerDidSitOut;

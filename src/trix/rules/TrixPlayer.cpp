@@ -133,9 +133,11 @@ void TrixPlayer::ListenToEvents(ISeatEventSource& events) {
     auto controllerOf = [self, seat = this]() -> Controller* {
         return self.expired() ? nullptr : seat->controller.get();
     };
-    events.AddOnPlayerDidPlay([controllerOf](TrixPlayer* who, const Card& card, PlaySource source) {
-        if (Controller* c = controllerOf()) c->OnPlayerDidPlay(who, card, source);
-    });
+    events.AddSeatOnPlayerDidPlay(*this,
+                                  [controllerOf](TrixPlayer* who, const Card& card, PlaySource source) {
+                                      if (Controller* c = controllerOf())
+                                          c->OnPlayerDidPlay(who, card, source);
+                                  });
     events.AddOnPlayerDidSelectDomains(
         [controllerOf](TrixPlayer* king, const std::vector<Domains>& domains, PlaySource source) {
             if (Controller* c = controllerOf()) c->OnPlayerDidSelectDomain(king, domains, source);
