@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "cards/CardBundle.h"
+#include "cards/HeldCards.h"
 #include "cards/IResettable.h"
 
 namespace oudiro {
@@ -13,7 +14,7 @@ public:
     explicit CardHolder(int expectedNumberOfCards) : cards(expectedNumberOfCards) {}
     ~CardHolder() override = default;
 
-    CardBundle cards;
+    HeldCards cards;
 
     void AddCard(const Card& cardToAdd) { cards.push_back(cardToAdd); }
     void AddCards(const std::vector<Card>& cardsToAdd) {

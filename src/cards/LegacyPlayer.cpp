@@ -6,7 +6,7 @@
 
 namespace oudiro {
 
-LegacyPlayer* LegacyPlayer::next() const {
+LegacyPlayer* LegacyPlayer::NextOfAnyKind() const {
     if (nextPlayer == nullptr) return nullptr;
     LegacyPlayer* legacy = nextPlayer->AsLegacyPlayer();
     if (legacy == nullptr) throw std::logic_error("the next seat is not a LegacyPlayer");

@@ -22,8 +22,12 @@ public:
     const void* data = nullptr;
 
     // nextPlayer as a LegacyPlayer; none when unset. A next seat of another kind is a programming error.
-    LegacyPlayer* next() const;
-    void SetNext(LegacyPlayer* player) { nextPlayer = player; }
+    // Turn order asks it at every step: the seat SetNext gave answers without a virtual call.
+    LegacyPlayer* next() const { return nextPlayer == nextLegacy ? nextLegacy : NextOfAnyKind(); }
+    void SetNext(LegacyPlayer* player) {
+        nextPlayer = player;
+        nextLegacy = player;
+    }
     LegacyPlayer* AsLegacyPlayer() override { return this; }
 
     // Empties the hand and makes that many unplayed flags; the default is 9, as the seats have always had.
@@ -65,8 +69,12 @@ protected:
     void RequireFlagsForHand() const;
 
 private:
+    LegacyPlayer* NextOfAnyKind() const;
     void SetPlayed(const Card& card, bool played);
     size_t FlagIndex(size_t cardIndex) const;
+
+    // nextPlayer as SetNext last set it; nextPlayer may have been written since.
+    LegacyPlayer* nextLegacy = nullptr;
 };
 
 }  // namespace oudiro

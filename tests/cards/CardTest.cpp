@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "cards/CardBundle.h"
@@ -165,6 +166,41 @@ TEST(CardHolder, AddRemoveReset) {
     h.AddCard(six);
     h.RemoveAllCards();
     EXPECT_FALSE(h.HasCard(six));
+}
+
+// Every way of writing a hand moves its stamp (the rules' kept facts depend on it); reading does not.
+TEST(CardHolder, EveryWriteOfTheHandMovesItsStamp) {
+    const Card five(CardRank::Num5, CardSuit::Diamonds), six(CardRank::Num6, CardSuit::Diamonds);
+    const std::vector<Card> two{five, six};
+    struct Case {
+        const char* what;
+        std::function<void(HeldCards&)> write;
+    };
+    const Case cases[] = {
+        {"push_back", [&](HeldCards& h) { h.push_back(six); }},
+        {"insert", [&](HeldCards& h) { h.insert(h.begin(), two.begin(), two.end()); }},
+        {"assign", [&](HeldCards& h) { h.assign(two.begin(), two.end()); }},
+        {"erase", [&](HeldCards& h) { h.erase(h.begin()); }},
+        {"clear", [&](HeldCards& h) { h.clear(); }},
+        {"in place", [&](HeldCards& h) { h[1] = six; }},
+        {"from a list", [&](HeldCards& h) { h = two; }},
+        {"from a hand", [&](HeldCards& h) { h = HeldCards(h); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CardHolder holder(13);
+        holder.AddCards({five, five});
+        const uint64_t before = holder.cards.Stamp();
+        for (const Card& card : holder.cards) EXPECT_EQ(card, five);
+        EXPECT_EQ(holder.cards.front(), holder.cards[1]);
+        EXPECT_EQ(holder.cards.Stamp(), before);
+        c.write(holder.cards);
+        EXPECT_NE(holder.cards.Stamp(), before);
+    }
+    CardHolder holder(13);
+    holder.AddCards(two);
+    holder.cards[0] = six;
+    EXPECT_EQ(holder.cards, (CardBundle{six, six}));
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstring>
 #include <stdexcept>
 
 #include "trix/driver/ISeatEventSource.h"
@@ -295,16 +294,10 @@ std::optional<Card> TrixPlayer::HandBits::First(const std::vector<Card>& cards, 
 }
 
 const TrixPlayer::HandBits* TrixPlayer::ReadHandBits() const {
-    const size_t n = cards.size();
-    if (n > HandBits::MaxCards) return nullptr;
-    // Card holds two ints and no padding, so equal bytes are equal cards.
-    const bool sameCards = bitsRead && readCount == n &&
-                           (n == 0 || std::memcmp(readCards.data(), cards.data(), n * sizeof(Card)) == 0);
-    if (!sameCards) {
+    if (!bitsRead || readStamp != cards.Stamp()) {
         readBits.emplace();
         if (!readBits->Read(cards)) readBits.reset();
-        std::copy(cards.begin(), cards.end(), readCards.begin());
-        readCount = n;
+        readStamp = cards.Stamp();
         bitsRead = true;
     }
     return readBits ? &*readBits : nullptr;

@@ -177,14 +177,12 @@ private:
         static std::optional<Card> First(const std::vector<Card>& cards, uint64_t at);
     };
     // The bits of the hand as it is now; nullptr for a hand without them. The rules are asked
-    // several times a move while the cards stay the same for the deal, and `cards` may be written
-    // in place by anyone: the bits are kept with a copy of the cards they were read from and only
-    // redone when the cards differ.
+    // several times a move while the cards stay the same for the deal: the bits are kept with the
+    // stamp of the cards they were read from and only redone when the cards have been written.
     const HandBits* ReadHandBits() const;
     mutable bool bitsRead = false;
     mutable std::optional<HandBits> readBits;
-    mutable size_t readCount = 0;
-    mutable std::array<Card, HandBits::MaxCards> readCards{};
+    mutable uint64_t readStamp = 0;
 };
 
 }  // namespace oudiro
