@@ -54,9 +54,13 @@ void LegacyPlayer::RequireFlagsForHand() const {
 }
 
 void LegacyPlayer::SetPlayed(const Card& card, bool played) {
-    auto it = std::find(cards.begin(), cards.end(), card);
-    if (it == cards.end()) throw std::runtime_error("Player does not have card " + card.ToString());
-    areCardsPlayed[FlagIndex(static_cast<size_t>(it - cards.begin()))] = played;
+    // Every card played comes here: a plain loop, and the flag's check out of line only to throw.
+    const size_t n = cards.size();
+    size_t at = 0;
+    while (at < n && !(cards[at] == card)) ++at;
+    if (at == n) throw std::runtime_error("Player does not have card " + card.ToString());
+    if (at >= areCardsPlayed.size()) FlagIndex(at);
+    areCardsPlayed[at] = played;
 }
 
 void LegacyPlayer::PlayCard(const Card& card) {
