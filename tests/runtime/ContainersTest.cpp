@@ -75,6 +75,21 @@ TEST(OrderedMapTest, LookupsFollowTheOrderAtEverySize) {
     check();
     EXPECT_EQ(copy.size(), 40u);
     EXPECT_EQ(copy.at((39 * 17) % 41), 39);
+
+    // Assigned across the switch either way, a map answers as its source does and grows on.
+    OrderedMap<int, int> small{{1, 10}, {2, 20}};
+    OrderedMap<int, int> large = copy;
+    large = small;
+    EXPECT_EQ(large, small);
+    EXPECT_FALSE(large.contains(0));  // a key of the hashed map it was
+    EXPECT_EQ(large.at(2), 20);
+    for (int k = 3; k < 30; ++k) large[k] = k;
+    EXPECT_EQ(*large.IndexOf(29), 28u);
+    EXPECT_EQ(*large.IndexOf(1), 0u);
+    small = copy;
+    EXPECT_EQ(small, copy);
+    EXPECT_EQ(*small.IndexOf((39 * 17) % 41), 39u);
+    EXPECT_FALSE(small.contains(-1));
 }
 
 TEST(IterableDictionaryTest, OrderAndPositions) {

@@ -930,7 +930,9 @@ void Game_Trix::getEatScore(const Eat& eat, std::vector<ScoreDetailMap>& bySeat,
     // The king of hearts, then the queens in their scoring order.
     if (HasDomain(Domains::King))
         ScoreIfTaken(*this, eat, KingCard, DomainMultiplier(Domains::King) * options.kingScore, sheet);
-    if (HasDomain(Domains::Queens)) {
+    // Most tricks hold no queen: one look at the ranks spares the four searches.
+    const auto isQueen = [](const Card& c) { return c.Rank == CardRank::Queen; };
+    if (HasDomain(Domains::Queens) && std::any_of(eat.cards.begin(), eat.cards.end(), isQueen)) {
         const int32_t base = DomainMultiplier(Domains::Queens) * options.queensScore;
         for (const DeclarableCard& queen : QueenCards) ScoreIfTaken(*this, eat, queen, base, sheet);
     }
