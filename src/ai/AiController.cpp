@@ -131,7 +131,18 @@ void AiController::OnStartDealing(TrixPlayer*) {
     // As new decks: a suit a search remembered in the last deal must not carry over. The dealt hand
     // and the hand now keep objects of their own, as chances set through one must not reach the other.
     AssignHand(deck, dealtObjects);
-    AssignHand(currentDeck, currentObjects);
+    // The same cards in the order the dealt hand checked and sorted them.
+    handBuffer.clear();
+    for (const CardPtr& card : deck.cards) {
+        const CardPtr* own = currentObjects.Find(card->suit, card->value);
+        if (own == nullptr) {
+            handBuffer.push_back(Ai::Card::Make(card->suit, card->value));
+            continue;
+        }
+        (*own)->chance = 0;
+        handBuffer.push_back(*own);
+    }
+    currentDeck.AssignListOf(deck, handBuffer);
     handBuffer.clear();
     memory.SetPlayerCards(player, currentDeck);
 }

@@ -119,13 +119,8 @@ CardValue Card::Subtract(CardValue first, CardValue second) {
     return static_cast<CardValue>(static_cast<int32_t>(first) - static_cast<int32_t>(second));
 }
 
-const CardPtr* CardObjects::Find(Suit suit, CardValue value) {
-    const auto s = static_cast<int32_t>(suit);
-    const auto v = static_cast<int32_t>(value);
-    if (s < 1 || s > 4 || v < 2 || v > 14) return nullptr;
-    CardPtr& object = objects[static_cast<size_t>((s - 1) * 13 + v - 2)];
-    if (!object) object = Card::Make(suit, value);
-    return &object;
+void CardObjects::Make(CardPtr& object, Suit suit, CardValue value) {
+    object = Card::Make(suit, value);
 }
 
 bool Remove(CardList& list, const Card& card) {

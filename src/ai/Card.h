@@ -116,9 +116,18 @@ public:
 class CardObjects {
 public:
     // Null for a card of no real suit or another value.
-    const CardPtr* Find(Suit suit, CardValue value);
+    const CardPtr* Find(Suit suit, CardValue value) {
+        const auto s = static_cast<int32_t>(suit);
+        const auto v = static_cast<int32_t>(value);
+        if (s < 1 || s > 4 || v < 2 || v > 14) return nullptr;
+        CardPtr& object = objects[static_cast<size_t>((s - 1) * 13 + v - 2)];
+        if (!object) Make(object, suit, value);
+        return &object;
+    }
 
 private:
+    static void Make(CardPtr& object, Suit suit, CardValue value);
+
     std::array<CardPtr, 52> objects;
 };
 

@@ -247,7 +247,7 @@ const Ai::CardList& Memory::EveryCardOf(Ai::Suit suit) {
     return cards;
 }
 
-Ai::CardPtr Memory::CardOf(Ai::Suit suit, Ai::CardValue value) {
+Ai::CardPtr Memory::FirstCardOf(Ai::Suit suit, Ai::CardValue value) {
     const auto v = static_cast<int32_t>(value);
     if (!Ai::IsRealSuit(suit) || v < 2 || v > 14) return Ai::Card::Make(suit, value);
     return EveryCardList(suit)[static_cast<size_t>(v - 2)];

@@ -102,10 +102,19 @@ public:
     // The seat's own object of a card of a real suit and a value Two to Ace, the one its remaining
     // cards hold until the card is played (chance 0, as no rule scores the memory's cards); any
     // other card is made new. A play then records the card without making one.
-    Ai::CardPtr CardOf(Ai::Suit suit, Ai::CardValue value);
+    Ai::CardPtr CardOf(Ai::Suit suit, Ai::CardValue value) {
+        const auto v = static_cast<int32_t>(value);
+        if (Ai::IsRealSuit(suit) && v >= 2 && v <= 14) {
+            const Ai::CardList& cards = everyCard[static_cast<size_t>(suit) - 1];
+            if (!cards.empty()) return cards[static_cast<size_t>(v - 2)];
+        }
+        return FirstCardOf(suit, value);
+    }
 
 private:
     Ai::CardList& EveryCardList(Ai::Suit suit);
+    // CardOf before the suit's objects are made, or for any other card.
+    Ai::CardPtr FirstCardOf(Ai::Suit suit, Ai::CardValue value);
 
     // The cards of one suit still out: a bit per value with the object held for it. A card of
     // another value makes the suit's deck the record until the next deal.
