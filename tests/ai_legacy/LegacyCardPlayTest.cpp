@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "LegacyTestKit.h"
 
 namespace oudiro {
 namespace {
 
 using legacytest::C;
+using legacytest::Cards;
 using legacytest::Name;
 using legacytest::Table;
 using D = Domains;
@@ -258,6 +261,30 @@ TEST(LegacyCardPlayTest, SameStateSameCard) {
     }
     EXPECT_EQ(a.Play(0), b.Play(0));
     EXPECT_EQ(a.Play(0), a.Play(0));
+}
+
+// One controller asked turn after turn keeps what it read of the hands; a played card, a card
+// taken back and a hand rewritten in place must each reach its answer as they reach a new one's.
+TEST(LegacyCardPlayTest, AnswersFollowTheHandsAsTheyChange) {
+    Table t;
+    t.Hands({"9C 2H", "KC 3H", "4S 5S", "6S 7S"});
+    t.Contracts({D::Eats});
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        const char* expected;
+    } steps[] = {
+        {"both leads can be followed: the low card", [] {}, "2H"},
+        {"the only other heart is played", [&] { t.Seat(1).PlayCard(C("3H")); }, "9C"},
+        {"and taken back", [&] { t.Seat(1).UnplayCard(C("3H")); }, "2H"},
+        {"the hand is rewritten without a heart", [&] { t.Seat(1).SetCardsInHand(Cards("KC 3S")); }, "9C"},
+    };
+    for (const auto& step : steps) {
+        step.apply();
+        TrixAIController fresh(t.game.players());
+        EXPECT_EQ(Name(fresh.getAICard(t.Seat(0), t.game)), step.expected) << step.change;
+        EXPECT_EQ(t.Play(0), step.expected) << step.change;
+    }
 }
 
 }  // namespace
