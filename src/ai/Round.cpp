@@ -48,7 +48,7 @@ void Round::OnPlayerDidPlay(TrixPlayer* player, const Card& card, PlaySource) {
 }
 
 void Round::OnPlayerDidSelectDomains(TrixPlayer*, const std::vector<Domains>& domains, PlaySource) {
-    domain = Domain(CardConversion::Convert(domains));
+    domain.Assign(CardConversion::Convert(domains), dangerObjects);
     roundNumber = 1;
     playersCard.clear();
     CurrentlyEatingCard = Ai::Card::EmptyCard();

@@ -58,6 +58,7 @@ private:
     // The objects of the played cards: the floor is only read, so one object per card serves
     // every deal.
     Ai::CardObjects playedObjects;
+    Ai::CardObjects dangerObjects;
 };
 
 }  // namespace oudiro
