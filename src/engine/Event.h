@@ -90,15 +90,25 @@ public:
     Event() = default;
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
-    ~Event() { Clear(); }
+    ~Event() {
+        if (!core) return;
+        Clear();
+        // A dispatch still running on this event finishes on its core, which then goes.
+        if (core->dispatching != 0) {
+            core->unsettled = true;
+            core->self = std::move(core);
+        }
+    }
 
     EventSubscription Add(Handler handler) {
         if (!core) core = std::make_shared<Core>();
-        auto node = std::make_shared<Node>();
+        auto node = std::make_unique<Node>();
         node->fn = std::move(handler);
         node->id = ++core->nextId;
-        core->Writable().push_back(node);
-        return EventSubscription(core, node->id);
+        const std::uint64_t id = node->id;
+        core->nodes.push_back(std::move(node));
+        ++core->live;
+        return EventSubscription(core, id);
     }
 
     // Removes a subscription of this event; a handle of another event is ignored.
@@ -108,21 +118,24 @@ public:
     }
 
     void Clear() {
-        if (!core) return;
-        for (auto& n : *core->list) n->alive = false;
-        core->list = std::make_shared<List>();
+        if (core) core->RemoveAll();
     }
 
     template <class... A>
     void Invoke(A&&... args) const {
         if (!core) return;
-        std::shared_ptr<const List> snapshot = core->list;
-        for (const auto& n : *snapshot) {
-            if (n->alive) n->fn(args...);
+        // Held by pointer: a handler may destroy this event, and its core outlives the dispatch.
+        Core* c = core.get();
+        const std::size_t n = c->nodes.size();
+        if (n == 0) return;
+        Dispatch scope(*c);
+        for (std::size_t i = 0; i < n; ++i) {
+            Node& node = *c->nodes[i];
+            if (node.alive) node.fn(args...);
         }
     }
 
-    std::size_t Count() const { return core ? core->list->size() : 0; }
+    std::size_t Count() const { return core ? core->live : 0; }
     bool Empty() const { return Count() == 0; }
 
 private:
@@ -131,27 +144,69 @@ private:
         std::uint64_t id = 0;
         bool alive = true;
     };
-    using List = std::vector<std::shared_ptr<Node>>;
+    using List = std::vector<std::unique_ptr<Node>>;
 
+    // While a dispatch runs, nodes are only appended or marked dead, never moved or freed, so the
+    // dispatch walks the list in place; the dead are swept when the outermost dispatch ends.
     struct Core final : detail::EventCore {
-        std::shared_ptr<List> list = std::make_shared<List>();
+        List nodes;
+        std::size_t live = 0;
         std::uint64_t nextId = 0;
+        int dispatching = 0;
+        bool unsettled = false;      // the dispatch left dead nodes, or its event died
+        std::shared_ptr<Core> self;  // set when the event died during a dispatch
 
-        // Copy-on-write: a dispatch in progress keeps its own view of the list.
-        List& Writable() {
-            if (list.use_count() > 1) list = std::make_shared<List>(*list);
-            return *list;
-        }
         void RemoveById(std::uint64_t id) override {
-            auto it = std::find_if(list->begin(), list->end(), [id](const auto& n) { return n->id == id; });
-            if (it == list->end()) return;
+            auto it = std::find_if(nodes.begin(), nodes.end(),
+                                   [id](const auto& n) { return n->alive && n->id == id; });
+            if (it == nodes.end()) return;
             (*it)->alive = false;
-            auto& w = Writable();
-            w.erase(std::find_if(w.begin(), w.end(), [id](const auto& n) { return n->id == id; }));
+            --live;
+            if (dispatching != 0) {
+                unsettled = true;
+                return;
+            }
+            // Freed after the list is settled: a handler's captures may unsubscribe when they go.
+            std::unique_ptr<Node> gone = std::move(*it);
+            nodes.erase(it);
         }
         bool Contains(std::uint64_t id) const override {
-            return std::any_of(list->begin(), list->end(), [id](const auto& n) { return n->id == id; });
+            return std::any_of(nodes.begin(), nodes.end(),
+                               [id](const auto& n) { return n->alive && n->id == id; });
         }
+        void RemoveAll() {
+            for (auto& n : nodes) n->alive = false;
+            live = 0;
+            if (dispatching != 0) {
+                unsettled = unsettled || !nodes.empty();
+                return;
+            }
+            List gone;
+            gone.swap(nodes);
+        }
+        // Rare, so kept out of every dispatch's code.
+        [[gnu::noinline]] void Settle() {
+            unsettled = false;
+            {
+                List gone;
+                List kept;
+                kept.reserve(live);
+                for (auto& n : nodes) (n->alive ? kept : gone).push_back(std::move(n));
+                nodes.swap(kept);
+            }
+            // The last statement: releasing `self` may end this core.
+            std::shared_ptr<Core> last = std::move(self);
+        }
+    };
+
+    struct Dispatch {
+        explicit Dispatch(Core& core) : c(core) { ++c.dispatching; }
+        Dispatch(const Dispatch&) = delete;
+        Dispatch& operator=(const Dispatch&) = delete;
+        ~Dispatch() {
+            if (--c.dispatching == 0 && c.unsettled) c.Settle();
+        }
+        Core& c;
     };
 
     std::shared_ptr<Core> core;

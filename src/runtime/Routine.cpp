@@ -141,10 +141,13 @@ RoutineHandle Routine::WaitForCondition(std::function<bool()> condition, std::fu
 }
 
 void Routine::Update() {
-    currentTime(static_cast<float>(Object().GetScene().GetEngine().GameTime()));
+    // The frame's one clock read: currentTime() hands it out until the next frame.
+    const Engine& engine = Object().GetScene().GetEngine();
+    frameClockEngine = engine.Id();
+    frameClock = static_cast<float>(engine.GameTime());
     try {
         OnUpdate.Invoke();
-        if (!delayedActions.empty() && delayedActions.front().executionTime <= currentTime()) {
+        if (!delayedActions.empty() && delayedActions.front().executionTime <= frameClock) {
             // Removed before it runs: a failing action is never retried.
             std::function<void()> action = std::move(delayedActions.front().action);
             delayedActions.erase(delayedActions.begin());

@@ -43,6 +43,34 @@ TEST(EventTest, ChangesDuringDispatch) {
     EXPECT_EQ(calls, (std::vector<std::string>{"self", "last", "last", "added"}));
 }
 
+TEST(EventTest, NestedInvokeSeesHandlersAddedBeforeItAndCountsOnlyLiveOnes) {
+    // The outer dispatch keeps its own view; an inner one starts from the list as it stands then.
+    Event<int> event;
+    std::vector<std::string> calls;
+    EventSubscription first, added;
+    std::size_t countInside = 0;
+    bool activeInside = true;
+    first = event.Add([&](int v) {
+        calls.push_back("first" + std::to_string(v));
+        if (v != 1) return;
+        first.Remove();
+        added = event.Add([&](int w) { calls.push_back("added" + std::to_string(w)); });
+        countInside = event.Count();
+        activeInside = first.IsActive();
+        event.Invoke(2);
+    });
+    event.Add([&](int v) { calls.push_back("second" + std::to_string(v)); });
+    event.Invoke(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first1", "second2", "added2", "second1"}));
+    EXPECT_EQ(countInside, 2u);
+    EXPECT_FALSE(activeInside);
+    EXPECT_TRUE(added.IsActive());
+    event.Clear();
+    EXPECT_TRUE(event.Empty());
+    event.Invoke(3);
+    EXPECT_EQ(calls.size(), 4u);
+}
+
 TEST(EventTest, SubscriberDestroyedDuringDispatchIsNotCalled) {
     struct Listener {
         explicit Listener(Event<>& e, int& hits) : sub(e.Add([this, &hits] { hits += value; })) {}
