@@ -295,7 +295,7 @@ std::optional<Card> TrixPlayer::HandBits::First(const std::vector<Card>& cards, 
 
 const TrixPlayer::HandBits* TrixPlayer::ReadHandBits() const {
     if (!bitsRead || readStamp != cards.Stamp()) {
-        readBits.emplace();
+        readBits.emplace(HandBits{});
         if (!readBits->Read(cards)) readBits.reset();
         readStamp = cards.Stamp();
         bitsRead = true;
