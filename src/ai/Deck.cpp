@@ -16,6 +16,15 @@ void Deck::NoSuchSuit() {
     throw std::out_of_range("no such suit in the deck");
 }
 
+void DeckCardList::Settle() const {
+    const auto lower = [](CardValue value, const CardPtr& c) { return value < c->value; };
+    for (; sorted < list.size(); ++sorted) {
+        const auto waiting = list.begin() + static_cast<std::ptrdiff_t>(sorted);
+        const auto at = std::upper_bound(list.begin(), waiting, (*waiting)->value, lower);
+        std::rotate(at, waiting, waiting + 1);
+    }
+}
+
 void Deck::ReconstructDeck(const CardList& c) {
     // Checked before anything changes, the index errors before the duplicates.
     for (const CardPtr& card : c) {
@@ -35,13 +44,14 @@ void Deck::ReconstructDeck(const CardList& c) {
         if (bit >= 0) seen |= uint64_t{1} << bit;
     }
     // `c` may be this deck's own list.
-    if (&c != &cards) cards.assign(c.begin(), c.end());
-    SortByValue(cards);
+    if (&c != &cards.list) cards.list.assign(c.begin(), c.end());
+    SortByValue(cards.list);
+    cards.sorted = cards.list.size();
     // One pass fills every index; the checks above leave nothing here to refuse.
     rankDeck.Clear();
     suitsDeck.Clear();
     storedApart.clear();
-    for (const CardPtr& card : cards) {
+    for (const CardPtr& card : cards.list) {
         rankDeck.AddCard(*card);
         suitsDeck.Added(card->suit);
         if (Bit(*card) < 0) storedApart.push_back(card);
@@ -52,12 +62,13 @@ void Deck::ReconstructDeck(const CardList& c) {
 
 void Deck::AssignListOf(const Deck& source, const CardList& list) {
     if (&source == this) return Assign(list);
-    cards.assign(list.begin(), list.end());
+    cards.list.assign(list.begin(), list.end());
+    cards.sorted = cards.list.size();
     rankDeck.Clear();
     suitsDeck.Clear();
     storedApart.clear();
     uint64_t seen = 0;
-    for (const CardPtr& card : cards) {
+    for (const CardPtr& card : cards.list) {
         rankDeck.AddCard(*card);
         suitsDeck.Added(card->suit);
         if (const int32_t bit = Bit(*card); bit >= 0)
@@ -74,10 +85,8 @@ void Deck::AddCard(const CardPtr& card) {
     if (!card || ContainsCard(*card)) return;
     if (!IsRealSuit(card->suit)) throw std::out_of_range("a deck holds cards of the four suits only");
     rankDeck.AddCard(*card);
-    // After the cards of equal value, as a stable sort of the appended list would put it.
-    const auto at = std::upper_bound(cards.begin(), cards.end(), card->value,
-                                     [](CardValue value, const CardPtr& c) { return value < c->value; });
-    cards.insert(at, card);
+    // It takes its place in the list when the list is next read.
+    cards.list.push_back(card);
     suitsDeck.Added(card->suit);
     if (const int32_t bit = Bit(*card); bit >= 0) heldMask |= uint64_t{1} << bit;
 }
@@ -95,9 +104,10 @@ void Deck::RemoveCard(const Card& card) {
     const int32_t bit = Bit(card);
     if (bit >= 0 && (heldMask >> bit & 1) == 0) return;
     const auto at = FindEqual(card);
-    if (at == cards.end()) return;
+    if (at == cards.list.end()) return;
     const CardPtr removed = std::move(*at);
-    cards.erase(at);
+    cards.list.erase(at);
+    cards.sorted = cards.list.size();
     rankDeck.RemoveCard(*removed);
     suitsDeck.Removed(removed->suit);
     if (bit < 0) return;
@@ -111,10 +121,11 @@ void Deck::RemoveCard(const Card& card) {
 
 CardList::iterator Deck::FindEqual(const Card& card) {
     // The list is in value order, so the first equal card lies in the run of its value.
-    auto at = std::lower_bound(cards.begin(), cards.end(), card.value,
+    CardList& list = cards.Settled();
+    auto at = std::lower_bound(list.begin(), list.end(), card.value,
                                [](const CardPtr& c, CardValue value) { return c->value < value; });
-    while (at != cards.end() && (*at)->value == card.value && (*at)->suit != card.suit) ++at;
-    return at != cards.end() && card.Equals(at->get()) ? at : cards.end();
+    while (at != list.end() && (*at)->value == card.value && (*at)->suit != card.suit) ++at;
+    return at != list.end() && card.Equals(at->get()) ? at : list.end();
 }
 
 Card& Deck::StoredCard(const Card& card) {
@@ -128,7 +139,7 @@ Card& Deck::StoredCard(const Card& card) {
 }
 
 void Deck::SetUpCardChances() {
-    for (const CardPtr& card : cards) card->chance = 0;
+    for (const CardPtr& card : cards.list) card->chance = 0;
 }
 
 void Deck::ModifyCardChance(const Card& card, int32_t chance) {
@@ -141,23 +152,29 @@ void Deck::ModifyCardChance(Suit suit, CardValue value, int32_t chance) {
     ModifyCardChance(Card(suit, value), chance);
 }
 
-void Deck::ModifyOwnCardChance(const CardPtr& own, int32_t chance) {
-    // A held card of the last rebuild is its own chance store.
-    const int32_t bit = Bit(*own);
-    if (bit >= 0 && (storedMask >> bit & 1) != 0) {
-        own->chance = WrapAdd(own->chance, chance);
-        return;
-    }
-    ModifyCardChance(*own, chance);
-}
-
-void Deck::ChangeOwnChances(const CardList& own, int32_t startValue, int32_t modifier, CardValue limit,
+void Deck::ChangeOwnChances(Suit suit, int32_t startValue, int32_t modifier, CardValue limit,
                             const CardList* exceptCards) {
-    for (const CardPtr& card : own) {
+    // The excepted cards as bits, so each card is tested without a scan of the list.
+    uint64_t except = 0;
+    bool exceptApart = false;
+    if (exceptCards != nullptr) {
+        for (const CardPtr& e : *exceptCards) {
+            if (!e) continue;
+            if (const int32_t bit = Bit(*e); bit >= 0)
+                except |= uint64_t{1} << bit;
+            else
+                exceptApart = true;
+        }
+    }
+    for (const CardPtr& card : suit == Suit::None ? cards.List() : SuitCards(suit)) {
         if (card->value > limit) continue;
-        if (exceptCards != nullptr && Contains(*exceptCards, *card)) continue;
-        ModifyOwnCardChance(card,
-                            WrapAdd(startValue, WrapMul(modifier, static_cast<int32_t>(card->value) - 2)));
+        const int32_t bit = Bit(*card);
+        if (bit >= 0 ? (except >> bit & 1) != 0 : exceptApart && Contains(*exceptCards, *card)) continue;
+        const int32_t chance = WrapAdd(startValue, WrapMul(modifier, static_cast<int32_t>(card->value) - 2));
+        if (bit >= 0 && (storedMask >> bit & 1) != 0)
+            card->chance = WrapAdd(card->chance, chance);
+        else
+            ModifyCardChance(*card, chance);
     }
 }
 
@@ -173,12 +190,12 @@ void Deck::ChangeChances(const CardList& allCards, int32_t startValue, int32_t m
 }
 
 void Deck::ChangeChances(int32_t startValue, int32_t modifier, CardValue limit, const CardList* exceptCards) {
-    ChangeOwnChances(cards, startValue, modifier, limit, exceptCards);
+    ChangeOwnChances(Suit::None, startValue, modifier, limit, exceptCards);
 }
 
 void Deck::ChangeSuitChances(Suit suit, int32_t startValue, int32_t modifier, CardValue limit,
                              const CardList* exceptCards) {
-    ChangeOwnChances(SuitCards(suit), startValue, modifier, limit, exceptCards);
+    if (IsRealSuit(suit)) ChangeOwnChances(suit, startValue, modifier, limit, exceptCards);
 }
 
 void Deck::IncreaseChancesOfSuit(Suit suit, int32_t chance) {
@@ -191,11 +208,12 @@ void Deck::IncreaseChancesOfSuit(Suit suit, int32_t chance, const CardList& exce
 }
 
 CardPtr Deck::GetHighestChance() const {
-    if (cards.empty()) throw std::out_of_range("Index was out of range: the deck is empty.");
+    const CardList& list = cards.List();
+    if (list.empty()) throw std::out_of_range("Index was out of range: the deck is empty.");
     size_t best = 0;
-    for (size_t i = 0; i < cards.size(); ++i)
-        if (cards[i]->chance >= cards[best]->chance) best = i;
-    return cards[best];
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i]->chance >= list[best]->chance) best = i;
+    return list[best];
 }
 
 bool Deck::ContainsCards(const CardList& testCards) const {
@@ -205,7 +223,7 @@ bool Deck::ContainsCards(const CardList& testCards) const {
 
 float Deck::GetAverage() const {
     int64_t sum = 0;
-    for (const CardPtr& card : cards) sum += static_cast<int32_t>(card->value);
+    for (const CardPtr& card : cards.list) sum += static_cast<int32_t>(card->value);
     return static_cast<float>(sum) / static_cast<float>(cards.size());
 }
 

@@ -15,6 +15,38 @@ struct SuitCount {
     int32_t Count = 0;
 };
 
+// A deck's cards in value order (stably), read-only to all but the deck. A card the deck adds on
+// its own waits at the end until the list is next read: the played-card records take a card at
+// every play and are seldom read in order, and an insertion would shift the list every time.
+class DeckCardList {
+public:
+    const CardList& List() const {
+        if (sorted != list.size()) Settle();
+        return list;
+    }
+    operator const CardList&() const { return List(); }
+    CardList::const_iterator begin() const { return List().begin(); }
+    CardList::const_iterator end() const { return List().end(); }
+    size_t size() const { return list.size(); }
+    bool empty() const { return list.empty(); }
+    const CardPtr& operator[](size_t index) const { return List()[index]; }
+    const CardPtr& at(size_t index) const { return List().at(index); }
+    const CardPtr& front() const { return List().front(); }
+    const CardPtr& back() const { return List().back(); }
+
+private:
+    friend class Deck;
+    CardList& Settled() {
+        List();
+        return list;
+    }
+    // Each waiting card goes after the cards of its value, as it would have when added.
+    void Settle() const;
+
+    mutable CardList list;
+    mutable size_t sorted = 0;  // the entries from here on wait, in the order added
+};
+
 // The computer player's card collection: a hand, the playable cards of a choice, the cards on the
 // table. Its cards are kept sorted by value (stably) and indexed by suit and by suit and band.
 // The chance store (which card object a chance goes to) is filled only by ReconstructDeck, so
@@ -30,7 +62,7 @@ public:
     Deck() = default;
     explicit Deck(const CardList& c) { ReconstructDeck(c); }
 
-    CardList cards;
+    DeckCardList cards;
     RanksDeck rankDeck;
     SuitsDeck suitsDeck;
     Suit currentTestingSuit = Suit::None;
@@ -59,8 +91,8 @@ public:
     int32_t Count() const { return static_cast<int32_t>(cards.size()); }
     // Replaces the list entry only; no index follows.
     CardPtr& operator[](size_t index) {
-        suitsDeck.Settle(cards);
-        return cards.at(index);
+        suitsDeck.Settle(cards.List());
+        return cards.Settled().at(index);
     }
     const CardPtr& operator[](size_t index) const { return cards.at(index); }
 
@@ -73,7 +105,14 @@ public:
     void ModifyCardChance(Suit suit, CardValue value, int32_t chance);
     // As ModifyCardChance, for a card of this deck's own lists (`cards` or a suit's list): the rules
     // that walk the candidates skip the search for the card they already hold.
-    void ModifyOwnCardChance(const CardPtr& own, int32_t chance);
+    void ModifyOwnCardChance(const CardPtr& own, int32_t chance) {
+        // A held card of the last rebuild is its own chance store.
+        const int32_t bit = Bit(*own);
+        if (bit >= 0 && (storedMask >> bit & 1) != 0)
+            own->chance = WrapAdd(own->chance, chance);
+        else
+            ModifyCardChance(*own, chance);
+    }
     // startValue + modifier * (value - 2) for every card of allCards with value <= limit not in
     // exceptCards (null is empty).
     void ChangeChances(const CardList& allCards, int32_t startValue, int32_t modifier, CardValue limit,
@@ -90,7 +129,7 @@ public:
     bool ContainsCard(const Card& card) const {
         const int32_t bit = Bit(card);
         if (bit >= 0) return (heldMask >> bit & 1) != 0;
-        return Contains(cards, card);
+        return Contains(cards.list, card);
     }
     bool ContainsCard(const CardPtr& card) const { return card && ContainsCard(*card); }
     // At least one of them.
@@ -99,7 +138,7 @@ public:
     float GetAverage() const;
     // The live suit list; a shared empty list for None.
     const CardList& SuitCards(Suit suit) const {
-        return IsRealSuit(suit) ? suitsDeck.List(suit, cards) : NoCards();
+        return IsRealSuit(suit) ? suitsDeck.List(suit, cards.List()) : NoCards();
     }
     int32_t SuitCardsCount(Suit suit) const {
         if (!IsRealSuit(suit)) NoSuchSuit();
@@ -171,7 +210,8 @@ private:
     CardList::iterator FindEqual(const Card& card);
     // The card object a chance for (suit, value) goes to; std::out_of_range when there is none.
     Card& StoredCard(const Card& card);
-    void ChangeOwnChances(const CardList& own, int32_t startValue, int32_t modifier, CardValue limit,
+    // ChangeChances over this deck's own cards, of one suit only unless suit is None.
+    void ChangeOwnChances(Suit suit, int32_t startValue, int32_t modifier, CardValue limit,
                           const CardList* exceptCards);
 
     // Bit (suit - 1) * 16 + value for every card of a real suit and a value 0..15: the hand-sized

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "ai/Deck.h"
@@ -134,6 +135,38 @@ TEST(AiDeck, SuitListsFollowEveryChangeWhenRead) {
     expectSuits("rebuilt from its own suit");
     deck.ReconstructDeck({C(D, 3), C(K, 3), C(D, 12)});
     expectSuits("rebuilt");
+}
+
+// Cards added wait unsorted until the list is read; the order read is the one inserting each
+// card after those of its value gives, over adds, removals and reads mixed.
+TEST(AiDeck, AddedCardsReadInTheOrderOfInsertionAfterEqualValues) {
+    Deck deck({C(H, 9), C(S, 4)});
+    CardList model = deck.cards;
+    uint32_t seed = 12345;
+    const auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int step = 0; step < 400; ++step) {
+        const CardPtr card = C(RealSuits[next(4)], 2 + static_cast<int>(next(5)));
+        const uint32_t what = next(8);
+        if (what < 5) {
+            deck.AddCard(card);
+            if (!Contains(model, *card)) {
+                const auto at = std::upper_bound(model.begin(), model.end(), card->value,
+                                                 [](CardValue v, const CardPtr& c) { return v < c->value; });
+                model.insert(at, card);
+            }
+        } else if (what < 7) {
+            deck.RemoveCard(card);
+            Remove(model, *card);
+        } else {
+            ASSERT_EQ(Names(deck.cards), Names(model)) << step;
+        }
+        ASSERT_EQ(deck.Count(), static_cast<int32_t>(model.size())) << step;
+    }
+    EXPECT_EQ(Names(deck.cards), Names(model));
+    EXPECT_EQ(deck.GetHighestChance(), model.back());
 }
 
 TEST(AiDeck, SuitSearchesRememberTheFirstSuitFound) {
