@@ -1,7 +1,5 @@
 #include "trix/driver/DelayedAction.h"
 
-#include "runtime/Routine.h"
-
 namespace oudiro {
 
 const char* ToString(DelayedAction action) {
@@ -38,12 +36,6 @@ const char* ToString(DelayedAction action) {
             return "Redeal";
     }
     return nullptr;
-}
-
-void DelayedActionStruct::Set(DelayedAction action, float delay) {
-    timerAction = action;
-    timerActionExectionTime = Routine::currentTime() + delay;
-    isSet = true;
 }
 
 }  // namespace oudiro

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "runtime/Routine.h"
+
 namespace oudiro {
 
 // The steps a game driver can hold in its single delayed slot.
@@ -33,8 +35,12 @@ struct DelayedActionStruct {
     float timerActionExectionTime = 0.0f;
     bool isSet = false;
 
-    // Due at the frame clock now + delay.
-    void Set(DelayedAction action, float delay);
+    // Due at the frame clock now + delay. Inline: armed once a card.
+    void Set(DelayedAction action, float delay) {
+        timerAction = action;
+        timerActionExectionTime = Routine::currentTime() + delay;
+        isSet = true;
+    }
     void Cancel() {
         isSet = false;
         timerAction = DelayedAction::None;

@@ -160,11 +160,6 @@ void TrixGameCore::TimerUpdate() {
         ExecuteDelayedAction();
 }
 
-void TrixGameCore::SetDelayedAction(DelayedAction action, float delay) {
-    delayedSlot.Set(action, delay);
-    if (isReverting) ExecuteDelayedAction();
-}
-
 void TrixGameCore::ExecuteDelayedAction() {
     const DelayedAction action = delayedSlot.GetAndClear();
     RunGuarded([this, action] { RunDelayedAction(action); }, action);
@@ -613,8 +608,7 @@ bool TrixGameCore::IsMoveAcceptable(int32_t seatIndex, TrixMoveKind kind) const 
         case TrixMoveKind::PlayCard:
             // During the diamonds pause the seat that just played is still the active one.
             if (!IsPlayingState() || isProcessingBreakDiamonds || ActiveTrixPlayer() != seat) return false;
-            return turnPlayableSeat == seat ? !turnPlayable.Kept().empty()
-                                            : FirstPlayableCard(*seat).has_value();
+            return CanPlayNow(*seat);
     }
     return false;
 }

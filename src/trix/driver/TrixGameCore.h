@@ -244,8 +244,12 @@ protected:
     // ---- Stages and delayed steps (the driver's own chain; the voted style adds to it) ----
     // Per frame: runs the pending step once the frame clock reaches its due time.
     void TimerUpdate();
-    // Arms the slot (replacing what was pending); while reverting the step runs at once.
-    void SetDelayedAction(DelayedAction action, float delay);
+    // Arms the slot (replacing what was pending); while reverting the step runs at once. Inline:
+    // a step is armed once a card.
+    void SetDelayedAction(DelayedAction action, float delay) {
+        delayedSlot.Set(action, delay);
+        if (isReverting) ExecuteDelayedAction();
+    }
     // Takes the pending step and runs it; a failure is reported and stops the step.
     void ExecuteDelayedAction();
     const DelayedActionStruct& delayedAction() const { return delayedSlot; }
@@ -358,6 +362,11 @@ private:
     void RunDelayedAction(DelayedAction action);
     // OnPlayerDidPlay: the seats' controllers first, then the event's subscribers.
     void RaisePlayerDidPlay(TrixPlayer* active, const Card& played, PlaySource source);
+    // The seat has a playable card: from its turn's list while that is current, else from the rules.
+    bool CanPlayNow(const TrixPlayer& seat) const {
+        if (const CardBundle* turn = TurnPlayableCards(seat)) return !turn->empty();
+        return FirstPlayableCard(seat).has_value();
+    }
     // ForcePlayCard for the active seat the caller has already found.
     void ForcePlayCard(TrixPlayer& active, bool useAI);
     // The active seat's playable cards into the turn's list.

@@ -63,7 +63,7 @@ void TrixGameCore::CheckAndQueueAI() {
         case GameStates::FirstPlay:
         case GameStates::Playing: {
             TrixPlayer* active = ActiveTrixPlayer();
-            if (active == nullptr || !active->isAI() || !FirstPlayableCard(*active)) break;
+            if (active == nullptr || !active->isAI() || !CanPlayNow(*active)) break;
             if (isTrixGame())
                 SetDelayedAction(DelayedAction::ProcessTrixPlayer, playDelays.delayAIPlay);
             else if (!isProcessingBreakDiamonds)
@@ -222,7 +222,7 @@ void TrixGameCore::AutoPlayCard() {
     TrixPlayer* active = ActiveTrixPlayer();
     if (active == nullptr || active->isAI())
         ThrowException("Auto play failed because the active player is AI");
-    if (isTrixGame() && !FirstPlayableCard(*active)) {
+    if (isTrixGame() && !CanPlayNow(*active)) {
         ProcessTrixPlayer();
         return;
     }
