@@ -154,7 +154,7 @@ void AiController::OnPlayerDidSelectDomain(TrixPlayer*, const std::vector<Domain
 }
 
 void AiController::OnPlayerDidPlay(TrixPlayer* who, const Card& card, PlaySource) {
-    const CardPtr played = memory.CardOf(CardConversion::Convert(card.Suit), CardConversion::ValueOf(card));
+    const CardPtr& played = memory.CardOf(CardConversion::Convert(card.Suit), CardConversion::ValueOf(card));
     memory.OnCardPlayed(who, played);
     if (who == player) currentDeck.RemoveCard(played);
     ForgetAfterPlay();

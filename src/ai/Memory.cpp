@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "ai/Round.h"
+#include "cards/PlayedFlags.h"
 
 namespace oudiro {
 
@@ -25,6 +26,71 @@ void Memory::SetTeammate(TrixPlayer* player) {
 void Memory::SetPlayerCards(TrixPlayer*, Ai::Deck& cards) {
     myCards = &cards;
     Initialize();
+}
+
+const Ai::Deck& PlayedCardDictionary::at(Ai::Suit suit) const {
+    Played& played = Of(suit);
+    MakeDeck(played);
+    return played.deck;
+}
+
+bool PlayedCardDictionary::Contains(const Ai::Card& card) const {
+    const Played& played = Of(card.suit);
+    if (played.deckRules) return played.deck.ContainsCard(card);
+    // The record holds no card of another value.
+    return IsBitValue(card) && (played.values >> static_cast<uint32_t>(card.value) & 1) != 0;
+}
+
+void PlayedCardDictionary::Reset() {
+    for (Played& played : suits) {
+        played.values = 0;
+        played.deckRules = false;
+        played.deckCurrent = false;
+    }
+    known = true;
+}
+
+void PlayedCardDictionary::Add(const Ai::CardPtr& card) {
+    if (!card) return;
+    Played& played = Of(card->suit);
+    if (!played.deckRules && !IsBitValue(*card)) {
+        MakeDeck(played);
+        played.deckRules = true;
+    }
+    if (played.deckRules) return played.deck.AddCard(card);
+    const uint32_t bit = uint32_t{1} << static_cast<uint32_t>(card->value);
+    if ((played.values & bit) != 0) return;  // an equal card is in
+    played.values |= bit;
+    Ai::CardPtr& object = played.objects[static_cast<size_t>(card->value)];
+    if (object != card) object = card;
+    played.deckCurrent = false;
+}
+
+void PlayedCardDictionary::Remove(const Ai::CardPtr& card) {
+    if (!card) return;
+    Played& played = Of(card->suit);
+    if (played.deckRules) return played.deck.RemoveCard(card);
+    // As the deck's removal, which checks the card's band first.
+    Ai::RanksDeck::Check(card->suit, card->rank);
+    if (!IsBitValue(*card)) return;  // never held
+    const uint32_t bit = uint32_t{1} << static_cast<uint32_t>(card->value);
+    if ((played.values & bit) == 0) return;
+    played.values &= ~bit;
+    played.deckCurrent = false;
+}
+
+void PlayedCardDictionary::MakeDeck(Played& played) {
+    if (played.deckRules || played.deckCurrent) return;
+    Ai::CardList list;
+    list.reserve(13);
+    for (uint32_t values = played.values; values != 0; values &= values - 1)
+        list.push_back(played.objects[static_cast<size_t>(std::countr_zero(values))]);
+    played.deck.Assign(list);
+    played.deckCurrent = true;
+}
+
+void PlayedCardDictionary::NoSuchSuit() {
+    throw std::out_of_range("map::at");
 }
 
 namespace {
@@ -55,7 +121,6 @@ void ClearUnlessRealSuits(std::map<Ai::Suit, int32_t>& counts) {
 }  // namespace
 
 void Memory::Initialize() {
-    ClearUnlessRealSuits(playedCardDictionary);
     ClearUnlessRealSuits(remainingCardDictionary);
     ClearUnlessRealSuits(suitsPlayerEmptySuit);
     playerEmptySuits.clear();
@@ -63,26 +128,28 @@ void Memory::Initialize() {
     declaredPlayer.clear();
     delcaredSuits.clear();
     declaredCards.clear();
-    // The updaters keep no state of their own, so one set serves every deal.
-    if (adjusters.empty()) {
-        adjusters.push_back(std::make_unique<MemoryCardCounter>(*this));
-        adjusters.push_back(std::make_unique<PlayersTracker>(*this));
-        adjusters.push_back(std::make_unique<TeammateTracker>(*this));
-        adjusters.push_back(std::make_unique<DeclareTracker>(*this));
-        adjusters.push_back(std::make_unique<RoundTracker>(*this));
-    } else {
-        // What making the round tracker anew did.
-        ClearUnlessRealSuits(suitPlayTimes);
-    }
-    for (auto& adjuster : adjusters) adjuster->Initialize();
+    ClearUnlessRealSuits(suitPlayTimes);
+    cardCounter.Initialize();
+    playersTracker.Initialize();
+    teammateTracker.Initialize();
+    declareTracker.Initialize();
+    roundTracker.Initialize();
+    dealt = true;
 }
 
 void Memory::OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card) {
-    for (auto& adjuster : adjusters) adjuster->OnCardPlayed(player, card);
+    if (!dealt) return;
+    cardCounter.OnCardPlayed(player, card);
+    playersTracker.OnCardPlayed(player, card);
+    teammateTracker.OnCardPlayed(player, card);
+    declareTracker.OnCardPlayed(player, card);
+    roundTracker.OnCardPlayed(player, card);
 }
 
 void Memory::OnForgetCard(const Ai::CardPtr& card) {
-    for (auto& adjuster : adjusters) adjuster->OnForgetCard(card);
+    if (!dealt) return;
+    // Only the card counter follows a forgotten card.
+    cardCounter.OnForgetCard(card);
 }
 
 void Memory::OnCardDeclared(TrixPlayer* player, const Ai::CardPtr& card) {
@@ -95,7 +162,7 @@ void Memory::OnCardDeclared(TrixPlayer* player, const Ai::CardPtr& card) {
 }
 
 bool Memory::IsCardPlayed(const Ai::Card& card) const {
-    return playedCardDictionary.at(card.suit).ContainsCard(card);
+    return playedCardDictionary.Contains(card);
 }
 
 const Ai::Deck& Memory::RemainingCards(Ai::Suit suit) const {
@@ -157,13 +224,13 @@ namespace {
 // The values below v among the bits, and above it.
 int32_t CountBelow(uint32_t values, int32_t v) {
     if (v <= 0) return 0;
-    if (v >= 32) return std::popcount(values);
-    return std::popcount(values & ((uint32_t{1} << v) - 1));
+    if (v >= 32) return CountBits(values);
+    return CountBits(values & ((uint32_t{1} << v) - 1));
 }
 int32_t CountAbove(uint32_t values, int32_t v) {
-    if (v < 0) return std::popcount(values);
+    if (v < 0) return CountBits(values);
     if (v >= 31) return 0;
-    return std::popcount(values >> (v + 1));
+    return CountBits(values >> (v + 1));
 }
 
 }  // namespace
@@ -207,7 +274,7 @@ bool Memory::IsAllCardsPlayed(Ai::Suit suit) const {
 }
 
 int32_t Memory::NumberOfRemainingCards(Ai::Suit suit) const {
-    if (const Outstanding* out = OutstandingOf(suit)) return std::popcount(out->values);
+    if (const Outstanding* out = OutstandingOf(suit)) return CountBits(out->values);
     return RemainingCards(suit).Count();
 }
 
@@ -220,7 +287,7 @@ int32_t Memory::RiskInSuit(Ai::Suit suit, const Ai::Card& card) const {
     if (const Outstanding* out = OutstandingOf(suit)) {
         const bool held = card.suit == suit && IsBitValue(card.value) &&
                           (out->values >> static_cast<uint32_t>(card.value) & 1) != 0;
-        count = std::popcount(out->values) - (held ? 1 : 0);
+        count = CountBits(out->values) - (held ? 1 : 0);
         lower = CountBelow(out->values, static_cast<int32_t>(card.value));
     } else {
         const Ai::Deck& remaining = RemainingCards(suit);
@@ -247,9 +314,9 @@ const Ai::CardList& Memory::EveryCardOf(Ai::Suit suit) {
     return cards;
 }
 
-Ai::CardPtr Memory::FirstCardOf(Ai::Suit suit, Ai::CardValue value) {
+const Ai::CardPtr& Memory::FirstCardOf(Ai::Suit suit, Ai::CardValue value) {
     const auto v = static_cast<int32_t>(value);
-    if (!Ai::IsRealSuit(suit) || v < 2 || v > 14) return Ai::Card::Make(suit, value);
+    if (!Ai::IsRealSuit(suit) || v < 2 || v > 14) return otherCard = Ai::Card::Make(suit, value);
     return EveryCardList(suit)[static_cast<size_t>(v - 2)];
 }
 

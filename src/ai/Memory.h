@@ -21,6 +21,47 @@ using ListSuit = std::vector<Ai::Suit>;
 using SuitPlayersDictionary = std::map<Ai::Suit, TrixPlayerList>;
 using PlayerSuitDictionary = OrderedMap<TrixPlayer*, ListSuit>;
 
+// The cards a seat has seen played, per real suit, read as decks. Kept as a bit per value Two to
+// Ace beside the object played, the deck made when read: every seat's memory records every play,
+// and its rules only ask whether a card was played. A card of another value makes the suit's deck
+// the record until the next deal.
+class PlayedCardDictionary {
+public:
+    // The suit's played cards; a suit that is not a real one, or a read before the first deal,
+    // throws std::out_of_range.
+    const Ai::Deck& at(Ai::Suit suit) const;
+    // As at(card.suit).ContainsCard(card).
+    bool Contains(const Ai::Card& card) const;
+    // Every real suit empty, as at a deal.
+    void Reset();
+    // As at(card->suit).AddCard(card) and RemoveCard(card).
+    void Add(const Ai::CardPtr& card);
+    void Remove(const Ai::CardPtr& card);
+
+private:
+    struct Played {
+        uint32_t values = 0;
+        std::array<Ai::CardPtr, 15> objects;
+        bool deckRules = false;
+        bool deckCurrent = false;
+        Ai::Deck deck;
+    };
+    // A read may make the deck.
+    Played& Of(Ai::Suit suit) const {
+        if (!known || !Ai::IsRealSuit(suit)) NoSuchSuit();
+        return suits[static_cast<size_t>(suit) - 1];
+    }
+    static bool IsBitValue(const Ai::Card& card) {
+        return card.value >= Ai::CardValue::Two && card.value <= Ai::CardValue::Ace;
+    }
+    // The deck made from the bits, unless it is current or the record.
+    static void MakeDeck(Played& played);
+    [[noreturn]] static void NoSuchSuit();
+
+    mutable std::array<Played, 4> suits;
+    bool known = false;
+};
+
 // What one computer seat remembers of the current deal: played and outstanding cards per suit,
 // who has shown a void, who led what, the partner's cards, revealed cards still out, and how often
 // each suit was played. Fed by the seat's controller from the driver's events (after the shared
@@ -32,14 +73,12 @@ public:
     Memory(const Memory&) = delete;
     Memory& operator=(const Memory&) = delete;
 
-    std::vector<std::unique_ptr<MemoryAdjuster>> adjusters;
     TrixPlayer* const myPlayer;
     Round* const round;
-    // The seat's current hand (the controller's currentDeck).
     // The seat's current hand: the controller's currentDeck itself.
     Ai::Deck* myCards = nullptr;
     std::vector<TrixPlayer*> players;
-    SuitDeckDictionary playedCardDictionary;
+    PlayedCardDictionary playedCardDictionary;
     // Made from the memory's record of the cards still out when read through RemainingCards: every
     // seat's memory changes at every play, and its own queries read that record.
     mutable SuitDeckDictionary remainingCardDictionary;
@@ -102,7 +141,8 @@ public:
     // The seat's own object of a card of a real suit and a value Two to Ace, the one its remaining
     // cards hold until the card is played (chance 0, as no rule scores the memory's cards); any
     // other card is made new. A play then records the card without making one.
-    Ai::CardPtr CardOf(Ai::Suit suit, Ai::CardValue value) {
+    // The reference lasts until the next call.
+    const Ai::CardPtr& CardOf(Ai::Suit suit, Ai::CardValue value) {
         const auto v = static_cast<int32_t>(value);
         if (Ai::IsRealSuit(suit) && v >= 2 && v <= 14) {
             const Ai::CardList& cards = everyCard[static_cast<size_t>(suit) - 1];
@@ -113,8 +153,8 @@ public:
 
 private:
     Ai::CardList& EveryCardList(Ai::Suit suit);
-    // CardOf before the suit's objects are made, or for any other card.
-    Ai::CardPtr FirstCardOf(Ai::Suit suit, Ai::CardValue value);
+    // CardOf before the suit's objects are made, or for any other card (kept in otherCard).
+    const Ai::CardPtr& FirstCardOf(Ai::Suit suit, Ai::CardValue value);
 
     // The cards of one suit still out: a bit per value with the object held for it. A card of
     // another value makes the suit's deck the record until the next deal.
@@ -139,6 +179,16 @@ private:
     bool outstandingKnown = false;
 
     std::array<Ai::CardList, 4> everyCard;
+    Ai::CardPtr otherCard;
+
+    // The updaters keep no state of their own, so one set serves every deal; called directly, as
+    // every play reaches every seat's memory. Before the first deal they follow nothing.
+    bool dealt = false;
+    MemoryCardCounter cardCounter{*this};
+    PlayersTracker playersTracker{*this};
+    TeammateTracker teammateTracker{*this};
+    DeclareTracker declareTracker{*this};
+    RoundTracker roundTracker{*this};
 };
 
 }  // namespace oudiro

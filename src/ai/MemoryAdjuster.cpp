@@ -16,23 +16,23 @@ void MemoryCardCounter::Initialize() {
             if (memory.myCards == nullptr || !memory.myCards->ContainsCard(*card))
                 outstanding.push_back(card);
         memory.ResetOutstanding(suit, outstanding);
-        memory.playedCardDictionary[suit].Assign({});
     }
+    memory.playedCardDictionary.Reset();
 }
 
 void MemoryCardCounter::OnCardPlayed(TrixPlayer*, const Ai::CardPtr& card) {
-    memory.playedCardDictionary.at(card->suit).AddCard(card);
+    memory.playedCardDictionary.Add(card);
     memory.TakeOutstanding(card);
 }
 
 void MemoryCardCounter::OnForgetCard(const Ai::CardPtr& card) {
-    Ai::Deck& played = memory.playedCardDictionary.at(card->suit);
-    if (played.ContainsCard(*card)) {
-        played.RemoveCard(card);
+    PlayedCardDictionary& played = memory.playedCardDictionary;
+    if (played.Contains(*card)) {
+        played.Remove(card);
         memory.ReturnOutstanding(card);
     } else {
         memory.TakeOutstanding(card);
-        played.AddCard(card);
+        played.Add(card);
     }
 }
 

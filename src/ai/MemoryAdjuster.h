@@ -22,7 +22,7 @@ protected:
 };
 
 // The played and remaining cards per suit.
-class MemoryCardCounter : public MemoryAdjuster {
+class MemoryCardCounter final : public MemoryAdjuster {
 public:
     using MemoryAdjuster::MemoryAdjuster;
     void Initialize() override;
@@ -32,7 +32,7 @@ public:
 };
 
 // Who failed to follow which suit, and who led which suit.
-class PlayersTracker : public MemoryAdjuster {
+class PlayersTracker final : public MemoryAdjuster {
 public:
     using MemoryAdjuster::MemoryAdjuster;
     void Initialize() override;
@@ -40,7 +40,7 @@ public:
 };
 
 // The partner's played cards.
-class TeammateTracker : public MemoryAdjuster {
+class TeammateTracker final : public MemoryAdjuster {
 public:
     using MemoryAdjuster::MemoryAdjuster;
     void Initialize() override;
@@ -48,7 +48,7 @@ public:
 };
 
 // Revealed cards leave the records once played.
-class DeclareTracker : public MemoryAdjuster {
+class DeclareTracker final : public MemoryAdjuster {
 public:
     using MemoryAdjuster::MemoryAdjuster;
     void Initialize() override {}
@@ -56,7 +56,7 @@ public:
 };
 
 // How often each suit was played.
-class RoundTracker : public MemoryAdjuster {
+class RoundTracker final : public MemoryAdjuster {
 public:
     explicit RoundTracker(Memory& theMemory);
     void Initialize() override;

@@ -1,6 +1,7 @@
 #include "ai/Round.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "ai/CardConversion.h"
 #include "trix/driver/TrixGameCore.h"
@@ -27,8 +28,27 @@ bool Round::DidPlayerPlay(const TrixPlayer* player) const {
     return std::find(roundPlayers.begin(), roundPlayers.end(), player) != roundPlayers.end();
 }
 
+namespace {
+
+// The card's place among the cards a contract can hold, or -1.
+int32_t PlayedBit(const Ai::Card& card) {
+    const auto v = static_cast<int32_t>(card.value);
+    if (!Ai::IsRealSuit(card.suit) || v < 0 || v > 15) return -1;
+    return (static_cast<int32_t>(card.suit) - 1) * 16 + v;
+}
+
+}  // namespace
+
+TrixPlayer* const* Round::PlayerOf(const Ai::Card& card) const {
+    const int32_t bit = PlayedBit(card);
+    if (bit < 0 || (playedMask >> bit & 1) == 0) return nullptr;
+    return &cardPlayers[static_cast<size_t>(bit)];
+}
+
 TrixPlayer* Round::EatingPlayer() const {
-    return playersCard.at(CurrentlyEatingCard);
+    TrixPlayer* const* player = CurrentlyEatingCard ? PlayerOf(*CurrentlyEatingCard) : nullptr;
+    if (player == nullptr) throw std::out_of_range("The given key was not present in the map.");
+    return *player;
 }
 
 void Round::OnPlayerDidPlay(TrixPlayer* player, const Card& card, PlaySource) {
@@ -37,7 +57,10 @@ void Round::OnPlayerDidPlay(TrixPlayer* player, const Card& card, PlaySource) {
     const Ai::CardPtr* own = playedObjects.Find(suit, value);
     const Ai::CardPtr played = own != nullptr ? *own : Ai::Card::Make(suit, value);
     playedCards.AddCard(played);
-    playersCard.insert_or_assign(played, player);
+    // The floor takes cards of the real suits only, and the conversion gives values Two to Ace.
+    const int32_t bit = PlayedBit(*played);
+    cardPlayers[static_cast<size_t>(bit)] = player;
+    playedMask |= uint64_t{1} << bit;
     if (currentSuit == Ai::Suit::None) {
         CurrentlyEatingCard = played;
         currentSuit = played->suit;
@@ -50,7 +73,7 @@ void Round::OnPlayerDidPlay(TrixPlayer* player, const Card& card, PlaySource) {
 void Round::OnPlayerDidSelectDomains(TrixPlayer*, const std::vector<Domains>& domains, PlaySource) {
     domain.Assign(CardConversion::Convert(domains), dangerObjects);
     roundNumber = 1;
-    playersCard.clear();
+    playedMask = 0;
     CurrentlyEatingCard = Ai::Card::EmptyCard();
     playedCards.ReconstructDeck({});
     roundPlayers.clear();

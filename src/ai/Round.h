@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -9,7 +10,6 @@
 #include "cards/Card.h"
 #include "cards/PlaySource.h"
 #include "engine/Event.h"
-#include "runtime/OrderedMap.h"
 #include "trix/rules/Domains.h"
 
 namespace oudiro {
@@ -17,8 +17,6 @@ namespace oudiro {
 class Eat;
 class TrixGameCore;
 class TrixPlayer;
-
-using CardTrixPlayerDictionary = OrderedMap<Ai::CardPtr, TrixPlayer*, Ai::CardPtrHash, Ai::CardPtrEqual>;
 
 // The current trick as a game's computer players see it, shared by the four controllers of one
 // game. The first controller's AddPlayer subscribes it to the driver's events, before any seat,
@@ -35,8 +33,6 @@ public:
     // The cards of the current trick; in a Trix contract every card laid so far.
     Ai::Deck playedCards;
     Ai::Suit currentSuit = Ai::Suit::None;
-    // Who played each card since the contract began.
-    CardTrixPlayerDictionary playersCard;
     Ai::CardPtr CurrentlyEatingCard = Ai::Card::EmptyCard();
     std::vector<TrixPlayer*> roundPlayers;
 
@@ -54,7 +50,14 @@ public:
     void OnGattaDidEnd(const Eat& eat);
 
 private:
+    // The player of a card since the contract began, if it was played then.
+    TrixPlayer* const* PlayerOf(const Ai::Card& card) const;
+
     std::vector<ScopedSubscription> subscriptions;
+    // Who played each card since the contract began: a seat per card, with a bit for each card
+    // played (bit (suit - 1) * 16 + value), as each play records one.
+    std::array<TrixPlayer*, 64> cardPlayers{};
+    uint64_t playedMask = 0;
     // The objects of the played cards: the floor is only read, so one object per card serves
     // every deal.
     Ai::CardObjects playedObjects;

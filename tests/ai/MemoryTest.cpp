@@ -108,6 +108,33 @@ TEST_F(MemoryTest, RemainingDeckAndQueriesAgree) {
     EXPECT_TRUE(memory().IsTopCard(Ai::Card(Suit::Hearts, CardValue::Ace)));
 }
 
+// The played deck as read follows plays, a forgotten card and a card of no named value, and a
+// new deal empties it.
+TEST_F(MemoryTest, PlayedDeckFollowsPlaysAndForgetting) {
+    const auto playedNames = [this] {
+        std::vector<std::string> names;
+        for (const Ai::CardPtr& c : memory().playedCardDictionary.at(Suit::Hearts).cards)
+            names.push_back(c->ToString());
+        return names;
+    };
+    table.Deal({AS});
+    table.SelectDomains({Domains::Eats});
+    table.Play(1, Hearts({9})[0]);
+    table.Play(2, Hearts({3})[0]);
+    EXPECT_EQ(playedNames(), (std::vector<std::string>{"Three of Hearts", "Nine of Hearts"}));
+    memory().OnForgetCard(Ai::Card::Make(Suit::Hearts, CardValue::Nine));  // taken as still out
+    const Ai::CardPtr odd = Ai::Card::Make(Suit::Hearts, static_cast<CardValue>(20));
+    memory().OnForgetCard(odd);  // taken as played
+    table.Play(3, Hearts({5})[0]);
+    EXPECT_EQ(playedNames(), (std::vector<std::string>{"Three of Hearts", "Five of Hearts", "20 of Hearts"}));
+    EXPECT_TRUE(memory().IsCardPlayed(*odd));
+    EXPECT_FALSE(memory().IsCardPlayed(Ai::Card(Suit::Hearts, CardValue::Nine)));
+    EXPECT_THROW(memory().playedCardDictionary.at(Suit::None), std::out_of_range);
+    table.Deal({AS});
+    EXPECT_TRUE(playedNames().empty());
+    EXPECT_FALSE(memory().IsCardPlayed(*odd));
+}
+
 TEST_F(MemoryTest, RiskOfTarneebInSinglePrecision) {
     const std::pair<int, int> cases[] = {{0, 100}, {1, 100}, {2, 100}, {3, 77},
                                          {4, 62},  {6, 44},  {10, 27}, {13, 21}};
