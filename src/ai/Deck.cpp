@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <limits>
 #include <stdexcept>
 
@@ -64,20 +65,26 @@ void Deck::AssignListOf(const Deck& source, const CardList& list) {
     if (&source == this) return Assign(list);
     cards.list.assign(list.begin(), list.end());
     cards.sorted = cards.list.size();
-    rankDeck.Clear();
-    suitsDeck.Clear();
-    storedApart.clear();
-    uint64_t seen = 0;
-    for (const CardPtr& card : cards.list) {
-        rankDeck.AddCard(*card);
-        suitsDeck.Added(card->suit);
-        if (const int32_t bit = Bit(*card); bit >= 0)
-            seen |= uint64_t{1} << bit;
-        else
-            storedApart.push_back(card);
+    // The list is all of the source's cards or one suit's, so the counts are the source's.
+    if (list.size() == source.cards.size()) {
+        rankDeck = source.rankDeck;
+        suitsDeck.CountsOf(source.suitsDeck);
+        heldMask = source.heldMask;
+    } else if (list.empty()) {
+        rankDeck.Clear();
+        suitsDeck.Clear();
+        heldMask = 0;
+    } else {
+        const Suit suit = list.front()->suit;
+        rankDeck.CountsOf(source.rankDeck, suit);
+        suitsDeck.CountsOf(source.suitsDeck, suit);
+        heldMask = source.heldMask & uint64_t{0xFFFF} << (static_cast<int32_t>(suit) - 1) * 16;
     }
-    heldMask = seen;
-    storedMask = seen;
+    storedApart.clear();
+    if (static_cast<size_t>(std::popcount(heldMask)) != cards.list.size())
+        for (const CardPtr& card : cards.list)
+            if (Bit(*card) < 0) storedApart.push_back(card);
+    storedMask = heldMask;
     currentTestingSuit = Suit::None;
 }
 

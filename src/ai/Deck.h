@@ -76,8 +76,8 @@ public:
         ReconstructDeck(c);
         currentTestingSuit = Suit::None;
     }
-    // As Assign(list) for a list of another deck, its cards or one suit's: that deck checked and
-    // ordered them when it took them, so only the indexes are filled.
+    // As Assign(list) for a list of another deck, its cards or one suit's (or equal cards in the
+    // same order): that deck checked, ordered and counted them, so its counts are taken over.
     void AssignListOf(const Deck& source, const CardList& list);
     // Nothing when an equal card is present; the chance store is not extended. A card of no real
     // suit throws std::out_of_range.

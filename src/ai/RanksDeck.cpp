@@ -12,9 +12,4 @@ void RanksDeck::NoSuchBand() {
     throw std::out_of_range("no such band in the deck");
 }
 
-void RanksDeck::Clear() {
-    for (auto& ranks : suitedRankedCounts) ranks.fill(0);
-    rankCounts.fill(0);
-}
-
 }  // namespace oudiro::Ai

@@ -15,7 +15,17 @@ class RanksDeck {
 public:
     RanksDeck() = default;
 
-    void Clear();
+    void Clear() {
+        suitedRankedCounts = {};
+        rankCounts = {};
+    }
+    // The counts of another deck's cards of one suit.
+    void CountsOf(const RanksDeck& other, Suit suit) {
+        const size_t s = SuitIndex(suit);
+        suitedRankedCounts = {};
+        suitedRankedCounts[s] = other.suitedRankedCounts[s];
+        rankCounts = other.suitedRankedCounts[s];
+    }
     void AddCard(const Card& card) {
         const size_t s = SuitIndex(card.suit);
         const size_t r = RankIndex(card.rank);

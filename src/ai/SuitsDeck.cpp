@@ -42,9 +42,8 @@ void SortByValue(CardList& cards) {
     }
 }
 
-size_t SuitsDeck::Index(Suit suit) {
-    if (!IsRealSuit(suit)) throw std::out_of_range("no such suit in the deck");
-    return static_cast<size_t>(suit) - 1;
+void SuitsDeck::NoSuchSuit() {
+    throw std::out_of_range("no such suit in the deck");
 }
 
 void SuitsDeck::Refill(const CardList& cards) const {

@@ -31,6 +31,16 @@ public:
         counts[s] += 1;
         stale |= static_cast<uint8_t>(1u << s);
     }
+    // The counts of another deck's suits, or of its one suit only.
+    void CountsOf(const SuitsDeck& other) {
+        counts = other.counts;
+        stale = AllSuits;
+    }
+    void CountsOf(const SuitsDeck& other, Suit suit) {
+        Clear();
+        const size_t s = Index(suit);
+        counts[s] = other.counts[s];
+    }
     // The deck calls it for a card it held.
     void Removed(Suit suit) {
         const size_t s = Index(suit);
@@ -52,7 +62,11 @@ public:
 
 private:
     static constexpr uint8_t AllSuits = 0xF;
-    static size_t Index(Suit suit);
+    static size_t Index(Suit suit) {
+        if (!IsRealSuit(suit)) NoSuchSuit();
+        return static_cast<size_t>(suit) - 1;
+    }
+    [[noreturn]] static void NoSuchSuit();
     // Every stale list in one pass over the deck's list.
     void Refill(const CardList& cards) const;
 

@@ -169,6 +169,36 @@ TEST(AiDeck, AddedCardsReadInTheOrderOfInsertionAfterEqualValues) {
     EXPECT_EQ(deck.GetHighestChance(), model.back());
 }
 
+// A deck assigned another's list takes that deck's counts: it must answer as one built from the list.
+TEST(AiDeck, AListOfAnotherDeckAnswersAsADeckBuiltFromIt) {
+    Deck source({C(S, 14), C(S, 3), C(H, 9), C(H, 10), C(K, 5), C(H, 2), C(K, 13)});
+    CardList equal;
+    for (const CardPtr& card : source.cards) equal.push_back(C(card->suit, static_cast<int>(card->value)));
+    std::vector<const CardList*> lists{&source.cards.List(), &equal};
+    for (Suit suit : RealSuits) lists.push_back(&source.SuitCards(suit));  // Diamonds: empty
+    Deck assigned({C(D, 4)});
+    for (const CardList* list : lists) {
+        assigned.AssignListOf(source, *list);
+        const Deck built(*list);
+        EXPECT_EQ(Names(assigned.cards), Names(built.cards));
+        for (Suit suit : RealSuits) {
+            EXPECT_EQ(assigned.SuitCardsCount(suit), built.SuitCardsCount(suit));
+            EXPECT_EQ(Names(assigned.SuitCards(suit)), Names(built.SuitCards(suit)));
+            for (int r = 1; r <= 5; ++r) {
+                const auto rank = static_cast<CardRank>(r);
+                EXPECT_EQ(assigned.GetSuitRankCardsCount(suit, rank),
+                          built.GetSuitRankCardsCount(suit, rank));
+            }
+            for (int v = 2; v <= 14; ++v)
+                EXPECT_EQ(assigned.ContainsCard(Card(suit, static_cast<CardValue>(v))),
+                          built.ContainsCard(Card(suit, static_cast<CardValue>(v))));
+        }
+        for (int r = 1; r <= 5; ++r)
+            EXPECT_EQ(assigned.RankCount(static_cast<CardRank>(r)),
+                      built.RankCount(static_cast<CardRank>(r)));
+    }
+}
+
 TEST(AiDeck, SuitSearchesRememberTheFirstSuitFound) {
     Deck deck({C(S, 2), C(S, 3), C(S, 4), C(D, 5), C(D, 6), C(D, 7), C(K, 11), C(H, 5)});
     EXPECT_TRUE(deck.HasDirtySuit());
