@@ -50,20 +50,10 @@ void PlayedCardDictionary::Reset() {
     known = true;
 }
 
-void PlayedCardDictionary::Add(const Ai::CardPtr& card) {
-    if (!card) return;
-    Played& played = Of(card->suit);
-    if (!played.deckRules && !IsBitValue(*card)) {
-        MakeDeck(played);
-        played.deckRules = true;
-    }
-    if (played.deckRules) return played.deck.AddCard(card);
-    const uint32_t bit = uint32_t{1} << static_cast<uint32_t>(card->value);
-    if ((played.values & bit) != 0) return;  // an equal card is in
-    played.values |= bit;
-    Ai::CardPtr& object = played.objects[static_cast<size_t>(card->value)];
-    if (object != card) object = card;
-    played.deckCurrent = false;
+void PlayedCardDictionary::AddToDeck(Played& played, const Ai::CardPtr& card) {
+    MakeDeck(played);
+    played.deckRules = true;
+    played.deck.AddCard(card);
 }
 
 void PlayedCardDictionary::Remove(const Ai::CardPtr& card) {
@@ -123,8 +113,16 @@ void ClearUnlessRealSuits(std::map<Ai::Suit, int32_t>& counts) {
 void Memory::Initialize() {
     ClearUnlessRealSuits(remainingCardDictionary);
     ClearUnlessRealSuits(suitsPlayerEmptySuit);
+    for (auto& [player, voids] : playerEmptySuits) {
+        voids.clear();
+        spareVoids.push_back(std::move(voids));
+    }
     playerEmptySuits.clear();
-    playersStartingSuits.clear();
+    // The players tracker gives every player an empty list: when those are exactly the keys, in
+    // order, the lists are kept for it to empty.
+    if (!std::equal(playersStartingSuits.begin(), playersStartingSuits.end(), players.begin(), players.end(),
+                    [](const auto& entry, TrixPlayer* player) { return entry.first == player; }))
+        playersStartingSuits.clear();
     declaredPlayer.clear();
     delcaredSuits.clear();
     declaredCards.clear();
@@ -135,21 +133,6 @@ void Memory::Initialize() {
     declareTracker.Initialize();
     roundTracker.Initialize();
     dealt = true;
-}
-
-void Memory::OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card) {
-    if (!dealt) return;
-    cardCounter.OnCardPlayed(player, card);
-    playersTracker.OnCardPlayed(player, card);
-    teammateTracker.OnCardPlayed(player, card);
-    declareTracker.OnCardPlayed(player, card);
-    roundTracker.OnCardPlayed(player, card);
-}
-
-void Memory::OnForgetCard(const Ai::CardPtr& card) {
-    if (!dealt) return;
-    // Only the card counter follows a forgotten card.
-    cardCounter.OnForgetCard(card);
 }
 
 void Memory::OnCardDeclared(TrixPlayer* player, const Ai::CardPtr& card) {
@@ -179,7 +162,8 @@ const Ai::Deck& Memory::RemainingCards(Ai::Suit suit) const {
     return deck;
 }
 
-void Memory::ResetOutstanding(Ai::Suit suit, const Ai::CardList& cards) {
+void Memory::ResetOutstanding(Ai::Suit suit, const Ai::Deck* hand) {
+    const Ai::CardList& cards = EveryCardOf(suit);
     Ai::Deck& deck = remainingCardDictionary[suit];
     deck.currentTestingSuit = Ai::Suit::None;
     Outstanding& out = outstanding.at(static_cast<size_t>(suit) - 1);
@@ -188,6 +172,7 @@ void Memory::ResetOutstanding(Ai::Suit suit, const Ai::CardList& cards) {
     out.deckRules = false;
     out.deckCurrent = false;
     for (const Ai::CardPtr& card : cards) {
+        if (hand != nullptr && hand->ContainsCard(*card)) continue;
         const auto v = static_cast<size_t>(card->value);
         out.values |= uint32_t{1} << v;
         if (out.objects[v] != card) out.objects[v] = card;
@@ -195,14 +180,18 @@ void Memory::ResetOutstanding(Ai::Suit suit, const Ai::CardList& cards) {
     outstandingKnown = true;
 }
 
-void Memory::TakeOutstanding(const Ai::CardPtr& card) {
-    Outstanding& out = outstanding.at(static_cast<size_t>(card->suit) - 1);
-    if (out.deckRules) return remainingCardDictionary.at(card->suit).RemoveCard(card);
-    if (!IsBitValue(card->value)) return;  // never held
-    const uint32_t bit = uint32_t{1} << static_cast<uint32_t>(card->value);
-    if ((out.values & bit) == 0) return;
-    out.values &= ~bit;
-    out.deckCurrent = false;
+ListSuit& Memory::NewVoids(TrixPlayer* player) {
+    ListSuit voids;
+    if (!spareVoids.empty()) {
+        voids = std::move(spareVoids.back());
+        spareVoids.pop_back();
+    }
+    playerEmptySuits.insert(player, std::move(voids));
+    return playerEmptySuits.ValueAt(playerEmptySuits.size() - 1);
+}
+
+void Memory::TakeFromDeck(const Ai::CardPtr& card) {
+    remainingCardDictionary.at(card->suit).RemoveCard(card);
 }
 
 void Memory::ReturnOutstanding(const Ai::CardPtr& card) {

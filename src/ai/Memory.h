@@ -34,8 +34,18 @@ public:
     bool Contains(const Ai::Card& card) const;
     // Every real suit empty, as at a deal.
     void Reset();
-    // As at(card->suit).AddCard(card) and RemoveCard(card).
-    void Add(const Ai::CardPtr& card);
+    // As at(card->suit).AddCard(card) and RemoveCard(card). Inline, as every play adds.
+    void Add(const Ai::CardPtr& card) {
+        if (!card) return;
+        Played& played = Of(card->suit);
+        if (played.deckRules || !IsBitValue(*card)) return AddToDeck(played, card);
+        const uint32_t bit = uint32_t{1} << static_cast<uint32_t>(card->value);
+        if ((played.values & bit) != 0) return;  // an equal card is in
+        played.values |= bit;
+        Ai::CardPtr& object = played.objects[static_cast<size_t>(card->value)];
+        if (object != card) object = card;
+        played.deckCurrent = false;
+    }
     void Remove(const Ai::CardPtr& card);
 
 private:
@@ -56,6 +66,8 @@ private:
     }
     // The deck made from the bits, unless it is current or the record.
     static void MakeDeck(Played& played);
+    // Add once the deck is the record, or for a card that makes it so.
+    static void AddToDeck(Played& played, const Ai::CardPtr& card);
     [[noreturn]] static void NoSuchSuit();
 
     mutable std::array<Played, 4> suits;
@@ -98,6 +110,11 @@ public:
     void SetPlayerCards(TrixPlayer* player, Ai::Deck& cards);
 
     void Initialize();
+    // As playerEmptySuits[player]; a new list reuses the buffer of a last deal's.
+    ListSuit& VoidsOf(TrixPlayer* player) {
+        if (ListSuit* voids = playerEmptySuits.TryGet(player)) return *voids;
+        return NewVoids(player);
+    }
     void OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card);
     void OnForgetCard(const Ai::CardPtr& card);
     // A second record of the same card in one deal throws std::invalid_argument.
@@ -129,11 +146,19 @@ public:
     Ai::CardList GetOpponentDeclares() const;
 
     const Ai::Deck& RemainingCards(Ai::Suit suit) const;
-    // The card counter's changes to the cards still out of a real suit: all of them anew (ascending,
-    // each deal), one card no longer out, one card out again. Each is what the same call on the
-    // suit's remaining deck does.
-    void ResetOutstanding(Ai::Suit suit, const Ai::CardList& cards);
-    void TakeOutstanding(const Ai::CardPtr& card);
+    // The card counter's changes to the cards still out of a real suit: every card of the suit not
+    // in the hand (null for none), anew each deal; one card no longer out; one card out again. Each
+    // is what the same change to the suit's remaining deck does. Inline where a play calls them.
+    void ResetOutstanding(Ai::Suit suit, const Ai::Deck* hand);
+    void TakeOutstanding(const Ai::CardPtr& card) {
+        Outstanding& out = outstanding.at(static_cast<size_t>(card->suit) - 1);
+        if (out.deckRules) return TakeFromDeck(card);
+        if (!IsBitValue(card->value)) return;  // never held
+        const uint32_t bit = uint32_t{1} << static_cast<uint32_t>(card->value);
+        if ((out.values & bit) == 0) return;
+        out.values &= ~bit;
+        out.deckCurrent = false;
+    }
     void ReturnOutstanding(const Ai::CardPtr& card);
     // The thirteen cards of a real suit, ascending, each deal as new (chance 0): made once per seat,
     // as every deal starts the remaining cards from them.
@@ -153,6 +178,8 @@ public:
 
 private:
     Ai::CardList& EveryCardList(Ai::Suit suit);
+    void TakeFromDeck(const Ai::CardPtr& card);
+    ListSuit& NewVoids(TrixPlayer* player);
     // CardOf before the suit's objects are made, or for any other card (kept in otherCard).
     const Ai::CardPtr& FirstCardOf(Ai::Suit suit, Ai::CardValue value);
 
@@ -180,6 +207,8 @@ private:
 
     std::array<Ai::CardList, 4> everyCard;
     Ai::CardPtr otherCard;
+    // Emptied void lists of the last deals, for their buffers.
+    std::vector<ListSuit> spareVoids;
 
     // The updaters keep no state of their own, so one set serves every deal; called directly, as
     // every play reaches every seat's memory. Before the first deal they follow nothing.

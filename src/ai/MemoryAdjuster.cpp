@@ -8,15 +8,7 @@
 namespace oudiro {
 
 void MemoryCardCounter::Initialize() {
-    Ai::CardList outstanding;
-    outstanding.reserve(13);
-    for (Ai::Suit suit : Ai::RealSuits) {
-        outstanding.clear();
-        for (const Ai::CardPtr& card : memory.EveryCardOf(suit))
-            if (memory.myCards == nullptr || !memory.myCards->ContainsCard(*card))
-                outstanding.push_back(card);
-        memory.ResetOutstanding(suit, outstanding);
-    }
+    for (Ai::Suit suit : Ai::RealSuits) memory.ResetOutstanding(suit, memory.myCards);
     memory.playedCardDictionary.Reset();
 }
 
@@ -38,14 +30,19 @@ void MemoryCardCounter::OnForgetCard(const Ai::CardPtr& card) {
 
 void PlayersTracker::Initialize() {
     for (Ai::Suit suit : Ai::RealSuits) memory.suitsPlayerEmptySuit[suit];
-    for (TrixPlayer* player : memory.players) memory.playersStartingSuits.insert_or_assign(player, {});
+    for (TrixPlayer* player : memory.players) {
+        if (ListSuit* suits = memory.playersStartingSuits.TryGet(player))
+            suits->clear();
+        else
+            memory.playersStartingSuits.insert(player, {});
+    }
 }
 
 void PlayersTracker::OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card) {
     const Ai::Suit led = memory.round->currentSuit;
     if (card->suit != led) {
         memory.suitsPlayerEmptySuit[led].push_back(player);
-        memory.playerEmptySuits[player].push_back(led);
+        memory.VoidsOf(player).push_back(led);
     }
     if (memory.round->PlayedCardsCount() == 1) {
         ListSuit& suits = memory.playersStartingSuits.at(player);
@@ -80,6 +77,23 @@ void RoundTracker::Initialize() {
 
 void RoundTracker::OnCardPlayed(TrixPlayer*, const Ai::CardPtr& card) {
     memory.suitPlayTimes[card->suit] += 1;
+}
+
+// Here beside the updaters, so that the calls of a play, which reaches every seat's memory, are
+// made inline.
+void Memory::OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card) {
+    if (!dealt) return;
+    cardCounter.OnCardPlayed(player, card);
+    playersTracker.OnCardPlayed(player, card);
+    teammateTracker.OnCardPlayed(player, card);
+    declareTracker.OnCardPlayed(player, card);
+    roundTracker.OnCardPlayed(player, card);
+}
+
+void Memory::OnForgetCard(const Ai::CardPtr& card) {
+    if (!dealt) return;
+    // Only the card counter follows a forgotten card.
+    cardCounter.OnForgetCard(card);
 }
 
 }  // namespace oudiro
