@@ -61,7 +61,8 @@ private:
     bool started = false;
     bool enabledCalled = false;  // OnEnable ran and OnDisable has not
     bool destroyRequested = false;
-    uint8_t framePasses = 0;  // the per-frame passes that visit it, while it is counted by its scene
+    uint8_t framePasses = 0;        // the per-frame passes that visit it, while it is counted by its scene
+    std::uint64_t attachOrder = 0;  // with its object's id, its place in the update order
 };
 
 template <class T>

@@ -85,6 +85,7 @@ Component& EngineObject::AddComponent(std::unique_ptr<Component> component) {
 void EngineObject::Attach(std::unique_ptr<Component> component) {
     component->object = this;
     Component& c = *component;
+    c.attachOrder = ++scene.nextAttachOrder;
     if (auto* cv = dynamic_cast<Canvas*>(&c); cv && !canvas) canvas = cv;
     components.push_back(std::move(component));
     if (!IsAlive()) {
@@ -312,6 +313,22 @@ void Scene::UncountFramePasses(Component& c) {
     if (c.framePasses & kTextPass) --textComponents;
     if (c.framePasses & kStartPass) --unstartedComponents;
     c.framePasses = 0;
+    if (c.started) deadUpdaters = true;
+}
+
+void Scene::AddUpdater(Component& c) {
+    const auto before = [](const Component* a, const Component* b) {
+        const std::uint64_t ao = a->object->Id();
+        const std::uint64_t bo = b->object->Id();
+        return ao != bo ? ao < bo : a->attachOrder < b->attachOrder;
+    };
+    updaters.insert(std::upper_bound(updaters.begin(), updaters.end(), &c, before), &c);
+}
+
+void Scene::DropDeadUpdaters() {
+    if (!deadUpdaters) return;
+    deadUpdaters = false;
+    std::erase_if(updaters, [](const Component* c) { return !c->IsAlive(); });
 }
 
 void Scene::RemoveRoot(EngineObject& o) {
@@ -325,8 +342,24 @@ std::size_t Scene::ObjectCount() const {
 
 void Scene::UpdateAll() {
     // Objects and components added during this frame's updates are started and updated next frame.
-    const std::size_t n = objects.size();
     // Once every live component has started, the start pass has nothing to find.
+    if (unstartedComponents != 0) StartPending();
+    // Only started components update, and they are all in the kept list, in the order of their
+    // objects and then of their attachment; none joins it or leaves it during this pass.
+    const std::size_t count = updaters.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        Component* c = updaters[k];
+        const EngineObject* o = c->object;
+        if (!o->IsAlive() || o->destroyRequested || !o->activeInHierarchy) continue;
+        if (!c->IsAlive() || !c->enabled || c->destroyRequested) continue;
+        Guarded([&] { c->Update(); });
+    }
+}
+
+void Scene::StartPending() {
+    // Objects made during this pass start next frame; components given to the objects it has not
+    // reached yet start in it.
+    const std::size_t n = objects.size();
     for (std::size_t i = 0; i < n && unstartedComponents != 0; ++i) {
         EngineObject* o = objects[i].get();
         const std::size_t m = o->components.size();
@@ -335,21 +368,12 @@ void Scene::UpdateAll() {
             Component* c = o->components[j].get();
             if (c->started || !c->IsAlive() || !c->enabled || c->destroyRequested || !c->awoken) continue;
             c->started = true;
+            AddUpdater(*c);
             if (c->framePasses & kStartPass) {
                 c->framePasses &= static_cast<uint8_t>(~kStartPass);
                 --unstartedComponents;
             }
             Guarded([&] { c->Start(); });
-        }
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        EngineObject* o = objects[i].get();
-        const std::size_t m = o->components.size();
-        for (std::size_t j = 0; j < m; ++j) {
-            if (!o->IsAlive() || o->destroyRequested || !o->activeInHierarchy) break;
-            Component* c = o->components[j].get();
-            if (!c->started || !c->IsAlive() || !c->enabled || c->destroyRequested) continue;
-            Guarded([&] { c->Update(); });
         }
     }
 }
@@ -369,6 +393,7 @@ void Scene::ReleaseDestroyed() {
             c->liveness.Kill();
             UncountFramePasses(*c);
         }
+        DropDeadUpdaters();  // before the dead are freed
         for (Component* c : comps) {
             if (c->object->canvas == c) c->object->canvas = nullptr;
             auto& list = c->object->components;
@@ -394,6 +419,7 @@ void Scene::ReleaseDestroyed() {
             }
             o->liveness.Kill();
         }
+        DropDeadUpdaters();
         for (EngineObject* o : queue) {
             o->DetachFromParent();
             for (EngineObject* c : o->children) c->parent = nullptr;

@@ -76,6 +76,8 @@ private:
                (includeInactive || o.ActiveInHierarchy());
     }
     void UpdateAll();
+    // Rare (frames in which components were added), so kept out of every frame's code.
+    [[gnu::noinline]] void StartPending();
     // Objects die only in ReleaseDestroyed, so with nothing queued there is nothing dead to release.
     void CollectDestroyed() {
         if (!destroyQueue.empty() || !componentDestroyQueue.empty()) ReleaseDestroyed();
@@ -87,12 +89,19 @@ private:
     // whose life ends.
     void CountFramePasses(Component& c);
     void UncountFramePasses(Component& c);
+    // The update pass walks the started components in a kept list rather than every object's
+    // components: a component joins it when it starts and leaves it when its life ends.
+    void AddUpdater(Component& c);
+    void DropDeadUpdaters();
 
     Engine& engine;
     std::vector<std::unique_ptr<EngineObject>> objects;
     std::vector<EngineObject*> roots;
     std::vector<EngineObject*> destroyQueue;
     std::vector<Component*> componentDestroyQueue;
+    std::vector<Component*> updaters;  // started live components, by object id then attach order
+    std::uint64_t nextAttachOrder = 0;
+    bool deadUpdaters = false;  // a started component's life ended since the last sweep
     std::size_t layoutComponents = 0;
     std::size_t textComponents = 0;
     std::size_t unstartedComponents = 0;  // live components whose Start has not run

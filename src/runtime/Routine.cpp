@@ -147,15 +147,17 @@ void Routine::Update() {
     frameClock = static_cast<float>(engine.GameTime());
     try {
         OnUpdate.Invoke();
-        if (!delayedActions.empty() && delayedActions.front().executionTime <= frameClock) {
-            // Removed before it runs: a failing action is never retried.
-            std::function<void()> action = std::move(delayedActions.front().action);
-            delayedActions.erase(delayedActions.begin());
-            if (action) action();
-        }
+        if (!delayedActions.empty() && delayedActions.front().executionTime <= frameClock) RunFirstAction();
     } catch (...) {
         EngineLog::CurrentException();
     }
+}
+
+void Routine::RunFirstAction() {
+    // Removed before it runs: a failing action is never retried.
+    std::function<void()> action = std::move(delayedActions.front().action);
+    delayedActions.erase(delayedActions.begin());
+    if (action) action();
 }
 
 }  // namespace oudiro

@@ -74,6 +74,8 @@ protected:
 
 private:
     void Insert(DelayedAction entry);
+    // Most frames have no action due, so its moves stay out of every frame's code.
+    [[gnu::noinline]] void RunFirstAction();
 
     std::vector<DelayedAction> delayedActions;
 };

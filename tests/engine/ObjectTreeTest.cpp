@@ -24,6 +24,14 @@ struct Hooks : Component {
     std::string tag;
 };
 
+// Gives another object a component when it starts.
+struct AddsOnStart : Component {
+    AddsOnStart(Log* log, EngineObject* target) : log(log), target(target) {}
+    void Start() override { target->AddComponent<Hooks>(log, "late"); }
+    Log* log;
+    EngineObject* target;
+};
+
 struct LifecycleCase {
     const char* name;
     std::function<void(Scene&, Engine&, Log&)> run;
@@ -136,6 +144,29 @@ TEST(ObjectTreeTest, LifecycleOrder) {
          {"a:Awake", "a:OnEnable", "a:Start", "a:Update", "n:Awake", "n:OnEnable", "n:OnDisable",
           "n:OnDestroy", "a:OnDisable", "a:OnDestroy", "b:Awake", "b:OnEnable", "tick", "b:Start",
           "b:Update"}},
+        {"a component added later to an earlier object updates before the later objects' ones",
+         [](Scene& s, Engine& e, Log& log) {
+             EngineObject& a = s.CreateObject("a");
+             a.AddComponent<Hooks>(&log, "a");
+             s.CreateObject("b").AddComponent<Hooks>(&log, "b");
+             e.Tick();
+             a.AddComponent<Hooks>(&log, "a2");
+             log.push_back("tick");
+             e.Tick();
+         },
+         {"a:Awake", "a:OnEnable", "b:Awake", "b:OnEnable", "a:Start", "b:Start", "a:Update", "b:Update",
+          "a2:Awake", "a2:OnEnable", "tick", "a2:Start", "a:Update", "a2:Update", "b:Update"}},
+        {"a component given to a later object by an earlier one's Start starts and updates in that frame",
+         [](Scene& s, Engine& e, Log& log) {
+             EngineObject& a = s.CreateObject("a");
+             EngineObject& b = s.CreateObject("b");
+             b.AddComponent<Hooks>(&log, "b");
+             a.AddComponent<AddsOnStart>(&log, &b);
+             log.push_back("tick");
+             e.Tick();
+         },
+         {"b:Awake", "b:OnEnable", "tick", "late:Awake", "late:OnEnable", "b:Start", "late:Start", "b:Update",
+          "late:Update"}},
     };
     for (const auto& c : cases) {
         Log log;  // outlives the session, whose end still runs hooks
