@@ -9,42 +9,47 @@ using Ai::CardValue;
 using Ai::DomainType;
 using Ai::Suit;
 
-namespace {
-
-// The limits and danger cards of the contracts in `domain.domains`, each danger card from `make`.
+// The limits and danger cards of the contracts in `domains`, each danger card from `make`.
 template <class MakeCard>
-void Fill(Domain& domain, MakeCard make) {
+void Domain::Fill(MakeCard make) {
     for (Suit suit : {Suit::None, Suit::Spades, Suit::Diamonds, Suit::Clubs, Suit::Hearts})
-        domain.LimitPerSuit[suit] = CardValue::Ace;
-    auto lower = [&domain](Suit suit, CardValue value) {
-        domain.LimitPerSuit[suit] = std::min(domain.LimitPerSuit[suit], value);
+        LimitPerSuit[suit] = CardValue::Ace;
+    auto lower = [this](Suit suit, CardValue value) {
+        LimitPerSuit[suit] = std::min(LimitPerSuit[suit], value);
     };
-    for (DomainType type : domain.domains) {
+    for (DomainType type : domains) {
         switch (type) {
             case DomainType::King:
-                domain.DangerousCards.push_back(make(Suit::Hearts, CardValue::King));
+                DangerousCards.push_back(make(Suit::Hearts, CardValue::King));
                 lower(Suit::Hearts, CardValue::Queen);
                 break;
             case DomainType::Queens:
                 for (Suit suit : {Suit::Hearts, Suit::Diamonds, Suit::Spades, Suit::Clubs})
-                    domain.DangerousCards.push_back(make(suit, CardValue::Queen));
+                    DangerousCards.push_back(make(suit, CardValue::Queen));
                 for (Suit suit : Ai::RealSuits) lower(suit, CardValue::Jack);
                 break;
             case DomainType::Diamonds:
                 for (int v = 2; v <= 14; ++v)
-                    domain.DangerousCards.push_back(make(Suit::Diamonds, static_cast<CardValue>(v)));
+                    DangerousCards.push_back(make(Suit::Diamonds, static_cast<CardValue>(v)));
                 break;
             case DomainType::Ltosh:
             case DomainType::Trix:
                 break;
         }
     }
+    for (const auto& [suit, limit] : LimitPerSuit) limits[static_cast<size_t>(suit)] = limit;
+    hasLimits = true;
+    oneLimit = true;
+    for (Suit suit : Ai::RealSuits) oneLimit = oneLimit && GetLimit(suit) == GetLimit(Ai::RealSuits[0]);
+    dangerMask = 0;
+    for (const Ai::CardPtr& card : DangerousCards) {
+        const int32_t bit = Bit(*card);
+        if (bit >= 0) dangerMask |= uint64_t{1} << bit;
+    }
 }
 
-}  // namespace
-
 Domain::Domain(const std::vector<DomainType>& theDomains) : domains(theDomains) {
-    Fill(*this, [](Suit suit, CardValue value) { return Card::Make(suit, value); });
+    Fill([](Suit suit, CardValue value) { return Card::Make(suit, value); });
 }
 
 void Domain::Assign(const std::vector<DomainType>& theDomains, Ai::CardObjects& objects) {
@@ -52,7 +57,7 @@ void Domain::Assign(const std::vector<DomainType>& theDomains, Ai::CardObjects& 
     DangerousCards.clear();
     // The five limits of a built Domain are set again in place; any other key would not be there.
     if (LimitPerSuit.size() != 5) LimitPerSuit.clear();
-    Fill(*this, [&objects](Suit suit, CardValue value) { return *objects.Find(suit, value); });
+    Fill([&objects](Suit suit, CardValue value) { return *objects.Find(suit, value); });
 }
 
 bool Domain::Has(DomainType domain) const {

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "ai/AiController.h"
+#include "ai/Domain.h"
 #include "ai/Memory.h"
 
 namespace oudiro::Ai::NodeHelpers {
@@ -43,6 +44,18 @@ const Deck& ComparisonDeck(AiController& ai, const Deck& source) {
     ai.comparisonSource = ai.SelectingObjective ? &cards : nullptr;
     ai.comparisonChoice = ai.cardChoices;
     return comparison;
+}
+
+void SuitChanceChanges::ApplyTo(Deck& deck, const Domain* except) const {
+    for (const CardPtr& card : deck.cards) {
+        const auto at = static_cast<size_t>(card->suit);
+        if (at >= bySuit.size()) continue;
+        const Entry& entry = bySuit[at];
+        const auto value = static_cast<int32_t>(card->value);
+        if (!entry.change || value > entry.limit) continue;
+        if (except != nullptr && entry.exceptable && except->IsDangerCards(*card)) continue;
+        deck.ModifyOwnCardChance(card, WrapAdd(entry.start, WrapMul(entry.modifier, value - 2)));
+    }
 }
 
 int32_t TeammateRiskTerm(float risk, int32_t valueToAdd) {

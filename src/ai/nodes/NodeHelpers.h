@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -10,6 +12,7 @@
 
 namespace oudiro {
 class AiController;
+class Domain;
 class Memory;
 }  // namespace oudiro
 
@@ -70,6 +73,38 @@ struct SuitOrder {
     const Suit* end() const { return suits + count; }
 };
 SuitOrder SuitsByMinimumCount(const Deck& deck, const std::vector<Suit>& dontContain);
+
+// The chance changes of several suits, made in one pass over the deck: a rule that changes suit
+// after suit would walk each suit's list and refill the lists for it. Every card gets the change
+// the suit-by-suit calls would give it (wrapping sums, so the order does not matter).
+class SuitChanceChanges {
+public:
+    // As Deck::ChangeSuitChances(suit, start, modifier, limit, ...); a suit of None changes nothing.
+    void Change(Suit suit, int32_t start, int32_t modifier, CardValue limit) {
+        Set(suit, {true, true, start, modifier, static_cast<int32_t>(limit)});
+    }
+    // As Deck::IncreaseChancesOfSuit(suit, amount): no limit, no danger card left alone.
+    void Increase(Suit suit, int32_t amount) {
+        Set(suit, {true, false, amount, 0, std::numeric_limits<int32_t>::max()});
+    }
+    // Each suit as last set above; the danger cards of `except` (when given) keep their chances
+    // where Change set the suit.
+    void ApplyTo(Deck& deck, const Domain* except) const;
+
+private:
+    struct Entry {
+        bool change = false;
+        bool exceptable = false;
+        int32_t start = 0;
+        int32_t modifier = 0;
+        int32_t limit = 0;
+    };
+    void Set(Suit suit, const Entry& entry) {
+        const auto at = static_cast<size_t>(suit);
+        if (at != 0 && at < bySuit.size()) bySuit[at] = entry;
+    }
+    std::array<Entry, 5> bySuit{};
+};
 
 // The team-game term -trunc(risk / 65 * valueToAdd), worked out in single precision.
 int32_t TeammateRiskTerm(float risk, int32_t valueToAdd);

@@ -1,9 +1,5 @@
 #include "ai/nodes/objectives/GeneralMiniObjectives.h"
 
-#include <algorithm>
-#include <iterator>
-#include <map>
-
 #include "ai/AiController.h"
 #include "ai/Round.h"
 #include "ai/assets/RuleAssetRegistry.h"
@@ -80,15 +76,12 @@ void ModifySuitChanceFromBiggestToLowestObjective::ModifyChances(AiController& a
     }
     // Under one limit for the four suits the whole deck changes in one pass (each card changes
     // once either way); otherwise suit by suit, which also throws where a limit is missing.
-    const std::map<Suit, CardValue>& limits = ai.domain.LimitPerSuit;
-    const auto first = limits.find(RealSuits[0]);
-    const bool oneLimit =
-        first != limits.end() && std::all_of(std::begin(RealSuits), std::end(RealSuits), [&](Suit s) {
-            const auto it = limits.find(s);
-            return it != limits.end() && it->second == first->second;
-        });
-    if (oneLimit) return cards.ChangeChances(StartValue, Modifier, first->second, &ai.domain.DangerousCards);
-    for (Suit s : RealSuits) change(s);
+    if (ai.domain.HasOneLimit())
+        return cards.ChangeChances(StartValue, Modifier, ai.domain.GetLimit(RealSuits[0]),
+                                   &ai.domain.DangerousCards);
+    NodeHelpers::SuitChanceChanges changes;
+    for (Suit s : RealSuits) changes.Change(s, StartValue, Modifier, ai.domain.GetLimit(s));
+    changes.ApplyTo(cards, &ai.domain);
 }
 
 void ifConsecutiveCardsChangeChance::ModifyChances(AiController& ai, Deck& cards) const {

@@ -11,8 +11,9 @@ namespace oudiro::Ai::Objectives {
 
 void DecreaseChanceByRiskObjective::ModifyChances(AiController& ai, Deck& cards) const {
     if (!ai.isStarter()) return;
-    for (Suit suit : RealSuits)
-        cards.IncreaseChancesOfSuit(suit, NodeHelpers::Negate(ai.memory.RiskOfTarneeb(suit)));
+    NodeHelpers::SuitChanceChanges changes;
+    for (Suit suit : RealSuits) changes.Increase(suit, NodeHelpers::Negate(ai.memory.RiskOfTarneeb(suit)));
+    changes.ApplyTo(cards, nullptr);
 }
 
 void IfComfortableSuitPlayLessThan::ModifyChances(AiController& ai, Deck& cards) const {
@@ -45,15 +46,19 @@ int32_t RoundNumber(const AiController& ai) {
 void ChangeChancesByMinimum::ModifyChances(AiController& ai, Deck& cards) const {
     if (!ai.isStarter()) return;
     int32_t start = firstIncreaseValue;
+    NodeHelpers::SuitChanceChanges changes;
     for (Suit suit : NodeHelpers::SuitsByMinimumCount(cards, {})) {
-        cards.ChangeSuitChances(suit, start, decayValue, ai.domain.GetLimit(suit), nullptr);
+        changes.Change(suit, start, decayValue, ai.domain.GetLimit(suit));
         start = WrapAdd(start, NodeHelpers::Negate(loopDecay));
     }
+    changes.ApplyTo(cards, nullptr);
 }
 
 void IfStarterDecreaseChancesByRiskMiniObjective::ModifyChances(AiController& ai, Deck& cards) const {
     if (!ai.isStarter()) return;
-    for (Suit suit : RealSuits) cards.IncreaseChancesOfSuit(suit, 100 - ai.memory.RiskOfTarneeb(suit));
+    NodeHelpers::SuitChanceChanges changes;
+    for (Suit suit : RealSuits) changes.Increase(suit, 100 - ai.memory.RiskOfTarneeb(suit));
+    changes.ApplyTo(cards, nullptr);
 }
 
 void IfContainsACardAndSpecificCardsRemainingMiniObjective::ModifyChances(AiController& ai,
@@ -157,11 +162,12 @@ void IfStarterAndContainsCardIncreaseOtherSuitChancesMiniObjective::ModifyChance
     if (!ai.isStarter() || !cards.ContainsCards(TestCards)) return;
     std::vector<Suit> heldSuits;
     for (const CardPtr& card : NodeHelpers::HeldCards(cards, TestCards)) heldSuits.push_back(card->suit);
+    NodeHelpers::SuitChanceChanges changes;
     for (Suit suit : {Suit::Hearts, Suit::Diamonds, Suit::Spades, Suit::Clubs}) {
         if (NodeHelpers::ContainsSuit(heldSuits, suit)) continue;
-        cards.ChangeSuitChances(suit, StartValue, Modifier, ai.domain.GetLimit(suit),
-                                &ai.domain.DangerousCards);
+        changes.Change(suit, StartValue, Modifier, ai.domain.GetLimit(suit));
     }
+    changes.ApplyTo(cards, &ai.domain);
 }
 
 void IfStarterAndHasDangerCardsMiniObjective::ModifyChances(AiController& ai, Deck& cards) const {
@@ -170,20 +176,22 @@ void IfStarterAndHasDangerCardsMiniObjective::ModifyChances(AiController& ai, De
     for (const CardPtr& card : NodeHelpers::HeldCards(cards, DangerCards)) heldSuits.push_back(card->suit);
     const NodeHelpers::SuitOrder suits = NodeHelpers::SuitsByMinimumCount(cards, heldSuits);
     const auto k = static_cast<int32_t>(suits.count);
+    NodeHelpers::SuitChanceChanges changes;
     for (int32_t i = 0; i < k; ++i) {
         const Suit suit = suits.suits[static_cast<size_t>(i)];
-        cards.ChangeSuitChances(suit, WrapMul(StartValue, k - i), 0, ai.domain.GetLimit(suit),
-                                &ai.domain.DangerousCards);
+        changes.Change(suit, WrapMul(StartValue, k - i), 0, ai.domain.GetLimit(suit));
     }
+    changes.ApplyTo(cards, &ai.domain);
 }
 
 void IfStarterAndNotRiskyPlayHighCardExceptSuit::ModifyChances(AiController& ai, Deck& cards) const {
     if (!ai.isStarter()) return;
+    NodeHelpers::SuitChanceChanges changes;
     for (Suit suit : RealSuits) {
         if (suit == DangerSuit || ai.memory.RiskOfTarneeb(suit) == 100) continue;
-        cards.ChangeSuitChances(suit, startValue, modifier, ai.domain.GetLimit(suit),
-                                &ai.domain.DangerousCards);
+        changes.Change(suit, startValue, modifier, ai.domain.GetLimit(suit));
     }
+    changes.ApplyTo(cards, &ai.domain);
 }
 
 void IfStarterDecreaseEatingCardsChance::ModifyChances(AiController& ai, Deck& cards) const {
@@ -202,17 +210,19 @@ void IfStarterIncreaseChancesOfButtomCardsMiniObjective::ModifyChances(AiControl
 
 void IfStarterRoundGreaterPlayLowCards::ModifyChances(AiController& ai, Deck& cards) const {
     if (!ai.isStarter() || RoundNumber(ai) <= threshholdRound) return;
-    for (Suit suit : RealSuits)
-        cards.ChangeSuitChances(suit, startValue, modifier, ai.domain.GetLimit(suit),
-                                &ai.domain.DangerousCards);
+    NodeHelpers::SuitChanceChanges changes;
+    for (Suit suit : RealSuits) changes.Change(suit, startValue, modifier, ai.domain.GetLimit(suit));
+    changes.ApplyTo(cards, &ai.domain);
 }
 
 void ModifyChancesAccourdingToTimesPlayedMiniObjective::ModifyChances(AiController& ai, Deck& cards) const {
     if (!ai.isStarter()) return;
+    NodeHelpers::SuitChanceChanges changes;
     for (Suit suit : RealSuits) {
         if (NodeHelpers::ContainsSuit(dontIncludeSuits, suit)) continue;
-        cards.ChangeSuitChances(suit, StartValue, WrapAdd(Modifier, -1), Limit, nullptr);
+        changes.Change(suit, StartValue, WrapAdd(Modifier, -1), Limit);
     }
+    changes.ApplyTo(cards, nullptr);
 }
 
 void PressureASuitMiniObjective::ModifyChances(AiController& ai, Deck& cards) const {

@@ -84,9 +84,11 @@ void TrixIncreaseChancesBasedOnNumberOfSmallCards::ModifyChances(AiController& a
 // An empty suit's lowest card (value 0) passes the test too, but then no candidate is of that suit.
 void TrixIncreaseChancesIfContainsLowCards::ModifyChances(AiController& ai, Deck& cards) const {
     const Deck& comparison = ComparisonDeck(ai, ai.currentDeck);
+    NodeHelpers::SuitChanceChanges changes;
     for (Suit suit : RealSuits)
         if (comparison.GetLowestSuitCard(suit)->value < CardValue::Four)
-            cards.ChangeSuitChances(suit, ValueToAdd, Modifier, CardValue::Queen, nullptr);
+            changes.Change(suit, ValueToAdd, Modifier, CardValue::Queen);
+    changes.ApplyTo(cards, nullptr);
 }
 
 void TrixIncreaseJackBasedOnSmallestCard::ModifyChances(AiController& ai, Deck& cards) const {
