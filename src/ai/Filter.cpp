@@ -41,29 +41,28 @@ void DiamondsFilter::GetFiltered(AiController& owner, const Ai::Deck& deck, Ai::
 }
 
 void TrixFilter::GetFiltered(AiController& owner, const Ai::Deck& deck, Ai::Suit, Ai::Deck& filtered) const {
-    // Each laid suit's ends from one pass over the layout's ascending list: the layout changes at
-    // every play, and its suit lists would be filled again for this alone.
-    bool laid[4] = {};
-    int32_t lowest[4] = {};
-    int32_t highest[4] = {};
-    for (const Ai::CardPtr& card : owner.cardsOnFloor().cards) {
-        const auto s = static_cast<size_t>(card->suit) - 1;
-        if (!laid[s]) lowest[s] = static_cast<int32_t>(card->value);
-        laid[s] = true;
-        highest[s] = static_cast<int32_t>(card->value);
-    }
+    // Each laid suit's ends and the hand's neighbours are found by membership alone (the decks'
+    // bits): the layout's list takes a card at every play and would be put in order, and the
+    // hand's suit lists refilled, for this alone.
+    const Ai::Deck& floor = owner.cardsOnFloor();
+    Ai::Card probe;
+    const auto holds = [&probe](const Ai::Deck& in, Ai::Suit s, int32_t v) {
+        probe.suit = s;
+        probe.value = static_cast<Ai::CardValue>(v);
+        return in.ContainsCard(probe);
+    };
     Ai::CardList& result = picked;
     result.clear();
     for (Ai::Suit s : Ai::RealSuits) {
-        const auto at = static_cast<size_t>(s) - 1;
-        if (!laid[at]) continue;
-        const auto below = static_cast<Ai::CardValue>(lowest[at] - 1);
-        const auto above = static_cast<Ai::CardValue>(highest[at] + 1);
-        for (Ai::CardValue v : {below, above}) {
-            // Found by value: a card past the Ace, made only to be looked for, would build a name.
-            for (const Ai::CardPtr& held : deck.SuitCards(s))
-                if (held->value == v) result.push_back(Ai::Card::Make(s, v));
-        }
+        if (floor.SuitCardsCount(s) == 0) continue;
+        // The layout holds the game's cards, each of a value with a bit.
+        int32_t lowest = 0;
+        while (lowest < 15 && !holds(floor, s, lowest)) ++lowest;
+        int32_t highest = 15;
+        while (highest > lowest && !holds(floor, s, highest)) --highest;
+        // The probe is a card of no name: one made past the Ace only to be looked for would build one.
+        for (int32_t v : {lowest - 1, highest + 1})
+            if (holds(deck, s, v)) result.push_back(Ai::Card::Make(s, static_cast<Ai::CardValue>(v)));
     }
     for (const Ai::CardPtr& card : deck.cards) {
         // A jack that already joined as a neighbour (a layout not started from the jacks) stays once.

@@ -89,6 +89,20 @@ TEST(CardChoice, TheTrixFilterExtendsTheLayoutAndOffersJacks) {
     EXPECT_FALSE(table.ai->filteredCards.cards[0] == table.ai->currentDeck.SuitCards(Suit::Spades)[0]);
 }
 
+// A suit laid out to the Ace offers nothing above it, and one laid down to the Three offers the Two.
+TEST(CardChoice, TheTrixFilterStopsAtTheEndsOfASuit) {
+    Managers managers;
+    Table table(managers);
+    table.Deal({{R::Num2, S::Clubs}, {R::Num5, S::Hearts}, {R::Num9, S::Diamonds}});
+    table.SelectDomains({Domains::Trix});
+    for (R rank : {R::Jack, R::Queen, R::King, R::Ace, R::Num10, R::Num9, R::Num8, R::Num7, R::Num6, R::Num5,
+                   R::Num4, R::Num3})
+        table.Play(2, Card(rank, S::Clubs));
+    for (R rank : {R::Jack, R::Queen, R::King, R::Ace}) table.Play(3, Card(rank, S::Diamonds));
+    table.ai->GetCard(nullptr);
+    EXPECT_EQ(Names(table.ai->filteredCards), (std::vector<std::string>{"Two of Clubs"}));
+}
+
 // The driver's trick in a Trix deal is still the last trick of the deal before.
 TEST(CardChoice, TheTrixLayoutHasNoLedSuit) {
     Managers managers;
