@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <random>
 #include <stdexcept>
+#include <string>
+#include <typeinfo>
 
 #include "TrixRulesTestKit.h"
 #include "trix/driver/ISeatEventSource.h"
@@ -330,6 +332,50 @@ TEST(TrixPlayerTest, PlayableListsAgreeWithTheOneCardRule) {
         p->areCardsPlayed[at] = !p->areCardsPlayed[at];
         if (chance(2)) p->cards[rng() % hand.size()] = deck[rng() % deck.size()];
         check();
+    }
+}
+
+// A card played through the seat's hand bits marks the same flag as the plain search, and throws
+// the same for a card not held, a hand with a repeated card or a card without a flag.
+TEST(TrixPlayerTest, PlayingAHeldCardMatchesThePlainSearch) {
+    std::mt19937 rng(11);
+    std::vector<Card> deck;
+    for (int s = 0; s < 4; ++s)
+        for (int r = 0; r < 13; ++r) deck.emplace_back(static_cast<CardRank>(r), static_cast<CardSuit>(s));
+    deck.emplace_back(CardRank::BlackJoker, CardSuit::Jokers);
+    deck.emplace_back(CardRank::RedJoker, CardSuit::Jokers);
+    auto fast = Holding({});
+    auto plain = Holding({});
+    for (int round = 0; round < 2000; ++round) {
+        SCOPED_TRACE(round);
+        std::shuffle(deck.begin(), deck.end(), rng);
+        std::vector<Card> hand(deck.begin(), deck.begin() + 1 + rng() % 13);
+        if (rng() % 8 == 0) hand.push_back(hand[rng() % hand.size()]);
+        fast->SetCardsInHand(hand);
+        plain->SetCardsInHand(hand);
+        if (rng() % 8 == 0) {  // the last card dealt without a flag
+            fast->areCardsPlayed.assign(hand.size() - 1, false);
+            plain->areCardsPlayed.assign(hand.size() - 1, false);
+        }
+        for (int play = 0; play < 6; ++play) {
+            const Card card = rng() % 4 == 0 ? deck[rng() % deck.size()] : hand[rng() % hand.size()];
+            std::string plainError;
+            try {
+                plain->PlayCard(card);
+            } catch (const std::exception& e) {
+                plainError = typeid(e).name() + std::string(": ") + e.what();
+            }
+            std::string fastError;
+            try {
+                fast->PlayHeldCard(card);
+            } catch (const std::exception& e) {
+                fastError = typeid(e).name() + std::string(": ") + e.what();
+            }
+            EXPECT_EQ(fastError, plainError);
+            EXPECT_EQ(static_cast<const std::vector<bool>&>(fast->areCardsPlayed),
+                      static_cast<const std::vector<bool>&>(plain->areCardsPlayed));
+            EXPECT_EQ(fast->areCardsPlayed.FirstWord(), plain->areCardsPlayed.FirstWord());
+        }
     }
 }
 

@@ -781,7 +781,7 @@ Errors Game_Trix::PlayCard(const std::optional<Card>& card) {
     if (active == nullptr) throw std::logic_error("PlayCard: no active seat");
     const bool trix = isTrixGame();
     if (trix && !currentPile) throw std::logic_error("PlayCard: the Trix layout is not open");
-    active->LegacyPlayer::PlayCard(*card);  // throws, changing nothing, for a card the seat does not hold
+    active->PlayHeldCard(*card);  // throws, changing nothing, for a card the seat does not hold
     if (card->Rank == CardRank::Queen) ++numQ;
     if (card->Suit == CardSuit::Diamonds) {
         areDiamondsBroken = true;

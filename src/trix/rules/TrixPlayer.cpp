@@ -163,12 +163,28 @@ bool IsActionCard(const Card& card, bool checkForDiamonds, bool checkForQs, bool
 }
 
 // One bit per card of the deck and the two jokers; 0 for a value no deck holds.
-constexpr uint64_t CardBit(const Card& card) {
-    const auto suit = static_cast<int32_t>(card.Suit);
-    const auto rank = static_cast<int32_t>(card.Rank);
+constexpr uint64_t CardBitOf(int32_t suit, int32_t rank) {
     if (suit >= 0 && suit < 4 && rank >= 0 && rank < 13) return uint64_t{1} << (suit * 13 + rank);
-    if (card.Suit == CardSuit::Jokers && (rank == 0 || rank == 1)) return uint64_t{1} << (52 + rank);
+    if (suit == static_cast<int32_t>(CardSuit::Jokers) && (rank == 0 || rank == 1))
+        return uint64_t{1} << (52 + rank);
     return 0;
+}
+
+// CardBitOf for every suit and rank below 16, by suit * 16 + rank: every card played and every
+// hand read asks it, and one look-up is cheaper than the range checks.
+constexpr std::array<uint64_t, 5 * 16> CardBits = [] {
+    std::array<uint64_t, 5 * 16> bits{};
+    for (int32_t suit = 0; suit < 5; ++suit)
+        for (int32_t rank = 0; rank < 16; ++rank)
+            bits[static_cast<size_t>(suit * 16 + rank)] = CardBitOf(suit, rank);
+    return bits;
+}();
+
+constexpr uint64_t CardBit(const Card& card) {
+    const auto suit = static_cast<uint32_t>(card.Suit);
+    const auto rank = static_cast<uint32_t>(card.Rank);
+    if (suit >= 5 || rank >= 16) return 0;
+    return CardBits[suit * 16 + rank];
 }
 
 }  // namespace
@@ -255,6 +271,10 @@ uint64_t TrixPlayer::TrickRules::PlayableOf(const HandBits& hand, uint64_t unpla
 }
 
 bool TrixPlayer::HandBits::Read(const std::vector<Card>& cards) {
+    heldCards = 0;
+    suits = {};
+    queens = 0;
+    kingOfHearts = 0;
     if (cards.size() > MaxCards) return false;
     for (size_t at = 0; at < cards.size(); ++at) {
         const Card& card = cards[at];
@@ -280,7 +300,7 @@ uint64_t TrixPlayer::HandBits::SuitPlaces(CardSuit suit) const {
 uint64_t TrixPlayer::HandBits::PlacesOf(uint64_t cardBits) const {
     uint64_t at = 0;
     for (uint64_t bits = cardBits & heldCards; bits != 0; bits &= bits - 1)
-        at |= uint64_t{1} << place[static_cast<size_t>(std::countr_zero(bits))];
+        at |= uint64_t{1} << PlaceOf(bits);
     return at;
 }
 
@@ -295,12 +315,27 @@ std::optional<Card> TrixPlayer::HandBits::First(const std::vector<Card>& cards, 
 
 const TrixPlayer::HandBits* TrixPlayer::ReadHandBits() const {
     if (!bitsRead || readStamp != cards.Stamp()) {
-        readBits.emplace(HandBits{});
-        if (!readBits->Read(cards)) readBits.reset();
+        hasBits = readBits.Read(cards);
         readStamp = cards.Stamp();
         bitsRead = true;
     }
-    return readBits ? &*readBits : nullptr;
+    return hasBits ? &readBits : nullptr;
+}
+
+void TrixPlayer::PlayHeldCard(const Card& card) {
+    // The hand's bits know the card's place; a hand without them, a card it does not hold or a
+    // place without a flag take the plain way, which throws for the last two.
+    if (const HandBits* hand = ReadHandBits()) {
+        const uint64_t bit = CardBit(card);
+        if ((hand->heldCards & bit) != 0) {
+            const size_t at = hand->PlaceOf(bit);
+            if (at < areCardsPlayed.size()) {
+                areCardsPlayed[at] = true;
+                return;
+            }
+        }
+    }
+    LegacyPlayer::PlayCard(card);
 }
 
 bool TrixPlayer::DoIOnlyHaveActionCardsToPlay(bool checkForDiamonds, bool checkForQs, bool checkForK) const {

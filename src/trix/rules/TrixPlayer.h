@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -130,6 +131,10 @@ public:
     std::optional<Card> ForcePlayCard(const TrixPile& pile, CardRank starterCard) const;
     int32_t ForcePlayCardIndex(const TrixPile& pile, CardRank starterCard) const;
 
+    // Marks the card played as LegacyPlayer::PlayCard does, with the same throws. Every card of a
+    // deal is played through here, so the hand's bits find its place instead of a search.
+    void PlayHeldCard(const Card& card);
+
     bool DoIOnlyHaveActionCardsToPlay(bool checkForDiamonds, bool checkForQs, bool checkForK) const;
     bool DoIOnlyHaveDiamondsToPlay() const { return DoIOnlyHaveActionCardsToPlay(true, false, false); }
     bool IsCardTheOnlyPlayableCardOfSuit(const Card& card, CardSuit suitToCheck) const;
@@ -163,10 +168,15 @@ private:
         std::array<uint64_t, 5> suits{};
         uint64_t queens = 0;
         uint64_t kingOfHearts = 0;
-        std::array<uint8_t, MaxCards> place{};
+        // By card bit index; only the entries of heldCards are meaningful.
+        std::array<uint8_t, MaxCards> place;
 
-        // Fills a new (empty) HandBits; false for a hand that has none.
+        // Fills the bits from the cards (the old ones are dropped); false for a hand that has none.
         bool Read(const std::vector<Card>& cards);
+        // The place of a held card given as its card bit (one bit of heldCards).
+        size_t PlaceOf(uint64_t cardBit) const {
+            return place[static_cast<size_t>(std::countr_zero(cardBit))];
+        }
         // The places of the led suit's cards; none for NotSet.
         uint64_t SuitPlaces(CardSuit suit) const;
         // The places of held cards given as card bits.
@@ -180,8 +190,10 @@ private:
     // several times a move while the cards stay the same for the deal: the bits are kept with the
     // stamp of the cards they were read from and only redone when the cards have been written.
     const HandBits* ReadHandBits() const;
+    // Read in place, so a new reading neither clears nor copies the place table.
+    mutable HandBits readBits;
     mutable bool bitsRead = false;
-    mutable std::optional<HandBits> readBits;
+    mutable bool hasBits = false;
     mutable uint64_t readStamp = 0;
 };
 
