@@ -2,7 +2,7 @@
 //   - round trip of a small signal through a client scope and a server scope, over our TCP and UDP
 //     stacks, in rounds that alternate with a plain asio echo and a plain ENet echo of the same bytes
 //     on the wire with the same threads; each prints its wall time as a multiple of the echo's beside
-//     the goal;
+//     the goal (TCP also beside an asio echo that reads as our stack reads, through asio's reactor);
 //   - the plain echoes alone, with those threads and with the caller reading itself;
 //   - signals per second into one server with 100 connected clients, over each stack;
 //   - signals per second to a well-behaved client while eight connections flood the server.
@@ -24,6 +24,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "engine/EngineLog.h"
@@ -236,6 +237,71 @@ private:
     uint8_t frame[68] = {0, 0, 0, 64};
 };
 
+// The asio echo with our stack's threads, each reading as our I/O threads read: asynchronously,
+// through asio's reactor (a wait for readiness, then a read, then a try that finds the socket empty),
+// where the plain echo's threads wait inside a blocking read. The caller and the echo thread send
+// with a non-blocking write of their own, as our main thread sends. Its time apart from the plain
+// echo's is what reading through the reactor costs, which our stack pays on both hops.
+class AsioReactorEcho {
+public:
+    AsioReactorEcho()
+        : acceptor(clientIo, {asio::ip::make_address("127.0.0.1"), 0}), socket(clientIo), peer(echoIo) {
+        socket.connect(acceptor.local_endpoint());
+        acceptor.accept(peer);
+        socket.set_option(asio::ip::tcp::no_delay(true));
+        peer.set_option(asio::ip::tcp::no_delay(true));
+        EchoRead();
+        AnswerRead();
+        echo = std::thread([this] { echoIo.run(); });
+        reader = std::thread([this] { clientIo.run(); });
+    }
+    ~AsioReactorEcho() {
+        echoIo.stop();
+        clientIo.stop();
+        echo.join();
+        reader.join();
+    }
+    bool RoundTrip() {
+        const int64_t seen = answers.load(std::memory_order_acquire);
+        if (::send(socket.native_handle(), frame, sizeof frame, MSG_DONTWAIT | MSG_NOSIGNAL) !=
+            static_cast<ssize_t>(sizeof frame))
+            return false;
+        return AwaitAnswer(answers, seen);
+    }
+
+private:
+    // Echo thread: sends back whatever came (one frame at a time in a round trip).
+    void EchoRead() {
+        peer.async_read_some(asio::buffer(echoBuffer), [this](const asio::error_code& ec, size_t n) {
+            if (ec || ::send(peer.native_handle(), echoBuffer, n, MSG_DONTWAIT | MSG_NOSIGNAL) !=
+                          static_cast<ssize_t>(n))
+                return;
+            EchoRead();
+        });
+    }
+    // Reader thread: counts the whole frames that came back.
+    void AnswerRead() {
+        socket.async_read_some(asio::buffer(answerBuffer), [this](const asio::error_code& ec, size_t n) {
+            if (ec) return;
+            answerBytes += n;
+            answers.fetch_add(static_cast<int64_t>(answerBytes / sizeof frame), std::memory_order_release);
+            answerBytes %= sizeof frame;
+            AnswerRead();
+        });
+    }
+
+    asio::io_context clientIo, echoIo;
+    asio::ip::tcp::acceptor acceptor;
+    asio::ip::tcp::socket socket, peer;
+    std::thread echo, reader;
+    std::atomic<int64_t> answers{0};
+    size_t answerBytes = 0;  // reader thread: bytes of a frame not yet whole
+    uint8_t frame[68] = {0, 0, 0, 64};
+    // As large as our connections' read buffers (the largest message and its length).
+    uint8_t echoBuffer[16384 + 4];
+    uint8_t answerBuffer[16384 + 4];
+};
+
 // A plain ENet echo of one reliable 10-byte packet (the size of a small signal on our UDP wire): the
 // caller sends it, a thread of the echo's own services the server host and sends each packet back.
 // With AnswersThread a reader services the client host while the caller is not sending on it (ENet
@@ -386,7 +452,8 @@ double TimeRoundTrips(int roundTrips, RoundTrip&& roundTrip) {
 // plain echo whose caller reads. All run in this process over loopback with the same bytes on the
 // wire, in wall time, and they alternate so that a machine whose load comes and goes weighs on them
 // alike. The goal's ratio is the median of the rounds' ratios to the echo with the same threads; the
-// ratio to the echo whose caller reads is printed beside it.
+// ratio to the echo whose caller reads is printed beside it, and over TCP the ratio to the asio echo
+// that reads through asio's reactor (a fourth timing in each round).
 template <class Echo>
 void ScopeSignalRoundTrip(benchmark::State& state, StackKind stack, const std::string& what) {
     constexpr int RoundTripsPerRound = 100;
@@ -396,9 +463,12 @@ void ScopeSignalRoundTrip(benchmark::State& state, StackKind stack, const std::s
         state.SkipWithError("no echo connection");
         return;
     }
+    constexpr bool ReactorEcho = std::is_same_v<Echo, AsioEcho>;
+    std::unique_ptr<AsioReactorEcho> reactorEcho;
+    if constexpr (ReactorEcho) reactorEcho = std::make_unique<AsioReactorEcho>();
     auto& scope = *rig.scopes[0];
     int32_t n = 0;
-    std::vector<double> ours, echo, ratios, callerReadsRatios;
+    std::vector<double> ours, echo, ratios, callerReadsRatios, reactorEchoRatios;
     for (auto _ : state) {
         const double echoTime = TimeRoundTrips(RoundTripsPerRound, [&] { return sameThreads.RoundTrip(); });
         const double oursTime = TimeRoundTrips(RoundTripsPerRound, [&] {
@@ -415,6 +485,15 @@ void ScopeSignalRoundTrip(benchmark::State& state, StackKind stack, const std::s
         echo.push_back(echoTime);
         ratios.push_back(oursTime / echoTime);
         callerReadsRatios.push_back(oursTime / callerReadsTime);
+        if constexpr (ReactorEcho) {
+            const double reactorTime =
+                TimeRoundTrips(RoundTripsPerRound, [&] { return reactorEcho->RoundTrip(); });
+            if (reactorTime <= 0.0) {
+                state.SkipWithError("a round trip got no answer");
+                return;
+            }
+            reactorEchoRatios.push_back(oursTime / reactorTime);
+        }
     }
     constexpr double Goal = 1.3;
     const double ratio = Median(ratios);
@@ -423,6 +502,7 @@ void ScopeSignalRoundTrip(benchmark::State& state, StackKind stack, const std::s
     state.counters["ratio"] = ratio;
     state.counters["goal"] = Goal;
     state.counters["x_caller_reads"] = Median(callerReadsRatios);
+    if constexpr (ReactorEcho) state.counters["x_reactor_echo"] = Median(reactorEchoRatios);
     state.SetLabel(what + " <= 1.30 " + (ratio <= Goal ? "met" : "NOT met") + " (an iteration is " +
                    std::to_string(RoundTripsPerRound) + " round trips of each)");
 }
