@@ -13,22 +13,28 @@ std::unique_ptr<Filter> Filter::GetFilter(const Domain& domain) {
 }
 
 namespace {
-void LedSuitOrAll(const Ai::Deck& deck, Ai::Suit suit, Ai::Deck& filtered) {
-    if (suit != Ai::Suit::None && !deck.SuitCards(suit).empty())
-        filtered.AssignListOf(deck, deck.SuitCards(suit));
-    else
-        filtered.AssignListOf(deck, deck.cards);
+void LedSuitOrAll(const Ai::Deck& deck, Ai::Suit suit, Ai::CardList& picked, Ai::Deck& filtered) {
+    if (!Ai::IsRealSuit(suit) || deck.SuitCardsCount(suit) == 0)
+        return filtered.AssignListOf(deck, deck.cards);
+    if (deck.SuitCardsCount(suit) == deck.Count()) return filtered.AssignListOf(deck, deck.cards);
+    // The suit's cards picked from the hand's list: the hand changed at its last play, and its suit
+    // lists would be filled again for this alone.
+    picked.clear();
+    for (const Ai::CardPtr& card : deck.cards)
+        if (card->suit == suit) picked.push_back(card);
+    filtered.AssignListOf(deck, picked);
+    picked.clear();
 }
 }  // namespace
 
 void SameSuitFilter::GetFiltered(AiController&, const Ai::Deck& deck, Ai::Suit suit,
                                  Ai::Deck& filtered) const {
-    LedSuitOrAll(deck, suit, filtered);
+    LedSuitOrAll(deck, suit, picked, filtered);
 }
 
 void DiamondsFilter::GetFiltered(AiController& owner, const Ai::Deck& deck, Ai::Suit suit,
                                  Ai::Deck& filtered) const {
-    if (suit != Ai::Suit::None) return LedSuitOrAll(deck, suit, filtered);
+    if (suit != Ai::Suit::None) return LedSuitOrAll(deck, suit, picked, filtered);
     if (owner.Game().areDiamondsBroken) return filtered.AssignListOf(deck, deck.cards);
     Ai::CardList& result = picked;
     result.clear();

@@ -1,14 +1,23 @@
 #include "ai/ObjectiveManager.h"
 
+#include <array>
+
 #include "ai/AiController.h"
 
 namespace oudiro {
 
 Ai::CardPtr ObjectiveManager::GetCard(AiController& ai, Ai::Deck& filteredCards) const {
     const std::vector<Ai::DomainType>& domains = ai.domain.domains;
-    // Every objective is looked up before any runs, so a missing one leaves the chances untouched.
-    for (Ai::DomainType domain : domains) static_cast<void>(objectives.at(domain));
-    for (Ai::DomainType domain : domains) objectives.at(domain)->ModifyChances(ai, filteredCards);
+    // Every objective is looked up before any runs, so a missing one leaves the chances untouched;
+    // a deal's few contracts keep what was found, so each is looked up once.
+    std::array<const Objective*, 8> found{};
+    const bool kept = domains.size() <= found.size();
+    for (size_t i = 0; i < domains.size(); ++i) {
+        const Objective* objective = objectives.at(domains[i]).get();
+        if (kept) found[i] = objective;
+    }
+    for (size_t i = 0; i < domains.size(); ++i)
+        (kept ? found[i] : objectives.at(domains[i]).get())->ModifyChances(ai, filteredCards);
     if (filteredCards.Count() == 0) return nullptr;
     return filteredCards.GetHighestChance();
 }

@@ -57,12 +57,13 @@ bool IsVoid(const AiController& ai, const Deck& cards);
 // from the same deck.
 const Deck& ComparisonDeck(AiController& ai, const Deck& source);
 
-// The deck's card of that suit and value, or null; found in the suit's list, so no card is made to
-// look for it.
-inline const Card* FindCard(const Deck& deck, Suit suit, CardValue value) {
-    for (const CardPtr& card : deck.SuitCards(suit))
-        if (card->value == value) return card.get();
-    return nullptr;
+// The deck holds the card of that suit and value; asked by the deck's membership bits, so no card
+// is made (a made card builds a name) and no suit list is filled to look for it.
+inline bool Holds(const Deck& deck, Suit suit, CardValue value) {
+    Card probe;
+    probe.suit = suit;
+    probe.value = value;
+    return deck.ContainsCard(probe);
 }
 
 // As Deck::GetSuitsByMinimumCount, into a fixed list.

@@ -65,9 +65,10 @@ void TrixIfHasLowerCard::ModifyChances(AiController& ai, Deck& cards) const {
 
 void TrixIfHasTwoInSuit::ModifyChances(AiController& ai, Deck& cards) const {
     const Deck& comparison = ComparisonDeck(ai, ai.currentDeck);
+    NodeHelpers::SuitChanceChanges changes;
     for (Suit suit : RealSuits)
-        if (NodeHelpers::FindCard(comparison, suit, CardValue::Two) != nullptr)
-            cards.IncreaseChancesOfSuit(suit, ValueToAdd);
+        if (NodeHelpers::Holds(comparison, suit, CardValue::Two)) changes.Increase(suit, ValueToAdd);
+    changes.ApplyTo(cards, nullptr);
 }
 
 void TrixIfHighestCard::ModifyChances(AiController& ai, Deck& cards) const {
@@ -94,10 +95,9 @@ void TrixIncreaseChancesIfContainsLowCards::ModifyChances(AiController& ai, Deck
 void TrixIncreaseJackBasedOnSmallestCard::ModifyChances(AiController& ai, Deck& cards) const {
     const Deck& comparison = ComparisonDeck(ai, ai.currentDeck);
     for (Suit suit : RealSuits) {
-        const Card* jack = NodeHelpers::FindCard(comparison, suit, CardValue::Jack);
-        if (jack == nullptr) continue;
+        if (!NodeHelpers::Holds(comparison, suit, CardValue::Jack)) continue;
         const int32_t lowest = NodeHelpers::Value(comparison.GetLowestSuitCard(suit)->value);
-        cards.ModifyCardChance(*jack, WrapMul(Multiplier, 11 - lowest));
+        cards.ModifyCardChance(suit, CardValue::Jack, WrapMul(Multiplier, 11 - lowest));
     }
 }
 
