@@ -4,9 +4,9 @@
 #include <bit>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <stdexcept>
 
+#include "cards/HeldCards.h"
 #include "trix/driver/TrixGameCore.h"
 #include "trix/rules/DomainSelector.h"
 #include "trix/rules/Eat.h"
@@ -729,66 +729,69 @@ uint64_t SuitLaneCounts(uint64_t cards) {
     return (cards + (cards >> 8)) & 0x00FF00FF00FF00FFu;
 }
 
-// One seat's unplayed cards as card bits. Left unset until Read (a view is made every turn),
-// which sets every member when it succeeds.
-struct HandView {
-    const TrixPlayer* seat;
-    uint64_t unplayed;
-    uint64_t suitCounts;  // SuitLaneCounts of unplayed
-    int32_t count;
+}  // namespace
 
-    // `cache` is the controller's HandBitsCache of the seat; it must outlive the view.
-    template <class Cache>
-    bool Read(const TrixPlayer& player, Cache& cache) {
+// One seat's hand as card bits, kept by the controller between turns: where each dealt card sits
+// as a card bit is read again only when the hand's stamp moves, the unplayed cards only when the
+// played flags move.
+struct LegacyHandBits {
+    const TrixPlayer* seat = nullptr;
+    uint64_t unplayed = 0;
+    uint64_t suitCounts = 0;  // SuitLaneCounts of unplayed
+    int32_t count = 0;
+
+    // False for a hand the bits cannot stand for (a repeated card, a joker, more than 64 cards,
+    // played flags that do not match the cards).
+    bool Read(const TrixPlayer& player) {
         seat = &player;
-        const std::vector<Card>& cards = player.cards;
+        const HeldCards& cards = player.cards;
         const PlayedFlags& played = player.areCardsPlayed;
+        const uint64_t word = played.FirstWord();
+        const size_t flags = played.size();
+        // No two hands, nor two contents of one, share a stamp: an equal one is the hand read before.
+        if (stamp == cards.Stamp() && playedWord == word && flagCount == flags) return valid;
         const size_t n = cards.size();
-        if (n != played.size() || n > cache.bitAt.size()) return false;
-        // Card holds two ints and no padding, so equal bytes are equal cards.
-        if (cache.cards.size() != n ||
-            (n != 0 && std::memcmp(cache.cards.data(), cards.data(), n * sizeof(Card)) != 0)) {
-            cache.cards.assign(cards.begin(), cards.end());
-            cache.deckCards = true;
-            cache.queenAt = cache.diamondAt = 0;
-            cache.unplayedAt = 0;
-            cache.unplayed = 0;
+        playedWord = word;
+        flagCount = flags;
+        if (n != flags || n > bitAt.size()) {
+            stamp = 0;  // no hand has stamp 0: the cards are read again next time
+            return valid = false;
+        }
+        if (stamp != cards.Stamp()) {
+            stamp = cards.Stamp();
+            deckCards = true;
+            queenAt = diamondAt = 0;
+            unplayedAt = unplayed = suitCounts = 0;
+            count = 0;
             uint64_t held = 0;
             for (size_t i = 0; i < n; ++i) {
                 const Card& c = cards[i];
                 if (!IsDeckCard(c) || (held & BitOf(c)) != 0) {
-                    cache.deckCards = false;
+                    deckCards = false;
                     break;
                 }
                 held |= BitOf(c);
-                cache.bitAt[i] = static_cast<uint8_t>(c.ToShort());
-                if (c.Rank == CardRank::Queen) cache.queenAt |= uint64_t(1) << i;
-                if (c.Suit == CardSuit::Diamonds) cache.diamondAt |= uint64_t(1) << i;
+                bitAt[i] = static_cast<uint8_t>(c.ToShort());
+                if (c.Rank == CardRank::Queen) queenAt |= uint64_t(1) << i;
+                if (c.Suit == CardSuit::Diamonds) diamondAt |= uint64_t(1) << i;
             }
         }
-        if (!cache.deckCards) return false;
-        bitAt = cache.bitAt.data();
-        queenAt = cache.queenAt;
-        diamondAt = cache.diamondAt;
-        unplayedAt = ~played.FirstWord() & (n == 64 ? ~uint64_t(0) : (uint64_t(1) << n) - 1);
-        if (unplayedAt != cache.unplayedAt) {
+        if (!deckCards) return valid = false;
+        const uint64_t at = ~word & (n == 64 ? ~uint64_t(0) : (uint64_t(1) << n) - 1);
+        if (at != unplayedAt) {
             // Between two turns a hand only loses the cards played since: only those are looked up.
-            const bool onlyPlayed = (unplayedAt & ~cache.unplayedAt) == 0;
-            uint64_t changed = onlyPlayed ? cache.unplayedAt & ~unplayedAt : unplayedAt;
+            const bool onlyPlayed = (at & ~unplayedAt) == 0;
+            uint64_t changed = onlyPlayed ? unplayedAt & ~at : at;
             uint64_t bits = 0;
             for (; changed != 0; changed &= changed - 1)
-                bits |= uint64_t(1) << bitAt[std::countr_zero(changed)];
-            cache.unplayed = onlyPlayed ? cache.unplayed & ~bits : bits;
-            cache.unplayedAt = unplayedAt;
-            cache.suitCounts = SuitLaneCounts(cache.unplayed);
-            cache.count = static_cast<int32_t>((cache.suitCounts + (cache.suitCounts >> 16) +
-                                                (cache.suitCounts >> 32) + (cache.suitCounts >> 48)) &
-                                               0xFFFFu);
+                bits |= uint64_t(1) << bitAt[static_cast<size_t>(std::countr_zero(changed))];
+            unplayed = onlyPlayed ? unplayed & ~bits : bits;
+            unplayedAt = at;
+            suitCounts = SuitLaneCounts(unplayed);
+            count = static_cast<int32_t>(
+                (suitCounts + (suitCounts >> 16) + (suitCounts >> 32) + (suitCounts >> 48)) & 0xFFFFu);
         }
-        unplayed = cache.unplayed;
-        suitCounts = cache.suitCounts;
-        count = cache.count;
-        return true;
+        return valid = true;
     }
     bool Holds(const Card& c) const { return (unplayed & BitOf(c)) != 0; }
     // The first unplayed queen, diamond, and diamond among `ranks`, in dealt order.
@@ -796,7 +799,7 @@ struct HandView {
     std::optional<Card> FirstDiamond() const { return FirstAt(unplayedAt & diamondAt); }
     std::optional<Card> FirstDiamondOf(uint32_t ranks) const {
         for (uint64_t at = unplayedAt & diamondAt; at != 0; at &= at - 1) {
-            const Card c = Card::FromShort(bitAt[std::countr_zero(at)]);
+            const Card c = Card::FromShort(bitAt[static_cast<size_t>(std::countr_zero(at))]);
             if ((ranks & (1u << RankOf(c))) != 0) return c;
         }
         return std::nullopt;
@@ -805,25 +808,38 @@ struct HandView {
 private:
     std::optional<Card> FirstAt(uint64_t places) const {
         if (places == 0) return std::nullopt;
-        return Card::FromShort(bitAt[std::countr_zero(places)]);
+        return Card::FromShort(bitAt[static_cast<size_t>(std::countr_zero(places))]);
     }
+    // What was read: the hand's stamp and its played flags, and the answer.
+    uint64_t stamp = 0;
+    uint64_t playedWord = 0;
+    size_t flagCount = 0;
+    bool valid = false;
+    bool deckCards = false;  // four suits only, no card twice
     // The places in dealt order of the unplayed cards, the queens and the diamonds.
-    uint64_t unplayedAt, queenAt, diamondAt;
-    const uint8_t* bitAt;
+    uint64_t unplayedAt = 0, queenAt = 0, diamondAt = 0;
+    std::array<uint8_t, 64> bitAt{};  // by place, the card's bit
 };
+
+TrixAIController::~TrixAIController() = default;
+
+namespace {
+
+using HandView = LegacyHandBits;
 
 // Every seat of the list for one turn.
 struct TableView {
     static constexpr size_t MaxSeats = 4;  // a Trix table; a longer list goes card by card
-    std::array<HandView, MaxSeats> hands;
+    // The controller's kept bits of each seat.
+    std::array<const HandView*, MaxSeats> hands;
     size_t size = 0;
 
-    template <class Cache>
-    bool Read(const std::vector<TrixPlayer*>& seats, std::vector<Cache>& cache) {
+    bool Read(const std::vector<TrixPlayer*>& seats, std::vector<LegacyHandBits>& kept) {
         if (seats.size() > MaxSeats) return false;
-        if (cache.size() < seats.size()) cache.resize(seats.size());
+        if (kept.size() < seats.size()) kept.resize(seats.size());
         for (const TrixPlayer* p : seats) {
-            if (p == nullptr || !hands[size].Read(*p, cache[size])) return false;
+            if (p == nullptr || !kept[size].Read(*p)) return false;
+            hands[size] = &kept[size];
             ++size;
         }
         return true;
@@ -832,7 +848,7 @@ struct TableView {
     TrixAIController::SuitCounts OthersBySuit(const TrixPlayer& player) const {
         uint64_t lanes = 0;
         for (size_t i = 0; i < size; ++i)
-            if (hands[i].seat != &player) lanes += hands[i].suitCounts;
+            if (hands[i]->seat != &player) lanes += hands[i]->suitCounts;
         TrixAIController::SuitCounts counts;
         counts[CardSuit::Hearts] = static_cast<int32_t>(lanes & 0xFFFFu);
         counts[CardSuit::Spades] = static_cast<int32_t>((lanes >> 16) & 0xFFFFu);
@@ -844,22 +860,22 @@ struct TableView {
         // A seat's number is its place in the list once the game is set up.
         if (seat == nullptr) return -1;
         if (const auto hint = static_cast<size_t>(seat->seatingIndex);
-            hint < size && hands[hint].seat == seat)
+            hint < size && hands[hint]->seat == seat)
             return static_cast<int32_t>(hint);
         for (size_t i = 0; i < size; ++i)
-            if (hands[i].seat == seat) return static_cast<int32_t>(i);
+            if (hands[i]->seat == seat) return static_cast<int32_t>(i);
         return -1;
     }
     // The unplayed cards among `ranks` of `suit` in the hands of every seat but `player`.
     int32_t CountOthers(const TrixPlayer& player, CardSuit suit, uint32_t ranks) const {
         int32_t n = 0;
         for (size_t i = 0; i < size; ++i)
-            if (hands[i].seat != &player) n += CountRanks(SuitBits(hands[i].unplayed, suit) & ranks);
+            if (hands[i]->seat != &player) n += CountRanks(SuitBits(hands[i]->unplayed, suit) & ranks);
         return n;
     }
     bool HeldByOther(const Card& card, const TrixPlayer& player) const {
         for (size_t i = 0; i < size; ++i)
-            if (hands[i].seat != &player && hands[i].Holds(card)) return true;
+            if (hands[i]->seat != &player && hands[i]->Holds(card)) return true;
         return false;
     }
 };
@@ -871,13 +887,19 @@ public:
         const auto& multipliers = game.kingdom.currentDomainMultipliers;
         king = multipliers.TryGet(Domains::King);
         queens = multipliers.TryGet(Domains::Queens);
+        if (king != nullptr) scoring |= BitOf(KingOfHearts);
+        if (queens != nullptr) scoring |= uint64_t(QueenBit) * 0x0001000100010001u;
         if (const int32_t* m = multipliers.TryGet(Domains::Diamonds); m != nullptr) {
             diamonds = true;
             diamondPart = *m * game.options.DiamondScore;
+            scoring |= uint64_t(0xFFFFu) << (16 * static_cast<int32_t>(CardSuit::Diamonds));
         }
     }
 
+    // `card` is a deck card.
     int32_t Of(const Card& card, int32_t seat) {
+        // Most cards score nothing in a contract: one bit test answers for them.
+        if ((scoring & BitOf(card)) == 0) return 0;
         int32_t score = 0;
         if (king != nullptr && card == KingOfHearts) score = Seat(seat).king;
         if (queens != nullptr && card.Rank == CardRank::Queen)
@@ -898,7 +920,7 @@ private:
         if (v.read) return v;
         v.read = true;
         const TrixOptions& options = game.options;
-        const TrixPlayer& player = *view.hands[static_cast<size_t>(index)].seat;
+        const TrixPlayer& player = *view.hands[static_cast<size_t>(index)]->seat;
         if (king != nullptr) {
             int32_t k = options.kingScore;
             if (options.isDeclaringEnabled) {
@@ -924,6 +946,7 @@ private:
     const TableView& view;
     const int32_t* king = nullptr;
     const int32_t* queens = nullptr;
+    uint64_t scoring = 0;  // the bits of the cards that may score
     bool diamonds = false;
     int32_t diamondPart = 0;
     std::array<Values, TableView::MaxSeats> seats{};
@@ -937,7 +960,7 @@ bool TrixAIController::FastNonTrixCard(const TrixPlayer& player, const Game_Trix
     if (!view.Read(players, handCache)) return false;
     const int32_t me = view.IndexOf(&player);
     if (me < 0) return false;
-    const HandView& mine = view.hands[static_cast<size_t>(me)];
+    const HandView& mine = *view.hands[static_cast<size_t>(me)];
     const Eat& eat = game.currentEat();
     for (const Card& c : eat.cards)
         if (!IsDeckCard(c)) return false;
@@ -955,7 +978,7 @@ bool TrixAIController::FastNonTrixCard(const TrixPlayer& player, const Game_Trix
     auto cutting = [&](CardSuit suit, const LegacyPlayer& seat) {
         const int32_t i = view.IndexOf(&seat);
         return i < 0 ? isPlayerCutting(suit, seat)
-                     : SuitBits(view.hands[static_cast<size_t>(i)].unplayed, suit) == 0;
+                     : SuitBits(view.hands[static_cast<size_t>(i)]->unplayed, suit) == 0;
     };
     // getNumCutters over the seats after this one, for a trick already led.
     auto cutters = [&]() {
@@ -991,32 +1014,12 @@ bool TrixAIController::FastNonTrixCard(const TrixPlayer& player, const Game_Trix
         if (chainSize >= toPlay) break;
         chain[static_cast<size_t>(chainSize++)] = at;
     }
-    bool winnerRead = false;
-    std::optional<Card> winning;
-    int32_t winner = -1;
-    CardWeights& weights = weightsScratch;
-    weights.clear();
-    for (const Card& card : playable) {
-        const int32_t s = eatScore + scores.Of(card, me) + eatsBonus;
-        int32_t eating = me;
-        Card high = card;
-        if (eat.eatSuit != CardSuit::NotSet) {
-            if (!winnerRead) {
-                winning = eat.GetEatingCard();
-                winnerRead = true;
-            }
-            if (winning && (card.Suit != eat.eatSuit || card.Rank < winning->Rank)) {
-                if (winner < 0) {
-                    winner = view.IndexOf(eat.GetEatingPlayer());
-                    if (winner < 0) return false;
-                }
-                eating = winner;
-                high = *winning;
-            }
-        }
+    // The points the seats still to play add to a trick held by `high` of the seat at `eating`,
+    // which ends as the trick's taker.
+    auto playOut = [&](Card high, int32_t& eating) {
         int32_t sum = 0;
         for (int32_t i = 0; i < chainSize; ++i) {
-            const HandView& hand = view.hands[static_cast<size_t>(chain[static_cast<size_t>(i)])];
+            const HandView& hand = *view.hands[static_cast<size_t>(chain[static_cast<size_t>(i)])];
             // `high` is a deck card here (the trick's and the playable ones were checked).
             const uint32_t suited =
                 static_cast<uint32_t>(hand.unplayed >> (16 * static_cast<uint32_t>(high.Suit))) & 0xFFFFu;
@@ -1052,6 +1055,42 @@ bool TrixAIController::FastNonTrixCard(const TrixPlayer& player, const Game_Trix
                         a = scores.Of(*diamond, eating);
             }
             sum += a;
+        }
+        return sum;
+    };
+    bool winnerRead = false;
+    std::optional<Card> winning;
+    // A card that does not take the trick leaves it to the card that holds it: every such card
+    // plays out the same, so that play-out is done once a turn.
+    bool underRead = false;
+    int32_t underEating = 0, underSum = 0;
+    CardWeights& weights = weightsScratch;
+    weights.clear();
+    for (const Card& card : playable) {
+        const int32_t s = eatScore + scores.Of(card, me) + eatsBonus;
+        if (eat.eatSuit != CardSuit::NotSet && !winnerRead) {
+            winning = eat.GetEatingCard();
+            winnerRead = true;
+        }
+        const bool under = winning && (card.Suit != eat.eatSuit || card.Rank < winning->Rank);
+        int32_t eating = me;
+        int32_t sum = 0;
+        if (under && underRead) {
+            eating = underEating;
+            sum = underSum;
+        } else {
+            Card high = card;
+            if (under) {
+                eating = view.IndexOf(eat.GetEatingPlayer());
+                if (eating < 0) return false;
+                high = *winning;
+            }
+            sum = playOut(high, eating);
+            if (under) {
+                underRead = true;
+                underEating = eating;
+                underSum = sum;
+            }
         }
         weights.emplace_back(card, eating == me ? s + sum : -(s + sum));
     }

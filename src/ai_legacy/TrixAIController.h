@@ -23,6 +23,7 @@ class LegacyPlayer;
 class TrixOptions;
 class TrixPile;
 class TrixPlayer;
+struct LegacyHandBits;
 
 // The older, hand-tuned computer player: one object answers for all four seats of a game whose
 // options switch `useLegacyAI` on. Every answer is a fixed formula over the game as it stands at
@@ -54,6 +55,7 @@ public:
 
     // The list is the game's own and is kept by reference: it must outlive the controller.
     explicit TrixAIController(const std::vector<TrixPlayer*>& ThePlayers);
+    ~TrixAIController() override;
 
     const std::vector<TrixPlayer*>& players;
     // Trix contract: the blocked distance up to which scores favour long, sparse runs.
@@ -189,18 +191,9 @@ private:
     // runs for every candidate card of every turn.
     mutable std::vector<Card> suitedScratch;
     mutable std::vector<Card> lowerScratch;
-    // Per seat of the list, where each card of its hand sits as a card bit; read again only when
-    // the hand differs from the copy it was read from.
-    struct HandBitsCache {
-        std::vector<Card> cards;
-        std::array<uint8_t, 64> bitAt{};
-        uint64_t queenAt = 0, diamondAt = 0;  // the places of the queens and the diamonds
-        bool deckCards = false;               // four suits only, no card twice
-        // The unplayed cards as last read: their places, their bits and per suit their number.
-        uint64_t unplayedAt = 0, unplayed = 0, suitCounts = 0;
-        int32_t count = 0;
-    };
-    mutable std::vector<HandBitsCache> handCache;
+    // Per seat of the list, its hand as card bits, kept between turns and read again only where
+    // the hand or its played flags changed.
+    mutable std::vector<LegacyHandBits> handCache;
     // doTrixCalc's score of one side of a card, by the run's size and distance and whether the
     // furthest blocked card is within TrixFthreshold: the same few runs come back turn after turn,
     // and each costs two decimal divisions.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -10,7 +11,7 @@ namespace oudiro {
 
 // The cards a seat holds, used like the CardBundle it holds (and readable as one). The rules keep
 // facts about a hand between questions, so every write goes through here and moves Stamp on:
-// equal stamps of one hand mean the same cards. Reading never hands out a writable card.
+// equal stamps mean the same hand with the same cards. Reading never hands out a writable card.
 //
 //   HeldCards hand(13);
 //   hand.push_back(card);   // hand.Stamp() changes
@@ -29,7 +30,7 @@ public:
         operator const Card&() const { return hand->cards[at]; }
         reference& operator=(const Card& card) {
             hand->cards[at] = card;
-            ++hand->stamp;
+            hand->stamp = NextStamp();
             return *this;
         }
         reference& operator=(const reference& other) { return *this = static_cast<const Card&>(other); }
@@ -45,12 +46,12 @@ public:
     HeldCards(const HeldCards& other) : cards(other.cards) {}
     HeldCards& operator=(const HeldCards& other) {
         cards = other.cards;
-        ++stamp;
+        stamp = NextStamp();
         return *this;
     }
     HeldCards& operator=(const std::vector<Card>& other) {
         cards.assign(other.begin(), other.end());
-        ++stamp;
+        stamp = NextStamp();
         return *this;
     }
 
@@ -72,29 +73,30 @@ public:
 
     void push_back(const Card& card) {
         cards.push_back(card);
-        ++stamp;
+        stamp = NextStamp();
     }
     template <class It>
     void insert(const_iterator at, It first, It last) {
         cards.insert(at, first, last);
-        ++stamp;
+        stamp = NextStamp();
     }
     template <class It>
     void assign(It first, It last) {
         cards.assign(first, last);
-        ++stamp;
+        stamp = NextStamp();
     }
     void erase(const_iterator at) {
         cards.erase(at);
-        ++stamp;
+        stamp = NextStamp();
     }
     void clear() {
         cards.clear();
-        ++stamp;
+        stamp = NextStamp();
     }
     void reserve(size_t n) { cards.reserve(n); }
 
-    // Moves on with every write; never the same for two different contents of this hand.
+    // Moves on with every write; never the same for two different contents of this hand, nor for
+    // two hands, so a reader keeping facts about several hands compares one number per hand.
     uint64_t Stamp() const { return stamp; }
 
     void Serialize(ISignalWriter& writer) const { cards.Serialize(writer); }
@@ -105,8 +107,12 @@ public:
     friend bool operator==(const HeldCards& a, const HeldCards& b) { return a.cards == b.cards; }
 
 private:
+    // One counter for every hand; atomic, as games may run on several threads.
+    static uint64_t NextStamp() { return nextStamp.fetch_add(1, std::memory_order_relaxed); }
+    static inline std::atomic<uint64_t> nextStamp{1};
+
     CardBundle cards;
-    uint64_t stamp = 0;
+    uint64_t stamp = NextStamp();
 };
 
 }  // namespace oudiro

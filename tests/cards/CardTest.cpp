@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "cards/CardBundle.h"
@@ -201,6 +202,22 @@ TEST(CardHolder, EveryWriteOfTheHandMovesItsStamp) {
     holder.AddCards(two);
     holder.cards[0] = six;
     EXPECT_EQ(holder.cards, (CardBundle{six, six}));
+}
+
+// A reader keeping facts about several hands tells them apart by stamp alone: hands written
+// alike, a copy, and a hand made where another was never share one.
+TEST(CardHolder, NoTwoHandsShareAStamp) {
+    const std::vector<Card> two{Card(CardRank::Num5, CardSuit::Diamonds),
+                                Card(CardRank::Num6, CardSuit::Clubs)};
+    HeldCards a(0), b(0);
+    EXPECT_NE(a.Stamp(), b.Stamp());
+    a = two;
+    b = two;
+    EXPECT_NE(a.Stamp(), b.Stamp());
+    const HeldCards copy(a);
+    EXPECT_NE(copy.Stamp(), a.Stamp());
+    const uint64_t gone = std::make_unique<HeldCards>(0)->Stamp();
+    EXPECT_NE(std::make_unique<HeldCards>(0)->Stamp(), gone);
 }
 
 }  // namespace
