@@ -123,8 +123,6 @@ const std::vector<Card> EmptyColumn;
 
 }  // namespace
 
-TrixAIController::TrixAIController(const std::vector<TrixPlayer*>& ThePlayers) : players(ThePlayers) {}
-
 // ---- The driver's questions ----
 
 DeclareParams TrixAIController::getAIDeclare(TrixPlayer& thePlayer, const TrixOptions& theOptions,
@@ -821,6 +819,8 @@ private:
     std::array<uint8_t, 64> bitAt{};  // by place, the card's bit
 };
 
+// Both need the kept hand bits' type complete.
+TrixAIController::TrixAIController(const std::vector<TrixPlayer*>& ThePlayers) : players(ThePlayers) {}
 TrixAIController::~TrixAIController() = default;
 
 namespace {
