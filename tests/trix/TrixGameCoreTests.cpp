@@ -735,5 +735,25 @@ TEST(TrixGameCoreTest, TheTurnsPlayableListIsTheRulesListUntilTheCardIsPlayed) {
     EXPECT_GT(turns, 0u);
 }
 
+// The snapshot's declaration records are refilled deal after deal from the last deal's ones: each
+// record equals the one made afresh from the seat's applied declarations.
+TEST(TrixGameCoreTest, TheSnapshotsDeclarationRecordsMatchTheAppliedOnesInEveryDeal) {
+    DriverSession driver;
+    TrixGameCore game(GoldenSeed, TrixOptions(), TrixPlayTimers(), AiSettings(), true);
+    size_t declared = 0;
+    auto didDeclare = game.OnPlayerDidDeclare().Add([&](const DeclareParams& applied, PlaySource) {
+        ++declared;
+        const std::vector<DeclareParamsData>& records = game.DetailedState().declares;
+        ASSERT_FALSE(records.empty());
+        const DeclareParamsData fresh = applied.ToDeclareParamsData();
+        EXPECT_EQ(records.back().declarerSeat, fresh.declarerSeat);
+        EXPECT_EQ(records.back().declareTypes, fresh.declareTypes);
+        EXPECT_EQ(records.back().declareSeatTargets, fresh.declareSeatTargets);
+    });
+    game.StartGame();
+    ASSERT_TRUE(driver.StepUntil([&] { return game.IsGameOver(); }));
+    EXPECT_GT(declared, 8u);
+}
+
 }  // namespace
 }  // namespace oudiro

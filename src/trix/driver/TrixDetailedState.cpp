@@ -1,19 +1,34 @@
 #include "trix/driver/TrixDetailedState.h"
 
 #include <string>
+#include <utility>
 
 #include "encoding/SignalReadError.h"
+#include "trix/rules/DeclareParams.h"
 
 namespace oudiro {
 
 TrixDetailedState::TrixDetailedState() {
     currentDomains.reserve(4);
     declares.reserve(4);
+    spareDeclares.reserve(4);
     playedCards.reserve(52);
+}
+
+void TrixDetailedState::AddDeclare(const DeclareParams& applied) {
+    if (spareDeclares.empty()) {
+        declares.push_back(applied.ToDeclareParamsData());
+        return;
+    }
+    // Filled before it joins, so a failure leaves `declares` as it was.
+    applied.ToDeclareParamsData(spareDeclares.back());
+    declares.push_back(std::move(spareDeclares.back()));
+    spareDeclares.pop_back();
 }
 
 void TrixDetailedState::ResetRound() {
     currentDomains.clear();
+    for (DeclareParamsData& record : declares) spareDeclares.push_back(std::move(record));
     declares.clear();
     playedCards.clear();
     for (PlayerState& state : playerStates) state.numCardsInHand = CardsInFullHand;

@@ -17,6 +17,8 @@
 
 namespace oudiro {
 
+class DeclareParams;
+
 // The resumable snapshot of a running game that the game driver keeps current, for a host to
 // send to a late joiner. A snapshot made on its own holds its own options and four empty score
 // sheets; the driver makes the snapshot share its options object and each seat's own score sheet
@@ -66,6 +68,9 @@ public:
         if (seat >= 0 && seat < NumSeats) --playerStates[static_cast<size_t>(seat)].numCardsInHand;
         playedCards.emplace_back(seat, card);
     }
+    // The seat's applied declarations join `declares`, in a record of an earlier deal where one
+    // is spare (its lists keep their room).
+    void AddDeclare(const DeclareParams& applied);
     void ResetTrick() { playedCards.clear(); }
     void ResetDomains() {
         domainMultipliers.clear();
@@ -84,6 +89,8 @@ public:
     void Deserialize(ISignalReader& reader);
 
 private:
+    // The records `declares` held in earlier deals, kept for the room of their lists.
+    std::vector<DeclareParamsData> spareDeclares;
     std::unique_ptr<TrixOptions> ownOptions = std::make_unique<TrixOptions>();
     TrixOptions* sharedOptions = ownOptions.get();
 };

@@ -305,7 +305,8 @@ Errors TrixGameCore::StartDeclaringRound() {
     if (gameState() != GameStates::Declaring) return Errors::NoErrors;  // completed inside the event
     if (autoPlayEnabled) SetDelayedAction(DelayedAction::AutoPlayDeclare, playDelays.autoDeclare);
     if (!aiEnabled) return Errors::NoErrors;
-    for (TrixPlayer* player : std::vector<TrixPlayer*>(players())) {
+    // The seats are fixed once the setup is over, so their list is walked in place.
+    for (TrixPlayer* player : players()) {
         // The last declaration starts the next stage inside Declare.
         if (gameState() != GameStates::Declaring) break;
         if (player->declares.has_value()) continue;
@@ -498,7 +499,7 @@ void TrixGameCore::Declare(const DeclareParams& dp, PlaySource source) {
                                                           NameOf(gameState()), NameOf(error)));
     // The seat keeps the applied form (forced declarations added, marked done).
     const DeclareParams applied = dp.declarer->declares.value_or(dp);
-    detailedState.declares.push_back(applied.ToDeclareParamsData());
+    detailedState.AddDeclare(applied);
     if (actionRecord) actionRecord->AddDeclare(applied);
     onPlayerDidDeclare.Invoke(applied, source);
     if (gameState() == GameStates::Declaring && IsDeclaringRoundEnded()) {

@@ -55,7 +55,7 @@ void TrixGameCore::CheckAndQueueAI() {
                 SetDelayedAction(DelayedAction::AISelectDomains, playDelays.delayAISelectDomains);
             break;
         case GameStates::Declaring:
-            for (TrixPlayer* player : std::vector<TrixPlayer*>(players())) {
+            for (TrixPlayer* player : players()) {
                 if (gameState() != GameStates::Declaring) break;
                 if (player->isAI() && !player->declares.has_value()) ForceDeclare(*player, true);
             }
@@ -208,7 +208,7 @@ void TrixGameCore::AutoPlaySelectDomains() {
 }
 
 void TrixGameCore::AutoPlayDeclare() {
-    for (TrixPlayer* player : std::vector<TrixPlayer*>(players())) {
+    for (TrixPlayer* player : players()) {
         // The declaration that completes the round moves the game on inside Declare.
         if (gameState() != GameStates::Declaring) break;
         if (player->isAI()) continue;

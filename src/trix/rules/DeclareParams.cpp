@@ -37,13 +37,19 @@ Errors DeclareParams::AddDeclare(Declares type, TrixPlayer* targetPlayer) {
 
 DeclareParamsData DeclareParams::ToDeclareParamsData() const {
     DeclareParamsData data;
+    ToDeclareParamsData(data);
+    return data;
+}
+
+void DeclareParams::ToDeclareParamsData(DeclareParamsData& data) const {
     if (declarer == nullptr) throw std::logic_error("DeclareParams without a declarer");
     data.declarerSeat = declarer->seatingIndex;
+    data.declareTypes.clear();
+    data.declareSeatTargets.clear();
     for (const DeclarePair& p : declares) {
         data.declareTypes.push_back(p.declare);
         data.declareSeatTargets.push_back(p.targetPlayer != nullptr ? p.targetPlayer->seatingIndex : -1);
     }
-    return data;
 }
 
 bool DeclareParams::Contains(Domains domain) const {

@@ -48,6 +48,8 @@ public:
     static Declarable GetDeclarable(Declares declare);
 
     DeclareParamsData ToDeclareParamsData() const;
+    // The same into `data`, reusing the room of its lists.
+    void ToDeclareParamsData(DeclareParamsData& data) const;
 
 private:
     bool Contains(Domains domain) const;
