@@ -51,6 +51,8 @@ public:
     // The running engine; throws std::logic_error when there is none.
     static Engine& Current();
     static Engine* TryCurrent() { return current; }
+    // The running engine's Id(), 0 when there is none.
+    static std::uint64_t CurrentId() { return current ? current->id : 0; }
     // Unique per engine made in this process.
     std::uint64_t Id() const { return id; }
 

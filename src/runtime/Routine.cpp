@@ -14,9 +14,6 @@ WeakRef<Routine> globalInstance;
 // Keyed by object id, which is never reused, so a new object cannot inherit a dead one's entry.
 std::map<std::uint64_t, WeakRef<Routine>> targetedRoutines;
 
-float frameClock = 0;
-std::uint64_t frameClockEngine = 0;
-
 EngineRoutine CheckEveryInterval(std::function<bool()> condition, std::function<void()> triggerAction,
                                  float waitInterval) {
     for (;;) {
@@ -85,9 +82,9 @@ void Routine::GlobalStopRoutine(RoutineHandle handle) {
     Engine::Current().Routines().Stop(handle);
 }
 
-float Routine::currentTime() {
+float Routine::RestartFrameClock() {
     // A new engine starts its own clock: a value left by an earlier engine does not carry over.
-    if (Engine* engine = Engine::TryCurrent(); engine && engine->Id() != frameClockEngine) {
+    if (Engine* engine = Engine::TryCurrent()) {
         frameClockEngine = engine->Id();
         frameClock = static_cast<float>(engine->GameTime());
     }

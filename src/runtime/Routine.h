@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Engine.h"
 #include "engine/EngineObject.h"
 #include "engine/EngineRoutine.h"
 #include "engine/Event.h"
@@ -41,7 +42,10 @@ public:
     static void GlobalStopRoutine(RoutineHandle handle);
 
     // The shared frame clock in seconds: the game time at the start of the current frame.
-    static float currentTime();
+    // Inline: every timer reads it every frame.
+    static float currentTime() {
+        return frameClockEngine == Engine::CurrentId() ? frameClock : RestartFrameClock();
+    }
     static void currentTime(float value);
 
     Routine();
@@ -74,10 +78,13 @@ protected:
 
 private:
     void Insert(DelayedAction entry);
+    static float RestartFrameClock();
     // Most frames have no action due, so its moves stay out of every frame's code.
     [[gnu::noinline]] void RunFirstAction();
 
     std::vector<DelayedAction> delayedActions;
+    static inline float frameClock = 0;
+    static inline std::uint64_t frameClockEngine = 0;  // the engine whose clock it is; 0 none
 };
 
 }  // namespace oudiro

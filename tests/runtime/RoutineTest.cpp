@@ -107,6 +107,7 @@ TEST(RoutineClockTest, NewEngineDoesNotInheritTheClock) {
         first.engine.StepFrames(50);
         EXPECT_EQ(Routine::currentTime(), 50.0f);
     }
+    EXPECT_EQ(Routine::currentTime(), 50.0f);  // no engine running: the last clock stays
     HeadlessSession second(1.0);
     EXPECT_EQ(Routine::currentTime(), 0.0f);
 }
