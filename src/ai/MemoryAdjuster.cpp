@@ -40,14 +40,18 @@ void PlayersTracker::Initialize() {
 
 void PlayersTracker::OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card) {
     const Ai::Suit led = memory.round->currentSuit;
-    if (card->suit != led) {
-        memory.suitsPlayerEmptySuit[led].push_back(player);
-        memory.VoidsOf(player).push_back(led);
-    }
-    if (memory.round->PlayedCardsCount() == 1) {
-        ListSuit& suits = memory.playersStartingSuits.at(player);
-        if (std::find(suits.begin(), suits.end(), card->suit) == suits.end()) suits.push_back(card->suit);
-    }
+    if (card->suit != led) RecordVoid(player, led);
+    if (memory.round->PlayedCardsCount() == 1) RecordLead(player, card->suit);
+}
+
+void PlayersTracker::RecordVoid(TrixPlayer* player, Ai::Suit led) {
+    memory.suitsPlayerEmptySuit[led].push_back(player);
+    memory.VoidsOf(player).push_back(led);
+}
+
+void PlayersTracker::RecordLead(TrixPlayer* player, Ai::Suit suit) {
+    ListSuit& suits = memory.playersStartingSuits.at(player);
+    if (std::find(suits.begin(), suits.end(), suit) == suits.end()) suits.push_back(suit);
 }
 
 void TeammateTracker::Initialize() {
@@ -61,6 +65,10 @@ void TeammateTracker::OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card) 
 void DeclareTracker::OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card) {
     // The three records are only filled together, by a declaration.
     if (memory.declaredPlayer.empty() && memory.delcaredSuits.empty() && memory.declaredCards.empty()) return;
+    Forget(player, card);
+}
+
+void DeclareTracker::Forget(TrixPlayer* player, const Ai::CardPtr& card) {
     if (Ai::CardList* held = memory.declaredPlayer.TryGet(player)) Ai::Remove(*held, *card);
     if (auto it = memory.delcaredSuits.find(card->suit); it != memory.delcaredSuits.end())
         Ai::Remove(it->second, *card);

@@ -37,6 +37,11 @@ public:
     using MemoryAdjuster::MemoryAdjuster;
     void Initialize() override;
     void OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card) override;
+
+private:
+    // Apart from the play's checks, so that those inline.
+    void RecordVoid(TrixPlayer* player, Ai::Suit led);
+    void RecordLead(TrixPlayer* player, Ai::Suit suit);
 };
 
 // The partner's played cards.
@@ -53,6 +58,10 @@ public:
     using MemoryAdjuster::MemoryAdjuster;
     void Initialize() override {}
     void OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card) override;
+
+private:
+    // Apart from the play's check, so that it inlines.
+    void Forget(TrixPlayer* player, const Ai::CardPtr& card);
 };
 
 // How often each suit was played.
