@@ -249,7 +249,7 @@ void TrixPlayer::UnplayedCounts::Add(const Card& card, const TrickRules& rules) 
     if (card.Suit == CardSuit::Diamonds) ++diamonds;
 }
 
-uint64_t TrixPlayer::TrickRules::PlayableOf(const HandBits& hand, uint64_t unplayed) const {
+inline uint64_t TrixPlayer::TrickRules::PlayableOf(const HandBits& hand, uint64_t unplayed) const {
     const uint64_t diamonds = hand.suits[static_cast<size_t>(CardSuit::Diamonds)];
     const uint64_t queens = q ? hand.queens : 0;
     const uint64_t king = k ? hand.kingOfHearts : 0;

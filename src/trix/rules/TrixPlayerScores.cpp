@@ -1,5 +1,7 @@
 #include "trix/rules/TrixPlayerScores.h"
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -14,6 +16,9 @@ constexpr Domains DomainKeyOrder[] = {Domains::King, Domains::Queens, Domains::D
                                       Domains::Trix};
 constexpr Domains DomainReadOrder[] = {Domains::King, Domains::Queens, Domains::Eats, Domains::Diamonds,
                                        Domains::Trix};
+// DomainKey of each contract.
+constexpr ScoreDetails DomainKeys[] = {ScoreDetails::DomainK, ScoreDetails::DomainQ, ScoreDetails::DomainD,
+                                       ScoreDetails::DomainE, ScoreDetails::DomainT};
 constexpr Domains AllDomainsOrder[] = {Domains::Diamonds, Domains::Eats, Domains::King, Domains::Queens,
                                        Domains::Trix};
 
@@ -174,6 +179,11 @@ void TrixPlayerScores::setDomains(const DomainMultiplierMap& domainMultipliers) 
 }
 
 void TrixPlayerScores::clearDomainKeys(ScoreDetailMap& lastScore) {
+    // A new entry holds none: one look at its few keys spares a search for each contract's key.
+    const bool any = std::any_of(lastScore.begin(), lastScore.end(), [](const auto& entry) {
+        return std::find(std::begin(DomainKeys), std::end(DomainKeys), entry.first) != std::end(DomainKeys);
+    });
+    if (!any) return;
     for (Domains d : DomainKeyOrder) lastScore.erase(DomainKey(d));
 }
 
