@@ -119,8 +119,13 @@ CardValue Card::Subtract(CardValue first, CardValue second) {
     return static_cast<CardValue>(static_cast<int32_t>(first) - static_cast<int32_t>(second));
 }
 
-void CardObjects::Make(CardPtr& object, Suit suit, CardValue value) {
-    object = Card::Make(suit, value);
+void CardObjects::MakeAll() {
+    const auto block = std::make_shared<std::array<Card, 52>>();
+    for (size_t i = 0; i < objects.size(); ++i) {
+        Card& card = (*block)[i];
+        card = Card(static_cast<Suit>(i / 13 + 1), static_cast<CardValue>(i % 13 + 2));
+        objects[i] = CardPtr(block, &card);
+    }
 }
 
 bool Remove(CardList& list, const Card& card) {

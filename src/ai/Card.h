@@ -120,13 +120,14 @@ public:
         const auto s = static_cast<int32_t>(suit);
         const auto v = static_cast<int32_t>(value);
         if (s < 1 || s > 4 || v < 2 || v > 14) return nullptr;
-        CardPtr& object = objects[static_cast<size_t>((s - 1) * 13 + v - 2)];
-        if (!object) Make(object, suit, value);
-        return &object;
+        if (!objects[0]) MakeAll();
+        return &objects[static_cast<size_t>((s - 1) * 13 + v - 2)];
     }
 
 private:
-    static void Make(CardPtr& object, Suit suit, CardValue value);
+    // The 52 cards in one block that each pointer keeps alive: a table is filled anew in every game
+    // and most of its cards are asked for, so one allocation stands in for 52.
+    void MakeAll();
 
     std::array<CardPtr, 52> objects;
 };

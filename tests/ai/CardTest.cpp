@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "ai/CardConversion.h"
 #include "trix/rules/TrixPile.h"
 
@@ -117,6 +119,36 @@ TEST(AiCard, NamesBandsAndHelpers) {
     EXPECT_EQ(fours[0]->suit, Suit::Clubs);
     EXPECT_EQ(fours[3]->suit, Suit::Spades);
     EXPECT_EQ(static_cast<int>(Card::Subtract(CardValue::Two, CardValue::Ace)), -12);
+}
+
+// The table makes its cards in one block: each is still its own object with its own chance, and
+// one kept outlives the table.
+TEST(AiCardObjects, EveryCardIsItsOwnObjectAndOutlivesTheTable) {
+    CardPtr kept;
+    {
+        CardObjects objects;
+        EXPECT_EQ(objects.Find(Suit::None, CardValue::Queen), nullptr);
+        EXPECT_EQ(objects.Find(Suit::Spades, CardValue::Joken), nullptr);
+        std::set<const Card*> seen;
+        for (Suit suit : RealSuits) {
+            for (int v = 2; v <= 14; ++v) {
+                const auto value = static_cast<CardValue>(v);
+                const CardPtr* found = objects.Find(suit, value);
+                ASSERT_NE(found, nullptr);
+                EXPECT_EQ(found, objects.Find(suit, value));
+                EXPECT_EQ((*found)->Name, Card(suit, value).ToString());
+                EXPECT_EQ((*found)->rank, GetRank(value));
+                EXPECT_EQ((*found)->chance, 0);
+                seen.insert(found->get());
+            }
+        }
+        EXPECT_EQ(seen.size(), 52u);
+        kept = *objects.Find(Suit::Hearts, CardValue::Queen);
+        kept->chance = 7;
+        EXPECT_EQ((*objects.Find(Suit::Hearts, CardValue::King))->chance, 0);
+    }
+    EXPECT_EQ(kept->ToString(), "Queen of Hearts");
+    EXPECT_EQ(kept->chance, 7);
 }
 
 }  // namespace
