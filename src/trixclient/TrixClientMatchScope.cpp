@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "ai/assets/TrixSharedConfig.h"
 #include "engine/EngineLog.h"
@@ -130,6 +131,7 @@ void TrixClientMatchScope::SetUpMatch(std::int32_t seatIndex, const TrixOptions&
     }
     localSeat = seatIndex;
     localPlayable.reset();
+    redealPending = false;
     TrixPlayer& own = Seat(localSeat);
     own.SetToLocal(playerName, avatarID);
     onPlayerDidSitIn.Invoke(&own);
@@ -256,6 +258,7 @@ void TrixClientMatchScope::GameWillRedeal(RedealReasonsData reasons) {
     const std::vector<TrixPlayer*> players = Players();
     RedealCriteria criteria = reasons.toRedealReasons(players);
     TrixUtility::RemoveLastScores(players);
+    redealPending = true;
     onGameWillRedeal.Invoke(criteria);
 }
 
@@ -350,7 +353,7 @@ void TrixClientMatchScope::NewRoundWillStart() {
     if (options.isFastTrixEnabled)
         for (const auto& seat : seats)
             seat->scores.AddProcessedScores(seat->scores.GetLastScore(), {{ScoreDetails::RoundScore, 0}});
-    ++currentGameIndex;
+    if (!std::exchange(redealPending, false)) ++currentGameIndex;
     onNewRoundWillStart.Invoke();
 }
 

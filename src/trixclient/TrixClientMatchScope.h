@@ -165,6 +165,9 @@ private:
     bool isGameOver = false;
     TrixOptions options;
     std::int32_t currentGameIndex = 0;
+    // A redealt deal was never played: the server's deal count does not move for it, so the round
+    // start that follows a redeal leaves the mirror's count as it is too.
+    bool redealPending = false;
     std::int32_t currentTrickIndex = 0;
     std::unique_ptr<Eat> currentEat;
     std::unique_ptr<oudiro::Kingdom> kingdom;

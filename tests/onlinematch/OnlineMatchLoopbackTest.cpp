@@ -99,7 +99,10 @@ struct TablePlayer {
         }));
         // The table: a deal (or a snapshot) shows the seats' hands, every played card leaves one.
         subs.emplace_back(m.OnStartDealing().Add([this](TrixPlayer*) {
-            if (Match().IsReverting()) ++reverts;
+            if (Match().IsReverting())
+                ++reverts;
+            else
+                ++deals;
             for (TrixPlayer* seat : Match().Players())
                 shown[static_cast<std::size_t>(seat->seatingIndex)] = seat->cards;
             seen.clear();
@@ -135,9 +138,11 @@ struct TablePlayer {
         for (Domains d : k.currentDomains) out << " " << static_cast<int>(d);
         out << " remaining";
         for (Domains d : k.remainingDomains) out << " " << static_cast<int>(d);
+        // The cards laid in a Trix deal are no trick: a mirror that saw them keeps them in its
+        // trick, one rebuilt from the server's snapshot does not.
         out << "\ntrick:";
         const Eat& eat = m.CurrentEat();
-        for (std::size_t i = 0; i < eat.cards.size(); ++i)
+        for (std::size_t i = 0; i < eat.cards.size() && !m.IsTrixGame(); ++i)
             out << " " << eat.cards[i].ToString() << "@"
                 << static_cast<const TrixPlayer*>(eat.players.at(i))->seatingIndex;
         for (TrixPlayer* seat : m.Players()) {
@@ -167,6 +172,7 @@ struct TablePlayer {
     std::vector<std::string> faults;
     int matchEntries = 0;
     int reverts = 0;
+    int deals = 0;
     int gameEnds = 0;
     TrixPlayerRewards rewards;
     std::vector<ScopedSubscription> subs;
@@ -313,10 +319,10 @@ TEST_F(OnlineMatchLoopbackTest, AFriendlyGroupAndAStrangerPlayAWholeMatchThrough
     EXPECT_EQ((amal.Seat() + bashir.Seat()) % 2, 1) << amal.Seat() << " " << bashir.Seat();
     const std::int32_t carimSeat = carim->Seat();
 
-    // Mid-game (the second deal, a few tricks in) carim's application dies.
-    ASSERT_TRUE(FramesUntil(
-        [&] { return amal.Match().CurrentGameIndex() == 1 && amal.Match().CurrentTrickIndex() >= 3; },
-        60000));
+    // Mid-game (the second deal or a later one, with cards on the table) carim's application dies.
+    // Counted in cards, not tricks: a Trix deal never leaves its first trick, and a King deal can
+    // end after one.
+    ASSERT_TRUE(FramesUntil([&] { return amal.deals >= 2 && amal.seen.size() >= 2; }, 60000));
     Kill(*carim);
     ASSERT_TRUE(FramesUntil([&] { return game->Players().at(static_cast<std::size_t>(carimSeat))->isAI(); }));
     Frames(60);

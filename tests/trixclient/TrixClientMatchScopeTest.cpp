@@ -279,6 +279,48 @@ TEST_F(TrixClientMatchScopeTest, ContractsTricksAndRoundsChangeTheKingdomAndTheS
     EXPECT_TRUE(match->IsGameOver());
 }
 
+// The round counter follows the server's count of played deals: a redealt deal is not one.
+TEST_F(TrixClientMatchScopeTest, ARedealtDealDoesNotCountAsARound) {
+    const CardBundle hand{C(CardRank::Num2, CardSuit::Hearts)};
+    SeatedAndDealt(hand);
+    const int pause = static_cast<int>(match->PlayTimers().delayAfterDealing * 100) + 2;
+    auto dealAgain = [&] {
+        Tell("StartDealing", 0, hand);
+        Frames(pause);
+    };
+    auto roundEnds = [&] {
+        Tell("RoundWillEnd", TrixRoundScores{});
+        Tell("NewRoundWillStart");
+        Frames();
+    };
+    auto redealt = [&] {
+        Tell("PlayerDidSelectDomains", 2, TrixDomainList{{Domains::Eats}});
+        Tell("GameWillRedeal", RedealReasonsData{});
+        Tell("NewRoundWillStart");
+        Frames();
+    };
+    roundEnds();
+    EXPECT_EQ(match->CurrentGameIndex(), 1);
+    dealAgain();
+    redealt();
+    EXPECT_EQ(match->CurrentGameIndex(), 1);
+    dealAgain();
+    redealt();
+    dealAgain();
+    EXPECT_EQ(match->CurrentGameIndex(), 1);
+    roundEnds();
+    EXPECT_EQ(match->CurrentGameIndex(), 2);
+    // A revert takes the server's count; a redeal already under way before it is not known.
+    TrixDetailedState state;
+    state.kingPlayerIndex = 2;
+    state.currentDomains = {Domains::Eats};
+    Tell("RevertGame", state, 1, std::string("Layla"), 3, hand, 0, 5, 2);
+    Frames();
+    EXPECT_EQ(match->CurrentGameIndex(), 5);
+    roundEnds();
+    EXPECT_EQ(match->CurrentGameIndex(), 6);
+}
+
 TEST_F(TrixClientMatchScopeTest, SeatsChangeHandsAndTheCountdownListsItsReadySeats) {
     SeatedAndDealt({C(CardRank::Num2, CardSuit::Hearts)});
     FeltboxUser omar;
