@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 #include <typeinfo>
+#include <utility>
 
 #include "engine/EngineRandom.h"
 #include "gameserver/FeltboxNetworkLog.h"
@@ -118,6 +119,8 @@ void TrixServerMatchScope::DealFromSeed(std::int32_t seed, ReplayKey) {
 void TrixServerMatchScope::AttachGameEvents() {
     TrixGameCore& g = *game;
     auto& subs = gameSubscriptions;
+    roundInPlay = 0;
+    redealPending = false;
     subs.push_back(g.OnGameWillStart().Add([this] { SendToAll().GameWillStart(); }));
     subs.push_back(g.OnStartDealing().Add([this](TrixPlayer* dealer) {
         for (auto& cards : playedThisDeal) cards.clear();
@@ -125,8 +128,10 @@ void TrixServerMatchScope::AttachGameEvents() {
         for (const auto& entry : MatchPlayers->AllMatchPlayers())
             SendToPeer(entry->peer).StartDealing(dealer->seatingIndex, entry->player->cards);
     }));
-    subs.push_back(g.OnGameWillRedeal().Add(
-        [this](const RedealCriteria& reasons) { SendToAll().GameWillRedeal(RedealReasonsData(reasons)); }));
+    subs.push_back(g.OnGameWillRedeal().Add([this](const RedealCriteria& reasons) {
+        redealPending = true;
+        SendToAll().GameWillRedeal(RedealReasonsData(reasons));
+    }));
     subs.push_back(g.OnPlayersRevealedTwos().Add(
         [this](const std::vector<TrixTwoHolder>& holders) { SendToAll().PlayersRevealedTwos(holders); }));
     subs.push_back(g.OnComputerCharacterChanged().Add([this](TrixPlayer* player) {
@@ -176,7 +181,10 @@ void TrixServerMatchScope::AttachGameEvents() {
         SendToAll().PlayerDidFinishTrix(TrixScoreDelta(*player), player->seatingIndex);
     }));
     subs.push_back(g.OnDiamondsDidBreak().Add([this] { SendToAll().DiamondsDidBreak(); }));
-    subs.push_back(g.OnNewRoundWillStart().Add([this] { SendToAll().NewRoundWillStart(); }));
+    subs.push_back(g.OnNewRoundWillStart().Add([this] {
+        if (!std::exchange(redealPending, false)) ++roundInPlay;
+        SendToAll().NewRoundWillStart();
+    }));
     subs.push_back(g.OnGattaDidEnd().Add([this](const Eat& trick) {
         ++trickInPlay;
         SendToAll().GattaDidEnd(TrixScoreDelta(game->getEatScore(trick)));
@@ -291,7 +299,7 @@ TrixPlayer* TrixServerMatchScope::SeatPlayer(const PeerPtr& peer, const std::sha
         // In the Trix layout the whole dealt hand, else the cards not yet played.
         const CardBundle cards = game->IsTrixGame() ? player->cards : player->CardsActuallyInHand();
         SendToPeer(peer).RevertGame(game->DetailedState(), seat, user->friendlyUserName(), user->avatarID(),
-                                    cards, trickInPlay, game->CurrentGameIndex(), venueID);
+                                    cards, trickInPlay, roundInPlay, venueID);
     }
     for (const TrixPlayer* other : game->Players()) {
         if (other == player) continue;

@@ -131,6 +131,10 @@ struct SimClient {
     // The trick in play as the client counts it: from the deal, each finished trick, the deal's end,
     // or as a return's snapshot gives it.
     std::int32_t trickInPlay = 0;
+    // The round as the client counts it: one more at each round start that does not follow a
+    // redeal, or as a return's snapshot gives it.
+    std::int32_t round = 0;
+    bool redealt = false;
     TrixPlayerRewards rewards;
 };
 
@@ -266,6 +270,12 @@ protected:
             c.hand = cards;
             CheckOwnHand(c, name, cards);
             c.trickInPlay = r.ReadInt32();
+            c.round = r.ReadInt32();
+            c.redealt = false;
+        } else if (name == "GameWillRedeal") {
+            c.redealt = true;
+        } else if (name == "NewRoundWillStart") {
+            if (!std::exchange(c.redealt, false)) ++c.round;
         } else if (name == "StartDealing") {
             c.trickInPlay = 0;
             r.ReadInt32();

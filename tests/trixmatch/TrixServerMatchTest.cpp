@@ -72,8 +72,8 @@ TEST_F(TrixServerMatchTest, NoClientEverReceivesAnotherSeatsHandOverWholeMatches
 }
 
 // A return between two tricks (the last one scored, the next not yet led) or before the first trick
-// of a deal counts the tricks as those who stayed do.
-TEST_F(TrixServerMatchTest, AReturnCountsTheTrickInPlayAsThoseWhoStayed) {
+// of a deal counts the tricks and the rounds as those who stayed do.
+TEST_F(TrixServerMatchTest, AReturnCountsTheTrickAndTheRoundInPlayAsThoseWhoStayed) {
     StartTwoPlayerMatch();
     SimClient& a = *clients[0];
     SimClient& b = *clients[1];
@@ -90,6 +90,7 @@ TEST_F(TrixServerMatchTest, AReturnCountsTheTrickInPlayAsThoseWhoStayed) {
         server.Drop(b.peer);
         Rejoin(b, 12);
         EXPECT_EQ(b.trickInPlay, a.trickInPlay) << moment;
+        EXPECT_EQ(b.round, a.round) << moment;
     }
 }
 
