@@ -241,8 +241,11 @@ protected:
     // The server's hand of a seat, as cards still to play.
     std::multiset<std::int16_t> ServerHand(std::int32_t seat) {
         std::multiset<std::int16_t> out;
+        // A match that already ended (after an earlier failure) holds no hands.
+        const auto match = Match();
+        if (!match || !match->Game()) return out;
         for (const Card& c :
-             Match()->Game()->Players().at(static_cast<std::size_t>(seat))->CardsActuallyInHand())
+             match->Game()->Players().at(static_cast<std::size_t>(seat))->CardsActuallyInHand())
             out.insert(c.ToShort());
         return out;
     }
