@@ -127,7 +127,8 @@ void TrixGameCore::RaisePlayerDidPlay(TrixPlayer* active, const Card& played, Pl
     // As for the event: a game destroyed inside a handler calls no one after it.
     for (TrixPlayer* seat : seatsHearingPlays) {
         if (destroyed) return;
-        if (seat->controller != nullptr) seat->controller->OnPlayerDidPlay(active, played, source);
+        if (seat->controller != nullptr && seat->controller->hearsPlays)
+            seat->controller->OnPlayerDidPlay(active, played, source);
     }
     onPlayerDidPlay.Invoke(active, played, source);
 }

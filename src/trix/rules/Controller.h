@@ -36,6 +36,8 @@ public:
     TrixPlayer* player;
     TrixGameCore* core;
     Round* round;
+    // False where OnPlayerDidPlay does nothing, so the driver can skip the call on every card.
+    bool hearsPlays = true;
 
     // The cards of a deal have been dealt; the argument is the dealer.
     virtual void OnStartDealing(TrixPlayer* dealer) = 0;

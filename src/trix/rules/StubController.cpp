@@ -92,7 +92,10 @@ void StubController::GetDomain(DomainSelector& domSelector, const TrixOptions& o
 
 std::unique_ptr<Controller> StubControllerFactory::CreateController(TrixPlayer& player, TrixGameCore* core,
                                                                     int32_t, Round* round) {
-    return std::make_unique<StubController>(&player, core, round);
+    auto controller = std::make_unique<StubController>(&player, core, round);
+    // Its own OnPlayerDidPlay does nothing (a subclass's may, so only here).
+    controller->hearsPlays = false;
+    return controller;
 }
 
 std::unique_ptr<ILegacyAIController> StubControllerFactory::CreateLegacyController(
