@@ -1,8 +1,6 @@
 #include "trix/rules/StubController.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <stdexcept>
 
 #include "trix/driver/TrixGameCore.h"
@@ -19,24 +17,12 @@ Game_Trix& GameOf(const TrixPlayer& player) {
     return *player.game;
 }
 
-// Out of line, so each way of CardOfTurn returns its callee's result as it is: merged into one
-// optional, the result was stored a byte at a time and read back whole, stalling every turn.
-[[gnu::noinline]] std::optional<Card> FirstOf(const CardBundle& cards) {
-    if (cards.empty()) return std::nullopt;
-    // Built whole: g++ otherwise writes the engaged flag as a byte and reads it back as a word.
-    struct Engaged {
-        Card card;
-        uint32_t engaged;
-    };
-    static_assert(sizeof(Engaged) == sizeof(std::optional<Card>));
-    return std::bit_cast<std::optional<Card>>(Engaged{cards.front(), 1});
-}
-
 // The first playable card, from the list the driver has just read for this seat's turn when it
 // is still current (the same answer), else from the rules.
 std::optional<Card> CardOfTurn(const TrixPlayer& player, const TrixGameCore* core) {
     if (core != nullptr) {
-        if (const CardBundle* turn = core->TurnPlayableCards(player)) return FirstOf(*turn);
+        if (const CardBundle* turn = core->TurnPlayableCards(player))
+            return turn->empty() ? std::nullopt : std::optional<Card>(turn->front());
     }
     return StubController::ChooseCard(player);
 }
