@@ -2,6 +2,7 @@
 
 #include "ai/AiController.h"
 #include "ai/Round.h"
+#include "ai/nodes/NodeHelpers.h"
 #include "trix/rules/Game_Trix.h"
 
 namespace oudiro {
@@ -51,24 +52,21 @@ void TrixFilter::GetFiltered(AiController& owner, const Ai::Deck& deck, Ai::Suit
     // bits): the layout's list takes a card at every play and would be put in order, and the
     // hand's suit lists refilled, for this alone.
     const Ai::Deck& floor = owner.cardsOnFloor();
-    Ai::Card probe;
-    const auto holds = [&probe](const Ai::Deck& in, Ai::Suit s, int32_t v) {
-        probe.suit = s;
-        probe.value = static_cast<Ai::CardValue>(v);
-        return in.ContainsCard(probe);
-    };
+    using Ai::NodeHelpers::Holds;
     Ai::CardList& result = picked;
     result.clear();
     for (Ai::Suit s : Ai::RealSuits) {
         if (floor.SuitCardsCount(s) == 0) continue;
         // The layout holds the game's cards, each of a value with a bit.
         int32_t lowest = 0;
-        while (lowest < 15 && !holds(floor, s, lowest)) ++lowest;
+        while (lowest < 15 && !Holds(floor, s, static_cast<Ai::CardValue>(lowest))) ++lowest;
         int32_t highest = 15;
-        while (highest > lowest && !holds(floor, s, highest)) --highest;
-        // The probe is a card of no name: one made past the Ace only to be looked for would build one.
-        for (int32_t v : {lowest - 1, highest + 1})
-            if (holds(deck, s, v)) result.push_back(Ai::Card::Make(s, static_cast<Ai::CardValue>(v)));
+        while (highest > lowest && !Holds(floor, s, static_cast<Ai::CardValue>(highest))) --highest;
+        // Asked by value: a card made past the Ace only to be looked for would build a name.
+        for (int32_t v : {lowest - 1, highest + 1}) {
+            const auto value = static_cast<Ai::CardValue>(v);
+            if (Holds(deck, s, value)) result.push_back(Ai::Card::Make(s, value));
+        }
     }
     for (const Ai::CardPtr& card : deck.cards) {
         // A jack that already joined as a neighbour (a layout not started from the jacks) stays once.
