@@ -111,6 +111,15 @@ public:
     static CardValue Subtract(CardValue first, CardValue second);
 };
 
+// The card's place (suit - 1) * 16 + value among 64 bits, for a real suit and a value 0..15, else
+// -1: the decks, the contracts and the round answer "holds / has played" from masks by it.
+inline int32_t CardBit(const Card& card) {
+    const auto suit = static_cast<int32_t>(card.suit);
+    const auto value = static_cast<int32_t>(card.value);
+    if (suit < 1 || suit > 4 || value < 0 || value > 15) return -1;
+    return (suit - 1) * 16 + value;
+}
+
 // One object per card of the four suits and the values Two to Ace, made on first use and kept: a
 // holder that would make the same cards again every deal or every play takes them from here.
 class CardObjects {

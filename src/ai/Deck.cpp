@@ -35,7 +35,7 @@ void Deck::ReconstructDeck(const CardList& c) {
     uint64_t seen = 0;
     for (size_t i = 0; i < c.size(); ++i) {
         const Card& card = *c[i];
-        const int32_t bit = Bit(card);
+        const int32_t bit = CardBit(card);
         const bool twice = bit >= 0 ? (seen >> bit & 1) != 0
                                     : std::any_of(c.begin(), c.begin() + static_cast<std::ptrdiff_t>(i),
                                                   [&](const CardPtr& other) { return card.Equals(*other); });
@@ -55,7 +55,7 @@ void Deck::ReconstructDeck(const CardList& c) {
     for (const CardPtr& card : cards.list) {
         rankDeck.AddCard(*card);
         suitsDeck.Added(card->suit);
-        if (Bit(*card) < 0) storedApart.push_back(card);
+        if (CardBit(*card) < 0) storedApart.push_back(card);
     }
     heldMask = seen;
     storedMask = seen;
@@ -83,7 +83,7 @@ void Deck::AssignListOf(const Deck& source, const CardList& list) {
     storedApart.clear();
     if (static_cast<size_t>(std::popcount(heldMask)) != cards.list.size())
         for (const CardPtr& card : cards.list)
-            if (Bit(*card) < 0) storedApart.push_back(card);
+            if (CardBit(*card) < 0) storedApart.push_back(card);
     storedMask = heldMask;
     currentTestingSuit = Suit::None;
 }
@@ -95,7 +95,7 @@ void Deck::AddCard(const CardPtr& card) {
     // It takes its place in the list when the list is next read.
     cards.list.push_back(card);
     suitsDeck.Added(card->suit);
-    if (const int32_t bit = Bit(*card); bit >= 0) heldMask |= uint64_t{1} << bit;
+    if (const int32_t bit = CardBit(*card); bit >= 0) heldMask |= uint64_t{1} << bit;
 }
 
 void Deck::AddCards(const CardList& list) {
@@ -108,7 +108,7 @@ void Deck::RemoveCard(const CardPtr& card) {
 
 void Deck::RemoveCard(const Card& card) {
     RanksDeck::Check(card.suit, card.rank);
-    const int32_t bit = Bit(card);
+    const int32_t bit = CardBit(card);
     if (bit >= 0 && (heldMask >> bit & 1) == 0) return;
     const auto at = FindEqual(card);
     if (at == cards.list.end()) return;
@@ -138,7 +138,7 @@ CardList::iterator Deck::FindEqual(const Card& card) {
 Card& Deck::StoredCard(const Card& card) {
     // A stored bit belongs to a held card (a removal takes it off), and nothing kept apart is equal
     // to it (only a rebuild sets bits, and it empties what is kept apart).
-    const int32_t bit = Bit(card);
+    const int32_t bit = CardBit(card);
     if (bit >= 0 && (storedMask >> bit & 1) != 0) return **FindEqual(card);
     for (const CardPtr& stored : storedApart)
         if (stored->Equals(card)) return *stored;
@@ -167,7 +167,7 @@ void Deck::ChangeOwnChances(Suit suit, int32_t startValue, int32_t modifier, Car
     if (exceptCards != nullptr) {
         for (const CardPtr& e : *exceptCards) {
             if (!e) continue;
-            if (const int32_t bit = Bit(*e); bit >= 0)
+            if (const int32_t bit = CardBit(*e); bit >= 0)
                 except |= uint64_t{1} << bit;
             else
                 exceptApart = true;
@@ -175,7 +175,7 @@ void Deck::ChangeOwnChances(Suit suit, int32_t startValue, int32_t modifier, Car
     }
     for (const CardPtr& card : suit == Suit::None ? cards.List() : SuitCards(suit)) {
         if (card->value > limit) continue;
-        const int32_t bit = Bit(*card);
+        const int32_t bit = CardBit(*card);
         if (bit >= 0 ? (except >> bit & 1) != 0 : exceptApart && Contains(*exceptCards, *card)) continue;
         const int32_t chance = WrapAdd(startValue, WrapMul(modifier, static_cast<int32_t>(card->value) - 2));
         if (bit >= 0 && (storedMask >> bit & 1) != 0)

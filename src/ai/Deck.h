@@ -107,7 +107,7 @@ public:
     // that walk the candidates skip the search for the card they already hold.
     void ModifyOwnCardChance(const CardPtr& own, int32_t chance) {
         // A held card of the last rebuild is its own chance store.
-        const int32_t bit = Bit(*own);
+        const int32_t bit = CardBit(*own);
         if (bit >= 0 && (storedMask >> bit & 1) != 0)
             own->chance = WrapAdd(own->chance, chance);
         else
@@ -127,7 +127,7 @@ public:
 
     // Queries. A suit of None where a count is needed throws std::out_of_range.
     bool ContainsCard(const Card& card) const {
-        const int32_t bit = Bit(card);
+        const int32_t bit = CardBit(card);
         if (bit >= 0) return (heldMask >> bit & 1) != 0;
         return Contains(cards.list, card);
     }
@@ -214,13 +214,8 @@ private:
     void ChangeOwnChances(Suit suit, int32_t startValue, int32_t modifier, CardValue limit,
                           const CardList* exceptCards);
 
-    // Bit (suit - 1) * 16 + value for every card of a real suit and a value 0..15: the hand-sized
-    // membership tests ask for every card of every choice, and a mask answers without a scan.
-    static int32_t Bit(const Card& card) {
-        const auto value = static_cast<int32_t>(card.value);
-        if (!IsRealSuit(card.suit) || value < 0 || value > 15) return -1;
-        return (static_cast<int32_t>(card.suit) - 1) * 16 + value;
-    }
+    // The held cards by CardBit: the hand-sized membership tests ask for every card of every choice,
+    // and a mask answers without a scan.
     uint64_t heldMask = 0;
     // The chance store: the cards of the last rebuild with such a bit, and apart from them the
     // stored cards since removed and the stored cards of other values.

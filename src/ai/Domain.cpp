@@ -43,7 +43,7 @@ void Domain::Fill(MakeCard make) {
     for (Suit suit : Ai::RealSuits) oneLimit = oneLimit && GetLimit(suit) == GetLimit(Ai::RealSuits[0]);
     dangerMask = 0;
     for (const Ai::CardPtr& card : DangerousCards) {
-        const int32_t bit = Bit(*card);
+        const int32_t bit = Ai::CardBit(*card);
         if (bit >= 0) dangerMask |= uint64_t{1} << bit;
     }
 }

@@ -34,19 +34,12 @@ public:
     // The four real suits share one limit (every contract but the King alone).
     bool HasOneLimit() const { return oneLimit; }
     bool IsDangerCards(const Ai::Card& card) const {
-        const int32_t bit = Bit(card);
+        const int32_t bit = Ai::CardBit(card);
         return bit >= 0 ? (dangerMask >> bit & 1) != 0 : Ai::Contains(DangerousCards, card);
     }
     bool Has(Ai::DomainType domain) const;
 
 private:
-    // (suit - 1) * 16 + value for a card of a real suit and a value 0..15, else -1.
-    static int32_t Bit(const Ai::Card& card) {
-        const auto suit = static_cast<int32_t>(card.suit);
-        const auto value = static_cast<int32_t>(card.value);
-        if (suit < 1 || suit > 4 || value < 0 || value > 15) return -1;
-        return (suit - 1) * 16 + value;
-    }
     template <class MakeCard>
     void Fill(MakeCard make);
     // LimitPerSuit by suit number and DangerousCards as bits: the rules ask them for every card

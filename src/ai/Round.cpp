@@ -28,19 +28,8 @@ bool Round::DidPlayerPlay(const TrixPlayer* player) const {
     return std::find(roundPlayers.begin(), roundPlayers.end(), player) != roundPlayers.end();
 }
 
-namespace {
-
-// The card's place among the cards a contract can hold, or -1.
-int32_t PlayedBit(const Ai::Card& card) {
-    const auto v = static_cast<int32_t>(card.value);
-    if (!Ai::IsRealSuit(card.suit) || v < 0 || v > 15) return -1;
-    return (static_cast<int32_t>(card.suit) - 1) * 16 + v;
-}
-
-}  // namespace
-
 TrixPlayer* const* Round::PlayerOf(const Ai::Card& card) const {
-    const int32_t bit = PlayedBit(card);
+    const int32_t bit = Ai::CardBit(card);
     if (bit < 0 || (playedMask >> bit & 1) == 0) return nullptr;
     return &cardPlayers[static_cast<size_t>(bit)];
 }
@@ -58,7 +47,7 @@ void Round::OnPlayerDidPlay(TrixPlayer* player, const Card& card, PlaySource) {
     const Ai::CardPtr played = own != nullptr ? *own : Ai::Card::Make(suit, value);
     playedCards.AddCard(played);
     // The floor takes cards of the real suits only, and the conversion gives values Two to Ace.
-    const int32_t bit = PlayedBit(*played);
+    const int32_t bit = Ai::CardBit(*played);
     cardPlayers[static_cast<size_t>(bit)] = player;
     playedMask |= uint64_t{1} << bit;
     if (currentSuit == Ai::Suit::None) {

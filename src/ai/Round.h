@@ -55,7 +55,7 @@ private:
 
     std::vector<ScopedSubscription> subscriptions;
     // Who played each card since the contract began: a seat per card, with a bit for each card
-    // played (bit (suit - 1) * 16 + value), as each play records one.
+    // played (at its Ai::CardBit), as each play records one.
     std::array<TrixPlayer*, 64> cardPlayers{};
     uint64_t playedMask = 0;
     // The objects of the played cards: the floor is only read, so one object per card serves
