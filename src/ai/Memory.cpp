@@ -28,55 +28,40 @@ void Memory::SetPlayerCards(TrixPlayer*, Ai::Deck& cards) {
     Initialize();
 }
 
-const Ai::Deck& PlayedCardDictionary::at(Ai::Suit suit) const {
-    Played& played = Of(suit);
-    MakeDeck(played);
-    return played.deck;
+const Ai::Deck& SuitRecord::Read() {
+    if (!known) throw std::out_of_range("map::at");
+    if (deckRules || deckCurrent) return deck;
+    Ai::CardList list;
+    list.reserve(13);
+    for (uint32_t bits = values; bits != 0; bits &= bits - 1)
+        list.push_back(objects[static_cast<size_t>(std::countr_zero(bits))]);
+    deck.Assign(list);
+    deckCurrent = true;
+    return deck;
 }
 
-bool PlayedCardDictionary::Contains(const Ai::Card& card) const {
-    const Played& played = Of(card.suit);
-    if (played.deckRules) return played.deck.ContainsCard(card);
-    // The record holds no card of another value.
-    return IsBitValue(card) && (played.values >> static_cast<uint32_t>(card.value) & 1) != 0;
-}
-
-void PlayedCardDictionary::Reset() {
-    for (Played& played : suits) {
-        played.values = 0;
-        played.deckRules = false;
-        played.deckCurrent = false;
+void SuitRecord::Reset(const Ai::CardList& cards, const Ai::Deck* held) {
+    Clear();
+    for (const Ai::CardPtr& card : cards) {
+        if (held != nullptr && held->ContainsCard(*card)) continue;
+        const auto v = static_cast<size_t>(card->value);
+        values |= uint32_t{1} << v;
+        if (objects[v] != card) objects[v] = card;
     }
-    known = true;
 }
 
-void PlayedCardDictionary::AddToDeck(Played& played, const Ai::CardPtr& card) {
-    MakeDeck(played);
-    played.deckRules = true;
-    played.deck.AddCard(card);
+void SuitRecord::AddToDeck(const Ai::CardPtr& card) {
+    Read();
+    deckRules = true;
+    deck.AddCard(card);
 }
 
 void PlayedCardDictionary::Remove(const Ai::CardPtr& card) {
     if (!card) return;
-    Played& played = Of(card->suit);
-    if (played.deckRules) return played.deck.RemoveCard(card);
+    SuitRecord& played = Of(card->suit);
     // As the deck's removal, which checks the card's band first.
     Ai::RanksDeck::Check(card->suit, card->rank);
-    if (!IsBitValue(*card)) return;  // never held
-    const uint32_t bit = uint32_t{1} << static_cast<uint32_t>(card->value);
-    if ((played.values & bit) == 0) return;
-    played.values &= ~bit;
-    played.deckCurrent = false;
-}
-
-void PlayedCardDictionary::MakeDeck(Played& played) {
-    if (played.deckRules || played.deckCurrent) return;
-    Ai::CardList list;
-    list.reserve(13);
-    for (uint32_t values = played.values; values != 0; values &= values - 1)
-        list.push_back(played.objects[static_cast<size_t>(std::countr_zero(values))]);
-    played.deck.Assign(list);
-    played.deckCurrent = true;
+    played.Remove(card);
 }
 
 void PlayedCardDictionary::NoSuchSuit() {
@@ -92,12 +77,6 @@ bool KeyedByRealSuits(const Map& map) {
                        [&](Ai::Suit suit) { return map.count(suit) == 1; });
 }
 
-// The card counter refills both dictionaries for the real suits; when those are exactly their
-// keys the decks are kept for it to rebuild in place.
-void ClearUnlessRealSuits(SuitDeckDictionary& decks) {
-    if (!KeyedByRealSuits(decks)) decks.clear();
-}
-
 // The players tracker gives every real suit an empty list and the round tracker a zero: when those
 // are exactly the keys, the entries are kept and emptied instead of made again.
 void ClearUnlessRealSuits(SuitPlayersDictionary& lists) {
@@ -111,7 +90,6 @@ void ClearUnlessRealSuits(std::map<Ai::Suit, int32_t>& counts) {
 }  // namespace
 
 void Memory::Initialize() {
-    ClearUnlessRealSuits(remainingCardDictionary);
     ClearUnlessRealSuits(suitsPlayerEmptySuit);
     for (auto& [player, voids] : playerEmptySuits) {
         voids.clear();
@@ -149,34 +127,13 @@ bool Memory::IsCardPlayed(const Ai::Card& card) const {
 }
 
 const Ai::Deck& Memory::RemainingCards(Ai::Suit suit) const {
-    Ai::Deck& deck = remainingCardDictionary.at(suit);
-    if (!Ai::IsRealSuit(suit) || !outstandingKnown) return deck;
-    Outstanding& out = outstanding[static_cast<size_t>(suit) - 1];
-    if (out.deckRules || out.deckCurrent) return deck;
-    Ai::CardList list;
-    list.reserve(13);
-    for (uint32_t values = out.values; values != 0; values &= values - 1)
-        list.push_back(out.objects[static_cast<size_t>(std::countr_zero(values))]);
-    deck.ReconstructDeck(list);
-    out.deckCurrent = true;
-    return deck;
+    if (!Ai::IsRealSuit(suit)) throw std::out_of_range("map::at");
+    return outstanding[static_cast<size_t>(suit) - 1].Read();
 }
 
 void Memory::ResetOutstanding(Ai::Suit suit, const Ai::Deck* hand) {
     const Ai::CardList& cards = EveryCardOf(suit);
-    Ai::Deck& deck = remainingCardDictionary[suit];
-    deck.currentTestingSuit = Ai::Suit::None;
-    Outstanding& out = outstanding.at(static_cast<size_t>(suit) - 1);
-    // An object is only read under its value's bit, so the last deal's stay until replaced.
-    out.values = 0;
-    out.deckRules = false;
-    out.deckCurrent = false;
-    for (const Ai::CardPtr& card : cards) {
-        if (hand != nullptr && hand->ContainsCard(*card)) continue;
-        const auto v = static_cast<size_t>(card->value);
-        out.values |= uint32_t{1} << v;
-        if (out.objects[v] != card) out.objects[v] = card;
-    }
+    outstanding.at(static_cast<size_t>(suit) - 1).Reset(cards, hand);
     outstandingKnown = true;
 }
 
@@ -188,24 +145,6 @@ ListSuit& Memory::NewVoids(TrixPlayer* player) {
     }
     playerEmptySuits.insert(player, std::move(voids));
     return playerEmptySuits.ValueAt(playerEmptySuits.size() - 1);
-}
-
-void Memory::TakeFromDeck(const Ai::CardPtr& card) {
-    remainingCardDictionary.at(card->suit).RemoveCard(card);
-}
-
-void Memory::ReturnOutstanding(const Ai::CardPtr& card) {
-    Outstanding& out = outstanding.at(static_cast<size_t>(card->suit) - 1);
-    if (!out.deckRules && !IsBitValue(card->value)) {
-        RemainingCards(card->suit);
-        out.deckRules = true;
-    }
-    if (out.deckRules) return remainingCardDictionary.at(card->suit).AddCard(card);
-    const uint32_t bit = uint32_t{1} << static_cast<uint32_t>(card->value);
-    if ((out.values & bit) != 0) return;  // an equal card is out
-    out.values |= bit;
-    out.objects[static_cast<size_t>(card->value)] = card;
-    out.deckCurrent = false;
 }
 
 namespace {
@@ -225,23 +164,22 @@ int32_t CountAbove(uint32_t values, int32_t v) {
 }  // namespace
 
 Ai::CardPtr Memory::CurrentTopCard(Ai::Suit suit) const {
-    if (const Outstanding* out = OutstandingOf(suit))
-        return out->values == 0 ? Ai::Card::EmptyCard()
-                                : out->objects[static_cast<size_t>(31 - std::countl_zero(out->values))];
+    if (const SuitRecord* out = OutstandingOf(suit))
+        return out->Values() == 0 ? Ai::Card::EmptyCard()
+                                  : out->ObjectOf(31 - std::countl_zero(out->Values()));
     return RemainingCards(suit).GetHighestSuitCard(suit);
 }
 
 Ai::CardPtr Memory::CurrentBottomCard(Ai::Suit suit) const {
-    if (const Outstanding* out = OutstandingOf(suit))
-        return out->values == 0 ? Ai::Card::EmptyCard()
-                                : out->objects[static_cast<size_t>(std::countr_zero(out->values))];
+    if (const SuitRecord* out = OutstandingOf(suit))
+        return out->Values() == 0 ? Ai::Card::EmptyCard() : out->ObjectOf(std::countr_zero(out->Values()));
     return RemainingCards(suit).GetLowestSuitCard(suit);
 }
 
 bool Memory::IsTopCard(const Ai::Card& card) const {
-    if (const Outstanding* out = OutstandingOf(card.suit)) {
-        if (out->values == 0) return true;
-        return static_cast<int32_t>(card.value) >= 31 - std::countl_zero(out->values);
+    if (const SuitRecord* out = OutstandingOf(card.suit)) {
+        if (out->Values() == 0) return true;
+        return static_cast<int32_t>(card.value) >= 31 - std::countl_zero(out->Values());
     }
     const Ai::Deck& remaining = RemainingCards(card.suit);
     if (remaining.Count() == 0) return true;
@@ -249,9 +187,9 @@ bool Memory::IsTopCard(const Ai::Card& card) const {
 }
 
 bool Memory::IsBottomCard(const Ai::Card& card) const {
-    if (const Outstanding* out = OutstandingOf(card.suit)) {
-        if (out->values == 0) return false;
-        return std::countr_zero(out->values) >= static_cast<int32_t>(card.value);
+    if (const SuitRecord* out = OutstandingOf(card.suit)) {
+        if (out->Values() == 0) return false;
+        return std::countr_zero(out->Values()) >= static_cast<int32_t>(card.value);
     }
     const Ai::Deck& remaining = RemainingCards(card.suit);
     if (remaining.Count() == 0) return false;
@@ -263,7 +201,7 @@ bool Memory::IsAllCardsPlayed(Ai::Suit suit) const {
 }
 
 int32_t Memory::NumberOfRemainingCards(Ai::Suit suit) const {
-    if (const Outstanding* out = OutstandingOf(suit)) return CountBits(out->values);
+    if (const SuitRecord* out = OutstandingOf(suit)) return CountBits(out->Values());
     return RemainingCards(suit).Count();
 }
 
@@ -273,11 +211,10 @@ int32_t Memory::RiskInSuit(Ai::Suit suit, const Ai::Card& card) const {
     Ai::RanksDeck::Check(card.suit, card.rank);
     int64_t count = 0;
     int64_t lower = 0;
-    if (const Outstanding* out = OutstandingOf(suit)) {
-        const bool held = card.suit == suit && IsBitValue(card.value) &&
-                          (out->values >> static_cast<uint32_t>(card.value) & 1) != 0;
-        count = CountBits(out->values) - (held ? 1 : 0);
-        lower = CountBelow(out->values, static_cast<int32_t>(card.value));
+    if (const SuitRecord* out = OutstandingOf(suit)) {
+        const bool held = card.suit == suit && out->Contains(card);
+        count = CountBits(out->Values()) - (held ? 1 : 0);
+        lower = CountBelow(out->Values(), static_cast<int32_t>(card.value));
     } else {
         const Ai::Deck& remaining = RemainingCards(suit);
         count = remaining.Count() - (remaining.ContainsCard(card) ? 1 : 0);
@@ -355,9 +292,9 @@ float Memory::WillHurtTeammate(const Ai::Card& card) const {
         const ListSuit* voids = playerEmptySuits.TryGet(p);
         if (voids == nullptr || std::find(voids->begin(), voids->end(), card.suit) == voids->end()) ++a;
     }
-    const Outstanding* out = OutstandingOf(card.suit);
+    const SuitRecord* out = OutstandingOf(card.suit);
     const int32_t h = out != nullptr
-                          ? CountAbove(out->values, static_cast<int32_t>(card.value))
+                          ? CountAbove(out->Values(), static_cast<int32_t>(card.value))
                           : static_cast<int32_t>(RemainingCards(card.suit).GetCardsHigherThan(card).size());
     const float base = static_cast<float>(a) / static_cast<float>(a + 1);
     const float power = static_cast<float>(std::pow(static_cast<double>(base), static_cast<double>(h)));

@@ -15,63 +15,107 @@ namespace oudiro {
 class Round;
 class TrixPlayer;
 
-using SuitDeckDictionary = std::map<Ai::Suit, Ai::Deck>;
 using TrixPlayerList = std::vector<TrixPlayer*>;
 using ListSuit = std::vector<Ai::Suit>;
 using SuitPlayersDictionary = std::map<Ai::Suit, TrixPlayerList>;
 using PlayerSuitDictionary = OrderedMap<TrixPlayer*, ListSuit>;
 
-// The cards a seat has seen played, per real suit, read as decks. Kept as a bit per value Two to
-// Ace beside the object played, the deck made when read: every seat's memory records every play,
-// and its rules only ask whether a card was played. A card of another value makes the suit's deck
-// the record until the next deal.
+// The cards of one suit a seat's memory records, kept as a bit per value Two to Ace beside the
+// object recorded for each, the deck made from them only when read: every seat's memory changes its
+// records at every play, and its rules mostly ask whether a card is in. A card of another value
+// makes the deck the record until the next Clear.
+class SuitRecord {
+public:
+    // Empty, as at a deal; the deck can be read from the first Clear on.
+    void Clear() {
+        values = 0;
+        deckRules = false;
+        deckCurrent = false;
+        known = true;
+    }
+    // As Clear and then Add of each card of `cards` that `held` (when given) does not hold, for
+    // cards of distinct values Two to Ace: a deal starts the cards still out from the suit's 13.
+    void Reset(const Ai::CardList& cards, const Ai::Deck* held);
+    bool Known() const { return known; }
+    // The recorded cards as a deck, made now unless current; std::out_of_range before the first
+    // Clear.
+    const Ai::Deck& Read();
+    // While false, the bits are the record: Values() has bit v for a card of value v, and
+    // ObjectOf(v) is its object.
+    bool DeckRules() const { return deckRules; }
+    uint32_t Values() const { return values; }
+    const Ai::CardPtr& ObjectOf(int32_t value) const { return objects[static_cast<size_t>(value)]; }
+    // As the deck's ContainsCard, for a card of this suit.
+    bool Contains(const Ai::Card& card) const {
+        if (deckRules) return deck.ContainsCard(card);
+        // The bits hold no card of another value.
+        return IsBitValue(card.value) && (values >> static_cast<uint32_t>(card.value) & 1) != 0;
+    }
+    // As the deck's AddCard and RemoveCard of a card of this suit, except that the bits skip the
+    // removal's band check. Always inline: every play records in every seat's memory, and a call
+    // left here keeps the card counter's play from inlining into the memory's.
+    [[gnu::always_inline]] void Add(const Ai::CardPtr& card) {
+        if (deckRules || !IsBitValue(card->value)) return AddToDeck(card);
+        const uint32_t bit = uint32_t{1} << static_cast<uint32_t>(card->value);
+        if ((values & bit) != 0) return;  // an equal card is in
+        values |= bit;
+        Ai::CardPtr& object = objects[static_cast<size_t>(card->value)];
+        if (object != card) object = card;
+        deckCurrent = false;
+    }
+    [[gnu::always_inline]] void Remove(const Ai::CardPtr& card) {
+        if (deckRules) return deck.RemoveCard(card);
+        if (!IsBitValue(card->value)) return;  // never held
+        const uint32_t bit = uint32_t{1} << static_cast<uint32_t>(card->value);
+        if ((values & bit) == 0) return;
+        values &= ~bit;
+        deckCurrent = false;
+    }
+
+private:
+    static bool IsBitValue(Ai::CardValue value) {
+        return value >= Ai::CardValue::Two && value <= Ai::CardValue::Ace;
+    }
+    // Add once the deck is the record, or for a card that makes it so.
+    void AddToDeck(const Ai::CardPtr& card);
+
+    uint32_t values = 0;
+    // An object is only read under its value's bit, so those of a last deal stay until replaced.
+    std::array<Ai::CardPtr, 15> objects;
+    bool deckRules = false;
+    bool deckCurrent = false;
+    bool known = false;
+    Ai::Deck deck;
+};
+
+// The cards a seat has seen played, per real suit, read as decks; its rules only ask whether a card
+// was played.
 class PlayedCardDictionary {
 public:
     // The suit's played cards; a suit that is not a real one, or a read before the first deal,
     // throws std::out_of_range.
-    const Ai::Deck& at(Ai::Suit suit) const;
+    const Ai::Deck& at(Ai::Suit suit) const { return Of(suit).Read(); }
     // As at(card.suit).ContainsCard(card).
-    bool Contains(const Ai::Card& card) const;
+    bool Contains(const Ai::Card& card) const { return Of(card.suit).Contains(card); }
     // Every real suit empty, as at a deal.
-    void Reset();
+    void Reset() {
+        for (SuitRecord& suit : suits) suit.Clear();
+    }
     // As at(card->suit).AddCard(card) and RemoveCard(card). Inline, as every play adds.
     void Add(const Ai::CardPtr& card) {
-        if (!card) return;
-        Played& played = Of(card->suit);
-        if (played.deckRules || !IsBitValue(*card)) return AddToDeck(played, card);
-        const uint32_t bit = uint32_t{1} << static_cast<uint32_t>(card->value);
-        if ((played.values & bit) != 0) return;  // an equal card is in
-        played.values |= bit;
-        Ai::CardPtr& object = played.objects[static_cast<size_t>(card->value)];
-        if (object != card) object = card;
-        played.deckCurrent = false;
+        if (card) Of(card->suit).Add(card);
     }
     void Remove(const Ai::CardPtr& card);
 
 private:
-    struct Played {
-        uint32_t values = 0;
-        std::array<Ai::CardPtr, 15> objects;
-        bool deckRules = false;
-        bool deckCurrent = false;
-        Ai::Deck deck;
-    };
     // A read may make the deck.
-    Played& Of(Ai::Suit suit) const {
-        if (!known || !Ai::IsRealSuit(suit)) NoSuchSuit();
+    SuitRecord& Of(Ai::Suit suit) const {
+        if (!Ai::IsRealSuit(suit) || !suits[static_cast<size_t>(suit) - 1].Known()) NoSuchSuit();
         return suits[static_cast<size_t>(suit) - 1];
     }
-    static bool IsBitValue(const Ai::Card& card) {
-        return card.value >= Ai::CardValue::Two && card.value <= Ai::CardValue::Ace;
-    }
-    // The deck made from the bits, unless it is current or the record.
-    static void MakeDeck(Played& played);
-    // Add once the deck is the record, or for a card that makes it so.
-    static void AddToDeck(Played& played, const Ai::CardPtr& card);
     [[noreturn]] static void NoSuchSuit();
 
-    mutable std::array<Played, 4> suits;
-    bool known = false;
+    mutable std::array<SuitRecord, 4> suits;
 };
 
 // What one computer seat remembers of the current deal: played and outstanding cards per suit,
@@ -91,9 +135,6 @@ public:
     Ai::Deck* myCards = nullptr;
     std::vector<TrixPlayer*> players;
     PlayedCardDictionary playedCardDictionary;
-    // Made from the memory's record of the cards still out when read through RemainingCards: every
-    // seat's memory changes at every play, and its own queries read that record.
-    mutable SuitDeckDictionary remainingCardDictionary;
     SuitPlayersDictionary suitsPlayerEmptySuit;
     PlayerSuitDictionary playerEmptySuits;
     PlayerSuitDictionary playersStartingSuits;
@@ -151,15 +192,11 @@ public:
     // is what the same change to the suit's remaining deck does. Inline where a play calls them.
     void ResetOutstanding(Ai::Suit suit, const Ai::Deck* hand);
     void TakeOutstanding(const Ai::CardPtr& card) {
-        Outstanding& out = outstanding.at(static_cast<size_t>(card->suit) - 1);
-        if (out.deckRules) return TakeFromDeck(card);
-        if (!IsBitValue(card->value)) return;  // never held
-        const uint32_t bit = uint32_t{1} << static_cast<uint32_t>(card->value);
-        if ((out.values & bit) == 0) return;
-        out.values &= ~bit;
-        out.deckCurrent = false;
+        outstanding.at(static_cast<size_t>(card->suit) - 1).Remove(card);
     }
-    void ReturnOutstanding(const Ai::CardPtr& card);
+    void ReturnOutstanding(const Ai::CardPtr& card) {
+        outstanding.at(static_cast<size_t>(card->suit) - 1).Add(card);
+    }
     // The thirteen cards of a real suit, ascending, each deal as new (chance 0): made once per seat,
     // as every deal starts the remaining cards from them.
     const Ai::CardList& EveryCardOf(Ai::Suit suit);
@@ -178,31 +215,21 @@ public:
 
 private:
     Ai::CardList& EveryCardList(Ai::Suit suit);
-    void TakeFromDeck(const Ai::CardPtr& card);
     ListSuit& NewVoids(TrixPlayer* player);
     // CardOf before the suit's objects are made, or for any other card (kept in otherCard).
     const Ai::CardPtr& FirstCardOf(Ai::Suit suit, Ai::CardValue value);
 
-    // The cards of one suit still out: a bit per value with the object held for it. A card of
-    // another value makes the suit's deck the record until the next deal.
-    struct Outstanding {
-        uint32_t values = 0;
-        std::array<Ai::CardPtr, 15> objects;
-        bool deckRules = false;
-        bool deckCurrent = false;
-    };
-    // Null where the deck answers: a suit that is not a real one (the deck query throws), before the
-    // first deal, or a suit whose deck is the record.
-    const Outstanding* OutstandingOf(Ai::Suit suit) const {
+    // The bits of a suit's cards still out; null where the deck answers: a suit that is not a real
+    // one (the deck query throws), before the first deal, or a suit whose deck is the record.
+    const SuitRecord* OutstandingOf(Ai::Suit suit) const {
         if (!Ai::IsRealSuit(suit) || !outstandingKnown) return nullptr;
-        const Outstanding& out = outstanding[static_cast<size_t>(suit) - 1];
-        return out.deckRules ? nullptr : &out;
-    }
-    static bool IsBitValue(Ai::CardValue value) {
-        return value >= Ai::CardValue::Two && value <= Ai::CardValue::Ace;
+        const SuitRecord& out = outstanding[static_cast<size_t>(suit) - 1];
+        return out.DeckRules() ? nullptr : &out;
     }
 
-    mutable std::array<Outstanding, 4> outstanding;
+    // The cards of each real suit still out, read through RemainingCards: every seat's memory
+    // changes them at every play, and its own queries read the bits.
+    mutable std::array<SuitRecord, 4> outstanding;
     bool outstandingKnown = false;
 
     std::array<Ai::CardList, 4> everyCard;
