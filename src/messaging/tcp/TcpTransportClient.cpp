@@ -47,7 +47,7 @@ struct TcpTransportClient::Impl {
     }
 
     explicit Impl(const TcpTransportSettings& s) : settings(s) {
-        thread = std::thread([this] { io.run(); });
+        thread = std::thread([this] { RunIoThread(io); });
     }
     ~Impl() {
         asio::post(io, [this] {

@@ -44,7 +44,7 @@ struct TcpTransportServer::Impl {
     }
 
     explicit Impl(const TcpTransportSettings& s) : settings(s) {
-        thread = std::thread([this] { io.run(); });
+        thread = std::thread([this] { RunIoThread(io); });
     }
     ~Impl() {
         asio::post(io, [this] {
