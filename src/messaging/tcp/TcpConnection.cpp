@@ -1,10 +1,8 @@
 #include "messaging/tcp/TcpConnection.h"
 
-#include <sched.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 
-#include <algorithm>
 #include <cerrno>
 
 #include "messaging/WirefoldDebug.h"
@@ -33,53 +31,6 @@ bool CheckTcpMessageSize(size_t size, const TcpTransportSettings& settings) {
                                                 " bytes not sent: a message holds " +
                                                 AllowedLengthsText(settings) + " bytes.");
     return false;
-}
-
-void RunIoThread(asio::io_context& io) {
-    using Clock = std::chrono::steady_clock;
-    static std::atomic<int> spinning{0};
-    // Spinners and the main thread on no more cores than the process may use.
-    static const int maxSpinning = [] {
-        cpu_set_t usable;
-        CPU_ZERO(&usable);
-        const int cores = sched_getaffinity(0, sizeof usable, &usable) == 0 ? CPU_COUNT(&usable) : 1;
-        return std::clamp(cores - 2, 0, MaxSpinningIoThreads);
-    }();
-    // A spin that catches nothing only burns its window, and one that is preempted (a gap of more
-    // than a window: a machine with no core to spare) holds up the thread it waits for: after either the
-    // thread parks at once for a while, twice as long after each such spin in a row, so that sparse traffic
-    // and a busy machine cost next to nothing.
-    Clock::duration backOff = IoSpinBackOff;
-    Clock::time_point noSpinBefore{};
-    while (io.run_one() > 0) {
-        if (Clock::now() < noSpinBefore) continue;
-        if (spinning.fetch_add(1, std::memory_order_relaxed) < maxSpinning) {
-            bool caught = false, preempted = false;
-            auto last = Clock::now(), until = last + IoSpinWindow;
-            while (!io.stopped()) {
-                const bool handled = io.poll() > 0;
-                const auto now = Clock::now();
-                if (now - last > IoSpinWindow) {
-                    preempted = true;
-                    break;
-                }
-                if (handled) {
-                    caught = true;
-                    until = now + IoSpinWindow;
-                } else if (now >= until) {
-                    break;
-                }
-                last = now;
-            }
-            if (caught && !preempted) {
-                backOff = IoSpinBackOff;
-            } else {
-                noSpinBefore = Clock::now() + backOff;
-                backOff = std::min<Clock::duration>(backOff * 2, MaxIoSpinBackOff);
-            }
-        }
-        spinning.fetch_sub(1, std::memory_order_relaxed);
-    }
 }
 
 std::string RemoteAddressText(const asio::ip::tcp::socket& socket) {

@@ -5,7 +5,6 @@
 
 #include <asio.hpp>
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -169,22 +168,5 @@ std::string AllowedLengthsText(const TcpTransportSettings& settings);
 
 // The text of a socket's remote address (without the port), empty when it cannot be read.
 std::string RemoteAddressText(const asio::ip::tcp::socket& socket);
-
-// How long an I/O thread that has just handled something keeps looking for more before it parks in
-// the reactor: an answer that comes within it meets a running thread, which takes it a few
-// microseconds sooner than one woken from epoll; a quiet connection costs at most this much spinning.
-constexpr std::chrono::microseconds IoSpinWindow{50};
-// A process with many transports (a test's server and its clients) would otherwise spin on many
-// cores at once; the two ends of one round trip need two.
-constexpr int MaxSpinningIoThreads = 2;
-// How long a thread whose spin caught nothing or was preempted parks before it spins again, doubled
-// at each such spin in a row up to the most; short enough that a burst of traffic after a pause of a
-// few milliseconds finds the spin back.
-constexpr std::chrono::milliseconds IoSpinBackOff{1};
-constexpr std::chrono::milliseconds MaxIoSpinBackOff{1000};
-
-// The body of an I/O thread: runs `io` until it is stopped, spinning IoSpinWindow after each handler
-// while few enough threads of the process spin for its cores and the spins catch something unhindered.
-void RunIoThread(asio::io_context& io);
 
 }  // namespace oudiro::tcp_detail

@@ -47,7 +47,7 @@ struct TcpTransportClient::Impl {
     }
 
     explicit Impl(const TcpTransportSettings& s) : settings(s) {
-        thread = std::thread([this] { RunIoThread(io); });
+        thread = std::thread([this] { io.run(); });
     }
     ~Impl() {
         asio::post(io, [this] {

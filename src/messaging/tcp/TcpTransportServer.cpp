@@ -44,7 +44,7 @@ struct TcpTransportServer::Impl {
     }
 
     explicit Impl(const TcpTransportSettings& s) : settings(s) {
-        thread = std::thread([this] { RunIoThread(io); });
+        thread = std::thread([this] { io.run(); });
     }
     ~Impl() {
         asio::post(io, [this] {
