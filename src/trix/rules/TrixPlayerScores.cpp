@@ -16,9 +16,6 @@ constexpr Domains DomainKeyOrder[] = {Domains::King, Domains::Queens, Domains::D
                                       Domains::Trix};
 constexpr Domains DomainReadOrder[] = {Domains::King, Domains::Queens, Domains::Eats, Domains::Diamonds,
                                        Domains::Trix};
-// DomainKey of each contract.
-constexpr ScoreDetails DomainKeys[] = {ScoreDetails::DomainK, ScoreDetails::DomainQ, ScoreDetails::DomainD,
-                                       ScoreDetails::DomainE, ScoreDetails::DomainT};
 constexpr Domains AllDomainsOrder[] = {Domains::Diamonds, Domains::Eats, Domains::King, Domains::Queens,
                                        Domains::Trix};
 
@@ -181,7 +178,8 @@ void TrixPlayerScores::setDomains(const DomainMultiplierMap& domainMultipliers) 
 void TrixPlayerScores::clearDomainKeys(ScoreDetailMap& lastScore) {
     // A new entry holds none: one look at its few keys spares a search for each contract's key.
     const bool any = std::any_of(lastScore.begin(), lastScore.end(), [](const auto& entry) {
-        return std::find(std::begin(DomainKeys), std::end(DomainKeys), entry.first) != std::end(DomainKeys);
+        return std::any_of(std::begin(DomainKeyOrder), std::end(DomainKeyOrder),
+                           [&entry](Domains d) { return DomainKey(d) == entry.first; });
     });
     if (!any) return;
     for (Domains d : DomainKeyOrder) lastScore.erase(DomainKey(d));
