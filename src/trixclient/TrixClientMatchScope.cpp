@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <utility>
 
 #include "ai/assets/TrixSharedConfig.h"
 #include "engine/EngineLog.h"
@@ -131,7 +130,8 @@ void TrixClientMatchScope::SetUpMatch(std::int32_t seatIndex, const TrixOptions&
     }
     localSeat = seatIndex;
     localPlayable.reset();
-    redealPending = false;
+    // A redeal of an earlier match is not this one's.
+    rounds.Reset(rounds.Current());
     TrixPlayer& own = Seat(localSeat);
     own.SetToLocal(playerName, avatarID);
     onPlayerDidSitIn.Invoke(&own);
@@ -146,7 +146,7 @@ void TrixClientMatchScope::InitializeGame(std::int32_t seatIndex, TrixOptions ma
     matchmakerScope.LastMatchmakingVenueID = venueID;
     matchmakerScope.EnterScopeSceneAction = ClientMatchmakerScope::ScopeAction::AutoRejoinMatch;
     SetUpMatch(seatIndex, matchOptions, playerName, avatarID, venueID);
-    currentGameIndex = 0;
+    rounds.Reset(0);
 }
 
 void TrixClientMatchScope::RevertGame(TrixDetailedState detailedState, std::int32_t seatIndex,
@@ -165,7 +165,7 @@ void TrixClientMatchScope::RevertGame(TrixDetailedState detailedState, std::int3
     if (hasKing) {
         kingdom->King = &Seat(detailedState.kingPlayerIndex);
         kingdom->UpdateDomains(detailedState.currentDomains);
-        currentGameIndex = gameIndex;
+        rounds.Reset(gameIndex);
         currentTrickIndex = trickIndex;
     } else if (options.isFastTrixEnabled) {
         kingdom->UpdateDomains(detailedState.currentDomains);
@@ -258,7 +258,7 @@ void TrixClientMatchScope::GameWillRedeal(RedealReasonsData reasons) {
     const std::vector<TrixPlayer*> players = Players();
     RedealCriteria criteria = reasons.toRedealReasons(players);
     TrixUtility::RemoveLastScores(players);
-    redealPending = true;
+    rounds.Redealt();
     onGameWillRedeal.Invoke(criteria);
 }
 
@@ -353,7 +353,7 @@ void TrixClientMatchScope::NewRoundWillStart() {
     if (options.isFastTrixEnabled)
         for (const auto& seat : seats)
             seat->scores.AddProcessedScores(seat->scores.GetLastScore(), {{ScoreDetails::RoundScore, 0}});
-    if (!std::exchange(redealPending, false)) ++currentGameIndex;
+    rounds.RoundStarts();
     onNewRoundWillStart.Invoke();
 }
 

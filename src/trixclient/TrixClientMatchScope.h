@@ -17,6 +17,7 @@
 #include "trix/driver/TrixPlayTimers.h"
 #include "trix/rules/TrixPlayer.h"
 #include "trixmatch/TrixMatchProtocol.h"
+#include "trixmatch/TrixRoundCounter.h"
 
 namespace oudiro {
 
@@ -56,7 +57,7 @@ public:
     bool isAIEnabled() const override { return true; }
     TrixOptions& Options() override { return options; }
     GameStates State() const override { return GameStates::New; }
-    std::int32_t CurrentGameIndex() const override { return currentGameIndex; }
+    std::int32_t CurrentGameIndex() const override { return rounds.Current(); }
     std::int32_t CurrentTrickIndex() const override { return currentTrickIndex; }
     // Both exist from the first deal (or revert) on; before that they throw std::logic_error.
     const Eat& CurrentEat() const override;
@@ -164,10 +165,7 @@ private:
     bool isReverting = false;
     bool isGameOver = false;
     TrixOptions options;
-    std::int32_t currentGameIndex = 0;
-    // A redealt deal was never played: the server's deal count does not move for it, so the round
-    // start that follows a redeal leaves the mirror's count as it is too.
-    bool redealPending = false;
+    TrixRoundCounter rounds;
     std::int32_t currentTrickIndex = 0;
     std::unique_ptr<Eat> currentEat;
     std::unique_ptr<oudiro::Kingdom> kingdom;

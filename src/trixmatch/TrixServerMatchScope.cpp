@@ -5,7 +5,6 @@
 #include <limits>
 #include <stdexcept>
 #include <typeinfo>
-#include <utility>
 
 #include "engine/EngineRandom.h"
 #include "gameserver/FeltboxNetworkLog.h"
@@ -119,8 +118,7 @@ void TrixServerMatchScope::DealFromSeed(std::int32_t seed, ReplayKey) {
 void TrixServerMatchScope::AttachGameEvents() {
     TrixGameCore& g = *game;
     auto& subs = gameSubscriptions;
-    roundInPlay = 0;
-    redealPending = false;
+    roundInPlay.Reset(0);
     subs.push_back(g.OnGameWillStart().Add([this] { SendToAll().GameWillStart(); }));
     subs.push_back(g.OnStartDealing().Add([this](TrixPlayer* dealer) {
         for (auto& cards : playedThisDeal) cards.clear();
@@ -129,7 +127,7 @@ void TrixServerMatchScope::AttachGameEvents() {
             SendToPeer(entry->peer).StartDealing(dealer->seatingIndex, entry->player->cards);
     }));
     subs.push_back(g.OnGameWillRedeal().Add([this](const RedealCriteria& reasons) {
-        redealPending = true;
+        roundInPlay.Redealt();
         SendToAll().GameWillRedeal(RedealReasonsData(reasons));
     }));
     subs.push_back(g.OnPlayersRevealedTwos().Add(
@@ -182,7 +180,7 @@ void TrixServerMatchScope::AttachGameEvents() {
     }));
     subs.push_back(g.OnDiamondsDidBreak().Add([this] { SendToAll().DiamondsDidBreak(); }));
     subs.push_back(g.OnNewRoundWillStart().Add([this] {
-        if (!std::exchange(redealPending, false)) ++roundInPlay;
+        roundInPlay.RoundStarts();
         SendToAll().NewRoundWillStart();
     }));
     subs.push_back(g.OnGattaDidEnd().Add([this](const Eat& trick) {
@@ -299,7 +297,7 @@ TrixPlayer* TrixServerMatchScope::SeatPlayer(const PeerPtr& peer, const std::sha
         // In the Trix layout the whole dealt hand, else the cards not yet played.
         const CardBundle cards = game->IsTrixGame() ? player->cards : player->CardsActuallyInHand();
         SendToPeer(peer).RevertGame(game->DetailedState(), seat, user->friendlyUserName(), user->avatarID(),
-                                    cards, trickInPlay, roundInPlay, venueID);
+                                    cards, trickInPlay, roundInPlay.Current(), venueID);
     }
     for (const TrixPlayer* other : game->Players()) {
         if (other == player) continue;

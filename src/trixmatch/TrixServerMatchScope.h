@@ -21,6 +21,7 @@
 #include "trixeconomy/TrixVenue.h"
 #include "trixmatch/TrixMatchHistory.h"
 #include "trixmatch/TrixMatchProtocol.h"
+#include "trixmatch/TrixRoundCounter.h"
 
 namespace oudiro {
 
@@ -137,11 +138,9 @@ private:
     // after each finished trick, -1 once the deal is scored. The driver's own index still names a
     // finished trick until the next one opens, and is -1 until the first one opens.
     std::int32_t trickInPlay = 0;
-    // The round as the clients count it: one more at each round start that does not follow a
-    // redeal. The driver's deal index moves only when a deal's play opens, so from the end of a
-    // deal to the next deal's first card it is one behind the clients.
-    std::int32_t roundInPlay = 0;
-    bool redealPending = false;
+    // The round as the clients count it. The driver's deal index moves only when a deal's play
+    // opens, so from the end of a deal to the next deal's first card it is one behind them.
+    TrixRoundCounter roundInPlay;
 };
 
 }  // namespace oudiro
