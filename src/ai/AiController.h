@@ -56,6 +56,9 @@ public:
     const Ai::CardList* comparisonSource = nullptr;
     uint64_t comparisonChoice = 0;
     uint64_t cardChoices = 0;
+    // The Trix filter's neighbour cards: objects apart from the hand's, kept for the whole game as
+    // a card made at every choice would cost an allocation.
+    Ai::CardObjects neighbourObjects;
     Domain domain;
     std::vector<DomainChance> domainChances;
     AiSettings aiSettings;

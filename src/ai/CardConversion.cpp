@@ -5,11 +5,6 @@
 
 namespace oudiro::Ai {
 
-CardValue CardConversion::ValueOf(const oudiro::Card& card) {
-    const auto rank = static_cast<int32_t>(card.Rank);
-    return rank >= 0 && rank <= 11 ? static_cast<CardValue>(rank + 2) : CardValue::Ace;
-}
-
 CardPtr CardConversion::Convert(const oudiro::Card& card) {
     return Card::Make(Convert(card.Suit), ValueOf(card));
 }
@@ -41,21 +36,6 @@ std::vector<oudiro::Card> CardConversion::Convert(const CardList& cards) {
         if (auto converted = Convert(card)) result.push_back(*converted);
     }
     return result;
-}
-
-Suit CardConversion::Convert(CardSuit suit) {
-    switch (suit) {
-        case CardSuit::Hearts:
-            return Suit::Hearts;
-        case CardSuit::Spades:
-            return Suit::Spades;
-        case CardSuit::Diamonds:
-            return Suit::Diamonds;
-        case CardSuit::Clubs:
-            return Suit::Clubs;
-        default:
-            return Suit::None;
-    }
 }
 
 CardSuit CardConversion::Convert(Suit suit) {

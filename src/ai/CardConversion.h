@@ -24,13 +24,30 @@ public:
     // NotSet and jokers give suit None; Num2..King give value rank + 2, every other rank Ace.
     static CardPtr Convert(const oudiro::Card& card);
     // The value alone, as Convert gives it.
-    static CardValue ValueOf(const oudiro::Card& card);
+    // Inline, as every play reaches every seat through it.
+    static CardValue ValueOf(const oudiro::Card& card) {
+        const auto rank = static_cast<int32_t>(card.Rank);
+        return rank >= 0 && rank <= 11 ? static_cast<CardValue>(rank + 2) : CardValue::Ace;
+    }
     // None for null. Suit None gives NotSet; Two..King give rank value - 2, every other value Ace.
     static std::optional<oudiro::Card> Convert(const CardPtr& card);
     static oudiro::Card ToGameCard(const Card& card);
     static CardList Convert(const std::vector<oudiro::Card>& cards);
     static std::vector<oudiro::Card> Convert(const CardList& cards);
-    static Suit Convert(CardSuit suit);
+    static Suit Convert(CardSuit suit) {
+        switch (suit) {
+            case CardSuit::Hearts:
+                return Suit::Hearts;
+            case CardSuit::Spades:
+                return Suit::Spades;
+            case CardSuit::Diamonds:
+                return Suit::Diamonds;
+            case CardSuit::Clubs:
+                return Suit::Clubs;
+            default:
+                return Suit::None;
+        }
+    }
     static CardSuit Convert(Suit suit);
     static Domains Convert(DomainType domain) { return static_cast<Domains>(domain); }
     static DomainType Convert(Domains domain) { return static_cast<DomainType>(domain); }

@@ -64,6 +64,22 @@ void Deck::ReconstructDeck(const CardList& c) {
 void Deck::AssignListOf(const Deck& source, const CardList& list) {
     if (&source == this) return Assign(list);
     cards.list.assign(list.begin(), list.end());
+    TakeCountsOf(source);
+}
+
+void Deck::AssignSuitOf(const Deck& source, Suit suit) {
+    if (&source == this) {
+        const CardList list = SuitCards(suit);
+        return Assign(list);
+    }
+    cards.list.clear();
+    for (const CardPtr& card : source.cards.List())
+        if (card->suit == suit) cards.list.push_back(card);
+    TakeCountsOf(source);
+}
+
+void Deck::TakeCountsOf(const Deck& source) {
+    const CardList& list = cards.list;
     cards.sorted = cards.list.size();
     // The list is all of the source's cards or one suit's, so the counts are the source's.
     if (list.size() == source.cards.size()) {

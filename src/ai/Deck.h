@@ -79,6 +79,9 @@ public:
     // As Assign(list) for a list of another deck, its cards or one suit's (or equal cards in the
     // same order): that deck checked, ordered and counted them, so its counts are taken over.
     void AssignListOf(const Deck& source, const CardList& list);
+    // As AssignListOf(source, source.SuitCards(suit)), picked from the source's whole list: a hand
+    // changes at every play, and its suit lists would be filled again for this alone.
+    void AssignSuitOf(const Deck& source, Suit suit);
     // Nothing when an equal card is present; the chance store is not extended. A card of no real
     // suit throws std::out_of_range.
     void AddCard(const CardPtr& card);
@@ -210,6 +213,8 @@ private:
     CardList::iterator FindEqual(const Card& card);
     // The card object a chance for (suit, value) goes to; std::out_of_range when there is none.
     Card& StoredCard(const Card& card);
+    // The rest of AssignListOf once the list is in place.
+    void TakeCountsOf(const Deck& source);
     // ChangeChances over this deck's own cards, of one suit only unless suit is None.
     void ChangeOwnChances(Suit suit, int32_t startValue, int32_t modifier, CardValue limit,
                           const CardList* exceptCards);

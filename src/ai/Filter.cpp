@@ -14,28 +14,22 @@ std::unique_ptr<Filter> Filter::GetFilter(const Domain& domain) {
 }
 
 namespace {
-void LedSuitOrAll(const Ai::Deck& deck, Ai::Suit suit, Ai::CardList& picked, Ai::Deck& filtered) {
+void LedSuitOrAll(const Ai::Deck& deck, Ai::Suit suit, Ai::Deck& filtered) {
     if (!Ai::IsRealSuit(suit) || deck.SuitCardsCount(suit) == 0)
         return filtered.AssignListOf(deck, deck.cards);
     if (deck.SuitCardsCount(suit) == deck.Count()) return filtered.AssignListOf(deck, deck.cards);
-    // The suit's cards picked from the hand's list: the hand changed at its last play, and its suit
-    // lists would be filled again for this alone.
-    picked.clear();
-    for (const Ai::CardPtr& card : deck.cards)
-        if (card->suit == suit) picked.push_back(card);
-    filtered.AssignListOf(deck, picked);
-    picked.clear();
+    filtered.AssignSuitOf(deck, suit);
 }
 }  // namespace
 
 void SameSuitFilter::GetFiltered(AiController&, const Ai::Deck& deck, Ai::Suit suit,
                                  Ai::Deck& filtered) const {
-    LedSuitOrAll(deck, suit, picked, filtered);
+    LedSuitOrAll(deck, suit, filtered);
 }
 
 void DiamondsFilter::GetFiltered(AiController& owner, const Ai::Deck& deck, Ai::Suit suit,
                                  Ai::Deck& filtered) const {
-    if (suit != Ai::Suit::None) return LedSuitOrAll(deck, suit, picked, filtered);
+    if (suit != Ai::Suit::None) return LedSuitOrAll(deck, suit, filtered);
     if (owner.Game().areDiamondsBroken) return filtered.AssignListOf(deck, deck.cards);
     Ai::CardList& result = picked;
     result.clear();
@@ -65,7 +59,15 @@ void TrixFilter::GetFiltered(AiController& owner, const Ai::Deck& deck, Ai::Suit
         // Asked by value: a card made past the Ace only to be looked for would build a name.
         for (int32_t v : {lowest - 1, highest + 1}) {
             const auto value = static_cast<Ai::CardValue>(v);
-            if (Holds(deck, s, value)) result.push_back(Ai::Card::Make(s, value));
+            if (!Holds(deck, s, value)) continue;
+            // An object of the seat's own table serves as a new card.
+            const Ai::CardPtr* own = owner.neighbourObjects.Find(s, value);
+            if (own == nullptr) {
+                result.push_back(Ai::Card::Make(s, value));
+                continue;
+            }
+            (*own)->chance = 0;
+            result.push_back(*own);
         }
     }
     for (const Ai::CardPtr& card : deck.cards) {

@@ -11,8 +11,8 @@ class AiController;
 
 // Narrows a hand to the cards the computer player may sensibly play under the deal's contracts.
 // The answer is rebuilt into the caller's deck (as a new deck would be, its buffers reused) from
-// the hand's own card objects (TrixFilter's neighbour cards excepted: they are new objects equal
-// to the hand's).
+// the hand's own card objects (TrixFilter's neighbour cards excepted: they are objects of the
+// controller's neighbourObjects, equal to the hand's, with chance 0).
 class Filter {
 public:
     virtual ~Filter() = default;

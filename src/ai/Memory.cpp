@@ -83,9 +83,6 @@ void ClearUnlessRealSuits(SuitPlayersDictionary& lists) {
     if (!KeyedByRealSuits(lists)) return lists.clear();
     for (auto& [suit, players] : lists) players.clear();
 }
-void ClearUnlessRealSuits(std::map<Ai::Suit, int32_t>& counts) {
-    if (!KeyedByRealSuits(counts)) counts.clear();
-}
 
 }  // namespace
 
@@ -104,7 +101,6 @@ void Memory::Initialize() {
     declaredPlayer.clear();
     delcaredSuits.clear();
     declaredCards.clear();
-    ClearUnlessRealSuits(suitPlayTimes);
     cardCounter.Initialize();
     playersTracker.Initialize();
     teammateTracker.Initialize();
@@ -120,6 +116,10 @@ void Memory::OnCardDeclared(TrixPlayer* player, const Ai::CardPtr& card) {
     declaredPlayer[player].push_back(card);
     delcaredSuits[card->suit].push_back(card);
     declaredCards.Add(card, player);
+}
+
+void Memory::NoSuchSuit() {
+    throw std::out_of_range("map::at");
 }
 
 bool Memory::IsCardPlayed(const Ai::Card& card) const {
@@ -230,7 +230,7 @@ Ai::CardList& Memory::EveryCardList(Ai::Suit suit) {
     Ai::CardList& cards = everyCard.at(static_cast<size_t>(suit) - 1);
     if (cards.empty())
         for (int32_t v = 2; v <= 14; ++v)
-            cards.push_back(Ai::Card::Make(suit, static_cast<Ai::CardValue>(v)));
+            cards.push_back(*everyObjects.Find(suit, static_cast<Ai::CardValue>(v)));
     return cards;
 }
 

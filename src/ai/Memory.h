@@ -144,7 +144,10 @@ public:
     OrderedMap<TrixPlayer*, Ai::CardList> declaredPlayer;
     std::map<Ai::Suit, Ai::CardList> delcaredSuits;
     OrderedMap<Ai::CardPtr, TrixPlayer*, Ai::CardPtrHash, Ai::CardPtrEqual> declaredCards;
-    std::map<Ai::Suit, int32_t> suitPlayTimes;
+    // How often each real suit was played this deal, by suit number (flat, as every play of every
+    // seat adds one); known from the first deal on.
+    std::array<int32_t, 4> suitPlayTimes{};
+    bool suitPlayTimesKnown = false;
 
     void SetPlayers(const std::vector<TrixPlayer*>& thePlayers);
     void SetTeammate(TrixPlayer* player);
@@ -179,7 +182,10 @@ public:
     // The partner's risk, in percent, from playing the card.
     float WillHurtTeammate(const Ai::Card& card) const;
     bool IsSafeFromDeclares(Ai::Suit suit) const;
-    int32_t TimesSuitPlayed(Ai::Suit suit) const { return suitPlayTimes.at(suit); }
+    int32_t TimesSuitPlayed(Ai::Suit suit) const {
+        if (!suitPlayTimesKnown || !Ai::IsRealSuit(suit)) NoSuchSuit();
+        return suitPlayTimes[static_cast<size_t>(suit) - 1];
+    }
     // Takes the partner off the suit's list once (the stored list changes), then its length.
     int32_t NumberOfOpponentDoesntHaveSuit(Ai::Suit suit);
     bool DidTeammateDeclare() const { return declaredPlayer.contains(teammate); }
@@ -214,6 +220,7 @@ public:
     }
 
 private:
+    [[noreturn]] static void NoSuchSuit();
     Ai::CardList& EveryCardList(Ai::Suit suit);
     ListSuit& NewVoids(TrixPlayer* player);
     // CardOf before the suit's objects are made, or for any other card (kept in otherCard).
@@ -233,6 +240,8 @@ private:
     bool outstandingKnown = false;
 
     std::array<Ai::CardList, 4> everyCard;
+    // The objects of everyCard, made in one block the first time a suit's are asked for.
+    Ai::CardObjects everyObjects;
     Ai::CardPtr otherCard;
     // Emptied void lists of the last deals, for their buffers.
     std::vector<ListSuit> spareVoids;

@@ -76,15 +76,17 @@ void DeclareTracker::Forget(TrixPlayer* player, const Ai::CardPtr& card) {
 }
 
 RoundTracker::RoundTracker(Memory& theMemory) : MemoryAdjuster(theMemory) {
-    memory.suitPlayTimes.clear();
+    memory.suitPlayTimesKnown = false;
 }
 
 void RoundTracker::Initialize() {
-    for (Ai::Suit suit : Ai::RealSuits) memory.suitPlayTimes[suit] = 0;
+    memory.suitPlayTimes.fill(0);
+    memory.suitPlayTimesKnown = true;
 }
 
 void RoundTracker::OnCardPlayed(TrixPlayer*, const Ai::CardPtr& card) {
-    memory.suitPlayTimes[card->suit] += 1;
+    // The card counter took the card before, so its suit is a real one.
+    memory.suitPlayTimes[static_cast<size_t>(card->suit) - 1] += 1;
 }
 
 // Here beside the updaters, so that the calls of a play, which reaches every seat's memory, are
