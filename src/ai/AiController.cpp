@@ -41,8 +41,7 @@ AiController::AiController(TrixPlayer* thePlayer, TrixGameCore* theCore, int32_t
     : Controller(thePlayer, theCore, theRound),
       memory(thePlayer, theRound, smartLevel),
       RoundData(theRound),
-      SmartLevel(smartLevel),
-      randomRange([](int32_t min, int32_t max) { return EngineRandom::Range(min, max); }) {
+      SmartLevel(smartLevel) {
     if (RoundData == nullptr)
         throw std::logic_error("the rule-based computer player needs the game's shared round");
     if (theCore == nullptr) return;
@@ -160,12 +159,17 @@ void AiController::OnPlayerDidPlay(TrixPlayer* who, const Card& card, PlaySource
     ForgetAfterPlay();
 }
 
+int32_t AiController::Draw(int32_t minInclusive, int32_t maxExclusive) const {
+    return randomRange ? randomRange(minInclusive, maxExclusive)
+                       : EngineRandom::Range(minInclusive, maxExclusive);
+}
+
 void AiController::ForgetAfterPlay() {
-    const int32_t r = randomRange(0, 100);
+    const int32_t r = Draw(0, 100);
     if (SmartLevel >= r) return;
     for (;;) {
-        const auto suit = static_cast<Suit>(randomRange(1, 5));
-        const auto value = static_cast<Ai::CardValue>(randomRange(2, 15));
+        const auto suit = static_cast<Suit>(Draw(1, 5));
+        const auto value = static_cast<Ai::CardValue>(Draw(2, 15));
         const Ai::Card drawn(suit, value);
         if (currentDeck.ContainsCard(drawn) || domain.IsDangerCards(drawn)) continue;
         memory.OnForgetCard(Ai::Card::Make(suit, value));

@@ -33,7 +33,8 @@ class ObjectiveManager;
 // by the owner; the game state it needs is read through its seat's game (tests and tools).
 class AiController : public Controller {
 public:
-    // The draw of a whole number in [minInclusive, maxExclusive); the engine's global random by default.
+    // The draw of a whole number in [minInclusive, maxExclusive); empty (the default) draws from the
+    // engine's global random.
     using RandomRange = std::function<int32_t(int32_t minInclusive, int32_t maxExclusive)>;
 
     AiController(TrixPlayer* player, TrixGameCore* core, int32_t smartLevel, Round* theRound);
@@ -118,6 +119,9 @@ private:
     // A deal's hand as new cards (chance 0) from the deck's own objects.
     void AssignHand(Ai::Deck& target, Ai::CardObjects& objects);
     void ForgetAfterPlay();
+    // A draw through randomRange, or straight from the engine's random when it is empty: every play
+    // of every seat draws once.
+    int32_t Draw(int32_t minInclusive, int32_t maxExclusive) const;
 
     Ai::CardObjects dealtObjects;
     Ai::CardObjects dangerObjects;

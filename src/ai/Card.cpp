@@ -120,12 +120,15 @@ CardValue Card::Subtract(CardValue first, CardValue second) {
 }
 
 void CardObjects::MakeAll() {
-    const auto block = std::make_shared<std::array<Card, 52>>();
-    for (size_t i = 0; i < objects.size(); ++i) {
-        Card& card = (*block)[i];
-        card = Card(static_cast<Suit>(i / 13 + 1), static_cast<CardValue>(i % 13 + 2));
-        objects[i] = CardPtr(block, &card);
-    }
+    // Copied from cards made once: a seat fills several tables in every game.
+    static const std::array<Card, 52> made = [] {
+        std::array<Card, 52> cards;
+        for (size_t i = 0; i < cards.size(); ++i)
+            cards[i] = Card(static_cast<Suit>(i / 13 + 1), static_cast<CardValue>(i % 13 + 2));
+        return cards;
+    }();
+    const auto block = std::make_shared<std::array<Card, 52>>(made);
+    for (size_t i = 0; i < objects.size(); ++i) objects[i] = CardPtr(block, &(*block)[i]);
 }
 
 bool Remove(CardList& list, const Card& card) {

@@ -128,7 +128,7 @@ void Deck::RemoveCard(const Card& card) {
     if (bit >= 0 && (heldMask >> bit & 1) == 0) return;
     const auto at = FindEqual(card);
     if (at == cards.list.end()) return;
-    const CardPtr removed = std::move(*at);
+    CardPtr removed = std::move(*at);
     cards.list.erase(at);
     cards.sorted = cards.list.size();
     rankDeck.RemoveCard(*removed);
@@ -138,15 +138,23 @@ void Deck::RemoveCard(const Card& card) {
     if ((storedMask >> bit & 1) != 0) {
         // The store keeps the object itself, even where an equal card is added back.
         storedMask &= ~(uint64_t{1} << bit);
-        storedApart.push_back(removed);
+        storedApart.push_back(std::move(removed));
     }
 }
 
 CardList::iterator Deck::FindEqual(const Card& card) {
     // The list is in value order, so the first equal card lies in the run of its value.
     CardList& list = cards.Settled();
-    auto at = std::lower_bound(list.begin(), list.end(), card.value,
-                               [](const CardPtr& c, CardValue value) { return c->value < value; });
+    auto at = list.begin();
+    const auto value = static_cast<int32_t>(card.value);
+    if (static_cast<size_t>(std::popcount(heldMask)) == list.size() && value >= 0 && value < 16) {
+        // Every card has its bit, so the cards of lower values are counted in the mask.
+        const uint64_t below = ((uint64_t{1} << value) - 1) * 0x0001000100010001u;
+        at += std::popcount(heldMask & below);
+    } else {
+        at = std::lower_bound(list.begin(), list.end(), card.value,
+                              [](const CardPtr& c, CardValue v) { return c->value < v; });
+    }
     while (at != list.end() && (*at)->value == card.value && (*at)->suit != card.suit) ++at;
     return at != list.end() && card.Equals(at->get()) ? at : list.end();
 }

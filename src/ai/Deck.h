@@ -135,6 +135,11 @@ public:
         return Contains(cards.list, card);
     }
     bool ContainsCard(const CardPtr& card) const { return card && ContainsCard(*card); }
+    // The held cards of a real suit with a CardBit as bits by value: bit v for ContainsCard of
+    // the suit's card of value v (0..15).
+    uint32_t SuitValueBits(Suit suit) const {
+        return static_cast<uint32_t>(heldMask >> (static_cast<int32_t>(suit) - 1) * 16) & 0xFFFF;
+    }
     // At least one of them.
     bool ContainsCards(const CardList& testCards) const;
     // NaN for an empty deck.

@@ -40,11 +40,11 @@ const Ai::Deck& SuitRecord::Read() {
     return deck;
 }
 
-void SuitRecord::Reset(const Ai::CardList& cards, const Ai::Deck* held) {
+void SuitRecord::Reset(const Ai::CardList& cards, uint32_t heldValues) {
     Clear();
     for (const Ai::CardPtr& card : cards) {
-        if (held != nullptr && held->ContainsCard(*card)) continue;
         const auto v = static_cast<size_t>(card->value);
+        if ((heldValues >> v & 1) != 0) continue;
         values |= uint32_t{1} << v;
         if (objects[v] != card) objects[v] = card;
     }
@@ -133,7 +133,8 @@ const Ai::Deck& Memory::RemainingCards(Ai::Suit suit) const {
 
 void Memory::ResetOutstanding(Ai::Suit suit, const Ai::Deck* hand) {
     const Ai::CardList& cards = EveryCardOf(suit);
-    outstanding.at(static_cast<size_t>(suit) - 1).Reset(cards, hand);
+    outstanding.at(static_cast<size_t>(suit) - 1)
+        .Reset(cards, hand != nullptr ? hand->SuitValueBits(suit) : 0);
     outstandingKnown = true;
 }
 

@@ -33,9 +33,10 @@ public:
         deckCurrent = false;
         known = true;
     }
-    // As Clear and then Add of each card of `cards` that `held` (when given) does not hold, for
-    // cards of distinct values Two to Ace: a deal starts the cards still out from the suit's 13.
-    void Reset(const Ai::CardList& cards, const Ai::Deck* held);
+    // As Clear and then Add of each card of `cards` whose value has no bit in `heldValues`, for
+    // cards of distinct values Two to Ace: a deal starts the cards still out from the suit's 13,
+    // less the hand's (Deck::SuitValueBits).
+    void Reset(const Ai::CardList& cards, uint32_t heldValues);
     bool Known() const { return known; }
     // The recorded cards as a deck, made now unless current; std::out_of_range before the first
     // Clear.
