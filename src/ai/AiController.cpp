@@ -1,5 +1,6 @@
 #include "ai/AiController.h"
 
+#include <array>
 #include <stdexcept>
 
 #include "ai/CardConversion.h"
@@ -109,19 +110,27 @@ void AiController::GetTeammate() {
 }
 
 void AiController::AssignHand(Ai::Deck& target, Ai::CardObjects& objects) {
+    // The cards are placed in value order (stably, as the deck sorts them), so the deck takes the
+    // list as it is: the driver's hand comes in an order of its own, and would be sorted every deal.
+    // The conversion gives values Two to Ace; `first` counts the cards below each value.
+    std::array<size_t, 16> first{};
+    for (const Card& card : player->cards) ++first[static_cast<size_t>(CardConversion::ValueOf(card)) + 1];
+    for (size_t v = 1; v < first.size(); ++v) first[v] += first[v - 1];
     handBuffer.clear();
+    handBuffer.resize(first.back());
     for (const Card& card : player->cards) {
         const Suit suit = CardConversion::Convert(card.Suit);
         const Ai::CardValue value = CardConversion::ValueOf(card);
+        CardPtr& place = handBuffer[first[static_cast<size_t>(value)]++];
         const CardPtr* own = objects.Find(suit, value);
         if (own == nullptr) {
-            handBuffer.push_back(Ai::Card::Make(suit, value));
+            place = Ai::Card::Make(suit, value);
             continue;
         }
         // A card's chance is only read on the filtered deck after a choice starts it afresh, so an
         // object of the last deal serves as a new card.
         (*own)->chance = 0;
-        handBuffer.push_back(*own);
+        place = *own;
     }
     target.Assign(handBuffer);
 }

@@ -1,5 +1,8 @@
 #include "ai/Filter.h"
 
+#include <array>
+#include <bit>
+
 #include "ai/AiController.h"
 #include "ai/Round.h"
 #include "ai/nodes/NodeHelpers.h"
@@ -46,21 +49,38 @@ void TrixFilter::GetFiltered(AiController& owner, const Ai::Deck& deck, Ai::Suit
     // bits): the layout's list takes a card at every play and would be put in order, and the
     // hand's suit lists refilled, for this alone.
     const Ai::Deck& floor = owner.cardsOnFloor();
-    using Ai::NodeHelpers::Holds;
-    Ai::CardList& result = picked;
-    result.clear();
-    for (Ai::Suit s : Ai::RealSuits) {
+    // Per suit, the hand's neighbour cards at bit value + 1 (the values just past a suit's ends
+    // run from -1 to 16).
+    std::array<uint32_t, 4> neighbours{};
+    for (size_t i = 0; i < std::size(Ai::RealSuits); ++i) {
+        const Ai::Suit s = Ai::RealSuits[i];
         if (floor.SuitCardsCount(s) == 0) continue;
         // The layout holds the game's cards, each of a value with a bit.
-        int32_t lowest = 0;
-        while (lowest < 15 && !Holds(floor, s, static_cast<Ai::CardValue>(lowest))) ++lowest;
-        int32_t highest = 15;
-        while (highest > lowest && !Holds(floor, s, static_cast<Ai::CardValue>(highest))) --highest;
-        // Asked by value: a card made past the Ace only to be looked for would build a name.
+        const uint32_t laid = floor.SuitValueBits(s);
+        const int32_t lowest = laid == 0 ? 15 : std::countr_zero(laid);
+        const int32_t highest = laid == 0 ? 15 : 31 - std::countl_zero(laid);
+        const uint32_t held = deck.SuitValueBits(s);
         for (int32_t v : {lowest - 1, highest + 1}) {
-            const auto value = static_cast<Ai::CardValue>(v);
-            if (!Holds(deck, s, value)) continue;
+            // Asked by value: a card made past the Ace only to be looked for would build a name.
+            const bool holds = v >= 0 && v < 16
+                                   ? (held >> v & 1) != 0
+                                   : Ai::NodeHelpers::Holds(deck, s, static_cast<Ai::CardValue>(v));
+            if (holds) neighbours[i] |= uint32_t{1} << (v + 1);
+        }
+    }
+    // The result is made in value order (stably, as the deck would sort it): neighbours of one
+    // value in suit order, and the hand's other jacks after the neighbour jacks.
+    Ai::CardList& result = picked;
+    result.clear();
+    constexpr uint32_t jackSlot = uint32_t{1} << (static_cast<int32_t>(Ai::CardValue::Jack) + 1);
+    const uint32_t slots = neighbours[0] | neighbours[1] | neighbours[2] | neighbours[3] | jackSlot;
+    for (uint32_t bits = slots; bits != 0; bits &= bits - 1) {
+        const int32_t slot = std::countr_zero(bits);
+        const auto value = static_cast<Ai::CardValue>(slot - 1);
+        for (size_t i = 0; i < neighbours.size(); ++i) {
+            if ((neighbours[i] >> slot & 1) == 0) continue;
             // An object of the seat's own table serves as a new card.
+            const Ai::Suit s = Ai::RealSuits[i];
             const Ai::CardPtr* own = owner.neighbourObjects.Find(s, value);
             if (own == nullptr) {
                 result.push_back(Ai::Card::Make(s, value));
@@ -69,10 +89,12 @@ void TrixFilter::GetFiltered(AiController& owner, const Ai::Deck& deck, Ai::Suit
             (*own)->chance = 0;
             result.push_back(*own);
         }
-    }
-    for (const Ai::CardPtr& card : deck.cards) {
+        if (value != Ai::CardValue::Jack) continue;
         // A jack that already joined as a neighbour (a layout not started from the jacks) stays once.
-        if (card->value == Ai::CardValue::Jack && !Ai::Contains(result, *card)) result.push_back(card);
+        for (const Ai::CardPtr& card : deck.cards)
+            if (card->value == Ai::CardValue::Jack &&
+                (neighbours[static_cast<size_t>(card->suit) - 1] >> slot & 1) == 0)
+                result.push_back(card);
     }
     filtered.Assign(result);
     result.clear();

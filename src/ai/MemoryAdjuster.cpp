@@ -38,10 +38,14 @@ void PlayersTracker::Initialize() {
     }
 }
 
-void PlayersTracker::OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card) {
+[[gnu::always_inline]] inline void PlayersTracker::Play(TrixPlayer* player, const Ai::CardPtr& card) {
     const Ai::Suit led = memory.round->currentSuit;
     if (card->suit != led) RecordVoid(player, led);
     if (memory.round->PlayedCardsCount() == 1) RecordLead(player, card->suit);
+}
+
+void PlayersTracker::OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card) {
+    Play(player, card);
 }
 
 void PlayersTracker::RecordVoid(TrixPlayer* player, Ai::Suit led) {
@@ -94,7 +98,7 @@ void RoundTracker::OnCardPlayed(TrixPlayer*, const Ai::CardPtr& card) {
 void Memory::OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card) {
     if (!dealt) return;
     cardCounter.OnCardPlayed(player, card);
-    playersTracker.OnCardPlayed(player, card);
+    playersTracker.Play(player, card);
     teammateTracker.OnCardPlayed(player, card);
     declareTracker.OnCardPlayed(player, card);
     roundTracker.OnCardPlayed(player, card);

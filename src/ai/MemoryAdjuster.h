@@ -37,6 +37,9 @@ public:
     using MemoryAdjuster::MemoryAdjuster;
     void Initialize() override;
     void OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card) override;
+    // What OnCardPlayed does; inline where the memory's play calls it, which every play of every
+    // seat reaches (defined beside it, its only caller).
+    inline void Play(TrixPlayer* player, const Ai::CardPtr& card);
 
 private:
     // Apart from the play's checks, so that those inline.
