@@ -124,11 +124,15 @@ void TrixGameCore::AddSeatOnPlayerDidPlay(TrixPlayer& seat, PlayerDidPlayHandler
 }
 
 void TrixGameCore::RaisePlayerDidPlay(TrixPlayer* active, const Card& played, PlaySource source) {
-    // As for the event: a game destroyed inside a handler calls no one after it.
-    for (TrixPlayer* seat : seatsHearingPlays) {
-        if (destroyed) return;
-        if (seat->controller != nullptr && seat->controller->hearsPlays)
-            seat->controller->OnPlayerDidPlay(active, played, source);
+    // As for the event: a game destroyed inside a handler calls no seat after it. Only a call can
+    // destroy it, so the flag is read before the first seat and after each call.
+    const size_t seats = seatsHearingPlays.size();
+    if (seats != 0 && destroyed) return;
+    for (size_t i = 0; i < seats; ++i) {
+        Controller* controller = seatsHearingPlays[i]->controller.get();
+        if (controller == nullptr || !controller->hearsPlays) continue;
+        controller->OnPlayerDidPlay(active, played, source);
+        if (destroyed && i + 1 < seats) return;
     }
     onPlayerDidPlay.Invoke(active, played, source);
 }
@@ -539,7 +543,7 @@ void TrixGameCore::PlayActiveCard(TrixPlayer* active, const std::optional<Card>&
 
     const bool wereDiamondsBroken = areDiamondsBroken;
     turnPlayableSeat = nullptr;
-    const Errors error = Game_Trix::PlayCard(played);
+    const Errors error = PlayActiveSeatCard(*active, played);
     if (error != Errors::NoErrors) ThrowException("Failed to play. Reason: " + NameOf(error));
     ++cardsPlayed;
     delayedSlot.Cancel();

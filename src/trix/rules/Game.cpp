@@ -1,6 +1,7 @@
 #include "trix/rules/Game.h"
 
 #include <stdexcept>
+#include <string>
 
 #include "cards/LegacyPlayer.h"
 
@@ -13,14 +14,8 @@ void Game::RandomizeDeck() {
     deck.Randomize();
 }
 
-bool Game::IsRoundEnded() const {
-    if (playerActive == nullptr) throw std::logic_error("IsRoundEnded: no active player");
-    return playerActive->next() == playerRoundStarter;
-}
-
-void Game::GoToNextActivePlayer() {
-    if (playerActive == nullptr) throw std::logic_error("GoToNextActivePlayer: no active player");
-    playerActive = playerActive->next();
+void Game::ThrowNoActivePlayer(const char* what) {
+    throw std::logic_error(std::string(what) + ": no active player");
 }
 
 }  // namespace oudiro

@@ -4,13 +4,12 @@
 #include <optional>
 #include <vector>
 
+#include "cards/LegacyPlayer.h"
 #include "trix/rules/Deck.h"
 #include "trix/rules/GameSeedGenerator.h"
 #include "trix/rules/Team.h"
 
 namespace oudiro {
-
-class LegacyPlayer;
 
 // The base of a card game of the family: the seeded generator, the deck that draws from it, the
 // turn pointers and the teams. Turn order is the ring of the seats' `next` links. The seats are
@@ -35,10 +34,20 @@ public:
     // Two full shuffles; no rule calls it.
     void RandomizeDeck();
     // The active seat is the last of the trick. Throws std::logic_error without an active seat.
-    bool IsRoundEnded() const;
+    // Inline, as the next one: both are asked on every card.
+    bool IsRoundEnded() const {
+        if (playerActive == nullptr) ThrowNoActivePlayer("IsRoundEnded");
+        return playerActive->next() == playerRoundStarter;
+    }
     // Throws std::logic_error without an active seat.
-    void GoToNextActivePlayer();
+    void GoToNextActivePlayer() {
+        if (playerActive == nullptr) ThrowNoActivePlayer("GoToNextActivePlayer");
+        playerActive = playerActive->next();
+    }
     void ResetActivePlayer() { playerActive = nullptr; }
+
+private:
+    [[noreturn]] static void ThrowNoActivePlayer(const char* what);
 };
 
 }  // namespace oudiro

@@ -247,14 +247,6 @@ TrixPlayer* Game_Trix::AsTrixPlayer(LegacyPlayer* player) const {
     return player == nullptr ? nullptr : players()[IndexOf(player)];
 }
 
-bool Game_Trix::HasDomain(Domains domain) const {
-    return Contains(kingdom.currentDomains, domain);
-}
-
-bool Game_Trix::isTrixGame() const {
-    return HasDomain(Domains::Trix);
-}
-
 int32_t Game_Trix::DomainMultiplier(Domains domain) const {
     if (!options.isFastTrixEnabled) return 1;
     const int32_t* multiplier = kingdom.currentDomainMultipliers.TryGet(domain);
@@ -779,25 +771,29 @@ Errors Game_Trix::PlayCard(const std::optional<Card>& card) {
     if (!card) return Errors::NoErrors;
     TrixPlayer* active = ActiveTrixPlayer();
     if (active == nullptr) throw std::logic_error("PlayCard: no active seat");
+    return PlayActiveSeatCard(*active, *card);
+}
+
+Errors Game_Trix::PlayActiveSeatCard(TrixPlayer& active, const Card& card) {
     const bool trix = isTrixGame();
     if (trix && !currentPile) throw std::logic_error("PlayCard: the Trix layout is not open");
-    active->PlayHeldCard(*card);  // throws, changing nothing, for a card the seat does not hold
-    if (card->Rank == CardRank::Queen) ++numQ;
-    if (card->Suit == CardSuit::Diamonds) {
+    active.PlayHeldCard(card);  // throws, changing nothing, for a card the seat does not hold
+    if (card.Rank == CardRank::Queen) ++numQ;
+    if (card.Suit == CardSuit::Diamonds) {
         areDiamondsBroken = true;
         ++numDiamond;
     }
-    if (*card == KingOfHearts) ++numK;
+    if (card == KingOfHearts) ++numK;
     if (trix) {
-        const bool isDone = active->GetActualCardCount() == 0;
-        currentPile->addCard(active, *card, isDone);
+        const bool isDone = active.GetActualCardCount() == 0;
+        currentPile->addCard(&active, card, isDone);
         if (isDone) {
             InternalCall call(*this);
-            return updateTrixScore(*active);
+            return updateTrixScore(active);
         }
         return Errors::NoErrors;
     }
-    currentTrick.AddCardToEat(*card, playerActive);
+    currentTrick.AddCardToEat(card, playerActive);
     return Errors::NoErrors;
 }
 

@@ -167,14 +167,20 @@ public:
     Errors updateTrixScore(TrixPlayer& player);
 
     // Queries no rule calls.
-    bool isTrixGame() const;
+    // Inline, with a plain loop: the rules and the driver ask it several times a card, of one to
+    // five contracts.
+    bool isTrixGame() const { return HasDomain(Domains::Trix); }
     TrixPlayer* GetWinningPlayer() const;
     TrixPlayer* GetLosingPlayer() const;
     int32_t GetWinningPlayerIndex() const;
     int32_t GetLosingPlayerIndex() const;
     TrixPlayer* FindPlayerWithData(const void* playerData) const;
 
-    bool HasDomain(Domains domain) const;
+    bool HasDomain(Domains domain) const {
+        for (const Domains d : kingdom.currentDomains)
+            if (d == domain) return true;
+        return false;
+    }
     // The seat's position in players; throws std::logic_error for a seat of another game.
     size_t IndexOf(const LegacyPlayer* player) const {
         // A seat's number is its place once the setup is over.
@@ -203,6 +209,9 @@ protected:
     };
 
     bool IsPlayingState() const { return stage == GameStates::Playing || stage == GameStates::FirstPlay; }
+    // PlayCard once its checks have passed: in the playing stage, `active` is the active seat. The
+    // driver has made both checks itself before every card.
+    Errors PlayActiveSeatCard(TrixPlayer& active, const Card& card);
     int32_t DomainMultiplier(Domains domain) const;
 
 private:

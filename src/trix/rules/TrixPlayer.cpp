@@ -108,8 +108,12 @@ int32_t TrixPlayer::roundScore() const {
     return value == nullptr ? 0 : *value;
 }
 
+void TrixPlayer::ThrowNoController() const {
+    throw std::logic_error("seat " + ToString() + " has no computer player");
+}
+
 Controller& TrixPlayer::RequireController() {
-    if (controller == nullptr) throw std::logic_error("seat " + ToString() + " has no computer player");
+    if (controller == nullptr) ThrowNoController();
     return *controller;
 }
 
@@ -119,10 +123,6 @@ void TrixPlayer::GetDomain(DomainSelector& selector, const TrixOptions& options)
 
 DeclareParams TrixPlayer::GetDeclare(const TrixOptions& options, TrixGameCore* gameCore) {
     return RequireController().GetDeclare(options, gameCore);
-}
-
-std::optional<Card> TrixPlayer::GetCard(TrixGameCore* gameCore) {
-    return RequireController().GetCard(gameCore);
 }
 
 void TrixPlayer::ListenToEvents(ISeatEventSource& events) {
@@ -212,9 +212,9 @@ struct TrixPlayer::TrickRules {
           restricted(isFirstRound && !options.isHittingOnFirstPlayEnabled) {
         // One pass over the deal's contracts; the rules are built for every question of a move.
         for (const Domains domain : currentDomains) {
-            d = d || domain == Domains::Diamonds;
-            q = q || domain == Domains::Queens;
-            k = k || domain == Domains::King;
+            d |= domain == Domains::Diamonds;
+            q |= domain == Domains::Queens;
+            k |= domain == Domains::King;
         }
     }
 
@@ -271,24 +271,33 @@ inline uint64_t TrixPlayer::TrickRules::PlayableOf(const HandBits& hand, uint64_
 }
 
 bool TrixPlayer::HandBits::Read(const std::vector<Card>& cards) {
-    heldCards = 0;
-    suits = {};
-    queens = 0;
-    kingOfHearts = 0;
-    if (cards.size() > MaxCards) return false;
-    for (size_t at = 0; at < cards.size(); ++at) {
-        const Card& card = cards[at];
+    // Gathered in locals and stored once: with the members written card by card, every card
+    // reads the hand's list again (the writes might be to it). A hand without bits leaves them
+    // unused, whatever they hold.
+    const Card* hand = cards.data();
+    const size_t n = cards.size();
+    if (n > MaxCards) return false;
+    uint64_t held = 0;
+    std::array<uint64_t, 5> bySuit{};
+    uint64_t queenPlaces = 0;
+    uint64_t kingPlace = 0;
+    for (size_t at = 0; at < n; ++at) {
+        const Card card = hand[at];
         const uint64_t bit = CardBit(card);
         // A card no deck holds, or a repeated one.
-        if (bit == 0 || (heldCards & bit) != 0) return false;
-        heldCards |= bit;
+        if (bit == 0 || (held & bit) != 0) return false;
+        held |= bit;
         const uint64_t here = uint64_t{1} << at;
-        suits[static_cast<size_t>(card.Suit)] |= here;
-        if (card.Rank == CardRank::Queen && card.Suit != CardSuit::Jokers) queens |= here;
-        if (card == KingOfHearts) kingOfHearts = here;
+        bySuit[static_cast<size_t>(card.Suit)] |= here;
+        if (card.Rank == CardRank::Queen && card.Suit != CardSuit::Jokers) queenPlaces |= here;
+        if (card == KingOfHearts) kingPlace = here;
         place[static_cast<size_t>(std::countr_zero(bit))] = static_cast<uint8_t>(at);
     }
-    places = cards.empty() ? 0 : ~uint64_t{0} >> (64 - cards.size());
+    heldCards = held;
+    suits = bySuit;
+    queens = queenPlaces;
+    kingOfHearts = kingPlace;
+    places = n == 0 ? 0 : ~uint64_t{0} >> (64 - n);
     return true;
 }
 

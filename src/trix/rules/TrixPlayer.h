@@ -92,7 +92,11 @@ public:
     // The computer player's answers; a seat without a controller throws std::logic_error.
     void GetDomain(DomainSelector& selector, const TrixOptions& options);
     DeclareParams GetDeclare(const TrixOptions& options, TrixGameCore* gameCore);
-    std::optional<Card> GetCard(TrixGameCore* gameCore);
+    // Inline: asked for every computer card.
+    std::optional<Card> GetCard(TrixGameCore* gameCore) {
+        if (controller == nullptr) ThrowNoController();
+        return controller->GetCard(gameCore);
+    }
     bool HasController() const { return controller != nullptr; }
 
     // Trick contracts (King, Queens, Diamonds, Eats and their combinations). `eatSuit` is the led
@@ -144,6 +148,7 @@ private:
     // The event handlers hold it weakly, so a seat removed from its game is never called again.
     std::shared_ptr<TrixPlayer*> selfHandle = std::make_shared<TrixPlayer*>(this);
     Controller& RequireController();
+    [[noreturn]] void ThrowNoController() const;
     struct TrickRules;
     struct UnplayedCounts;
     bool IsCardPlayble(const Card& card, const TrickRules& rules) const;
