@@ -5,6 +5,8 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "TrixGameCoreTestKit.h"
 #include "engine/EngineLog.h"
@@ -733,6 +735,45 @@ TEST(TrixGameCoreTest, TheTurnsPlayableListIsTheRulesListUntilTheCardIsPlayed) {
     game.StartGame();
     ASSERT_TRUE(driver.StepUntil([&] { return game.IsGameOver(); }));
     EXPECT_GT(turns, 0u);
+}
+
+// A turn no one hears is kept unwritten until asked for: whether it is never asked for, asked for
+// on every frame or heard, the game plays the very same cards, and an asked-for list is the rules'
+// list of the active seat only.
+TEST(TrixGameCoreTest, AnUnheardTurnPlaysTheSameCardsAsAHeardOne) {
+    enum class Turns { Unasked, AskedEveryFrame, Heard };
+    const auto play = [](Turns turns) {
+        DriverSession driver;
+        TrixGameCore game(GoldenSeed, TrixOptions(), TrixPlayTimers(), AiSettings(), true);
+        std::vector<std::pair<int32_t, Card>> plays;
+        ScopedSubscription willPlay;
+        if (turns == Turns::Heard)
+            willPlay = game.OnPlayerWillPlay().Add([](TrixPlayer*, const CardBundle&) {});
+        auto didPlay = game.OnPlayerDidPlay().Add([&](TrixPlayer* who, const Card& card, PlaySource) {
+            plays.emplace_back(who->seatingIndex, card);
+        });
+        game.StartGame();
+        size_t asked = 0;
+        EXPECT_TRUE(driver.StepUntil([&] {
+            if (turns != Turns::AskedEveryFrame) return game.IsGameOver();
+            for (const TrixPlayer* seat : game.players()) {
+                const CardBundle* turn = game.TurnPlayableCards(*seat);
+                if (turn == nullptr) continue;
+                ++asked;
+                EXPECT_EQ(seat, game.ActivePlayer());
+                EXPECT_EQ(*turn, game.PlayableCards(*seat));
+            }
+            return game.IsGameOver();
+        }));
+        if (turns == Turns::AskedEveryFrame) {
+            EXPECT_GT(asked, 0u);
+        }
+        return plays;
+    };
+    const auto unasked = play(Turns::Unasked);
+    EXPECT_GT(unasked.size(), 52u);
+    EXPECT_EQ(unasked, play(Turns::AskedEveryFrame));
+    EXPECT_EQ(unasked, play(Turns::Heard));
 }
 
 // The snapshot's declaration records are refilled deal after deal from the last deal's ones: each

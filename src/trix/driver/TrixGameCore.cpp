@@ -398,9 +398,9 @@ void TrixGameCore::ProcessTrixPlayer() {
     {
         // The turn's list also tells whether the seat can lay a card at all.
         KeptArgument<CardBundle>::Loan turn(turnPlayable);
-        ReadTurnPlayable(*active, turn);
-        if (!turn.value().empty()) {
-            OfferTurn(active, turn.value());
+        const TurnRead read = ReadTurnPlayable(*active, turn);
+        if (!read.empty) {
+            OfferTurn(active, read);
             return;
         }
     }
@@ -524,16 +524,26 @@ void TrixGameCore::PlayCard(const std::optional<Card>& card, PlaySource source) 
 
 void TrixGameCore::PlayActiveCard(TrixPlayer* active, const std::optional<Card>& card, PlaySource source) {
     // Only read before anything is raised, so one list serves every move: the turn's own while
-    // it is current, else one read now.
-    const CardBundle* known = &turnPlayable.Kept();
-    if (turnPlayableSeat != active) {
-        PlayableCards(*active, movePlayable);
-        known = &movePlayable;
+    // it is current (as a list or as places of the hand), else one read now.
+    Card played;
+    bool playable = false;
+    if (turnListPending && IsTurnCurrent(*active)) {
+        const std::optional<Card> first = active->FirstCardAt(turnPlaces);
+        if (!first) ThrowException("Failed to play. Reason: " + NameOf(Errors::PlayerDoesNotHaveCard));
+        played = *first;
+        playable = card.has_value() && active->HasCardAt(*card, turnPlaces);
+    } else {
+        const CardBundle* known = &turnPlayable.Kept();
+        if (turnPlayableSeat != active || turnListPending) {
+            PlayableCards(*active, movePlayable);
+            known = &movePlayable;
+        }
+        const CardBundle& list = *known;
+        if (list.empty()) ThrowException("Failed to play. Reason: " + NameOf(Errors::PlayerDoesNotHaveCard));
+        played = list.front();
+        playable = card.has_value() && std::find(list.begin(), list.end(), *card) != list.end();
     }
-    const CardBundle& playable = *known;
-    if (playable.empty()) ThrowException("Failed to play. Reason: " + NameOf(Errors::PlayerDoesNotHaveCard));
-    Card played = playable.front();
-    if (card.has_value() && std::find(playable.begin(), playable.end(), *card) != playable.end()) {
+    if (playable) {
         played = *card;
     } else {
         LogException(StringFormattingExtensions::Format(
@@ -565,6 +575,11 @@ void TrixGameCore::PlayActiveCard(TrixPlayer* active, const std::optional<Card>&
     } else {
         EndPlayCard();
     }
+}
+
+void TrixGameCore::WriteOutTurnList() const {
+    turnPlayableSeat->CardsAt(turnPlaces, turnPlayable.KeptForWriting());
+    turnListPending = false;
 }
 
 void TrixGameCore::DestroyGame() {

@@ -94,7 +94,20 @@ public:
     // is played or dealt); none otherwise. A computer player asked for that turn's card reads it
     // here instead of asking the rules again.
     const CardBundle* TurnPlayableCards(const TrixPlayer& seat) const {
-        return turnPlayableSeat == &seat && seat.game == this ? &turnPlayable.Kept() : nullptr;
+        if (!IsTurnCurrent(seat)) return nullptr;
+        if (turnListPending) WriteOutTurnList();
+        return &turnPlayable.Kept();
+    }
+    // The first card of that list (none when it is empty), without writing it out; false when the
+    // seat has no current list.
+    bool TurnFirstPlayableCard(const TrixPlayer& seat, std::optional<Card>& first) const {
+        if (!IsTurnCurrent(seat)) return false;
+        if (turnListPending)
+            first = seat.FirstCardAt(turnPlaces);
+        else
+            first =
+                turnPlayable.Kept().empty() ? std::nullopt : std::optional<Card>(turnPlayable.Kept().front());
+        return true;
     }
     // Unsubscribes from the frame update and drops every event handler and onExceptionThrown.
     void DestroyGame() override;
@@ -353,6 +366,8 @@ private:
         };
 
         const T& Kept() const { return value; }
+        // The kept value itself, for an owner that writes it outside a dispatch.
+        T& KeptForWriting() { return value; }
 
     private:
         T value;
@@ -364,15 +379,31 @@ private:
     void RaisePlayerDidPlay(TrixPlayer* active, const Card& played, PlaySource source);
     // The seat has a playable card: from its turn's list while that is current, else from the rules.
     bool CanPlayNow(const TrixPlayer& seat) const {
-        if (const CardBundle* turn = TurnPlayableCards(seat)) return !turn->empty();
+        if (IsTurnCurrent(seat)) return turnListPending ? turnPlaces != 0 : !turnPlayable.Kept().empty();
         return FirstPlayableCard(seat).has_value();
     }
+    // The turn's list was read for this seat and no card has been played or dealt since (and, while
+    // it is kept as places, the seat's hand is the one they were read from).
+    bool IsTurnCurrent(const TrixPlayer& seat) const {
+        return turnPlayableSeat == &seat && seat.game == this &&
+               (!turnListPending || seat.cards.Stamp() == turnHandStamp);
+    }
+    // Writes the pending turn list out from its places.
+    void WriteOutTurnList() const;
+    // What a turn's read gives OfferTurn: the list, or none while it is kept as places.
+    struct TurnRead {
+        const CardBundle* list;
+        bool empty;
+        bool single;
+    };
     // ForcePlayCard for the active seat the caller has already found.
     void ForcePlayCard(TrixPlayer& active, bool useAI);
-    // The active seat's playable cards into the turn's list.
-    void ReadTurnPlayable(TrixPlayer& active, KeptArgument<CardBundle>::Loan& turn);
-    // TriggerPlayAction once the active seat's playable cards are known.
-    void OfferTurn(TrixPlayer* active, const CardBundle& playable);
+    // The active seat's playable cards into the turn's list, or as its places when no one hears
+    // the turn (the list is then written out only if someone asks for it).
+    TurnRead ReadTurnPlayable(TrixPlayer& active, KeptArgument<CardBundle>::Loan& turn);
+    // TriggerPlayAction once the active seat's playable cards are known; OnPlayerWillPlay is raised
+    // with the list (a turn without one has no subscriber to hear it).
+    void OfferTurn(TrixPlayer* active, const TurnRead& playable);
     // PlayCard once its checks have passed for `active`, the active seat.
     void PlayActiveCard(TrixPlayer* active, const std::optional<Card>& card, PlaySource source);
     // The answer of EndPlayingStage after a card or a trick: anything but StageNotOver fails.
@@ -410,11 +441,18 @@ private:
     uint64_t cardsPlayed = 0;
     // PlayCard's playable list, kept for its room.
     CardBundle movePlayable;
-    // The arguments of OnPlayerWillPlay and OnGattaDidEnd.
-    KeptArgument<CardBundle> turnPlayable;
+    // The arguments of OnPlayerWillPlay and OnGattaDidEnd. The turn's list is written out late
+    // (from const queries) when it was kept as places.
+    mutable KeptArgument<CardBundle> turnPlayable;
     // The seat the kept turn list was read for, until a card is played or dealt: meanwhile it is
     // still that seat's playable list, and PlayCard need not ask the rules again.
     const TrixPlayer* turnPlayableSeat = nullptr;
+    // A turn no one hears keeps its list as places of the seat's hand (and the hand's stamp): the
+    // computer players and PlayCard mostly need its first card or one look-up, and every card
+    // starts a turn.
+    mutable bool turnListPending = false;
+    uint64_t turnPlaces = 0;
+    uint64_t turnHandStamp = 0;
     KeptArgument<Eat> endedTrick;
     ScopedSubscription timerSubscription;
     // The seats that hear each card by a direct call to their controller, in the order they

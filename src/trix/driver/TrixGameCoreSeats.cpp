@@ -79,24 +79,41 @@ void TrixGameCore::TriggerPlayAction() {
     TrixPlayer* active = ActiveTrixPlayer();
     if (active == nullptr) return;
     KeptArgument<CardBundle>::Loan turn(turnPlayable);
-    ReadTurnPlayable(*active, turn);
-    OfferTurn(active, turn.value());
+    OfferTurn(active, ReadTurnPlayable(*active, turn));
 }
 
-void TrixGameCore::ReadTurnPlayable(TrixPlayer& active, KeptArgument<CardBundle>::Loan& turn) {
+TrixGameCore::TurnRead TrixGameCore::ReadTurnPlayable(TrixPlayer& active,
+                                                      KeptArgument<CardBundle>::Loan& turn) {
+    const auto ofList = [](const CardBundle& list) {
+        return TurnRead{&list, list.empty(), list.size() == 1};
+    };
     if (!turn.IsKept()) {
         PlayableCards(active, turn.value());
-        return;
+        return ofList(turn.value());
     }
     turnPlayableSeat = nullptr;  // a failing read leaves no list that looks current
+    turnListPending = false;
+    // Nothing runs between this read and the turn's event, so an event without subscribers now
+    // has none when it would be raised.
+    if (onPlayerWillPlay.Empty()) {
+        if (const std::optional<uint64_t> places = PlayablePlaces(active)) {
+            turnPlaces = *places;
+            turnHandStamp = active.cards.Stamp();
+            turnListPending = true;
+            turnPlayableSeat = &active;
+            return TurnRead{nullptr, turnPlaces == 0,
+                            turnPlaces != 0 && (turnPlaces & (turnPlaces - 1)) == 0};
+        }
+    }
     PlayableCards(active, turn.value());
     turnPlayableSeat = &active;
+    return ofList(turn.value());
 }
 
-void TrixGameCore::OfferTurn(TrixPlayer* active, const CardBundle& playable) {
-    const bool quick = playable.size() == 1 && active->GetActualCardCount() == 1;
+void TrixGameCore::OfferTurn(TrixPlayer* active, const TurnRead& playable) {
+    const bool quick = playable.single && active->GetActualCardCount() == 1;
     const uint64_t before = cardsPlayed;
-    onPlayerWillPlay.Invoke(active, playable);
+    if (playable.list != nullptr) onPlayerWillPlay.Invoke(active, *playable.list);
     // A handler that played at once has moved the game on; arming now would replace its next step.
     if (cardsPlayed != before || destroyed) return;
     if (active->isAI()) {

@@ -738,6 +738,15 @@ void Game_Trix::PlayableCards(const TrixPlayer& player, CardBundle& playable) co
                             kingdom.currentDomains, playable);
 }
 
+std::optional<uint64_t> Game_Trix::PlayablePlaces(const TrixPlayer& player) const {
+    if (isTrixGame()) {
+        if (!currentPile) return uint64_t{0};
+        return player.PlayablePlaces(*currentPile, options.trixSuitStarter);
+    }
+    return player.PlayablePlaces(currentTrick.eatSuit, stage == GameStates::FirstPlay, areDiamondsBroken,
+                                 options, kingdom.currentDomains);
+}
+
 std::optional<Card> Game_Trix::FirstPlayableCard(const TrixPlayer& player) const {
     if (isTrixGame()) {
         if (!currentPile) return std::nullopt;

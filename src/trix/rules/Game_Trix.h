@@ -145,6 +145,9 @@ public:
     CardBundle PlayableCards(const TrixPlayer& player) const;
     // The same into `playable` (emptied first), so a caller can reuse one list.
     void PlayableCards(const TrixPlayer& player, CardBundle& playable) const;
+    // PlayableCards as places of the seat's hand (see TrixPlayer::PlayablePlaces), without writing
+    // the list out; none for a hand that takes the list form.
+    std::optional<uint64_t> PlayablePlaces(const TrixPlayer& player) const;
     // The first card of PlayableCards without building the list; none when nothing is playable.
     std::optional<Card> FirstPlayableCard(const TrixPlayer& player) const;
     std::vector<int32_t> PlayableCardIndexes(const TrixPlayer& player) const;

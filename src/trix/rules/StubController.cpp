@@ -20,10 +20,8 @@ Game_Trix& GameOf(const TrixPlayer& player) {
 // The first playable card, from the list the driver has just read for this seat's turn when it
 // is still current (the same answer), else from the rules.
 std::optional<Card> CardOfTurn(const TrixPlayer& player, const TrixGameCore* core) {
-    if (core != nullptr) {
-        if (const CardBundle* turn = core->TurnPlayableCards(player))
-            return turn->empty() ? std::nullopt : std::optional<Card>(turn->front());
-    }
+    std::optional<Card> first;
+    if (core != nullptr && core->TurnFirstPlayableCard(player, first)) return first;
     return StubController::ChooseCard(player);
 }
 

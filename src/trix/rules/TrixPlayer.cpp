@@ -442,6 +442,21 @@ void TrixPlayer::GetPlayableCards(CardSuit eatSuit, bool isFirstRound, bool areD
     std::erase_if(playable, [&](const Card& card) { return !IsUnplayedCardPlayble(card, rules); });
 }
 
+std::optional<uint64_t> TrixPlayer::PlayablePlaces(CardSuit eatSuit, bool isFirstRound,
+                                                   bool areDiamondsBroken, const TrixOptions& options,
+                                                   const std::vector<Domains>& currentDomains) const {
+    RequireFlagsForHand();
+    const HandBits* hand = ReadHandBits();
+    if (hand == nullptr) return std::nullopt;
+    const TrickRules rules(*this, eatSuit, isFirstRound, areDiamondsBroken, options, currentDomains);
+    return rules.PlayableOf(*hand, hand->Unplayed(areCardsPlayed));
+}
+
+void TrixPlayer::CardsAt(uint64_t places, CardBundle& into) const {
+    into.clear();
+    HandBits::Append(cards, places, into);
+}
+
 std::optional<Card> TrixPlayer::FirstPlayableCard(CardSuit eatSuit, bool isFirstRound, bool areDiamondsBroken,
                                                   const TrixOptions& options,
                                                   const std::vector<Domains>& currentDomains) const {
@@ -542,6 +557,13 @@ std::vector<int32_t> TrixPlayer::GetPlayableCardIndexes(const TrixPile& pile, Ca
     std::vector<int32_t> indexes;
     for (const Card& card : GetPlayableCards(pile, starterCard)) indexes.push_back(IndexInHand(card));
     return indexes;
+}
+
+std::optional<uint64_t> TrixPlayer::PlayablePlaces(const TrixPile& pile, CardRank starterCard) const {
+    RequireFlagsForHand();
+    const HandBits* hand = ReadHandBits();
+    if (hand == nullptr) return std::nullopt;
+    return hand->Unplayed(areCardsPlayed) & hand->PlacesOf(LayoutBits(pile, starterCard));
 }
 
 std::optional<Card> TrixPlayer::ForcePlayCard(const TrixPile& pile, CardRank starterCard) const {

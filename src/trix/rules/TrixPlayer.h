@@ -135,6 +135,27 @@ public:
     std::optional<Card> ForcePlayCard(const TrixPile& pile, CardRank starterCard) const;
     int32_t ForcePlayCardIndex(const TrixPile& pile, CardRank starterCard) const;
 
+    // The playable cards as places of `cards` (bit i: cards[i]): the same set as the list forms
+    // above, without writing it out. None for a hand without bits (it takes the list form).
+    std::optional<uint64_t> PlayablePlaces(CardSuit eatSuit, bool isFirstRound, bool areDiamondsBroken,
+                                           const TrixOptions& options,
+                                           const std::vector<Domains>& currentDomains) const;
+    std::optional<uint64_t> PlayablePlaces(const TrixPile& pile, CardRank starterCard) const;
+    // The cards at those places, in hand order, into `into` (emptied first).
+    void CardsAt(uint64_t places, CardBundle& into) const;
+    // The first card at those places; none for no place. Inline, as the next one: asked on every
+    // computer card.
+    std::optional<Card> FirstCardAt(uint64_t places) const {
+        if (places == 0) return std::nullopt;
+        return cards[static_cast<size_t>(std::countr_zero(places))];
+    }
+    // A card at those places equals `card`.
+    bool HasCardAt(const Card& card, uint64_t places) const {
+        for (; places != 0; places &= places - 1)
+            if (cards[static_cast<size_t>(std::countr_zero(places))] == card) return true;
+        return false;
+    }
+
     // Marks the card played as LegacyPlayer::PlayCard does, with the same throws. Every card of a
     // deal is played through here, so the hand's bits find its place instead of a search.
     void PlayHeldCard(const Card& card);
