@@ -176,6 +176,10 @@ int32_t AiController::Draw(int32_t minInclusive, int32_t maxExclusive) const {
 void AiController::ForgetAfterPlay() {
     const int32_t r = Draw(0, 100);
     if (SmartLevel >= r) return;
+    ForgetDrawnCard();
+}
+
+void AiController::ForgetDrawnCard() {
     for (;;) {
         const auto suit = static_cast<Suit>(Draw(1, 5));
         const auto value = static_cast<Ai::CardValue>(Draw(2, 15));

@@ -119,6 +119,9 @@ private:
     // A deal's hand as new cards (chance 0) from the deck's own objects.
     void AssignHand(Ai::Deck& target, Ai::CardObjects& objects);
     void ForgetAfterPlay();
+    // The forgetting itself, apart from the draw that mostly skips it, so that the draw inlines
+    // into every play.
+    void ForgetDrawnCard();
     // A draw through randomRange, or straight from the engine's random when it is empty: every play
     // of every seat draws once.
     int32_t Draw(int32_t minInclusive, int32_t maxExclusive) const;
