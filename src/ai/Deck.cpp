@@ -145,16 +145,8 @@ void Deck::RemoveCard(const Card& card) {
 CardList::iterator Deck::FindEqual(const Card& card) {
     // The list is in value order, so the first equal card lies in the run of its value.
     CardList& list = cards.Settled();
-    auto at = list.begin();
-    const auto value = static_cast<int32_t>(card.value);
-    if (static_cast<size_t>(std::popcount(heldMask)) == list.size() && value >= 0 && value < 16) {
-        // Every card has its bit, so the cards of lower values are counted in the mask.
-        const uint64_t below = ((uint64_t{1} << value) - 1) * 0x0001000100010001u;
-        at += std::popcount(heldMask & below);
-    } else {
-        at = std::lower_bound(list.begin(), list.end(), card.value,
-                              [](const CardPtr& c, CardValue v) { return c->value < v; });
-    }
+    auto at = std::lower_bound(list.begin(), list.end(), card.value,
+                               [](const CardPtr& c, CardValue value) { return c->value < value; });
     while (at != list.end() && (*at)->value == card.value && (*at)->suit != card.suit) ++at;
     return at != list.end() && card.Equals(at->get()) ? at : list.end();
 }
