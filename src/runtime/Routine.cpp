@@ -39,10 +39,6 @@ EngineRoutine CheckEveryFrame(std::function<bool()> condition, std::function<voi
 }
 }  // namespace
 
-Routine::Routine() {
-    OnUpdate.Add([] {});
-}
-
 Routine& Routine::GlobalInstance() {
     if (Routine* r = globalInstance.Get()) return *r;
     Routine& r = GetInstance();

@@ -48,9 +48,8 @@ public:
     }
     static void currentTime(float value);
 
-    Routine();
-
-    // Update subscribers, called in subscription order; it starts with one that does nothing.
+    // Update subscribers, called in subscription order. It starts empty: invoking an event
+    // without handlers is safe, so no do-nothing handler is kept for every frame to call.
     Event<> OnUpdate;
 
     RoutineHandle StartRoutine(EngineRoutine routine);
