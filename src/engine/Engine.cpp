@@ -48,6 +48,7 @@ Engine::Engine(EngineOptions options)
       dataFolder(options.dataFolder ? *options.dataFolder : DefaultDataFolder()) {
     if (current) throw std::logic_error("An engine is already running");
     current = this;
+    currentId = id;
     std::filesystem::path resourceFolder = "data";
     if (options.resourceFolder)
         resourceFolder = *options.resourceFolder;
@@ -68,6 +69,7 @@ Engine::~Engine() {
     tweens.KillAll();
     if (settings && settings->HasUnsavedChanges()) settings->Save();
     current = nullptr;
+    currentId = 0;
 }
 
 Engine& Engine::Current() {

@@ -52,7 +52,7 @@ public:
     static Engine& Current();
     static Engine* TryCurrent() { return current; }
     // The running engine's Id(), 0 when there is none.
-    static std::uint64_t CurrentId() { return current ? current->id : 0; }
+    static std::uint64_t CurrentId() { return currentId; }
     // Unique per engine made in this process.
     std::uint64_t Id() const { return id; }
 
@@ -107,6 +107,8 @@ public:
 
 private:
     static inline Engine* current = nullptr;
+    // current's id, kept beside it: the frame clock compares it on every read.
+    static inline std::uint64_t currentId = 0;
 
     std::uint64_t id;
     std::unique_ptr<IPlatform> platform;
