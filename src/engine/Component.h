@@ -47,7 +47,9 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // Defined out of line, so the update pass makes one plain virtual call rather than first
+    // testing for this empty body.
+    virtual void Update();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 

@@ -95,16 +95,18 @@ void Engine::Tick() {
     gameTime += deltaTime;
     ++frameCount;
     input.BeginFrame();
-    if (!input.FrameEvents().empty()) eventSystem.Process(*scene, input.FrameEvents());
-    scene->UpdateAll();
+    // The scene is made with the engine and never replaced: read once for the whole frame.
+    Scene& frameScene = *scene;
+    if (!input.FrameEvents().empty()) eventSystem.Process(frameScene, input.FrameEvents());
+    frameScene.UpdateAll();
     tweens.Update(static_cast<float>(deltaTime));
     routines.StepAll(frameCount, gameTime);
-    scene->CollectDestroyed();
-    if (scene->LayoutComponentCount() != 0) ApplyLayouts(*scene);
-    if (scene->TextComponentCount() != 0) RebuildTextMeshes(*scene);
+    frameScene.CollectDestroyed();
+    if (frameScene.LayoutComponentCount() != 0) ApplyLayouts(frameScene);
+    if (frameScene.TextComponentCount() != 0) RebuildTextMeshes(frameScene);
     if (platform->RendersFrames()) {
         const ScreenMetrics s = platform->Screen();
-        BuildDrawList(*scene, s.width, s.height, drawList);
+        BuildDrawList(frameScene, s.width, s.height, drawList);
         platform->Present(drawList);
     }
     ticking = false;

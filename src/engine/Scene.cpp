@@ -34,6 +34,8 @@ RectTransform& Component::Transform() const {
     return object->Transform();
 }
 
+void Component::Update() {}
+
 bool Component::IsDestroyRequested() const {
     return destroyRequested || (object && object->IsDestroyRequested());
 }
@@ -340,20 +342,8 @@ std::size_t Scene::ObjectCount() const {
         std::count_if(objects.begin(), objects.end(), [](const auto& o) { return o->IsAlive(); }));
 }
 
-void Scene::UpdateAll() {
-    // Objects and components added during this frame's updates are started and updated next frame.
-    // Once every live component has started, the start pass has nothing to find.
-    if (unstartedComponents != 0) StartPending();
-    // Only started components update, and they are all in the kept list, in the order of their
-    // objects and then of their attachment; none joins it or leaves it during this pass.
-    const std::size_t count = updaters.size();
-    for (std::size_t k = 0; k < count; ++k) {
-        Component* c = updaters[k];
-        const EngineObject* o = c->object;
-        if (!o->IsAlive() || o->destroyRequested || !o->activeInHierarchy) continue;
-        if (!c->IsAlive() || !c->enabled || c->destroyRequested) continue;
-        Guarded([&] { c->Update(); });
-    }
+void Scene::ReportUpdateFailure() {
+    EngineLog::CurrentException();
 }
 
 void Scene::StartPending() {

@@ -75,7 +75,29 @@ private:
         return o.IsAlive() && !o.IsDestroyRequested() && !o.IsHidden() &&
                (includeInactive || o.ActiveInHierarchy());
     }
-    void UpdateAll();
+    // Inline: it is most of every frame's own work, so the engine's frame runs it without a call.
+    void UpdateAll() {
+        // Objects and components added during this frame's updates are started and updated next
+        // frame. Once every live component has started, the start pass has nothing to find.
+        if (unstartedComponents != 0) StartPending();
+        // Only started components update, and they are all in the kept list, in the order of their
+        // objects and then of their attachment; none joins it or leaves it during this pass.
+        // So the list stays where it is and is walked by pointer.
+        Component* const* const end = updaters.data() + updaters.size();
+        for (Component* const* at = updaters.data(); at != end; ++at) {
+            Component* c = *at;
+            const EngineObject* o = c->object;
+            if (!o->IsAlive() || o->destroyRequested || !o->activeInHierarchy) continue;
+            if (!c->IsAlive() || !c->enabled || c->destroyRequested) continue;
+            try {
+                c->Update();
+            } catch (...) {
+                ReportUpdateFailure();
+            }
+        }
+    }
+    // Logs the exception in flight of a failed Update; the pass goes on.
+    [[gnu::noinline]] static void ReportUpdateFailure();
     // Rare (frames in which components were added), so kept out of every frame's code.
     [[gnu::noinline]] void StartPending();
     // Objects die only in ReleaseDestroyed, so with nothing queued there is nothing dead to release.
