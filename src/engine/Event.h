@@ -129,10 +129,11 @@ public:
         const std::size_t n = c->nodes.size();
         if (n == 0) return;
         Dispatch scope(*c);
-        for (std::size_t i = 0; i < n; ++i) {
+        std::size_t i = 0;
+        do {
             Node& node = *c->nodes[i];
             if (node.alive) node.fn(args...);
-        }
+        } while (++i < n);
     }
 
     std::size_t Count() const { return core ? core->live : 0; }
