@@ -1,32 +1,140 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace oudiro {
 
+namespace detail {
+
+// The entries of a map that keeps up to N of them inside itself, so that a map made many times
+// (a score record each deal) costs no allocation; a larger map moves them all to the heap and
+// keeps that room. Only for entries that are copied and dropped as plain bytes.
+template <class T, std::size_t N>
+class InlineEntries {
+    static_assert(std::is_trivially_copy_constructible_v<T> && std::is_trivially_destructible_v<T>);
+
+public:
+    using iterator = T*;
+    using const_iterator = const T*;
+
+    InlineEntries() = default;
+    InlineEntries(const InlineEntries& other) { *this = other; }
+    InlineEntries(InlineEntries&& other) noexcept { *this = std::move(other); }
+    InlineEntries& operator=(const InlineEntries& other) {
+        if (this == &other) return *this;
+        count = 0;
+        reserve(other.count);
+        std::copy(other.begin(), other.end(), first);
+        count = other.count;
+        return *this;
+    }
+    InlineEntries& operator=(InlineEntries&& other) noexcept {
+        if (this == &other) return *this;
+        if (other.heap) {
+            heap = std::move(other.heap);
+            first = heap.get();
+            room = other.room;
+            other.first = other.local;
+            other.room = N;
+        } else {
+            heap.reset();
+            first = local;
+            room = N;
+            std::copy(other.begin(), other.end(), local);
+        }
+        count = other.count;
+        other.count = 0;
+        return *this;
+    }
+
+    std::size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    T* begin() { return first; }
+    T* end() { return first + count; }
+    const T* begin() const { return first; }
+    const T* end() const { return first + count; }
+    T& operator[](std::size_t i) { return first[i]; }
+    const T& operator[](std::size_t i) const { return first[i]; }
+    T& at(std::size_t i) { return first[Checked(i)]; }
+    const T& at(std::size_t i) const { return first[Checked(i)]; }
+    T& back() { return first[count - 1]; }
+
+    void reserve(std::size_t n) {
+        if (n > room) Grow(n);
+    }
+    template <class... Args>
+    void emplace_back(Args&&... args) {
+        T entry(std::forward<Args>(args)...);  // before a move of the entries its arguments may name
+        if (count == room) Grow(2 * room);
+        first[count++] = entry;
+    }
+    void erase(const T* position) {
+        T* at = first + (position - first);
+        std::copy(at + 1, end(), at);
+        --count;
+    }
+    void clear() { count = 0; }
+
+    friend bool operator==(const InlineEntries& a, const InlineEntries& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+
+private:
+    void Grow(std::size_t n) {
+        auto bigger = std::make_unique<T[]>(n);
+        std::copy(begin(), end(), bigger.get());
+        heap = std::move(bigger);
+        first = heap.get();
+        room = n;
+    }
+    std::size_t Checked(std::size_t i) const {
+        if (i >= count)
+            throw std::out_of_range("OrderedMap: position " + std::to_string(i) + " out of range");
+        return i;
+    }
+
+    T local[N];
+    // `local` or `heap`.
+    T* first = local;
+    std::size_t count = 0;
+    std::size_t room = N;
+    std::unique_ptr<T[]> heap;
+};
+
+}  // namespace detail
+
 // A map that keeps its keys in insertion order, for every map whose order is part of a format or
 // a wire order. Iteration yields std::pair<K, V> in that order (do not change a key through an
-// iterator). Lookups are hashed once the map is large; erase is linear in the size.
+// iterator). Lookups are hashed once the map is large; erase is linear in the size. With
+// InlineKeys, that many entries of plain pairs live inside the map, without an allocation.
 //
 //   OrderedMap<std::string, int> m;
 //   m.insert("b", 2); m.insert("a", 1);   // iterates b, a
 //   m.ValueAt(1) == 1;
-template <class K, class V, class Hash = std::hash<K>, class KeyEqual = std::equal_to<K>>
+template <class K, class V, class Hash = std::hash<K>, class KeyEqual = std::equal_to<K>,
+          std::size_t InlineKeys = 0>
 class OrderedMap {
+    using Entries = std::conditional_t<InlineKeys == 0, std::vector<std::pair<K, V>>,
+                                       detail::InlineEntries<std::pair<K, V>, InlineKeys>>;
+
 public:
     using key_type = K;
     using mapped_type = V;
     using value_type = std::pair<K, V>;
-    using iterator = typename std::vector<value_type>::iterator;
-    using const_iterator = typename std::vector<value_type>::const_iterator;
+    using iterator = typename Entries::iterator;
+    using const_iterator = typename Entries::const_iterator;
 
     OrderedMap() = default;
     OrderedMap(std::initializer_list<value_type> items) {
@@ -158,8 +266,10 @@ private:
             return it == index.end() ? npos : it->second;
         }
         const KeyEqual equal{};
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            if (equal(entries[i].first, key)) return i;
+        const auto first = entries.begin();
+        const auto last = entries.end();
+        for (auto it = first; it != last; ++it)
+            if (equal(it->first, key)) return static_cast<std::size_t>(it - first);
         return npos;
     }
     std::size_t IndexAt(const K& key) const {
@@ -176,16 +286,16 @@ private:
         }
     }
 
-    std::vector<value_type> entries;
+    Entries entries;
     // Empty while the map is small; then every lookup scans `entries`.
     std::unordered_map<K, std::size_t, Hash, KeyEqual> index;
 };
 
 // The JSON form lives in runtime/OrderedMapJson.h, so the rules do not pull all of nlohmann-json in
 // with the map; converting without that header fails to link rather than choosing another form.
-template <class K, class V, class H, class E>
-void to_json(nlohmann::json& j, const OrderedMap<K, V, H, E>& map);
-template <class K, class V, class H, class E>
-void from_json(const nlohmann::json& j, OrderedMap<K, V, H, E>& map);
+template <class K, class V, class H, class E, std::size_t N>
+void to_json(nlohmann::json& j, const OrderedMap<K, V, H, E, N>& map);
+template <class K, class V, class H, class E, std::size_t N>
+void from_json(const nlohmann::json& j, OrderedMap<K, V, H, E, N>& map);
 
 }  // namespace oudiro

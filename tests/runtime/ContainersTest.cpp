@@ -43,9 +43,11 @@ TEST(OrderedMapTest, KeepsInsertionOrderThroughEraseAndReplace) {
 }
 
 // Small maps are scanned and large ones hashed: lookups, positions and order must agree with a
-// plain list of pairs while the map grows past the switch and shrinks back under it.
-TEST(OrderedMapTest, LookupsFollowTheOrderAtEverySize) {
-    OrderedMap<int, int> m;
+// plain list of pairs while the map grows past the switch and shrinks back under it. A map that
+// keeps a few entries inside itself also crosses its move to the heap on the way.
+template <class Map>
+void CheckLookupsAtEverySize() {
+    Map m;
     std::vector<std::pair<int, int>> model;
     auto check = [&] {
         ASSERT_EQ(m.size(), model.size());
@@ -63,7 +65,7 @@ TEST(OrderedMapTest, LookupsFollowTheOrderAtEverySize) {
         model.emplace_back(key, i);
         check();
     }
-    OrderedMap<int, int> copy = m;
+    Map copy = m;
     while (!model.empty()) {
         const size_t at = model.size() / 3;
         EXPECT_TRUE(m.erase(model[at].first));
@@ -77,8 +79,8 @@ TEST(OrderedMapTest, LookupsFollowTheOrderAtEverySize) {
     EXPECT_EQ(copy.at((39 * 17) % 41), 39);
 
     // Assigned across the switch either way, a map answers as its source does and grows on.
-    OrderedMap<int, int> small{{1, 10}, {2, 20}};
-    OrderedMap<int, int> large = copy;
+    Map small{{1, 10}, {2, 20}};
+    Map large = copy;
     large = small;
     EXPECT_EQ(large, small);
     EXPECT_FALSE(large.contains(0));  // a key of the hashed map it was
@@ -90,6 +92,23 @@ TEST(OrderedMapTest, LookupsFollowTheOrderAtEverySize) {
     EXPECT_EQ(small, copy);
     EXPECT_EQ(*small.IndexOf((39 * 17) % 41), 39u);
     EXPECT_FALSE(small.contains(-1));
+
+    // Moved whole, from inside a map or from the heap, into a map of either kind.
+    Map few{{5, 50}, {6, 60}};
+    Map movedFew = std::move(few);
+    EXPECT_EQ(movedFew, (Map{{5, 50}, {6, 60}}));
+    Map movedMany = std::move(small);
+    EXPECT_EQ(movedMany, copy);
+    movedMany = std::move(movedFew);
+    EXPECT_EQ(movedMany, (Map{{5, 50}, {6, 60}}));
+    movedFew = Map(copy);
+    EXPECT_EQ(movedFew, copy);
+    EXPECT_EQ(*movedFew.IndexOf((39 * 17) % 41), 39u);
+}
+
+TEST(OrderedMapTest, LookupsFollowTheOrderAtEverySize) {
+    CheckLookupsAtEverySize<OrderedMap<int, int>>();
+    CheckLookupsAtEverySize<OrderedMap<int, int, std::hash<int>, std::equal_to<int>, 4>>();
 }
 
 TEST(IterableDictionaryTest, OrderAndPositions) {

@@ -31,9 +31,6 @@ int32_t ValueOf(const ScoreDetailMap& map, ScoreDetails key) {
     return it->second;
 }
 
-// More keys than a round of the classic game gives.
-constexpr size_t EntryKeys = 16;
-
 void AddTo(ScoreDetailMap& map, ScoreDetails key, int32_t value) {
     map[key] += value;
 }
@@ -80,12 +77,8 @@ void TrixPlayerScores::AddToScore(int32_t scr) {
 }
 
 void TrixPlayerScores::AddToScoreDetails(const ScoreDetailMap& scrDtl) {
-    // A round's keys arrive one by one over its tricks: room for them all at once.
-    ScoreDetailMap entry;
-    entry.reserve(EntryKeys);
-    entry = scrDtl;
+    scoreDetails.push_back(scrDtl);
     scoreDetailsDelta = scrDtl;
-    scoreDetails.push_back(std::move(entry));
 }
 
 void TrixPlayerScores::AddProcessedScores(int32_t scoreAmount, const ScoreDetailMap& details) {
@@ -103,7 +96,6 @@ void TrixPlayerScores::AddProcessedScore(int32_t score, std::optional<ScoreDetai
 void TrixPlayerScores::setKing(const Player& king) {
     // AddToScoreDetails({KingIndex: seat}) without a map in between.
     ScoreDetailMap& entry = scoreDetails.emplace_back();
-    entry.reserve(EntryKeys);
     entry.insert(ScoreDetails::KingIndex, king.seatingIndex);
     scoreDetailsDelta = entry;
     AddToScore(0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -13,8 +14,11 @@ namespace oudiro {
 
 class Player;
 
-// A score-detail record: keys in insertion order, which is also their wire order.
-using ScoreDetailMap = OrderedMap<ScoreDetails, int32_t>;
+// A score-detail record: keys in insertion order, which is also their wire order. A round of the
+// classic game gives fewer than 16 keys; they stay inside the record, so that the record opened for
+// each seat each deal, and the copies made of it trick by trick, cost no allocation.
+using ScoreDetailMap =
+    OrderedMap<ScoreDetails, int32_t, std::hash<ScoreDetails>, std::equal_to<ScoreDetails>, 16>;
 // Contracts to multipliers (or counts), in insertion order.
 using DomainMultiplierMap = OrderedMap<Domains, int32_t>;
 
