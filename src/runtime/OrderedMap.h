@@ -14,106 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/InlineList.h"
+
 namespace oudiro {
-
-namespace detail {
-
-// The entries of a map that keeps up to N of them inside itself, so that a map made many times
-// (a score record each deal) costs no allocation; a larger map moves them all to the heap and
-// keeps that room. Only for entries that are copied and dropped as plain bytes.
-template <class T, std::size_t N>
-class InlineEntries {
-    static_assert(std::is_trivially_copy_constructible_v<T> && std::is_trivially_destructible_v<T>);
-
-public:
-    using iterator = T*;
-    using const_iterator = const T*;
-
-    InlineEntries() = default;
-    InlineEntries(const InlineEntries& other) { *this = other; }
-    InlineEntries(InlineEntries&& other) noexcept { *this = std::move(other); }
-    InlineEntries& operator=(const InlineEntries& other) {
-        if (this == &other) return *this;
-        count = 0;
-        reserve(other.count);
-        std::copy(other.begin(), other.end(), first);
-        count = other.count;
-        return *this;
-    }
-    InlineEntries& operator=(InlineEntries&& other) noexcept {
-        if (this == &other) return *this;
-        if (other.heap) {
-            heap = std::move(other.heap);
-            first = heap.get();
-            room = other.room;
-            other.first = other.local;
-            other.room = N;
-        } else {
-            heap.reset();
-            first = local;
-            room = N;
-            std::copy(other.begin(), other.end(), local);
-        }
-        count = other.count;
-        other.count = 0;
-        return *this;
-    }
-
-    std::size_t size() const { return count; }
-    bool empty() const { return count == 0; }
-    T* begin() { return first; }
-    T* end() { return first + count; }
-    const T* begin() const { return first; }
-    const T* end() const { return first + count; }
-    T& operator[](std::size_t i) { return first[i]; }
-    const T& operator[](std::size_t i) const { return first[i]; }
-    T& at(std::size_t i) { return first[Checked(i)]; }
-    const T& at(std::size_t i) const { return first[Checked(i)]; }
-    T& back() { return first[count - 1]; }
-
-    void reserve(std::size_t n) {
-        if (n > room) Grow(n);
-    }
-    template <class... Args>
-    void emplace_back(Args&&... args) {
-        T entry(std::forward<Args>(args)...);  // before a move of the entries its arguments may name
-        if (count == room) Grow(2 * room);
-        first[count++] = entry;
-    }
-    void erase(const T* position) {
-        T* at = first + (position - first);
-        std::copy(at + 1, end(), at);
-        --count;
-    }
-    void clear() { count = 0; }
-
-    friend bool operator==(const InlineEntries& a, const InlineEntries& b) {
-        return std::equal(a.begin(), a.end(), b.begin(), b.end());
-    }
-
-private:
-    void Grow(std::size_t n) {
-        auto bigger = std::make_unique<T[]>(n);
-        std::copy(begin(), end(), bigger.get());
-        heap = std::move(bigger);
-        first = heap.get();
-        room = n;
-    }
-    std::size_t Checked(std::size_t i) const {
-        if (i >= count)
-            throw std::out_of_range("OrderedMap: position " + std::to_string(i) + " out of range");
-        return i;
-    }
-
-    T local[N];
-    // `local` or `heap`.
-    T* first = local;
-    std::size_t count = 0;
-    std::size_t room = N;
-    std::unique_ptr<T[]> heap;
-};
-
-}  // namespace detail
 
 // A map that keeps its keys in insertion order, for every map whose order is part of a format or
 // a wire order. Iteration yields std::pair<K, V> in that order (do not change a key through an
@@ -127,7 +30,7 @@ template <class K, class V, class Hash = std::hash<K>, class KeyEqual = std::equ
           std::size_t InlineKeys = 0>
 class OrderedMap {
     using Entries = std::conditional_t<InlineKeys == 0, std::vector<std::pair<K, V>>,
-                                       detail::InlineEntries<std::pair<K, V>, InlineKeys>>;
+                                       InlineList<std::pair<K, V>, InlineKeys>>;
 
 public:
     using key_type = K;
@@ -279,11 +182,15 @@ private:
     }
     void Append(const K& key, V value) {
         entries.emplace_back(key, std::move(value));
+        if (!index.empty() || entries.size() > linearLimit) IndexLast();
+    }
+    // Apart from Append, which most maps call without ever reaching the hashed index.
+    [[gnu::noinline]] void IndexLast() {
         if (!index.empty()) {
-            index.emplace(key, entries.size() - 1);
-        } else if (entries.size() > linearLimit) {
-            for (std::size_t i = 0; i < entries.size(); ++i) index.emplace(entries[i].first, i);
+            index.emplace(entries.back().first, entries.size() - 1);
+            return;
         }
+        for (std::size_t i = 0; i < entries.size(); ++i) index.emplace(entries[i].first, i);
     }
 
     Entries entries;

@@ -135,7 +135,8 @@ TEST(Game_TrixPlayTest, DeclarationsOfCardsNotDealtOrNotAllowedAreRefused) {
         t.Choose({D::King, D::Queens});
         ASSERT_EQ(g.StartDeclaringRound(), Errors::NoErrors);
         DeclareParams dp(&t.Seat(1), g.kingdom.currentDomains);
-        dp.declares = c.entries(t);
+        const std::vector<DeclarePair> entries = c.entries(t);
+        dp.declares.assign(entries.begin(), entries.end());
         EXPECT_EQ(g.Declare(dp), c.expected);
         const bool applied = c.expected == Errors::NoErrors;
         EXPECT_EQ(t.Seat(1).declares.has_value(), applied);

@@ -10,7 +10,6 @@ namespace oudiro {
 
 DeclareParams::DeclareParams(TrixPlayer* theDeclarer, const std::vector<Domains>& currentDomains)
     : _currentDomains(&currentDomains), declarer(theDeclarer) {
-    declares.reserve(3);
     declares.emplace_back(Declares::Nothing, nullptr);
 }
 

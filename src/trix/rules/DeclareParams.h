@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "runtime/InlineList.h"
 #include "trix/rules/DeclarePair.h"
 #include "trix/rules/Declares.h"
 #include "trix/rules/Domains.h"
@@ -20,7 +21,9 @@ class DeclareParamsData;
 class DeclareParams {
 public:
     const std::vector<Domains>* _currentDomains;
-    std::vector<DeclarePair> declares;
+    // A seat declares at most its four queens and the king: the list stays inside the object, so
+    // that making and copying one (three times a declaration) costs no allocation.
+    InlineList<DeclarePair, 5> declares;
     // Set once the declarations have been applied to the game; afterwards they cannot change.
     bool isDone = false;
     // The declaring seat (not owned).
