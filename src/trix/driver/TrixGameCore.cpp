@@ -485,7 +485,10 @@ void TrixGameCore::SetDomains(const DomainSelector& selector, PlaySource source)
     const Errors error = SetDomainsInternally(selector);
     if (error != Errors::NoErrors) ThrowException("Could not set domains because " + NameOf(error));
     delayedSlot.Cancel();
-    const std::vector<Domains> chosen = selector.selectedDomains;
+    // A copy for the handlers (one may change the selector); its room is kept from deal to deal.
+    KeptArgument<std::vector<Domains>>::Loan chosenLoan(chosenDomains);
+    std::vector<Domains>& chosen = chosenLoan.value();
+    chosen = selector.selectedDomains;
     detailedState.currentDomains.insert(detailedState.currentDomains.end(), chosen.begin(), chosen.end());
     if (actionRecord && RecordsContractChoice()) actionRecord->AddSetDomains(selector);
     onPlayerDidSelectDomains.Invoke(kingdom.King, chosen, source);

@@ -454,6 +454,8 @@ private:
     uint64_t turnPlaces = 0;
     uint64_t turnHandStamp = 0;
     KeptArgument<Eat> endedTrick;
+    // The argument of OnPlayerDidSelectDomains.
+    KeptArgument<std::vector<Domains>> chosenDomains;
     ScopedSubscription timerSubscription;
     // The seats that hear each card by a direct call to their controller, in the order they
     // asked; they come before every subscriber of OnPlayerDidPlay.

@@ -5,9 +5,7 @@
 namespace oudiro {
 
 DomainSelector::DomainSelector(const TrixOptions& theOptions, const std::vector<Domains>& availableDomains)
-    : options(theOptions), selectableDomains(&availableDomains) {
-    selectedDomains.reserve(5);
-}
+    : options(theOptions), selectableDomains(&availableDomains) {}
 
 bool DomainSelector::IsSelectable(Domains domain) const {
     return std::find(selectableDomains->begin(), selectableDomains->end(), domain) !=
@@ -26,6 +24,8 @@ Errors DomainSelector::AddDomain(Domains domain) {
         if (domain == Domains::Trix || IsSelected(Domains::Trix))
             return Errors::CannotMixTrixDomainWithOthers;
     }
+    // Room for all five at the first choice, not at the making: many selectors only offer one.
+    if (selectedDomains.capacity() == 0) selectedDomains.reserve(5);
     selectedDomains.push_back(domain);
     return Errors::NoErrors;
 }

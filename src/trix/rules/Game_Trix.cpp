@@ -463,33 +463,44 @@ Errors Game_Trix::RedealSilently(int32_t dealCount) {
     }
 }
 
+// The redeal checks run for every seat every deal and nearly always find nothing: each counts
+// first and lists the cards only for a hand that gives a reason.
+
 std::optional<std::vector<Card>> Game_Trix::shouldRedealKing(const TrixPlayer& player) const {
-    std::vector<Card> hearts;
-    for (const Card& card : player.cards)
-        if (card.Suit == CardSuit::Hearts) hearts.push_back(card);
-    if (hearts.size() == 1 && (hearts.front() == KingOfHearts || hearts.front() == AceOfHearts))
-        return hearts;
+    const Card* onlyHeart = nullptr;
+    size_t hearts = 0;
+    for (const Card& card : player.cards) {
+        if (card.Suit != CardSuit::Hearts) continue;
+        onlyHeart = &card;
+        if (++hearts > 1) return std::nullopt;
+    }
+    if (hearts == 1 && (*onlyHeart == KingOfHearts || *onlyHeart == AceOfHearts))
+        return std::vector<Card>{*onlyHeart};
     return std::nullopt;
 }
 
 std::optional<std::vector<Card>> Game_Trix::shouldRedealQueens(const TrixPlayer& player) const {
+    const auto isBareQueen = [&](const Card& card) {
+        return card.Rank == CardRank::Queen &&
+               std::count_if(player.cards.begin(), player.cards.end(),
+                             [&](const Card& c) { return c.Suit == card.Suit; }) == 1;
+    };
+    if (std::count_if(player.cards.begin(), player.cards.end(), isBareQueen) < 2) return std::nullopt;
     std::vector<Card> bareQueens;
-    for (const Card& card : player.cards) {
-        if (card.Rank != CardRank::Queen) continue;
-        auto ofSuit = std::count_if(player.cards.begin(), player.cards.end(),
-                                    [&](const Card& c) { return c.Suit == card.Suit; });
-        if (ofSuit == 1) bareQueens.push_back(card);
-    }
-    if (bareQueens.size() >= 2) return bareQueens;
-    return std::nullopt;
+    for (const Card& card : player.cards)
+        if (isBareQueen(card)) bareQueens.push_back(card);
+    return bareQueens;
 }
 
 std::optional<std::vector<Card>> Game_Trix::shouldRedealTrix(const TrixPlayer& player) const {
+    const auto isTwo = [](const Card& card) {
+        return card.Rank == CardRank::Num2 && card.Suit != CardSuit::Jokers;
+    };
+    if (std::count_if(player.cards.begin(), player.cards.end(), isTwo) < 3) return std::nullopt;
     std::vector<Card> twos;
     for (const Card& card : player.cards)
-        if (card.Rank == CardRank::Num2 && card.Suit != CardSuit::Jokers) twos.push_back(card);
-    if (twos.size() >= 3) return twos;
-    return std::nullopt;
+        if (isTwo(card)) twos.push_back(card);
+    return twos;
 }
 
 RedealCriteria Game_Trix::getRedealCriteria(const std::vector<Domains>& domains) const {
@@ -712,7 +723,11 @@ Errors Game_Trix::NewPile() {
     if (stage != GameStates::FirstPlay) return Errors::StageInvalid;
     if (!isTrixGame()) return Errors::InvalidInCurrentDomain;
     SetGameState(GameStates::Playing);
-    currentPile.emplace(options.numPlayers, options.isFinishOnJackEnabled);
+    // A layout a deal: the one of the last Trix contract lends its lists' room.
+    if (currentPile)
+        currentPile->Reset(options.numPlayers, options.isFinishOnJackEnabled);
+    else
+        currentPile.emplace(options.numPlayers, options.isFinishOnJackEnabled);
     playerActive = kingdom.King;
     return Errors::NoErrors;
 }

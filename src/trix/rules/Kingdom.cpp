@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "runtime/InlineList.h"
+
 namespace oudiro {
 
 Kingdom::Kingdom() {
@@ -18,8 +20,9 @@ void Kingdom::ResetKingdom() {
 }
 
 void Kingdom::UpdateDomains(const std::vector<Domains>& selectedDomains) {
-    // Copied first: the caller may hand in one of this kingdom's own lists.
-    const std::vector<Domains> selected(selectedDomains);
+    // Copied first: the caller may hand in one of this kingdom's own lists (a handful of
+    // contracts, kept inside the copy).
+    const InlineList<Domains, 5> selected(selectedDomains.begin(), selectedDomains.end());
     currentDomains.clear();
     currentDomainMultipliers.clear();
     for (Domains domain : selected) {

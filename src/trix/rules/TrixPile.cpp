@@ -16,6 +16,16 @@ TrixPile::TrixPile(int32_t numberOfPlayers, bool isEndOnJackEnabled)
     for (auto* column : {&clubs, &diamonds, &hearts, &spades}) column->reserve(13);
 }
 
+void TrixPile::Reset(int32_t numberOfPlayers, bool endOnJackEnabled) {
+    cardHistory.clear();
+    for (auto* column : {&clubs, &diamonds, &hearts, &spades}) column->clear();
+    playerHistory.clear();
+    playerResults.assign(static_cast<size_t>(std::max(numberOfPlayers, 0)), TrixPlayerResult::init);
+    isEndOnJackEnabled = endOnJackEnabled;
+    lastResult = TrixPlayerResult::init;
+    endedOnJack = false;
+}
+
 const std::vector<Card>* TrixPile::Column(CardSuit suit) const {
     switch (suit) {
         case CardSuit::Hearts:

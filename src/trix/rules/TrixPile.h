@@ -19,6 +19,9 @@ class TrixPile {
 public:
     TrixPile(int32_t numberOfPlayers, bool isEndOnJackEnabled);
 
+    // The state of a new TrixPile(numberOfPlayers, isEndOnJackEnabled), keeping the lists' room.
+    void Reset(int32_t numberOfPlayers, bool isEndOnJackEnabled);
+
     std::vector<Card> cardHistory;
     std::vector<Card> clubs;
     std::vector<Card> diamonds;
