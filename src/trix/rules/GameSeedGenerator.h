@@ -10,7 +10,8 @@ namespace oudiro {
 // game is reproduced from its seed and its recorded moves.
 class GameSeedGenerator {
 public:
-    explicit GameSeedGenerator(int32_t seed) : rand(seed) { Reset(seed); }
+    // What Reset(seed) gives, with the generator made once.
+    explicit GameSeedGenerator(int32_t seed) : currentSeed(seed), rand(seed), rootSeed(seed) {}
 
     void Reset(int32_t gameSeed);
     int32_t Next() { return rand.Next(); }

@@ -22,18 +22,24 @@ SeededRandom::SeededRandom(int32_t seed) {
     int32_t mj = MSEED - subtraction;
     seedArray[55] = mj;
     int32_t mk = 1;
+    // ii = (21 * i) % 55, stepped instead of divided.
+    int ii = 0;
     for (int i = 1; i < 55; ++i) {
-        int ii = (21 * i) % 55;
+        ii += 21;
+        if (ii >= 55) ii -= 55;
         seedArray[ii] = mk;
         mk = WrapSub(mj, mk);
         if (mk < 0) mk = WrapAdd(mk, MBIG);
         mj = seedArray[ii];
     }
+    const auto mix = [this](int i, int from) {
+        seedArray[i] = WrapSub(seedArray[i], seedArray[from]);
+        if (seedArray[i] < 0) seedArray[i] = WrapAdd(seedArray[i], MBIG);
+    };
     for (int k = 1; k < 5; ++k) {
-        for (int i = 1; i < 56; ++i) {
-            seedArray[i] = WrapSub(seedArray[i], seedArray[1 + (i + 30) % 55]);
-            if (seedArray[i] < 0) seedArray[i] = WrapAdd(seedArray[i], MBIG);
-        }
+        // Element i takes 1 + (i + 30) % 55: i + 31 up to i = 24, then i - 24.
+        for (int i = 1; i < 25; ++i) mix(i, i + 31);
+        for (int i = 25; i < 56; ++i) mix(i, i - 24);
     }
     inext = 0;
     inextp = 21;

@@ -31,16 +31,20 @@ int32_t ValueOf(const ScoreDetailMap& map, ScoreDetails key) {
     return it->second;
 }
 
+// A classic game's rounds. A sheet takes this room at its first entry rather than when made:
+// some sheets are made only to be replaced by a seat's (the detailed state's own).
+template <class List>
+void MakeRoom(List& list) {
+    if (list.capacity() == 0) list.reserve(20);
+}
+
 void AddTo(ScoreDetailMap& map, ScoreDetails key, int32_t value) {
     map[key] += value;
 }
 
 }  // namespace
 
-TrixPlayerScores::TrixPlayerScores() {
-    scoreDetails.reserve(20);
-    scores.reserve(20);
-}
+TrixPlayerScores::TrixPlayerScores() = default;
 
 void TrixPlayerScores::Flush() {
     scoreDetails.clear();
@@ -73,15 +77,18 @@ ScoreDetailMap& TrixPlayerScores::LastEntry() {
 }
 
 void TrixPlayerScores::AddToScore(int32_t scr) {
+    MakeRoom(scores);
     scores.push_back(GetLastScore() + scr);
 }
 
 void TrixPlayerScores::AddToScoreDetails(const ScoreDetailMap& scrDtl) {
+    MakeRoom(scoreDetails);
     scoreDetails.push_back(scrDtl);
     scoreDetailsDelta = scrDtl;
 }
 
 void TrixPlayerScores::AddProcessedScores(int32_t scoreAmount, const ScoreDetailMap& details) {
+    MakeRoom(scores);
     scores.push_back(scoreAmount);
     AddToScoreDetails(details);
 }
@@ -95,6 +102,7 @@ void TrixPlayerScores::AddProcessedScore(int32_t score, std::optional<ScoreDetai
 
 void TrixPlayerScores::setKing(const Player& king) {
     // AddToScoreDetails({KingIndex: seat}) without a map in between.
+    MakeRoom(scoreDetails);
     ScoreDetailMap& entry = scoreDetails.emplace_back();
     entry.insert(ScoreDetails::KingIndex, king.seatingIndex);
     scoreDetailsDelta = entry;
