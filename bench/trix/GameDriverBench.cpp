@@ -1,8 +1,9 @@
 // Whole games per second of the game driver with four stub computer players, on one core: a
-// headless engine on a virtual clock whose frame lasts as long as the zeroed pauses, so every
-// armed step is due in the next frame. The classic game's cost per deal is set against a bound:
-// a plain random legal play-out of a 13-trick deal on bitmask hands, which is what a deal costs
-// with no driver, events, rules objects or lists at all; the two are timed in alternating rounds.
+// headless engine on a virtual clock whose frame is a little longer than the zeroed pauses, so
+// every step armed with one is due in the next frame. The classic game's cost per deal is set
+// against a bound: a plain random legal play-out of a 13-trick deal on bitmask hands, which is
+// what a deal costs with no driver, events, rules objects or lists at all; the two are timed in
+// alternating rounds.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -112,7 +113,10 @@ public:
     int64_t frames = 0;
 
 private:
-    HeadlessSession session{0.1};
+    // Not 0.1 s, the zeroed pause itself: a step armed at a float frame time plus 0.1 then often
+    // fell just after the next frame's time, and near a quarter of all frames ran nothing. 0.125
+    // is exact in binary and longer than the pause; the games are the same, only those frames go.
+    HeadlessSession session{0.125};
     StubControllerFactory factory;
     TrixOptions options;
     TrixPlayTimers timers;
