@@ -1,9 +1,8 @@
 // Whole games per second of the game driver with four stub computer players, on one core: a
-// headless engine on a virtual clock whose frame is a little longer than the zeroed pauses, so
-// every step armed with one is due in the next frame. The classic game's cost per deal is set
-// against a bound: a plain random legal play-out of a 13-trick deal on bitmask hands, which is
-// what a deal costs with no driver, events, rules objects or lists at all; the two are timed in
-// alternating rounds.
+// headless engine on a virtual clock with the table tester's frames, so every step is due in the
+// next frame. The classic game's cost per deal is set against a bound: a plain random legal
+// play-out of a 13-trick deal on bitmask hands, which is what a deal costs with no driver, events,
+// rules objects or lists at all; the two are timed in alternating rounds.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -113,10 +112,10 @@ public:
     int64_t frames = 0;
 
 private:
-    // Not 0.1 s, the zeroed pause itself: a step armed at a float frame time plus 0.1 then often
-    // fell just after the next frame's time, and near a quarter of all frames ran nothing. 0.125
-    // is exact in binary and longer than the pause; the games are the same, only those frames go.
-    HeadlessSession session{0.125};
+    // The table tester's frame (TrixGameTester::FrameSeconds): every pause of a zeroed game is due
+    // by the next frame, the 1.6 s one before a deal's end too, so each frame runs a step and none
+    // is spent waiting. The games are the same as on shorter frames, only the idle ones go.
+    HeadlessSession session{2.0};
     StubControllerFactory factory;
     TrixOptions options;
     TrixPlayTimers timers;
