@@ -189,10 +189,15 @@ void Deck::ChangeOwnChances(Suit suit, int32_t startValue, int32_t modifier, Car
                 exceptApart = true;
         }
     }
+    ChangeOwnChances(suit, startValue, modifier, limit, except, exceptApart ? exceptCards : nullptr);
+}
+
+void Deck::ChangeOwnChances(Suit suit, int32_t startValue, int32_t modifier, CardValue limit, uint64_t except,
+                            const CardList* apart) {
     for (const CardPtr& card : suit == Suit::None ? cards.List() : SuitCards(suit)) {
         if (card->value > limit) continue;
         const int32_t bit = CardBit(*card);
-        if (bit >= 0 ? (except >> bit & 1) != 0 : exceptApart && Contains(*exceptCards, *card)) continue;
+        if (bit >= 0 ? (except >> bit & 1) != 0 : apart != nullptr && Contains(*apart, *card)) continue;
         const int32_t chance = WrapAdd(startValue, WrapMul(modifier, static_cast<int32_t>(card->value) - 2));
         if (bit >= 0 && (storedMask >> bit & 1) != 0)
             card->chance = WrapAdd(card->chance, chance);

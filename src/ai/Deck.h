@@ -123,6 +123,15 @@ public:
     void ChangeChances(int32_t startValue, int32_t modifier, CardValue limit, const CardList* exceptCards);
     void ChangeSuitChances(Suit suit, int32_t startValue, int32_t modifier, CardValue limit,
                            const CardList* exceptCards);
+    // As the two above, excepting the cards of a list of cards that all have a CardBit, given as
+    // those bits (a contract's danger cards, excepted by many rules at every choice).
+    void ChangeChances(int32_t startValue, int32_t modifier, CardValue limit, uint64_t exceptBits) {
+        ChangeOwnChances(Suit::None, startValue, modifier, limit, exceptBits, nullptr);
+    }
+    void ChangeSuitChances(Suit suit, int32_t startValue, int32_t modifier, CardValue limit,
+                           uint64_t exceptBits) {
+        if (IsRealSuit(suit)) ChangeOwnChances(suit, startValue, modifier, limit, exceptBits, nullptr);
+    }
     void IncreaseChancesOfSuit(Suit suit, int32_t chance);
     void IncreaseChancesOfSuit(Suit suit, int32_t chance, const CardList& exceptCards);
     // The greatest chance, ties to the later card; an empty deck throws std::out_of_range.
@@ -223,6 +232,10 @@ private:
     // ChangeChances over this deck's own cards, of one suit only unless suit is None.
     void ChangeOwnChances(Suit suit, int32_t startValue, int32_t modifier, CardValue limit,
                           const CardList* exceptCards);
+    // The same with the excepted cards of a CardBit as bits; apart lists the other excepted cards
+    // (null for none).
+    void ChangeOwnChances(Suit suit, int32_t startValue, int32_t modifier, CardValue limit, uint64_t except,
+                          const CardList* apart);
 
     // The held cards by CardBit: the hand-sized membership tests ask for every card of every choice,
     // and a mask answers without a scan.

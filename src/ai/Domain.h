@@ -37,6 +37,8 @@ public:
         const int32_t bit = Ai::CardBit(card);
         return bit >= 0 ? (dangerMask >> bit & 1) != 0 : Ai::Contains(DangerousCards, card);
     }
+    // The danger cards as CardBits; every one of them has a bit.
+    uint64_t DangerBits() const { return dangerMask; }
     bool Has(Ai::DomainType domain) const;
 
 private:

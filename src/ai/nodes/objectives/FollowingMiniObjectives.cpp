@@ -263,14 +263,14 @@ void IfNotRiskySuitAndHasHighCardsMiniObjective::ModifyChances(AiController& ai,
     if (!ai.isMid() || !HasLedSuitCandidate(ai, cards)) return;
     const Suit led = ai.CurrentPlayedSuit();
     if (NodeHelpers::ContainsSuit(DangerSuit, led) || ai.memory.RiskOfTarneeb(led) >= RiskThreshhold) return;
-    cards.ChangeSuitChances(led, StartValue, Modifier, ai.domain.GetLimit(led), &ai.domain.DangerousCards);
+    cards.ChangeSuitChances(led, StartValue, Modifier, ai.domain.GetLimit(led), ai.domain.DangerBits());
 }
 
 void IfSafeFromDeclaresMiniObjective::ModifyChances(AiController& ai, Deck& cards) const {
     if (ai.isStarter()) return;
     const Suit led = ai.CurrentPlayedSuit();
     if (!ai.memory.IsSafeFromDeclares(led)) return;
-    cards.ChangeSuitChances(led, startValue, modifier, ai.domain.GetLimit(led), &ai.domain.DangerousCards);
+    cards.ChangeSuitChances(led, startValue, modifier, ai.domain.GetLimit(led), ai.domain.DangerBits());
 }
 
 void IfSuitIsEmptyAndHasDirtySuit::ModifyChances(AiController& ai, Deck& cards) const {

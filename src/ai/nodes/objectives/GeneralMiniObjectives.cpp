@@ -26,7 +26,7 @@ void IfLowSuitAndOneHighOneLowMiniObjective::ModifyChances(AiController& ai, Dec
             cards.GetSuitRankCardsCount(suit, CardRank::HighCard) == 0)
             continue;
         cards.ChangeSuitChances(suit, StartingValue, Modifier, ai.domain.GetLimit(suit),
-                                &ai.domain.DangerousCards);
+                                ai.domain.DangerBits());
     }
 }
 
@@ -36,7 +36,7 @@ void IncreaseSpecificCardChanceObjective::ModifyChances(AiController&, Deck& car
 
 // The suit None has no candidates, so it changes nothing.
 void IncreaseSpecificSuitChancesObjective::ModifyChances(AiController& ai, Deck& cards) const {
-    cards.ChangeSuitChances(suit, StartValue, Modifier, ai.domain.GetLimit(suit), &ai.domain.DangerousCards);
+    cards.ChangeSuitChances(suit, StartValue, Modifier, ai.domain.GetLimit(suit), ai.domain.DangerBits());
 }
 
 }  // namespace oudiro::Ai::Objectives
@@ -68,7 +68,7 @@ void CardsChanceMiniObjective::ModifyChances(AiController&, Deck& cards) const {
 
 void ModifySuitChanceFromBiggestToLowestObjective::ModifyChances(AiController& ai, Deck& cards) const {
     const auto change = [&](Suit s) {
-        cards.ChangeSuitChances(s, StartValue, Modifier, ai.domain.GetLimit(s), &ai.domain.DangerousCards);
+        cards.ChangeSuitChances(s, StartValue, Modifier, ai.domain.GetLimit(s), ai.domain.DangerBits());
     };
     if (suit != Suit::None) {
         change(suit);
@@ -78,7 +78,7 @@ void ModifySuitChanceFromBiggestToLowestObjective::ModifyChances(AiController& a
     // once either way); otherwise suit by suit, which also throws where a limit is missing.
     if (ai.domain.HasOneLimit())
         return cards.ChangeChances(StartValue, Modifier, ai.domain.GetLimit(RealSuits[0]),
-                                   &ai.domain.DangerousCards);
+                                   ai.domain.DangerBits());
     NodeHelpers::SuitChanceChanges changes;
     for (Suit s : RealSuits) changes.Change(s, StartValue, Modifier, ai.domain.GetLimit(s));
     changes.ApplyTo(cards, &ai.domain);

@@ -28,7 +28,7 @@ void IfContainsACardAndWantToLetGo::ModifyChances(AiController& ai, Deck& cards)
     const Suit shortest = cards.GetLowestSuitOtherThan(card->suit);
     if (shortest == Suit::None) return;
     cards.ChangeSuitChances(shortest, StartValue, Modifier, ai.domain.GetLimit(shortest),
-                            &ai.domain.DangerousCards);
+                            ai.domain.DangerBits());
 }
 
 }  // namespace oudiro::Ai::Objectives
@@ -64,6 +64,10 @@ void IfStarterDecreaseChancesByRiskMiniObjective::ModifyChances(AiController& ai
 void IfContainsACardAndSpecificCardsRemainingMiniObjective::ModifyChances(AiController& ai,
                                                                           Deck& cards) const {
     if (!ai.isStarter() || !cards.ContainsCard(*cardToPlay)) return;
+    ModifyHeld(ai, cards);
+}
+
+void IfContainsACardAndSpecificCardsRemainingMiniObjective::ModifyHeld(AiController& ai, Deck& cards) const {
     const int32_t unplayed =
         static_cast<int32_t>(std::count_if(RemainingCards.begin(), RemainingCards.end(),
                                            [&](const CardPtr& c) { return !ai.memory.IsCardPlayed(*c); }));
@@ -231,7 +235,7 @@ void PressureASuitMiniObjective::ModifyChances(AiController& ai, Deck& cards) co
         if (cards.ContainsCard(*danger) && !cards.IsSupported(danger->suit)) return;
     if (NodeHelpers::AllPlayed(ai.memory, CheckIfAlreadyPlayed)) return;
     cards.ChangeSuitChances(pressureSuit, StartValue, Modifier, ai.domain.GetLimit(pressureSuit),
-                            &ai.domain.DangerousCards);
+                            ai.domain.DangerBits());
 }
 
 }  // namespace oudiro::Ai::Objectives::MiniObjectives

@@ -66,6 +66,11 @@ public:
     int32_t ValueToAdd = 0;
     CardList RemainingCards;
     void ModifyChances(AiController& ai, Deck& cards) const override;
+
+private:
+    // The test past the first two, kept out of line: most calls stop at those, and this one's
+    // frame would cost them its setup.
+    [[gnu::noinline]] void ModifyHeld(AiController& ai, Deck& cards) const;
 };
 
 // `card` gains `ChanceToAdd` when it is a candidate, some `eatingCard` is still out and at most
