@@ -42,12 +42,22 @@ const Ai::Deck& SuitRecord::Read() {
 
 void SuitRecord::Reset(const Ai::CardList& cards, uint32_t heldValues) {
     Clear();
-    for (const Ai::CardPtr& card : cards) {
-        const auto v = static_cast<size_t>(card->value);
-        if ((heldValues >> v & 1) != 0) continue;
-        values |= uint32_t{1} << v;
-        if (objects[v] != card) objects[v] = card;
+    if (objectsOf != &cards) {
+        // Every card's object is taken, the held ones' too: an object is only read under its bit.
+        listValues = 0;
+        for (const Ai::CardPtr& card : cards) {
+            const auto v = static_cast<size_t>(card->value);
+            listValues |= uint32_t{1} << v;
+            if (objects[v] != card) objects[v] = card;
+        }
+        objectsOf = &cards;
     }
+    values = listValues & ~heldValues;
+}
+
+void SuitRecord::Replace(const Ai::CardPtr& card) {
+    objects[static_cast<size_t>(card->value)] = card;
+    objectsOf = nullptr;
 }
 
 void SuitRecord::AddToDeck(const Ai::CardPtr& card) {

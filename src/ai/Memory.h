@@ -35,7 +35,8 @@ public:
     }
     // As Clear and then Add of each card of `cards` whose value has no bit in `heldValues`, for
     // cards of distinct values Two to Ace: a deal starts the cards still out from the suit's 13,
-    // less the hand's (Deck::SuitValueBits).
+    // less the hand's (Deck::SuitValueBits). A list given again must hold what it held at the last
+    // Reset (the memory's lists of a suit's cards never change once made).
     void Reset(const Ai::CardList& cards, uint32_t heldValues);
     bool Known() const { return known; }
     // The recorded cards as a deck, made now unless current; std::out_of_range before the first
@@ -60,8 +61,8 @@ public:
         const uint32_t bit = uint32_t{1} << static_cast<uint32_t>(card->value);
         if ((values & bit) != 0) return;  // an equal card is in
         values |= bit;
-        Ai::CardPtr& object = objects[static_cast<size_t>(card->value)];
-        if (object != card) object = card;
+        if (objects[static_cast<size_t>(card->value)] != card) [[unlikely]]
+            Replace(card);
         deckCurrent = false;
     }
     [[gnu::always_inline]] void Remove(const Ai::CardPtr& card) {
@@ -79,6 +80,9 @@ private:
     }
     // Add once the deck is the record, or for a card that makes it so.
     void AddToDeck(const Ai::CardPtr& card);
+    // The card's object in place of its value's, which then is no longer the list's. Out of line:
+    // a play records the object already there.
+    [[gnu::noinline]] void Replace(const Ai::CardPtr& card);
 
     uint32_t values = 0;
     // An object is only read under its value's bit, so those of a last deal stay until replaced.
@@ -87,6 +91,10 @@ private:
     bool deckCurrent = false;
     bool known = false;
     Ai::Deck deck;
+    // The list whose objects `objects` holds under every value of listValues, while no Add has
+    // replaced one: every deal resets from the same list, and its objects need not be compared.
+    const Ai::CardList* objectsOf = nullptr;
+    uint32_t listValues = 0;
 };
 
 // The cards a seat has seen played, per real suit, read as decks; its rules only ask whether a card
