@@ -353,6 +353,48 @@ TEST(TrixGameCoreTest, SeatsHearEachCardInTheirPlaceAmongTheSubscribers) {
     }
 }
 
+// Who hears a card is read on every card: a seat whose controller ignores plays is skipped, and a
+// seat's flag or a new controller counts from the next card on; the table always hears.
+TEST(TrixGameCoreTest, SeatsHearPlaysAsTheirControllerOfTheMomentSays) {
+    HearingFactory factory;
+    DriverSession driver(factory);
+    TrixGameCore game(GoldenSeed, TrixOptions(), TrixPlayTimers(), AiSettings(), true);
+    int32_t cards = 0;
+    const ScopedSubscription table = game.OnPlayerDidPlay().Add([&](TrixPlayer*, const Card&, PlaySource) {
+        ++cards;
+        factory.log.push_back("table");
+    });
+    const auto seat = [&](int32_t index) -> TrixPlayer& {
+        return *game.players()[static_cast<size_t>(index)];
+    };
+    // The next card's listeners: "seat N" per seat, then "table".
+    const auto NextCardHeardBy = [&] {
+        factory.log.clear();
+        const int32_t before = cards;
+        EXPECT_TRUE(driver.StepUntil([&] { return cards > before; }, 100000));
+        std::vector<std::string> heard;
+        for (const std::string& line : factory.log) heard.push_back(line.substr(0, line.find(' ', 5)));
+        return heard;
+    };
+    seat(1).controller->hearsPlays = false;
+    seat(3).controller->hearsPlays = false;
+    game.StartGame();
+    EXPECT_EQ(NextCardHeardBy(), (std::vector<std::string>{"seat 0", "seat 2", "table"}));
+
+    seat(0).controller->hearsPlays = false;
+    seat(1).controller->hearsPlays = true;
+    StubControllerFactory deaf;
+    seat(2).controller = deaf.CreateController(seat(2), &game, 0, nullptr);
+    seat(3).controller = factory.CreateController(seat(3), &game, 0, nullptr);
+    EXPECT_EQ(NextCardHeardBy(), (std::vector<std::string>{"seat 1", "seat 3", "table"}));
+
+    // A seat without a controller hears nothing (asked for a card, it fails and is played for).
+    game.onExceptionThrown = [](const std::exception&) {};
+    seat(1).controller.reset();
+    seat(3).controller->hearsPlays = false;
+    EXPECT_EQ(NextCardHeardBy(), std::vector<std::string>{"table"});
+}
+
 // Runs a game of stub computer players with these options to its end (or the frame limit).
 struct ComputerGame {
     DriverSession driver;

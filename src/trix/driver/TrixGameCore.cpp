@@ -123,12 +123,13 @@ void TrixGameCore::AddSeatOnPlayerDidPlay(TrixPlayer& seat, PlayerDidPlayHandler
         onPlayerDidPlay.Add(std::move(handler));
 }
 
-void TrixGameCore::RaisePlayerDidPlay(TrixPlayer* active, const Card& played, PlaySource source) {
+void TrixGameCore::RaiseSeatsPlayerDidPlay(size_t first, TrixPlayer* active, const Card& played,
+                                           PlaySource source) {
     // As for the event: a game destroyed inside a handler calls no seat after it. Only a call can
     // destroy it, so the flag is read before the first seat and after each call.
     const size_t seats = seatsHearingPlays.size();
-    if (seats != 0 && destroyed) return;
-    for (size_t i = 0; i < seats; ++i) {
+    if (destroyed) return;
+    for (size_t i = first; i < seats; ++i) {
         Controller* controller = seatsHearingPlays[i]->controller.get();
         if (controller == nullptr || !controller->hearsPlays) continue;
         controller->OnPlayerDidPlay(active, played, source);

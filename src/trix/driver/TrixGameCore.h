@@ -375,8 +375,24 @@ private:
     };
 
     void RunDelayedAction(DelayedAction action);
-    // OnPlayerDidPlay: the seats' controllers first, then the event's subscribers.
-    void RaisePlayerDidPlay(TrixPlayer* active, const Card& played, PlaySource source);
+    // OnPlayerDidPlay: the seats' controllers first, then the event's subscribers. Inline up to the
+    // first seat that hears plays: with none (computer seats that ignore plays) a card costs only
+    // this scan. Who hears is read on every card, as a seat's controller and its flag may change.
+    void RaisePlayerDidPlay(TrixPlayer* active, const Card& played, PlaySource source) {
+        const size_t seats = seatsHearingPlays.size();
+        for (size_t i = 0; i < seats; ++i) {
+            const Controller* controller = seatsHearingPlays[i]->controller.get();
+            if (controller != nullptr && controller->hearsPlays) {
+                RaiseSeatsPlayerDidPlay(i, active, played, source);
+                return;
+            }
+        }
+        // As for the event: a game destroyed before the card calls no one.
+        if (seats != 0 && destroyed) return;
+        onPlayerDidPlay.Invoke(active, played, source);
+    }
+    // RaisePlayerDidPlay from `first`, the first seat that hears plays.
+    void RaiseSeatsPlayerDidPlay(size_t first, TrixPlayer* active, const Card& played, PlaySource source);
     // The seat has a playable card: from its turn's list while that is current, else from the rules.
     bool CanPlayNow(const TrixPlayer& seat) const {
         if (IsTurnCurrent(seat)) return turnListPending ? turnPlaces != 0 : !turnPlayable.Kept().empty();
