@@ -532,10 +532,13 @@ void TrixGameCore::PlayActiveCard(TrixPlayer* active, const std::optional<Card>&
     Card played;
     bool playable = false;
     if (turnListPending && IsTurnCurrent(*active)) {
-        const std::optional<Card> first = active->FirstCardAt(turnPlaces);
-        if (!first) ThrowException("Failed to play. Reason: " + NameOf(Errors::PlayerDoesNotHaveCard));
-        played = *first;
+        // A card in the list (mostly its first one) needs no look-up of the first card.
         playable = card.has_value() && active->HasCardAt(*card, turnPlaces);
+        if (!playable) {
+            const std::optional<Card> first = active->FirstCardAt(turnPlaces);
+            if (!first) ThrowException("Failed to play. Reason: " + NameOf(Errors::PlayerDoesNotHaveCard));
+            played = *first;
+        }
     } else {
         const CardBundle* known = &turnPlayable.Kept();
         if (turnPlayableSeat != active || turnListPending) {

@@ -18,8 +18,8 @@ Game_Trix& GameOf(const TrixPlayer& player) {
 }
 
 // The first playable card, from the list the driver has just read for this seat's turn when it
-// is still current (the same answer), else from the rules.
-std::optional<Card> CardOfTurn(const TrixPlayer& player, const TrixGameCore* core) {
+// is still current (the same answer), else from the rules. Inline: asked on every card.
+inline std::optional<Card> CardOfTurn(const TrixPlayer& player, const TrixGameCore* core) {
     std::optional<Card> first;
     if (core != nullptr && core->TurnFirstPlayableCard(player, first)) return first;
     return StubController::ChooseCard(player);
