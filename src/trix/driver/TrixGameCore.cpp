@@ -393,22 +393,6 @@ void TrixGameCore::ProcessNextTrixPlayer() {
     ProcessTrixPlayer();
 }
 
-void TrixGameCore::ProcessTrixPlayer() {
-    TrixPlayer* active = ActiveTrixPlayer();
-    if (active == nullptr) return;
-    {
-        // The turn's list also tells whether the seat can lay a card at all.
-        KeptArgument<CardBundle>::Loan turn(turnPlayable);
-        const TurnRead read = ReadTurnPlayable(*active, turn);
-        if (!read.empty) {
-            OfferTurn(active, read);
-            return;
-        }
-    }
-    onPlayerWillPass.Invoke(active);
-    SetDelayedAction(DelayedAction::ProcessNextTrixPlayer, playDelays.delayTrixPass);
-}
-
 void TrixGameCore::EndRoundOrGame() {
     if (AreAllKingdomsOver())
         RaiseGameOverEvent();

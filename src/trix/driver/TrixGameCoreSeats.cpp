@@ -75,15 +75,9 @@ void TrixGameCore::CheckAndQueueAI() {
     }
 }
 
-void TrixGameCore::TriggerPlayAction() {
-    TrixPlayer* active = ActiveTrixPlayer();
-    if (active == nullptr) return;
-    KeptArgument<CardBundle>::Loan turn(turnPlayable);
-    OfferTurn(active, ReadTurnPlayable(*active, turn));
-}
-
-TrixGameCore::TurnRead TrixGameCore::ReadTurnPlayable(TrixPlayer& active,
-                                                      KeptArgument<CardBundle>::Loan& turn) {
+// Inline (as OfferTurn): every turn reads and offers once, from the two callers below.
+inline TrixGameCore::TurnRead TrixGameCore::ReadTurnPlayable(TrixPlayer& active,
+                                                             KeptArgument<CardBundle>::Loan& turn) {
     const auto ofList = [](const CardBundle& list) {
         return TurnRead{&list, list.empty(), list.size() == 1};
     };
@@ -110,7 +104,7 @@ TrixGameCore::TurnRead TrixGameCore::ReadTurnPlayable(TrixPlayer& active,
     return ofList(turn.value());
 }
 
-void TrixGameCore::OfferTurn(TrixPlayer* active, const TurnRead& playable) {
+inline void TrixGameCore::OfferTurn(TrixPlayer* active, const TurnRead& playable) {
     const bool quick = playable.single && active->GetActualCardCount() == 1;
     const uint64_t before = cardsPlayed;
     if (playable.list != nullptr) onPlayerWillPlay.Invoke(active, *playable.list);
@@ -124,6 +118,29 @@ void TrixGameCore::OfferTurn(TrixPlayer* active, const TurnRead& playable) {
                                                         : playDelays.autoPlayTimer;
         SetDelayedAction(DelayedAction::AutoPlayCard, wait);
     }
+}
+
+void TrixGameCore::TriggerPlayAction() {
+    TrixPlayer* active = ActiveTrixPlayer();
+    if (active == nullptr) return;
+    KeptArgument<CardBundle>::Loan turn(turnPlayable);
+    OfferTurn(active, ReadTurnPlayable(*active, turn));
+}
+
+void TrixGameCore::ProcessTrixPlayer() {
+    TrixPlayer* active = ActiveTrixPlayer();
+    if (active == nullptr) return;
+    {
+        // The turn's list also tells whether the seat can lay a card at all.
+        KeptArgument<CardBundle>::Loan turn(turnPlayable);
+        const TurnRead read = ReadTurnPlayable(*active, turn);
+        if (!read.empty) {
+            OfferTurn(active, read);
+            return;
+        }
+    }
+    onPlayerWillPass.Invoke(active);
+    SetDelayedAction(DelayedAction::ProcessNextTrixPlayer, playDelays.delayTrixPass);
 }
 
 void TrixGameCore::ChooseForcedDomains(DomainSelector& selector) const {
