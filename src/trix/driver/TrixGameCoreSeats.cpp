@@ -75,7 +75,7 @@ void TrixGameCore::CheckAndQueueAI() {
     }
 }
 
-// Inline (as OfferTurn): every turn reads and offers once, from the two callers below.
+// Inline, as OfferTurn: every turn reads and offers once, from the two callers below.
 inline TrixGameCore::TurnRead TrixGameCore::ReadTurnPlayable(TrixPlayer& active,
                                                              KeptArgument<CardBundle>::Loan& turn) {
     const auto ofList = [](const CardBundle& list) {
@@ -104,7 +104,7 @@ inline TrixGameCore::TurnRead TrixGameCore::ReadTurnPlayable(TrixPlayer& active,
     return ofList(turn.value());
 }
 
-inline void TrixGameCore::OfferTurn(TrixPlayer* active, const TurnRead& playable) {
+[[gnu::always_inline]] inline void TrixGameCore::OfferTurn(TrixPlayer* active, const TurnRead& playable) {
     const bool quick = playable.single && active->GetActualCardCount() == 1;
     const uint64_t before = cardsPlayed;
     if (playable.list != nullptr) onPlayerWillPlay.Invoke(active, *playable.list);
