@@ -366,6 +366,8 @@ private:
         };
 
         const T& Kept() const { return value; }
+        // A dispatch has borrowed the kept value.
+        bool IsLent() const { return lent; }
         // The kept value itself, for an owner that writes it outside a dispatch.
         T& KeptForWriting() { return value; }
 
@@ -414,9 +416,13 @@ private:
     };
     // ForcePlayCard for the active seat the caller has already found.
     void ForcePlayCard(TrixPlayer& active, bool useAI);
-    // The active seat's playable cards into the turn's list, or as its places when no one hears
-    // the turn (the list is then written out only if someone asks for it).
-    TurnRead ReadTurnPlayable(TrixPlayer& active, KeptArgument<CardBundle>::Loan& turn);
+    // A turn's read of the active seat's playable cards, as places of its hand when no one hears
+    // the turn and no dispatch has borrowed the kept list (the list is then written out only if
+    // someone asks for it); false when the read needs a list. The kept list is not borrowed for
+    // it, as every card starts a turn.
+    bool ReadTurnPlaces(TrixPlayer& active, TurnRead& read);
+    // The read into the turn's list, where ReadTurnPlaces gave false.
+    TurnRead ReadTurnList(TrixPlayer& active, KeptArgument<CardBundle>::Loan& turn);
     // TriggerPlayAction once the active seat's playable cards are known; OnPlayerWillPlay is raised
     // with the list (a turn without one has no subscriber to hear it).
     void OfferTurn(TrixPlayer* active, const TurnRead& playable);

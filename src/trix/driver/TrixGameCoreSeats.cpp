@@ -76,32 +76,32 @@ void TrixGameCore::CheckAndQueueAI() {
 }
 
 // Inline, as OfferTurn: every turn reads and offers once, from the two callers below.
-inline TrixGameCore::TurnRead TrixGameCore::ReadTurnPlayable(TrixPlayer& active,
-                                                             KeptArgument<CardBundle>::Loan& turn) {
-    const auto ofList = [](const CardBundle& list) {
-        return TurnRead{&list, list.empty(), list.size() == 1};
-    };
-    if (!turn.IsKept()) {
-        PlayableCards(active, turn.value());
-        return ofList(turn.value());
-    }
-    turnPlayableSeat = nullptr;  // a failing read leaves no list that looks current
-    turnListPending = false;
+inline bool TrixGameCore::ReadTurnPlaces(TrixPlayer& active, TurnRead& read) {
     // Nothing runs between this read and the turn's event, so an event without subscribers now
     // has none when it would be raised.
-    if (onPlayerWillPlay.Empty()) {
-        if (const std::optional<uint64_t> places = PlayablePlaces(active)) {
-            turnPlaces = *places;
-            turnHandStamp = active.cards.Stamp();
-            turnListPending = true;
-            turnPlayableSeat = &active;
-            return TurnRead{nullptr, turnPlaces == 0,
-                            turnPlaces != 0 && (turnPlaces & (turnPlaces - 1)) == 0};
-        }
+    if (turnPlayable.IsLent() || !onPlayerWillPlay.Empty()) return false;
+    turnPlayableSeat = nullptr;  // a failing read leaves no list that looks current
+    turnListPending = false;
+    const std::optional<uint64_t> places = PlayablePlaces(active);
+    if (!places) return false;
+    turnPlaces = *places;
+    turnHandStamp = active.cards.Stamp();
+    turnListPending = true;
+    turnPlayableSeat = &active;
+    read = TurnRead{nullptr, turnPlaces == 0, turnPlaces != 0 && (turnPlaces & (turnPlaces - 1)) == 0};
+    return true;
+}
+
+inline TrixGameCore::TurnRead TrixGameCore::ReadTurnList(TrixPlayer& active,
+                                                         KeptArgument<CardBundle>::Loan& turn) {
+    if (turn.IsKept()) {
+        turnPlayableSeat = nullptr;
+        turnListPending = false;
     }
     PlayableCards(active, turn.value());
-    turnPlayableSeat = &active;
-    return ofList(turn.value());
+    if (turn.IsKept()) turnPlayableSeat = &active;
+    const CardBundle& list = turn.value();
+    return TurnRead{&list, list.empty(), list.size() == 1};
 }
 
 [[gnu::always_inline]] inline void TrixGameCore::OfferTurn(TrixPlayer* active, const TurnRead& playable) {
@@ -123,17 +123,28 @@ inline TrixGameCore::TurnRead TrixGameCore::ReadTurnPlayable(TrixPlayer& active,
 void TrixGameCore::TriggerPlayAction() {
     TrixPlayer* active = ActiveTrixPlayer();
     if (active == nullptr) return;
+    TurnRead read;
+    if (ReadTurnPlaces(*active, read)) {
+        OfferTurn(active, read);
+        return;
+    }
     KeptArgument<CardBundle>::Loan turn(turnPlayable);
-    OfferTurn(active, ReadTurnPlayable(*active, turn));
+    OfferTurn(active, ReadTurnList(*active, turn));
 }
 
 void TrixGameCore::ProcessTrixPlayer() {
     TrixPlayer* active = ActiveTrixPlayer();
     if (active == nullptr) return;
-    {
-        // The turn's list also tells whether the seat can lay a card at all.
+    // The turn's read also tells whether the seat can lay a card at all.
+    TurnRead read;
+    if (ReadTurnPlaces(*active, read)) {
+        if (!read.empty) {
+            OfferTurn(active, read);
+            return;
+        }
+    } else {
         KeptArgument<CardBundle>::Loan turn(turnPlayable);
-        const TurnRead read = ReadTurnPlayable(*active, turn);
+        read = ReadTurnList(*active, turn);
         if (!read.empty) {
             OfferTurn(active, read);
             return;
