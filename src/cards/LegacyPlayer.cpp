@@ -49,10 +49,6 @@ size_t LegacyPlayer::FlagIndex(size_t cardIndex) const {
     return cardIndex;
 }
 
-void LegacyPlayer::RequireFlagsForHand() const {
-    if (cards.size() > areCardsPlayed.size()) FlagIndex(areCardsPlayed.size());
-}
-
 void LegacyPlayer::SetPlayed(const Card& card, bool played) {
     // Every card played comes here: a plain loop, and the flag's check out of line only to throw.
     const size_t n = cards.size();
@@ -75,10 +71,6 @@ bool LegacyPlayer::IsCardPlayed(const Card& card) const {
     auto it = std::find(cards.begin(), cards.end(), card);
     if (it == cards.end()) return false;
     return areCardsPlayed[FlagIndex(static_cast<size_t>(it - cards.begin()))];
-}
-
-bool LegacyPlayer::HasUnplayedCards() const {
-    return areCardsPlayed.Count(false) > 0;
 }
 
 int LegacyPlayer::GetActualCardCount() const {

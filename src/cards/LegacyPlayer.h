@@ -49,7 +49,8 @@ public:
     // False when the card is not held.
     bool IsCardPlayed(const Card& card) const;
 
-    bool HasUnplayedCards() const;
+    // Inline: the turn order asks it of seat after seat.
+    bool HasUnplayedCards() const { return !areCardsPlayed.AllSet(); }
     int GetActualCardCount() const;
     // The unplayed cards in dealt order.
     CardBundle CardsActuallyInHand() const;
@@ -65,8 +66,11 @@ public:
     std::optional<Card> GetCardWithSuitAndNum(CardSuit suit, CardRank num) const;
 
 protected:
-    // Throws as FlagIndex does for the first held card without a flag.
-    void RequireFlagsForHand() const;
+    // Throws as FlagIndex does for the first held card without a flag. Inline: the rules ask it
+    // before every reading of a hand.
+    void RequireFlagsForHand() const {
+        if (cards.size() > areCardsPlayed.size()) FlagIndex(areCardsPlayed.size());
+    }
 
 private:
     LegacyPlayer* NextOfAnyKind() const;

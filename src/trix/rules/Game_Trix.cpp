@@ -809,7 +809,7 @@ Errors Game_Trix::PlayActiveSeatCard(TrixPlayer& active, const Card& card) {
     }
     if (card == KingOfHearts) ++numK;
     if (trix) {
-        const bool isDone = active.GetActualCardCount() == 0;
+        const bool isDone = !active.HasUnplayedCards();
         currentPile->addCard(&active, card, isDone);
         if (isDone) {
             InternalCall call(*this);
