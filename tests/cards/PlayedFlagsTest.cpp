@@ -52,5 +52,36 @@ TEST(PlayedFlags, AssignKeepsThePastEndClear) {
     EXPECT_EQ(flags.Count(false), 0u);
 }
 
+// Writes taken by the word show in the vector form also after a growth, in a copy, and when the
+// view was taken before them; AllSet agrees with Count(false) == 0 on both sides of the word.
+TEST(PlayedFlags, VectorFormAndAllSetFollowTheWrites) {
+    PlayedFlags flags;
+    EXPECT_TRUE(flags.AllSet());
+    flags.assign(13, false);
+    const std::vector<bool>& view = flags;
+    flags[2] = true;
+    flags.push_back(true);
+    EXPECT_EQ(static_cast<const std::vector<bool>&>(flags),
+              std::vector<bool>({0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
+    EXPECT_TRUE(view[2]);
+    const PlayedFlags copy = flags;
+    flags[2] = false;
+    EXPECT_TRUE(static_cast<const std::vector<bool>&>(copy)[2]);
+    EXPECT_FALSE(static_cast<const std::vector<bool>&>(flags)[2]);
+
+    for (const size_t n : {size_t{1}, size_t{13}, size_t{64}, size_t{70}}) {
+        flags.assign(n, true);
+        EXPECT_TRUE(flags.AllSet()) << n;
+        flags[n - 1] = false;
+        EXPECT_FALSE(flags.AllSet()) << n;
+        EXPECT_EQ(flags.Count(false), 1u) << n;
+        flags[n - 1] = true;
+        flags[0] = false;
+        EXPECT_FALSE(flags.AllSet()) << n;
+        flags[0] = true;
+        EXPECT_TRUE(flags.AllSet()) << n;
+    }
+}
+
 }  // namespace
 }  // namespace oudiro
