@@ -68,5 +68,26 @@ TEST(TrixPileTest, FinishingOrderAndJackFinish) {
     EXPECT_THROW(pile.addCard(nullptr, C("2C"), true), std::invalid_argument);
 }
 
+// What the columns take next follows every card laid, a joker changes nothing, and Reset empties
+// all four columns again. Bits are 13 * suit + rank (hearts, spades, diamonds, clubs).
+TEST(TrixPileTest, NextToColumnsFollowsTheLaidCards) {
+    const auto bit = [](int suit, int rank) { return uint64_t{1} << (13 * suit + rank); };
+    TrixPile pile(4, true);
+    EXPECT_EQ(pile.NextToColumns(), 0u);
+    EXPECT_EQ(pile.EmptyColumns(), 0xFu);
+    pile.addCard(nullptr, C("JH"), false);
+    EXPECT_EQ(pile.NextToColumns(), bit(0, 8) | bit(0, 10));
+    EXPECT_EQ(pile.EmptyColumns(), 0xEu);
+    for (const char* n : {"QH", "KH", "AH", "TC", "9C"}) pile.addCard(nullptr, C(n), false);
+    pile.addCard(nullptr, Card(CardRank::BlackJoker, CardSuit::Jokers), false);
+    // The ace ends hearts above, the two ends nothing below.
+    pile.addCard(nullptr, C("2S"), false);
+    EXPECT_EQ(pile.NextToColumns(), bit(0, 8) | bit(1, 1) | bit(3, 6) | bit(3, 9));
+    EXPECT_EQ(pile.EmptyColumns(), 0x4u);
+    pile.Reset(4, true);
+    EXPECT_EQ(pile.NextToColumns(), 0u);
+    EXPECT_EQ(pile.EmptyColumns(), 0xFu);
+}
+
 }  // namespace
 }  // namespace oudiro

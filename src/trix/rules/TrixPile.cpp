@@ -24,6 +24,8 @@ void TrixPile::Reset(int32_t numberOfPlayers, bool endOnJackEnabled) {
     isEndOnJackEnabled = endOnJackEnabled;
     lastResult = TrixPlayerResult::init;
     endedOnJack = false;
+    nextToColumns = 0;
+    emptyColumns = 0xF;
 }
 
 const std::vector<Card>* TrixPile::Column(CardSuit suit) const {
@@ -52,6 +54,15 @@ void TrixPile::addCard(TrixPlayer* player, const Card& card, bool isDone) {
     auto at = std::upper_bound(column->begin(), column->end(), card.Rank,
                                [](CardRank rank, const Card& c) { return rank < c.Rank; });
     column->insert(at, card);
+    // The column's neighbours anew: a rank past either end of the suit takes nothing.
+    const auto suit = static_cast<uint32_t>(card.Suit);
+    const auto below = static_cast<uint32_t>(static_cast<int32_t>(column->front().Rank) - 1);
+    const auto above = static_cast<uint32_t>(static_cast<int32_t>(column->back().Rank) + 1);
+    uint64_t next = 0;
+    if (below < 13) next |= uint64_t{1} << below;
+    if (above < 13) next |= uint64_t{1} << above;
+    nextToColumns = (nextToColumns & ~(uint64_t{0x1FFF} << (13 * suit))) | next << (13 * suit);
+    emptyColumns &= ~(uint32_t{1} << suit);
     cardHistory.push_back(card);
     playerHistory.push_back(player);
     if (!isDone) return;

@@ -38,6 +38,12 @@ public:
 
     // The column of a suit; nullptr for any other suit (a joker).
     const std::vector<Card>* Column(CardSuit suit) const;
+    // What the columns take next, for the layout rule asked every Trix turn: as bits of 13 * suit
+    // + rank, the ranks just below and just above each non-empty column; and the suits (bit per
+    // suit value) whose column is empty, which take the starter. Kept by addCard and Reset, the
+    // steps that write the columns.
+    uint64_t NextToColumns() const { return nextToColumns; }
+    uint32_t EmptyColumns() const { return emptyColumns; }
 
     // Lays a card; `isDone` tells that it was the player's last. A joker is ignored entirely.
     void addCard(TrixPlayer* player, const Card& card, bool isDone);
@@ -50,6 +56,8 @@ private:
     std::vector<Card>* Column(CardSuit suit);
 
     bool endedOnJack = false;
+    uint64_t nextToColumns = 0;
+    uint32_t emptyColumns = 0xF;
 };
 
 }  // namespace oudiro

@@ -510,26 +510,20 @@ bool TrixPlayer::IsCardPlayble(const Card& card, const TrixPile& pile, CardRank 
 namespace {
 
 // The cards each column takes now, as card bits: the starter on an empty column, else the ranks
-// just below and just above it. A joker has no column. The columns are read as members, by suit
-// value, rather than through one call per suit: the layout is asked for every Trix turn.
+// just below and just above it. A joker has no column. The layout keeps the neighbours of its
+// columns, so a Trix turn only adds the starter to the empty ones.
 uint64_t LayoutBits(const TrixPile& pile, CardRank starterCard) {
-    const std::vector<Card>* const columns[] = {&pile.hearts, &pile.spades, &pile.diamonds, &pile.clubs};
-    uint64_t bits = 0;
-    for (uint32_t suit = 0; suit < 4; ++suit) {
-        const std::vector<Card>& column = *columns[suit];
-        // A rank past either end of the suit takes nothing.
-        const auto take = [&](int32_t rank) {
-            if (static_cast<uint32_t>(rank) < 13)
-                bits |= uint64_t{1} << (13 * suit + static_cast<uint32_t>(rank));
-        };
-        if (column.empty()) {
-            take(static_cast<int32_t>(starterCard));
-            continue;
-        }
-        take(static_cast<int32_t>(column.front().Rank) - 1);
-        take(static_cast<int32_t>(column.back().Rank) + 1);
-    }
-    return bits;
+    // By a mask of suits, the bit of rank 0 in each of them.
+    static constexpr std::array<uint64_t, 16> RankZeroOf = [] {
+        std::array<uint64_t, 16> spread{};
+        for (uint32_t mask = 0; mask < 16; ++mask)
+            for (uint32_t suit = 0; suit < 4; ++suit)
+                if ((mask >> suit) & 1) spread[mask] |= uint64_t{1} << (13 * suit);
+        return spread;
+    }();
+    const auto starter = static_cast<uint32_t>(starterCard);
+    const uint64_t starters = starter < 13 ? RankZeroOf[pile.EmptyColumns() & 0xF] << starter : 0;
+    return pile.NextToColumns() | starters;
 }
 
 }  // namespace
