@@ -125,8 +125,14 @@ void Deck::DealHand(int32_t playerPosition, int32_t numPlayers, int32_t numCards
     hand.resize(even * n + last);
     Card* out = hand.data();
     const Card* from = cards.data() + n * position;
-    for (size_t round = 0; round < even; ++round, from += step)
-        for (size_t i = 0; i < n; ++i) *out++ = from[i];
+    if (n == 1) {
+        // A card a round, as the classic deal goes: one strided copy.
+        for (size_t round = 0; round < even; ++round) out[round] = from[round * step];
+        out += even;
+    } else {
+        for (size_t round = 0; round < even; ++round, from += step)
+            for (size_t i = 0; i < n; ++i) *out++ = from[i];
+    }
     std::copy_n(cards.data() + step * even + position * last, last, out);
 }
 
