@@ -64,6 +64,37 @@ TEST(TrixPlayerScoresTest, AmendingTheLastEntry) {
     EXPECT_EQ(sheet.GetScoreAtIndex(0), 70);
 }
 
+// A deal's opening in one step leaves the sheet, the delta and the totals as the three steps do,
+// on a fresh sheet and after a scored round, for one contract, several, and none.
+TEST(TrixPlayerScoresTest, OpenRoundIsTheThreeOpeningSteps) {
+    const std::vector<DomainMultiplierMap> contracts = {
+        {{Domains::King, 1}},
+        {{Domains::Eats, 2}, {Domains::Queens, 1}, {Domains::Diamonds, 3}},
+        {},
+    };
+    Player king(3, 13);
+    for (const DomainMultiplierMap& domains : contracts) {
+        for (const bool scoredBefore : {false, true}) {
+            TrixPlayerScores steps;
+            TrixPlayerScores oneStep;
+            if (scoredBefore) {
+                for (TrixPlayerScores* sheet : {&steps, &oneStep}) {
+                    sheet->setKing(Player(1, 13));
+                    sheet->AppendToLastScore(ScoreDetailMap{{K::Eats, 30}, {K::RoundScore, 30}});
+                }
+            }
+            steps.setKing(king);
+            steps.AppendToLastScore(K::RoundScore, 0);
+            steps.setDomains(domains);
+            oneStep.OpenRound(king, domains);
+            EXPECT_EQ(oneStep.scoreDetails, steps.scoreDetails) << domains.size() << scoredBefore;
+            EXPECT_EQ(oneStep.scores, steps.scores);
+            EXPECT_EQ(oneStep.GetLastScoreDelta(), steps.GetLastScoreDelta());
+            EXPECT_EQ(Bytes(oneStep), Bytes(steps));
+        }
+    }
+}
+
 TEST(TrixPlayerScoresTest, EmptySheetAndFailures) {
     TrixPlayerScores sheet;
     EXPECT_EQ(sheet.GetLastScore(), 0);

@@ -557,12 +557,11 @@ void Game_Trix::AddPostEndDomainScores() {
     for (TrixPlayer* player : players()) {
         if (options.isFastTrixEnabled) {
             player->scores.AddProcessedScore(0, ScoreDetails::RoundScore);
+            player->scores.setDomains(kingdom.currentDomainMultipliers);
         } else {
             if (kingdom.King == nullptr) throw std::logic_error("the kingdom has no king");
-            player->scores.setKing(*kingdom.King);
-            player->scores.AppendToLastScore(ScoreDetails::RoundScore, 0);
+            player->scores.OpenRound(*kingdom.King, kingdom.currentDomainMultipliers);
         }
-        player->scores.setDomains(kingdom.currentDomainMultipliers);
     }
 }
 

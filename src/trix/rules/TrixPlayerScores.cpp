@@ -109,6 +109,18 @@ void TrixPlayerScores::setKing(const Player& king) {
     AddToScore(0);
 }
 
+void TrixPlayerScores::OpenRound(const Player& king, const DomainMultiplierMap& domainMultipliers) {
+    MakeRoom(scoreDetails);
+    ScoreDetailMap& entry = scoreDetails.emplace_back();
+    entry.insert(ScoreDetails::KingIndex, king.seatingIndex);
+    entry.insert(ScoreDetails::RoundScore, 0);
+    AddToScore(0);
+    // A new entry holds no contract key to clear.
+    for (const auto& [domain, multiplier] : domainMultipliers) entry[DomainKey(domain)] = multiplier;
+    scoreDetailsDelta.clear();
+    scoreDetailsDelta.insert(ScoreDetails::RoundScore, 0);
+}
+
 void TrixPlayerScores::AppendToLastScore(ScoreDetails detail, int32_t score) {
     if (scores.empty()) {
         AddProcessedScore(score, detail);

@@ -64,6 +64,9 @@ public:
     void AddProcessedScore(int32_t score, std::optional<ScoreDetails> details);
     // Opens an entry {KingIndex: the king's seat} with the total carried over.
     void setKing(const Player& king);
+    // setKing(king), AppendToLastScore(RoundScore, 0) and setDomains(domainMultipliers) in one
+    // step, as every seat's sheet opens every deal.
+    void OpenRound(const Player& king, const DomainMultiplierMap& domainMultipliers);
     void AppendToLastScore(ScoreDetails detail, int32_t score);
     // The map must hold RoundScore: that is what it adds to the running total.
     void AppendToLastScore(const ScoreDetailMap& details);
