@@ -50,10 +50,17 @@ std::vector<Card>* TrixPile::Column(CardSuit suit) {
 void TrixPile::addCard(TrixPlayer* player, const Card& card, bool isDone) {
     std::vector<Card>* column = Column(card.Suit);
     if (column == nullptr) return;
-    // The column is kept sorted: a card goes after every card of a lower or equal rank.
-    auto at = std::upper_bound(column->begin(), column->end(), card.Rank,
-                               [](CardRank rank, const Card& c) { return rank < c.Rank; });
-    column->insert(at, card);
+    // The column is kept sorted: a card goes after every card of a lower or equal rank. Laid
+    // cards nearly always extend a column at one end, so the ends are tried before a search.
+    if (column->empty() || !(card.Rank < column->back().Rank)) {
+        column->push_back(card);
+    } else if (card.Rank < column->front().Rank) {
+        column->insert(column->begin(), card);
+    } else {
+        auto at = std::upper_bound(column->begin(), column->end(), card.Rank,
+                                   [](CardRank rank, const Card& c) { return rank < c.Rank; });
+        column->insert(at, card);
+    }
     // The column's neighbours anew: a rank past either end of the suit takes nothing.
     const auto suit = static_cast<uint32_t>(card.Suit);
     const auto below = static_cast<uint32_t>(static_cast<int32_t>(column->front().Rank) - 1);
