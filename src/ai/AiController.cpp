@@ -132,7 +132,7 @@ void AiController::AssignHand(Ai::Deck& target, Ai::CardObjects& objects) {
         (*own)->chance = 0;
         place = *own;
     }
-    target.Assign(handBuffer);
+    target.AssignTaking(handBuffer);
 }
 
 void AiController::OnStartDealing(TrixPlayer*) {
@@ -150,7 +150,7 @@ void AiController::OnStartDealing(TrixPlayer*) {
         (*own)->chance = 0;
         handBuffer.push_back(*own);
     }
-    currentDeck.AssignListOf(deck, handBuffer);
+    currentDeck.AssignListTaking(deck, handBuffer);
     handBuffer.clear();
     memory.SetPlayerCards(player, currentDeck);
 }

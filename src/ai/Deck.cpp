@@ -26,8 +26,8 @@ void DeckCardList::Settle() const {
     }
 }
 
-void Deck::ReconstructDeck(const CardList& c) {
-    // Checked before anything changes, the index errors before the duplicates.
+uint64_t Deck::CheckedBits(const CardList& c) {
+    // The index errors before the duplicates.
     for (const CardPtr& card : c) {
         if (!IsRealSuit(card->suit)) throw std::out_of_range("a deck holds cards of the four suits only");
         RanksDeck::Check(card->suit, card->rank);
@@ -44,8 +44,24 @@ void Deck::ReconstructDeck(const CardList& c) {
                                         card.ToString());
         if (bit >= 0) seen |= uint64_t{1} << bit;
     }
+    return seen;
+}
+
+void Deck::ReconstructDeck(const CardList& c) {
+    const uint64_t seen = CheckedBits(c);
     // `c` may be this deck's own list.
     if (&c != &cards.list) cards.list.assign(c.begin(), c.end());
+    IndexOwnList(seen);
+}
+
+void Deck::AssignTaking(CardList& list) {
+    const uint64_t seen = CheckedBits(list);
+    cards.list.swap(list);
+    IndexOwnList(seen);
+    currentTestingSuit = Suit::None;
+}
+
+void Deck::IndexOwnList(uint64_t seen) {
     SortByValue(cards.list);
     cards.sorted = cards.list.size();
     // One pass fills every index; the checks above leave nothing here to refuse.
@@ -64,6 +80,12 @@ void Deck::ReconstructDeck(const CardList& c) {
 void Deck::AssignListOf(const Deck& source, const CardList& list) {
     if (&source == this) return Assign(list);
     cards.list.assign(list.begin(), list.end());
+    TakeCountsOf(source);
+}
+
+void Deck::AssignListTaking(const Deck& source, CardList& list) {
+    if (&source == this) return AssignTaking(list);
+    cards.list.swap(list);
     TakeCountsOf(source);
 }
 

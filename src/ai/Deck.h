@@ -79,6 +79,10 @@ public:
     // As Assign(list) for a list of another deck, its cards or one suit's (or equal cards in the
     // same order): that deck checked, ordered and counted them, so its counts are taken over.
     void AssignListOf(const Deck& source, const CardList& list);
+    // As Assign(list) and AssignListOf(source, list), the list's entries taken instead of copied and
+    // the list left with the deck's former cards: a hand is made anew at every deal.
+    void AssignTaking(CardList& list);
+    void AssignListTaking(const Deck& source, CardList& list);
     // As AssignListOf(source, source.SuitCards(suit)), picked from the source's whole list: a hand
     // changes at every play, and its suit lists would be filled again for this alone.
     void AssignSuitOf(const Deck& source, Suit suit);
@@ -227,6 +231,10 @@ private:
     CardList::iterator FindEqual(const Card& card);
     // The card object a chance for (suit, value) goes to; std::out_of_range when there is none.
     Card& StoredCard(const Card& card);
+    // ReconstructDeck's checks of a list, which throw before anything changes; the CardBits of its cards.
+    static uint64_t CheckedBits(const CardList& c);
+    // The rest of ReconstructDeck once the list is in place.
+    void IndexOwnList(uint64_t bits);
     // The rest of AssignListOf once the list is in place.
     void TakeCountsOf(const Deck& source);
     // ChangeChances over this deck's own cards, of one suit only unless suit is None.

@@ -17,7 +17,9 @@ void Domain::Fill(MakeCard make) {
     auto lower = [this](Suit suit, CardValue value) {
         LimitPerSuit[suit] = std::min(LimitPerSuit[suit], value);
     };
+    typeMask = 0;
     for (DomainType type : domains) {
+        if (const auto t = static_cast<uint32_t>(type); t < 32) typeMask |= uint32_t{1} << t;
         switch (type) {
             case DomainType::King:
                 DangerousCards.push_back(make(Suit::Hearts, CardValue::King));
@@ -60,7 +62,7 @@ void Domain::Assign(const std::vector<DomainType>& theDomains, Ai::CardObjects& 
     Fill([&objects](Suit suit, CardValue value) { return *objects.Find(suit, value); });
 }
 
-bool Domain::Has(DomainType domain) const {
+bool Domain::HasListed(DomainType domain) const {
     return std::find(domains.begin(), domains.end(), domain) != domains.end();
 }
 

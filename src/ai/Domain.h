@@ -39,17 +39,23 @@ public:
     }
     // The danger cards as CardBits; every one of them has a bit.
     uint64_t DangerBits() const { return dangerMask; }
-    bool Has(Ai::DomainType domain) const;
+    bool Has(Ai::DomainType domain) const {
+        const auto type = static_cast<uint32_t>(domain);
+        return type < 32 ? (typeMask >> type & 1) != 0 : HasListed(domain);
+    }
 
 private:
     template <class MakeCard>
     void Fill(MakeCard make);
+    bool HasListed(Ai::DomainType domain) const;
     // LimitPerSuit by suit number and DangerousCards as bits: the rules ask them for every card
     // choice, and a map lookup or a list scan each time adds up.
     std::array<Ai::CardValue, 5> limits{};
     bool hasLimits = false;
     bool oneLimit = false;
     uint64_t dangerMask = 0;
+    // The contracts by number, as the card choice and the round ask for the Trix layout every time.
+    uint32_t typeMask = 0;
 };
 
 }  // namespace oudiro

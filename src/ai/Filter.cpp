@@ -40,7 +40,7 @@ void DiamondsFilter::GetFiltered(AiController& owner, const Ai::Deck& deck, Ai::
         const Ai::CardList& list = deck.SuitCards(s);
         result.insert(result.end(), list.begin(), list.end());
     }
-    filtered.Assign(result);
+    filtered.AssignTaking(result);
     result.clear();
 }
 
@@ -96,7 +96,7 @@ void TrixFilter::GetFiltered(AiController& owner, const Ai::Deck& deck, Ai::Suit
                 (neighbours[static_cast<size_t>(card->suit) - 1] >> slot & 1) == 0)
                 result.push_back(card);
     }
-    filtered.Assign(result);
+    filtered.AssignTaking(result);
     result.clear();
 }
 

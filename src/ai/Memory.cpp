@@ -35,7 +35,7 @@ const Ai::Deck& SuitRecord::Read() {
     list.reserve(13);
     for (uint32_t bits = values; bits != 0; bits &= bits - 1)
         list.push_back(objects[static_cast<size_t>(std::countr_zero(bits))]);
-    deck.Assign(list);
+    deck.AssignTaking(list);
     deckCurrent = true;
     return deck;
 }
