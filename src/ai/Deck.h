@@ -161,6 +161,8 @@ public:
     const CardList& SuitCards(Suit suit) const {
         return IsRealSuit(suit) ? suitsDeck.List(suit, cards.List()) : NoCards();
     }
+    // As !SuitCards(suit).empty(), from the counts: a suit's list is only made when read.
+    bool HasSuitCards(Suit suit) const { return IsRealSuit(suit) && suitsDeck.CountOf(suit) > 0; }
     int32_t SuitCardsCount(Suit suit) const {
         if (!IsRealSuit(suit)) NoSuchSuit();
         return suitsDeck.CountOf(suit);

@@ -25,11 +25,11 @@ bool ContainsSuit(const std::vector<Suit>& suits, Suit suit) {
 
 bool HasLedSuitCandidate(const AiController& ai, const Deck& cards) {
     const Suit led = ai.CurrentPlayedSuit();
-    return led != Suit::None && !cards.SuitCards(led).empty();
+    return led != Suit::None && cards.HasSuitCards(led);
 }
 
 bool IsVoid(const AiController& ai, const Deck& cards) {
-    return cards.SuitCards(ai.CurrentPlayedSuit()).empty();
+    return !cards.HasSuitCards(ai.CurrentPlayedSuit());
 }
 
 const Deck& ComparisonDeck(AiController& ai, const Deck& source) {

@@ -13,7 +13,7 @@ bool CurrentSuitIsEmptyCondition::TestCondition(AiController& ai, Deck& deck) co
 
 // The suit list of None is empty, so no led suit answers true.
 bool IfDoesntContainCurrentSuit::TestCondition(AiController& ai, Deck& deck) const {
-    return deck.SuitCards(ai.CurrentPlayedSuit()).empty();
+    return !deck.HasSuitCards(ai.CurrentPlayedSuit());
 }
 
 bool IfHasEmptySuit::TestCondition(AiController&, Deck& deck) const {

@@ -87,7 +87,7 @@ void IfCanEatAndHasDangerCards::ModifyChances(AiController& ai, Deck& cards) con
     }
     if (!decreased) return;
     const auto suitsHeld = std::count_if(std::begin(RealSuits), std::end(RealSuits),
-                                         [&](Suit suit) { return !ai.currentDeck.SuitCards(suit).empty(); });
+                                         [&](Suit suit) { return ai.currentDeck.HasSuitCards(suit); });
     if (suitsHeld < 2) return;
     for (const CardPtr& card : LedCandidates(ai, cards))
         if (!ai.domain.IsDangerCards(*card) && ai.WillEat(*card))

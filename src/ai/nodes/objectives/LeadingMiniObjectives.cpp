@@ -104,7 +104,7 @@ void DecreaseChancesOfTopCardsMiniObjective::ModifyChances(AiController& ai, Dec
 void DecreaseWinningCardsChanceMiniObjective::ModifyChances(AiController& ai, Deck& cards) const {
     if (!ai.isStarter()) return;
     for (Suit suit : RealSuits) {
-        if (cards.SuitCards(suit).empty()) continue;
+        if (!cards.HasSuitCards(suit)) continue;
         const CardPtr& highest = cards.GetHighestSuitCard(suit);
         if (ai.memory.IsTopCard(*highest)) cards.ModifyOwnCardChance(highest, ValueToAdd);
     }
@@ -146,7 +146,7 @@ void IfTeammateDeclareDecreaseChanceSuitMiniObjective::ModifyChances(AiControlle
 void IfIsBottomCardIncreaseChance::ModifyChances(AiController& ai, Deck& cards) const {
     if (!ai.isStarter() || RoundNumber(ai) <= minRound) return;
     for (Suit suit : RealSuits) {
-        if (cards.SuitCards(suit).empty()) continue;
+        if (!cards.HasSuitCards(suit)) continue;
         const CardPtr& lowest = cards.GetLowestSuitCard(suit);
         if (ai.memory.IsBottomCard(*lowest)) cards.ModifyOwnCardChance(lowest, valueToAdd);
     }
@@ -230,7 +230,7 @@ void ModifyChancesAccourdingToTimesPlayedMiniObjective::ModifyChances(AiControll
 }
 
 void PressureASuitMiniObjective::ModifyChances(AiController& ai, Deck& cards) const {
-    if (!ai.isStarter() || cards.SuitCards(pressureSuit).empty()) return;
+    if (!ai.isStarter() || !cards.HasSuitCards(pressureSuit)) return;
     for (const CardPtr& danger : DangerCards)
         if (cards.ContainsCard(*danger) && !cards.IsSupported(danger->suit)) return;
     if (NodeHelpers::AllPlayed(ai.memory, CheckIfAlreadyPlayed)) return;
