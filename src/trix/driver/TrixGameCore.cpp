@@ -162,8 +162,10 @@ void TrixGameCore::StartGame() {
 }
 
 void TrixGameCore::TimerUpdate() {
-    if (delayedSlot.isSet && Routine::currentTime() >= delayedSlot.timerActionExectionTime)
-        ExecuteDelayedAction();
+    if (!delayedSlot.isSet || Routine::currentTime() < delayedSlot.timerActionExectionTime) return;
+    // ExecuteDelayedAction, written out: a step runs from here nearly every frame.
+    const DelayedAction action = delayedSlot.GetAndClear();
+    RunGuarded([this, action] { RunDelayedAction(action); }, action);
 }
 
 void TrixGameCore::ExecuteDelayedAction() {
@@ -211,31 +213,38 @@ void TrixGameCore::RunDelayedAction(DelayedAction action) {
             break;
         case DelayedAction::AISelectDomains:
             if (kingdom.King == nullptr || !kingdom.King->isAI())
-                ThrowException("AI failed to select domains because the King player isn't AI.");
+                ThrowRefusedStep("AI failed to select domains because the King player isn't AI.");
             ForceSetDomains(true);
             break;
         case DelayedAction::AIPlayCard: {
             TrixPlayer* active = ActiveTrixPlayer();
             if (active == nullptr || !active->isAI())
-                ThrowException("AI failed to play card because the active player isn't AI.");
+                ThrowRefusedStep("AI failed to play card because the active player isn't AI.");
             ForcePlayCard(*active, true);
             break;
         }
         case DelayedAction::EndRoundOrGame:
             EndRoundOrGame();
             break;
-        case DelayedAction::EndGame: {
-            isGameOver = true;
-            const TrixGameResults results(players(), options);
-            onGameDidEnd.Invoke(results);
+        case DelayedAction::EndGame:
+            EndGameStep();
             break;
-        }
         case DelayedAction::Redeal:
             Redeal();
             break;
         case DelayedAction::None:
             break;
     }
+}
+
+void TrixGameCore::EndGameStep() {
+    isGameOver = true;
+    const TrixGameResults results(players(), options);
+    onGameDidEnd.Invoke(results);
+}
+
+void TrixGameCore::ThrowRefusedStep(const char* message) {
+    ThrowException(message);
 }
 
 // ---- Stages ----

@@ -377,6 +377,10 @@ private:
     };
 
     void RunDelayedAction(DelayedAction action);
+    // RunDelayedAction's rare ends, out of line: what they keep on the stack (the results, a
+    // failure's text) would otherwise give every step a frame of its own.
+    [[gnu::noinline]] void EndGameStep();
+    [[noreturn, gnu::noinline]] void ThrowRefusedStep(const char* message);
     // OnPlayerDidPlay: the seats' controllers first, then the event's subscribers. Inline up to the
     // first seat that hears plays: with none (computer seats that ignore plays) a card costs only
     // this scan. Who hears is read on every card, as a seat's controller and its flag may change.
