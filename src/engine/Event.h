@@ -128,12 +128,11 @@ public:
         Core* c = core.get();
         const std::size_t n = c->nodes.size();
         if (n == 0) return;
+        // Most events have one handler: it is called without the loop, which stays out of line.
+        if (n != 1) return InvokeEach(*c, n, args...);
         Dispatch scope(*c);
-        std::size_t i = 0;
-        do {
-            Node& node = *c->nodes[i];
-            if (node.alive) node.fn(args...);
-        } while (++i < n);
+        Node& node = *c->nodes.front();
+        if (node.alive) node.fn(args...);
     }
 
     std::size_t Count() const { return core ? core->live : 0; }
@@ -209,6 +208,17 @@ private:
         }
         Core& c;
     };
+
+    // Invoke over a list of n > 1 handlers.
+    template <class... A>
+    [[gnu::noinline]] static void InvokeEach(Core& c, std::size_t n, A&... args) {
+        Dispatch scope(c);
+        std::size_t i = 0;
+        do {
+            Node& node = *c.nodes[i];
+            if (node.alive) node.fn(args...);
+        } while (++i < n);
+    }
 
     std::shared_ptr<Core> core;
 };

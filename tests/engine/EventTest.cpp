@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,38 @@ TEST(EventTest, NestedInvokeAndThrowingHandler) {
     EXPECT_THROW(event.Invoke(1), std::runtime_error);
     EXPECT_EQ(seen, (std::vector<int>{1, 2}));
     EXPECT_EQ(event.Count(), 2u);
+}
+
+TEST(EventTest, LoneHandlerChangesItsEventDuringDispatch) {
+    // An event with one handler takes its own path: the same rules hold there.
+    Event<int> event;
+    std::vector<int> seen;
+    EventSubscription self;
+    self = event.Add([&](int v) {
+        seen.push_back(v);
+        self.Remove();
+        event.Add([&](int w) { seen.push_back(w * 10); });
+    });
+    event.Invoke(1);
+    EXPECT_EQ(event.Count(), 1u);
+    event.Invoke(2);
+    EXPECT_EQ(seen, (std::vector<int>{1, 20}));
+
+    Event<> throwing;
+    int calls = 0;
+    throwing.Add([&] {
+        ++calls;
+        throw std::runtime_error("bad");
+    });
+    EXPECT_THROW(throwing.Invoke(), std::runtime_error);
+    EXPECT_THROW(throwing.Invoke(), std::runtime_error);
+    EXPECT_EQ(calls, 2);
+
+    auto dying = std::make_unique<Event<>>();
+    EventSubscription sub = dying->Add([&] { dying.reset(); });
+    dying->Invoke();
+    EXPECT_EQ(dying, nullptr);
+    EXPECT_FALSE(sub.IsActive());
 }
 
 }  // namespace
