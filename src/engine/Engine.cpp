@@ -101,15 +101,19 @@ void Engine::Tick() {
     frameScene.UpdateAll();
     tweens.Update(static_cast<float>(deltaTime));
     routines.StepAll(frameCount, gameTime);
-    frameScene.CollectDestroyed();
-    if (frameScene.LayoutComponentCount() != 0) ApplyLayouts(frameScene);
-    if (frameScene.TextComponentCount() != 0) RebuildTextMeshes(frameScene);
+    if (frameScene.HasLatePassWork()) RunLatePasses(frameScene);
     if (platform->RendersFrames()) {
         const ScreenMetrics s = platform->Screen();
         BuildDrawList(frameScene, s.width, s.height, drawList);
         platform->Present(drawList);
     }
     ticking = false;
+}
+
+void Engine::RunLatePasses(Scene& frameScene) {
+    frameScene.CollectDestroyed();
+    if (frameScene.LayoutComponentCount() != 0) ApplyLayouts(frameScene);
+    if (frameScene.TextComponentCount() != 0) RebuildTextMeshes(frameScene);
 }
 
 void Engine::StepFrames(int frames) {

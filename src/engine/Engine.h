@@ -106,6 +106,9 @@ public:
     static constexpr const char* DeviceIdFileName = "device_id";
 
 private:
+    // The frame's passes after the routines: destroyed objects released, layouts, text meshes.
+    [[gnu::noinline]] static void RunLatePasses(Scene& frameScene);
+
     static inline Engine* current = nullptr;
     // current's id, kept beside it: the frame clock compares it on every read.
     static inline std::uint64_t currentId = 0;

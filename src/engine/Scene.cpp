@@ -235,6 +235,7 @@ void EngineObject::RequestDestroy() {
     destroyRequested = true;
     activeLiveness.Kill();
     scene.destroyQueue.push_back(this);
+    ++scene.latePassWork;
     for (EngineObject* c : children) c->RequestDestroy();
 }
 
@@ -295,6 +296,7 @@ void Scene::Destroy(Component& component) {
     if (component.destroyRequested || !component.IsAlive()) return;
     component.destroyRequested = true;
     componentDestroyQueue.push_back(&component);
+    ++latePassWork;
 }
 
 void Scene::CountFramePasses(Component& c) {
@@ -308,12 +310,14 @@ void Scene::CountFramePasses(Component& c) {
     if (passes & kLayoutPass) ++layoutComponents;
     if (passes & kTextPass) ++textComponents;
     if (passes & kStartPass) ++unstartedComponents;
+    latePassWork += ((passes & kLayoutPass) != 0) + ((passes & kTextPass) != 0);
 }
 
 void Scene::UncountFramePasses(Component& c) {
     if (c.framePasses & kLayoutPass) --layoutComponents;
     if (c.framePasses & kTextPass) --textComponents;
     if (c.framePasses & kStartPass) --unstartedComponents;
+    latePassWork -= ((c.framePasses & kLayoutPass) != 0) + ((c.framePasses & kTextPass) != 0);
     c.framePasses = 0;
     if (c.started) deadUpdaters = true;
 }
@@ -373,6 +377,7 @@ void Scene::ReleaseDestroyed() {
     for (int round = 0; round < 16 && (!destroyQueue.empty() || !componentDestroyQueue.empty()); ++round) {
         std::vector<Component*> comps;
         comps.swap(componentDestroyQueue);
+        latePassWork -= comps.size();
         for (Component* c : comps) {
             if (!c->IsAlive()) continue;
             if (c->enabledCalled) {
@@ -393,6 +398,7 @@ void Scene::ReleaseDestroyed() {
 
         std::vector<EngineObject*> queue;
         queue.swap(destroyQueue);
+        latePassWork -= queue.size();
         for (EngineObject* o : queue) {
             if (!o->IsAlive() || !o->activeInHierarchy) continue;
             o->activeInHierarchy = false;

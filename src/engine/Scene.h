@@ -67,6 +67,9 @@ public:
     // scene without any (a server's, a headless game's) skips those walks.
     std::size_t LayoutComponentCount() const { return layoutComponents; }
     std::size_t TextComponentCount() const { return textComponents; }
+    // Whether the passes after the updates (releasing the destroyed, layouts, text meshes) may
+    // have work: one test on the frames that have none.
+    bool HasLatePassWork() const { return latePassWork != 0; }
 
 private:
     friend class Engine;
@@ -127,6 +130,7 @@ private:
     std::size_t layoutComponents = 0;
     std::size_t textComponents = 0;
     std::size_t unstartedComponents = 0;  // live components whose Start has not run
+    std::size_t latePassWork = 0;         // queued destroys plus layout and text components
 };
 
 }  // namespace oudiro
