@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,21 @@ TEST(EngineTest, RandomRangeStaysInBounds) {
         EXPECT_LE(f, 1.5f);
     }
     EXPECT_EQ(EngineRandom::Range(4, 4), 4);
+}
+
+TEST(EngineTest, RandomRangeReachesEveryValueAndTheWidestRange) {
+    // A generator stuck on part of its range, or a range mapped with an overflow, shows here.
+    bool seen[5] = {};
+    for (int i = 0; i < 2000; ++i) seen[EngineRandom::Range(-2, 3) + 2] = true;
+    for (const bool s : seen) EXPECT_TRUE(s);
+    bool negative = false;
+    bool positive = false;
+    for (int i = 0; i < 200; ++i) {
+        const int v = EngineRandom::Range(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+        EXPECT_LT(v, std::numeric_limits<int>::max());
+        (v < 0 ? negative : positive) = true;
+    }
+    EXPECT_TRUE(negative && positive);
 }
 
 }  // namespace
