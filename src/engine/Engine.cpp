@@ -47,6 +47,7 @@ Engine::Engine(EngineOptions options)
       clock(options.clock ? std::move(options.clock) : std::make_unique<RealClock>(60)),
       dataFolder(options.dataFolder ? *options.dataFolder : DefaultDataFolder()) {
     if (current) throw std::logic_error("An engine is already running");
+    headless = dynamic_cast<HeadlessPlatform*>(platform.get());
     current = this;
     currentId = id;
     std::filesystem::path resourceFolder = "data";
@@ -90,7 +91,10 @@ std::filesystem::path Engine::DefaultDataFolder() {
 void Engine::Tick() {
     if (ticking) throw std::logic_error("Engine::Tick called from inside a frame");
     ticking = true;
-    platform->PollEvents(*this);
+    if (headless != nullptr)
+        headless->PollEvents(*this);
+    else
+        platform->PollEvents(*this);
     deltaTime = clock->BeginFrame();
     gameTime += deltaTime;
     ++frameCount;
@@ -102,7 +106,7 @@ void Engine::Tick() {
     tweens.Update(static_cast<float>(deltaTime));
     routines.StepAll(frameCount, gameTime);
     if (frameScene.HasLatePassWork()) RunLatePasses(frameScene);
-    if (platform->RendersFrames()) {
+    if (headless != nullptr ? headless->RendersFrames() : platform->RendersFrames()) {
         const ScreenMetrics s = platform->Screen();
         BuildDrawList(frameScene, s.width, s.height, drawList);
         platform->Present(drawList);

@@ -20,6 +20,8 @@
 
 namespace oudiro {
 
+class HeadlessPlatform;
+
 struct EngineOptions {
     std::unique_ptr<IPlatform> platform;  // headless when empty
     std::unique_ptr<IClock> clock;        // a real clock at 60 frames per second when empty
@@ -115,6 +117,9 @@ private:
 
     std::uint64_t id;
     std::unique_ptr<IPlatform> platform;
+    // The platform when it is the headless one (null otherwise): its per-frame calls are then
+    // made directly and inline, not through the interface.
+    HeadlessPlatform* headless = nullptr;
     std::unique_ptr<IClock> clock;
     std::filesystem::path dataFolder;
     bool dataFolderMade = false;

@@ -44,7 +44,9 @@ public:
     // The shared frame clock in seconds: the game time at the start of the current frame.
     // Inline: every timer reads it every frame.
     static float currentTime() {
-        return frameClockEngine == Engine::CurrentId() ? frameClock : RestartFrameClock();
+        if (frameClockEngine == Engine::CurrentId()) [[likely]]
+            return frameClock;
+        return RestartFrameClock();
     }
     static void currentTime(float value);
 

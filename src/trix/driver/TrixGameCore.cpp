@@ -181,6 +181,14 @@ bool TrixGameCore::ExecuteDelayedEndPlayingStageImmediately() {
 }
 
 void TrixGameCore::RunDelayedAction(DelayedAction action) {
+    // A computer's card is most of a game's steps: tested ahead of the table.
+    if (action == DelayedAction::AIPlayCard) [[likely]] {
+        TrixPlayer* active = ActiveTrixPlayer();
+        if (active == nullptr || !active->isAI())
+            ThrowRefusedStep("AI failed to play card because the active player isn't AI.");
+        ForcePlayCard(*active, true);
+        return;
+    }
     switch (action) {
         case DelayedAction::StartNextStage:
             StartNextStage();
@@ -216,13 +224,8 @@ void TrixGameCore::RunDelayedAction(DelayedAction action) {
                 ThrowRefusedStep("AI failed to select domains because the King player isn't AI.");
             ForceSetDomains(true);
             break;
-        case DelayedAction::AIPlayCard: {
-            TrixPlayer* active = ActiveTrixPlayer();
-            if (active == nullptr || !active->isAI())
-                ThrowRefusedStep("AI failed to play card because the active player isn't AI.");
-            ForcePlayCard(*active, true);
+        case DelayedAction::AIPlayCard:  // taken above
             break;
-        }
         case DelayedAction::EndRoundOrGame:
             EndRoundOrGame();
             break;
