@@ -363,11 +363,15 @@ void TrixGameCore::RevealTrixTwos() {
 void TrixGameCore::EndPlayCard() {
     isProcessingBreakDiamonds = false;
     const Errors error = EndGatta();
-    if (error == Errors::RoundNotEnded) {
-        GoToNextActivePlayer();
-        TriggerPlayAction();
+    if (error != Errors::RoundNotEnded) {
+        EndTrick(error);
         return;
     }
+    GoToNextActivePlayer();
+    TriggerPlayAction();
+}
+
+void TrixGameCore::EndTrick(Errors error) {
     RequireStep(error, "end the trick");
     KeptArgument<Eat>::Loan finished(endedTrick);
     finished.value() = currentEat();

@@ -432,6 +432,9 @@ private:
     void OfferTurn(TrixPlayer* active, const TurnRead& playable);
     // PlayCard once its checks have passed for `active`, the active seat.
     void PlayActiveCard(TrixPlayer* active, const std::optional<Card>& card, PlaySource source);
+    // EndPlayCard once the trick is complete (or EndGatta failed). Out of line, so the step that
+    // only passes the turn, three cards of four, keeps a small frame.
+    [[gnu::noinline]] void EndTrick(Errors error);
     // The answer of EndPlayingStage after a card or a trick: anything but StageNotOver fails.
     void EndTrickStep(Errors error);
     void AutoPlaySelectDomains();
