@@ -1,5 +1,7 @@
 #pragma once
 
+#include <bit>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -59,7 +61,15 @@ public:
     template <class Visit>
     void ForEachCardInHand(Visit&& visit) const {
         RequireFlagsForHand();
-        for (size_t i = 0; i < cards.size(); ++i)
+        const size_t n = cards.size();
+        if (n <= PlayedFlags::WordBits) {
+            // The flags' first word holds the whole hand: only the unplayed places are visited.
+            const uint64_t hand = n == 0 ? 0 : ~uint64_t{0} >> (PlayedFlags::WordBits - n);
+            for (uint64_t left = hand & ~areCardsPlayed.FirstWord(); left != 0; left &= left - 1)
+                visit(cards[static_cast<size_t>(std::countr_zero(left))]);
+            return;
+        }
+        for (size_t i = 0; i < n; ++i)
             if (!areCardsPlayed[i]) visit(cards[i]);
     }
     // The first held card of that suit and rank, played or not.

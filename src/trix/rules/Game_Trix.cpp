@@ -1,7 +1,6 @@
 #include "trix/rules/Game_Trix.h"
 
 #include <algorithm>
-#include <bit>
 #include <stdexcept>
 #include <utility>
 
@@ -909,21 +908,12 @@ Errors Game_Trix::UpdateDeck() {
         deck.Randomize();
         return Errors::NoErrors;
     }
-    // Each seat's CardsActuallyInHand, into lists kept from deal to deal. Most hands are played
-    // out: a hand of flagged cards within the flags' first word visits only its unplayed places.
+    // Each seat's CardsActuallyInHand, into lists kept from deal to deal.
     unplayedHands.resize(players().size());
     for (size_t seat = 0; seat < players().size(); ++seat) {
         CardBundle& unplayed = unplayedHands[seat];
         unplayed.clear();
-        const TrixPlayer& player = *players()[seat];
-        const size_t n = player.cards.size();
-        if (n <= PlayedFlags::WordBits && n <= player.areCardsPlayed.size()) {
-            const uint64_t hand = n == 0 ? 0 : ~uint64_t{0} >> (PlayedFlags::WordBits - n);
-            for (uint64_t left = hand & ~player.areCardsPlayed.FirstWord(); left != 0; left &= left - 1)
-                unplayed.push_back(player.cards[static_cast<size_t>(std::countr_zero(left))]);
-            continue;
-        }
-        player.ForEachCardInHand([&](const Card& card) { unplayed.push_back(card); });
+        players()[seat]->ForEachCardInHand([&](const Card& card) { unplayed.push_back(card); });
     }
     deck.RebuildFromEats(playersEats, unplayedHands, &spentTricks);
     return Errors::NoErrors;

@@ -8,12 +8,11 @@
 
 namespace oudiro {
 
-TrixPile::TrixPile(int32_t numberOfPlayers, bool isEndOnJackEnabled)
-    : playerResults(static_cast<size_t>(std::max(numberOfPlayers, 0)), TrixPlayerResult::init),
-      isEndOnJackEnabled(isEndOnJackEnabled) {
+TrixPile::TrixPile(int32_t numberOfPlayers, bool isEndOnJackEnabled) {
     cardHistory.reserve(52);
     playerHistory.reserve(52);
     for (auto* column : {&clubs, &diamonds, &hearts, &spades}) column->reserve(13);
+    Reset(numberOfPlayers, isEndOnJackEnabled);
 }
 
 void TrixPile::Reset(int32_t numberOfPlayers, bool endOnJackEnabled) {

@@ -30,7 +30,7 @@ public:
     std::vector<TrixPlayer*> playerHistory;
     // Per seat; init until the seat finishes.
     std::vector<TrixPlayerResult> playerResults;
-    bool isEndOnJackEnabled;
+    bool isEndOnJackEnabled = false;
     TrixPlayerResult lastResult = TrixPlayerResult::init;
 
     // The first finisher laid a jack as his last card (with the option on); holds for the deal.
