@@ -8,6 +8,11 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "engine/EngineLog.h"
 #include "runtime/IsoDate.h"
 
@@ -54,6 +59,35 @@ void CivilFromDays(int64_t z, int64_t& y, unsigned& m, unsigned& d) {
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The whole file, or none when it cannot be read to its end.
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return text;
+}
+
+// Writes the text to the file and flushes it to the disk; false on any error (a full disk, a
+// short write), with the file possibly incomplete.
+bool WriteDurably(const std::string& path, const std::string& text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (size_t done = 0; ok && done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+        } else {
+            done += static_cast<size_t>(n);
+        }
+    }
+    if (ok && ::fsync(fd) != 0) ok = false;
+    if (::close(fd) != 0) ok = false;
+    return ok;
 }
 
 }  // namespace
@@ -163,55 +197,58 @@ LocalChatDatabase::Chat& LocalChatDatabase::Open(int32_t chatID) {
 }
 
 bool LocalChatDatabase::Rewrite(int32_t chatID, const ChatHistory& history) {
+    return Replace(chatID, ToJsonText(history));
+}
+
+bool LocalChatDatabase::Replace(int32_t chatID, const std::string& text) {
+    // A new file renamed over the old one: a failed write leaves the stored history as it was.
     const std::string path = FilePath(chatID);
     const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << ToJsonText(history);
-        out.close();
-        if (!out) {
-            EngineLog::Error("The chat store " + path + " could not be written.");
-            return false;
-        }
-    }
     std::error_code ec;
+    if (!WriteDurably(temporary, text)) {
+        std::filesystem::remove(temporary, ec);
+        EngineLog::Error("The chat store " + path + " could not be written.");
+        return false;
+    }
     std::filesystem::rename(temporary, path, ec);
-    if (ec) EngineLog::Error("The chat store " + path + " could not be written.");
-    return !ec;
+    if (ec) {
+        std::filesystem::remove(temporary, ec);
+        EngineLog::Error("The chat store " + path + " could not be written.");
+        return false;
+    }
+    return true;
 }
 
 bool LocalChatDatabase::Append(int32_t chatID, Chat& chat, const ChatMessage& message) {
     const std::string path = FilePath(chatID);
     const bool cutBack = chat.stored + 1 > 2 * static_cast<int64_t>(maxStoredMessages);
-    if (chat.stored > 0 && !cutBack) {
-        std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
-        if (file) {
-            file.seekg(0, std::ios::end);
-            const std::streamoff size = file.tellg();
-            char tail[2] = {};
-            if (size >= 2) {
-                file.seekg(size - 2);
-                file.read(tail, 2);
-            }
-            if (file && tail[0] == '\n' && tail[1] == ']') {
-                file.seekp(size - 2);
-                file << ",\n" << ElementText(message) << "\n]";
-                file.flush();
-                if (file) {
-                    ++chat.stored;
-                    return true;
-                }
-            }
-        }
+    std::error_code ec;
+    std::optional<std::string> current =
+        std::filesystem::exists(path, ec) ? ReadWholeFile(path) : std::optional<std::string>("[]");
+    if (!current) {
+        EngineLog::Error("The chat store " + path + " could not be read; the message was not stored.");
+        return false;
     }
-    // The first message, a cut back to the newest, or a file changed behind the store's back:
-    // written whole from what the file holds.
-    ChatHistory all;
-    if (chat.stored > 0) all = FromJsonText(ReadFile(path)).value_or(ChatHistory{});
-    all.messages.push_back(message);
-    if (cutBack) all.TrimExcessMessages(maxStoredMessages);
-    if (!Rewrite(chatID, all)) return false;
-    chat.stored = static_cast<int64_t>(all.messages.size());
+    std::string text;
+    int64_t stored = 0;
+    if (!cutBack && current->size() > 3 && current->front() == '[' && current->ends_with("\n]")) {
+        // The usual case: the file as this store wrote it, with one element more.
+        text = current->substr(0, current->size() - 2) + ",\n" + ElementText(message) + "\n]";
+        stored = chat.stored + 1;
+    } else {
+        // The first message, a cut back to the newest, or a file changed behind the store's back.
+        auto all = FromJsonText(*current);
+        if (!all) {
+            EngineLog::Error("The chat store " + path + " could not be read; the message was not stored.");
+            return false;
+        }
+        all->messages.push_back(message);
+        if (cutBack) all->TrimExcessMessages(maxStoredMessages);
+        text = ToJsonText(*all);
+        stored = static_cast<int64_t>(all->messages.size());
+    }
+    if (!Replace(chatID, text)) return false;
+    chat.stored = stored;
     return true;
 }
 

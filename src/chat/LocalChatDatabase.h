@@ -24,8 +24,9 @@ public:
 };
 
 // The store over one JSON file per chat, root/"Chat-{id}.chat": an indented array of message
-// objects, oldest first. A message is appended to the file, not rewritten with it; a file that grows
-// past twice maxStoredMessages is cut back to the newest maxStoredMessages. The newest messages of
+// objects, oldest first. Every change writes a new file and renames it over the old one, so a failed
+// write (a full disk) keeps the stored history and fails the save; a file that grows past twice
+// maxStoredMessages is cut back to the newest maxStoredMessages. The newest messages of
 // each chat used are also held in memory, so a history answer reads no file.
 //
 //   LocalChatDatabase db(Paths::GetFilePath("LocalChatDB"));
@@ -61,6 +62,7 @@ private:
     Chat& Open(int32_t chatID);
     bool Append(int32_t chatID, Chat& chat, const ChatMessage& message);
     bool Rewrite(int32_t chatID, const ChatHistory& history);
+    bool Replace(int32_t chatID, const std::string& text);
 
     std::map<int32_t, Chat> chats;
 };

@@ -5,6 +5,10 @@
 #include <fstream>
 #include <regex>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include "chat/LocalChatDatabase.h"
 #include "engine/HeadlessSession.h"
 
@@ -105,6 +109,66 @@ TEST_F(ChatStoreTest, TheStoreIsCutBackToTheNewestAndAnUnreadableFileIsKeptAside
     EXPECT_EQ(m.id, 1);
     EXPECT_TRUE(std::filesystem::exists(fresh.FilePath(5) + ".unreadable"));
     EXPECT_EQ(LocalChatDatabase::FromJsonText(ReadText(fresh.FilePath(5)))->messages.size(), 1u);
+}
+
+// A real short write: the process may not grow any file past `bytes` while it lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved;
+        limit.rlim_cur = bytes;
+        active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+    }
+    bool active = false;
+
+private:
+    rlimit saved{};
+    void (*previous)(int) = SIG_DFL;
+};
+
+TEST_F(ChatStoreTest, AFailedWriteKeepsTheStoredHistoryAndFailsTheSave) {
+    LocalChatDatabase db(root, 40);
+    for (int i = 0; i < 5; ++i) {
+        ChatMessage m = Text(1, "kept " + std::to_string(i));
+        ASSERT_TRUE(db.SaveChatMessage(6, m)->isSuccessful);
+    }
+    struct Case {
+        const char* name;
+        int extraMessages;  // saved first, so that the failing one is a cut back
+    };
+    for (const Case& c : {Case{"an append", 0}, Case{"a cut back to the newest", 75}}) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < c.extraMessages; ++i) {
+            ChatMessage m = Text(1, "more " + std::to_string(i));
+            ASSERT_TRUE(db.SaveChatMessage(6, m)->isSuccessful);
+        }
+        const std::string stored = ReadText(db.FilePath(6));
+        ChatMessage lost = Text(2, "this one does not fit on the disk");
+        {
+            // The cut back writes about half the file; an append a little more than all of it.
+            FileSizeLimit full(c.extraMessages > 0 ? stored.size() / 4 : stored.size() + 20);
+            ASSERT_TRUE(full.active);
+            auto saved = db.SaveChatMessage(6, lost);
+            EXPECT_FALSE(saved->isSuccessful);
+            EXPECT_EQ(lost.id, 0);
+        }
+        EXPECT_EQ(ReadText(db.FilePath(6)), stored);
+        EXPECT_FALSE(std::filesystem::exists(db.FilePath(6) + ".tmp"));
+        // The store goes on from the history it kept, in this run and the next.
+        ChatMessage next = Text(3, "after the disk was freed");
+        ASSERT_TRUE(db.SaveChatMessage(6, next)->isSuccessful);
+        auto reread = LocalChatDatabase::FromJsonText(ReadText(db.FilePath(6)));
+        ASSERT_TRUE(reread.has_value());
+        EXPECT_EQ(reread->messages.back().messageText, "after the disk was freed");
+        EXPECT_EQ(reread->messages.back().id, reread->messages[reread->messages.size() - 2].id + 1);
+        EXPECT_GE(reread->messages.size(), 6u);
+    }
 }
 
 TEST(ChatStoreTimestamp, TheLocalTimeCarriesSevenFractionDigitsAndItsOffset) {
