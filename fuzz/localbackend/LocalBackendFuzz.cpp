@@ -91,7 +91,6 @@ struct Service {
         options.guestSalt = "!#%&*?";
         options.supportCredential = "c3VwcG9ydA";
         options.fixturesDir = FIXTURES_DIR;
-        options.repeatWindowMs = 0;
         return options;
     }()};
     std::string player;

@@ -1,13 +1,30 @@
 #include "cloud/APIRequest.h"
 
+#include <array>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "cloud/UrlOrigin.h"
 #include "runtime/Paths.h"
 
 namespace oudiro {
+
+namespace {
+// 128 random bits as 32 hexadecimal digits: no two requests of any client share a key.
+std::string NewRequestKey() {
+    static const char* digits = "0123456789abcdef";
+    std::random_device source;
+    std::string key;
+    key.reserve(32);
+    for (int word = 0; word < 4; ++word) {
+        std::uint32_t bits = source();
+        for (int i = 0; i < 8; ++i, bits >>= 4) key.push_back(digits[bits & 15]);
+    }
+    return key;
+}
+}  // namespace
 
 BaseAPIRequest::BaseAPIRequest(HttpMethod method, std::string apiUrl, CloudUrls::App app, std::string token,
                                bool keepConnectionAlive, std::int32_t maxRetries)
@@ -16,7 +33,9 @@ BaseAPIRequest::BaseAPIRequest(HttpMethod method, std::string apiUrl, CloudUrls:
       currentApp(app),
       httpMethod(method),
       url(std::move(apiUrl)),
-      retriesLeft(maxRetries) {}
+      retriesLeft(maxRetries) {
+    if (method == HttpMethod::Post) requestKey = NewRequestKey();
+}
 
 void BaseAPIRequest::AddPostfix(std::string_view text) {
     query += query.empty() ? "?" : "&";
@@ -137,6 +156,7 @@ void BaseAPIRequest::SendRequest(const std::shared_ptr<IHttpClient>& client, boo
         --retriesLeft;
     }
 
+    ++attempts;
     HttpRequestSpec spec;
     spec.method = httpMethod;
     spec.url = url;
@@ -144,6 +164,7 @@ void BaseAPIRequest::SendRequest(const std::shared_ptr<IHttpClient>& client, boo
     if (payload) spec.body = payload->dump(2, ' ', false, CloudJson::error_handler_t::replace);
     spec.headers.emplace_back("Content-Type", "application/json");
     if (!authToken.empty()) spec.headers.emplace_back("Authorization", "token " + authToken);
+    if (!requestKey.empty()) spec.headers.emplace_back(RequestKeyHeader, requestKey);
 
     sentThrough = client;
     std::weak_ptr<BaseAPIRequest> weak = weak_from_this();

@@ -115,6 +115,14 @@ public:
     void DispatchCompletedEvent() override;
     void SaveToFile() override;
 
+    // The header that names one POST to the backend: its resends carry the same key, so the backend
+    // applies it once however many attempts reach it.
+    static constexpr const char* RequestKeyHeader = "Idempotency-Key";
+    // Empty for the other methods.
+    const std::string& RequestKey() const { return requestKey; }
+    // How many times the request went out.
+    std::int32_t Attempts() const { return attempts; }
+
     bool useJson = true;
     std::string authToken;
     bool KeepConnectionAlive = false;
@@ -138,6 +146,8 @@ private:
     std::string url;
     std::string query;
     std::optional<CloudJson> payload;
+    std::string requestKey;
+    std::int32_t attempts = 0;
     std::int32_t retriesLeft = 0;
     bool isCompleted = false;
     bool isCanceled = false;

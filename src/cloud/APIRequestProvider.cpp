@@ -36,6 +36,12 @@ bool HttpLevelSuccess(std::int32_t status) {
 }
 }  // namespace
 
+float APIRequestProvider::ResendPause(const BaseAPIRequest& request) const {
+    float pause = FirstResendPause;
+    for (std::int32_t sent = request.Attempts(); sent > 1 && pause < LongestResendPause; --sent) pause *= 2;
+    return std::min(pause, LongestResendPause);
+}
+
 APIRequestProvider::APIRequestProvider(std::shared_ptr<IHttpClient> client)
     : CurrentAPIServerUrl(StagingServerUrl),
       httpClient(client ? std::move(client) : CurlHttpClient::Shared()) {}
@@ -83,7 +89,10 @@ void APIRequestProvider::Enqueue(std::shared_ptr<BaseAPIRequest> request) {
 
 void APIRequestProvider::CancelRequests(bool cancelPendingRequests, bool cancelOutgoingRequests) {
     if (cancelPendingRequests) pending.clear();
-    if (cancelOutgoingRequests) outgoing.clear();
+    if (cancelOutgoingRequests) {
+        outgoing.clear();
+        resends.clear();
+    }
 }
 
 void APIRequestProvider::SetConnectTimeout(std::chrono::milliseconds timeout) {
@@ -106,12 +115,21 @@ void APIRequestProvider::ProcessRequests() {
         const auto& answer = request->httpResponse();
         const bool resendable = !answer || answer->statusCode == 504 || answer->statusCode == 408;
         if (resendable && request->NumberOfRetriesLeft() >= 1) {
-            outgoing.push_back(request);
+            resends.push_back({Routine::currentTime() + ResendPause(*request), request});
             continue;
         }
         LogFinished(*request);
         ++FinishedRequests;
         request->DispatchCompletedEvent();
+    }
+
+    if (!resends.empty()) {
+        const float now = Routine::currentTime();
+        std::erase_if(resends, [&](Resend& r) {
+            if (r.due > now) return false;
+            outgoing.push_back(std::move(r.request));
+            return true;
+        });
     }
 
     while (!outgoing.empty()) {

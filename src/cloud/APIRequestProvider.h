@@ -18,8 +18,10 @@ enum class APIEndpoint : std::int32_t { Staging = 0, Production = 1 };
 
 // Makes backend requests, queues them and pumps them once per frame on the main loop: sends what
 // is queued, notices finished exchanges, resends those without an answer or with 408 or 504 while
-// retries remain (in the same pass), logs and dispatches the rest. The first request subscribes
-// the pump to the global frame update for the provider's life.
+// retries remain, logs and dispatches the rest. A resend waits a pause on the frame clock that
+// doubles with each attempt (a backend that lost one answer is not hit again at once), and a POST
+// carries its request key on every attempt. The first request subscribes the pump to the global
+// frame update for the provider's life.
 //
 //   APIRequestProvider provider(std::make_shared<FakeHttpClient>());  // tests; default: curl
 //   auto request = provider.Get<Venue>(CloudUrls::Venue(CloudUrls::App::Trix), token);
@@ -53,7 +55,14 @@ public:
     LogType logType = LogType::None;
     bool redirectPostRequestsToFile = false;
     std::int32_t FinishedRequests = 0;
-    std::int32_t OutgoingRequests() const { return static_cast<std::int32_t>(outgoing.size()); }
+    // The pause before the first resend of a request, in seconds of the frame clock; each further
+    // resend waits twice the one before, up to LongestResendPause.
+    static constexpr float FirstResendPause = 1.0f;
+    static constexpr float LongestResendPause = 16.0f;
+    // Queued requests, those waiting out a resend pause included.
+    std::int32_t OutgoingRequests() const {
+        return static_cast<std::int32_t>(outgoing.size() + resends.size());
+    }
     std::size_t PendingRequests() const { return pending.size(); }
 
     // Production when the base URL is the production one (letter case ignored), else Staging.
@@ -109,11 +118,18 @@ public:
 
 private:
     void Enqueue(std::shared_ptr<BaseAPIRequest> request);
+    float ResendPause(const BaseAPIRequest& request) const;
     void LogOutgoing(const BaseAPIRequest& request);
     void LogFinished(const BaseAPIRequest& request);
 
     std::shared_ptr<IHttpClient> httpClient;
+    struct Resend {
+        float due = 0;
+        std::shared_ptr<BaseAPIRequest> request;
+    };
     std::deque<std::shared_ptr<BaseAPIRequest>> outgoing;
+    // Due for a resend once the frame clock reaches `due`, in the order they failed.
+    std::vector<Resend> resends;
     std::vector<std::shared_ptr<BaseAPIRequest>> pending;
     ScopedSubscription pump;
     bool registered = false;

@@ -95,6 +95,48 @@ CREATE TABLE season_resolutions (user_id INTEGER NOT NULL REFERENCES users(id) O
     season_id INTEGER NOT NULL, coins INTEGER NOT NULL DEFAULT 0, gems INTEGER NOT NULL DEFAULT 0,
     PRIMARY KEY (user_id, season_id));
 )sql",
+    // Account and Clubhall ids are never given twice: rows that outlive a deleted account (support
+    // tickets, read marks, messages) must not pass to a new one. The tables are rebuilt with
+    // AUTOINCREMENT (foreign keys are off while the schema moves), and each count starts past every
+    // id still named anywhere. POSTs' request keys are kept with their answers.
+    R"sql(
+CREATE TABLE users_next (
+    id INTEGER PRIMARY KEY AUTOINCREMENT, username TEXT NOT NULL UNIQUE COLLATE NOCASE,
+    email TEXT NOT NULL DEFAULT '', password_hash TEXT NOT NULL DEFAULT '', is_guest INTEGER NOT NULL DEFAULT 0,
+    is_active INTEGER NOT NULL DEFAULT 1, is_superuser INTEGER NOT NULL DEFAULT 0,
+    country TEXT NOT NULL DEFAULT '', created_at TEXT NOT NULL DEFAULT '');
+INSERT INTO users_next (id, username, email, password_hash, is_guest, is_active, is_superuser, country, created_at)
+    SELECT id, username, email, password_hash, is_guest, is_active, is_superuser, country, created_at FROM users;
+DROP TABLE users;
+ALTER TABLE users_next RENAME TO users;
+CREATE TABLE clubhalls_next (id INTEGER PRIMARY KEY AUTOINCREMENT, leader_id INTEGER NOT NULL,
+    name TEXT NOT NULL UNIQUE COLLATE NOCASE, description TEXT NOT NULL DEFAULT '',
+    is_private INTEGER NOT NULL DEFAULT 0, auto_approve INTEGER NOT NULL DEFAULT 0,
+    total_wins INTEGER NOT NULL DEFAULT 0, total_losses INTEGER NOT NULL DEFAULT 0,
+    emblem_json TEXT NOT NULL DEFAULT '{}', country TEXT NOT NULL DEFAULT '', score INTEGER NOT NULL DEFAULT 0);
+INSERT INTO clubhalls_next (id, leader_id, name, description, is_private, auto_approve, total_wins, total_losses,
+    emblem_json, country, score)
+    SELECT id, leader_id, name, description, is_private, auto_approve, total_wins, total_losses, emblem_json,
+    country, score FROM clubhalls;
+DROP TABLE clubhalls;
+ALTER TABLE clubhalls_next RENAME TO clubhalls;
+DELETE FROM sqlite_sequence WHERE name IN ('users', 'clubhalls');
+INSERT INTO sqlite_sequence (name, seq) SELECT 'users', COALESCE(MAX(v), 0) FROM (
+    SELECT MAX(id) AS v FROM users UNION ALL SELECT MAX(user_id) FROM profiles
+    UNION ALL SELECT MAX(leader_id) FROM clubhalls UNION ALL SELECT MAX(user_id) FROM memberships
+    UNION ALL SELECT MAX(from_user) FROM clubhall_messages UNION ALL SELECT MAX(to_user) FROM clubhall_messages
+    UNION ALL SELECT MAX(to_user) FROM inbox UNION ALL SELECT MAX(from_user) FROM inbox
+    UNION ALL SELECT MAX(user_id) FROM announcement_reads UNION ALL SELECT MAX(reporter) FROM reports
+    UNION ALL SELECT MAX(reported) FROM reports UNION ALL SELECT MAX(user_id) FROM games
+    UNION ALL SELECT MAX(CAST(substr(email, 8, instr(email, '@') - 8) AS INTEGER)) FROM support_users
+        WHERE email LIKE 'player-%@players.oudiro.invalid');
+INSERT INTO sqlite_sequence (name, seq) SELECT 'clubhalls', COALESCE(MAX(v), 0) FROM (
+    SELECT MAX(id) AS v FROM clubhalls UNION ALL SELECT MAX(clubhall_id) FROM memberships
+    UNION ALL SELECT MAX(clubhall_id) FROM clubhall_messages);
+CREATE TABLE request_keys (scope TEXT PRIMARY KEY, fingerprint TEXT NOT NULL, status INTEGER NOT NULL,
+    content_type TEXT NOT NULL, answer TEXT NOT NULL, created_ms INTEGER NOT NULL);
+CREATE INDEX request_keys_by_age ON request_keys (created_ms);
+)sql",
 };
 
 std::string ReadFile(const std::filesystem::path& path) {
@@ -116,6 +158,13 @@ bool CreateSchema(BackendStore& store, std::string* error) {
         if (error) *error = "database schema is newer than this program";
         return false;
     }
+    // A step may rebuild a table that others refer to; with foreign keys on, dropping the old one
+    // would delete the rows that refer to it. (The pragma has no effect inside a transaction.)
+    if (version < latest) store.Exec("PRAGMA foreign_keys = OFF");
+    struct ForeignKeysBackOn {
+        BackendStore& store;
+        ~ForeignKeysBackOn() { store.Exec("PRAGMA foreign_keys = ON"); }
+    } backOn{store};
     for (; version < latest; ++version) {
         StoreTransaction tx(store);
         // sqlite3_prepare runs one statement at a time, so split the step at ";".

@@ -65,6 +65,12 @@ sqlite3_stmt* BackendStore::Prepare(std::string_view sql, const std::vector<SqlV
         lastError = sqlite3_errmsg(db);
         return nullptr;
     }
+    if (holding && !beginning && stmt && sqlite3_get_autocommit(db) && !sqlite3_stmt_readonly(stmt)) {
+        if (!Begin()) {
+            sqlite3_finalize(stmt);
+            return nullptr;
+        }
+    }
     for (size_t i = 0; i < params.size(); ++i) {
         int index = static_cast<int>(i + 1);
         const SqlValue& p = params[i];
@@ -130,6 +136,10 @@ std::optional<SqlRow> BackendStore::QueryOne(std::string_view sql, const std::ve
     auto rows = Query(sql, params);
     if (rows.empty()) return std::nullopt;
     return std::move(rows.front());
+}
+
+bool BackendStore::InTransaction() const {
+    return db && !sqlite3_get_autocommit(db);
 }
 
 int BackendStore::Changes() const {

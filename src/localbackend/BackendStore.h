@@ -51,33 +51,63 @@ public:
     int64_t LastInsertId() const;
     const std::string& LastError() const { return lastError; }
 
-    bool Begin() { return Exec("BEGIN IMMEDIATE"); }
+    bool Begin() {
+        beginning = true;  // BEGIN IMMEDIATE counts as a write: it opens no transaction before itself
+        const bool begun = Exec("BEGIN IMMEDIATE");
+        beginning = false;
+        return begun;
+    }
     bool Commit() { return Exec("COMMIT"); }
     void Rollback() { Exec("ROLLBACK"); }
+    // Whether a transaction is open on the connection.
+    bool InTransaction() const;
+
+    // While changes are held (a POST with a request key runs), the first statement that writes
+    // opens one transaction for everything the request changes, and a StoreTransaction inside it
+    // is a savepoint: the request's owner commits the changes together with the stored answer.
+    void HoldChanges(bool hold) { holding = hold; }
+    bool HoldingChanges() const { return holding; }
 
 private:
     sqlite3_stmt* Prepare(std::string_view sql, const std::vector<SqlValue>& params);
 
     sqlite3* db = nullptr;
     std::string lastError;
+    bool holding = false;
+    bool beginning = false;
 };
 
 // Commits on Commit(); rolls back when left without it, so an early error return changes nothing.
+// Inside an open transaction (or while changes are held) it is a savepoint of that transaction.
 class StoreTransaction {
 public:
-    explicit StoreTransaction(BackendStore& store) : store(store) { active = store.Begin(); }
+    explicit StoreTransaction(BackendStore& store) : store(store) {
+        nested = store.InTransaction() || store.HoldingChanges();
+        if (nested) {
+            active = (store.InTransaction() || store.Begin()) && store.Exec("SAVEPOINT store_transaction");
+        } else {
+            active = store.Begin();
+        }
+    }
     ~StoreTransaction() {
-        if (active) store.Rollback();
+        if (!active) return;
+        if (nested) {
+            store.Exec("ROLLBACK TO store_transaction");
+            store.Exec("RELEASE store_transaction");
+        } else {
+            store.Rollback();
+        }
     }
     bool Commit() {
         if (!active) return false;
         active = false;
-        return store.Commit();
+        return nested ? store.Exec("RELEASE store_transaction") : store.Commit();
     }
 
 private:
     BackendStore& store;
     bool active = false;
+    bool nested = false;
 };
 
 }  // namespace oudiro::localbackend

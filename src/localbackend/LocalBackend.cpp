@@ -14,13 +14,13 @@
 
 #include "localbackend/BackendRoutes.h"
 #include "localbackend/BackendSecurity.h"
+#include "localbackend/RequestKeys.h"
 
 namespace oudiro::localbackend {
 
 namespace {
 
 constexpr size_t MaxRecorded = 2000;
-constexpr size_t MaxRemembered = 10000;
 constexpr size_t MaxUriBytes = 8192;
 constexpr size_t MaxRecordedBody = 16 * 1024;
 constexpr size_t MaxFaults = 1000;
@@ -150,11 +150,6 @@ struct LocalBackend::State {
     mutable std::mutex sideMutex;
     std::deque<RecordedRequest> recorded;
     std::vector<Fault> faults;
-    struct Remembered {
-        int64_t at = 0;
-        HttpResponse response;
-    };
-    std::map<std::string, Remembered> remembered;
     std::condition_variable stopSignal;
     bool stopping = false;
 
@@ -263,40 +258,15 @@ struct LocalBackend::State {
             ctx.body = Json::parse(request.body, nullptr, false);
             if (ctx.body.is_discarded()) return HttpResponse::Error(400, "JSON parse error");
         }
-        try {
-            return route.handler(ctx);
-        } catch (const std::exception&) {
-            // Any slip in a handler rolls its transaction back (the transaction guard) and answers 500.
-            return HttpResponse::Error(500, "ServerError");
-        }
-    }
-
-    std::string RepeatKey(const HttpRequest& request) const {
-        std::string material = request.method + '\n' + request.path + '\n' + request.query + '\n' +
-                               request.Header("Authorization") + '\n' + request.body;
-        return BackendSecurity::TokenDigest(material);
-    }
-
-    HttpResponse Serve(const HttpRequest& request) {
-        bool repeatable = request.method == "POST" && options.repeatWindowMs > 0;
-        std::string key;
-        if (repeatable) {
-            key = RepeatKey(request);
-            std::lock_guard lock(sideMutex);
-            auto it = remembered.find(key);
-            if (it != remembered.end() && Now() - it->second.at <= options.repeatWindowMs)
-                return it->second.response;
-        }
-        HttpResponse response = Dispatch(request);
-        if (repeatable && response.status >= 200 && response.status < 300) {
-            std::lock_guard lock(sideMutex);
-            int64_t now = Now();
-            for (auto it = remembered.begin(); it != remembered.end();) {
-                it = now - it->second.at > options.repeatWindowMs ? remembered.erase(it) : std::next(it);
+        return RequestKeys::Serve(ctx, [&] {
+            try {
+                return route.handler(ctx);
+            } catch (const std::exception&) {
+                // Any slip in a handler rolls its transaction back (the transaction guard) and
+                // answers 500.
+                return HttpResponse::Error(500, "ServerError");
             }
-            if (remembered.size() < MaxRemembered) remembered[key] = {now, response};
-        }
-        return response;
+        });
     }
 
     HttpResponse Control(const HttpRequest& request);
@@ -333,13 +303,13 @@ struct LocalBackend::State {
                     return html;
                 }
                 case FaultKind::AppliedAnswerLost: {
-                    HttpResponse applied = Serve(request);
+                    HttpResponse applied = Dispatch(request);
                     applied.dropConnection = true;
                     return applied;
                 }
             }
         }
-        return Serve(request);
+        return Dispatch(request);
     }
 };
 

@@ -60,8 +60,6 @@ struct BackendOptions {
     std::string app = "trix";
     // Request bodies above this size are refused with 413.
     size_t maxBodyBytes = 1024 * 1024;
-    // A POST repeated with the same body by the same caller within this window is applied once.
-    int64_t repeatWindowMs = 3000;
     // Longest injected delay honoured.
     int maxDelayMs = 10000;
     // Milliseconds since the Unix epoch; the system clock when empty. Tests pass their own.
@@ -100,8 +98,8 @@ public:
     // "http://127.0.0.1:{port}/", the base of every record URL.
     std::string BaseUrl() const;
 
-    // Serves one request in this thread as if it had come over HTTP (recorder, faults and the
-    // repeat window included). `target` is the path with its query, as on the request line.
+    // Serves one request in this thread as if it had come over HTTP (recorder, faults and request
+    // keys included). `target` is the path with its query, as on the request line.
     ServedAnswer Serve(const std::string& method, const std::string& target,
                        const std::vector<std::pair<std::string, std::string>>& headers,
                        const std::string& body);

@@ -64,7 +64,8 @@ TEST_F(RequestProviderTest, ResendsOnlyWithoutAnswerOr408Or504) {
             ++calls;
             seen = r;
         });
-        Frames(static_cast<int>(c.answers.size()) + 3);
+        // Resends wait 1 s and then 2 s of the frame clock (0.1 s a frame).
+        Frames(static_cast<int>(c.answers.size()) + 35);
         EXPECT_EQ(client->sent.size(), c.sends);
         for (const auto& s : client->sent)
             EXPECT_EQ(s.request.url, "https://backend.test/api/trix/venue/.json");
@@ -76,15 +77,61 @@ TEST_F(RequestProviderTest, ResendsOnlyWithoutAnswerOr408Or504) {
     }
 }
 
-TEST_F(RequestProviderTest, ResendsGoOutInTheFramesThatNoticeTheFailure) {
-    provider.NumberOfRetries = 2;
-    for (int i = 0; i < 3; ++i) http->Script(std::nullopt);
-    provider.Post("api/trix/end-game/");
+std::string HeaderOf(const HttpRequestSpec& spec, const std::string& name) {
+    for (const auto& [key, value] : spec.headers)
+        if (key == name) return value;
+    return {};
+}
+
+TEST_F(RequestProviderTest, ResendsWaitAGrowingPauseOnTheFrameClockAndReuseThePostsKey) {
+    provider.NumberOfRetries = 3;
+    for (int i = 0; i < 4; ++i) http->Script(std::nullopt);
+    auto post = provider.Post("api/trix/end-game/");
     EXPECT_TRUE(http->sent.empty());  // never during the call that makes it
-    for (std::size_t frame = 1; frame <= 3; ++frame) {
+    // The frame of each send; the session steps 0.1 s a frame.
+    std::vector<int> sentAt;
+    for (int frame = 1; frame <= 100 && sentAt.size() < 4; ++frame) {
         Frames(1);
-        EXPECT_EQ(http->sent.size(), frame);
+        while (sentAt.size() < http->sent.size()) sentAt.push_back(frame);
     }
+    ASSERT_EQ(sentAt.size(), 4u);
+    EXPECT_EQ(sentAt[0], 1);
+    // Each failure is noticed one frame after its send; the pause after it is 1 s, 2 s, 4 s.
+    const float pauses[] = {1.0f, 2.0f, 4.0f};
+    for (size_t i = 1; i < sentAt.size(); ++i) {
+        const int frames = sentAt[i] - sentAt[i - 1] - 1;
+        EXPECT_GE(frames, static_cast<int>(pauses[i - 1] * 10) - 1) << "resend " << i;
+        EXPECT_LE(frames, static_cast<int>(pauses[i - 1] * 10) + 1) << "resend " << i;
+    }
+    const std::string key = HeaderOf(http->sent[0].request, "Idempotency-Key");
+    EXPECT_EQ(key.size(), 32u);
+    EXPECT_EQ(key, post->RequestKey());
+    for (const auto& attempt : http->sent) EXPECT_EQ(HeaderOf(attempt.request, "Idempotency-Key"), key);
+
+    // Another POST has a key of its own; other methods carry none.
+    auto second = provider.Post("api/trix/end-game/");
+    provider.Get("api/trix/venue/");
+    http->Script(FakeHttpClient::Reply(200, "{}"));
+    http->Script(FakeHttpClient::Reply(200, "{}"));
+    Frames(2);
+    ASSERT_EQ(http->sent.size(), 6u);
+    EXPECT_NE(HeaderOf(http->sent[4].request, "Idempotency-Key"), key);
+    EXPECT_EQ(HeaderOf(http->sent[4].request, "Idempotency-Key"), second->RequestKey());
+    EXPECT_EQ(HeaderOf(http->sent[5].request, "Idempotency-Key"), "");
+}
+
+TEST_F(RequestProviderTest, ARequestWaitingOutItsPauseIsQueuedAndCancelledWithTheQueue) {
+    provider.NumberOfRetries = 2;
+    http->Script(std::nullopt);
+    int calls = 0;
+    provider.Post("api/trix/end-game/")->ContinueWith([&](const APIResponse&) { ++calls; });
+    Frames(2);
+    EXPECT_EQ(provider.OutgoingRequests(), 1);
+    provider.CancelRequests(false, true);
+    EXPECT_EQ(provider.OutgoingRequests(), 0);
+    Frames(40);
+    EXPECT_EQ(http->sent.size(), 1u);
+    EXPECT_EQ(calls, 0);
 }
 
 struct UrlCase {

@@ -24,7 +24,8 @@ struct Reply {
 
 // Plain HTTP requests with libcurl's easy interface, each bounded by a time-out.
 inline Reply Call(const std::string& method, const std::string& url, const std::string& token = "",
-                  const std::string& body = "", const std::string& authScheme = "token") {
+                  const std::string& body = "", const std::string& authScheme = "token",
+                  const std::vector<std::string>& extraHeaders = {}) {
     Reply reply;
     CURL* curl = curl_easy_init();
     if (!curl) return reply;
@@ -32,6 +33,7 @@ inline Reply Call(const std::string& method, const std::string& url, const std::
     if (!token.empty())
         headers = curl_slist_append(headers, ("Authorization: " + authScheme + " " + token).c_str());
     headers = curl_slist_append(headers, "Expect:");
+    for (const auto& line : extraHeaders) headers = curl_slist_append(headers, line.c_str());
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str());
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
@@ -87,6 +89,11 @@ public:
     Reply Send(const std::string& method, const std::string& path, const Json& body,
                const std::string& token = "") {
         return Call(method, Url(path), token, body.is_null() ? "" : body.dump());
+    }
+    // A POST named by a request key, as the cloud client sends every POST.
+    Reply PostKeyed(const std::string& path, const Json& body, const std::string& token,
+                    const std::string& key) {
+        return Call("POST", Url(path), token, body.dump(), "token", {"Idempotency-Key: " + key});
     }
 
     // Registers and logs in a player; returns its token (empty on failure) and fills the id.

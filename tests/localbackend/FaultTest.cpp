@@ -3,10 +3,18 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
 #include "BackendTestClient.h"
 
 namespace oudiro::localbackend::test {
 namespace {
+
+// How long the stand-in keeps a request key with its answer: a day.
+constexpr int64_t RequestKeysKeptMs = 24 * 60 * 60 * 1000;
 
 // A process with many bots keeps more than FD_SETSIZE files open; the backend's sockets then get
 // numbers select() cannot wait on.
@@ -69,11 +77,12 @@ TEST(LocalBackendFaults, InjectedFaultsAndTheRecorder) {
     EXPECT_TRUE(html.json().is_discarded());
     EXPECT_EQ(b.Gems(me), 10);
 
-    // Applied, answer lost: the client's resend within the window gets the answer, applied once.
+    // Applied, answer lost: the client's resend with the same request key gets the answer, applied
+    // once.
     b.backend->InjectFault({"POST", path, 1, FaultKind::AppliedAnswerLost});
-    EXPECT_EQ(b.Post(path + ".json", convert, token).status, 0);
+    EXPECT_EQ(b.PostKeyed(path + ".json", convert, token, "lost-answer").status, 0);
     EXPECT_EQ(b.Gems(me), 0);
-    Reply resent = b.Post(path + ".json", convert, token);
+    Reply resent = b.PostKeyed(path + ".json", convert, token, "lost-answer");
     EXPECT_EQ(resent.status, 200);
     EXPECT_EQ(b.Coins(me), 2000);
 
@@ -96,20 +105,110 @@ TEST(LocalBackendFaults, InjectedFaultsAndTheRecorder) {
     }
 }
 
-TEST(LocalBackendFaults, RepeatedPostIsAppliedOnceWithinTheWindow) {
+TEST(LocalBackendFaults, APostIsAppliedOncePerRequestKeyForADayAcrossARestart) {
+    auto folder = std::filesystem::temp_directory_path() /
+                  ("oudiro-keys-" + std::to_string(::getpid()) + "-" + std::to_string(std::time(nullptr)));
+    std::filesystem::create_directories(folder);
+    const std::string file = (folder / "backend.sqlite").string();
+    int64_t me = 0;
+    std::string token;
+    Json convert{{"gemtocoin", "/api/trix/gemtocoin/1/"}};
+    const std::string path = "api/trix/convert-gem-to-coin/.json";
+    Reply first;
+    {
+        TestBackend b(file);
+        ASSERT_TRUE(b.started) << b.error;
+        token = b.NewPlayer("repeater", &me);
+        first = b.PostKeyed(path, convert, token, "k-1");
+        EXPECT_EQ(first.status, 200);
+        // Resends answer from the stored key, the same answer however often they come.
+        for (int i = 0; i < 3; ++i) {
+            Reply again = b.PostKeyed(path, convert, token, "k-1");
+            EXPECT_EQ(again.status, first.status);
+            EXPECT_EQ(again.body, first.body);
+        }
+        EXPECT_EQ(b.Coins(me), 2000);
+        // The same key on another request, or on no key at all, is not a repeat.
+        EXPECT_EQ(b.PostKeyed(path, {{"gemtocoin", "/api/trix/gemtocoin/2/"}}, token, "k-1").status, 422);
+        EXPECT_EQ(b.PostKeyed(path, convert, token, std::string(256, 'k')).status, 400);
+        EXPECT_EQ(b.Post(path, convert, token).status, 400) << "a new request: the gems are spent";
+        EXPECT_EQ(b.Coins(me), 2000);
+    }
+    {
+        // A restart over the same file keeps the key with its answer.
+        TestBackend b(file);
+        ASSERT_TRUE(b.started) << b.error;
+        b.now += RequestKeysKeptMs - 1;
+        Reply afterRestart = b.PostKeyed(path, convert, token, "k-1");
+        EXPECT_EQ(afterRestart.status, 200);
+        EXPECT_EQ(afterRestart.body, first.body);
+        EXPECT_EQ(b.Coins(me), 2000);
+        // Past a day the key is forgotten: the same request is applied anew (and refused).
+        b.now += 2;
+        EXPECT_EQ(b.PostKeyed(path, convert, token, "k-1").status, 400);
+        // The store keeps no answer in the clear: a log-in's token is sealed with its key.
+        Reply login = b.PostKeyed(
+            "api/account/api-token-auth/.json",
+            {{"username", "repeater"}, {"password", "secret-repeater"}, {"app", "trix"}}, "", "log-in-1");
+        ASSERT_EQ(login.status, 200);
+        const std::string issued = login.json()["token"];
+        Reply repeat = b.PostKeyed(
+            "api/account/api-token-auth/.json",
+            {{"username", "repeater"}, {"password", "secret-repeater"}, {"app", "trix"}}, "", "log-in-1");
+        EXPECT_EQ(repeat.json()["token"], issued);
+        // Another log-in is a new request with a token of its own.
+        Reply later = b.PostKeyed(
+            "api/account/api-token-auth/.json",
+            {{"username", "repeater"}, {"password", "secret-repeater"}, {"app", "trix"}}, "", "log-in-2");
+        EXPECT_NE(later.json()["token"], issued);
+        b.backend->Stop();
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(bytes.find(issued), std::string::npos);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(LocalBackendFaults, IdenticalKeyedPostsInFlightTogetherApplyOnce) {
     TestBackend b;
     ASSERT_TRUE(b.started) << b.error;
     int64_t me = 0;
-    std::string token = b.NewPlayer("repeater", &me);
-    Json convert{{"gemtocoin", "/api/trix/gemtocoin/1/"}};
-    EXPECT_EQ(b.Post("api/trix/convert-gem-to-coin/.json", convert, token).status, 200);
-    EXPECT_EQ(b.Post("api/trix/convert-gem-to-coin/.json", convert, token).status, 200);
+    std::string token = b.NewPlayer("together", &me);
+    const std::string body = Json{{"gemtocoin", "/api/trix/gemtocoin/1/"}}.dump();
+    const std::vector<std::pair<std::string, std::string>> headers = {{"Authorization", "token " + token},
+                                                                      {"Idempotency-Key", "together-1"}};
+    std::vector<ServedAnswer> answers(8);
+    std::vector<std::thread> senders;
+    for (auto& answer : answers) {
+        senders.emplace_back(
+            [&] { answer = b.backend->Serve("POST", "/api/trix/convert-gem-to-coin/.json", headers, body); });
+    }
+    for (auto& sender : senders) sender.join();
+    for (const auto& answer : answers) {
+        EXPECT_EQ(answer.status, 200);
+        EXPECT_EQ(answer.body, answers.front().body);
+    }
     EXPECT_EQ(b.Coins(me), 2000);
     EXPECT_EQ(b.Gems(me), 0);
-    // Past the window the same body is a new request: now refused, as the gems are spent.
-    b.now += 3001;
-    EXPECT_EQ(b.Post("api/trix/convert-gem-to-coin/.json", convert, token).status, 400);
-    EXPECT_EQ(b.Coins(me), 2000);
+}
+
+TEST(LocalBackendFaults, MissionProgressCountsARequestKeyOnce) {
+    TestBackend b;
+    ASSERT_TRUE(b.started) << b.error;
+    int64_t me = 0;
+    std::string token = b.NewPlayer("progress", &me);
+    Reply missions =
+        b.Get("api/trix/user-missions/.json?user_id=" + std::to_string(me) + "&user_level=1", token);
+    ASSERT_EQ(missions.status, 200);
+    std::string url = missions.json()[1]["url"];
+    int64_t userMission = std::stoll(url.substr(url.rfind('/', url.size() - 2) + 1));
+    Json progress{{"user_id", me},
+                  {"progresses", {{{"mission_id", userMission}, {"increment_progress_by", 1}}}}};
+    for (const char* key : {"end-of-match-1", "end-of-match-1", "end-of-match-1", "end-of-match-2"})
+        EXPECT_EQ(b.PostKeyed("api/trix/mission-progresses/.json", progress, AdminToken, key).status, 201);
+    Reply after =
+        b.Get("api/trix/user-missions/.json?user_id=" + std::to_string(me) + "&user_level=1", token);
+    EXPECT_EQ(after.json()[1]["progress"], 2);
 }
 
 TEST(LocalBackendFaults, ControlEndpointAndConstantsSwitch) {

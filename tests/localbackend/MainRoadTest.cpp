@@ -73,7 +73,7 @@ TEST(LocalBackendMainRoad, LogInDeviceProfileAndStore) {
     EXPECT_EQ(b.Post("api/trix/trix-purchase/.json", buy, token).status, 201);
     EXPECT_EQ(b.Coins(id), 500);
     EXPECT_EQ(b.Profile(id, token)["products"], Json::array({1}));
-    b.now += 10000;  // past the repeat window: a second purchase is a new request, and refused
+    b.now += 10000;  // a second purchase (no request key) is a new request, and refused
     Reply again = b.Post("api/trix/trix-purchase/.json", buy, token);
     EXPECT_EQ(again.status, 400);
     // 1000 coins less 15% is 850, more than is left; nothing changes.

@@ -85,7 +85,7 @@ TEST_F(FriendsOnBackend, LegacyRequestAcceptAndRejectFollowTheFriendships) {
     ASSERT_TRUE(Wait(toZaid));
     EXPECT_EQ(service->GetFriendUserIDs(), (std::vector<std::int32_t>{zaid.id, hind.id}));
 
-    // A repeated request (after the backend's repeat window) is refused with the backend's own text.
+    // A second request (a new request key) is refused with the backend's own text.
     nowMs += 10'000;
     auto again = service->Add(hind.id);
     ASSERT_TRUE(Wait(again));
