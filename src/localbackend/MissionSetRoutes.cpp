@@ -166,7 +166,6 @@ HttpResponse Progress(RouteContext& ctx) {
         return HttpResponse::Error(400,
                                    "user_id, user_mission_id and current_progress_increment are required.");
     }
-    if (!ctx.MayAct(*user)) return HttpResponse::Error(403, NotAllowed);
     auto m = FindMission(ctx, *user, *id);
     if (!m) return HttpResponse::Error(404, "Not found.");
     ctx.store.Exec("UPDATE user_set_missions SET progress = MIN(?, progress + ?) WHERE id = ?",
@@ -232,7 +231,8 @@ void AddMissionSetRoutes(Router& r) {
     r.Add("POST", "api/{app}/userset/select/", Access::Player, Select);
     r.Add("POST", "api/{app}/userset/regenerate/", Access::Player, Regenerate);
     r.Add("POST", "api/{app}/skip-mission/", Access::Player, Skip);
-    r.Add("POST", "api/{app}/mission-progress/", Access::Player, Progress);
+    // Progress comes from the game server's matches, never from the player it pays.
+    r.Add("POST", "api/{app}/mission-progress/", Access::Admin, Progress);
     r.Add("POST", "api/{app}/collect-mission-rewards/", Access::Player, CollectMission);
     r.Add("POST", "api/{app}/collect-set-rewards/", Access::Player, CollectSet);
 }

@@ -325,7 +325,11 @@ HttpResponse ActivateRank(RouteContext& ctx) {
     return Ok();
 }
 
-// A play of the mini game: its cost is paid at the start, its reward once at the end.
+// Plays of the mini game a player may start in a day (UTC), unless the constants name another count.
+constexpr int64_t DefaultMiniGamePlaysPerDay = 5;
+
+// A play of the mini game: its cost is paid at the start, its reward once at the end, and only for
+// a play the start registered. The client reports its own result, so the plays a day are limited.
 HttpResponse MiniGame(RouteContext& ctx, bool start) {
     auto path = ctx.BodyText("mini_game");
     auto seed = ctx.BodyInt("seed");
@@ -338,6 +342,15 @@ HttpResponse MiniGame(RouteContext& ctx, bool start) {
     if (!game) return HttpResponse::Error(404, "Mini game not found.");
     StoreTransaction tx(ctx.store);
     if (start) {
+        const int64_t allowed =
+            std::max<int64_t>(0, ConstantInt(ctx, "miniGamePlaysPerDay", DefaultMiniGamePlaysPerDay));
+        auto played = ctx.store.QueryOne(
+            "SELECT COUNT(*) AS n FROM minigame_plays WHERE user_id = ? AND substr(started_at, 1, 10) = ?",
+            {user, ctx.NowText().substr(0, 10)});
+        if (played && played->Int("n") >= allowed) {
+            return HttpResponse::Error(429,
+                                       fmt::format("The mini game can be played {} times a day.", allowed));
+        }
         if (!ctx.store.Exec(
                 "INSERT INTO minigame_plays (user_id, minigame_id, seed, started_at) VALUES (?, ?, ?, ?)",
                 {user, gameID, *seed, ctx.NowText()})) {

@@ -103,10 +103,12 @@ TEST(LocalBackendProgression, MissionSets) {
 
     EXPECT_EQ(b.Post("api/trix/collect-mission-rewards/.json", {{"user_mission_id", win}}, token).status,
               400);
-    EXPECT_EQ(b.Post("api/trix/mission-progress/.json",
-                     {{"user_id", me}, {"user_mission_id", win}, {"current_progress_increment", 3}}, token)
-                  .status,
-              200);
+    // Only the administrators report progress: a player reporting its own would collect unplayed.
+    Json progress{{"user_id", me}, {"user_mission_id", win}, {"current_progress_increment", 3}};
+    EXPECT_EQ(b.Post("api/trix/mission-progress/.json", progress, token).status, 403);
+    EXPECT_EQ(b.Post("api/trix/collect-mission-rewards/.json", {{"user_mission_id", win}}, token).status,
+              400);
+    EXPECT_EQ(b.Post("api/trix/mission-progress/.json", progress, AdminToken).status, 200);
     EXPECT_EQ(b.Post("api/trix/collect-mission-rewards/.json", {{"user_mission_id", win}}, token).status,
               200);
     b.now += 10000;
@@ -127,6 +129,43 @@ TEST(LocalBackendProgression, MissionSets) {
     b.now += 10000;
     EXPECT_EQ(b.Post("api/trix/userset/regenerate/.json", Json::object(), token).status, 400);
     EXPECT_EQ(b.Gems(me), 4);
+}
+
+TEST(LocalBackendProgression, TheMiniGamePaysTheTablesRewardOncePerStartedPlayAndLimitsPlaysADay) {
+    TestBackend b;
+    ASSERT_TRUE(b.started) << b.error;
+    int64_t me = 0;
+    std::string token = b.NewPlayer("mini-player", &me);
+    auto play = [&](int64_t seed) {
+        return Json{{"mini_game", "api/trix/minigame/1/"},
+                    {"seed", seed},
+                    {"user", "/api/account/user/" + std::to_string(me) + "/"}};
+    };
+    auto ending = [&](int64_t seed, const char* reward) {
+        Json end = play(seed);
+        end["coinreward"] = reward;
+        return end;
+    };
+    const int64_t start = b.Coins(me);
+    // A seed the stand-in never started pays nothing, nor does a reward the table does not name.
+    EXPECT_EQ(b.Post("api/trix/end-mini-game/.json", ending(99, "coin_reward_3"), token).status, 400);
+    ASSERT_EQ(b.Post("api/trix/start-mini-game/.json", play(1), token).status, 201);
+    EXPECT_EQ(b.Post("api/trix/end-mini-game/.json", ending(1, "coins_9999"), token).status, 201);
+    EXPECT_EQ(b.Coins(me), start - 100);
+    for (int64_t seed = 2; seed <= 5; ++seed) {
+        ASSERT_EQ(b.Post("api/trix/start-mini-game/.json", play(seed), token).status, 201) << seed;
+        EXPECT_EQ(b.Post("api/trix/end-mini-game/.json", ending(seed, "coin_reward_3"), token).status, 201);
+        EXPECT_EQ(b.Post("api/trix/end-mini-game/.json", ending(seed, "coin_reward_3"), token).status, 400);
+    }
+    EXPECT_EQ(b.Coins(me), start - 5 * 100 + 4 * 1000);
+    // The sixth play of the day is refused and costs nothing; the next day plays again.
+    Reply sixth = b.Post("api/trix/start-mini-game/.json", play(6), token);
+    EXPECT_EQ(sixth.status, 429);
+    EXPECT_NE(sixth.body.find("5 times a day"), std::string::npos);
+    EXPECT_EQ(b.Post("api/trix/end-mini-game/.json", ending(6, "coin_reward_3"), token).status, 400);
+    EXPECT_EQ(b.Coins(me), start - 5 * 100 + 4 * 1000);
+    b.now += 24 * 60 * 60 * 1000;
+    EXPECT_EQ(b.Post("api/trix/start-mini-game/.json", play(6), token).status, 201);
 }
 
 }  // namespace
