@@ -225,7 +225,10 @@ HttpResponse DeleteUser(RouteContext& ctx) {
         return HttpResponse::Error(403, "You do not have permission to perform this action.");
     }
     if (!FindUser(ctx.store, id)) return HttpResponse::Error(404, "Not found.");
-    ctx.store.Exec("DELETE FROM users WHERE id = ?", {id});
+    StoreTransaction tx(ctx.store);
+    LeaveClubhall(ctx, id);
+    if (!ctx.store.Exec("DELETE FROM users WHERE id = ?", {id}) || !tx.Commit())
+        return HttpResponse::Error(500, "ServerError");
     HttpResponse done;
     done.status = 204;
     return done;

@@ -192,6 +192,9 @@ namespace oudiro::localbackend {
 Json ClubhallJson(RouteContext& ctx, int64_t clubhallID, bool withMembers, bool withProducts);
 // The Clubhall the user is an accepted member of, or 0.
 int64_t ClubhallOf(BackendStore& store, int64_t userID);
+// Takes the user out of their Clubhall (leaving, or the account's deletion): a leader's lead passes
+// to the next member by role, then seniority; a Clubhall left empty is deleted and its name freed.
+void LeaveClubhall(RouteContext& ctx, int64_t userID);
 bool ValidUserName(std::string_view name);
 
 }  // namespace oudiro::localbackend

@@ -427,29 +427,9 @@ HttpResponse Kick(RouteContext& ctx) {
 }
 
 HttpResponse Leave(RouteContext& ctx) {
-    int64_t me = ctx.UserID();
-    auto mine = Membership(ctx, me);
-    if (!mine) return HttpResponse::Error(400, "You are not in a Clubhall.");
-    int64_t clubhallID = mine->Int("clubhall_id");
-    auto clubhall = ctx.store.QueryOne("SELECT leader_id FROM clubhalls WHERE id = ?", {clubhallID});
+    if (!Membership(ctx, ctx.UserID())) return HttpResponse::Error(400, "You are not in a Clubhall.");
     StoreTransaction tx(ctx.store);
-    ctx.store.Exec("DELETE FROM memberships WHERE id = ?", {mine->Int("id")});
-    AddMessage(ctx, clubhallID, MemberLeft, me, me);
-    if (clubhall->Int("leader_id") == me) {
-        // The longest-standing member takes the lead; a Clubhall nobody is left in ends.
-        auto heir = ctx.store.QueryOne(
-            "SELECT * FROM memberships WHERE clubhall_id = ? AND status = 'accepted' ORDER BY id LIMIT 1",
-            {clubhallID});
-        if (heir) {
-            ctx.store.Exec("UPDATE clubhalls SET leader_id = ? WHERE id = ?",
-                           {heir->Int("user_id"), clubhallID});
-            ctx.store.Exec("UPDATE memberships SET role_id = ? WHERE id = ?",
-                           {RoleOfType(ctx, LeaderType).value_or(heir->Int("role_id")), heir->Int("id")});
-            AddMessage(ctx, clubhallID, NewLeader, me, heir->Int("user_id"));
-        } else {
-            ctx.store.Exec("DELETE FROM clubhalls WHERE id = ?", {clubhallID});
-        }
-    }
+    LeaveClubhall(ctx, ctx.UserID());
     if (!tx.Commit()) return HttpResponse::Error(500, "ServerError");
     return Ok();
 }
@@ -503,6 +483,39 @@ HttpResponse TopClubhalls(RouteContext& ctx) {
 }
 
 }  // namespace
+
+void LeaveClubhall(RouteContext& ctx, int64_t userID) {
+    auto mine = Membership(ctx, userID);
+    if (!mine) return;
+    const int64_t clubhallID = mine->Int("clubhall_id");
+    auto clubhall = ctx.store.QueryOne("SELECT leader_id FROM clubhalls WHERE id = ?", {clubhallID});
+    ctx.store.Exec("DELETE FROM memberships WHERE id = ?", {mine->Int("id")});
+    AddMessage(ctx, clubhallID, MemberLeft, userID, userID);
+    if (!clubhall || clubhall->Int("leader_id") != userID) return;
+    // The lead passes by role (co-leaders first), then to the longest-standing member.
+    std::optional<SqlRow> heir;
+    int64_t heirType = 0;
+    for (auto& member : ctx.store.Query("SELECT * FROM memberships WHERE clubhall_id = ? AND status = "
+                                        "'accepted' ORDER BY created_at, id",
+                                        {clubhallID})) {
+        auto role = Role(ctx, member.Int("role_id"));
+        const int64_t type = role ? role->value("type", INT64_MAX) : INT64_MAX;
+        if (!heir || type < heirType) {
+            heirType = type;
+            heir = std::move(member);
+        }
+    }
+    if (!heir) {
+        // Nobody is left: the Clubhall ends, its requests and messages with it, and its name is free.
+        ctx.store.Exec("DELETE FROM clubhall_messages WHERE clubhall_id = ?", {clubhallID});
+        ctx.store.Exec("DELETE FROM clubhalls WHERE id = ?", {clubhallID});
+        return;
+    }
+    ctx.store.Exec("UPDATE clubhalls SET leader_id = ? WHERE id = ?", {heir->Int("user_id"), clubhallID});
+    ctx.store.Exec("UPDATE memberships SET role_id = ? WHERE id = ?",
+                   {RoleOfType(ctx, LeaderType).value_or(heir->Int("role_id")), heir->Int("id")});
+    AddMessage(ctx, clubhallID, NewLeader, userID, heir->Int("user_id"));
+}
 
 int64_t ClubhallOf(BackendStore& store, int64_t userID) {
     auto row = store.QueryOne("SELECT clubhall_id FROM memberships WHERE user_id = ? AND status = 'accepted'",

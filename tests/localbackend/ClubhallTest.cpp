@@ -78,5 +78,67 @@ TEST(LocalBackendClubhalls, RolesDecideWhoMayDoWhat) {
     EXPECT_EQ(b.Get(club + ".json", tokenD).status, 404);
 }
 
+TEST(LocalBackendClubhalls, ADeletedAccountsIdIsNotGivenAgainAndItsClubhallPassesOnOrEnds) {
+    TestBackend b;
+    ASSERT_TRUE(b.started) << b.error;
+    int64_t senior = 0, coLeader = 0, leader = 0;
+    std::string tokenSenior = b.NewPlayer("senior-member", &senior);
+    std::string tokenCo = b.NewPlayer("co-leader", &coLeader);
+    std::string tokenLeader = b.NewPlayer("old-leader", &leader);  // the newest account: the highest id
+    GiveGems(b, leader, tokenLeader, 100);
+    Reply made = b.Post("api/trix/clubhall/.json", {{"name", "Olives"}}, tokenLeader);
+    ASSERT_EQ(made.status, 201) << made.body;
+    const std::string club = "api/trix/clubhall/" + std::to_string(made.json()["id"].get<int64_t>()) + "/";
+    for (const std::string* token : {&tokenSenior, &tokenCo}) {
+        ASSERT_EQ(
+            b.Post("api/trix/clubhall/request/.json", {{"clubhall_id", made.json()["id"]}}, *token).status,
+            201);
+        Reply pending = b.Get("api/trix/clubhall/pending-memberships/.json", tokenLeader);
+        std::string member = std::to_string(pending.json()["results"][0]["member_id"].get<int64_t>());
+        ASSERT_EQ(b.Send("PUT", club + "members/" + member + "/accept/.json", nullptr, tokenLeader).status,
+                  200);
+        if (token == &tokenCo) {
+            ASSERT_EQ(
+                b.Send("PUT", club + "members/" + member + "/set_role/.json", {{"role_id", 2}}, tokenLeader)
+                    .status,
+                200);
+        }
+        b.now += 1000;
+    }
+    Reply ticket = b.Post(
+        "api/support/api/v2/tickets.json",
+        {{"ticket", {{"subject", "Private"}, {"comment", {{"body", "my address is ..."}}}}}}, tokenLeader);
+    ASSERT_EQ(ticket.status, 201) << ticket.body;
+    const std::string ticketPath = "api/support/api/v2/tickets/" +
+                                   std::to_string(ticket.json()["ticket"]["id"].get<int64_t>()) + ".json";
+
+    ASSERT_EQ(b.Send("DELETE", "api/account/user/" + std::to_string(leader) + "/.json", nullptr, tokenLeader)
+                  .status,
+              204);
+    // The co-leader leads, ahead of the longer-standing plain member.
+    Reply after = b.Get(club + ".json", tokenSenior);
+    ASSERT_EQ(after.status, 200);
+    EXPECT_EQ(after.json()["leader_id"], coLeader);
+    EXPECT_EQ(b.Get(club + "members/.json?page_size=40", tokenSenior).json()["count"], 2);
+
+    // A new account gets an id of its own: not the deleted one's tickets, Clubhall or marks.
+    int64_t newcomer = 0;
+    std::string tokenNew = b.NewPlayer("newcomer", &newcomer);
+    EXPECT_GT(newcomer, leader);
+    EXPECT_NE(b.Get(ticketPath, tokenNew).status, 200);
+    EXPECT_TRUE(b.Profile(newcomer, tokenNew)["clubhall"].is_null());
+
+    // The last member going (the leader leaving, or the account deleted) ends the Clubhall and frees
+    // its name.
+    EXPECT_EQ(b.Post("api/trix/clubhall/leave/.json", Json::object(), tokenCo).status, 200);
+    EXPECT_EQ(b.Get(club + ".json", tokenSenior).json()["leader_id"], senior);
+    ASSERT_EQ(b.Send("DELETE", "api/account/user/" + std::to_string(senior) + "/.json", nullptr, tokenSenior)
+                  .status,
+              204);
+    EXPECT_EQ(b.Get(club + ".json", tokenNew).status, 404);
+    GiveGems(b, newcomer, tokenNew, 100);
+    EXPECT_EQ(b.Post("api/trix/clubhall/.json", {{"name", "Olives"}}, tokenNew).status, 201);
+}
+
 }  // namespace
 }  // namespace oudiro::localbackend::test
