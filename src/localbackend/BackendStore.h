@@ -52,7 +52,7 @@ public:
     const std::string& LastError() const { return lastError; }
 
     bool Begin() {
-        beginning = true;  // BEGIN IMMEDIATE counts as a write: it opens no transaction before itself
+        beginning = true;  // SQLite counts BEGIN IMMEDIATE as a write; it is not a change to hold
         const bool begun = Exec("BEGIN IMMEDIATE");
         beginning = false;
         return begun;
