@@ -3,8 +3,9 @@
 namespace oudiro {
 
 namespace {
+// A whole game, not a deal: the match condition steps once, at the game's end.
 std::shared_ptr<TrixMissionCondition> GameTest(WinCondition::Ranking ranking) {
-    auto test = std::make_shared<PlayGameMissionCondition>();
+    auto test = std::make_shared<PlayMatchMissionCondition>();
     test->winCondition = WinCondition{ranking, false};
     return test;
 }

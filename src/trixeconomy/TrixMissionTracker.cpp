@@ -36,7 +36,10 @@ TrixMissionTracker::~TrixMissionTracker() {
 }
 
 bool TrixMissionTracker::TrackPlayer(TrixPlayer* player, MissionPeer peer) {
-    if (std::find(banned.begin(), banned.end(), player) != banned.end()) return false;
+    // The ban is the person's: whoever takes the seat after them is tracked.
+    if (peer.cloudProfile &&
+        std::find(banned.begin(), banned.end(), peer.cloudProfile->userID()) != banned.end())
+        return false;
     auto tracker = std::make_shared<PlayerMissionTracker>();
     tracker->player = player;
     tracker->peer = std::move(peer);
@@ -112,8 +115,8 @@ void TrixMissionTracker::OnMissionStepFinished(TrixPlayer* player, TrixMissionCo
         const bool all = std::all_of(tracker->trackedMissions.begin(), tracker->trackedMissions.end(),
                                      [](const auto& m) { return m->IsCompleted(); });
         if (all) {
+            if (tracker->peer.cloudProfile) banned.push_back(tracker->peer.cloudProfile->userID());
             PostMissionProgresses(tracker);
-            banned.push_back(player);
         }
     }
     if (onPlayerMissionProgressChanged) onPlayerMissionProgressChanged(player, *mission);

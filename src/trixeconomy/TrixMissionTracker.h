@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -52,13 +53,14 @@ public:
     TrixMissionTracker(const TrixMissionTracker&) = delete;
     TrixMissionTracker& operator=(const TrixMissionTracker&) = delete;
 
-    // False for a player who completed every mission in this match.
+    // False for a user who completed every mission in this match (whichever seat they take).
     bool TrackPlayer(TrixPlayer* player, MissionPeer peer);
     // False when the player has no tracker.
     bool UntrackPlayer(TrixPlayer* player);
     void OnMissionStepFinished(TrixPlayer* player, TrixMissionCondition& condition);
 
-    const std::vector<TrixPlayer*>& bannedPlayers() const { return banned; }
+    // The user ids of those who completed every mission in this match.
+    const std::vector<std::int32_t>& bannedUsers() const { return banned; }
     const std::vector<std::shared_ptr<PlayerMissionTracker>>& PlayerTrackers() const {
         return playerTrackers;
     }
@@ -73,7 +75,7 @@ private:
     std::shared_ptr<const ILevelConfig> levelStructure;
     MissionProgressChangedDelegate onPlayerMissionProgressChanged;
     ErrorDelegate onError;
-    std::vector<TrixPlayer*> banned;
+    std::vector<std::int32_t> banned;
     std::vector<std::shared_ptr<PlayerMissionTracker>> playerTrackers;
 };
 

@@ -167,13 +167,49 @@ void TrixHistorySimulator::Apply(const TrixMatchEvent& event, std::size_t index)
             }
             case TrixMatchEventType::PlayerDeclare: {
                 DeclareParams params(player, driver->Kingdom().currentDomains);
-                // What the additions answer is left to the game's own check of the declarations.
-                for (Declares d : event.GetParameter<std::vector<Declares>>(1)) (void)params.AddDeclare(d);
-                driver->Declare(params, PlaySource::Unknown);
-                ++report.applied;
+                const auto declares = event.GetParameter<std::vector<Declares>>(1);
+                const auto targets = event.GetParameter<std::vector<std::int32_t>>(3);
+                const auto players = driver->Players();
+                std::string refusal;
+                for (std::size_t i = 0; i < declares.size(); ++i) {
+                    // A fresh list already stands for "nothing".
+                    if (declares[i] == Declares::Nothing) continue;
+                    const std::int32_t target = i < targets.size() ? targets[i] : -1;
+                    TrixPlayer* aimed = target >= 0 && static_cast<std::size_t>(target) < players.size()
+                                            ? players[static_cast<std::size_t>(target)]
+                                            : nullptr;
+                    const Errors error = params.AddDeclare(declares[i], aimed);
+                    if (error != Errors::NoErrors && refusal.empty())
+                        refusal = std::string("Declaration ") + ToString(declares[i]) + " of seat " +
+                                  std::to_string(seat) + " refused: " + ToString(error);
+                }
+                if (refusal.empty()) {
+                    driver->Declare(params, PlaySource::Unknown);
+                    ++report.applied;
+                    return;
+                }
+                ++report.refused;
+                report.refusals.push_back({index, refusal});
+                EngineLog::Error(refusal);
+                // The seat still declares what was accepted, so that the replay goes on.
+                try {
+                    driver->Declare(params, PlaySource::Unknown);
+                } catch (const std::exception& e) {
+                    EngineLog::Error(e.what());
+                }
                 return;
             }
             case TrixMatchEventType::PlayerSetDomains: {
+                TrixPlayer* king = driver->Kingdom().King;
+                if (!king || king->seatingIndex != seat) {
+                    report.mismatches.push_back(
+                        {index,
+                         "Player mismatch when setting domains of seat " + std::to_string(seat) +
+                             ": the king is " +
+                             (king ? "seat " + std::to_string(king->seatingIndex) : std::string("nobody"))});
+                    EngineLog::Error(report.mismatches.back().text);
+                    return;
+                }
                 DomainSelector selector(driver->Options(), driver->Kingdom().remainingDomains);
                 (void)selector.AddDomains(
                     event.GetParameter<std::vector<Domains>>(1));  // the game refuses a bad choice

@@ -22,8 +22,10 @@ class TrixServerMatchScope;
 // Replays a recorded online match (a binary match log) on a game of its own: the game starts with
 // the log's seed, so the rules deal the recorded cards, with the computer players off, and the
 // recorded contract choices, declarations and card plays are fed to the game's operations one by
-// one (always with the play source Unknown). It counts what the game applied and refused, and
-// reports each recorded play the game could not follow as a mismatch at that event.
+// one (always with the play source Unknown). It counts what the game applied and refused (a
+// declaration the rules will not add is a refusal), and reports each recorded play the game could
+// not follow as a mismatch at that event: a card or a contract choice of a seat whose turn it is
+// not, a card the game replaced.
 //
 //   TrixHistorySimulator replay;
 //   replay.matchLogPath = path;

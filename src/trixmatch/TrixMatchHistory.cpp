@@ -4,6 +4,7 @@
 
 #include "gameserver/HistoryBytes.h"
 #include "gameserver/ServerUtilities.h"
+#include "trix/rules/TrixPlayer.h"
 
 namespace oudiro {
 
@@ -11,6 +12,10 @@ namespace {
 
 constexpr std::uint8_t MaxListCount = 5;
 constexpr std::uint8_t Seats = 4;
+// A declaration without a target (every one but a super declaration).
+constexpr std::uint8_t NoTarget = 0xFF;
+// The last version whose declarations carry no targets.
+constexpr std::int32_t UntargetedVersion = 3;
 
 std::int32_t ReadSeat(HistoryByteReader& r) {
     const std::uint8_t seat = r.Byte();
@@ -86,7 +91,11 @@ void TrixMatchHistoryWriter::AddPlayerDeclare(std::int32_t playerIndex, const De
     Begin(TrixMatchEventType::PlayerDeclare);
     Byte(static_cast<std::uint8_t>(playerIndex));
     Byte(static_cast<std::uint8_t>(declareParams.declares.size()));
-    for (const auto& pair : declareParams.declares) Byte(static_cast<std::uint8_t>(pair.declare));
+    for (const auto& pair : declareParams.declares) {
+        Byte(static_cast<std::uint8_t>(pair.declare));
+        Byte(pair.targetPlayer != nullptr ? static_cast<std::uint8_t>(pair.targetPlayer->seatingIndex)
+                                          : NoTarget);
+    }
     Byte(static_cast<std::uint8_t>(source));
 }
 
@@ -123,9 +132,11 @@ TrixMatchHistory TrixMatchHistory::FromBytes(const std::vector<std::uint8_t>& by
     HistoryByteReader r(bytes, "match history");
     TrixMatchHistory history;
     history.version = r.Int();
-    if (history.version != 1 && history.version != TrixMatchHistoryWriter::Version)
+    if (history.version != 1 && history.version != UntargetedVersion &&
+        history.version != TrixMatchHistoryWriter::Version)
         throw std::runtime_error("Unknown match history version " + std::to_string(history.version));
     const bool v1 = history.version == 1;
+    const bool targeted = history.version > UntargetedVersion;
     history.hasTimeStamps = r.Bool();
     history.gameSeed = r.Int();
     history.venueID = r.Int();
@@ -177,13 +188,23 @@ TrixMatchHistory TrixMatchHistory::FromBytes(const std::vector<std::uint8_t>& by
                 if (n > MaxListCount)
                     throw std::runtime_error("Unexpected declare count " + std::to_string(n));
                 std::vector<Declares> declares;
+                std::vector<std::int32_t> targets;
                 for (std::uint8_t i = 0; i < n; ++i) {
                     const std::uint8_t d = r.Byte();
                     if (d > static_cast<std::uint8_t>(Declares::SuperDQ))
                         throw std::runtime_error("Unexpected declaration " + std::to_string(d));
                     declares.push_back(static_cast<Declares>(d));
+                    std::int32_t target = -1;
+                    if (targeted) {
+                        const std::uint8_t t = r.Byte();
+                        if (t != NoTarget && t >= Seats)
+                            throw std::runtime_error("Unexpected seat " + std::to_string(t));
+                        if (t != NoTarget) target = t;
+                    }
+                    targets.push_back(target);
                 }
-                event.SetParameters({seat, declares, ReadSource(r)});
+                const PlaySource source = ReadSource(r);
+                event.SetParameters({seat, declares, source, targets});
                 break;
             }
             case TrixMatchEventType::PlayerPlayCard: {

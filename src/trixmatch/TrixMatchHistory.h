@@ -26,17 +26,19 @@ enum class TrixMatchEventType : std::uint8_t {
     Log = 9,
 };
 
-// The binary log of one server match, version 3 (little-endian; strings with a 7-bit length
-// prefix): [int32 3][bool time stamps][int32 seed][int32 venue id][bool legacy AI], then one record
-// per event: [uint8 type][float32 engine time, when stamped][payload]. The bytes written so far
-// always form a complete file.
+// The binary log of one server match, version 4 (little-endian; strings with a 7-bit length
+// prefix): [int32 4][bool time stamps][int32 seed][int32 venue id][bool legacy AI], then one record
+// per event: [uint8 type][float32 engine time, when stamped][payload]. A declaration record is
+// [uint8 seat][uint8 n] n × [uint8 declaration][uint8 target seat, 0xFF for none] [uint8 source];
+// version 3 was the same without the targets, so its super declarations cannot be replayed. The
+// bytes written so far always form a complete file.
 //
 //   TrixMatchHistoryWriter log(seed, venueID, false, true);
 //   log.AddPlayerPlayCard(2, card, PlaySource::RemotePlayer);
 //   FeltboxNetworkLog::DumpMatchHistory(log, seed);
 class TrixMatchHistoryWriter : public IWriteableToFile {
 public:
-    static constexpr std::int32_t Version = 3;
+    static constexpr std::int32_t Version = 4;
 
     TrixMatchHistoryWriter(std::int32_t gameSeed, std::int32_t venueID, bool isLegacyAI, bool addTimeStamp);
 
@@ -48,7 +50,7 @@ public:
     void AddUnseatPlayer(std::int32_t userID, bool isAbandoner, bool isRejoinAllowed, bool wasKicked);
     void AddPlayerSetDomains(std::int32_t playerIndex, const std::vector<Domains>& domains,
                              PlaySource source);
-    // Only the declaration types, in the player's order, without their targets.
+    // Each declaration of the player's list in its order, with its target's seat.
     void AddPlayerDeclare(std::int32_t playerIndex, const DeclareParams& declareParams, PlaySource source);
     void AddPlayerPlayCard(std::int32_t playerIndex, const Card& card, PlaySource source);
     void AddTimeout(std::int32_t playerIndex);
@@ -68,8 +70,9 @@ private:
 };
 
 // One record read back. data holds, by type: SeatPlayer {userID, venueID, seat} as int32;
-// UnseatPlayer {userID int32, isAbandoner, isRejoinAllowed, wasKicked bools}; PlayerSetDomains and
-// PlayerDeclare {seat int32, std::vector<Domains> or std::vector<Declares>, PlaySource};
+// UnseatPlayer {userID int32, isAbandoner, isRejoinAllowed, wasKicked bools}; PlayerSetDomains
+// {seat int32, std::vector<Domains>, PlaySource}; PlayerDeclare {seat int32, std::vector<Declares>,
+// PlaySource, std::vector<int32> the targets' seats, -1 for none (all -1 before version 4)};
 // PlayerPlayCard {seat int32, Card, PlaySource}; Timeout and RejoinAfterTimeout the seat as int32;
 // Log the text as std::string; nothing for StartMatch and DestroyMatch. A read of the wrong type
 // throws std::bad_any_cast.
@@ -78,8 +81,9 @@ struct TrixMatchEvent : HistoryEventData {
     float eventTime = 0;
 };
 
-// A match log read back: version 3 as the writer makes it, and the older version 1 (no legacy-AI
-// byte, every record stamped, an unseat without its kick flag).
+// A match log read back: version 4 as the writer makes it, version 3 (declarations without
+// targets), and the older version 1 (no legacy-AI byte, every record stamped, an unseat without its
+// kick flag, declarations without targets).
 class TrixMatchHistory {
 public:
     std::int32_t version = 0;

@@ -13,13 +13,22 @@ TrixServerLauncher::TrixServerLauncher(FeltboxServerLauncher& serverLauncher) : 
     LocalizationManager::LoadTermTables((TrixSharedConfig::AssetFolder() / "localization").string());
     auto loaded = TrixSharedConfig::Load();
     ruleSet = loaded.config;
+    std::shared_ptr<const LevelStructure> levels;
     if (ruleSet) {
         sharedServices.aiSettings = ruleSet->aiSettings;
         sharedServices.characters = ruleSet->characterCatalog;
+        levels = ruleSet->levelStructure;
     } else {
         Log::Warning("Trix matches run without the rule set: {0}", loaded.error);
         sharedServices.characters = TrixSharedConfig::LoadCharacterCatalog(
             TrixSharedConfig::AssetFolder() / TrixSharedConfig::CharacterCatalogFile);
+        levels = TrixSharedConfig::LoadLevelStructure(TrixSharedConfig::AssetFolder() /
+                                                      TrixSharedConfig::LevelStructureFile);
+    }
+    // Missions are fetched for a player's level, and experience rewards stop at the table's top.
+    if (levels) {
+        sharedServices.levels = levels;
+        sharedServices.maxExperience = levels->MaxXP();
     }
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 #include <typeinfo>
+#include <utility>
 
 #include "engine/EngineRandom.h"
 #include "gameserver/FeltboxNetworkLog.h"
@@ -29,6 +30,25 @@ public:
 bool HoldsNothing(const DeclareParams& dp) {
     return std::any_of(dp.declares.begin(), dp.declares.end(),
                        [](const DeclarePair& p) { return p.declare == Declares::Nothing; });
+}
+
+// A seat declares each of its five cards at most once, normally or super, or declares nothing
+// (one Nothing entry alone). Anything else on the wire is refused before the rules see it.
+bool IsWellFormedDeclaration(const DeclareParamsData& data) {
+    const auto& types = data.declareTypes;
+    if (types.empty() || types.size() > 5) return false;
+    if (types.size() == 1 && types.front() == Declares::Nothing) return true;
+    bool cards[5] = {};
+    for (Declares type : types) {
+        const auto v = static_cast<std::uint8_t>(type);
+        if (v == 0 || v > 10) return false;
+        // NormalSQ..NormalK are 1..5 and SuperK..SuperDQ 6..10: one card per slot.
+        static constexpr std::uint8_t SlotOfSuper[] = {4, 0, 1, 2, 3};
+        const std::uint8_t slot = v <= 5 ? v - 1 : SlotOfSuper[v - 6];
+        if (cards[slot]) return false;
+        cards[slot] = true;
+    }
+    return true;
 }
 
 const TrixVenue& AsTrixVenue(const std::shared_ptr<IVenue>& venue) {
@@ -144,7 +164,10 @@ void TrixServerMatchScope::AttachGameEvents() {
             history->AddPlayerSetDomains(king->seatingIndex, domains, source);
             SendToAll().PlayerDidSelectDomains(king->seatingIndex, ListOf(domains));
         }));
-    subs.push_back(g.OnPlayersWillDeclare().Add([this] { SendToAll().PlayersWillDeclare(); }));
+    subs.push_back(g.OnPlayersWillDeclare().Add([this] {
+        declarationRefusalLogged.fill(false);
+        SendToAll().PlayersWillDeclare();
+    }));
     subs.push_back(g.OnPlayerDidDeclare().Add([this](const DeclareParams& dp, PlaySource source) {
         history->AddPlayerDeclare(dp.declarer->seatingIndex, dp, source);
         // Who declared nothing is told only once everyone has declared, all together.
@@ -198,6 +221,7 @@ void TrixServerMatchScope::AttachGameEvents() {
     subs.push_back(
         g.OnPlayerWillEnterTimeout().Add([this](TrixPlayer* player) { OnPlayerWillEnterTimeout(player); }));
     g.onExceptionThrown = [this](const std::exception& e) {
+        if (muteDriverReports) return;
         LogError(e.what());
         try {
             std::rethrow_if_nested(e);
@@ -385,6 +409,15 @@ void TrixServerMatchScope::ResetTimeouts(std::int32_t seat, std::int32_t grace) 
         tracker->ResetPlayer(seat, grace);
 }
 
+void TrixServerMatchScope::CountPersonsMove(const TrixPlayer& seat) {
+    PlayerTimeoutTracker* tracker = timeoutTracker ? timeoutTracker() : nullptr;
+    const bool wasTimedOut = tracker && tracker->IsPlayerTimedOut(seat.seatingIndex);
+    ResetTimeouts(seat.seatingIndex, 0);
+    // The person answers again: no kick, and the table stops showing the seat as timed out.
+    if (Entry* entry = MatchPlayers->FindPlayerDataBySeat(seat.seatingIndex)) entry->StopKickCountdown();
+    if (wasTimedOut) SendToAll().PlayerExitedTimeout(seat.seatingIndex);
+}
+
 void TrixServerMatchScope::ReceiveVoteStartMatch() {
     PeerPtr sender = SenderPeer;
     if (!ServerMatchScope::VoteStartMatch(sender)) return;
@@ -411,7 +444,7 @@ void TrixServerMatchScope::SetDomains(TrixDomainList domains) {
     for (Domains domain : domains.domains)
         if (selector.AddDomain(domain) != Errors::NoErrors)
             LogError("SetDomains: Skipping invalid domain selection");
-    ResetTimeouts(seat->seatingIndex, 0);
+    CountPersonsMove(*seat);
     try {
         game->SetDomains(selector, PlaySource::RemotePlayer);
     } catch (const std::exception&) {
@@ -429,13 +462,27 @@ void TrixServerMatchScope::Declare(DeclareParamsData dpdata) {
     if (!seat || dpdata.declarerSeat != seat->seatingIndex || game->State() != GameStates::Declaring ||
         !game->IsMoveAcceptable(seat->seatingIndex, TrixMoveKind::Declare))
         return;
+    const std::size_t index = static_cast<std::size_t>(seat->seatingIndex);
+    // A refused declaration leaves the seat free to send another: one log line per seat and round.
+    auto refuse = [&](const std::string& text) {
+        if (std::exchange(declarationRefusalLogged[index], true)) return;
+        LogError(text);
+    };
+    if (!IsWellFormedDeclaration(dpdata)) {
+        refuse("Declare: a card declared twice, or more declarations than cards, from seat " +
+               std::to_string(seat->seatingIndex));
+        return;
+    }
     try {
         DeclareParams dp =
             dpdata.ToDeclareParams(game->Players(), game->Options(), game->Kingdom().currentDomains);
-        if (!HoldsNothing(dp)) ResetTimeouts(seat->seatingIndex, 0);
+        if (!HoldsNothing(dp)) CountPersonsMove(*seat);
+        muteDriverReports = declarationRefusalLogged[index];
         game->Declare(dp, PlaySource::RemotePlayer);
+        muteDriverReports = false;
     } catch (const std::exception& e) {
-        LogError(e.what());
+        muteDriverReports = false;
+        refuse(e.what());
     }
 }
 
@@ -449,7 +496,7 @@ void TrixServerMatchScope::PlayCard(Card card) {
     // move; a card it never held is played as the forced card.
     const auto& played = playedThisDeal[static_cast<std::size_t>(seat->seatingIndex)];
     if (std::find(played.begin(), played.end(), card) != played.end()) return;
-    ResetTimeouts(seat->seatingIndex, 0);
+    CountPersonsMove(*seat);
     try {
         game->PlayCard(card, PlaySource::RemotePlayer);
     } catch (const std::exception& e) {
@@ -469,8 +516,9 @@ std::int32_t TrixServerMatchScope::RankChange(std::int32_t zeroBasedPlace, std::
 }
 
 std::int32_t TrixServerMatchScope::CappedXP(std::int32_t xp, std::int32_t reward) const {
-    if (services.maxExperience && xp + reward > *services.maxExperience) return *services.maxExperience - xp;
-    return reward;
+    if (!services.maxExperience || std::int64_t{xp} + reward <= *services.maxExperience) return reward;
+    // A profile already past the top gets nothing, never a negative reward.
+    return static_cast<std::int32_t>(std::max<std::int64_t>(0, std::int64_t{*services.maxExperience} - xp));
 }
 
 void TrixServerMatchScope::ProcessStartVenue() {
@@ -514,12 +562,7 @@ void TrixServerMatchScope::ProcessEndVenue() {
         PostEndVenue(profile, entry->venue, place, false);
         SendToPeer(entry->peer).GameDidEnd(rewards);
     }
-    // Whoever could still have come back has not: booked as an abandoner now, or never.
-    for (auto& [userID, record] : MatchPlayers->AbandonedPlayers()) {
-        if (record.abandonedState) continue;
-        record.abandonedState = EndVenueOutcome::Abandon;
-        PostEndVenue(record.profile, record.venue, FinishPlace::Abandoner, true);
-    }
+    // An abandoner who could still have come back is not posted: only a closed one is booked.
 }
 
 void TrixServerMatchScope::ProcessAbandonedPlayer(std::int32_t, const AbandonedPlayer& abandoner) {
@@ -568,7 +611,8 @@ void TrixServerMatchScope::OnMissionStepCompleted(TrixPlayer* player, const Lega
         Log::Error("Peer is null for player {0}", player->seatingIndex);
         return;
     }
-    if (const auto& profile = entry->peer->profile) {
+    // The reward is the completed mission's, paid once; a step only moves the progress.
+    if (const auto& profile = entry->peer->profile; profile && mission.IsCompleted()) {
         if (profile->balance) profile->balance->coins += mission.coinReward;
         profile->xp += mission.xpReward;
     }

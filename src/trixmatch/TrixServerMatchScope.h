@@ -116,6 +116,9 @@ private:
     std::int32_t CappedXP(std::int32_t xp, std::int32_t reward) const;
     CharacterCatalog& Characters();
     void ResetTimeouts(std::int32_t seat, std::int32_t grace);
+    // A move of the seat's own person that passed the checks: the time-out count starts again, and
+    // a seat in time-out leaves it (its kick countdown stopped, the scope told).
+    void CountPersonsMove(const TrixPlayer& seat);
 
     TrixMatchServices services;
     // The seed the next game deals from; none: a random one.
@@ -134,6 +137,10 @@ private:
     CharacterCatalog fallbackCharacters;
     // Each seat's cards played in the current deal.
     std::array<std::vector<Card>, 4> playedThisDeal;
+    // Each seat's first refused declaration of the current declaring round has been logged.
+    std::array<bool, 4> declarationRefusalLogged{};
+    // The driver's failure reports are not logged (a repeated refusal the scope has logged once).
+    bool muteDriverReports = false;
     // The trick in play as the clients count it from the signals: 0 from the deal on, one more
     // after each finished trick, -1 once the deal is scored. The driver's own index still names a
     // finished trick until the next one opens, and is -1 until the first one opens.

@@ -70,8 +70,9 @@ TEST(Game_TrixPlayTest, Declarations) {
     bad.declares = {DeclarePair(Declares::NormalDQ, nullptr),
                     DeclarePair(static_cast<Declares>(11), nullptr)};
     EXPECT_EQ(g.Declare(bad), Errors::InvalidDeclaringType);
-    EXPECT_TRUE(g.DQDeclared());  // applied before the bad entry
-    EXPECT_FALSE(t.Seat(2).declares->isDone);
+    EXPECT_FALSE(g.DQDeclared());  // refused whole
+    EXPECT_FALSE(t.Seat(2).declares.has_value());
+    EXPECT_EQ(g.Declare(DeclareParams(&t.Seat(2), g.kingdom.currentDomains)), Errors::NoErrors);
 
     EXPECT_FALSE(g.IsDeclaringRoundEnded());
     EXPECT_EQ(g.EndDeclaringRound(), Errors::StageNotOver);
@@ -89,7 +90,9 @@ TEST(Game_TrixPlayTest, Declarations) {
 }
 
 // Declarations that only a save or a peer can bring (AddDeclare never makes them) are refused
-// whole: a card the seat was not dealt, a super declaration the options do not allow.
+// whole, and the seat may declare again: a card the seat was not dealt, a super declaration the
+// options do not allow or that aims at nobody or at the declarer, a target on a normal declaration,
+// a value that is no declaration.
 TEST(Game_TrixPlayTest, DeclarationsOfCardsNotDealtOrNotAllowedAreRefused) {
     TrixOptions noSuper;
     noSuper.isSuperDeclareEnabled = false;
@@ -120,6 +123,27 @@ TEST(Game_TrixPlayTest, DeclarationsOfCardsNotDealtOrNotAllowedAreRefused) {
              return std::vector<DeclarePair>{{Declares::SuperSQ, &t.Seat(0)}};
          },
          Errors::OptionNotEnabled},
+        {"a super declaration of a held card without a target", TrixOptions(),
+         [](SeatedGame&) {
+             return std::vector<DeclarePair>{{Declares::SuperSQ, nullptr}};
+         },
+         Errors::SuperDiclaresNeedATargetPlayer},
+        {"a super declaration at the declarer", TrixOptions(),
+         [](SeatedGame& t) {
+             return std::vector<DeclarePair>{{Declares::SuperSQ, &t.Seat(1)}};
+         },
+         Errors::CannotSuperDeclareToMySelf},
+        {"a normal declaration with a target", TrixOptions(),
+         [](SeatedGame& t) {
+             return std::vector<DeclarePair>{{Declares::NormalSQ, &t.Seat(0)}};
+         },
+         Errors::AtargetPlayerIsOnlyValidForSuperDiclares},
+        {"a held queen, then a value that is no declaration", TrixOptions(),
+         [](SeatedGame&) {
+             return std::vector<DeclarePair>{{Declares::NormalSQ, nullptr},
+                                             {static_cast<Declares>(11), nullptr}};
+         },
+         Errors::InvalidDeclaringType},
         {"a super declaration where it is allowed", TrixOptions(),
          [](SeatedGame& t) {
              return std::vector<DeclarePair>{{Declares::SuperSQ, &t.Seat(0)}};
@@ -143,6 +167,10 @@ TEST(Game_TrixPlayTest, DeclarationsOfCardsNotDealtOrNotAllowedAreRefused) {
         EXPECT_EQ(g.SQDeclared(), applied);
         EXPECT_FALSE(g.KDeclared() || g.HQDeclared());
         EXPECT_EQ(t.Seat(0).superDeclaresToMe.size(), applied ? 1u : 0u);
+        EXPECT_TRUE(t.Seat(1).superDeclaresToMe.empty());
+        if (!applied) {
+            EXPECT_EQ(g.Declare(DeclareParams(&t.Seat(1), g.kingdom.currentDomains)), Errors::NoErrors);
+        }
     }
 }
 

@@ -177,10 +177,10 @@ TEST(Game_TrixScoringTest, SuperDeclarationWithoutTargetIsRefused) {
     testkit::MarkHeld(t.Seat(0), Declares::NormalSQ);
     testkit::MarkHeld(t.Seat(0), Declares::SuperK);
     EXPECT_EQ(t.game.Declare(dp), Errors::SuperDiclaresNeedATargetPlayer);
-    EXPECT_TRUE(t.game.SQDeclared());  // the entries before it stay applied
+    // Nothing of it is applied and the seat has not declared.
+    EXPECT_FALSE(t.game.SQDeclared());
     EXPECT_FALSE(t.game.KDeclared());
-    ASSERT_TRUE(t.Seat(0).declares.has_value());
-    EXPECT_FALSE(t.Seat(0).declares->isDone);
+    EXPECT_FALSE(t.Seat(0).declares.has_value());
 }
 
 }  // namespace

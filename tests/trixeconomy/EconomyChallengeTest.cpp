@@ -9,6 +9,7 @@
 #include "trix/driver/TrixGameCore.h"
 #include "trix/rules/IControllerFactory.h"
 #include "trix/rules/StubController.h"
+#include "trix/rules/TrixGameResults.h"
 #include "trix/rules/TrixPlayer.h"
 #include "trixeconomy/TrixChallengeConditions.h"
 
@@ -47,8 +48,8 @@ TEST(EconomyChallengeConditionTest, TheFixtureChallengesReadIntoTheGamesConditio
               nullptr);
 }
 
-// A whole game of four computer seats: every seat's "PlayGame" steps once per round, and each
-// round exactly one seat's "WinGame" steps. Progress stops with the tracking.
+// A whole game of four computer seats: every seat's "PlayGame" steps once, at the game's end (not
+// at every deal), and only the winner's "WinGame" steps. Progress stops with the tracking.
 TEST(EconomyChallengeConditionTest, ConditionsFollowTheDriversRoundsWhoeverPlays) {
     HeadlessSession session{1.0 / 60.0};
     StubControllerFactory factory;
@@ -56,6 +57,10 @@ TEST(EconomyChallengeConditionTest, ConditionsFollowTheDriversRoundsWhoeverPlays
     TrixGameCore game(23, TrixOptions(), TrixPlayTimers(), AiSettings(), true);
     int rounds = 0;
     ScopedSubscription counting = game.OnRoundWillEnd().Add([&] { ++rounds; });
+    std::array<FinishPlace, 4> places{};
+    ScopedSubscription ending = game.OnGameDidEnd().Add([&](const TrixGameResults& results) {
+        for (int seat = 0; seat < 4; ++seat) places[seat] = results[game.Players()[seat]].finishPlace;
+    });
     std::array<int, 4> wins{}, played{};
     std::vector<std::shared_ptr<TrixChallengeCondition>> conditions;
     for (int seat = 0; seat < 4; ++seat) {
@@ -71,9 +76,11 @@ TEST(EconomyChallengeConditionTest, ConditionsFollowTheDriversRoundsWhoeverPlays
     game.StartGame();
     for (int i = 0; i < 3'000'000 && !game.IsGameOver(); ++i) session.engine.StepFrames(1);
     ASSERT_TRUE(game.IsGameOver());
-    ASSERT_GT(rounds, 0);
-    EXPECT_EQ(wins[0] + wins[1] + wins[2] + wins[3], rounds);
-    for (int seat = 0; seat < 4; ++seat) EXPECT_EQ(played[seat], rounds) << seat;
+    ASSERT_GT(rounds, 1);
+    for (int seat = 0; seat < 4; ++seat) {
+        EXPECT_EQ(played[seat], 1) << seat;
+        EXPECT_EQ(wins[seat], places[seat] == FinishPlace::First ? 1 : 0) << seat;
+    }
 
     // Untracked, a condition counts nothing more.
     conditions[1]->UnregisterEvents();

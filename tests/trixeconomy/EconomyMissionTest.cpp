@@ -265,6 +265,12 @@ TEST_F(EconomyMissionTrackerTest, CompletingEveryMissionPostsAtOnceAndBansThePla
     EXPECT_TRUE(tracker->PlayerTrackers().empty());
     EXPECT_FALSE(tracker->TrackPlayer(seat, {player->profile, "peer seated"}));
     EXPECT_FALSE(tracker->UntrackPlayer(seat));
+    // The ban is the user's, at any seat; whoever takes the seat next is tracked.
+    EXPECT_FALSE(tracker->TrackPlayer(game.Players()[0], {player->profile, "peer seated"}));
+    test::EconomyTestAccount newcomer(*provider, session.engine);
+    ASSERT_TRUE(newcomer.SignUp("newcomer"));
+    EXPECT_TRUE(tracker->TrackPlayer(seat, {newcomer.profile, "peer newcomer"}));
+    EXPECT_TRUE(tracker->UntrackPlayer(seat));
     ASSERT_TRUE(PlayToTheEnd(game));
     ASSERT_TRUE(test::PumpUntil(session.engine, [&] { return Posts().size() == 1; }));
     session.engine.StepFrames(30);

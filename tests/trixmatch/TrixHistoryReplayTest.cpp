@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Where each record of a log starts (the header is 14 bytes in version 3).
+// Where each record of a log starts (the header is 14 bytes since version 3).
 std::vector<std::size_t> RecordOffsets(const TrixMatchHistory& log) {
     std::vector<std::size_t> at;
     std::size_t offset = 14;
@@ -40,7 +41,8 @@ std::vector<std::size_t> RecordOffsets(const TrixMatchHistory& log) {
                 offset += 3 + e.GetParameter<std::vector<Domains>>(1).size();
                 break;
             case TrixMatchEventType::PlayerDeclare:
-                offset += 3 + e.GetParameter<std::vector<Declares>>(1).size();
+                // Each declaration with its target from version 4 on.
+                offset += 3 + e.GetParameter<std::vector<Declares>>(1).size() * (log.version >= 4 ? 2 : 1);
                 break;
             case TrixMatchEventType::PlayerPlayCard:
                 offset += 4;
@@ -65,11 +67,12 @@ class TrixHistoryReplayTest : public TrixMatchFixture {
 protected:
     TrixHistoryReplayTest() : TrixMatchFixture(0.05f) {}
 
-    // Two people and two computer players play a whole match; its log and standings.
-    void PlayWholeMatch() {
+    // Two people and two computer players play a whole match; its log and standings. `declare`, when
+    // given, is how the people declare.
+    void PlayWholeMatch(const std::function<void(SimClient&)>& declare = nullptr) {
         MakeMatch(MakeTrixVenue(3));
-        Join(11);
-        Join(12);
+        Join(11).declare = declare;
+        Join(12).declare = declare;
         for (auto& c : clients) SendBare(*c, "VoteStartMatch");
         ASSERT_TRUE(RunUntil([&] { return !match->IsGameFresh(); }, 2));
         ScopedSubscription ended = match->Game()->OnGameDidEnd().Add([&](const TrixGameResults& results) {
@@ -91,6 +94,21 @@ protected:
         replay.Run([&] { session.engine.StepFrames(1); });
         if (processed) *processed = replay.nextEventIndex;
         return replay.GetReport();
+    }
+
+    // The program on a log written to `name`: its exit status and what it printed.
+    std::pair<int, std::string> RunProgram(const Bytes& bytes, const std::string& name) {
+        const fs::path folder = session.dataFolder / "replay";
+        fs::create_directories(folder);
+        std::ofstream(folder / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        const std::string out = (folder / "out.txt").string();
+        const std::string command = std::string(OUDIRO_REPLAY_BIN) + " --log '" + (folder / name).string() +
+                                    "' --classic > '" + out + "' 2>&1";
+        const int status = std::system(command.c_str());
+        std::ifstream in(out);
+        return {WEXITSTATUS(status),
+                std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>())};
     }
 
     Bytes log;
@@ -204,6 +222,96 @@ TEST_F(TrixHistoryReplayTest, TheLogReplaysToTheEndAndOneAlteredCardIsAMismatchA
     const auto [missing, missingText] = run((folder / "none.matchlog").string());
     EXPECT_EQ(missing, 2);
     EXPECT_NE(missingText.find("Match log file doesn't exist."), std::string::npos) << missingText;
+}
+
+// The same log in version 3: declarations without their targets.
+Bytes WithoutTargets(const Bytes& bytes, const TrixMatchHistory& history) {
+    Bytes old(bytes.begin(), bytes.begin() + 14);
+    old[0] = 3;
+    const std::vector<std::size_t> at = RecordOffsets(history);
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        const std::size_t end = i + 1 < at.size() ? at[i + 1] : bytes.size();
+        if (history.matchEvents[i].type != TrixMatchEventType::PlayerDeclare) {
+            old.insert(old.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at[i]),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(end));
+            continue;
+        }
+        const std::size_t list = at[i] + 1 + (history.hasTimeStamps ? 4 : 0) + 2;  // after seat and count
+        old.insert(old.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at[i]),
+                   bytes.begin() + static_cast<std::ptrdiff_t>(list));
+        for (std::size_t b = list; b + 1 < end; b += 2) old.push_back(bytes[b]);  // the type, not the target
+        old.push_back(bytes[end - 1]);                                            // the source
+    }
+    return old;
+}
+
+// A super declaration keeps its target in the log and replays to the match's own standings. The
+// same log in version 3 still reads, but its super declaration cannot be added without a target:
+// a refusal, and the program fails. A contract choice recorded for a seat that is not the king is
+// a mismatch at that event.
+TEST_F(TrixHistoryReplayTest, SuperDeclarationsReplayWithTheirTargetsAndContractChoicesFollowTheKing) {
+    int supers = 0;
+    PlayWholeMatch([&](SimClient& self) {
+        const TrixPlayer* seat = match->Game()->Players()[static_cast<std::size_t>(self.seat)];
+        const auto& domains = match->Game()->Kingdom().currentDomains;
+        if (seat->haveK && std::find(domains.begin(), domains.end(), Domains::King) != domains.end()) {
+            SendDeclare(self, self.seat, Declares::SuperK, (self.seat + 1) % 4);
+            ++supers;
+        } else {
+            SendDeclare(self, self.seat, Declares::Nothing);
+        }
+    });
+    ASSERT_GT(supers, 0);
+    const TrixMatchHistory history = TrixMatchHistory::FromBytes(log);
+    EXPECT_EQ(history.version, 4);
+    int targeted = 0;
+    for (const TrixMatchEvent& e : history.matchEvents) {
+        if (e.type != TrixMatchEventType::PlayerDeclare) continue;
+        const auto declares = e.GetParameter<std::vector<Declares>>(1);
+        const auto targets = e.GetParameter<std::vector<std::int32_t>>(3);
+        ASSERT_EQ(declares.size(), targets.size());
+        for (std::size_t i = 0; i < declares.size(); ++i) {
+            EXPECT_EQ(targets[i] >= 0, declares[i] == Declares::SuperK);
+            if (declares[i] == Declares::SuperK) {
+                EXPECT_EQ(targets[i], (e.GetParameter<std::int32_t>(0) + 1) % 4);
+                ++targeted;
+            }
+        }
+    }
+    EXPECT_EQ(targeted, supers);
+    const auto faithful = Replay(log);
+    EXPECT_EQ(faithful.refused, 0) << faithful.refusals.front().text;
+    EXPECT_TRUE(faithful.mismatches.empty()) << faithful.mismatches.front().text;
+    ASSERT_TRUE(faithful.gameOver);
+    EXPECT_EQ(faithful.totals, totals);
+
+    const Bytes v3 = WithoutTargets(log, history);
+    const TrixMatchHistory old = TrixMatchHistory::FromBytes(v3);
+    EXPECT_EQ(old.version, 3);
+    ASSERT_EQ(old.matchEvents.size(), history.matchEvents.size());
+    const auto untargeted = Replay(v3);
+    ASSERT_EQ(untargeted.refused, supers);
+    EXPECT_NE(untargeted.refusals.front().text.find("SuperDiclaresNeedATargetPlayer"), std::string::npos)
+        << untargeted.refusals.front().text;
+    const auto [oldStatus, oldText] = RunProgram(v3, "untargeted.matchlog");
+    EXPECT_EQ(oldStatus, 1) << oldText;
+    EXPECT_NE(oldText.find("refused " + std::to_string(supers)), std::string::npos) << oldText;
+
+    // The first contract choice put on the seat after the king.
+    std::size_t choice = 0;
+    while (history.matchEvents[choice].type != TrixMatchEventType::PlayerSetDomains) ++choice;
+    Bytes moved = log;
+    const std::size_t seatByte = RecordOffsets(history).at(choice) + 1 + 4;
+    moved[seatByte] = static_cast<std::uint8_t>((moved[seatByte] + 1) % 4);
+    const auto wrong = Replay(moved);
+    ASSERT_FALSE(wrong.mismatches.empty());
+    EXPECT_EQ(wrong.mismatches.front().eventIndex, choice);
+    EXPECT_EQ(wrong.mismatches.front().text.rfind("Player mismatch when setting domains", 0), 0u)
+        << wrong.mismatches.front().text;
+    const auto [movedStatus, movedText] = RunProgram(moved, "moved.matchlog");
+    EXPECT_EQ(movedStatus, 1) << movedText;
+    EXPECT_NE(movedText.find("Mismatch at event " + std::to_string(choice) + ": "), std::string::npos)
+        << movedText;
 }
 
 TEST_F(TrixHistoryReplayTest, TheLogReplaysIntoAServerMatchWithPeopleSeatedToTheSameStandings) {

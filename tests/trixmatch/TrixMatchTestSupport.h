@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -121,6 +123,8 @@ struct SimClient {
     std::size_t read = 0;
     std::int32_t seat = -1;
     bool answers = true;  // plays, chooses and declares when asked
+    // How it declares when asked (while answering); Nothing without one.
+    std::function<void(SimClient&)> declare;
     CardBundle hand;
     std::vector<std::string> signals;
     // Every card list it received, with the signal that carried it.
@@ -169,6 +173,7 @@ protected:
         services.venues = &venues;
         services.timers = timers;
         services.ranks = LegacyRankStructure::Create({{0, ""}, {10, ""}, {30, ""}});
+        services.maxExperience = maxExperience;
         services.notifyOutOfGameRewards = [this](std::int32_t user, std::int32_t coins, std::int32_t xp,
                                                  std::int32_t score) {
             outOfGame.push_back({user, coins, xp, score});
@@ -224,11 +229,18 @@ protected:
         Send(c, std::move(w));
     }
     void SendDeclare(SimClient& c, std::int32_t declarer, Declares type, std::int32_t target = -1) {
+        SendDeclares(c, declarer, {{type, target}});
+    }
+    // Several declarations in one request, each with its target's seat (-1 for none).
+    void SendDeclares(SimClient& c, std::int32_t declarer,
+                      const std::vector<std::pair<Declares, std::int32_t>>& list) {
         SignalWriter w = Request("Declare");
         DeclareParamsData data;
         data.declarerSeat = declarer;
-        data.declareTypes = {type};
-        data.declareSeatTargets = {target};
+        for (const auto& [type, target] : list) {
+            data.declareTypes.push_back(type);
+            data.declareSeatTargets.push_back(target);
+        }
         data.Serialize(w);
         Send(c, std::move(w));
     }
@@ -301,7 +313,10 @@ protected:
             if (c.answers && seat == c.seat && !available.domains.empty())
                 SendSetDomains(c, {available.domains.front()});
         } else if (name == "PlayersWillDeclare") {
-            if (c.answers) SendDeclare(c, c.seat, Declares::Nothing);
+            if (c.answers && c.declare)
+                c.declare(c);
+            else if (c.answers)
+                SendDeclare(c, c.seat, Declares::Nothing);
         } else if (name == "PlayerDidPlayCard") {
             const std::int32_t seat = r.ReadInt32();
             Card card;
@@ -374,6 +389,8 @@ protected:
     std::vector<std::unique_ptr<SimClient>> clients;
     std::vector<OutOfGame> outOfGame;
     bool destroyed = false;
+    // The experience cap of the next match made; none: no cap.
+    std::optional<std::int32_t> maxExperience;
 };
 
 }  // namespace oudiro::matchtest

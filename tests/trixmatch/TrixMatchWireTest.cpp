@@ -205,7 +205,7 @@ TEST(TrixMatchPayloads, SnapshotWritesTheKingAsFFFFBeforeTheFirstChoiceAndReadsB
 TEST(TrixMatchHistoryLog, RecordsHaveTheirByteLayoutsAndReadBack) {
     HeadlessSession session(0.5);
     TrixMatchHistoryWriter log(-7, 3, false, true);
-    EXPECT_EQ(log.GetBytes(), (Bytes{3, 0, 0, 0, 1, 0xF9, 0xFF, 0xFF, 0xFF, 3, 0, 0, 0, 0}));
+    EXPECT_EQ(log.GetBytes(), (Bytes{4, 0, 0, 0, 1, 0xF9, 0xFF, 0xFF, 0xFF, 3, 0, 0, 0, 0}));
     session.engine.RunUntil(12.5);
     log.AddPlayerPlayCard(2, Card(CardRank::Queen, CardSuit::Spades), PlaySource::RemotePlayer);
     Bytes bytes = log.GetBytes();
@@ -244,6 +244,45 @@ TEST(TrixMatchHistoryLog, RecordsHaveTheirByteLayoutsAndReadBack) {
     Bytes badSeat = log.GetBytes();
     badSeat[19] = 9;
     EXPECT_THROW(TrixMatchHistory::FromBytes(badSeat), std::runtime_error);
+}
+
+// A declaration record keeps each declaration with its target's seat (0xFF for none); a version-3
+// record, without targets, still reads, its targets all none.
+TEST(TrixMatchHistoryLog, DeclarationsKeepTheirTargetsAndVersionThreeStillReads) {
+    TrixPlayer declarer, target;
+    declarer.seatingIndex = 1;
+    target.seatingIndex = 3;
+    const std::vector<Domains> domains{Domains::King, Domains::Queens};
+    DeclareParams dp(&declarer, domains);
+    dp.declares = {DeclarePair(Declares::NormalSQ, nullptr), DeclarePair(Declares::SuperK, &target)};
+    TrixMatchHistoryWriter log(5, 3, false, false);
+    log.AddPlayerDeclare(1, dp, PlaySource::RemotePlayer);
+    Bytes bytes = log.GetBytes();
+    EXPECT_EQ(Bytes(bytes.begin() + 14, bytes.end()), (Bytes{5, 1, 2, 1, 0xFF, 6, 3, 2}));
+    TrixMatchHistory read = TrixMatchHistory::FromBytes(bytes);
+    ASSERT_EQ(read.matchEvents.size(), 1u);
+    EXPECT_EQ(read.matchEvents[0].GetParameter<std::vector<Declares>>(1),
+              (std::vector<Declares>{Declares::NormalSQ, Declares::SuperK}));
+    EXPECT_EQ(read.matchEvents[0].GetParameter<PlaySource>(2), PlaySource::RemotePlayer);
+    EXPECT_EQ(read.matchEvents[0].GetParameter<std::vector<std::int32_t>>(3),
+              (std::vector<std::int32_t>{-1, 3}));
+
+    Bytes badTarget = bytes;
+    badTarget[20] = 4;
+    EXPECT_THROW(TrixMatchHistory::FromBytes(badTarget), std::runtime_error);
+
+    Bytes v3(bytes.begin(), bytes.begin() + 14);
+    v3[0] = 3;
+    for (std::uint8_t b : {5, 1, 2, 1, 6, 2}) v3.push_back(b);
+    read = TrixMatchHistory::FromBytes(v3);
+    EXPECT_EQ(read.version, 3);
+    ASSERT_EQ(read.matchEvents.size(), 1u);
+    EXPECT_EQ(read.matchEvents[0].GetParameter<std::vector<Declares>>(1),
+              (std::vector<Declares>{Declares::NormalSQ, Declares::SuperK}));
+    EXPECT_EQ(read.matchEvents[0].GetParameter<std::vector<std::int32_t>>(3),
+              (std::vector<std::int32_t>{-1, -1}));
+    v3[0] = 2;
+    EXPECT_THROW(TrixMatchHistory::FromBytes(v3), std::runtime_error);
 }
 
 TEST(TrixMatchHistoryLog, WithoutTimeStampsNoRecordCarriesATime) {

@@ -50,6 +50,12 @@ TEST_F(TrixServerLauncherTest, ComputerPlayersAreCharactersOfTheShippedCatalogue
     ASSERT_GE(catalog.NumberOfCharacters(), 8);
     StartServer();
     ASSERT_EQ(trix->sharedServices.characters->NumberOfCharacters(), catalog.NumberOfCharacters());
+    // Missions are fetched for the level of the shipped table, and rewards stop at its top.
+    ASSERT_NE(shipped.config->levelStructure, nullptr);
+    ASSERT_NE(trix->sharedServices.levels, nullptr);
+    ASSERT_TRUE(trix->sharedServices.maxExperience.has_value());
+    EXPECT_EQ(*trix->sharedServices.maxExperience, shipped.config->levelStructure->MaxXP());
+    EXPECT_EQ(trix->sharedServices.levels->GetLevel(0), 1);
 
     TrixBots bots(OneBot());
     Bot& bot = bots.AddNewBot();
@@ -75,6 +81,7 @@ TEST_F(TrixServerLauncherTest, ComputerPlayersAreCharactersOfTheShippedCatalogue
         EXPECT_EQ(mirror[i]->avatarID, server[i]->avatarID);
     }
     EXPECT_EQ(computers, 3);
+    EXPECT_EQ(OnlyMatch()->Services().maxExperience, trix->sharedServices.maxExperience);
     // The client's mirror has the same catalogue for seats given up.
     ASSERT_NE(bot.net->MatchScope()->characterCatalog, nullptr);
     EXPECT_EQ(bot.net->MatchScope()->characterCatalog->NumberOfCharacters(), catalog.NumberOfCharacters());

@@ -200,6 +200,90 @@ TEST_F(TrixServerMatchTest, ADeclarationOfACardNotHeldIsRefusedAsAMatchError) {
     EXPECT_TRUE(match->MatchHasErrors());
 }
 
+// A declaration the rules refuse (a super declaration of the held king aimed at nobody) or that is
+// malformed on the wire (a card twice, more entries than cards, nothing beside a card) changes
+// nothing: the seat may still declare and the round goes on. Only the first refusal of the round
+// is logged.
+TEST_F(TrixServerMatchTest, ARefusedOrMalformedDeclarationLeavesTheSeatFreeToDeclare) {
+    StartTwoPlayerMatch();
+    SimClient* declarer = nullptr;
+    for (auto& c : clients)
+        c->declare = [&](SimClient& self) {
+            const auto& domains = Game().Kingdom().currentDomains;
+            const bool king = std::find(domains.begin(), domains.end(), Domains::King) != domains.end();
+            if (!declarer && king && Game().Players()[self.seat]->haveK)
+                declarer = &self;  // the test declares for it
+            else
+                SendDeclare(self, self.seat, Declares::Nothing);
+        };
+    ASSERT_TRUE(RunUntil([&] { return declarer != nullptr; }, 4000));
+    ASSERT_EQ(Game().State(), GameStates::Declaring);
+    const std::int32_t seat = declarer->seat;
+    const std::int32_t other = (seat + 1) % 4;
+    using List = std::vector<std::pair<Declares, std::int32_t>>;
+    const std::vector<std::pair<const char*, List>> refused = {
+        {"a super declaration of the held king aimed at nobody", {{Declares::SuperK, -1}}},
+        {"six copies of one declaration", List(6, {Declares::NormalK, -1})},
+        {"the king twice", {{Declares::NormalK, -1}, {Declares::NormalK, -1}}},
+        {"the king normally and super", {{Declares::NormalK, -1}, {Declares::SuperK, other}}},
+        {"nothing beside the king", {{Declares::Nothing, -1}, {Declares::NormalK, -1}}},
+    };
+    auto logLines = [&] {
+        const TrixMatchHistory log = TrixMatchHistory::FromBytes(match->History()->GetBytes());
+        return std::count_if(log.matchEvents.begin(), log.matchEvents.end(),
+                             [](const TrixMatchEvent& e) { return e.type == TrixMatchEventType::Log; });
+    };
+    std::ptrdiff_t afterFirst = -1;
+    for (const auto& [what, list] : refused) {
+        const std::string before = Snapshot();
+        SendDeclares(*declarer, seat, list);
+        EXPECT_EQ(Snapshot(), before) << what;
+        EXPECT_FALSE(Game().Players()[seat]->declares.has_value()) << what;
+        if (afterFirst < 0) afterFirst = logLines();
+    }
+    EXPECT_TRUE(match->MatchHasErrors());
+    // Repeated refusals of the round add nothing to the log.
+    SendDeclare(*declarer, seat, Declares::SuperK);
+    EXPECT_EQ(logLines(), afterFirst);
+    SendDeclare(*declarer, seat, Declares::NormalK);
+    Pump();
+    ASSERT_TRUE(Game().Players()[seat]->declares.has_value());
+    EXPECT_TRUE(Game().KDeclared());
+    ASSERT_TRUE(RunUntil([&] { return Game().State() != GameStates::Declaring; }, 30));
+    EXPECT_EQ(logLines(), afterFirst);
+}
+
+// A person who timed out and then answers is back: the seat leaves its time-out, the table is told,
+// and no kick follows.
+TEST_F(TrixServerMatchTest, AnAcceptedMoveAfterATimeOutEndsItAndStopsTheKick) {
+    TrixPlayTimers timers = QuickTimers();
+    timers.autoSetDomain = timers.autoDeclare = timers.autoPlayTimer = 1;
+    MakeMatch(MakeTrixVenue(3, 0, true), timers);
+    SimClient& late = Join(21);
+    late.answers = false;
+    SimClient& watcher = Join(22);
+    SendBare(late, "VoteStartMatch");
+    SendBare(watcher, "VoteStartMatch");
+    ASSERT_TRUE(RunUntil([&] { return Count(watcher, "PlayerEnteredTimeout") > 0; }, 120));
+    late.answers = true;  // from now on it answers every request at once
+    ASSERT_TRUE(RunUntil([&] { return Count(watcher, "PlayerExitedTimeout") > 0; }, 60));
+    Run(60);
+    EXPECT_FALSE(late.kicked);
+    EXPECT_EQ(Count(watcher, "PlayerEnteredTimeout"), 1u);
+    for (const auto& end : venues.ends) EXPECT_NE(end.result.finishPosition, FinishPlace::Abandoner);
+}
+
+// Experience rewards stop at the cap; a profile already past it gets nothing, never less.
+TEST_F(TrixServerMatchTest, ExperienceRewardsStopAtTheCap) {
+    maxExperience = 1110;  // user 11 has 1100, user 12 has 1200
+    StartTwoPlayerMatch();
+    ASSERT_TRUE(RunUntil([&] { return clients[0]->gameEnded && clients[1]->gameEnded; }, 4000));
+    const std::int32_t full[] = {0, 30, 20, 10, 5};
+    const TrixPlayerRewards& first = clients[0]->rewards;
+    EXPECT_EQ(first.xpReward, std::min(10, full[static_cast<int>(first.finishPlace)]));
+    EXPECT_EQ(clients[1]->rewards.xpReward, 0);
+}
+
 TEST_F(TrixServerMatchTest, AnIdlePersonTimesOutThenIsKickedThirtyThreeSecondsLaterAndBookedAsAbandoner) {
     TrixPlayTimers timers = QuickTimers();
     timers.autoSetDomain = timers.autoDeclare = timers.autoPlayTimer = 1;
@@ -249,7 +333,9 @@ TEST_F(TrixServerMatchTest, RejoinAfterTimeoutStopsTheKickAndGivesOneTimeOutOfGr
     EXPECT_FALSE(idle.kicked);
 }
 
-TEST_F(TrixServerMatchTest, APlayerWhoCouldStillRejoinWhenTheMatchEndsIsBookedAsAbandonerThenOnce) {
+// Only an abandoner whose result is closed is booked: one who could still have come back when the
+// match ends is not posted at all.
+TEST_F(TrixServerMatchTest, APlayerWhoCouldStillRejoinWhenTheMatchEndsIsNotPosted) {
     StartTwoPlayerMatch();
     SimClient& gone = *clients[1];
     Run(2);
@@ -258,9 +344,10 @@ TEST_F(TrixServerMatchTest, APlayerWhoCouldStillRejoinWhenTheMatchEndsIsBookedAs
     ASSERT_TRUE(RunUntil([&] { return clients[0]->gameEnded; }, 4000));
     Run(1);
     EXPECT_TRUE(destroyed);
-    ASSERT_EQ(venues.ends.size(), 2u);
-    EXPECT_EQ(venues.ends[1].result.userID, 12);
-    EXPECT_EQ(venues.ends[1].result.finishPosition, FinishPlace::Abandoner);
+    ASSERT_EQ(venues.ends.size(), 1u);
+    EXPECT_EQ(venues.ends[0].result.userID, 11);
+    EXPECT_NE(venues.ends[0].result.finishPosition, FinishPlace::Abandoner);
+    EXPECT_TRUE(outOfGame.empty());
     EXPECT_FALSE(cache.Has(12));
 }
 

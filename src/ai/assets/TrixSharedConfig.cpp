@@ -1,6 +1,9 @@
 #include "ai/assets/TrixSharedConfig.h"
 
 #include <cstdlib>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include "ai/assets/CharacterCatalogAsset.h"
 #include "ai/assets/RuleAssetLoader.h"
@@ -30,7 +33,24 @@ TrixSharedConfig::LoadResult TrixSharedConfig::Load(const std::filesystem::path&
     config->rules = loaded.rules;
     config->aiSettings = loaded.rules->Settings();
     config->characterCatalog = LoadCharacterCatalog(characterCatalogPath);
+    config->levelStructure = LoadLevelStructure(AssetFolder() / LevelStructureFile);
     return {std::move(config), {}};
+}
+
+std::shared_ptr<const LevelStructure> TrixSharedConfig::LoadLevelStructure(
+    const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::string error;
+    std::shared_ptr<const LevelStructure> levels;
+    if (!in) {
+        error = "cannot read " + path.string();
+    } else {
+        const auto j = nlohmann::json::parse(in, nullptr, false);
+        levels = j.is_discarded() ? nullptr : LevelStructure::FromJson(j, error);
+        if (j.is_discarded()) error = path.string() + " is not JSON";
+    }
+    if (!levels) Log::Warning("The level table is not available: {0}", error);
+    return levels;
 }
 
 std::shared_ptr<const CharacterCatalog> TrixSharedConfig::LoadCharacterCatalog(

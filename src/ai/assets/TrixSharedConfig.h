@@ -5,18 +5,19 @@
 #include <string>
 
 #include "ai/assets/RuleSet.h"
+#include "appservices/LevelStructure.h"
 #include "trix/catalogue/CharacterCatalog.h"
 #include "trix/driver/AiSettings.h"
 
 namespace oudiro {
 
 // The Trix shared configuration, as far as the game drivers use it: the rule managers that every
-// game driver is handed (aiSettings), the loaded rule asset that owns them, and the characters of
-// computer seats and avatars (characterCatalog).
+// game driver is handed (aiSettings), the loaded rule asset that owns them, the characters of
+// computer seats and avatars (characterCatalog), and the level table (levelStructure).
 //
-// The assets are "ai/rules.json" and "characters/CharacterCatalog.json" in the authored-asset
-// folder: $OUDIRO_ASSET_DIR when that is set, else the data/ folder of the source tree this program
-// was built from.
+// The assets are "ai/rules.json", "characters/CharacterCatalog.json" and
+// "levels/LevelStructure.json" in the authored-asset folder: $OUDIRO_ASSET_DIR when that is set,
+// else the data/ folder of the source tree this program was built from.
 //   auto config = TrixSharedConfig::Load();
 //   if (!config.error.empty()) { log it; stop }
 //   TrixGameCore game(seed, options, timers, config.config->aiSettings, true);
@@ -24,11 +25,14 @@ class TrixSharedConfig {
 public:
     static constexpr const char* RuleAssetFile = "ai/rules.json";
     static constexpr const char* CharacterCatalogFile = "characters/CharacterCatalog.json";
+    static constexpr const char* LevelStructureFile = "levels/LevelStructure.json";
 
     AiSettings aiSettings;
     std::shared_ptr<const RuleSet> rules;
     // Never null; empty (with a warning logged) when the catalogue asset could not be read.
     std::shared_ptr<const CharacterCatalog> characterCatalog = std::make_shared<CharacterCatalog>();
+    // Null (with a warning logged) when the level asset could not be read.
+    std::shared_ptr<const LevelStructure> levelStructure;
 
     struct LoadResult {
         std::shared_ptr<const TrixSharedConfig> config;
@@ -47,6 +51,9 @@ public:
     // not available: <why>" when it is missing or refused.
     static std::shared_ptr<const CharacterCatalog> LoadCharacterCatalog(
         const std::filesystem::path& characterCatalogPath);
+    // The level asset alone; null with the warning "The level table is not available: <why>" when
+    // it is missing or refused.
+    static std::shared_ptr<const LevelStructure> LoadLevelStructure(const std::filesystem::path& path);
     // The catalogue of AssetFolder(), read once per process and kept, for the client's mirrors.
     static std::shared_ptr<const CharacterCatalog> SharedCharacterCatalog();
 };

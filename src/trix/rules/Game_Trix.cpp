@@ -639,13 +639,19 @@ Errors Game_Trix::Declare(const DeclareParams& declareParams) {
     for (const DeclarePair& pair : declareParams.declares)
         if (pair.targetPlayer != nullptr) IndexOf(pair.targetPlayer);
     if (declarer->declares.has_value()) return Errors::DeclaredPreviusly;
-    // Declarations from a save or a peer bypass AddDeclare: the card must have been in the
-    // seat's hand at the deal's start, and a super declaration must be allowed.
+    // Declarations from a save or a peer bypass AddDeclare, and a refused one must leave the seat
+    // free to declare again: every entry is checked before anything is stored or applied.
     for (const DeclarePair& pair : declareParams.declares) {
-        if (pair.declare == Declares::Nothing || static_cast<uint8_t>(pair.declare) > 10) continue;
+        if (pair.declare == Declares::Nothing) continue;
+        if (static_cast<uint8_t>(pair.declare) > 10) return Errors::InvalidDeclaringType;
         if (!declarer->HeldAtDealStart(pair.declare)) return Errors::PlayerDoesNotHaveCard;
-        if (DeclareParams::isSuperDeclare(pair.declare) && !options.isSuperDeclareEnabled)
-            return Errors::OptionNotEnabled;
+        if (!DeclareParams::isSuperDeclare(pair.declare)) {
+            if (pair.targetPlayer != nullptr) return Errors::AtargetPlayerIsOnlyValidForSuperDiclares;
+            continue;
+        }
+        if (!options.isSuperDeclareEnabled) return Errors::OptionNotEnabled;
+        if (pair.targetPlayer == nullptr) return Errors::SuperDiclaresNeedATargetPlayer;
+        if (pair.targetPlayer == declarer) return Errors::CannotSuperDeclareToMySelf;
     }
     declarer->declares = declareParams;
     DeclareParams& applied = *declarer->declares;
