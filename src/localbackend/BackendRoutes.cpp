@@ -114,6 +114,7 @@ std::string RouteContext::NowText() const {
 std::optional<int64_t> RouteContext::BodyInt(const char* key) const {
     if (!body.is_object() || !body.contains(key)) return std::nullopt;
     const Json& v = body[key];
+    if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)) return std::nullopt;
     if (v.is_number_integer()) return v.get<int64_t>();
     return std::nullopt;
 }
@@ -166,6 +167,15 @@ std::vector<std::string> SplitPath(std::string_view path) {
         start = end + 1;
     }
     return parts;
+}
+
+std::optional<std::string> TokenFromHeader(std::string_view header) {
+    constexpr std::string_view scheme = "token";
+    if (header.size() <= scheme.size() + 1 || header[scheme.size()] != ' ') return std::nullopt;
+    if (!SameNameIgnoringCase(header.substr(0, scheme.size()), scheme)) return std::nullopt;
+    std::string_view token = header.substr(scheme.size() + 1);
+    if (token.empty() || token.find_first_of(" \t") != std::string_view::npos) return std::nullopt;
+    return std::string(token);
 }
 
 bool JsonDepthWithin(std::string_view text, int limit) {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +28,8 @@ struct HttpRequest {
     std::vector<std::pair<std::string, std::string>> queryPairs;
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
+    // The peer's numeric address; empty for requests served in-process.
+    std::string clientAddress;
 
     std::string Header(std::string_view name) const;
     std::optional<std::string> QueryValue(std::string_view name) const;
@@ -67,6 +71,8 @@ struct ServiceConfig {
     std::function<int64_t()> clock;
 };
 
+class LogInThrottle;
+
 class RouteContext {
 public:
     const HttpRequest& request;
@@ -76,6 +82,9 @@ public:
     std::vector<int64_t> ids;
     // The parsed JSON body; null when the request had none.
     Json body;
+    // The writer's lock when this request holds it; slow work runs with it released (Unlocked).
+    std::unique_lock<std::mutex>* writeLock = nullptr;
+    LogInThrottle* throttle = nullptr;
 
     RouteContext(const HttpRequest& request, BackendStore& store, const ServiceConfig& config)
         : request(request), store(store), config(config) {}
@@ -89,6 +98,21 @@ public:
 
     std::string Url(std::string_view path) const { return config.baseUrl + std::string(path); }
     std::string AppPath(std::string_view rest) const { return "api/" + config.app + "/" + std::string(rest); }
+
+    // Runs slow work that touches no database (password hashing) with the writer's lock released,
+    // so other requests go on meanwhile. Inside a transaction the lock stays held: another request
+    // must never run its statements in ours.
+    template <class F>
+    auto Unlocked(F&& work) {
+        struct Relock {
+            std::unique_lock<std::mutex>* lock;
+            ~Relock() {
+                if (lock) lock->lock();
+            }
+        } relock{writeLock && writeLock->owns_lock() && !store.InTransaction() ? writeLock : nullptr};
+        if (relock.lock) relock.lock->unlock();
+        return work();
+    }
 
     // Body members, checked for type: absent or of another type gives nullopt.
     std::optional<int64_t> BodyInt(const char* key) const;
@@ -128,6 +152,9 @@ private:
 };
 
 std::vector<std::string> SplitPath(std::string_view path);
+// The account token of an "Authorization" header: exactly the scheme "token" (any case), one space
+// and a non-empty token; nullopt for any other form.
+std::optional<std::string> TokenFromHeader(std::string_view header);
 // Whether JSON text nests arrays and objects no deeper than `limit` (strings are skipped).
 bool JsonDepthWithin(std::string_view text, int limit);
 constexpr int MaxJsonDepth = 32;
@@ -150,7 +177,16 @@ T Member(const Json& object, const char* key, T fallback) {
     if constexpr (std::is_same_v<T, bool>) {
         return it->is_boolean() ? it->template get<bool>() : fallback;
     } else if constexpr (std::is_integral_v<T>) {
-        return it->is_number_integer() ? it->template get<T>() : fallback;
+        // Out of the type's range would wrap (2^63 as a negative number): taken as absent.
+        if (it->is_number_unsigned()) {
+            return it->template get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max())
+                       ? static_cast<T>(it->template get<uint64_t>())
+                       : fallback;
+        }
+        if (!it->is_number_integer()) return fallback;
+        int64_t n = it->template get<int64_t>();
+        return n >= std::numeric_limits<T>::min() && n <= std::numeric_limits<T>::max() ? static_cast<T>(n)
+                                                                                        : fallback;
     } else {
         return it->is_string() ? it->template get<std::string>() : fallback;
     }
