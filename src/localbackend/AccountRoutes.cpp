@@ -60,11 +60,17 @@ HttpResponse AccountOf(RouteContext& ctx, int64_t userID, int status = 200) {
 
 // The slow hash, computed with the writer's lock released.
 std::string HashOutsideLock(RouteContext& ctx, std::string_view password) {
-    return ctx.Unlocked([&] { return BackendSecurity::HashPassword(password); });
+    return ctx.Unlocked([&] {
+        if (ctx.config.onPasswordHash) ctx.config.onPasswordHash();
+        return BackendSecurity::HashPassword(password);
+    });
 }
 
 bool VerifyOutsideLock(RouteContext& ctx, const std::string& stored, std::string_view password) {
-    return ctx.Unlocked([&] { return BackendSecurity::VerifyPassword(stored, password); });
+    return ctx.Unlocked([&] {
+        if (ctx.config.onPasswordHash) ctx.config.onPasswordHash();
+        return BackendSecurity::VerifyPassword(stored, password);
+    });
 }
 
 // A password change ends every other session of the account; the caller's own token stays.
@@ -546,11 +552,17 @@ HttpResponse SearchProfiles(RouteContext& ctx) {
     std::vector<Json> items;
     auto ids = ctx.request.QueryValues("id");
     if (!ids.empty()) {
+        // Every id the URL limit admits is counted; whole profiles are built only for the page asked
+        // for ("page", "page_size"), so a long list costs one cheap look-up per id.
+        std::vector<int64_t> found;
         for (const auto& text : ids) {
             auto id = UrlToID(text);
-            if (id && FindUser(ctx.store, *id)) items.push_back(ProfileJson(ctx, *id, ctx.MayAct(*id)));
-            if (items.size() >= 1000) break;
+            if (id && ctx.store.QueryOne("SELECT id FROM users WHERE id = ?", {*id})) found.push_back(*id);
         }
+        return HttpResponse::FromJson(200, ctx.Page(static_cast<int64_t>(found.size()), [&](int64_t i) {
+            int64_t id = found[static_cast<size_t>(i)];
+            return ProfileJson(ctx, id, ctx.MayAct(id));
+        }));
     } else if (auto name = ctx.request.QueryValue("username")) {
         for (const auto& row :
              ctx.store.Query("SELECT id FROM users WHERE username = ? AND is_active = 1", {*name})) {

@@ -141,13 +141,16 @@ std::optional<int64_t> RouteContext::QueryInt(std::string_view key) const {
 }
 
 Json RouteContext::Page(const std::vector<Json>& items) const {
+    return Page(static_cast<int64_t>(items.size()), [&](int64_t i) { return items[static_cast<size_t>(i)]; });
+}
+
+Json RouteContext::Page(int64_t total, const std::function<Json(int64_t)>& item) const {
     int64_t pageSize = std::clamp<int64_t>(QueryInt("page_size").value_or(100), 1, 1000);
     int64_t page = std::max<int64_t>(QueryInt("page").value_or(1), 1);
-    int64_t total = static_cast<int64_t>(items.size());
     int64_t first = std::min(total, (page - 1) * pageSize);
     int64_t last = std::min(total, first + pageSize);
     Json results = Json::array();
-    for (int64_t i = first; i < last; ++i) results.push_back(items[static_cast<size_t>(i)]);
+    for (int64_t i = first; i < last; ++i) results.push_back(item(i));
     auto pageUrl = [&](int64_t n) {
         return Json(Url(request.path) + fmt::format(".json?page={}&page_size={}", n, pageSize));
     };

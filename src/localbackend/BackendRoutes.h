@@ -69,6 +69,7 @@ struct ServiceConfig {
     std::string supportCredential;
     int64_t adminUserID = 0;
     std::function<int64_t()> clock;
+    std::function<void()> onPasswordHash;
 };
 
 class LogInThrottle;
@@ -122,6 +123,8 @@ public:
 
     // The paging envelope over all items, one page of them chosen by "page" and "page_size".
     Json Page(const std::vector<Json>& items) const;
+    // The same over `total` items of which only the page's are built (item(i) for each index i).
+    Json Page(int64_t total, const std::function<Json(int64_t)>& item) const;
 };
 
 using RouteHandler = std::function<HttpResponse(RouteContext&)>;

@@ -1,9 +1,12 @@
 #include "localbackend/LocalBackend.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <microhttpd.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cctype>
@@ -194,6 +197,7 @@ struct Watched {
     static constexpr int64_t Serving = 0;
     static constexpr int64_t Cut = -1;
     int fd = -1;
+    uint32_t address = 0;
     // Steady milliseconds since the connection began waiting for its next whole request; Serving
     // while a request is answered, Cut once the deadline closed it.
     std::atomic<int64_t> waitingSince{Serving};
@@ -254,9 +258,19 @@ struct LocalBackend::State {
     std::vector<std::unique_ptr<BackendStore>> idleReaders;
     bool readersEnabled = false;
 
-    // Open connections and the thread that closes those past the request deadline.
+    // Open connections (in all and per address), the thread that accepts new ones only while
+    // there is room, and the one that closes those past the request deadline.
     std::mutex watchMutex;
+    std::condition_variable slotFreed;
     std::set<Watched*> watched;
+    std::map<uint32_t, unsigned> openPerAddress;
+    unsigned openConnections = 0;
+    // Accepted and counted, not yet started by the library: socket to address.
+    std::map<int, uint32_t> pending;
+    bool accepting = false;
+    int listenFd = -1;
+    int wakePipe[2] = {-1, -1};
+    std::thread acceptor;
     std::thread watchdog;
 
     mutable std::mutex sideMutex;
@@ -276,6 +290,13 @@ struct LocalBackend::State {
           throttle({options.failedLogInsPerAccount, options.failedLogInsPerAddress,
                     options.failedLogInWindowMs}) {}
 
+    void CloseListener() {
+        for (int* fd : {&listenFd, &wakePipe[0], &wakePipe[1]}) {
+            if (*fd >= 0) ::close(*fd);
+            *fd = -1;
+        }
+    }
+
     std::unique_ptr<BackendStore> BorrowReader() {
         {
             std::lock_guard lock(readerMutex);
@@ -294,6 +315,77 @@ struct LocalBackend::State {
     void ReturnReader(std::unique_ptr<BackendStore> reader) {
         std::lock_guard lock(readerMutex);
         if (readersEnabled && idleReaders.size() < MaxIdleReaders) idleReaders.push_back(std::move(reader));
+    }
+
+    // Past the total nothing is accepted, so new connections wait in the listen queue and are
+    // served in turn; past an address's share a new connection is closed at once.
+    void AcceptConnections() {
+        const unsigned total = std::max(1u, options.maxConnections);
+        const unsigned perAddress = std::max(1u, options.maxConnectionsPerAddress);
+        while (true) {
+            {
+                std::unique_lock lock(watchMutex);
+                slotFreed.wait(lock, [&] { return !accepting || openConnections < total; });
+                if (!accepting) return;
+            }
+            pollfd waits[2] = {{listenFd, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
+            if (::poll(waits, 2, -1) < 0 && errno != EINTR) return;
+            if (waits[1].revents != 0) return;
+            if ((waits[0].revents & POLLIN) == 0) continue;
+            sockaddr_in peer{};
+            socklen_t length = sizeof peer;
+            int fd = ::accept4(listenFd, reinterpret_cast<sockaddr*>(&peer), &length,
+                               SOCK_NONBLOCK | SOCK_CLOEXEC);
+            if (fd < 0) continue;
+            {
+                // Counted here, before the library starts the connection on its own thread.
+                std::lock_guard lock(watchMutex);
+                unsigned& mine = openPerAddress[peer.sin_addr.s_addr];
+                if (mine >= perAddress) {
+                    RefuseAtOnce(fd);
+                    continue;
+                }
+                ++mine;
+                ++openConnections;
+                pending[fd] = peer.sin_addr.s_addr;
+            }
+            // The library closes the socket itself when it cannot take it.
+            if (MHD_add_connection(daemon, fd, reinterpret_cast<sockaddr*>(&peer), length) != MHD_YES) {
+                std::lock_guard lock(watchMutex);
+                Uncount(fd);
+            }
+        }
+    }
+
+    // An address past its share gets a short answer of its own and the connection is closed: what
+    // it already sent is read first, so closing does not reset the answer away.
+    static void RefuseAtOnce(int fd) {
+        static const std::string answer = [] {
+            std::string body = DumpJson(Json{{"detail", "Too many connections from this address."}});
+            return "HTTP/1.1 429 Too Many Requests\r\nContent-Type: application/json\r\nContent-Length: " +
+                   std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+        }();
+        char sink[4096];
+        for (int i = 0; i < 4 && ::recv(fd, sink, sizeof sink, MSG_DONTWAIT) > 0; ++i) {
+        }
+        [[maybe_unused]] ssize_t sent = ::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        ::shutdown(fd, SHUT_WR);
+        ::close(fd);
+    }
+
+    // Gives back the counts of a connection the library never started (under watchMutex).
+    void Uncount(int fd) {
+        auto it = pending.find(fd);
+        if (it == pending.end()) return;
+        Release(it->second);
+        pending.erase(it);
+    }
+
+    void Release(uint32_t address) {
+        auto it = openPerAddress.find(address);
+        if (it != openPerAddress.end() && --it->second == 0) openPerAddress.erase(it);
+        if (openConnections > 0) --openConnections;
+        slotFreed.notify_one();
     }
 
     // Closes every connection that has waited longer than the deadline for a whole request (a
@@ -626,16 +718,27 @@ void OnConnection(void* cls, MHD_Connection* connection, void** socketContext,
         const MHD_ConnectionInfo* info =
             MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
         if (!info) return;
+        auto it = state->pending.find(info->connect_fd);
+        if (it == state->pending.end()) return;
         auto* w = new Watched;
         w->fd = info->connect_fd;
+        w->address = it->second;
         w->waitingSince = SteadyMs();
+        state->pending.erase(it);
         state->watched.insert(w);
         *socketContext = w;
     } else if (code == MHD_CONNECTION_NOTIFY_CLOSED) {
         // The library closes the socket only after this returns, so the watchdog (under the same
         // lock) never shuts a number that another file has taken.
         auto* w = static_cast<Watched*>(*socketContext);
+        if (!w) {
+            const MHD_ConnectionInfo* info =
+                MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+            if (info) state->Uncount(info->connect_fd);
+            return;
+        }
         state->watched.erase(w);
+        state->Release(w->address);
         delete w;
         *socketContext = nullptr;
     }
@@ -764,7 +867,8 @@ bool LocalBackend::Start(std::string* error) {
                                   state->options.adminToken,
                                   state->options.supportCredential,
                                   admin ? std::stoll(admin->Text("value")) : 0,
-                                  [s = state.get()] { return s->Now(); }};
+                                  [s = state.get()] { return s->Now(); },
+                                  state->options.onPasswordHash};
     AddAccountRoutes(state->router);
     AddEconomyRoutes(state->router);
     AddSocialRoutes(state->router);
@@ -788,24 +892,39 @@ bool LocalBackend::Start(std::string* error) {
     address.sin_family = AF_INET;
     address.sin_port = htons(state->options.port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const std::string cannotListen = "cannot listen on 127.0.0.1 port " + std::to_string(state->options.port);
+    int one = 1;
+    state->listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (state->listenFd < 0 ||
+        ::setsockopt(state->listenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) != 0 ||
+        ::bind(state->listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(state->listenFd, 1024) != 0 || ::pipe2(state->wakePipe, O_CLOEXEC) != 0) {
+        state->CloseListener();
+        return fail(cannotListen);
+    }
+    socklen_t length = sizeof address;
+    ::getsockname(state->listenFd, reinterpret_cast<sockaddr*>(&address), &length);
+    state->port = ntohs(address.sin_port);
     state->stopping = false;
-    // One thread per connection, at most maxConnections (the game server alone keeps up to 64 open);
-    // past that the library stops accepting, so new connections wait in the listen queue. Each
-    // address holds at most maxConnectionsPerAddress; each request must arrive whole within the
-    // request deadline (WatchConnections) and an idle connection is closed after 30 s. poll(), not
-    // select(): a process full of bots holds more files than select() can wait on.
+    // One thread per connection, at most maxConnections (the game server alone keeps up to 64
+    // open), taken from our own listening socket (AcceptConnections); each request must arrive
+    // whole within the request deadline (WatchConnections) and an idle connection is closed after
+    // 30 s. The library's own limit only backs ours up: it counts closed connections until its
+    // thread has cleaned them up. poll(), not select(): a process full of bots holds more files
+    // than select() can wait on.
     state->daemon = MHD_start_daemon(
-        MHD_USE_THREAD_PER_CONNECTION | MHD_USE_POLL_INTERNAL_THREAD, state->options.port, nullptr, nullptr,
-        &OnRequest, state.get(), MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&address),
-        MHD_OPTION_URI_LOG_CALLBACK, &OnUri, nullptr, MHD_OPTION_NOTIFY_COMPLETED, &OnCompleted, nullptr,
-        MHD_OPTION_NOTIFY_CONNECTION, &OnConnection, state.get(), MHD_OPTION_CONNECTION_LIMIT,
-        std::max(1u, state->options.maxConnections), MHD_OPTION_PER_IP_CONNECTION_LIMIT,
-        std::max(1u, state->options.maxConnectionsPerAddress), MHD_OPTION_CONNECTION_MEMORY_LIMIT,
-        ConnectionMemoryBytes, MHD_OPTION_LISTEN_BACKLOG_SIZE, 1024u, MHD_OPTION_CONNECTION_TIMEOUT, 30u,
+        MHD_USE_THREAD_PER_CONNECTION | MHD_USE_POLL_INTERNAL_THREAD | MHD_USE_NO_LISTEN_SOCKET, 0, nullptr,
+        nullptr, &OnRequest, state.get(), MHD_OPTION_URI_LOG_CALLBACK, &OnUri, nullptr,
+        MHD_OPTION_NOTIFY_COMPLETED, &OnCompleted, nullptr, MHD_OPTION_NOTIFY_CONNECTION, &OnConnection,
+        state.get(), MHD_OPTION_CONNECTION_LIMIT, std::max(1u, state->options.maxConnections) + 4096,
+        MHD_OPTION_CONNECTION_MEMORY_LIMIT, ConnectionMemoryBytes, MHD_OPTION_CONNECTION_TIMEOUT, 30u,
         MHD_OPTION_END);
-    if (!state->daemon) return fail("cannot listen on 127.0.0.1 port " + std::to_string(state->options.port));
-    const MHD_DaemonInfo* info = MHD_get_daemon_info(state->daemon, MHD_DAEMON_INFO_BIND_PORT);
-    state->port = info ? info->port : state->options.port;
+    if (!state->daemon) {
+        state->CloseListener();
+        return fail(cannotListen);
+    }
+    state->accepting = true;
+    state->acceptor = std::thread([s = state.get()] { s->AcceptConnections(); });
     state->watchdog = std::thread([s = state.get()] { s->WatchConnections(); });
 
     std::lock_guard lock(state->storeMutex);
@@ -824,6 +943,17 @@ void LocalBackend::Stop() {
     }
     state->stopSignal.notify_all();
     if (state->watchdog.joinable()) state->watchdog.join();
+    {
+        std::lock_guard lock(state->watchMutex);
+        state->accepting = false;
+    }
+    state->slotFreed.notify_all();
+    char wake = 1;
+    if (::write(state->wakePipe[1], &wake, 1) < 0) {
+        // The acceptor also sees accepting == false at its next wait.
+    }
+    if (state->acceptor.joinable()) state->acceptor.join();
+    state->CloseListener();
     MHD_stop_daemon(state->daemon);
     state->daemon = nullptr;
     {
