@@ -69,7 +69,7 @@ struct ServiceConfig {
     std::string supportCredential;
     int64_t adminUserID = 0;
     std::function<int64_t()> clock;
-    std::function<void()> onPasswordHash;
+    std::function<void()> onPasswordHash = {};
 };
 
 class LogInThrottle;

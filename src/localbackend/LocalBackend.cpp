@@ -111,7 +111,12 @@ bool IsSecretKey(std::string_view key) {
 void MaskSecrets(Json& value) {
     if (value.is_object()) {
         for (auto& [key, member] : value.items()) {
-            if (IsSecretKey(key) && !member.is_null()) {
+            if (IsSecretKey(key) && member.is_array()) {
+                // A list of tokens keeps its shape: each one is masked.
+                for (auto& item : member) {
+                    if (!item.is_null()) item = Masked;
+                }
+            } else if (IsSecretKey(key) && !member.is_null()) {
                 member = Masked;
             } else {
                 MaskSecrets(member);

@@ -81,7 +81,7 @@ struct BackendOptions {
     // Milliseconds since the Unix epoch; the system clock when empty. Tests pass their own.
     std::function<int64_t()> clock;
     // Called before each password hash or check, outside every lock; tests hold log-ins there.
-    std::function<void()> onPasswordHash;
+    std::function<void()> onPasswordHash = {};
     // False opens the database and the routes without listening; requests then come only through
     // Serve (fuzzing).
     bool listen = true;

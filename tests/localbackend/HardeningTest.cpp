@@ -123,6 +123,15 @@ TEST(LocalBackendHardening, RequestsGoOnWhileWrongPasswordsAreHashed) {
     gate.Set(true);
     for (auto& t : guessers) t.join();
     for (long status : statuses) EXPECT_EQ(status, 400);
+
+    // Reads that write after all (a token's last use, a daily reward, a log-out) are served again
+    // on the writer, and their writes hold.
+    b.now += 120000;
+    EXPECT_EQ(b.Get("api/account/user/current/.json", token).status, 200);
+    EXPECT_EQ(b.Get("api/trix/claim-daily-reward/", token).json()["status"], "OK");
+    EXPECT_EQ(b.Get("api/trix/claim-daily-reward/", token).json()["status"], "WAIT");
+    EXPECT_EQ(b.Get("account/logout/", token).status, 200);
+    EXPECT_EQ(b.Get("api/account/user/current/.json", token).status, 401);
 }
 
 TEST(LocalBackendHardening, FailedLogInsAreThrottledPerAccountAndPerAddress) {
