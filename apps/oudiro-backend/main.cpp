@@ -5,7 +5,7 @@
 // Secrets never come from the command line: the administrators' token is read from
 // OUDIRO_BACKEND_ADMIN_TOKEN or from the owner-only file named by --admin-token-file; the support
 // service's credential from OUDIRO_SUPPORT_CREDENTIAL or --support-credential-file; the guest
-// password salt (the client's setting) from OUDIRO_GUEST_SALT.
+// password salt (the client's setting) from OUDIRO_GUEST_SALT. Everything it writes is owner-only.
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -27,7 +27,8 @@ using oudiro::localbackend::LocalBackend;
 
 void Usage() {
     std::cerr << "usage: oudiro-backend [--port N] [--data-dir DIR] [--db FILE|:memory:] [--fixtures DIR]\n"
-                 "                      [--admin-token-file FILE] [--support-credential-file FILE]\n";
+                 "                      [--admin-token-file FILE] [--support-credential-file FILE]\n"
+                 "                      [--token-idle-days N]\n";
 }
 
 // A secret file must belong to this user and be closed to everyone else.
@@ -57,6 +58,9 @@ std::string Env(const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The database, its WAL and shared-memory files and the data folder hold password hashes,
+    // e-mail addresses, push tokens and tickets: nothing this program creates is open to others.
+    umask(077);
     BackendOptions options;
     options.port = 8000;
     options.fixturesDir = "data/backend";
@@ -89,6 +93,13 @@ int main(int argc, char** argv) {
             adminFile = next();
         } else if (arg == "--support-credential-file") {
             supportFile = next();
+        } else if (arg == "--token-idle-days") {
+            int days = std::atoi(next().c_str());
+            if (days < 1 || days > 3650) {
+                Usage();
+                return 2;
+            }
+            options.tokenIdleMs = int64_t(days) * 24 * 3600 * 1000;
         } else {
             Usage();
             return 2;
@@ -101,7 +112,13 @@ int main(int argc, char** argv) {
     options.guestSalt = Env("OUDIRO_GUEST_SALT");
     if (db.empty()) {
         std::error_code ec;
-        std::filesystem::create_directories(dataDir, ec);
+        if (std::filesystem::create_directories(dataDir, ec)) {
+            std::filesystem::permissions(dataDir, std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::replace, ec);
+        }
+        struct stat info {};
+        if (stat(dataDir.c_str(), &info) == 0 && (info.st_mode & 077) != 0)
+            std::cerr << "oudiro-backend: " << dataDir << " is open to other users; chmod 700 it\n";
         db = (std::filesystem::path(dataDir) / "backend.sqlite").string();
     }
     options.databasePath = db;

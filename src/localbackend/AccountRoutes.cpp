@@ -58,10 +58,32 @@ HttpResponse AccountOf(RouteContext& ctx, int64_t userID, int status = 200) {
     return HttpResponse::FromJson(status, AccountJson(ctx, *user, ctx.MayAct(userID)));
 }
 
-// New accounts start with the balances the constants name, when they name any.
-bool CreateUser(RouteContext& ctx, const std::string& name, const std::string& email,
-                const std::string& password, bool guest, int64_t& id) {
-    std::string hash = BackendSecurity::HashPassword(password);
+// The slow hash, computed with the writer's lock released.
+std::string HashOutsideLock(RouteContext& ctx, std::string_view password) {
+    return ctx.Unlocked([&] {
+        if (ctx.config.onPasswordHash) ctx.config.onPasswordHash();
+        return BackendSecurity::HashPassword(password);
+    });
+}
+
+bool VerifyOutsideLock(RouteContext& ctx, const std::string& stored, std::string_view password) {
+    return ctx.Unlocked([&] {
+        if (ctx.config.onPasswordHash) ctx.config.onPasswordHash();
+        return BackendSecurity::VerifyPassword(stored, password);
+    });
+}
+
+// A password change ends every other session of the account; the caller's own token stays.
+void EndOtherSessions(RouteContext& ctx, int64_t userID) {
+    auto token = TokenFromHeader(ctx.request.Header("Authorization"));
+    ctx.store.Exec("DELETE FROM tokens WHERE user_id = ? AND digest != ?",
+                   {userID, token ? BackendSecurity::TokenDigest(*token) : std::string()});
+}
+
+// New accounts start with the balances the constants name, when they name any. `hash` is the
+// password's slow hash, made before the transaction (HashOutsideLock).
+bool CreateUser(RouteContext& ctx, const std::string& name, const std::string& email, const std::string& hash,
+                bool guest, int64_t& id) {
     if (hash.empty()) return false;
     if (!ctx.store.Exec(
             "INSERT INTO users (username, email, password_hash, is_guest, created_at) VALUES (?, ?, ?, ?, ?)",
@@ -80,10 +102,22 @@ HttpResponse LogIn(RouteContext& ctx) {
     if (!name || name->empty()) return HttpResponse::FieldError(400, "username", "This field is required.");
     if (!password || password->empty())
         return HttpResponse::FieldError(400, "password", "This field is required.");
+    // Refused before any hash is computed, so wrong passwords cannot buy CPU time either.
+    if (ctx.throttle && !ctx.throttle->Allowed(*name, ctx.request.clientAddress, ctx.Now()))
+        return HttpResponse::Error(429, "Too many failed log-ins; try again later.");
     auto user = ctx.store.QueryOne("SELECT * FROM users WHERE username = ?", {*name});
-    if (!user || !BackendSecurity::VerifyPassword(user->Text("password_hash"), *password)) {
+    std::string stored = user ? user->Text("password_hash") : std::string();
+    bool verified = user && VerifyOutsideLock(ctx, stored, *password);
+    // The lock was released while hashing: the password must still be the one just checked.
+    if (verified) {
+        user = ctx.store.QueryOne("SELECT * FROM users WHERE id = ?", {user->Int("id")});
+        verified = user && user->Text("password_hash") == stored;
+    }
+    if (!verified) {
+        if (ctx.throttle) ctx.throttle->Failed(*name, ctx.request.clientAddress, ctx.Now());
         return HttpResponse::FieldError(400, "non_field_errors", BadCredentials);
     }
+    if (ctx.throttle) ctx.throttle->Succeeded(*name);
     if (user->Int("is_active") == 0)
         return HttpResponse::FieldError(400, "non_field_errors", "User inactive or deleted.");
     int64_t id = user->Int("id");
@@ -113,9 +147,13 @@ HttpResponse Register(RouteContext& ctx) {
     if (ctx.store.QueryOne("SELECT id FROM users WHERE username = ?", {*name})) {
         return HttpResponse::FieldError(400, "username", "A user with that username already exists.");
     }
+    std::string hash = HashOutsideLock(ctx, *password);
     StoreTransaction tx(ctx.store);
     int64_t id = 0;
-    if (!CreateUser(ctx, *name, *email, *password, false, id) || !tx.Commit()) {
+    // The name may have been taken while the lock was released; the unique index refuses it then.
+    if (!CreateUser(ctx, *name, *email, hash, false, id) || !tx.Commit()) {
+        if (ctx.store.QueryOne("SELECT id FROM users WHERE username = ?", {*name}))
+            return HttpResponse::FieldError(400, "username", "A user with that username already exists.");
         return HttpResponse::Error(500, "ServerError");
     }
     return AccountOf(ctx, id, 201);
@@ -132,10 +170,10 @@ HttpResponse CreateGuest(RouteContext& ctx) {
     if (ctx.store.QueryOne("SELECT id FROM users WHERE username = ?", {*name})) {
         return HttpResponse::FieldError(400, "username", "A user with that username already exists.");
     }
+    std::string hash = HashOutsideLock(ctx, BackendSecurity::GuestPassword(*name, ctx.config.guestSalt));
     StoreTransaction tx(ctx.store);
     int64_t id = 0;
-    if (!CreateUser(ctx, *name, "", BackendSecurity::GuestPassword(*name, ctx.config.guestSalt), true, id) ||
-        !tx.Commit()) {
+    if (!CreateUser(ctx, *name, "", hash, true, id) || !tx.Commit()) {
         return HttpResponse::Error(500, "ServerError");
     }
     return AccountOf(ctx, id, 201);
@@ -155,13 +193,14 @@ HttpResponse ConvertGuest(RouteContext& ctx) {
     if (ctx.store.QueryOne("SELECT id FROM users WHERE username = ? AND id != ?", {*name, id})) {
         return HttpResponse::FieldError(400, "username", "A user with that username already exists.");
     }
-    std::string hash = BackendSecurity::HashPassword(*password);
+    std::string hash = HashOutsideLock(ctx, *password);
     if (hash.empty() ||
         !ctx.store.Exec(
             "UPDATE users SET username = ?, email = ?, password_hash = ?, is_guest = 0 WHERE id = ?",
             {*name, *email, hash, id})) {
         return HttpResponse::Error(500, "ServerError");
     }
+    EndOtherSessions(ctx, id);
     return AccountOf(ctx, id);
 }
 
@@ -175,7 +214,8 @@ HttpResponse SetPassword(RouteContext& ctx) {
     auto old = ctx.BodyText("old_password");
     auto password = ctx.BodyText("password");
     auto confirm = ctx.BodyText("confirm_password");
-    if (!old || !BackendSecurity::VerifyPassword(user->Text("password_hash"), *old)) {
+    std::string stored = user->Text("password_hash");
+    if (!old || !VerifyOutsideLock(ctx, stored, *old)) {
         return HttpResponse::FieldError(400, "old_password", "Wrong password.");
     }
     if (!password || !ValidPassword(*password)) {
@@ -184,10 +224,15 @@ HttpResponse SetPassword(RouteContext& ctx) {
     if (!confirm || *confirm != *password) {
         return HttpResponse::FieldError(400, "confirm_password", "The two password fields didn't match.");
     }
-    std::string hash = BackendSecurity::HashPassword(*password);
-    if (hash.empty() || !ctx.store.Exec("UPDATE users SET password_hash = ? WHERE id = ?", {hash, id})) {
+    std::string hash = HashOutsideLock(ctx, *password);
+    // Only over the password just checked: a change made meanwhile by another session wins.
+    if (hash.empty() ||
+        !ctx.store.Exec("UPDATE users SET password_hash = ? WHERE id = ? AND password_hash = ?",
+                        {hash, id, stored})) {
         return HttpResponse::Error(500, "ServerError");
     }
+    if (ctx.store.Changes() != 1) return HttpResponse::FieldError(400, "old_password", "Wrong password.");
+    EndOtherSessions(ctx, id);
     return HttpResponse::FromJson(200, Json{{"status", "OK"}});
 }
 
@@ -269,10 +314,9 @@ HttpResponse ListUsers(RouteContext& ctx) {
 }
 
 HttpResponse LogOut(RouteContext& ctx) {
-    std::string header = ctx.request.Header("Authorization");
-    if (ctx.caller && !ctx.IsAdmin() && header.size() > 6) {
-        ctx.store.Exec("DELETE FROM tokens WHERE digest = ?",
-                       {BackendSecurity::TokenDigest(header.substr(6))});
+    auto token = TokenFromHeader(ctx.request.Header("Authorization"));
+    if (ctx.caller && !ctx.IsAdmin() && token) {
+        ctx.store.Exec("DELETE FROM tokens WHERE digest = ?", {BackendSecurity::TokenDigest(*token)});
     }
     return HttpResponse::FromJson(200, Json{{"status", "OK"}});
 }
@@ -511,11 +555,17 @@ HttpResponse SearchProfiles(RouteContext& ctx) {
     std::vector<Json> items;
     auto ids = ctx.request.QueryValues("id");
     if (!ids.empty()) {
+        // Every id the URL limit admits is counted; whole profiles are built only for the page asked
+        // for ("page", "page_size"), so a long list costs one cheap look-up per id.
+        std::vector<int64_t> found;
         for (const auto& text : ids) {
             auto id = UrlToID(text);
-            if (id && FindUser(ctx.store, *id)) items.push_back(ProfileJson(ctx, *id, ctx.MayAct(*id)));
-            if (items.size() >= 1000) break;
+            if (id && ctx.store.QueryOne("SELECT id FROM users WHERE id = ?", {*id})) found.push_back(*id);
         }
+        return HttpResponse::FromJson(200, ctx.Page(static_cast<int64_t>(found.size()), [&](int64_t i) {
+            int64_t id = found[static_cast<size_t>(i)];
+            return ProfileJson(ctx, id, ctx.MayAct(id));
+        }));
     } else if (auto name = ctx.request.QueryValue("username")) {
         for (const auto& row :
              ctx.store.Query("SELECT id FROM users WHERE username = ? AND is_active = 1", {*name})) {

@@ -114,6 +114,7 @@ std::string RouteContext::NowText() const {
 std::optional<int64_t> RouteContext::BodyInt(const char* key) const {
     if (!body.is_object() || !body.contains(key)) return std::nullopt;
     const Json& v = body[key];
+    if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)) return std::nullopt;
     if (v.is_number_integer()) return v.get<int64_t>();
     return std::nullopt;
 }
@@ -140,13 +141,16 @@ std::optional<int64_t> RouteContext::QueryInt(std::string_view key) const {
 }
 
 Json RouteContext::Page(const std::vector<Json>& items) const {
+    return Page(static_cast<int64_t>(items.size()), [&](int64_t i) { return items[static_cast<size_t>(i)]; });
+}
+
+Json RouteContext::Page(int64_t total, const std::function<Json(int64_t)>& item) const {
     int64_t pageSize = std::clamp<int64_t>(QueryInt("page_size").value_or(100), 1, 1000);
     int64_t page = std::max<int64_t>(QueryInt("page").value_or(1), 1);
-    int64_t total = static_cast<int64_t>(items.size());
     int64_t first = std::min(total, (page - 1) * pageSize);
     int64_t last = std::min(total, first + pageSize);
     Json results = Json::array();
-    for (int64_t i = first; i < last; ++i) results.push_back(items[static_cast<size_t>(i)]);
+    for (int64_t i = first; i < last; ++i) results.push_back(item(i));
     auto pageUrl = [&](int64_t n) {
         return Json(Url(request.path) + fmt::format(".json?page={}&page_size={}", n, pageSize));
     };
@@ -166,6 +170,15 @@ std::vector<std::string> SplitPath(std::string_view path) {
         start = end + 1;
     }
     return parts;
+}
+
+std::optional<std::string> TokenFromHeader(std::string_view header) {
+    constexpr std::string_view scheme = "token";
+    if (header.size() <= scheme.size() + 1 || header[scheme.size()] != ' ') return std::nullopt;
+    if (!SameNameIgnoringCase(header.substr(0, scheme.size()), scheme)) return std::nullopt;
+    std::string_view token = header.substr(scheme.size() + 1);
+    if (token.empty() || token.find_first_of(" \t") != std::string_view::npos) return std::nullopt;
+    return std::string(token);
 }
 
 bool JsonDepthWithin(std::string_view text, int limit) {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +28,8 @@ struct HttpRequest {
     std::vector<std::pair<std::string, std::string>> queryPairs;
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
+    // The peer's numeric address; empty for requests served in-process.
+    std::string clientAddress;
 
     std::string Header(std::string_view name) const;
     std::optional<std::string> QueryValue(std::string_view name) const;
@@ -65,7 +69,10 @@ struct ServiceConfig {
     std::string supportCredential;
     int64_t adminUserID = 0;
     std::function<int64_t()> clock;
+    std::function<void()> onPasswordHash = {};
 };
+
+class LogInThrottle;
 
 class RouteContext {
 public:
@@ -76,6 +83,9 @@ public:
     std::vector<int64_t> ids;
     // The parsed JSON body; null when the request had none.
     Json body;
+    // The writer's lock when this request holds it; slow work runs with it released (Unlocked).
+    std::unique_lock<std::mutex>* writeLock = nullptr;
+    LogInThrottle* throttle = nullptr;
 
     RouteContext(const HttpRequest& request, BackendStore& store, const ServiceConfig& config)
         : request(request), store(store), config(config) {}
@@ -90,6 +100,31 @@ public:
     std::string Url(std::string_view path) const { return config.baseUrl + std::string(path); }
     std::string AppPath(std::string_view rest) const { return "api/" + config.app + "/" + std::string(rest); }
 
+    // Runs slow work that touches no database (password hashing) with the writer's lock released,
+    // so other requests go on meanwhile. Inside a transaction the lock stays held: another request
+    // must never run its statements in ours.
+    template <class F>
+    auto Unlocked(F&& work) {
+        // A keyed request's held changes are this request's own: another request that takes the
+        // writer meanwhile must neither join them nor end them.
+        struct Relock {
+            std::unique_lock<std::mutex>* lock;
+            BackendStore& store;
+            bool held;
+            ~Relock() {
+                if (!lock) return;
+                lock->lock();
+                if (held) store.HoldChanges(true);
+            }
+        } relock{writeLock && writeLock->owns_lock() && !store.InTransaction() ? writeLock : nullptr, store, false};
+        if (relock.lock) {
+            relock.held = store.HoldingChanges();
+            store.HoldChanges(false);
+            relock.lock->unlock();
+        }
+        return work();
+    }
+
     // Body members, checked for type: absent or of another type gives nullopt.
     std::optional<int64_t> BodyInt(const char* key) const;
     std::optional<std::string> BodyText(const char* key) const;
@@ -98,6 +133,8 @@ public:
 
     // The paging envelope over all items, one page of them chosen by "page" and "page_size".
     Json Page(const std::vector<Json>& items) const;
+    // The same over `total` items of which only the page's are built (item(i) for each index i).
+    Json Page(int64_t total, const std::function<Json(int64_t)>& item) const;
 };
 
 using RouteHandler = std::function<HttpResponse(RouteContext&)>;
@@ -128,6 +165,9 @@ private:
 };
 
 std::vector<std::string> SplitPath(std::string_view path);
+// The account token of an "Authorization" header: exactly the scheme "token" (any case), one space
+// and a non-empty token; nullopt for any other form.
+std::optional<std::string> TokenFromHeader(std::string_view header);
 // Whether JSON text nests arrays and objects no deeper than `limit` (strings are skipped).
 bool JsonDepthWithin(std::string_view text, int limit);
 constexpr int MaxJsonDepth = 32;
@@ -150,7 +190,16 @@ T Member(const Json& object, const char* key, T fallback) {
     if constexpr (std::is_same_v<T, bool>) {
         return it->is_boolean() ? it->template get<bool>() : fallback;
     } else if constexpr (std::is_integral_v<T>) {
-        return it->is_number_integer() ? it->template get<T>() : fallback;
+        // Out of the type's range would wrap (2^63 as a negative number): taken as absent.
+        if (it->is_number_unsigned()) {
+            return it->template get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max())
+                       ? static_cast<T>(it->template get<uint64_t>())
+                       : fallback;
+        }
+        if (!it->is_number_integer()) return fallback;
+        int64_t n = it->template get<int64_t>();
+        return n >= std::numeric_limits<T>::min() && n <= std::numeric_limits<T>::max() ? static_cast<T>(n)
+                                                                                        : fallback;
     } else {
         return it->is_string() ? it->template get<std::string>() : fallback;
     }

@@ -4,6 +4,7 @@
 #include <sodium.h>
 
 #include <array>
+#include <cctype>
 
 namespace oudiro::localbackend {
 
@@ -72,6 +73,59 @@ std::string BackendSecurity::GuestPassword(std::string_view userName, std::strin
     std::array<uint8_t, MD5_DIGEST_SIZE> digest{};
     md5_digest(&ctx, digest.size(), digest.data());
     return Hex(digest.data(), digest.size());
+}
+
+namespace {
+
+std::string AccountKey(std::string_view account) {
+    // User names are unique without regard to case, so "Layla" and "layla" share one count.
+    std::string key = "account:";
+    for (char c : account) key.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    return key;
+}
+
+std::string AddressKey(std::string_view address) {
+    return "address:" + std::string(address);
+}
+
+}  // namespace
+
+int LogInThrottle::Failures(const std::string& key, int64_t now) const {
+    auto it = counts.find(key);
+    if (it == counts.end() || now - it->second.since >= limits.windowMs) return 0;
+    return it->second.failures;
+}
+
+void LogInThrottle::Purge(int64_t now) {
+    for (auto it = counts.begin(); it != counts.end();) {
+        it = now - it->second.since >= limits.windowMs ? counts.erase(it) : std::next(it);
+    }
+}
+
+bool LogInThrottle::Allowed(std::string_view account, std::string_view address, int64_t now) {
+    std::lock_guard lock(mutex);
+    return Failures(AccountKey(account), now) < limits.perAccount &&
+           Failures(AddressKey(address), now) < limits.perAddress;
+}
+
+void LogInThrottle::Failed(std::string_view account, std::string_view address, int64_t now) {
+    std::lock_guard lock(mutex);
+    if (counts.size() >= MaxEntries) Purge(now);
+    for (const std::string& key : {AccountKey(account), AddressKey(address)}) {
+        auto it = counts.find(key);
+        if (it == counts.end()) {
+            // Full of live counts: the table stays bounded; new keys wait for old ones to expire.
+            if (counts.size() >= MaxEntries) continue;
+            it = counts.emplace(key, Count{now, 0}).first;
+        }
+        if (now - it->second.since >= limits.windowMs) it->second = Count{now, 0};
+        ++it->second.failures;
+    }
+}
+
+void LogInThrottle::Succeeded(std::string_view account) {
+    std::lock_guard lock(mutex);
+    counts.erase(AccountKey(account));
 }
 
 }  // namespace oudiro::localbackend

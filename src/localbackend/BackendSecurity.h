@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace oudiro::localbackend {
 
@@ -26,6 +29,39 @@ public:
 
     // The guest password the client derives: lower-case hexadecimal MD5 of user name + salt.
     static std::string GuestPassword(std::string_view userName, std::string_view salt);
+};
+
+// Failed log-ins counted per account and per address over a fixed window; past either limit the
+// next tries are refused (429) before any password is hashed, until the window has passed.
+//
+//   if (!throttle.Allowed(name, address, now)) return 429;
+//   ok ? throttle.Succeeded(name) : throttle.Failed(name, address, now);
+class LogInThrottle {
+public:
+    struct Limits {
+        int perAccount = 10;
+        int perAddress = 100;
+        int64_t windowMs = 15 * 60 * 1000;
+    };
+    explicit LogInThrottle(Limits limits) : limits(limits) {}
+
+    bool Allowed(std::string_view account, std::string_view address, int64_t now);
+    void Failed(std::string_view account, std::string_view address, int64_t now);
+    // A right password clears the account's count (the address keeps its own).
+    void Succeeded(std::string_view account);
+
+private:
+    struct Count {
+        int64_t since = 0;
+        int failures = 0;
+    };
+    static constexpr size_t MaxEntries = 100000;
+    int Failures(const std::string& key, int64_t now) const;
+    void Purge(int64_t now);
+
+    Limits limits;
+    std::mutex mutex;
+    std::unordered_map<std::string, Count> counts;
 };
 
 }  // namespace oudiro::localbackend

@@ -1,6 +1,9 @@
 #include "localbackend/BackendStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace oudiro::localbackend {
 
@@ -36,18 +39,45 @@ BackendStore::~BackendStore() {
     Close();
 }
 
-bool BackendStore::Open(const std::string& path, std::string* error) {
+namespace {
+
+// Password hashes, e-mail addresses, push tokens and tickets live here: no other user may read them.
+bool MakeOwnerOnly(const std::string& path, std::string* error) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0 || ::fchmod(fd, 0600) != 0) {
+        if (fd >= 0) ::close(fd);
+        if (error) *error = "cannot create " + path + " owner-only";
+        return false;
+    }
+    ::close(fd);
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) ::chmod((path + suffix).c_str(), 0600);
+    return true;
+}
+
+}  // namespace
+
+bool BackendStore::Open(const std::string& path, std::string* error, bool readOnly) {
     Close();
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
-    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    bool file = path != ":memory:" && path.rfind("file:", 0) != 0;
+    if (file && !readOnly && !MakeOwnerOnly(path, error)) return false;
+    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
         if (error) *error = db ? sqlite3_errmsg(db) : "cannot open database";
         Close();
         return false;
     }
+    this->readOnly = readOnly;
+    refusedWrite = false;
     sqlite3_busy_timeout(db, 2000);
+    if (readOnly) return true;
     Exec("PRAGMA foreign_keys = ON");
     if (path != ":memory:") Exec("PRAGMA journal_mode = WAL");
     return true;
+}
+
+void BackendStore::NoteFailure(int rc) {
+    lastError = sqlite3_errmsg(db);
+    if ((rc & 0xff) == SQLITE_READONLY) refusedWrite = true;
 }
 
 void BackendStore::Close() {
@@ -94,7 +124,7 @@ bool BackendStore::Exec(std::string_view sql, const std::vector<SqlValue>& param
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
     bool ok = rc == SQLITE_DONE;
-    if (!ok) lastError = sqlite3_errmsg(db);
+    if (!ok) NoteFailure(rc);
     sqlite3_finalize(stmt);
     return ok;
 }
@@ -127,7 +157,7 @@ std::vector<SqlRow> BackendStore::Query(std::string_view sql, const std::vector<
         }
         rows.push_back(std::move(row));
     }
-    if (rc != SQLITE_DONE) lastError = sqlite3_errmsg(db);
+    if (rc != SQLITE_DONE) NoteFailure(rc);
     sqlite3_finalize(stmt);
     return rows;
 }
@@ -139,7 +169,7 @@ std::optional<SqlRow> BackendStore::QueryOne(std::string_view sql, const std::ve
 }
 
 bool BackendStore::InTransaction() const {
-    return db && !sqlite3_get_autocommit(db);
+    return db && sqlite3_get_autocommit(db) == 0;
 }
 
 int BackendStore::Changes() const {

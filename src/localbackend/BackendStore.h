@@ -29,8 +29,9 @@ private:
     const SqlValue* Find(std::string_view name) const;
 };
 
-// The service's SQLite database. Every statement takes its values as bound parameters; no outside
-// text is ever spliced into SQL. Not thread-safe: the service serialises all use behind one lock.
+// One connection to the service's SQLite database. Every statement takes its values as bound
+// parameters; no outside text is ever spliced into SQL. Not thread-safe: one thread uses a
+// connection at a time (the service keeps one writer behind a lock and read-only ones per worker).
 class BackendStore {
 public:
     BackendStore() = default;
@@ -38,7 +39,10 @@ public:
     BackendStore(const BackendStore&) = delete;
     BackendStore& operator=(const BackendStore&) = delete;
 
-    bool Open(const std::string& path, std::string* error);
+    // A database file is created owner-only (0600; its WAL and shared-memory files follow its mode)
+    // and an existing one is closed to other users. A read-only connection refuses every write and
+    // remembers that it did (RefusedWrite), so the caller can serve the request on the writer.
+    bool Open(const std::string& path, std::string* error, bool readOnly = false);
     void Close();
     bool IsOpen() const { return db != nullptr; }
 
@@ -50,8 +54,15 @@ public:
     int Changes() const;
     int64_t LastInsertId() const;
     const std::string& LastError() const { return lastError; }
+    bool RefusedWrite() const { return refusedWrite; }
+    bool InTransaction() const;
+    void ClearRefusedWrite() { refusedWrite = false; }
 
     bool Begin() {
+        if (readOnly) {
+            refusedWrite = true;
+            return false;
+        }
         beginning = true;  // SQLite counts BEGIN IMMEDIATE as a write; it is not a change to hold
         const bool begun = Exec("BEGIN IMMEDIATE");
         beginning = false;
@@ -59,9 +70,6 @@ public:
     }
     bool Commit() { return Exec("COMMIT"); }
     void Rollback() { Exec("ROLLBACK"); }
-    // Whether a transaction is open on the connection.
-    bool InTransaction() const;
-
     // While changes are held (a POST with a request key runs), the first statement that writes
     // opens one transaction for everything the request changes, and a StoreTransaction inside it
     // is a savepoint: the request's owner commits the changes together with the stored answer.
@@ -71,10 +79,14 @@ public:
 private:
     sqlite3_stmt* Prepare(std::string_view sql, const std::vector<SqlValue>& params);
 
+    void NoteFailure(int rc);
+
     sqlite3* db = nullptr;
     std::string lastError;
     bool holding = false;
     bool beginning = false;
+    bool readOnly = false;
+    bool refusedWrite = false;
 };
 
 // Commits on Commit(); rolls back when left without it, so an early error return changes nothing.

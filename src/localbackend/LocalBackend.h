@@ -9,8 +9,9 @@
 
 namespace oudiro::localbackend {
 
-// One request as the service received it; secrets (the Authorization header, password and token
-// members of a JSON body) are replaced by asterisks.
+// One request as the service received it; secrets are replaced by asterisks: credential headers,
+// secret members of a JSON or form body and of the query (passwords, tokens, push tokens, upload
+// tokens), and the whole body of an account call that cannot be read as either.
 struct RecordedRequest {
     std::string method;
     // The path without its leading "/" and without the ".json" suffix, e.g. "api/trix/venue/".
@@ -62,8 +63,23 @@ struct BackendOptions {
     size_t maxBodyBytes = 1024 * 1024;
     // Longest injected delay honoured.
     int maxDelayMs = 10000;
+    // A token unused this long is expired (30 days).
+    int64_t tokenIdleMs = 30LL * 24 * 3600 * 1000;
+    // Failed log-ins allowed per account and per address within the window; more get 429.
+    int failedLogInsPerAccount = 10;
+    int failedLogInsPerAddress = 100;
+    int64_t failedLogInWindowMs = 15 * 60 * 1000;
+    // Connections served at once; more wait in the listen queue until one closes.
+    unsigned maxConnections = 256;
+    // Connections one address may hold; more are closed at once.
+    unsigned maxConnectionsPerAddress = 128;
+    // Each request's headers and body must arrive within this time of the connection's start or of
+    // its previous answer; a slower connection is closed.
+    int requestTimeoutMs = 10000;
     // Milliseconds since the Unix epoch; the system clock when empty. Tests pass their own.
     std::function<int64_t()> clock;
+    // Called before each password hash or check, outside every lock; tests hold log-ins there.
+    std::function<void()> onPasswordHash = {};
     // False opens the database and the routes without listening; requests then come only through
     // Serve (fuzzing).
     bool listen = true;
@@ -76,10 +92,11 @@ struct ServedAnswer {
 };
 
 // The local stand-in for the game's REST backend: an HTTP/1.1 service on 127.0.0.1 over
-// libmicrohttpd, with its state in SQLite. Requests are served on the HTTP library's threads, one
-// at a time behind one lock. Tests use the recorder, the fault injection and the constants switch
-// directly; process tests reach the same through the "_control/" paths with the administrators'
-// token.
+// libmicrohttpd, with its state in SQLite. Requests are served on the HTTP library's threads: reads
+// (GET) in parallel on read-only connections of a WAL database, everything that writes one at a
+// time on the writer connection behind one lock, released while a password is hashed. Tests use the recorder,
+// the fault injection and the constants switch directly; process tests reach the same through the "_control/"
+// paths with the administrators' token.
 //
 //   LocalBackend backend({.fixturesDir = "data/backend", .adminToken = token});
 //   if (!backend.Start(&error)) ...;

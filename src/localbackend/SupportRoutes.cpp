@@ -77,14 +77,20 @@ std::optional<int64_t> SupportUser(RouteContext& ctx, const std::string& name, c
     return ctx.store.LastInsertId();
 }
 
-// Upload tokens named in a comment; unknown ones are refused.
+// A player's uploads are kept under the player's id, so a token names only the caller's own files;
+// the support account's uploads keep the bare token.
+std::string StoredUploadToken(RouteContext& ctx, const std::string& token) {
+    return ctx.caller ? fmt::format("player-{}/{}", ctx.UserID(), token) : token;
+}
+
+// Upload tokens named in a comment; unknown ones, and another player's, are refused.
 std::optional<Json> Uploads(RouteContext& ctx, const Json& comment) {
     Json uploads = Json::array();
     if (!comment.contains("uploads")) return uploads;
     if (!comment["uploads"].is_array() || comment["uploads"].size() > 10) return std::nullopt;
     for (const auto& token : comment["uploads"]) {
-        if (!token.is_string() ||
-            !ctx.store.QueryOne("SELECT id FROM uploads WHERE token = ?", {token.get<std::string>()})) {
+        if (!token.is_string() || !ctx.store.QueryOne("SELECT id FROM uploads WHERE token = ?",
+                                                      {StoredUploadToken(ctx, token.get<std::string>())})) {
             return std::nullopt;
         }
         uploads.push_back(token);
@@ -228,16 +234,18 @@ HttpResponse Upload(RouteContext& ctx) {
     std::string name = ctx.request.QueryValue("filename").value_or("");
     if (name.empty() || name.size() > 255) return SupportError(422, "A file name is required.");
     std::string token = ctx.request.QueryValue("token").value_or("");
-    if (!token.empty() && !ctx.store.QueryOne("SELECT id FROM uploads WHERE token = ?", {token})) {
+    if (!token.empty() &&
+        !ctx.store.QueryOne("SELECT id FROM uploads WHERE token = ?", {StoredUploadToken(ctx, token)})) {
         return SupportError(422, "Unknown upload token.");
     }
     if (token.empty()) token = BackendSecurity::NewToken();
+    std::string stored = StoredUploadToken(ctx, token);
     std::string type = ctx.request.Header("Content-Type");
     ctx.store.Exec(
         "INSERT INTO uploads (token, file_name, content_type, size, created_at) VALUES (?, ?, ?, ?, ?)",
-        {token, name, type.substr(0, 100), int64_t(ctx.request.body.size()), ctx.NowText()});
+        {stored, name, type.substr(0, 100), int64_t(ctx.request.body.size()), ctx.NowText()});
     Json attachments = Json::array();
-    for (const auto& u : ctx.store.Query("SELECT * FROM uploads WHERE token = ? ORDER BY id", {token})) {
+    for (const auto& u : ctx.store.Query("SELECT * FROM uploads WHERE token = ? ORDER BY id", {stored})) {
         attachments.push_back(
             Json{{"file_name", u.Text("file_name")},
                  {"content_type", u.Text("content_type")},

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,8 @@ constexpr const char* GuestSalt = "!#%&*?";
 // A running service over the repository's fixtures, on a free loopback port, with a virtual clock.
 class TestBackend {
 public:
-    explicit TestBackend(const std::string& database = ":memory:", size_t maxBody = 64 * 1024) {
+    explicit TestBackend(const std::string& database = ":memory:", size_t maxBody = 64 * 1024,
+                         const std::function<void(BackendOptions&)>& adjust = {}) {
         BackendOptions options;
         options.databasePath = database;
         options.fixturesDir = FixturesDir();
@@ -75,6 +77,7 @@ public:
         options.maxBodyBytes = maxBody;
         options.maxDelayMs = 2000;
         options.clock = [this] { return now.load(); };
+        if (adjust) adjust(options);
         backend = std::make_unique<LocalBackend>(options);
         started = backend->Start(&error);
     }

@@ -32,7 +32,10 @@ int64_t UnixMs(int y, int mo, int d) {
 class ProgressionStandInTest : public ::testing::Test {
 protected:
     HeadlessSession session{0.1};
-    TestBackend backend;
+    // The clocks jump months ahead of the sign-up: the token must not expire on the way.
+    TestBackend backend{":memory:", 64 * 1024, [](localbackend::BackendOptions& o) {
+                            o.tokenIdleMs = 10LL * 365 * 24 * 3600 * 1000;
+                        }};
     APIRequestProvider provider{std::make_shared<CurlHttpClient>()};
     std::shared_ptr<Account> account = std::make_shared<Account>();
     CurrentAccountSource source = [this] { return std::shared_ptr<const Account>(account); };
