@@ -45,9 +45,10 @@ std::string RemoteAddressText(const asio::ip::tcp::socket& socket) {
 
 TcpConnection::TcpConnection(asio::io_context& io, asio::ip::tcp::socket socket, int32_t id,
                              const TcpTransportSettings& settings, std::shared_ptr<TcpEventQueue> queue,
-                             std::function<void(int32_t)> onClosed)
+                             std::function<void(int32_t)> onClosed, Security security)
     : io(io),
       socket(std::move(socket)),
+      security(std::move(security)),
       deadline(io),
       id(id),
       settings(settings),
@@ -63,13 +64,37 @@ void TcpConnection::Start() {
     flow->resumeBelow = settings.maxQueuedReceiveBytes / 2;
     asio::error_code ignored;
     socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+    lastReceived = asio::steady_timer::clock_type::now();
+    // The receive time-out bounds the handshake too.
+    ArmDeadline();
+    if (!security.tls) {
+        Announce();
+        return;
+    }
+    tls.emplace(socket, security.tls->Native());
+    const bool server = security.tls->IsServer();
+    if (!server) security.tls->PrepareClient(*tls, security.host);
+    tls->async_handshake(server ? asio::ssl::stream_base::server : asio::ssl::stream_base::client,
+                         [self = shared_from_this()](const asio::error_code& ec) {
+                             if (self->closed) return;
+                             if (ec) {
+                                 if (self->security.onHandshakeFailed)
+                                     self->security.onHandshakeFailed(ec.message());
+                                 self->Close();
+                                 return;
+                             }
+                             self->Announce();
+                         });
+}
+
+void TcpConnection::Announce() {
     {
         std::lock_guard lock(sendMutex);
         fd = socket.native_handle();
     }
+    announced = true;
     queue->Push({TcpEvent::Kind::Connected, id, {}, RemoteAddressText(socket), flow});
     lastReceived = asio::steady_timer::clock_type::now();
-    ArmDeadline();
     Read();
 }
 
@@ -86,6 +111,12 @@ void TcpConnection::OnDeadline(const asio::error_code& ec) {
     // Held-back bytes are not silence: the time-out waits until reading resumes.
     if (readingHeld) lastReceived = now;
     if (now - lastReceived >= settings.receiveTimeout) {
+        if (!announced && security.onHandshakeFailed) {
+            security.onHandshakeFailed("no TLS handshake within " +
+                                       std::to_string(settings.receiveTimeout.count()) + " ms");
+            Close();
+            return;
+        }
         Fail("Connection " + std::to_string(id) + " closed: nothing received for " +
              std::to_string(settings.receiveTimeout.count()) + " ms.");
         return;
@@ -94,37 +125,40 @@ void TcpConnection::OnDeadline(const asio::error_code& ec) {
 }
 
 void TcpConnection::Read() {
-    socket.async_read_some(
-        asio::buffer(readBuffer), [self = shared_from_this()](const asio::error_code& ec, size_t n) {
-            if (self->closed) return;
-            if (ec) {
-                self->Close();
+    auto onRead = [self = shared_from_this()](const asio::error_code& ec, size_t n) {
+        if (self->closed) return;
+        if (ec) {
+            self->Close();
+            return;
+        }
+        self->lastReceived = asio::steady_timer::clock_type::now();
+        bool ok = self->reader.Feed(
+            std::span<const uint8_t>(self->readBuffer.data(), n), [&](std::vector<uint8_t>&& message) {
+                self->flow->queuedBytes += message.size() + QueuedEventOverhead;
+                self->queue->Push({TcpEvent::Kind::Data, self->id, std::move(message), {}, self->flow});
+            });
+        if (!ok) {
+            self->Fail("Connection " + std::to_string(self->id) + " closed: message length " +
+                       std::to_string(self->reader.BadLength()) + " is not " +
+                       AllowedLengthsText(self->settings) + ".");
+            return;
+        }
+        TcpFlow& held = *self->flow;
+        if (held.queuedBytes.load() > self->settings.maxQueuedReceiveBytes) {
+            held.paused = true;
+            // The owner may have drained the queue between the check and the flag: whoever clears
+            // the flag first resumes reading.
+            if (!(held.queuedBytes.load() < held.resumeBelow && held.paused.exchange(false))) {
+                self->readingHeld = true;
                 return;
             }
-            self->lastReceived = asio::steady_timer::clock_type::now();
-            bool ok = self->reader.Feed(
-                std::span<const uint8_t>(self->readBuffer.data(), n), [&](std::vector<uint8_t>&& message) {
-                    self->flow->queuedBytes += message.size() + QueuedEventOverhead;
-                    self->queue->Push({TcpEvent::Kind::Data, self->id, std::move(message), {}, self->flow});
-                });
-            if (!ok) {
-                self->Fail("Connection " + std::to_string(self->id) + " closed: message length " +
-                           std::to_string(self->reader.BadLength()) + " is not " +
-                           AllowedLengthsText(self->settings) + ".");
-                return;
-            }
-            TcpFlow& held = *self->flow;
-            if (held.queuedBytes.load() > self->settings.maxQueuedReceiveBytes) {
-                held.paused = true;
-                // The owner may have drained the queue between the check and the flag: whoever clears
-                // the flag first resumes reading.
-                if (!(held.queuedBytes.load() < held.resumeBelow && held.paused.exchange(false))) {
-                    self->readingHeld = true;
-                    return;
-                }
-            }
-            self->Read();
-        });
+        }
+        self->Read();
+    };
+    if (tls)
+        tls->async_read_some(asio::buffer(readBuffer), std::move(onRead));
+    else
+        socket.async_read_some(asio::buffer(readBuffer), std::move(onRead));
 }
 
 void TcpConnection::ResumeReading() {
@@ -141,7 +175,7 @@ void TcpConnection::Send(std::span<const uint8_t> payload) {
     std::unique_lock lock(sendMutex);
     if (sendsStopped || fd < 0) return;
     size_t sent = 0;
-    if (!writing) {
+    if (!writing && !tls) {
         // Nothing waits: straight to the socket, header and payload in one call, without a copy.
         iovec parts[2] = {{header, sizeof header}, {const_cast<uint8_t*>(payload.data()), payload.size()}};
         msghdr message{};
@@ -194,7 +228,7 @@ void TcpConnection::WriteQueued() {
     const std::vector<uint8_t>& frame = writes.front();
     auto rest = asio::buffer(frame.data() + firstWritten, frame.size() - firstWritten);
     lock.unlock();
-    asio::async_write(socket, rest, [self = shared_from_this()](const asio::error_code& ec, size_t) {
+    auto onWritten = [self = shared_from_this()](const asio::error_code& ec, size_t) {
         if (self->closed) return;
         if (ec) {
             self->Close();
@@ -207,7 +241,11 @@ void TcpConnection::WriteQueued() {
             self->firstWritten = 0;
         }
         self->WriteQueued();
-    });
+    };
+    if (tls)
+        asio::async_write(*tls, rest, std::move(onWritten));
+    else
+        asio::async_write(socket, rest, std::move(onWritten));
 }
 
 void TcpConnection::CloseAfterWrites() {
@@ -241,7 +279,9 @@ void TcpConnection::Close() {
         queuedWriteBytes = 0;
     }
     deadline.cancel();
-    queue->Push({TcpEvent::Kind::Disconnected, id, {}, {}, nullptr});
+    // A server's connection that never came up is not reported at all; a client's attempt always
+    // ends with an event, which its owner waits for.
+    if (announced || !onClosed) queue->Push({TcpEvent::Kind::Disconnected, id, {}, {}, nullptr});
     if (onClosed) onClosed(id);
 }
 

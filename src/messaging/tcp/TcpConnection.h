@@ -4,18 +4,21 @@
 // events to the main thread. Only TcpTransportClient.cpp and TcpTransportServer.cpp include it.
 
 #include <asio.hpp>
+#include <asio/ssl.hpp>
 #include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "messaging/tcp/TcpFrameReader.h"
+#include "messaging/tcp/TcpTlsContext.h"
 #include "messaging/tcp/TcpTransportSettings.h"
 
 namespace oudiro::tcp_detail {
@@ -105,13 +108,24 @@ private:
 // straight to the socket from the sending thread (a non-blocking write), so a message needs no
 // hand-over to the I/O thread and no wake-up of it; what the socket does not take at once waits in
 // the queue that the I/O thread writes. Everything else runs on the I/O thread.
+//
+// Over TLS the handshake comes first and Connected is reported only once it has succeeded; every
+// write then goes through the I/O thread, which alone may touch the TLS state.
 class TcpConnection : public std::enable_shared_from_this<TcpConnection> {
 public:
+    // How the connection is secured: no context for plain TCP. A client names the host it verifies.
+    struct Security {
+        std::shared_ptr<TcpTlsContext> tls;
+        std::string host;
+        // Server: a failed handshake, with its reason (the connection closes unreported).
+        std::function<void(const std::string&)> onHandshakeFailed;
+    };
+
     TcpConnection(asio::io_context& io, asio::ip::tcp::socket socket, int32_t id,
                   const TcpTransportSettings& settings, std::shared_ptr<TcpEventQueue> queue,
-                  std::function<void(int32_t)> onClosed);
+                  std::function<void(int32_t)> onClosed, Security security = {});
 
-    // Reports Connected and starts reading.
+    // Reports Connected (after the TLS handshake, when secured) and starts reading.
     void Start();
     // Any thread: frames the payload and sends it after the frames sent before. Ignored once the
     // connection closes or is to close.
@@ -123,6 +137,7 @@ public:
     bool IsOpen() const { return !closed; }
 
 private:
+    void Announce();
     void Read();
     void ArmDeadline();
     void OnDeadline(const asio::error_code& ec);
@@ -132,6 +147,8 @@ private:
 
     asio::io_context& io;
     asio::ip::tcp::socket socket;
+    Security security;
+    std::optional<asio::ssl::stream<asio::ip::tcp::socket&>> tls;  // over socket, when secured
     asio::steady_timer deadline;
     int32_t id;
     TcpTransportSettings settings;
@@ -145,6 +162,7 @@ private:
     asio::steady_timer::time_point lastReceived;
     bool readingHeld = false;  // until the owner has caught up (see TcpFlow)
     bool closed = false;
+    bool announced = false;  // Connected reported
 
     // The send side, shared by the sending threads and the I/O thread.
     std::mutex sendMutex;

@@ -17,11 +17,18 @@ namespace oudiro {
 // The server reports the request to its owner, who accepts (Welcome) or rejects (ENet disconnect
 // with DisconnectCode::Rejected). After the handshake every packet is exactly the bytes of one message.
 // Because the Welcome travels on the data channel, no message can overtake it.
+//
+// An encrypted connection (the server holds a key pair, the client pins its public key) has a
+// SecureHello ('E') and a SecureWelcome ('V') in their place (UdpSecureChannel), and every packet
+// after them is one message sealed: an 8-byte counter, the sealed bytes and their tag. ENet's CRC32
+// checksum is on for every datagram, so a damaged one is dropped and sent again by ENet itself.
 struct UdpWire {
     static constexpr uint8_t DataChannel = 0;
     static constexpr size_t ChannelCount = 1;
     static constexpr uint8_t HelloTag = 'H';
     static constexpr uint8_t WelcomeTag = 'W';
+    static constexpr uint8_t SecureHelloTag = 'E';
+    static constexpr uint8_t SecureWelcomeTag = 'V';
     static constexpr size_t MaxKeyLength = 255;
     // The largest message, as over TCP.
     static constexpr size_t MaxMessageSize = 16384;
