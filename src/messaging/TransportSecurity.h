@@ -25,7 +25,7 @@ struct TransportSecurity {
     // Client trust.
     std::string tlsCaFile;
     std::string tlsPinnedKey;  // TcpTlsContext::PublicKeyPin of the server's certificate
-    std::optional<UdpKey> udpServerKey;
+    std::optional<X25519Key> udpServerKey;
     // Server credentials.
     std::shared_ptr<TcpTlsContext> serverTls;
     std::optional<UdpKeyPair> serverUdpKeys;

@@ -46,7 +46,7 @@ void UdpClientAdapter::Connect(const std::string& hostnameOrIP, int port) {
     // A new attempt replaces a connection still open; what that one reports later is not this one's.
     isConnected = false;
     isConnecting = true;
-    std::optional<UdpKey> serverKey;
+    std::optional<X25519Key> serverKey;
     const TransportSecurity& security = TransportSecurity::Current();
     if (!security.PlainTo(hostnameOrIP, LogCategory)) {
         serverKey = security.udpServerKey;

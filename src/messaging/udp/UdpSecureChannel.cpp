@@ -40,7 +40,7 @@ UdpKeyPair UdpKeyPair::Generate() {
     return pair;
 }
 
-UdpKeyPair UdpKeyPair::FromSecret(const UdpKey& secret) {
+UdpKeyPair UdpKeyPair::FromSecret(const X25519Key& secret) {
     InitializeSodium();
     UdpKeyPair pair;
     pair.secretKey = secret;
@@ -48,18 +48,18 @@ UdpKeyPair UdpKeyPair::FromSecret(const UdpKey& secret) {
     return pair;
 }
 
-std::string UdpKeyToHex(const UdpKey& key) {
+std::string UdpKeyToHex(const X25519Key& key) {
     char text[65];
     sodium_bin2hex(text, sizeof text, key.data(), key.size());
     return text;
 }
 
-std::optional<UdpKey> UdpKeyFromHex(std::string_view text) {
+std::optional<X25519Key> UdpKeyFromHex(std::string_view text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
         text.remove_suffix(1);
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     if (text.size() != 64) return std::nullopt;
-    UdpKey key{};
+    X25519Key key{};
     size_t length = 0;
     if (sodium_hex2bin(key.data(), key.size(), text.data(), text.size(), nullptr, &length, nullptr) != 0 ||
         length != key.size())
@@ -75,7 +75,7 @@ UdpSecureChannel::~UdpSecureChannel() {
     sodium_memzero(txKey, sizeof txKey);
 }
 
-UdpSecureChannel UdpSecureChannel::ForClient(const UdpKey& serverPublicKey) {
+UdpSecureChannel UdpSecureChannel::ForClient(const X25519Key& serverPublicKey) {
     InitializeSodium();
     UdpSecureChannel channel;
     crypto_kx_keypair(channel.clientPublic.data(), channel.clientSecret.data());
@@ -144,7 +144,7 @@ std::optional<UdpSecureChannel> UdpSecureChannel::ForServer(const UdpKeyPair& se
     sodium_memzero(plain.data(), plain.size());
 
     UdpSecureChannel channel;
-    UdpKey freshPublic{}, freshSecret{};
+    X25519Key freshPublic{}, freshSecret{};
     crypto_kx_keypair(freshPublic.data(), freshSecret.data());
     uint8_t freshRx[32], freshTx[32];
     if (crypto_kx_server_session_keys(freshRx, freshTx, freshPublic.data(), freshSecret.data(), clientKey) !=

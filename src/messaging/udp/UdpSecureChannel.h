@@ -10,22 +10,22 @@
 namespace oudiro {
 
 // An X25519 key of the UDP transport's handshake (libsodium's key exchange).
-using UdpKey = std::array<uint8_t, 32>;
+using X25519Key = std::array<uint8_t, 32>;
 
 // The server's long-lived key pair. The public half is pinned by every client; the secret half
 // stays on the server (an owner-only file).
 struct UdpKeyPair {
-    UdpKey publicKey{};
-    UdpKey secretKey{};
+    X25519Key publicKey{};
+    X25519Key secretKey{};
 
     static UdpKeyPair Generate();
     // The pair of a secret key (the public half is derived from it).
-    static UdpKeyPair FromSecret(const UdpKey& secret);
+    static UdpKeyPair FromSecret(const X25519Key& secret);
 };
 
 // 64 hex digits, and back; nothing for text that is not one key.
-std::string UdpKeyToHex(const UdpKey& key);
-std::optional<UdpKey> UdpKeyFromHex(std::string_view text);
+std::string UdpKeyToHex(const X25519Key& key);
+std::optional<X25519Key> UdpKeyFromHex(std::string_view text);
 
 // The encrypted handshake and the sealing of every message of one connection.
 //
@@ -51,7 +51,7 @@ public:
     enum class OpenResult { Opened, Forged, Replayed };
 
     // Client: a new handshake with the server's pinned key; Hello() is what to send first.
-    static UdpSecureChannel ForClient(const UdpKey& serverPublicKey);
+    static UdpSecureChannel ForClient(const X25519Key& serverPublicKey);
     std::vector<uint8_t> Hello(const std::string& connectionKey);
     // Client: the channel is ready when the Welcome opens.
     bool ReadWelcome(std::span<const uint8_t> packet);
@@ -79,7 +79,7 @@ private:
 
     bool ready = false;
     // Client handshake: its fresh pair and the keys of the exchange with the server's pinned key.
-    UdpKey clientPublic{}, clientSecret{};
+    X25519Key clientPublic{}, clientSecret{};
     uint8_t helloRx[32]{}, helloTx[32]{};
     std::vector<uint8_t> welcome;  // server
     uint8_t rxKey[32]{}, txKey[32]{};

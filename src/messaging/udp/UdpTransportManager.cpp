@@ -94,7 +94,7 @@ struct Command {
     std::string host;
     int port = 0;
     std::string key;
-    std::optional<UdpKey> serverKey;  // Connect: the pinned key of an encrypted connection
+    std::optional<X25519Key> serverKey;  // Connect: the pinned key of an encrypted connection
     std::unique_ptr<std::vector<uint8_t>> data;
 };
 
@@ -786,7 +786,7 @@ int UdpTransportManager::LocalPort() const {
 
 std::shared_ptr<UdpTransportPeer> UdpTransportManager::Connect(const std::string& host, int port,
                                                                const std::string& key,
-                                                               std::optional<UdpKey> serverPublicKey) {
+                                                               std::optional<X25519Key> serverPublicKey) {
     if (host.empty()) throw std::invalid_argument("Cannot connect: no host name or address.");
     if (port < 1 || port > 65535)
         throw std::invalid_argument("Cannot connect: port " + std::to_string(port) + " is outside 1..65535.");

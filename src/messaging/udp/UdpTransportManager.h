@@ -75,7 +75,7 @@ public:
     // reports it connected. Throws std::invalid_argument for a port outside 1..65535, an empty host
     // or a key the wire cannot carry.
     std::shared_ptr<UdpTransportPeer> Connect(const std::string& host, int port, const std::string& key,
-                                              std::optional<UdpKey> serverPublicKey = std::nullopt);
+                                              std::optional<X25519Key> serverPublicKey = std::nullopt);
     // Reliable and ordered; false when the peer is not connected or the message is too large (logged).
     bool Send(UdpTransportPeer& peer, std::span<const uint8_t> message);
     void SendToAll(std::span<const uint8_t> message);
