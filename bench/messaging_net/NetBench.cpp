@@ -544,9 +544,10 @@ BENCHMARK(BM_ScopeSignalRoundTrip)->Arg(Tcp)->Arg(Udp)->UseRealTime()->Unit(benc
 void BM_EncryptedSignalRoundTrip(benchmark::State& state) {
     constexpr int RoundTripsPerRound = 100;
     const auto stack = static_cast<StackKind>(state.range(0));
-    Rig plain(stack, 1, true), encrypted(stack, 1, false);
     int32_t n = 0;
-    auto roundTrips = [&](Rig& rig) {
+    // One engine at a time: each round makes its rigs anew, their connecting left out of the time.
+    auto roundTrips = [&](bool plain) {
+        Rig rig(stack, 1, plain);
         auto& scope = *rig.scopes[0];
         return TimeRoundTrips(RoundTripsPerRound, [&] {
             scope.SendToServer().Ping(++n);
@@ -555,8 +556,8 @@ void BM_EncryptedSignalRoundTrip(benchmark::State& state) {
     };
     std::vector<double> plainTimes, encryptedTimes, ratios;
     for (auto _ : state) {
-        const double plainTime = roundTrips(plain);
-        const double encryptedTime = roundTrips(encrypted);
+        const double plainTime = roundTrips(true);
+        const double encryptedTime = roundTrips(false);
         if (plainTime <= 0.0 || encryptedTime <= 0.0) {
             state.SkipWithError("a round trip got no answer");
             return;
