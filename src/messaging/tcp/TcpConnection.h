@@ -3,8 +3,8 @@
 // Internal to the TCP transport: the I/O-thread side of one connection and the queue that hands its
 // events to the main thread. Only TcpTransportClient.cpp and TcpTransportServer.cpp include it.
 
+#include <openssl/ssl.h>
 #include <asio.hpp>
-#include <asio/ssl.hpp>
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -109,8 +109,10 @@ private:
 // hand-over to the I/O thread and no wake-up of it; what the socket does not take at once waits in
 // the queue that the I/O thread writes. Everything else runs on the I/O thread.
 //
-// Over TLS the handshake comes first and Connected is reported only once it has succeeded; every
-// write then goes through the I/O thread, which alone may touch the TLS state.
+// Over TLS the handshake comes first and Connected is reported only once it has succeeded. The TLS
+// session runs over memory buffers of its own (OpenSSL on the context's settings), under the send
+// lock: a sending thread seals its frame and writes the records to the socket as it would the plain
+// frame, and the I/O thread opens what it reads.
 class TcpConnection : public std::enable_shared_from_this<TcpConnection> {
 public:
     // How the connection is secured: no context for plain TCP. A client names the host it verifies.
@@ -124,6 +126,7 @@ public:
     TcpConnection(asio::io_context& io, asio::ip::tcp::socket socket, int32_t id,
                   const TcpTransportSettings& settings, std::shared_ptr<TcpEventQueue> queue,
                   std::function<void(int32_t)> onClosed, Security security = {});
+    ~TcpConnection();
 
     // Reports Connected (after the TLS handshake, when secured) and starts reading.
     void Start();
@@ -139,6 +142,22 @@ public:
 private:
     void Announce();
     void Read();
+    // TLS, I/O thread: a handshake step after bytes arrived (or at the start).
+    void Handshake();
+    // TLS, I/O thread: opens what the session holds and delivers its frames; false when the
+    // connection closed.
+    bool OpenReceived();
+    // Delivers received plain bytes as messages; false (and closed) for a bad length.
+    bool Deliver(std::span<const uint8_t> bytes);
+    // Whether reading goes on now (false: held until the owner catches up).
+    bool KeepReading();
+    // Under the send lock: writes the bytes (a+b) to the socket at once when nothing waits, the rest
+    // after what is queued. False when the connection is to close instead.
+    bool WriteLocked(std::unique_lock<std::mutex>& lock, std::span<const uint8_t> a,
+                     std::span<const uint8_t> b);
+    // Under the send lock: sends what the TLS session has sealed.
+    bool FlushTlsLocked(std::unique_lock<std::mutex>& lock);
+    static int VerifyPeer(int preverified, X509_STORE_CTX* store);
     void ArmDeadline();
     void OnDeadline(const asio::error_code& ec);
     // I/O thread: writes the queued frames, the first from where an earlier write left it.
@@ -148,7 +167,12 @@ private:
     asio::io_context& io;
     asio::ip::tcp::socket socket;
     Security security;
-    std::optional<asio::ssl::stream<asio::ip::tcp::socket&>> tls;  // over socket, when secured
+    // The TLS session (under sendMutex once connected; the I/O thread's alone before), and its
+    // two memory buffers: records in, records out.
+    SSL* tls = nullptr;
+    BIO* recordsIn = nullptr;
+    BIO* recordsOut = nullptr;
+    bool tlsReady = false;  // under sendMutex: the handshake is done
     asio::steady_timer deadline;
     int32_t id;
     TcpTransportSettings settings;

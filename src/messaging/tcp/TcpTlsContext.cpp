@@ -143,12 +143,8 @@ bool TcpTlsContext::Verify(const std::string& host, bool preverified,
     return X509_check_host(leaf, host.c_str(), host.size(), 0, nullptr) == 1;
 }
 
-void TcpTlsContext::PrepareClient(asio::ssl::stream<asio::ip::tcp::socket&>& stream,
-                                  const std::string& host) const {
-    if (!IsAddress(host)) SSL_set_tlsext_host_name(stream.native_handle(), host.c_str());
-    stream.set_verify_callback([self = this, host](bool preverified, asio::ssl::verify_context& chain) {
-        return self->Verify(host, preverified, chain);
-    });
+void TcpTlsContext::PrepareClient(SSL* session, const std::string& host) {
+    if (!IsAddress(host)) SSL_set_tlsext_host_name(session, host.c_str());
 }
 
 }  // namespace oudiro

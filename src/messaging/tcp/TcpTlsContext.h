@@ -30,8 +30,8 @@ public:
 
     // Client: the check of the server's certificate chain for a connection to `host`.
     bool Verify(const std::string& host, bool preverified, asio::ssl::verify_context& chain) const;
-    // Sets the host name sent to the server (not for an address) and the verification of `stream`.
-    void PrepareClient(asio::ssl::stream<asio::ip::tcp::socket&>& stream, const std::string& host) const;
+    // Sets the host name sent to the server (not for an address).
+    static void PrepareClient(SSL* session, const std::string& host);
 
     // The SHA-256 of a certificate's SubjectPublicKeyInfo in lower-case hex: what a client pins.
     static std::string PublicKeyPin(X509* certificate);
