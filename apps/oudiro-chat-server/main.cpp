@@ -4,7 +4,10 @@
 //
 // Options: "-port N" (UDP, 26020 by default), "-staging". A stand-in backend's address comes from
 // OUDIRO_BACKEND_URL, the UDP connection key shared with the clients from OUDIRO_CHAT_UDP_KEY. The
-// chat store is LocalChatDB in the data folder. SIGINT or SIGTERM stops it.
+// chat store is LocalChatDB in the data folder. The transport is encrypted with the UDP secret key
+// of the owner-only file named by "-udpSecretKey FILE" (or OUDIRO_UDP_SECRET_KEY_FILE);
+// "-plainOnLoopback" (or OUDIRO_PLAIN_ON_LOOPBACK=1), for development only, runs it plain on 127.0.0.1.
+// SIGINT or SIGTERM stops it.
 
 #include <atomic>
 #include <iostream>
@@ -13,6 +16,7 @@
 #include "chat/ChatServerLauncher.h"
 #include "engine/Engine.h"
 #include "engine/EngineLog.h"
+#include "messaging/TransportSecurity.h"
 #include "runtime/CommandLineParser.h"
 #include "runtime/Routine.h"
 #include "runtime/StopSignals.h"
@@ -20,6 +24,12 @@
 int main(int argc, char** argv) {
     using namespace oudiro;
     CommandLineParser::SetProcessArgs(argc, argv);
+
+    std::string error;
+    if (!TransportSecurity::Current().LoadServerCredentials(false, true, &error)) {
+        std::cerr << "oudiro-chat-server: " << error << "\n";
+        return 1;
+    }
 
     std::atomic<bool>& stopAsked = StopSignals::Install();
 
@@ -29,7 +39,6 @@ int main(int argc, char** argv) {
     ChatServerLauncher launcher;
     launcher.listenPort = CommandLineParser::TryGetArgument("-port", ChatServer::DefaultPort);
     launcher.useStaging = CommandLineParser::ArgumentExists("-staging");
-    std::string error;
     if (launcher.listenPort < 0 || launcher.listenPort > 65535 || !launcher.Start(&error)) {
         std::cerr << "oudiro-chat-server: " << (error.empty() ? "invalid port" : error) << "\n";
         return 1;

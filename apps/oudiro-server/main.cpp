@@ -5,7 +5,11 @@
 // Options: "-staging", "-shard", "-matchmaker", "-port N", "-hostname H", "-runId N",
 // "-cloudLogs TYPE", "-heartbeat-only", "-ftapi-only", "-cloudversion V". The administrators'
 // backend token comes from OUDIRO_ADMIN_TOKEN or from the owner-only file named by
-// OUDIRO_ADMIN_TOKEN_FILE; a stand-in backend's address from OUDIRO_BACKEND_URL. Configuration
+// OUDIRO_ADMIN_TOKEN_FILE; a stand-in backend's address from OUDIRO_BACKEND_URL. The transports are
+// encrypted: the TLS certificate and key from "-tlsCert FILE" and "-tlsKey FILE" (or
+// OUDIRO_TLS_CERT_FILE and OUDIRO_TLS_KEY_FILE), the UDP secret key from "-udpSecretKey FILE" (or
+// OUDIRO_UDP_SECRET_KEY_FILE); the key files must be owner-only. "-plainOnLoopback" (or
+// OUDIRO_PLAIN_ON_LOOPBACK=1), for development only, runs both plain on 127.0.0.1. Configuration
 // assets are read from data/server/ (or $OUDIRO_RESOURCES/server/). SIGINT or SIGTERM stops it.
 
 #include <atomic>
@@ -18,6 +22,7 @@
 #include "engine/EngineLog.h"
 #include "gameserver/FeltboxServerLauncher.h"
 #include "gameserver/ServerSecrets.h"
+#include "messaging/TransportSecurity.h"
 #include "runtime/CommandLineParser.h"
 #include "runtime/Routine.h"
 #include "runtime/StopSignals.h"
@@ -30,6 +35,11 @@ int main(int argc, char** argv) {
     std::string error;
     auto token = ServerSecrets::ReadAdminToken(&error);
     if (!token) {
+        std::cerr << "oudiro-server: " << error << "\n";
+        return 1;
+    }
+
+    if (!TransportSecurity::Current().LoadServerCredentials(true, true, &error)) {
         std::cerr << "oudiro-server: " << error << "\n";
         return 1;
     }

@@ -5,7 +5,11 @@
 //     the goal (TCP also beside an asio echo that reads as our stack reads, through asio's reactor);
 //   - the plain echoes alone, with those threads and with the caller reading itself;
 //   - signals per second into one server with 100 connected clients, over each stack;
-//   - signals per second to a well-behaved client while eight connections flood the server.
+//   - signals per second to a well-behaved client while eight connections flood the server;
+//   - round trip of a small signal over the encrypted stacks (TLS, sealed UDP) as a multiple of the
+//     same over the plain ones, beside the goal of 1.3.
+// All but the last run the stacks plain (the development switch, on loopback), so that they weigh
+// the stacks against the plain echoes as before; the last weighs what the encryption adds.
 // Frames are stepped as fast as they go (a virtual clock that keeps up with real time), so the
 // figures are the stacks' own.
 
@@ -27,12 +31,14 @@
 #include <type_traits>
 #include <vector>
 
+#include "../../tests/support/TestKeyFolder.h"
 #include "engine/EngineLog.h"
 #include "engine/HeadlessSession.h"
 #include "messaging/ClientScope.h"
 #include "messaging/NetworkClient.h"
 #include "messaging/NetworkPeer.h"
 #include "messaging/ServerScope.h"
+#include "messaging/TransportSecurity.h"
 #include "messaging/tcp/TcpClientAdapter.h"
 #include "messaging/tcp/TcpNetworkServer.h"
 #include "messaging/udp/UdpClientAdapter.h"
@@ -107,8 +113,24 @@ private:
 
 // A server of the stack, listening on a free port, with the bench scope as its default, and
 // `clients` network clients inside it.
+// Credentials made for this run, the clients trusting them.
+void InstallKeys() {
+    static test::TestKeyFolder folder;
+    static const test::TestCertificate certificate = folder.MakeCertificate("bench");
+    static const UdpKeyPair udp = UdpKeyPair::Generate();
+    TransportSecurity& security = TransportSecurity::Current();
+    if (security.serverTls) return;
+    security.serverTls = TcpTlsContext::ForServer(certificate.certificateFile, certificate.keyFile, nullptr);
+    security.tlsCaFile = certificate.certificateFile;
+    security.serverUdpKeys = udp;
+    security.udpServerKey = udp.publicKey;
+}
+
 struct Rig {
-    Rig(StackKind stack, int clients) : session(1.0 / 60.0) {
+    Rig(StackKind stack, int clients, bool plain = true) : session(1.0 / 60.0) {
+        InstallKeys();
+        // Read by the servers as they start listening and by the clients as they connect, below.
+        TransportSecurity::Current().plainOnLoopback = plain;
         if (stack == Tcp) {
             // Every client of the rig connects from the one loopback address.
             TcpTransportSettings settings;
@@ -136,6 +158,7 @@ struct Rig {
             client->Connect("127.0.0.1", port);
             this->clients.push_back(std::move(client));
         }
+        TransportSecurity::Current().plainOnLoopback = false;
         if (!FramesUntil([&] {
                 for (auto& s : scopes)
                     if (!s->IsActive()) return false;
@@ -514,6 +537,46 @@ void BM_ScopeSignalRoundTrip(benchmark::State& state) {
         ScopeSignalRoundTrip<EnetEcho>(state, Udp, "our UDP stack, x plain ENet echo");
 }
 BENCHMARK(BM_ScopeSignalRoundTrip)->Arg(Tcp)->Arg(Udp)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// One iteration is a round: RoundTripsPerRound round trips of a small signal over the plain stack and
+// as many over the encrypted one (TLS over TCP; the sealed UDP), alternating; the ratio is the
+// median of the rounds' ratios, beside the goal.
+void BM_EncryptedSignalRoundTrip(benchmark::State& state) {
+    constexpr int RoundTripsPerRound = 100;
+    const auto stack = static_cast<StackKind>(state.range(0));
+    int32_t n = 0;
+    // One engine at a time: each round makes its rigs anew, their connecting left out of the time.
+    auto roundTrips = [&](bool plain) {
+        Rig rig(stack, 1, plain);
+        auto& scope = *rig.scopes[0];
+        return TimeRoundTrips(RoundTripsPerRound, [&] {
+            scope.SendToServer().Ping(++n);
+            return rig.FramesUntil([&] { return scope.lastPong == n; });
+        });
+    };
+    std::vector<double> plainTimes, encryptedTimes, ratios;
+    for (auto _ : state) {
+        const double plainTime = roundTrips(true);
+        const double encryptedTime = roundTrips(false);
+        if (plainTime <= 0.0 || encryptedTime <= 0.0) {
+            state.SkipWithError("a round trip got no answer");
+            return;
+        }
+        plainTimes.push_back(plainTime);
+        encryptedTimes.push_back(encryptedTime);
+        ratios.push_back(encryptedTime / plainTime);
+    }
+    constexpr double Goal = 1.3;
+    const double ratio = Median(ratios);
+    state.counters["us_encrypted"] = Median(encryptedTimes) * 1e6;
+    state.counters["us_plain"] = Median(plainTimes) * 1e6;
+    state.counters["ratio"] = ratio;
+    state.counters["goal"] = Goal;
+    state.SetLabel(
+        std::string(stack == Tcp ? "TLS over our TCP stack" : "sealed messages over our UDP stack") +
+        ", x plain: <= 1.30 " + (ratio <= Goal ? "met" : "NOT met"));
+}
+BENCHMARK(BM_EncryptedSignalRoundTrip)->Arg(Tcp)->Arg(Udp)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Every client sends 10 signals per iteration; an iteration ends when the server scope has them all.
 void BM_ServerSignalsPerSecondWith100Clients(benchmark::State& state) {

@@ -7,7 +7,11 @@
 // per second, the bots' turn latency (p50, p99: a card sent to its confirmation) and the server's
 // CPU time per match.
 //
-//   bench_trixbots [--window SECONDS (180: about two matches a table)] [--sizes 100,400,1000]
+//   bench_trixbots [--window SECONDS (180: about two matches a table)] [--sizes 100,400,1000] [--plain]
+//
+// The transports are encrypted as in use (a fresh certificate and UDP key pair for the run, the bots
+// pinning them); --plain runs them plain on loopback (the development switch) for the comparison of
+// the server's CPU per match.
 //
 // The bots take the reliable-UDP transport (the remote setting useTcpStack off): the TCP
 // transport admits 32 connections from one remote address, and every bot here is 127.0.0.1.
@@ -36,6 +40,7 @@
 #include <vector>
 
 #include "../../tests/support/LoopbackPorts.h"
+#include "../../tests/support/TestKeyFolder.h"
 #include "ai/AiControllerFactory.h"
 #include "appservices/BuiltInRemoteConfigService.h"
 #include "appservices/FeltboxRemoteSettings.h"
@@ -47,6 +52,7 @@
 #include "gameserver/FeltboxServerLauncher.h"
 #include "gameserver/ServerConfigs.h"
 #include "localbackend/LocalBackend.h"
+#include "messaging/TransportSecurity.h"
 #include "runtime/CommandLineParser.h"
 #include "runtime/Routine.h"
 #include "trixbots/TrixBots.h"
@@ -112,6 +118,11 @@ int Serve(int port) {
         std::vector<std::string>{"oudiro-server", "-port", std::to_string(port)};
 
     auto quiet = QuietLog();
+    std::string error;
+    if (!TransportSecurity::Current().LoadServerCredentials(true, true, &error)) {
+        std::cerr << "server: " << error << std::endl;
+        return 1;
+    }
     Engine engine;
     FeltboxServerLauncher launcher(token);
     AiControllerFactory computerPlayers;
@@ -128,7 +139,6 @@ int Serve(int port) {
         ++made;
         return match;
     };
-    std::string error;
     if (!launcher.Start(&error)) {
         std::cerr << "server: " << error << std::endl;
         return 1;
@@ -288,7 +298,7 @@ struct Row {
     int stalls = 0, disconnects = 0;
 };
 
-int Measure(double window, const std::vector<int>& sizes) {
+int Measure(double window, const std::vector<int>& sizes, bool plain) {
     rlimit files{};
     getrlimit(RLIMIT_NOFILE, &files);
     files.rlim_cur = files.rlim_max;
@@ -331,10 +341,23 @@ int Measure(double window, const std::vector<int>& sizes) {
         return 1;
     }
     const int port = FreePort();
-    if (!StartChild(server, "--serve", port,
-                    {"OUDIRO_ADMIN_TOKEN=" + token, "OUDIRO_BACKEND_URL=" + backendUrl,
-                     "OUDIRO_DATA_DIR=" + (scratch / "server").string(), "OUDIRO_RESOURCES=" + DataDir,
-                     "OUDIRO_ASSET_DIR=" + DataDir}) ||
+    // The server's credentials, made for this run; the bots trust them.
+    test::TestKeyFolder keys;
+    const test::TestCertificate certificate = keys.MakeCertificate("server");
+    const UdpKeyPair udp = UdpKeyPair::Generate();
+    const std::string udpSecretFile = keys.Write("udp.key", UdpKeyToHex(udp.secretKey));
+    TransportSecurity& security = TransportSecurity::Current();
+    security.tlsCaFile = certificate.certificateFile;
+    security.udpServerKey = udp.publicKey;
+    security.plainOnLoopback = plain;
+    std::cout << "transports: " << (plain ? "plain (development switch)" : "encrypted") << std::endl;
+    if (!StartChild(
+            server, "--serve", port,
+            {"OUDIRO_ADMIN_TOKEN=" + token, "OUDIRO_BACKEND_URL=" + backendUrl,
+             "OUDIRO_DATA_DIR=" + (scratch / "server").string(), "OUDIRO_RESOURCES=" + DataDir,
+             "OUDIRO_ASSET_DIR=" + DataDir, "OUDIRO_TLS_CERT_FILE=" + certificate.certificateFile,
+             "OUDIRO_TLS_KEY_FILE=" + certificate.keyFile, "OUDIRO_UDP_SECRET_KEY_FILE=" + udpSecretFile,
+             std::string("OUDIRO_PLAIN_ON_LOOPBACK=") + (plain ? "1" : "0")}) ||
         !listening(port)) {
         std::cerr << "the server did not listen within 30 s" << std::endl;
         cleanup();
@@ -481,6 +504,7 @@ int main(int argc, char** argv) {
     if (args.size() == 2 && args[0] == "--backend") return ServeBackend(std::atoi(args[1].c_str()));
     double window = 180;
     std::vector<int> sizes{100, 400, 1000};
+    const bool plain = std::find(args.begin(), args.end(), "--plain") != args.end();
     for (std::size_t i = 0; i + 1 < args.size(); ++i) {
         if (args[i] == "--window") window = std::atof(args[i + 1].c_str());
         if (args[i] == "--sizes") {
@@ -491,9 +515,9 @@ int main(int argc, char** argv) {
     }
     if (window <= 0 || sizes.empty() ||
         std::any_of(sizes.begin(), sizes.end(), [](int n) { return n < 1 || n > 2000; })) {
-        std::cerr << "usage: bench_trixbots [--window SECONDS] [--sizes 100,400,1000]\n";
+        std::cerr << "usage: bench_trixbots [--window SECONDS] [--sizes 100,400,1000] [--plain]\n";
         return 2;
     }
     std::sort(sizes.begin(), sizes.end());
-    return Measure(window, sizes);
+    return Measure(window, sizes, plain);
 }

@@ -5,6 +5,11 @@
 // waits for the Welcome or the refusal, then sends the rest as messages. Bit 0 set: a real client
 // connects to a raw ENet end, which answers its Hello with the packets. Each side must end every
 // connection within a bounded time; the client may report a connection only after an exact Welcome.
+//
+// Bit 1 set: the encrypted handshake (the server holds a key pair, the client pins its public key).
+// With bit 2 also set the raw end does its part of the handshake properly (a real SecureHello, or a
+// real SecureWelcome to the client's) and sends the packets sealed, so the input reaches the messages
+// behind the seal; without it the packets stand in for the handshake and the sealed messages.
 
 #include <enet/enet.h>
 
@@ -12,7 +17,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,6 +27,7 @@
 #include "../MessagingFuzzSupport.h"
 #include "engine/HeadlessSession.h"
 #include "messaging/ServerScope.h"
+#include "messaging/TransportSecurity.h"
 #include "messaging/udp/UdpNetworkServer.h"
 #include "messaging/udp/UdpTransportManager.h"
 #include "messaging/udp/UdpWire.h"
@@ -61,13 +69,22 @@ void Send(ENetPeer* peer, std::span<const uint8_t> bytes) {
     if (packet && enet_peer_send(peer, UdpWire::DataChannel, packet) < 0) enet_packet_destroy(packet);
 }
 
-// Services the raw host once; true once its peer is gone.
-bool ServiceRaw(ENetHost* host, bool& welcomed) {
+ENetHost* RawHost(const ENetAddress* address) {
+    ENetHost* host = enet_host_create(address, 1, UdpWire::ChannelCount, 0, 0);
+    if (!host) std::abort();
+    host->checksum = enet_crc32;  // as the transport's own hosts
+    return host;
+}
+
+// Services the raw host once; true once its peer is gone. `welcome` tells an answer that lets the
+// raw end in.
+bool ServiceRaw(ENetHost* host, bool& welcomed,
+                const std::function<bool(std::span<const uint8_t>)>& welcome = UdpWire::IsWelcome) {
     ENetEvent event;
     bool gone = false;
     while (enet_host_service(host, &event, 0) > 0) {
         if (event.type == ENET_EVENT_TYPE_RECEIVE) {
-            welcomed |= UdpWire::IsWelcome({event.packet->data, event.packet->dataLength});
+            welcomed |= welcome({event.packet->data, event.packet->dataLength});
             enet_packet_destroy(event.packet);
         } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
             gone = true;
@@ -76,22 +93,47 @@ bool ServiceRaw(ENetHost* host, bool& welcomed) {
     return gone;
 }
 
+// A plain server (the development switch) or an encrypted one with a key pair of its own.
 struct ServerWorld {
     UdpNetworkServer<FuzzPeer> server{Key};
     std::shared_ptr<ServerFuzzScope> scope;
+    UdpKeyPair keys = UdpKeyPair::Generate();
     int port = 0;
 
-    ServerWorld() {
+    explicit ServerWorld(bool encrypted) {
         scope = server.RegisterScope<ServerFuzzScope>(0);
+        TransportSecurity& security = TransportSecurity::Current();
+        security.plainOnLoopback = !encrypted;
+        security.serverUdpKeys = keys;
         server.StartListening(0);
+        security.plainOnLoopback = false;
         port = server.LocalPort();
         if (port == 0) std::abort();
     }
 };
 
-void AgainstTheServer(Engine& engine, ServerWorld& world, std::vector<std::span<const uint8_t>> packets) {
-    ENetHost* host = enet_host_create(nullptr, 1, UdpWire::ChannelCount, 0, 0);
-    if (!host) std::abort();
+std::vector<uint8_t> Sealed(std::optional<UdpSecureChannel>& channel, std::span<const uint8_t> packet) {
+    if (!channel || !channel->IsReady()) return {packet.begin(), packet.end()};
+    std::vector<uint8_t> out;
+    channel->Seal(packet, out);
+    return out;
+}
+
+void AgainstTheServer(Engine& engine, ServerWorld& world, std::vector<std::span<const uint8_t>> packets,
+                      bool proper) {
+    ENetHost* host = RawHost(nullptr);
+    std::optional<UdpSecureChannel> channel;
+    std::vector<uint8_t> hello;
+    if (proper) {
+        channel = UdpSecureChannel::ForClient(world.keys.publicKey);
+        hello = channel->Hello(Key);
+    } else if (!packets.empty()) {
+        hello.assign(packets[0].begin(), packets[0].end());
+    }
+    const size_t rest = proper ? 0 : 1;
+    auto welcome = [&](std::span<const uint8_t> answer) {
+        return channel ? channel->ReadWelcome(answer) : UdpWire::IsWelcome(answer);
+    };
     ENetAddress address{};
     enet_address_set_host(&address, "127.0.0.1");
     address.port = static_cast<enet_uint16>(world.port);
@@ -105,19 +147,21 @@ void AgainstTheServer(Engine& engine, ServerWorld& world, std::vector<std::span<
         engine.StepFrames(1);
     }
     if (!connected) std::abort();
-    if (!packets.empty()) Send(peer, packets[0]);
+    if (proper || !packets.empty()) Send(peer, hello);
     // The answer to the Hello: a Welcome, or the end of the connection.
     const auto answerBy = Clock::now() + std::chrono::milliseconds(200);
     while (!welcomed && !gone && Clock::now() < answerBy) {
-        gone = ServiceRaw(host, welcomed);
+        gone = ServiceRaw(host, welcomed, welcome);
         engine.StepFrames(1);
     }
+    // A proper Hello is always let in.
+    if (proper && !welcomed) std::abort();
     if (!gone) {
-        for (size_t i = 1; i < packets.size(); ++i) Send(peer, packets[i]);
+        for (size_t i = rest; i < packets.size(); ++i) Send(peer, Sealed(channel, packets[i]));
         enet_peer_disconnect_later(peer, 0);
     }
     while (!gone && Clock::now() < end) {
-        gone = ServiceRaw(host, welcomed);
+        gone = ServiceRaw(host, welcomed, welcome);
         engine.StepFrames(1);
     }
     while (world.server.PeerCount() != 0 && Clock::now() < end) engine.StepFrames(1);
@@ -139,12 +183,12 @@ struct ClientListener : IUdpTransportListener {
     void OnConnectionRequest(UdpConnectionRequest& request) override { request.Reject(); }
 };
 
-void AgainstTheClient(std::vector<std::span<const uint8_t>> packets) {
+void AgainstTheClient(std::vector<std::span<const uint8_t>> packets, bool encrypted, bool proper) {
+    static const UdpKeyPair keys = UdpKeyPair::Generate();
     ENetAddress address{};
     enet_address_set_host(&address, "127.0.0.1");
     address.port = 0;
-    ENetHost* host = enet_host_create(&address, 1, UdpWire::ChannelCount, 0, 0);
-    if (!host) std::abort();
+    ENetHost* host = RawHost(&address);
     ENetAddress bound{};
     enet_socket_get_address(host->socket, &bound);
 
@@ -152,7 +196,9 @@ void AgainstTheClient(std::vector<std::span<const uint8_t>> packets) {
     UdpTransportManager client(listener);
     client.SetUpdateTime(1);
     if (!client.Start(0)) std::abort();
-    client.Connect("127.0.0.1", bound.port, Key);
+    client.Connect("127.0.0.1", bound.port, Key,
+                   encrypted ? std::optional<X25519Key>(keys.publicKey) : std::optional<X25519Key>());
+    std::optional<UdpSecureChannel> channel;
 
     const auto end = Clock::now() + std::chrono::seconds(5);
     ENetPeer* peer = nullptr;
@@ -162,14 +208,23 @@ void AgainstTheClient(std::vector<std::span<const uint8_t>> packets) {
         if (enet_host_service(host, &event, 1) > 0) {
             if (event.type == ENET_EVENT_TYPE_CONNECT) peer = event.peer;
             if (event.type == ENET_EVENT_TYPE_RECEIVE) {
-                hello = UdpWire::ReadHello({event.packet->data, event.packet->dataLength}) == Key;
+                std::span<const uint8_t> bytes{event.packet->data, event.packet->dataLength};
+                if (encrypted) {
+                    std::string key;
+                    channel = UdpSecureChannel::ForServer(keys, bytes, &key);
+                    hello = channel && key == Key;
+                } else {
+                    hello = UdpWire::ReadHello(bytes) == Key;
+                }
                 enet_packet_destroy(event.packet);
             }
         }
         client.Poll();
     }
     if (!hello) std::abort();
-    for (auto packet : packets) Send(peer, packet);
+    if (proper) Send(peer, channel->Welcome());
+    for (auto packet : packets)
+        Send(peer, proper ? Sealed(channel, packet) : std::vector<uint8_t>(packet.begin(), packet.end()));
     enet_host_flush(host);
     // Long enough for the packets to arrive; then the raw end closes and the client must see the end.
     const auto closeAt = Clock::now() + std::chrono::milliseconds(20);
@@ -184,7 +239,8 @@ void AgainstTheClient(std::vector<std::span<const uint8_t>> packets) {
         client.Poll();
     }
     if (!listener.disconnected) std::abort();
-    bool exactWelcome = !packets.empty() && UdpWire::IsWelcome(packets[0]);
+    // Encrypted, only the raw end's real Welcome lets the client in: no input forges one.
+    bool exactWelcome = encrypted ? proper : !packets.empty() && UdpWire::IsWelcome(packets[0]);
     if (listener.connected && !exactWelcome) std::abort();
     client.Stop();
     enet_host_destroy(host);
@@ -196,12 +252,14 @@ void AgainstTheClient(std::vector<std::span<const uint8_t>> packets) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace oudiro;
     HeadlessSession& session = fuzzsupport::QuietSession();
-    static ServerWorld world;
+    static ServerWorld plain(false);
+    static ServerWorld encrypted(true);
     if (size < 1) return 0;
     auto packets = Packets(data + 1, size - 1);
+    const bool secure = data[0] & 2, proper = secure && (data[0] & 4);
     if (data[0] & 1)
-        AgainstTheClient(std::move(packets));
+        AgainstTheClient(std::move(packets), secure, proper);
     else
-        AgainstTheServer(session.engine, world, std::move(packets));
+        AgainstTheServer(session.engine, secure ? encrypted : plain, std::move(packets), proper);
     return 0;
 }

@@ -33,6 +33,11 @@ int32_t ReadInt(const char* key, int32_t fallback) {
     return fits ? static_cast<int32_t>(v) : fallback;
 }
 
+std::string ReadString(const char* key) {
+    auto value = PlatformServicesInitializer::Services().GetValue(key);
+    return value && value->is_string() ? value->get<std::string>() : std::string();
+}
+
 float ReadFloat(const char* key, float fallback) {
     auto value = PlatformServicesInitializer::Services().GetValue(key);
     return value && value->is_number() ? value->get<float>() : fallback;
@@ -51,6 +56,12 @@ void LogFailure(const std::string& step, const std::string& error) {
 
 bool FeltboxRemoteSettings::useTcpNetworkStack() {
     return ReadBool(UseTcpStackKey, true);
+}
+std::string FeltboxRemoteSettings::serverTlsPin() {
+    return ReadString(ServerTlsPinKey);
+}
+std::string FeltboxRemoteSettings::serverUdpKey() {
+    return ReadString(ServerUdpKeyKey);
 }
 int32_t FeltboxRemoteSettings::reloadTimeoutInMinutes() {
     return ReadInt(ReloadTimeoutInMinutesKey, 20);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "appservices/UserAttributes.h"
 #include "engine/Event.h"
@@ -23,6 +24,8 @@ public:
     static constexpr const char* CardShineWidthKey = "cardShineWidth";
     static constexpr const char* CardShineSpeedKey = "cardShineSpeed";
     static constexpr const char* EnableMaintenanceModeKey = "enableMaintenanceMode";
+    static constexpr const char* ServerTlsPinKey = "serverTlsPin";
+    static constexpr const char* ServerUdpKeyKey = "serverUdpKey";
 
     // true: the TCP transport; false: the UDP one. Default true.
     static bool useTcpNetworkStack();
@@ -34,6 +37,10 @@ public:
     static float CardShineWidth();
     // Default 20.
     static float CardShineSpeed();
+    // The game server's pinned keys (the SHA-256 of its TLS public key, its X25519 UDP public key, in
+    // hex); empty when not set, and the build's pins stay.
+    static std::string serverTlsPin();
+    static std::string serverUdpKey();
     // The forced state when one is set, else the remote value (default false).
     static bool enableMaintenanceMode();
 

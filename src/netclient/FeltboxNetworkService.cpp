@@ -5,6 +5,7 @@
 #include "appservices/FeltboxRemoteSettings.h"
 #include "cloud/ServiceRegistry.h"
 #include "gameserver/AuthProtocol.h"
+#include "messaging/TransportSecurity.h"
 #include "messaging/tcp/TcpClientAdapter.h"
 #include "messaging/udp/UdpClientAdapter.h"
 
@@ -62,6 +63,10 @@ void FeltboxNetworkService::ConnectToMatchmaker(std::shared_ptr<const Account> a
                                                 const HostAddress& serviceHost,
                                                 const std::string& clientVersion) {
     if (!authenticationScope) throw std::logic_error("The network service is not initialised.");
+    // Pins the operators changed without a release take the place of the build's.
+    TransportSecurity& security = TransportSecurity::Current();
+    if (std::string pin = FeltboxRemoteSettings::serverTlsPin(); !pin.empty()) security.tlsPinnedKey = pin;
+    if (auto key = UdpKeyFromHex(FeltboxRemoteSettings::serverUdpKey())) security.udpServerKey = key;
     if (!IsAdapterInitialized()) {
         if (FeltboxRemoteSettings::useTcpNetworkStack())
             SetAdapter(std::make_unique<TcpClientAdapter>());

@@ -1,3 +1,4 @@
+#include "../support/CaptureRelay.h"
 #include "ChatTestSupport.h"
 
 namespace oudiro::chattest {
@@ -61,6 +62,22 @@ TEST_F(ChatLoopbackTest, MembersEnterTheirClubhallChatWithCountsAndRelaysReachTh
     l->service->SetConnected(false);
     // The emptied Clubhall chat is removed, its channel freed.
     ASSERT_TRUE(FramesUntil([&] { return server->ClubhallScopeCount() == 0; }));
+}
+
+// The original leak: the chat client's first datagram carried the backend token in clear. Through a
+// relay on the path, a chat and its texts go as before and no datagram holds the token or a text.
+TEST_F(ChatLoopbackTest, ARelayOnThePathSeesNoTokenOrChatText) {
+    test::UdpRelay relay(port);
+    auto l = std::make_unique<ChatUser>(backend.backend->BaseUrl(), leader, relay.Port());
+    l->service->SetConnected(true);
+    auto a = Connect(amal);
+    ASSERT_TRUE(FramesUntil([&] { return l->Has("count 2") && a->Has("count 2"); }));
+    l->Channel().SendChatMessage("a text only members read");
+    ASSERT_TRUE(FramesUntil([&] { return a->messages.size() == 1; }));
+    const auto captured = relay.Captured();
+    ASSERT_FALSE(captured.empty());
+    EXPECT_FALSE(test::AnyContains(captured, leader.token));
+    EXPECT_FALSE(test::AnyContains(captured, "a text only members read"));
 }
 
 TEST_F(ChatLoopbackTest, ChatReachesEveryoneWithIdsAndAReconnectFetchesOnlyWhatWasMissed) {

@@ -44,6 +44,7 @@ TEST(ChatServerProcess, TheProgramServesAPlayerLogsItsStatusAndStopsOnSigterm) {
     if (pid == 0) {
         setenv("OUDIRO_BACKEND_URL", backend.backend->BaseUrl().c_str(), 1);
         setenv("OUDIRO_DATA_DIR", work.c_str(), 1);
+        setenv("OUDIRO_UDP_SECRET_KEY_FILE", test::TestTransportKeys::Get().udpSecretFile.c_str(), 1);
         int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(out, 1);
         execl(OUDIRO_CHAT_SERVER_BIN, OUDIRO_CHAT_SERVER_BIN, "-port", std::to_string(port).c_str(),

@@ -15,6 +15,7 @@
 #include "../localbackend/BackendTestClient.h"
 #include "../support/LoopbackCloud.h"
 #include "../support/RealTimeFrames.h"
+#include "../support/TestTransportKeys.h"
 #include "chat/ChatClient.h"
 #include "chat/ChatServer.h"
 #include "cloud/CloudUrls.h"

@@ -75,9 +75,24 @@ TEST(ServerProcess, TheProgramsServeALogInAndTheServerStopsOnSigterm) {
                        Json{{"username", "dana"}, {"password", "secret-pass-1"}}.dump());
     ASSERT_EQ(login.status, 200);
 
-    Child server({OUDIRO_SERVER_BIN, "-port", std::to_string(serverPort)},
-                 {"OUDIRO_ADMIN_TOKEN=" + token, "OUDIRO_BACKEND_URL=" + base,
-                  "OUDIRO_DATA_DIR=" + work.string(), "OUDIRO_RESOURCES=" + DataDir()});
+    const auto& keys = test::TestTransportKeys::Get();
+    std::vector<std::string> serverEnv{"OUDIRO_ADMIN_TOKEN=" + token,
+                                       "OUDIRO_BACKEND_URL=" + base,
+                                       "OUDIRO_DATA_DIR=" + work.string(),
+                                       "OUDIRO_RESOURCES=" + DataDir(),
+                                       "OUDIRO_TLS_CERT_FILE=" + keys.certificate.certificateFile,
+                                       "OUDIRO_UDP_SECRET_KEY_FILE=" + keys.udpSecretFile};
+    // A key file others may read: the server does not start.
+    {
+        test::TestKeyFolder folder;
+        std::string leaky = folder.Write("server.key", "not read", 0644);
+        auto env = serverEnv;
+        env.push_back("OUDIRO_TLS_KEY_FILE=" + leaky);
+        Child refused({OUDIRO_SERVER_BIN, "-port", std::to_string(serverPort)}, env);
+        EXPECT_EQ(refused.WaitExit(5000), 1);
+    }
+    serverEnv.push_back("OUDIRO_TLS_KEY_FILE=" + keys.certificate.keyFile);
+    Child server({OUDIRO_SERVER_BIN, "-port", std::to_string(serverPort)}, serverEnv);
     auto id = static_cast<std::int32_t>(made.json()["id"].get<std::int64_t>());
     std::unique_ptr<TestClient> c;
     auto until = [&](const std::function<bool()>& done, int ms) {

@@ -17,6 +17,7 @@
 #include "../localbackend/BackendTestClient.h"
 #include "../support/LoopbackPorts.h"
 #include "../support/RealTimeFrames.h"
+#include "../support/TestTransportKeys.h"
 #include "cloud/CurlHttpClient.h"
 #include "engine/EngineLog.h"
 #include "engine/HeadlessSession.h"

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../support/LogRecorder.h"
+#include "../support/TestTransportKeys.h"
 
 namespace oudiro::nettest {
 

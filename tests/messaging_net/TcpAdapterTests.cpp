@@ -19,8 +19,10 @@ Bytes PingWire() {
     return wire;
 }
 
+// The framing is read by a raw socket of the test: plain TCP on loopback (the TLS layer has its own tests).
 class TcpClientAdapterTest : public AdapterFixture {
 protected:
+    test::ScopedPlainTransports plain;
     // Connects the adapter to a socket of the test's own.
     void ConnectToRaw() {
         adapter.SetupClient(events, true);
@@ -166,6 +168,7 @@ TEST_F(TcpClientAdapterTest, DestroyingTheEngineObjectStopsThePollAndQuitTearsDo
 // The server side: pings on real time since start-up, stepped frame by frame.
 class TcpNetworkServerTest : public AdapterFixture {
 protected:
+    test::ScopedPlainTransports plain;
     TcpNetworkServerTest() { session.clock.SetDeltaTime(0.25); }
     void SetUp() override {
         server.RegisterScope<ServerChatScope>(ChatScopeId);

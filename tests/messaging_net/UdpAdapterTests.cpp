@@ -17,7 +17,12 @@ const std::string Key = "k3y-for-the-tests";
 
 // A bare transport on the server's side that accepts the key and records what arrives.
 struct RawServer : IUdpTransportListener {
-    RawServer() : manager(*this) { manager.Start(0); }
+    // With the process's key pair, so the adapter's encrypted connection opens here and the messages
+    // recorded are the adapter's own bytes.
+    RawServer() : manager(*this) {
+        manager.SetServerKeyPair(test::TestTransportKeys::Get().udp);
+        manager.Start(0);
+    }
     void OnPeerConnected(const std::shared_ptr<UdpTransportPeer>& peer) override { peers.push_back(peer); }
     void OnPeerDisconnected(const std::shared_ptr<UdpTransportPeer>&, UdpDisconnectReason) override {
         ++disconnects;
@@ -147,7 +152,8 @@ protected:
 };
 
 TEST_F(UdpNetworkServerTest, AcceptsTheKeyAndAddsTheirPeersWithAUdpAdapter) {
-    auto toServer = client.Connect("127.0.0.1", server.LocalPort(), Key);
+    auto toServer =
+        client.Connect("127.0.0.1", server.LocalPort(), Key, test::TestTransportKeys::Get().udp.publicKey);
     ASSERT_TRUE(Until([&] { return server.PeerCount() == 1 && !clientSide.received.empty(); }));
     // The default scope's enter message: channel 90, the scope's channel, its identifier; no padding.
     EXPECT_EQ(clientSide.received[0], (Bytes{0x5A, 0x00, 0x00, 0x80, ChatScopeId}));
@@ -163,7 +169,8 @@ TEST_F(UdpNetworkServerTest, AcceptsTheKeyAndAddsTheirPeersWithAUdpAdapter) {
 }
 
 TEST_F(UdpNetworkServerTest, RefusesAnotherKey) {
-    client.Connect("127.0.0.1", server.LocalPort(), "a-key-of-the-past");
+    client.Connect("127.0.0.1", server.LocalPort(), "a-key-of-the-past",
+                   test::TestTransportKeys::Get().udp.publicKey);
     ASSERT_TRUE(Until([&] { return clientSide.disconnects == 1; }));
     EXPECT_TRUE(clientSide.peers.empty());
     EXPECT_EQ(server.PeerCount(), 0);

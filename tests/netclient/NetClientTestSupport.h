@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../gameserver/ServerTestSupport.h"
+#include "../support/TestTransportKeys.h"
 #include "PlainMatchScope.h"
 #include "appservices/BuiltInRemoteConfigService.h"
 #include "appservices/IRemoteConfigService.h"

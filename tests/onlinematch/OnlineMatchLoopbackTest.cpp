@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "../netclient/NetClientTestSupport.h"
+#include "../support/CaptureRelay.h"
 #include "ai/AiControllerFactory.h"
 #include "appservices/FeltboxRemoteSettings.h"
 #include "trix/rules/DeclareParams.h"
@@ -213,7 +214,7 @@ protected:
 
     // A player of the backend (made on first use), signed in on an application of its own and
     // connected over the given transport; one coming back takes its match's rejoin offer.
-    TablePlayer& Open(const std::string& name, bool overTcp, bool comingBack = false) {
+    TablePlayer& Open(const std::string& name, bool overTcp, bool comingBack = false, int viaPort = 0) {
         if (!players.count(name)) players[name] = NewPlayer(name);
         remote->values[FeltboxRemoteSettings::UseTcpStackKey] = overTcp;
         table.push_back(std::make_unique<TablePlayer>(backend->BaseUrl(), name, timers));
@@ -223,7 +224,7 @@ protected:
         EXPECT_TRUE(login->isSuccessful) << name;
         if (comingBack) p.Lobby().EnterScopeSceneAction = ClientMatchmakerScope::ScopeAction::AutoRejoinMatch;
         p.net->ConnectToMatchmaker(p.cloud->AccountService()->currentAccount(),
-                                   HostAddress("127.0.0.1", port), Version());
+                                   HostAddress("127.0.0.1", viaPort ? viaPort : port), Version());
         EXPECT_TRUE(FramesUntil([&] { return p.Lobby().IsActive(); })) << name;
         EXPECT_EQ(p.net->GetAdapterType(), overTcp ? "TcpClientAdapter" : "UdpClientAdapter");
         return p;
@@ -390,6 +391,43 @@ TEST_F(OnlineMatchLoopbackTest, ARankedMatchMovesEachPlayersStarsByTheSharedLadd
         moved += r.rankReward != 0;
     }
     EXPECT_GT(moved, 0);
+}
+
+// What whoever sits on the path sees: two players reach a dealt hand, one over TCP and one over UDP,
+// each through a relay of its own between its real client and the real server. No bytes the relays
+// carried hold a player's backend token, the password or a run of the cards of a hand.
+TEST_F(OnlineMatchLoopbackTest, ARelayOnThePathSeesNoTokenPasswordOrCards) {
+    test::TcpRelay tcpRelay(port);
+    test::UdpRelay udpRelay(port);
+    TablePlayer& amal = Open("amal", true, false, tcpRelay.Port());
+    TablePlayer& bashir = Open("bashir", false, false, udpRelay.Port());
+    amal.Lobby().StartMatchmaking(FriendlyVenue);
+    bashir.Lobby().StartMatchmaking(FriendlyVenue);
+    ASSERT_TRUE(FramesUntil([&] { return amal.deals >= 1 && bashir.deals >= 1; }, 30000));
+    Frames(30);
+
+    std::vector<test::RelayBytes> captured = tcpRelay.Captured();
+    const auto udp = udpRelay.Captured();
+    captured.insert(captured.end(), udp.begin(), udp.end());
+    ASSERT_FALSE(tcpRelay.Captured().empty());
+    ASSERT_FALSE(udp.empty());
+    for (TablePlayer* p : {&amal, &bashir}) {
+        SCOPED_TRACE(p->name);
+        const std::string token = p->cloud->AccountService()->currentAccount()->authToken;
+        ASSERT_FALSE(token.empty());
+        EXPECT_FALSE(test::AnyContains(captured, token));
+        // The hand as its signal writes it: the short forms of the cards, little-endian, in order.
+        const auto& hand = p->shown[static_cast<std::size_t>(p->Seat())];
+        ASSERT_GE(hand.size(), 4u);
+        std::string run;
+        for (std::size_t i = 0; i < 4; ++i) {
+            const auto card = static_cast<std::uint16_t>(hand[i].ToShort());
+            run += static_cast<char>(card & 0xFF);
+            run += static_cast<char>(card >> 8);
+        }
+        EXPECT_FALSE(test::AnyContains(captured, run));
+    }
+    EXPECT_FALSE(test::AnyContains(captured, "secret-pass-1"));
 }
 
 }  // namespace

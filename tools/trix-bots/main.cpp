@@ -8,7 +8,10 @@
 // it has played --matches matches. Options: --bots N (8), --matches M (1), --venue V (1),
 // --prefix P ("bot"), --version V ("3.00"), --client-version V (the shared configuration's latest),
 // --duration S (600, then it stops), --interval S (10: a progress line and the figures),
-// --no-autofind, --udp-key K, --allow-remote (servers off this machine), --allow-production.
+// --no-autofind, --udp-key K, --allow-remote (servers off this machine), --allow-production. The
+// transports are encrypted: --tls-ca FILE or --tls-pin HEX (the server's TLS trust) and
+// --udp-server-key HEX (its UDP public key) unless the build pins them; --plain-on-loopback (for
+// development) connects plain to a server on this machine.
 // "-botindex K" takes the bots' names from the K-th block of eight. The bots' password comes from
 // OUDIRO_BOT_PASSWORD only. The last line of standard output is the figures as one JSON object;
 // the exit status is 1 when a bot stalled or did not finish its matches.
@@ -21,6 +24,7 @@
 #include "engine/Engine.h"
 #include "engine/EngineObject.h"
 #include "gameserver/ServerConfigs.h"
+#include "messaging/TransportSecurity.h"
 #include "runtime/CommandLineParser.h"
 #include "runtime/Routine.h"
 #include "trixbots/TrixBots.h"
@@ -84,6 +88,20 @@ int main(int argc, char** argv) {
     settings.botNamePrefix = CommandLineParser::TryGetArgument("--prefix", "bot");
     settings.version = CommandLineParser::TryGetArgument("--version", "3.00");
     settings.udpConnectionKey = CommandLineParser::TryGetArgument("--udp-key", "");
+    // How the bots trust the server (encrypted transports; the build's pins unless given).
+    TransportSecurity& security = TransportSecurity::Current();
+    if (std::string ca = CommandLineParser::TryGetArgument("--tls-ca", ""); !ca.empty())
+        security.tlsCaFile = ca;
+    if (std::string pin = CommandLineParser::TryGetArgument("--tls-pin", ""); !pin.empty())
+        security.tlsPinnedKey = pin;
+    if (std::string key = CommandLineParser::TryGetArgument("--udp-server-key", ""); !key.empty()) {
+        security.udpServerKey = UdpKeyFromHex(key);
+        if (!security.udpServerKey) {
+            std::cerr << "trix-bots: --udp-server-key takes 64 hex digits\n";
+            return 2;
+        }
+    }
+    security.plainOnLoopback = CommandLineParser::ArgumentExists("--plain-on-loopback");
     settings.autoFindGame = !CommandLineParser::ArgumentExists("--no-autofind");
     const int bots = static_cast<int>(number("--bots", 8));
     const int matches = static_cast<int>(number("--matches", 1));

@@ -3,9 +3,11 @@
 #include <stdexcept>
 
 #include "encoding/SignalReader.h"
+#include "messaging/TransportSecurity.h"
 #include "messaging/WirefoldDebug.h"
 #include "messaging/tcp/TcpConstants.h"
 #include "messaging/tcp/TcpDispatcher.h"
+#include "messaging/tcp/TcpTlsContext.h"
 #include "messaging/tcp/TcpTransportClient.h"
 
 namespace oudiro {
@@ -46,8 +48,20 @@ void TcpClientAdapter::Connect(const std::string& hostnameOrIP, int port) {
     // A new attempt replaces a connection still open: the transport drops that one's events.
     isConnected = false;
     isConnecting = true;
+    std::shared_ptr<TcpTlsContext> tls;
+    const TransportSecurity& security = TransportSecurity::Current();
+    if (!security.PlainTo(hostnameOrIP, "TcpClientAdapter")) {
+        std::string error;
+        tls = security.ClientTls(&error);
+        if (!tls) {
+            // Never plain instead: an attempt no server can pass, so the owner hears of the
+            // failure the usual way.
+            WirefoldDebug::LogError("TcpClientAdapter", "No usable TLS trust: " + error + ".");
+            tls = TcpTlsContext::ForClient("", std::string(64, '0'), nullptr);
+        }
+    }
     try {
-        client->Connect(hostnameOrIP, port);
+        client->Connect(hostnameOrIP, port, std::move(tls));
     } catch (...) {
         // The attempt never started, so no event will end it.
         isConnecting = false;

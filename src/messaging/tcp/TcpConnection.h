@@ -3,6 +3,7 @@
 // Internal to the TCP transport: the I/O-thread side of one connection and the queue that hands its
 // events to the main thread. Only TcpTransportClient.cpp and TcpTransportServer.cpp include it.
 
+#include <openssl/ssl.h>
 #include <asio.hpp>
 #include <atomic>
 #include <cstdint>
@@ -10,12 +11,14 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "messaging/tcp/TcpFrameReader.h"
+#include "messaging/tcp/TcpTlsContext.h"
 #include "messaging/tcp/TcpTransportSettings.h"
 
 namespace oudiro::tcp_detail {
@@ -105,13 +108,27 @@ private:
 // straight to the socket from the sending thread (a non-blocking write), so a message needs no
 // hand-over to the I/O thread and no wake-up of it; what the socket does not take at once waits in
 // the queue that the I/O thread writes. Everything else runs on the I/O thread.
+//
+// Over TLS the handshake comes first and Connected is reported only once it has succeeded. The TLS
+// session runs over memory buffers of its own (OpenSSL on the context's settings), under the send
+// lock: a sending thread seals its frame and writes the records to the socket as it would the plain
+// frame, and the I/O thread opens what it reads.
 class TcpConnection : public std::enable_shared_from_this<TcpConnection> {
 public:
+    // How the connection is secured: no context for plain TCP. A client names the host it verifies.
+    struct Security {
+        std::shared_ptr<TcpTlsContext> tls;
+        std::string host;
+        // Server: a failed handshake, with its reason (the connection closes unreported).
+        std::function<void(const std::string&)> onHandshakeFailed;
+    };
+
     TcpConnection(asio::io_context& io, asio::ip::tcp::socket socket, int32_t id,
                   const TcpTransportSettings& settings, std::shared_ptr<TcpEventQueue> queue,
-                  std::function<void(int32_t)> onClosed);
+                  std::function<void(int32_t)> onClosed, Security security = {});
+    ~TcpConnection();
 
-    // Reports Connected and starts reading.
+    // Reports Connected (after the TLS handshake, when secured) and starts reading.
     void Start();
     // Any thread: frames the payload and sends it after the frames sent before. Ignored once the
     // connection closes or is to close.
@@ -123,7 +140,24 @@ public:
     bool IsOpen() const { return !closed; }
 
 private:
+    void Announce();
     void Read();
+    // TLS, I/O thread: a handshake step after bytes arrived (or at the start).
+    void Handshake();
+    // TLS, I/O thread: opens what the session holds and delivers its frames; false when the
+    // connection closed.
+    bool OpenReceived();
+    // Delivers received plain bytes as messages; false (and closed) for a bad length.
+    bool Deliver(std::span<const uint8_t> bytes);
+    // Whether reading goes on now (false: held until the owner catches up).
+    bool KeepReading();
+    // Under the send lock: writes the bytes (a+b) to the socket at once when nothing waits, the rest
+    // after what is queued. False when the connection is to close instead.
+    bool WriteLocked(std::unique_lock<std::mutex>& lock, std::span<const uint8_t> a,
+                     std::span<const uint8_t> b);
+    // Under the send lock: sends what the TLS session has sealed.
+    bool FlushTlsLocked(std::unique_lock<std::mutex>& lock);
+    static int VerifyPeer(int preverified, X509_STORE_CTX* store);
     void ArmDeadline();
     void OnDeadline(const asio::error_code& ec);
     // I/O thread: writes the queued frames, the first from where an earlier write left it.
@@ -132,6 +166,13 @@ private:
 
     asio::io_context& io;
     asio::ip::tcp::socket socket;
+    Security security;
+    // The TLS session (under sendMutex once connected; the I/O thread's alone before), and its
+    // two memory buffers: records in, records out.
+    SSL* tls = nullptr;
+    BIO* recordsIn = nullptr;
+    BIO* recordsOut = nullptr;
+    bool tlsReady = false;  // under sendMutex: the handshake is done
     asio::steady_timer deadline;
     int32_t id;
     TcpTransportSettings settings;
@@ -145,6 +186,7 @@ private:
     asio::steady_timer::time_point lastReceived;
     bool readingHeld = false;  // until the owner has caught up (see TcpFlow)
     bool closed = false;
+    bool announced = false;  // Connected reported
 
     // The send side, shared by the sending threads and the I/O thread.
     std::mutex sendMutex;

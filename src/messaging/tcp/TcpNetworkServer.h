@@ -10,6 +10,7 @@
 #include "engine/Liveness.h"
 #include "messaging/INetworkDispatcher.h"
 #include "messaging/NetworkServer.h"
+#include "messaging/TransportSecurity.h"
 #include "messaging/WirefoldDebug.h"
 #include "messaging/tcp/TcpConstants.h"
 #include "messaging/tcp/TcpDispatcher.h"
@@ -44,6 +45,17 @@ public:
 
     bool StartListening(int port) override {
         if (!transport) {
+            // Over TLS unless the development switch keeps it on this machine; never plain on the
+            // network.
+            const TransportSecurity& security = TransportSecurity::Current();
+            if (security.ServerPlain("TcpNetworkServer")) {
+                settings.loopbackOnly = true;
+            } else if (security.serverTls) {
+                settings.tls = security.serverTls;
+            } else {
+                WirefoldDebug::LogError("TcpNetworkServer", "Not listening: no TLS certificate and key.");
+                return false;
+            }
             transport = std::make_shared<TcpTransportServer>(settings);
             dispatcher = TcpDispatcher::CreateDispatcher(*this);
             connectedSub = transport->OnConnected.Add([this](int32_t id) { Connected(id); });

@@ -5,6 +5,7 @@
 
 #include "messaging/WirefoldDebug.h"
 #include "messaging/tcp/TcpConnection.h"
+#include "messaging/tcp/TcpTlsContext.h"
 
 namespace oudiro {
 
@@ -82,7 +83,7 @@ struct TcpTransportClient::Impl {
         if (attempt == a) attempt.reset();
     }
 
-    void Start(int32_t id, std::string host, std::string port) {
+    void Start(int32_t id, std::string host, std::string port, std::shared_ptr<TcpTlsContext> tls) {
         CloseCurrent();
         auto a = std::make_shared<Attempt>(io, id);
         attempt = a;
@@ -92,26 +93,36 @@ struct TcpTransportClient::Impl {
             if (!ec) Fail(a);
         });
         a->resolver.async_resolve(
-            host, port, [this, a](const asio::error_code& ec, asio::ip::tcp::resolver::results_type results) {
+            host, port,
+            [this, a, host, tls = std::move(tls)](const asio::error_code& ec,
+                                                  asio::ip::tcp::resolver::results_type results) {
                 if (a->done) return;
                 if (ec) {
                     Fail(a);
                     return;
                 }
-                asio::async_connect(a->socket, results,
-                                    [this, a](const asio::error_code& ec2, const asio::ip::tcp::endpoint&) {
-                                        if (a->done) return;
-                                        if (ec2) {
-                                            Fail(a);
-                                            return;
-                                        }
-                                        a->done = true;
-                                        a->deadline.cancel();
-                                        if (attempt == a) attempt.reset();
-                                        connection = std::make_shared<TcpConnection>(
-                                            io, std::move(a->socket), a->id, settings, queue, nullptr);
-                                        connection->Start();
-                                    });
+                asio::async_connect(
+                    a->socket, results,
+                    [this, a, host, tls](const asio::error_code& ec2, const asio::ip::tcp::endpoint&) {
+                        if (a->done) return;
+                        if (ec2) {
+                            Fail(a);
+                            return;
+                        }
+                        a->done = true;
+                        a->deadline.cancel();
+                        if (attempt == a) attempt.reset();
+                        connection = std::make_shared<TcpConnection>(
+                            io, std::move(a->socket), a->id, settings, queue, nullptr,
+                            TcpConnection::Security{tls, host, [this, id = a->id](const std::string& why) {
+                                                        queue->Push({TcpEvent::Kind::Error,
+                                                                     id,
+                                                                     {},
+                                                                     "TLS handshake failed: " + why + ".",
+                                                                     nullptr});
+                                                    }});
+                        connection->Start();
+                    });
             });
     }
 
@@ -126,14 +137,17 @@ TcpTransportClient::TcpTransportClient(TcpTransportSettings settings)
 
 TcpTransportClient::~TcpTransportClient() = default;
 
-void TcpTransportClient::Connect(const std::string& hostnameOrIP, int port) {
+void TcpTransportClient::Connect(const std::string& hostnameOrIP, int port,
+                                 std::shared_ptr<TcpTlsContext> tls) {
     if (hostnameOrIP.empty()) throw std::invalid_argument("Cannot connect: no host name or address.");
     if (port < 1 || port > 65535)
         throw std::invalid_argument("Cannot connect: port " + std::to_string(port) + " is outside 1..65535.");
+    if (tls && tls->IsServer()) throw std::invalid_argument("Cannot connect with a server's TLS context.");
     int32_t id = attempt = attempt == INT32_MAX ? 1 : attempt + 1;
     impl->sendable.reset();
-    impl->Post(
-        [impl = impl.get(), id, host = hostnameOrIP, port] { impl->Start(id, host, std::to_string(port)); });
+    impl->Post([impl = impl.get(), id, host = hostnameOrIP, port, tls = std::move(tls)]() mutable {
+        impl->Start(id, host, std::to_string(port), std::move(tls));
+    });
 }
 
 bool TcpTransportClient::Send(std::span<const uint8_t> message) {

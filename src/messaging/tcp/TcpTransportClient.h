@@ -24,9 +24,11 @@ public:
     TcpTransportClient(const TcpTransportClient&) = delete;
     TcpTransportClient& operator=(const TcpTransportClient&) = delete;
 
-    // Starts an attempt; a connection still open is closed first. Throws std::invalid_argument for a
-    // port outside 1..65535 or an empty host.
-    void Connect(const std::string& hostnameOrIP, int port);
+    // Starts an attempt; a connection still open is closed first. With a client TLS context the
+    // attempt is reported connected only once the server has been verified for hostnameOrIP; a
+    // refused server ends it as a failed attempt. Throws std::invalid_argument for a port outside
+    // 1..65535, an empty host or a server context.
+    void Connect(const std::string& hostnameOrIP, int port, std::shared_ptr<TcpTlsContext> tls = nullptr);
     // Queues one message for the connection; false (logged) when it is empty or larger than the largest
     // message. Without a connection nothing is sent.
     bool Send(std::span<const uint8_t> message);

@@ -26,6 +26,9 @@ struct TcpTransportServer::Impl {
     std::unordered_map<int32_t, std::string> addressOf;
     size_t refusedUnlogged = 0;
     std::chrono::steady_clock::time_point lastRefusalLine{};
+    size_t handshakeFailuresUnlogged = 0;
+    std::chrono::steady_clock::time_point lastHandshakeLine{};
+    std::atomic<size_t> handshakeFailures{0};
     // Main thread: the connections reported connected and not yet disconnected, which the main thread
     // sends to itself (see TcpConnection::Send) while none of its requests wait for the I/O thread.
     std::unordered_map<int32_t, std::shared_ptr<TcpConnection>> sendable;
@@ -82,8 +85,15 @@ struct TcpTransportServer::Impl {
             int32_t id = NextId();
             ++perAddress[address];
             addressOf[id] = address;
-            auto c = std::make_shared<TcpConnection>(io, std::move(socket), id, settings, queue,
-                                                     [this](int32_t closedId) { Forget(closedId); });
+            TcpConnection::Security security;
+            security.tls = settings.tls;
+            if (security.tls)
+                security.onHandshakeFailed = [this, address](const std::string& why) {
+                    HandshakeFailed(address, why);
+                };
+            auto c = std::make_shared<TcpConnection>(
+                io, std::move(socket), id, settings, queue, [this](int32_t closedId) { Forget(closedId); },
+                std::move(security));
             connections[id] = c;
             c->Start();
             Accept(a);
@@ -117,6 +127,23 @@ struct TcpTransportServer::Impl {
                          " from one address; the last from " + address + ".",
                      nullptr});
         refusedUnlogged = 0;
+    }
+
+    // A plain or broken client against the TLS listener: one line a second at most, counting the rest.
+    void HandshakeFailed(const std::string& address, const std::string& why) {
+        ++handshakeFailures;
+        ++handshakeFailuresUnlogged;
+        auto now = std::chrono::steady_clock::now();
+        if (now - lastHandshakeLine < std::chrono::seconds(1)) return;
+        lastHandshakeLine = now;
+        queue->Push({TcpEvent::Kind::Error,
+                     0,
+                     {},
+                     "Refused " + std::to_string(handshakeFailuresUnlogged) +
+                         " connection(s) without a TLS handshake; the last from " + address + ": " + why +
+                         ".",
+                     nullptr});
+        handshakeFailuresUnlogged = 0;
     }
 
     int32_t NextId() {
@@ -154,7 +181,10 @@ bool TcpTransportServer::Start(int port) {
     // Opened here so that a port in use is known at once; the I/O thread takes it over afterwards.
     auto acceptor = std::make_shared<asio::ip::tcp::acceptor>(impl->io);
     asio::error_code ec;
-    asio::ip::tcp::endpoint endpoint(asio::ip::tcp::v4(), static_cast<uint16_t>(port));
+    asio::ip::tcp::endpoint endpoint(settings.loopbackOnly
+                                         ? asio::ip::address(asio::ip::address_v4::loopback())
+                                         : asio::ip::address_v4::any(),
+                                     static_cast<uint16_t>(port));
     acceptor->open(endpoint.protocol(), ec);
     if (!ec) acceptor->set_option(asio::ip::tcp::acceptor::reuse_address(true), ec);
     if (!ec) acceptor->bind(endpoint, ec);
@@ -206,6 +236,10 @@ void TcpTransportServer::Disconnect(int32_t connectionId) {
 std::string TcpTransportServer::RemoteAddress(int32_t connectionId) const {
     auto it = addresses.find(connectionId);
     return it == addresses.end() ? std::string() : it->second;
+}
+
+size_t TcpTransportServer::FailedHandshakes() const {
+    return impl->handshakeFailures.load();
 }
 
 size_t TcpTransportServer::QueuedEvents() const {

@@ -29,7 +29,8 @@ public:
     TcpTransportServer(const TcpTransportServer&) = delete;
     TcpTransportServer& operator=(const TcpTransportServer&) = delete;
 
-    // Listens on every IPv4 interface; false (and a logged error) when the port cannot be opened.
+    // Listens on every IPv4 interface (127.0.0.1 with settings.loopbackOnly), over TLS when the
+    // settings hold a context; false (and a logged error) when the port cannot be opened.
     bool Start(int port);
     // Stops listening and closes every connection; their Disconnected events follow in a later poll.
     void Stop();
@@ -52,6 +53,8 @@ public:
     // Events waiting for a poll, and the bytes they hold (each message with its event's cost).
     size_t QueuedEvents() const;
     size_t QueuedBytes() const;
+    // Connections closed because their TLS handshake failed or did not come (settings.tls only).
+    size_t FailedHandshakes() const;
 
     Event<int32_t> OnConnected;
     // The handler may take the bytes (std::move).

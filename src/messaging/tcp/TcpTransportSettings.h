@@ -2,8 +2,11 @@
 
 #include <chrono>
 #include <cstddef>
+#include <memory>
 
 namespace oudiro {
+
+class TcpTlsContext;
 
 // The settings of the TCP message transport, fixed when a transport client or server is made.
 struct TcpTransportSettings {
@@ -23,6 +26,11 @@ struct TcpTransportSettings {
     // connection past either is closed as soon as it is accepted.
     size_t maxConnections = 4096;
     size_t maxConnectionsPerAddress = 32;
+    // A server's TLS context (its certificate and key); none for plain TCP. A client is given its
+    // context with each Connect instead.
+    std::shared_ptr<TcpTlsContext> tls;
+    // A server listens on 127.0.0.1 only instead of every IPv4 interface.
+    bool loopbackOnly = false;
 };
 
 }  // namespace oudiro

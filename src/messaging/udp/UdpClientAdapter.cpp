@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "encoding/SignalReader.h"
+#include "messaging/TransportSecurity.h"
 #include "messaging/WirefoldDebug.h"
 #include "messaging/udp/NetworkDispatcher.h"
 #include "messaging/udp/UdpTransportExtensions.h"
@@ -45,8 +46,18 @@ void UdpClientAdapter::Connect(const std::string& hostnameOrIP, int port) {
     // A new attempt replaces a connection still open; what that one reports later is not this one's.
     isConnected = false;
     isConnecting = true;
+    std::optional<X25519Key> serverKey;
+    const TransportSecurity& security = TransportSecurity::Current();
+    if (!security.PlainTo(hostnameOrIP, LogCategory)) {
+        serverKey = security.udpServerKey;
+        if (!serverKey) {
+            // Never plain instead: a key no server holds, so the attempt is refused the usual way.
+            WirefoldDebug::LogError(LogCategory, "No pinned UDP server key: the connection will be refused.");
+            serverKey = UdpKeyPair::Generate().publicKey;
+        }
+    }
     try {
-        attempt = manager->Connect(hostnameOrIP, port, connectionKey);
+        attempt = manager->Connect(hostnameOrIP, port, connectionKey, serverKey);
     } catch (...) {
         // The attempt never started, so no event will end it.
         isConnecting = false;

@@ -9,6 +9,7 @@
 #include "engine/Liveness.h"
 #include "messaging/INetworkDispatcher.h"
 #include "messaging/NetworkServer.h"
+#include "messaging/TransportSecurity.h"
 #include "messaging/WirefoldDebug.h"
 #include "messaging/udp/IUdpTransportListener.h"
 #include "messaging/udp/NetworkDispatcher.h"
@@ -44,6 +45,18 @@ public:
     bool StartListening(int port) override {
         if (!manager) manager = std::make_shared<UdpTransportManager>(*this);
         if (!manager->IsRunning()) {
+            // Encrypted unless the development switch keeps it on this machine; never plain on the
+            // network.
+            const TransportSecurity& security = TransportSecurity::Current();
+            if (security.ServerPlain("UdpNetworkServer")) {
+                manager->SetLoopbackOnly(true);
+                manager->SetServerKeyPair(std::nullopt);
+            } else if (security.serverUdpKeys) {
+                manager->SetServerKeyPair(security.serverUdpKeys);
+            } else {
+                WirefoldDebug::LogError("UdpNetworkServer", "Not listening: no UDP key pair.");
+                return false;
+            }
             // Configured before the socket opens, so that the first peers get the settings too.
             UdpTransportExtensions::ApplyConfiguration(*manager);
             manager->Start(port);

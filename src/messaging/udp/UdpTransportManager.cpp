@@ -2,6 +2,7 @@
 
 #include <enet/enet.h>
 #include <poll.h>
+#include <sodium.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <unordered_set>
 
 #include "messaging/WirefoldDebug.h"
+#include "messaging/udp/UdpSecureChannel.h"
 #include "messaging/udp/UdpWire.h"
 
 namespace oudiro {
@@ -55,6 +57,11 @@ namespace {
 
 constexpr std::string_view LogCategory = "UdpTransport";
 
+void sodium_memzero_string(std::string& text) {
+    if (!text.empty()) sodium_memzero(text.data(), text.size());
+    text.clear();
+}
+
 void InitializeEnet() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -87,6 +94,7 @@ struct Command {
     std::string host;
     int port = 0;
     std::string key;
+    std::optional<X25519Key> serverKey;  // Connect: the pinned key of an encrypted connection
     std::unique_ptr<std::vector<uint8_t>> data;
 };
 
@@ -99,6 +107,9 @@ struct PeerState {
     std::string key;
     bool outgoing = false;
     enet_uint32 lastRoundTrip = 0;
+    // An encrypted connection: the client's handshake from the start, the server's once its Hello
+    // has opened. Used under the host lock only.
+    std::optional<UdpSecureChannel> secure;
 
     // An outgoing attempt always ends with an event (its owner waits for one); an incoming end
     // only once it has been reported connected.
@@ -143,6 +154,13 @@ struct UdpTransportManager::Impl {
     size_t maxQueuedReceiveBytes = 4 * 1024 * 1024;
     size_t maxMessageSize = UdpWire::MaxMessageSize;
     std::atomic<uint64_t> nextPeerId{0};
+    // Set before Start: a server with a key pair takes encrypted connections only.
+    std::optional<UdpKeyPair> serverKeys;
+    bool loopbackOnly = false;
+    std::atomic<size_t> forgedPackets{0}, replayedPackets{0}, refusedHandshakes{0};
+    // Host thread: refused handshakes are logged one line a second at most.
+    size_t refusedUnlogged = 0;
+    std::optional<enet_uint32> lastRefusalLine;
 
     WakeSignal wake;
     std::atomic<bool> wakePending{false};
@@ -223,7 +241,15 @@ struct UdpTransportManager::Impl {
         ENetPeer* peer = Find(peerId);
         auto* state = peer ? static_cast<PeerState*>(peer->data) : nullptr;
         if (!state || state->stage != PeerState::Stage::Connected) return true;
-        ENetPacket* packet = enet_packet_create(message.data(), message.size(), ENET_PACKET_FLAG_RELIABLE);
+        ENetPacket* packet = nullptr;
+        if (state->secure) {
+            auto sealed = std::make_unique<std::vector<uint8_t>>();
+            sealed->reserve(message.size() + UdpSecureChannel::Overhead);
+            state->secure->Seal(message, *sealed);
+            packet = MakePacket(std::move(sealed));
+        } else {
+            packet = enet_packet_create(message.data(), message.size(), ENET_PACKET_FLAG_RELIABLE);
+        }
         if (!packet) return true;
         if (enet_peer_send(peer, UdpWire::DataChannel, packet) < 0) {
             enet_packet_destroy(packet);
@@ -365,13 +391,44 @@ struct UdpTransportManager::Impl {
         state.stageSince = enet_time_get();
     }
 
-    void SendPacket(ENetPeer* peer, std::unique_ptr<std::vector<uint8_t>> bytes) {
+    static ENetPacket* MakePacket(std::unique_ptr<std::vector<uint8_t>> bytes) {
         ENetPacket* packet = enet_packet_create(bytes->data(), bytes->size(),
                                                 ENET_PACKET_FLAG_RELIABLE | ENET_PACKET_FLAG_NO_ALLOCATE);
-        if (!packet) return;
+        if (!packet) return nullptr;
         packet->userData = bytes.release();
         packet->freeCallback = FreeVectorPacket;
-        if (enet_peer_send(peer, UdpWire::DataChannel, packet) < 0) enet_packet_destroy(packet);
+        return packet;
+    }
+
+    // Sends the bytes as they are: a handshake packet, or a message of a plain connection.
+    void SendPacket(ENetPeer* peer, std::unique_ptr<std::vector<uint8_t>> bytes) {
+        ENetPacket* packet = MakePacket(std::move(bytes));
+        if (packet && enet_peer_send(peer, UdpWire::DataChannel, packet) < 0) enet_packet_destroy(packet);
+    }
+
+    // A message of a connected peer, sealed when the connection is encrypted.
+    void SendMessage(ENetPeer* peer, PeerState& state, std::unique_ptr<std::vector<uint8_t>> message) {
+        if (state.secure) {
+            auto sealed = std::make_unique<std::vector<uint8_t>>();
+            sealed->reserve(message->size() + UdpSecureChannel::Overhead);
+            state.secure->Seal(*message, *sealed);
+            message = std::move(sealed);
+        }
+        SendPacket(peer, std::move(message));
+    }
+
+    // A Hello this end does not take: closed unanswered, counted, and told in one line a second.
+    void RefuseHandshake(ENetPeer* peer, const char* why) {
+        ++refusedHandshakes;
+        ++refusedUnlogged;
+        const enet_uint32 now = enet_time_get();
+        if (!lastRefusalLine || now - *lastRefusalLine >= 1000) {
+            lastRefusalLine = now;
+            PushError("Refused " + std::to_string(refusedUnlogged) + " connection request(s) (" + why +
+                      "); the last from " + AddressText(peer->address) + ".");
+            refusedUnlogged = 0;
+        }
+        CloseLocal(peer, UdpWire::DisconnectCode::Rejected, false, std::nullopt);
     }
 
     void Handle(ENetEvent& event) {
@@ -380,14 +437,17 @@ struct UdpTransportManager::Impl {
             case ENET_EVENT_TYPE_CONNECT:
                 if (state) {
                     if (state->stage == PeerState::Stage::Connecting) {
-                        SendPacket(event.peer,
-                                   std::make_unique<std::vector<uint8_t>>(UdpWire::Hello(state->key)));
+                        auto hello = std::make_unique<std::vector<uint8_t>>(
+                            state->secure ? state->secure->Hello(state->key) : UdpWire::Hello(state->key));
+                        sodium_memzero_string(state->key);
+                        SendPacket(event.peer, std::move(hello));
                         SetStage(*state, PeerState::Stage::AwaitingWelcome);
                     }
                 } else {
                     auto handle = std::make_shared<UdpTransportPeer>(
                         ++nextPeerId, AddressText(event.peer->address), event.peer->address.port);
-                    state = new PeerState{handle, PeerState::Stage::Pending, enet_time_get(), {}, false, 0};
+                    state =
+                        new PeerState{handle, PeerState::Stage::Pending, enet_time_get(), {}, false, 0, {}};
                     event.peer->data = state;
                     byId[handle->Id()] = event.peer;
                     ApplyPeerSettings(event.peer);
@@ -427,8 +487,28 @@ struct UdpTransportManager::Impl {
     void Receive(ENetPeer* peer, PeerState* state, std::span<const uint8_t> bytes) {
         if (!state) return;  // closed from this end; ENet is finishing the disconnect
         switch (state->stage) {
-            case PeerState::Stage::Pending:
-                if (auto key = UdpWire::ReadHello(bytes)) {
+            case PeerState::Stage::Pending: {
+                std::optional<std::string> key;
+                const bool secureHello = !bytes.empty() && bytes[0] == UdpWire::SecureHelloTag;
+                if (serverKeys) {
+                    if (!secureHello) {
+                        RefuseHandshake(peer, "not encrypted");
+                        return;
+                    }
+                    std::string opened;
+                    state->secure = UdpSecureChannel::ForServer(*serverKeys, bytes, &opened);
+                    if (!state->secure) {
+                        RefuseHandshake(peer, "not made with this server's public key");
+                        return;
+                    }
+                    key = std::move(opened);
+                } else if (secureHello) {
+                    RefuseHandshake(peer, "encrypted, and this server has no key pair");
+                    return;
+                } else {
+                    key = UdpWire::ReadHello(bytes);
+                }
+                if (key) {
                     SetStage(*state, PeerState::Stage::Requested);
                     UdpEvent e;
                     e.kind = UdpEvent::Kind::Request;
@@ -440,8 +520,9 @@ struct UdpTransportManager::Impl {
                     CloseLocal(peer, UdpWire::DisconnectCode::Rejected, false, std::nullopt);
                 }
                 return;
+            }
             case PeerState::Stage::AwaitingWelcome:
-                if (UdpWire::IsWelcome(bytes)) {
+                if (state->secure ? state->secure->ReadWelcome(bytes) : UdpWire::IsWelcome(bytes)) {
                     SetStage(*state, PeerState::Stage::Connected);
                     PushPeerEvent(UdpEvent::Kind::Connected, state->handle);
                 } else {
@@ -455,6 +536,21 @@ struct UdpTransportManager::Impl {
                 PushUnconnected(peer, bytes);
                 return;
             case PeerState::Stage::Connected: {
+                std::vector<uint8_t> opened;
+                if (state->secure) {
+                    switch (state->secure->Open(bytes, opened)) {
+                        case UdpSecureChannel::OpenResult::Opened:
+                            break;
+                        case UdpSecureChannel::OpenResult::Forged:
+                            ++forgedPackets;
+                            return;
+                        case UdpSecureChannel::OpenResult::Replayed:
+                            ++replayedPackets;
+                            return;
+                    }
+                    bytes = opened;
+                }
+                if (bytes.size() > maxMessageSize) return;  // ENet's limit leaves room for the seal
                 size_t cost = bytes.size() + UdpWire::QueuedEventOverhead;
                 size_t queued = state->handle->queuedReceiveBytes += cost;
                 if (queued > maxQueuedReceiveBytes) {
@@ -497,8 +593,10 @@ struct UdpTransportManager::Impl {
                     PushDisconnected(c.peer, UdpDisconnectReason::ConnectionFailed);
                     return;
                 }
-                peer->data = new PeerState{
-                    c.peer, PeerState::Stage::Connecting, enet_time_get(), std::move(c.key), true, 0};
+                auto* state = new PeerState{
+                    c.peer, PeerState::Stage::Connecting, enet_time_get(), std::move(c.key), true, 0, {}};
+                if (c.serverKey) state->secure = UdpSecureChannel::ForClient(*c.serverKey);
+                peer->data = state;
                 byId[c.peer->Id()] = peer;
                 ApplyPeerSettings(peer);
                 return;
@@ -506,7 +604,8 @@ struct UdpTransportManager::Impl {
             case Command::Kind::Send: {
                 ENetPeer* peer = Find(c.peerId);
                 auto* state = peer ? static_cast<PeerState*>(peer->data) : nullptr;
-                if (state && state->stage == PeerState::Stage::Connected) SendPacket(peer, std::move(c.data));
+                if (state && state->stage == PeerState::Stage::Connected)
+                    SendMessage(peer, *state, std::move(c.data));
                 return;
             }
             case Command::Kind::Disconnect:
@@ -526,7 +625,9 @@ struct UdpTransportManager::Impl {
                 ENetPeer* peer = Find(c.peerId);
                 auto* state = peer ? static_cast<PeerState*>(peer->data) : nullptr;
                 if (!state || state->stage != PeerState::Stage::Requested) return;
-                SendPacket(peer, std::make_unique<std::vector<uint8_t>>(1, UdpWire::WelcomeTag));
+                SendPacket(peer, std::make_unique<std::vector<uint8_t>>(
+                                     state->secure ? state->secure->Welcome()
+                                                   : std::vector<uint8_t>(1, UdpWire::WelcomeTag)));
                 SetStage(*state, PeerState::Stage::Connected);
                 PushPeerEvent(UdpEvent::Kind::Connected, state->handle);
                 return;
@@ -612,6 +713,15 @@ void UdpTransportManager::SetMaxQueuedReceiveBytes(size_t bytes) {
 void UdpTransportManager::SetMaxMessageSize(size_t bytes) {
     if (!running) impl->maxMessageSize = bytes;
 }
+void UdpTransportManager::SetServerKeyPair(std::optional<UdpKeyPair> keys) {
+    if (!running) impl->serverKeys = std::move(keys);
+}
+void UdpTransportManager::SetLoopbackOnly(bool loopbackOnly) {
+    if (!running) impl->loopbackOnly = loopbackOnly;
+}
+UdpTransportManager::Drops UdpTransportManager::DroppedPackets() const {
+    return {impl->forgedPackets.load(), impl->replayedPackets.load(), impl->refusedHandshakes.load()};
+}
 
 bool UdpTransportManager::Start(int port, size_t maxPeers) {
     if (running) return true;
@@ -622,6 +732,7 @@ bool UdpTransportManager::Start(int port, size_t maxPeers) {
     InitializeEnet();
     ENetAddress address{};
     address.host = ENET_HOST_ANY;
+    if (impl->loopbackOnly) enet_address_set_host_ip(&address, "127.0.0.1");
     address.port = static_cast<enet_uint16>(port);
     size_t peers = std::clamp<size_t>(maxPeers, 1, ENET_PROTOCOL_MAXIMUM_PEER_ID);
     ENetHost* host = enet_host_create(&address, peers, UdpWire::ChannelCount, 0, 0);
@@ -631,8 +742,11 @@ bool UdpTransportManager::Start(int port, size_t maxPeers) {
     }
     // ENet's defaults let one peer make the host assemble and hold 32 MiB: a larger message is
     // refused by ENet itself, and a peer's out-of-order data waiting for delivery is bounded.
-    host->maximumPacketSize = impl->maxMessageSize;
-    host->maximumWaitingData = UdpWire::MaxWaitingMessages * impl->maxMessageSize;
+    host->maximumPacketSize = impl->maxMessageSize + UdpSecureChannel::Overhead;
+    host->maximumWaitingData = UdpWire::MaxWaitingMessages * host->maximumPacketSize;
+    // A damaged datagram is dropped and resent by ENet rather than reaching the seal (or, on a plain
+    // connection, the owner).
+    host->checksum = enet_crc32;
     impl->allocatedPeers = host->peerCount;
     host->intercept = Impl::BeforeDatagram;
     ENetAddress bound{};
@@ -671,7 +785,8 @@ int UdpTransportManager::LocalPort() const {
 }
 
 std::shared_ptr<UdpTransportPeer> UdpTransportManager::Connect(const std::string& host, int port,
-                                                               const std::string& key) {
+                                                               const std::string& key,
+                                                               std::optional<X25519Key> serverPublicKey) {
     if (host.empty()) throw std::invalid_argument("Cannot connect: no host name or address.");
     if (port < 1 || port > 65535)
         throw std::invalid_argument("Cannot connect: port " + std::to_string(port) + " is outside 1..65535.");
@@ -685,6 +800,7 @@ std::shared_ptr<UdpTransportPeer> UdpTransportManager::Connect(const std::string
     c.host = host;
     c.port = port;
     c.key = key;
+    c.serverKey = serverPublicKey;
     impl->Post(std::move(c));
     return peer;
 }

@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "messaging/LogLineBudget.h"
 #include "messaging/udp/IUdpTransportListener.h"
+#include "messaging/udp/UdpSecureChannel.h"
 #include "messaging/udp/UdpTransportPeer.h"
 
 namespace oudiro {
@@ -52,9 +54,28 @@ public:
     // refused on send, and on receipt never reach the owner. Set before Start.
     void SetMaxMessageSize(size_t bytes);
 
-    // Starts connecting; the peer's connected or disconnected event follows. Throws
-    // std::invalid_argument for a port outside 1..65535, an empty host or a key the wire cannot carry.
-    std::shared_ptr<UdpTransportPeer> Connect(const std::string& host, int port, const std::string& key);
+    // A server with a key pair takes encrypted connections only (UdpSecureChannel): a plain Hello,
+    // or one not made with its public key, is refused (counted, and logged one line a second at
+    // most). Without one it takes plain connections only. Set before Start.
+    void SetServerKeyPair(std::optional<UdpKeyPair> keys);
+    // Listens on 127.0.0.1 only instead of every IPv4 interface. Set before Start.
+    void SetLoopbackOnly(bool loopbackOnly);
+
+    // What encrypted connections dropped: packets that did not open (forged, damaged or cut), that
+    // came again or too late behind the newest (replayed), and Hellos refused.
+    struct Drops {
+        size_t forged = 0;
+        size_t replayed = 0;
+        size_t refusedHandshakes = 0;
+    };
+    Drops DroppedPackets() const;
+
+    // Starts connecting; the peer's connected or disconnected event follows. With the server's public
+    // key the connection is encrypted, and a server that cannot prove it holds the secret half never
+    // reports it connected. Throws std::invalid_argument for a port outside 1..65535, an empty host
+    // or a key the wire cannot carry.
+    std::shared_ptr<UdpTransportPeer> Connect(const std::string& host, int port, const std::string& key,
+                                              std::optional<X25519Key> serverPublicKey = std::nullopt);
     // Reliable and ordered; false when the peer is not connected or the message is too large (logged).
     bool Send(UdpTransportPeer& peer, std::span<const uint8_t> message);
     void SendToAll(std::span<const uint8_t> message);

@@ -17,11 +17,27 @@ namespace oudiro {
 // The server reports the request to its owner, who accepts (Welcome) or rejects (ENet disconnect
 // with DisconnectCode::Rejected). After the handshake every packet is exactly the bytes of one message.
 // Because the Welcome travels on the data channel, no message can overtake it.
+//
+// An encrypted connection (the server holds a key pair, the client pins its public key) has a
+// SecureHello ('E') and a SecureWelcome ('V') in their place (UdpSecureChannel), and every packet
+// after them is one message sealed: an 8-byte counter, the sealed bytes and their tag. ENet's CRC32
+// checksum is on for every datagram, so a damaged one is dropped and sent again by ENet itself.
+//
+// The seal sits on ENet's packets, in our send and receive paths, not around ENet's socket: ENet has
+// no hook on the sending side (its compressor must make a datagram smaller, its intercept sees only
+// what arrives), and a layer around the socket would add a hand-over and a loopback socket per peer
+// to every datagram's path. ENet's reliable channel already drops repeated datagrams and orders
+// them, so one seal per message is enough; a packet that passes the checksum but not the seal (made
+// by someone on the path) is dropped and counted, and the counter's window lets the connection go on.
+// ENet's own control traffic (connect, acknowledgements, pings, disconnect) carries no secret and is
+// not sealed: someone on the path can end a connection, as they could by dropping its datagrams.
 struct UdpWire {
     static constexpr uint8_t DataChannel = 0;
     static constexpr size_t ChannelCount = 1;
     static constexpr uint8_t HelloTag = 'H';
     static constexpr uint8_t WelcomeTag = 'W';
+    static constexpr uint8_t SecureHelloTag = 'E';
+    static constexpr uint8_t SecureWelcomeTag = 'V';
     static constexpr size_t MaxKeyLength = 255;
     // The largest message, as over TCP.
     static constexpr size_t MaxMessageSize = 16384;
