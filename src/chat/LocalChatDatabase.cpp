@@ -182,7 +182,7 @@ bool LocalChatDatabase::Rewrite(int32_t chatID, const ChatHistory& history) {
 
 bool LocalChatDatabase::Append(int32_t chatID, Chat& chat, const ChatMessage& message) {
     const std::string path = FilePath(chatID);
-    const bool cutBack = chat.stored + 1 > 2 * static_cast<int64_t>(maxStoredMessages);
+    const bool cutBack = chat.stored + 1 > static_cast<int64_t>(maxStoredMessages);
     if (chat.stored > 0 && !cutBack) {
         std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
         if (file) {

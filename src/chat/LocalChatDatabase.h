@@ -24,9 +24,9 @@ public:
 };
 
 // The store over one JSON file per chat, root/"Chat-{id}.chat": an indented array of message
-// objects, oldest first. A message is appended to the file, not rewritten with it; a file that grows
-// past twice maxStoredMessages is cut back to the newest maxStoredMessages. The newest messages of
-// each chat used are also held in memory, so a history answer reads no file.
+// objects, oldest first, at most the newest maxStoredMessages. A message is appended to the file,
+// not rewritten with it, until the file is full; from then each one rewrites it without the oldest.
+// The newest messages of each chat used are also held in memory, so a history answer reads no file.
 //
 //   LocalChatDatabase db(Paths::GetFilePath("LocalChatDB"));
 //   db.SaveChatMessage(clubhallID, message);  // message.id is set
