@@ -8,7 +8,8 @@
 // it has played --matches matches. Options: --bots N (8), --matches M (1), --venue V (1),
 // --prefix P ("bot"), --version V ("3.00"), --client-version V (the shared configuration's latest),
 // --duration S (600, then it stops), --interval S (10: a progress line and the figures),
-// --no-autofind, --udp-key K, --allow-remote (servers off this machine), --allow-production.
+// --no-autofind, --transport tcp|udp (tcp; one address may hold 32 connections of either),
+// --udp-key K, --allow-remote (servers off this machine), --allow-production.
 // "-botindex K" takes the bots' names from the K-th block of eight. The bots' password comes from
 // OUDIRO_BOT_PASSWORD only. The last line of standard output is the figures as one JSON object;
 // the exit status is 1 when a bot stalled or did not finish its matches.
@@ -84,6 +85,11 @@ int main(int argc, char** argv) {
     settings.botNamePrefix = CommandLineParser::TryGetArgument("--prefix", "bot");
     settings.version = CommandLineParser::TryGetArgument("--version", "3.00");
     settings.udpConnectionKey = CommandLineParser::TryGetArgument("--udp-key", "");
+    const std::string transport = CommandLineParser::TryGetArgument("--transport", "tcp");
+    if (!UseTransport(transport)) {
+        std::cerr << "trix-bots: --transport takes tcp or udp\n";
+        return 2;
+    }
     settings.autoFindGame = !CommandLineParser::ArgumentExists("--no-autofind");
     const int bots = static_cast<int>(number("--bots", 8));
     const int matches = static_cast<int>(number("--matches", 1));
@@ -109,7 +115,7 @@ int main(int argc, char** argv) {
     }
 
     TrixBots fleet(settings);
-    for (int i = 0; i < bots; ++i) fleet.AddNewBot();
+    fleet.AddNewBots(bots);
     if (!CommandLineParser::ArgumentExists("--allow-production"))
         for (const auto& bot : fleet.liveBots)
             if (bot->cloud->CurrentEndpoint() == APIEndpoint::Production) {
