@@ -175,7 +175,8 @@ TEST_F(ServerFixture, AClientWithOtherConstantsMakesTheServerRefetchOnce) {
     c.commands->SendToServer().VerifyConstantsHash(serverHash + 1);
     ASSERT_TRUE(FramesUntil([&] { return RequestsTo("api/trix/constants/") == 2; }));
 
-    // A flood of other hashes, from this client and another, shares that one fetch.
+    // Other hashes, from this client and another, every frame for a while: one shared fetch at most
+    // (and perhaps the periodic refresh), not one per report.
     Player q = NewPlayer("huda");
     TestClient d(false, q.id, q.token, Version());
     d.client.Connect("127.0.0.1", port);
@@ -184,9 +185,9 @@ TEST_F(ServerFixture, AClientWithOtherConstantsMakesTheServerRefetchOnce) {
     for (int i = 0; i < 200; ++i) {
         c.commands->SendToServer().VerifyConstantsHash(serverHash + 2 + i);
         d.commands->SendToServer().VerifyConstantsHash(serverHash - 1 - i);
+        Frames(1);
     }
-    Frames(100);
-    EXPECT_LE(RequestsTo("api/trix/constants/"), before + 1);
+    EXPECT_LE(RequestsTo("api/trix/constants/"), before + 2);
 }
 
 // On a match server a correct log-in ends with a redirect to the matchmaker's address.

@@ -10,9 +10,14 @@
 #include <set>
 #include <sstream>
 
+#include <filesystem>
+
 #include "../netclient/NetClientTestSupport.h"
+#include "../support/LogRecorder.h"
 #include "ai/AiControllerFactory.h"
 #include "appservices/FeltboxRemoteSettings.h"
+#include "gameserver/FeltboxNetworkLog.h"
+#include "runtime/FeltboxPaths.h"
 #include "trix/rules/DeclareParams.h"
 #include "trixclient/TrixClientMatchScope.h"
 #include "trixmatch/TrixServerLauncher.h"
@@ -390,6 +395,29 @@ TEST_F(OnlineMatchLoopbackTest, ARankedMatchMovesEachPlayersStarsByTheSharedLadd
         moved += r.rankReward != 0;
     }
     EXPECT_GT(moved, 0);
+}
+
+// A stop of the server ends a running match as a failed one: the reason is a match error, the log
+// is written, each player's result is posted once and every table is told the match ended.
+TEST_F(OnlineMatchLoopbackTest, AStopEndsARunningMatchWithItsLogItsResultsAndItsPlayersTold) {
+    std::vector<TablePlayer*> ours{&Open("fadi", true), &Open("ghada", false)};
+    for (TablePlayer* p : ours) p->Lobby().StartMatchmaking(FriendlyVenue);
+    ASSERT_TRUE(FramesUntil([&] { return ours[0]->deals >= 1 && ours[0]->seen.size() >= 2; }, 60000));
+    const auto match = Match();
+    ASSERT_TRUE(match);
+    const std::int32_t seed = match->GameSeed();
+    const std::string logPath = FeltboxPaths::GetMatchLogPath(FeltboxNetworkLog::MatchLogsFolder, seed, true);
+    std::filesystem::remove(logPath);
+
+    testsupport::LogRecorder log;
+    EXPECT_EQ(launcher->EndAllMatches("The server stopped during the match."), 1);
+    EXPECT_TRUE(log.Has(fmt::format("[Match {0} Error] The server stopped during the match.", seed)));
+    EXPECT_TRUE(std::filesystem::exists(logPath)) << logPath;
+    ASSERT_TRUE(FramesUntil([&] { return AllEnded(ours) && !launcher->HasBackendWork(); }, 60000));
+    const std::map<std::int64_t, int> once{{players["fadi"].id, 1}, {players["ghada"].id, 1}};
+    EXPECT_EQ(PostedResults(), once);
+    // Nothing is left to end.
+    EXPECT_EQ(launcher->EndAllMatches("again"), 0);
 }
 
 }  // namespace
