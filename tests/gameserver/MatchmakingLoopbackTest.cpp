@@ -153,7 +153,20 @@ TEST_F(MatchmakingLoopbackTest, FriendEventsReachAFriendAndNotAStranger) {
     EXPECT_EQ(C(1).Take(), (Lines{"Event 1 from " + std::to_string(C(0).id)}));
     EXPECT_TRUE(C(2).Take().empty());
     EXPECT_TRUE(C(3).Take().empty());
-    EXPECT_EQ(RequestsTo("api/v2/account/friend/"), 3);  // the two made above and the server's one read
+    // The two made above and the server's reads, one for each event or burst of them.
+    EXPECT_GE(RequestsTo("api/v2/account/friend/"), 3);
+    EXPECT_LE(RequestsTo("api/v2/account/friend/"), 5);
+
+    // A block ends the friendship: the blocked sender reaches the blocker no more.
+    const std::string sender = backend->BaseUrl() + "api/account/user/" + std::to_string(C(0).id) + "/";
+    Reply blocked = Call("POST", backend->BaseUrl() + "api/account/blacklist/", tokens[1],
+                         Json{{"block", sender}}.dump());
+    ASSERT_EQ(blocked.status, 201) << blocked.body;
+    C(0).Send().NotifyFeltboxEvent(FeltboxEvent::FriendSentGift, C(1).id);
+    const int reads = RequestsTo("api/v2/account/friend/");
+    ASSERT_TRUE(FramesUntil([&] { return RequestsTo("api/v2/account/friend/") > reads; }));
+    Frames(60);
+    EXPECT_TRUE(C(1).Take().empty());
 }
 
 // A server started before its backend listens lets players in and answers that no venue exists,
