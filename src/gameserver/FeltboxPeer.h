@@ -32,6 +32,7 @@ public:
         bool read = false;
         bool reading = false;
         float readAt = 0;
+        float readAskedAt = -1;
         // Relays the read under way answers, and those that came during it and wait for the next:
         // event and target user.
         std::vector<std::pair<std::int32_t, std::int32_t>> waiting;

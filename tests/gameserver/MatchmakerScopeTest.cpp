@@ -282,6 +282,7 @@ TEST_F(MatchmakerScopeTest, FriendEventsReachOnlyFriendsOnTheSendersOwnList) {
     EXPECT_EQ(Take(c), (Lines{"Event 1 from 1"}));
 
     // An event that comes while a read is under way waits for the read after it.
+    Frames(110);  // a new window of the sender's relay budget
     a.Send().NotifyFeltboxEvent(FeltboxEvent::FriendSentGift, 3);
     Frames();
     ASSERT_EQ(friendReads().size(), 3u);
@@ -296,6 +297,7 @@ TEST_F(MatchmakerScopeTest, FriendEventsReachOnlyFriendsOnTheSendersOwnList) {
     EXPECT_EQ(Take(b), (Lines{"Event 1 from 1"}));
 
     // A failed read keeps the list held before.
+    Frames(110);
     a.Send().NotifyFeltboxEvent(FeltboxEvent::FriendSentGift, 4);
     a.Send().NotifyFeltboxEvent(FeltboxEvent::FriendSentGift, 3);
     Frames();

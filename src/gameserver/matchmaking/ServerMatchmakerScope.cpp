@@ -279,14 +279,16 @@ void ServerMatchmakerScope::RelayToFriend(const PeerPtr& sender, FeltboxEvent ev
     auto& friends = sender->friends;
     if (sender->cloudToken.empty()) return;
     if (friends.waiting.size() + friends.next.size() >= MaxRelaysWaitingForFriends) return;
-    // A read under way may have left before this event: it waits for the one after.
-    (friends.reading ? friends.next : friends.waiting)
-        .emplace_back(static_cast<std::int32_t>(ev), targetUserID);
+    // A read asked for in this frame has not left yet and answers this event too; one under way
+    // since an earlier frame may predate it, so the event waits for the read after.
+    const bool readLeft = friends.reading && friends.readAskedAt != Routine::currentTime();
+    (readLeft ? friends.next : friends.waiting).emplace_back(static_cast<std::int32_t>(ev), targetUserID);
     if (!friends.reading) ReadFriends(sender);
 }
 
 void ServerMatchmakerScope::ReadFriends(const PeerPtr& sender) {
     sender->friends.reading = true;
+    sender->friends.readAskedAt = Routine::currentTime();
     const std::int32_t senderID = UserID(sender);
     std::weak_ptr<FeltboxPeer> weak = sender;
     auto live = alive;
