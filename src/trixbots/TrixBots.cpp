@@ -311,7 +311,8 @@ Bot& TrixBots::AddNewBot() {
 
 void TrixBots::AddNewBots(int count) {
     const std::size_t first = liveBots.size();
-    for (int i = 0; i < count; ++i) liveBots.push_back(std::make_unique<Bot>(GenerateBotName(), settings, figures));
+    for (int i = 0; i < count; ++i)
+        liveBots.push_back(std::make_unique<Bot>(GenerateBotName(), settings, figures));
     for (std::size_t i = first; i < liveBots.size(); ++i) {
         Bot& bot = *liveBots[i];
         bot.LogIn()->ContinueWith([&bot](auto&) { bot.Connect(); });
@@ -358,8 +359,8 @@ std::string TrixBots::ProgressLine() const {
         }
     }
     if (figures.timeouts > 0 || figures.kicks > 0 || figures.refusedMoves > 0)
-        out << "; " << figures.timeouts << " time-outs, " << figures.kicks << " kicks, " << figures.refusedMoves
-            << " refused moves";
+        out << "; " << figures.timeouts << " time-outs, " << figures.kicks << " kicks, "
+            << figures.refusedMoves << " refused moves";
     if (figures.refusedConnections > 0) out << "; " << figures.refusedConnections << " connections refused";
     return out.str();
 }
@@ -382,8 +383,7 @@ std::string TrixBots::FiguresJson() const {
         << ",\"matchesCompleted\":" << figures.matchesCompleted << ",\"stalls\":" << figures.stalls
         << ",\"timeouts\":" << figures.timeouts << ",\"kicks\":" << figures.kicks
         << ",\"refusedMoves\":" << figures.refusedMoves
-        << ",\"refusedConnections\":" << figures.refusedConnections
-        << ",\"disconnects\":{";
+        << ",\"refusedConnections\":" << figures.refusedConnections << ",\"disconnects\":{";
     separator = "";
     for (const auto& [reason, n] : figures.disconnectsByReason) {
         out << separator << "\"" << ReasonName(reason) << "\":" << n;

@@ -6,8 +6,8 @@
 #include "AdapterTestSupport.h"
 #include "DemoScopes.h"
 #include "encoding/SignalWriter.h"
-#include "messaging/udp/UdpClientAdapter.h"
 #include "messaging/tcp/TcpTransportSettings.h"
+#include "messaging/udp/UdpClientAdapter.h"
 #include "messaging/udp/UdpNetworkServer.h"
 #include "messaging/udp/UdpTransportManager.h"
 

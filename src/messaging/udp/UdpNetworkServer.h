@@ -152,8 +152,9 @@ private:
     };
     size_t HeldBy(const std::string& address) {
         const auto now = std::chrono::steady_clock::now();
-        const auto limit = std::chrono::milliseconds(std::max(manager ? manager->DisconnectTimeout() : 0, 0)) +
-                           std::chrono::seconds(1);
+        const auto limit =
+            std::chrono::milliseconds(std::max(manager ? manager->DisconnectTimeout() : 0, 0)) +
+            std::chrono::seconds(1);
         size_t held = 0;
         for (auto it = admitted.begin(); it != admitted.end();) {
             if (!it->second.connected && now - it->second.at > limit) {
