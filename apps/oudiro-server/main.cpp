@@ -67,6 +67,8 @@ int main(int argc, char** argv) {
         if (!stopping) {
             stopping = true;
             EngineLog::Log("Server stopping");
+            // No new matchmaking while the ends are posted.
+            FeltboxServer::isMaintenanceMode = true;
             const int ended = launcher.EndAllMatches("The server stopped during the match.");
             if (ended > 0) EngineLog::Log(fmt::format("Server stopping: {0} matches ended.", ended));
             stopDeadline = std::chrono::steady_clock::now() + StopBudget;
