@@ -13,8 +13,11 @@
 // assets are read from data/server/ (or $OUDIRO_RESOURCES/server/). SIGINT or SIGTERM stops it.
 
 #include <atomic>
+#include <chrono>
 #include <iostream>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "ai/AiControllerFactory.h"
 #include "appservices/FeltboxLogger.h"
@@ -59,17 +62,30 @@ int main(int argc, char** argv) {
         std::cerr << "oudiro-server: " << error << "\n";
         return 1;
     }
-    // The stop is noticed on the main loop, between whole frames.
+    // The stop is noticed on the main loop, between whole frames. Running matches end as failed
+    // ones (log written, results posted, players told); the posts get a bounded time to finish.
+    constexpr auto StopBudget = std::chrono::seconds(10);
     bool stopping = false;
+    std::chrono::steady_clock::time_point stopDeadline;
     int exitCode = 0;
     auto watch = Routine::OnGlobalUpdate().Add([&] {
         if (launcher.Server() && launcher.Server()->InitializationFailed() && !stopping) {
             exitCode = 1;
             stopAsked = true;
         }
-        if (!stopAsked || stopping) return;
-        stopping = true;
-        EngineLog::Log("Server stopping");
+        if (!stopAsked) return;
+        if (!stopping) {
+            stopping = true;
+            EngineLog::Log("Server stopping");
+            // No new matchmaking while the ends are posted.
+            FeltboxServer::isMaintenanceMode = true;
+            const int ended = launcher.EndAllMatches("The server stopped during the match.");
+            if (ended > 0) EngineLog::Log(fmt::format("Server stopping: {0} matches ended.", ended));
+            stopDeadline = std::chrono::steady_clock::now() + StopBudget;
+        }
+        if (launcher.HasBackendWork() && std::chrono::steady_clock::now() < stopDeadline) return;
+        if (launcher.HasBackendWork())
+            EngineLog::Warning("Server stopping before the backend answered every request.");
         launcher.Shutdown();
         engine.Quit();
     });

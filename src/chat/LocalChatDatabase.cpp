@@ -221,7 +221,7 @@ bool LocalChatDatabase::Replace(int32_t chatID, const std::string& text) {
 
 bool LocalChatDatabase::Append(int32_t chatID, Chat& chat, const ChatMessage& message) {
     const std::string path = FilePath(chatID);
-    const bool cutBack = chat.stored + 1 > 2 * static_cast<int64_t>(maxStoredMessages);
+    const bool cutBack = chat.stored + 1 > static_cast<int64_t>(maxStoredMessages);
     std::error_code ec;
     std::optional<std::string> current =
         std::filesystem::exists(path, ec) ? ReadWholeFile(path) : std::optional<std::string>("[]");

@@ -24,10 +24,10 @@ public:
 };
 
 // The store over one JSON file per chat, root/"Chat-{id}.chat": an indented array of message
-// objects, oldest first. Every change writes a new file and renames it over the old one, so a failed
-// write (a full disk) keeps the stored history and fails the save; a file that grows past twice
-// maxStoredMessages is cut back to the newest maxStoredMessages. The newest messages of
-// each chat used are also held in memory, so a history answer reads no file.
+// objects, oldest first, at most the newest maxStoredMessages. Every change writes a new file and
+// renames it over the old one, so a failed write (a full disk) keeps the stored history and fails
+// the save; once the file is full each message rewrites it without the oldest. The newest messages
+// of each chat used are also held in memory, so a history answer reads no file.
 //
 //   LocalChatDatabase db(Paths::GetFilePath("LocalChatDB"));
 //   db.SaveChatMessage(clubhallID, message);  // message.id is set

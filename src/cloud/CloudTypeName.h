@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -14,6 +15,9 @@ struct CloudTypeName {
     static std::string Short() { return TypeNames::ShortName(typeid(T)); }
     static std::string Qualified() { return TypeNames::FullName(typeid(T)); }
 };
+// A record held by pointer is named as the record.
+template <class T>
+struct CloudTypeName<std::shared_ptr<T>> : CloudTypeName<std::remove_const_t<T>> {};
 template <class T>
 struct CloudTypeName<std::vector<T>> {
     static std::string Short() { return CloudTypeName<T>::Short() + "[]"; }

@@ -25,14 +25,18 @@ public:
     // The token the player proved at authentication, for what the server asks on the player's own
     // behalf (its friend list). A secret: never logged or shown.
     std::string cloudToken;
-    // The player's accepted friends as last read with its own token.
+    // The player's accepted friends as last read with its own token. Each friend event is checked
+    // against a read made after it arrived.
     struct FriendList {
         std::vector<std::int32_t> userIDs;  // sorted
         bool read = false;
         bool reading = false;
         float readAt = 0;
-        // Relays waiting for a read under way: event and target user.
+        float readAskedAt = -1;
+        // Relays the read under way answers, and those that came during it and wait for the next:
+        // event and target user.
         std::vector<std::pair<std::int32_t, std::int32_t>> waiting;
+        std::vector<std::pair<std::int32_t, std::int32_t>> next;
     } friends;
 
     std::string playerName() const { return profile ? profile->userName() : std::string(); }

@@ -137,13 +137,15 @@ EngineRoutine FeltboxServer::InitializeServer(std::shared_ptr<bool> live) {
         co_return;
     }
 
-    // A failed fetch ends the wait too: the matchmaker works with what the collection holds.
+    // A failed fetch ends the wait too: players are let in, and told that no venue exists, while
+    // the fetch is tried again.
     if (IServerVenueSource* venues = server.ServerVenues()) {
         venues->Fetch();
         while (venues->IsFetching()) {
             co_await WaitForNextFrame{};
             if (!*live) co_return;
         }
+        if (!venues->Current()) Routine::GlobalStartRoutine(RetryVenueFetch(live));
     }
 
     authenticator =
@@ -208,6 +210,28 @@ EngineRoutine FeltboxServer::RunHeartbeat(std::shared_ptr<bool> live) {
         co_await WaitForSeconds{HeartbeatSeconds};
         if (!*live) co_return;
     }
+}
+
+EngineRoutine FeltboxServer::RetryVenueFetch(std::shared_ptr<bool> live) {
+    IServerVenueSource* venues = server.ServerVenues();
+    float pause = FirstVenueRetrySeconds;
+    int attempts = 1;
+    while (venues && !venues->Current()) {
+        EngineLog::Warning(fmt::format(
+            "The venues could not be fetched (attempt {0}); matchmaking answers that no venue exists. "
+            "Trying again in {1} s.",
+            attempts, pause));
+        co_await WaitForSeconds{pause};
+        if (!*live) co_return;
+        pause = std::min(pause * 2, MaxVenueRetrySeconds);
+        ++attempts;
+        venues->Fetch();
+        while (venues->IsFetching()) {
+            co_await WaitForNextFrame{};
+            if (!*live) co_return;
+        }
+    }
+    EngineLog::Log(fmt::format("The venues were fetched at attempt {0}.", attempts));
 }
 
 int FeltboxServer::RunFileToAPIProcess() {

@@ -55,6 +55,9 @@ public:
     static constexpr float HeartbeatSeconds = 20;
     static constexpr int HeartbeatsPerReport = 90;
     static constexpr std::int32_t HeartbeatUserID = 59;
+    // A venue fetch that brought nothing is tried again after these pauses, doubling up to the last.
+    static constexpr float FirstVenueRetrySeconds = 2;
+    static constexpr float MaxVenueRetrySeconds = 60;
 
     // Reads the command line ("-shard", "-matchmaker", "-port", "-hostname", "-runId", ...) and starts
     // the initialisation routine; `sceneStyle` is the style when the command line names none.
@@ -107,6 +110,8 @@ private:
     EngineRoutine InitializeServer(std::shared_ptr<bool> alive);
     EngineRoutine RunHeartbeat(std::shared_ptr<bool> alive);
     EngineRoutine ReplayFiles(std::vector<std::string> files, std::shared_ptr<bool> alive);
+    // Until the first venue collection arrives; meanwhile the matchmaker knows no venue.
+    EngineRoutine RetryVenueFetch(std::shared_ptr<bool> alive);
 
     static inline FeltboxServer* master = nullptr;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);

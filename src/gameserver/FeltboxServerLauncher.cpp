@@ -1,6 +1,7 @@
 #include "gameserver/FeltboxServerLauncher.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -161,6 +162,8 @@ std::shared_ptr<IServerMatchScope> FeltboxServerLauncher::RegisterNewMatchScope(
     // The registry keeps the match alive through its scope.
     server->RegisterScope(std::shared_ptr<IServerScopeOf<FeltboxPeer>>(match, &match->Scope()),
                           ScopeIdentifier(static_cast<std::uint8_t>(FeltboxScopeIdentifier::Match)));
+    std::erase_if(matches, [](const auto& m) { return m.expired(); });
+    matches.push_back(match);
     return match;
 }
 
@@ -185,6 +188,19 @@ void FeltboxServerLauncher::FetchConstantsAndUpdate() {
     Routine::GlobalDelay(serverConfig->updateCloudObjectsEverySeconds, [this, live] {
         if (*live) FetchConstantsAndUpdate();
     });
+}
+
+int FeltboxServerLauncher::EndAllMatches(const std::string& reason) {
+    // Held while they end: a match's destruction unregisters it.
+    std::vector<std::shared_ptr<IServerMatchScope>> held;
+    for (const auto& m : std::exchange(matches, {}))
+        if (auto match = m.lock()) held.push_back(std::move(match));
+    for (const auto& match : held) match->EndMatchNow(reason);
+    return static_cast<int>(held.size());
+}
+
+bool FeltboxServerLauncher::HasBackendWork() const {
+    return cloud && (cloud->PendingRequests() > 0 || cloud->OutgoingRequests() > 0);
 }
 
 void FeltboxServerLauncher::Shutdown() {

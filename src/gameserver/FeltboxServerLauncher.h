@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cloud/APIRequestProvider.h"
 #include "cloud/account/TrixCloudService.h"
@@ -77,6 +78,11 @@ public:
     APIRequestProvider& RequestProvider() { return *cloud; }
     TrixCloudService& Cloud() { return *cloud; }
 
+    // The first step of a stop: every match still held ends as a failed one (EndMatchNow); the
+    // number ended.
+    int EndAllMatches(const std::string& reason);
+    // Whether backend requests (the results just posted, for instance) are still under way.
+    bool HasBackendWork() const;
     // Tells every player the server goes and drops what the backend still owes.
     void Shutdown();
 
@@ -88,6 +94,7 @@ private:
     std::unique_ptr<ServerBackend> backend;
     std::unique_ptr<IServerVenueSource> venueSource;
     std::unique_ptr<FeltboxServer> server;
+    std::vector<std::weak_ptr<IServerMatchScope>> matches;
     ServerConfig* serverConfig = nullptr;
     SharedConfig* sharedConfig = nullptr;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);

@@ -12,7 +12,10 @@ FeltboxUser::FeltboxUser(const Profile& p)
       avatar(p.avatarID()),
       experience(p.xp),
       levelValue(p.storedLevel()),
-      rank(p.rankInfo().value_or(RankInfo{})) {}
+      rank(p.rankInfo().value_or(RankInfo{})) {
+    // A copy: the shared Clubhall cache may change under a card already sent or logged.
+    if (auto source = p.clubhall()) club = std::make_shared<Clubhall>(*source);
+}
 
 std::string FeltboxUser::friendlyUserName() const {
     return guest ? Utilities::MakeGuestName(id) : name;

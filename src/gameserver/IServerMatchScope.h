@@ -80,6 +80,10 @@ public:
                                                 EndVenueOutcome abandonOutcome) = 0;
     virtual MatchmakingSortData GetMatchmakingSortData() const = 0;
     virtual void IncrementVenuePlayerCounts(VenueCounts& counts) const = 0;
+    // Ends the match now as a failed one (the server stops): a running game logs the reason as a
+    // match error, so its log is written; results are booked and sent, the players handed back.
+    // Nothing for a match already destroyed.
+    virtual void EndMatchNow(const std::string& reason) { (void)reason; }
 };
 
 // The rejoin records the match host keeps current (the server's match cache).

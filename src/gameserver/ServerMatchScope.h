@@ -206,6 +206,12 @@ public:
         return true;
     }
 
+    void EndMatchNow(const std::string& reason) override {
+        if (!destroyAction || destroyAction->IsDestroyed()) return;
+        if (IsGameRunning()) LogError(reason);
+        DestroyMatch();
+    }
+
     virtual void LogWarning(const std::string& text) {
         WirefoldDebug::LogRaw(fmt::format("[Match {} Warning] {}", gameSeed, text),
                               WirefoldDebug::LogType::Error);

@@ -116,8 +116,21 @@ void ServerCommandScope::OnConstantsUpdated(ServerBackend::CacheUpdateState stat
     SendToAll().VerifyConstantsHash(cloud.constantsHash());
 }
 
+void ServerCommandScope::OnPeerExited(const PeerPtr& peer) {
+    budgets.erase(peer.get());
+}
+
 void ServerCommandScope::OnVerifyConstantsHash(std::int32_t constantsHash) {
+    const PeerPtr sender = SenderPeer;
+    if (!sender) return;
+    const float now = Routine::currentTime();
+    Budget& budget = budgets[sender.get()];
+    if (now - budget.windowStart >= RateWindowSeconds) budget = Budget{now, 0};
+    if (++budget.reports > MaxReportsPerWindow) return;
     if (constantsHash == cloud.constantsHash()) return;
+    // Whoever asks while a fetch runs or soon after one shares it: its update reaches every peer.
+    if (now - lastAskedFetch < SharedFetchSeconds) return;
+    lastAskedFetch = now;
     cloud.FetchConstantsThenCheckForUpdates();
 }
 

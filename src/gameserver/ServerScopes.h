@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "gameserver/AuthProtocol.h"
 #include "gameserver/ServerBackend.h"
@@ -39,19 +41,32 @@ private:
 };
 
 // Every authenticated player is in it: client and server compare the hash of the backend constants
-// and the one holding older ones fetches them again.
+// and the one holding older ones fetches them again. A client's other hash costs the backend at most
+// one fetch every SharedFetchSeconds, shared by every client that asks meanwhile, and one peer's
+// reports count only up to MaxReportsPerWindow a window.
 class ServerCommandScope : public ServerCommandScope_Abstract {
 public:
+    static constexpr float SharedFetchSeconds = 10;
+    static constexpr float RateWindowSeconds = 10;
+    static constexpr std::int32_t MaxReportsPerWindow = 4;
+
     explicit ServerCommandScope(ServerBackend& backend);
 
     ServerBackend& cloud;
 
 protected:
     void OnPeerEntered(const PeerPtr& peer) override;
+    void OnPeerExited(const PeerPtr& peer) override;
     void OnVerifyConstantsHash(std::int32_t constantsHash) override;
 
 private:
     void OnConstantsUpdated(ServerBackend::CacheUpdateState state);
+    struct Budget {
+        float windowStart = -1e9f;
+        std::int32_t reports = 0;
+    };
+    std::unordered_map<const FeltboxPeer*, Budget> budgets;
+    float lastAskedFetch = -1e9f;
     ScopedSubscription constantsSub;
 };
 

@@ -354,6 +354,10 @@ HttpResponse Block(RouteContext& ctx) {
                         {ctx.UserID(), *target, ctx.NowText()})) {
         return HttpResponse::FieldError(400, "block", "User is already blocked.");
     }
+    // A block ends a friendship either way, as it bars a new one.
+    ctx.store.Exec(
+        "DELETE FROM friends WHERE (from_user = ? AND to_user = ?) OR (from_user = ? AND to_user = ?)",
+        {ctx.UserID(), *target, *target, ctx.UserID()});
     auto row =
         ctx.store.QueryOne(std::string(BlockedSelect) + "WHERE blocks.id = ?", {ctx.store.LastInsertId()});
     return HttpResponse::FromJson(201, BlockedJson(ctx, *row));

@@ -116,7 +116,8 @@ public:
                 lock->lock();
                 if (held) store.HoldChanges(true);
             }
-        } relock{writeLock && writeLock->owns_lock() && !store.InTransaction() ? writeLock : nullptr, store, false};
+        } relock{writeLock && writeLock->owns_lock() && !store.InTransaction() ? writeLock : nullptr, store,
+                 false};
         if (relock.lock) {
             relock.held = store.HoldingChanges();
             store.HoldChanges(false);

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <algorithm>
+#include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "encoding/SignalExtensions.h"
@@ -66,7 +70,12 @@ public:
         registeredScopes[scope->channel()] = scope;
         if (!defaultScope) defaultScope = scope;
     }
-    virtual bool RemoveRegisterScope(ScopeChannel channel) { return registeredScopes.erase(channel) > 0; }
+    virtual bool RemoveRegisterScope(ScopeChannel channel) {
+        if (registeredScopes.erase(channel) == 0) return false;
+        endedScopes.emplace_back(channel, std::chrono::steady_clock::now());
+        if (endedScopes.size() > MaxEndedScopesRemembered) endedScopes.pop_front();
+        return true;
+    }
 
     template <class TServerScope>
     std::shared_ptr<TServerScope> RegisterScope(ScopeIdentifier scopeIdentifier) {
@@ -127,7 +136,8 @@ public:
     }
 
     // Called by the transport for each received message, the reader at the channel. A signal for an
-    // unknown channel is logged and dropped; a ping answer (95) is dropped silently. The warning and
+    // unknown channel is logged and dropped; a ping answer (95), or a signal for a scope unregistered
+    // in the last EndedScopeQuietSeconds (a client's late leave), is dropped silently. The warning and
     // error lines a peer's signals cause draw on that peer's budget (NetworkPeer::ProblemLineBurst).
     void ProcessSignal(ISignalReader& signal, const PeerPtr& sender) {
         int lines = 0;
@@ -144,6 +154,9 @@ public:
     Event<const PeerPtr&> OnPeerConnected;
     Event<const PeerPtr&> OnPeerDisconnected;
 
+    static constexpr int EndedScopeQuietSeconds = 60;
+    static constexpr std::size_t MaxEndedScopesRemembered = 256;
+
 protected:
     std::unordered_map<ScopeChannel, ScopePtr> registeredScopes;
     ScopePtr defaultScope;
@@ -151,6 +164,17 @@ protected:
     int peerCount = 0;
 
 private:
+    bool EndedLately(ScopeChannel channel) {
+        const auto now = std::chrono::steady_clock::now();
+        while (!endedScopes.empty() &&
+               now - endedScopes.front().second > std::chrono::seconds(EndedScopeQuietSeconds))
+            endedScopes.pop_front();
+        return std::any_of(endedScopes.begin(), endedScopes.end(),
+                           [channel](const auto& ended) { return ended.first == channel; });
+    }
+
+    std::deque<std::pair<ScopeChannel, std::chrono::steady_clock::time_point>> endedScopes;
+
     void Route(ISignalReader& signal, const PeerPtr& sender) {
         // Bytes from a client never stop the server: a failure is logged and the signal dropped.
         try {
@@ -159,7 +183,7 @@ private:
             if (it != registeredScopes.end()) {
                 ScopePtr scope = it->second;  // a receiver may unregister its own scope
                 scope->ProcessSignal(signal, sender);
-            } else if (channel != ScopeChannel::Ping) {
+            } else if (channel != ScopeChannel::Ping && !EndedLately(channel)) {
                 WirefoldDebug::LogWarning("Server could not process signal on unknown channel " +
                                           channel.ToString() + ".");
             }

@@ -5,6 +5,9 @@
 #include <numeric>
 #include <sstream>
 
+#include "appservices/BuiltInRemoteConfigService.h"
+#include "appservices/FeltboxRemoteSettings.h"
+#include "appservices/PlatformServicesInitializer.h"
 #include "cloud/CloudUrls.h"
 #include "cloud/CurlHttpClient.h"
 #include "engine/Engine.h"
@@ -67,6 +70,19 @@ const char* ToString(Bot::Status status) {
     return "Unknown";
 }
 
+namespace {
+class TransportRemoteSettings : public BuiltInRemoteConfigService {
+public:
+    explicit TransportRemoteSettings(bool tcp) { values[FeltboxRemoteSettings::UseTcpStackKey] = tcp; }
+};
+}  // namespace
+
+bool UseTransport(const std::string& name) {
+    if (name != "tcp" && name != "udp") return false;
+    PlatformServicesInitializer::SetServices(std::make_shared<TransportRemoteSettings>(name == "tcp"));
+    return true;
+}
+
 bool IsLoopbackHost(const std::string& host) {
     if (host == "localhost") return true;
     asio::error_code error;
@@ -107,6 +123,10 @@ Bot::~Bot() {
     net->Dispose();
 }
 
+double Bot::SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 double Bot::Now() const {
     Engine* engine = Engine::TryCurrent();
     return engine ? engine->GameTime() : 0.0;
@@ -114,10 +134,14 @@ double Bot::Now() const {
 
 void Bot::Follow() {
     subs.emplace_back(net->OnConnected.Add([this] { status = Status::Online; }));
-    subs.emplace_back(net->OnConnectFailed.Add([this] { status = Status::Offline; }));
+    subs.emplace_back(net->OnConnectFailed.Add([this] {
+        ++figures.refusedConnections;
+        status = Status::Offline;
+    }));
     subs.emplace_back(net->OnDisconnected.Add([this](std::uint8_t reason) {
         EngineLog::Log("Bot " + Name + " disconnected. reason " + ReasonName(reason));
         ++figures.disconnectsByReason[reason];
+        if (!std::exchange(reachedMatchmaker, false)) ++figures.refusedConnections;
         status = Status::Offline;
         if (reason == 1) {
             net->AutoReconnect = false;
@@ -125,11 +149,17 @@ void Bot::Follow() {
         }
     }));
     subs.emplace_back(net->MatchmakerScope()->OnEnterScopeEvent.Add([this] {
+        reachedMatchmaker = true;
         status = Status::InLobby;
         if (settings.autoFindGame) Play();
     }));
     TrixClientMatchScope& match = *net->MatchScope();
-    subs.emplace_back(match.OnEnterScopeEvent.Add([this] { OnMatchEntered(); }));
+    subs.emplace_back(match.OnEnterScopeEvent.Add([this] {
+        turnReceivedAt.reset();
+        cardSent.reset();
+        domainsSent.reset();
+        OnMatchEntered();
+    }));
     subs.emplace_back(
         match.OnPlayerWillSelectDomains().Add([this](TrixPlayer* king, const DomainSelector& offer) {
             if (!king || !king->isLocal() || !offer.selectableDomains) return;
@@ -137,7 +167,14 @@ void Bot::Follow() {
             DomainSelector choice(offer.options, *offer.selectableDomains);
             for (Domains d : *offer.selectableDomains)
                 if (choice.AddDomain(d) == Errors::NoErrors) break;
+            domainsSent = choice.selectedDomains;
             net->MatchScope()->SetDomains(choice, PlaySource::LocalPlayer);
+        }));
+    subs.emplace_back(match.OnPlayerDidSelectDomains().Add(
+        [this](TrixPlayer* king, const std::vector<Domains>& chosen, PlaySource source) {
+            if (!king || !king->isLocal() || source != PlaySource::Unknown || !domainsSent) return;
+            if (chosen != *domainsSent) ++figures.refusedMoves;
+            domainsSent.reset();
         }));
     subs.emplace_back(match.OnPlayersWillDeclare().Add([this] {
         TrixClientMatchScope& m = *net->MatchScope();
@@ -148,14 +185,29 @@ void Bot::Follow() {
     }));
     subs.emplace_back(match.OnPlayerWillPlay().Add([this](TrixPlayer* seat, const CardBundle& playable) {
         if (!seat || !seat->isLocal() || playable.empty()) return;
+        turnReceivedAt = Clock::now();
         lastActivity = Now();
-        cardSentAt = Now();
+        cardSent = playable.front();
         net->MatchScope()->PlayCard(playable.front(), PlaySource::LocalPlayer);
     }));
-    subs.emplace_back(match.OnPlayerDidPlay().Add([this](TrixPlayer* seat, const Card&, PlaySource source) {
-        if (!seat || !seat->isLocal() || source != PlaySource::Unknown || cardSentAt < 0) return;
-        figures.turnLatencySeconds.push_back(Now() - cardSentAt);
-        cardSentAt = -1;
+    subs.emplace_back(
+        match.OnPlayerDidPlay().Add([this](TrixPlayer* seat, const Card& card, PlaySource source) {
+            if (!seat || !seat->isLocal() || source != PlaySource::Unknown || !turnReceivedAt) return;
+            figures.turnLatencySeconds.push_back(SecondsSince(*turnReceivedAt));
+            if (cardSent && card != *cardSent) ++figures.refusedMoves;
+            turnReceivedAt.reset();
+            cardSent.reset();
+        }));
+    subs.emplace_back(match.OnPlayerEnteredTimeout.Add([this](TrixClientMatchScope& m, TrixPlayer* seat) {
+        if (!seat || seat->seatingIndex != m.localPlayerIndex()) return;
+        // Back from the time-out at once, as a player who is still there would be.
+        ++figures.timeouts;
+        EngineLog::Log("Bot " + Name + " timed out.");
+        m.RejoinAfterTimeout();
+    }));
+    subs.emplace_back(match.OnLocalPlayerKicked.Add([this] {
+        ++figures.kicks;
+        EngineLog::Log("Bot " + Name + " was kicked.");
     }));
     subs.emplace_back(match.OnGameDidEndWithRewards().Add([this](const TrixPlayerRewards&) {
         lastActivity = Now();
@@ -180,7 +232,7 @@ void Bot::OnMatchEntered() {
 
 std::shared_ptr<Task<bool>> Bot::LogIn() {
     status = Status::Authenticating;
-    logInStarted = Now();
+    logInStarted = Clock::now();
     auto result = Task<bool>::Create();
     auto* account = cloud->AccountService();
     std::weak_ptr<bool> live = alive;
@@ -189,7 +241,7 @@ std::shared_ptr<Task<bool>> Bot::LogIn() {
             if (auto l = live.lock(); !l || !*l) return;
             if (done->isSuccessful) {
                 ++figures.logIns;
-                figures.logInSeconds.push_back(Now() - logInStarted);
+                figures.logInSeconds.push_back(SecondsSince(logInStarted));
                 result->FinishWithSuccess(true);
                 return;
             }
@@ -198,7 +250,7 @@ std::shared_ptr<Task<bool>> Bot::LogIn() {
                     if (auto l = live.lock(); !l || !*l) return;
                     if (registered->isSuccessful) {
                         ++figures.registrations;
-                        figures.logInSeconds.push_back(Now() - logInStarted);
+                        figures.logInSeconds.push_back(SecondsSince(logInStarted));
                         result->FinishWithSuccess(true);
                     } else {
                         ++figures.logInFailures;
@@ -257,6 +309,16 @@ Bot& TrixBots::AddNewBot() {
     return bot;
 }
 
+void TrixBots::AddNewBots(int count) {
+    const std::size_t first = liveBots.size();
+    for (int i = 0; i < count; ++i)
+        liveBots.push_back(std::make_unique<Bot>(GenerateBotName(), settings, figures));
+    for (std::size_t i = first; i < liveBots.size(); ++i) {
+        Bot& bot = *liveBots[i];
+        bot.LogIn()->ContinueWith([&bot](auto&) { bot.Connect(); });
+    }
+}
+
 void TrixBots::Update() {
     const double now = Engine::TryCurrent() ? Engine::Current().GameTime() : 0.0;
     for (auto& bot : liveBots) bot->Update(now);
@@ -278,6 +340,28 @@ std::string TrixBots::ProgressLine() const {
         separator = ", ";
     }
     out << "; " << figures.matchesCompleted << " matches, " << figures.stalls << " stalls";
+    // One entry per running match, told apart by who sits at its seats.
+    std::vector<std::string> shown;
+    for (const auto& bot : liveBots) {
+        if (bot->status != Bot::Status::InGame) continue;
+        TrixClientMatchScope& match = *bot->net->MatchScope();
+        if (!match.IsActive() || match.CurrentGameIndex() < 1) continue;
+        const std::vector<TrixPlayer*> seats = match.Players();
+        std::string key;
+        for (const TrixPlayer* seat : seats) key += seat->GetName() + '\n';
+        if (std::find(shown.begin(), shown.end(), key) != shown.end()) continue;
+        shown.push_back(key);
+        out << "; deal " << match.CurrentGameIndex() << ":";
+        separator = " ";
+        for (const TrixPlayer* seat : seats) {
+            out << separator << seat->scores.GetLastScore();
+            separator = "/";
+        }
+    }
+    if (figures.timeouts > 0 || figures.kicks > 0 || figures.refusedMoves > 0)
+        out << "; " << figures.timeouts << " time-outs, " << figures.kicks << " kicks, "
+            << figures.refusedMoves << " refused moves";
+    if (figures.refusedConnections > 0) out << "; " << figures.refusedConnections << " connections refused";
     return out.str();
 }
 
@@ -297,7 +381,9 @@ std::string TrixBots::FiguresJson() const {
         << ",\"matchmakingWaitSeconds\":" << Percentiles(figures.matchmakingWaitSeconds)
         << ",\"turnLatencySeconds\":" << Percentiles(figures.turnLatencySeconds)
         << ",\"matchesCompleted\":" << figures.matchesCompleted << ",\"stalls\":" << figures.stalls
-        << ",\"disconnects\":{";
+        << ",\"timeouts\":" << figures.timeouts << ",\"kicks\":" << figures.kicks
+        << ",\"refusedMoves\":" << figures.refusedMoves
+        << ",\"refusedConnections\":" << figures.refusedConnections << ",\"disconnects\":{";
     separator = "";
     for (const auto& [reason, n] : figures.disconnectsByReason) {
         out << separator << "\"" << ReasonName(reason) << "\":" << n;

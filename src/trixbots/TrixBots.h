@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -36,7 +37,8 @@ struct BotSettings {
     // The pauses the bots' tables keep (the pause after dealing); a server with shorter timers
     // than the shared configuration's gets bots with the same.
     TrixPlayTimers playTimers;
-    // The reliable-UDP transport's key (the bots take TCP unless the remote setting says otherwise).
+    // The reliable-UDP transport's key (the bots take TCP unless the remote setting says otherwise,
+    // see UseTransport).
     std::string udpConnectionKey;
     // A bot in a match without a move for longer counts as stalled.
     float stallSeconds = 30.0f;
@@ -50,12 +52,21 @@ struct BotFigures {
     std::int32_t logIns = 0;
     std::int32_t registrations = 0;
     std::int32_t logInFailures = 0;
+    // Each bot's own log-in (or registration), from its first request to the answer.
     std::vector<double> logInSeconds;
     std::vector<double> matchmakingWaitSeconds;
-    // From a card sent to the server's confirmation of it.
+    // From the receipt of the bot's turn to the server's echo of its card, on a monotonic clock.
     std::vector<double> turnLatencySeconds;
     std::int32_t matchesCompleted = 0;
     std::int32_t stalls = 0;
+    // Seats of bots put in time-out (each answered with RejoinAfterTimeout), bots kicked from their
+    // match, and moves the server did not take as sent (another card or contract came back).
+    std::int32_t timeouts = 0;
+    std::int32_t kicks = 0;
+    std::int32_t refusedMoves = 0;
+    // Connection attempts that ended before the bot reached the matchmaker (a full server, a cap
+    // on connections from one address).
+    std::int32_t refusedConnections = 0;
     std::map<std::uint8_t, std::int32_t> disconnectsByReason;
 };
 
@@ -96,15 +107,23 @@ public:
     bool stalled = false;
 
 private:
+    using Clock = std::chrono::steady_clock;
     void Follow();
     void OnMatchEntered();
     double Now() const;
+    static double SecondsSince(Clock::time_point start);
 
     const BotSettings& settings;
     BotFigures& figures;
     std::vector<ScopedSubscription> subs;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
-    double logInStarted = 0, matchmakingStarted = -1, cardSentAt = -1;
+    double matchmakingStarted = -1;
+    Clock::time_point logInStarted;
+    // The own turn being answered: when it arrived and the card sent for it.
+    std::optional<Clock::time_point> turnReceivedAt;
+    std::optional<Card> cardSent;
+    std::optional<std::vector<Domains>> domainsSent;
+    bool reachedMatchmaker = false;
 };
 
 const char* ToString(Bot::Status status);
@@ -120,10 +139,15 @@ public:
     // The next free name: prefix and 8 x botindex + 1, counting up past the names in use.
     std::string GenerateBotName() const;
     Bot& AddNewBot();
+    // Builds `count` bots first and only then starts their log-ins, so that no bot's log-in time
+    // holds the building of the others.
+    void AddNewBots(int count);
     void Update();
     // Whether every bot has completed at least `matches` matches (never, for none).
     bool Finished(std::int32_t matches) const;
-    // "12 bots: 2 Matchmaking, 10 InGame; 5 matches" and the like.
+    // "12 bots: 2 Matchmaking, 10 InGame; 5 matches, 0 stalls" and the like, then each running
+    // match's deal and scores by seat ("; deal 3: 80/75/-20/-135"), then kicks, refused moves and
+    // refused connections when there were any.
     std::string ProgressLine() const;
     // The figures as one JSON object.
     std::string FiguresJson() const;
@@ -135,5 +159,9 @@ public:
 
 // Whether a host name or address stays on this machine (the loopback range, localhost, ::1).
 bool IsLoopbackHost(const std::string& host);
+
+// The transport the bots of this process connect with, "tcp" or "udp" (set through the remote
+// setting the network service reads on its first connect); false for any other name.
+bool UseTransport(const std::string& name);
 
 }  // namespace oudiro

@@ -368,7 +368,15 @@ void TrixClientMatchScope::MissionProgressChanged(std::int32_t missionID, std::i
         mission = missionService->FindUserMission(
             [missionID](const LegacyUserMission& m) { return m.MissionID() == missionID; });
     if (!mission) {
-        EngineLog::Warning("Could not find User Mission with ID " + std::to_string(missionID));
+        // Every step of it would say the same; the set stays small (the server's missions).
+        // A table without a mission service (a load-test bot) follows none: not worth a warning.
+        if (unknownMissions.size() < MaxUnknownMissionsLogged && unknownMissions.insert(missionID).second) {
+            const std::string line = "Could not find User Mission with ID " + std::to_string(missionID);
+            if (missionService)
+                EngineLog::Warning(line);
+            else
+                EngineLog::Log(line);
+        }
         return;
     }
     mission->progress = newProgress;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,9 @@ protected:
     void PlayerExitedTimeout(std::int32_t playerIndex) override;
 
 private:
+    // Missions of the server this table did not know, each logged once.
+    static constexpr std::size_t MaxUnknownMissionsLogged = 64;
+    std::set<std::int32_t> unknownMissions;
     // The seat of a signal; a seat outside the table throws (the messaging layer logs the signal).
     TrixPlayer& Seat(std::int32_t seatIndex) const;
     void SetUpMatch(std::int32_t seatIndex, const TrixOptions& matchOptions, const std::string& playerName,

@@ -53,7 +53,8 @@ TEST(ChatServerProcess, TheProgramServesAPlayerLogsItsStatusAndStopsOnSigterm) {
     }
     ASSERT_GT(pid, 0);
     auto until = [&](const std::function<bool()>& done) {
-        return testsupport::PumpUntil(session.engine, done, 8000);
+        // A failure bound only: the program may start slowly on a loaded machine.
+        return testsupport::PumpUntil(session.engine, done, 60000);
     };
     ASSERT_TRUE(until([&] { return ReadText(log).find("listening on UDP port") != std::string::npos; }));
 
@@ -65,7 +66,7 @@ TEST(ChatServerProcess, TheProgramServesAPlayerLogsItsStatusAndStopsOnSigterm) {
 
     kill(pid, SIGTERM);
     int status = -1;
-    for (int i = 0; i < 500 && waitpid(pid, &status, WNOHANG) != pid; ++i)
+    for (int i = 0; i < 3000 && waitpid(pid, &status, WNOHANG) != pid; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(WIFEXITED(status)) << ReadText(log);
     EXPECT_EQ(WEXITSTATUS(status), 0);

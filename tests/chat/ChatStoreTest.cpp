@@ -91,10 +91,18 @@ TEST_F(ChatStoreTest, HistoryAnswersTheMessagesAfterAnIdAtMostThirtyTwoOldestFir
 }
 
 TEST_F(ChatStoreTest, TheStoreIsCutBackToTheNewestAndAnUnreadableFileIsKeptAside) {
+    EXPECT_EQ(LocalChatDatabase(root).maxStoredMessages, 1000);
     LocalChatDatabase db(root, 40);
     for (int i = 0; i < 81; ++i) {
         ChatMessage m = Text(1, std::to_string(i));
         db.SaveChatMessage(4, m);
+        // Never more than the newest 40 in the file.
+        if (i == 39 || i == 40 || i == 60) {
+            auto now = LocalChatDatabase::FromJsonText(ReadText(db.FilePath(4)));
+            ASSERT_TRUE(now.has_value());
+            ASSERT_EQ(now->messages.size(), 40u) << i;
+            EXPECT_EQ(now->messages.back().id, i + 1);
+        }
     }
     auto kept = LocalChatDatabase::FromJsonText(ReadText(db.FilePath(4)));
     ASSERT_TRUE(kept.has_value());

@@ -2,6 +2,8 @@
 
 #include "CachedObjectFixture.h"
 #include "LogCapture.h"
+#include "cloud/CloudTypeName.h"
+#include "cloud/records/StoreRecords.h"
 
 namespace oudiro {
 namespace {
@@ -190,6 +192,9 @@ TEST_F(CachedObjectTest, UntypedSetCachedObjectChecksTheType) {
     EXPECT_EQ(std::any_cast<Value>(untyped.rawValue())->id, 7);
     EXPECT_EQ(untyped.valueTypeName(), "Venue");
     EXPECT_EQ(CloudCachedObject<test::VenueList>().valueTypeName(), "Venue[]");
+    // Records held by pointer are named as the records, as log lines show them.
+    EXPECT_EQ(CloudTypeName<std::vector<std::shared_ptr<StoreItem>>>::Short(), "StoreItem[]");
+    EXPECT_EQ(CloudTypeName<std::shared_ptr<const StoreItem>>::Short(), "StoreItem");
 }
 
 // ---- versioned disk copies ----

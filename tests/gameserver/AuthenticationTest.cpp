@@ -174,6 +174,20 @@ TEST_F(ServerFixture, AClientWithOtherConstantsMakesTheServerRefetchOnce) {
     EXPECT_EQ(RequestsTo("api/trix/constants/"), 1);
     c.commands->SendToServer().VerifyConstantsHash(serverHash + 1);
     ASSERT_TRUE(FramesUntil([&] { return RequestsTo("api/trix/constants/") == 2; }));
+
+    // Other hashes, from this client and another, every frame for a while: one shared fetch at most
+    // (and perhaps the periodic refresh), not one per report.
+    Player q = NewPlayer("huda");
+    TestClient d(false, q.id, q.token, Version());
+    d.client.Connect("127.0.0.1", port);
+    ASSERT_TRUE(FramesUntil([&] { return d.matchmaker->IsActive(); }));
+    const int before = RequestsTo("api/trix/constants/");
+    for (int i = 0; i < 200; ++i) {
+        c.commands->SendToServer().VerifyConstantsHash(serverHash + 2 + i);
+        d.commands->SendToServer().VerifyConstantsHash(serverHash - 1 - i);
+        Frames(1);
+    }
+    EXPECT_LE(RequestsTo("api/trix/constants/"), before + 2);
 }
 
 // On a match server a correct log-in ends with a redirect to the matchmaker's address.

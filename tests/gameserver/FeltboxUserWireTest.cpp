@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cloud/records/AccountRecords.h"
 #include "cloud/records/ClubhallRecords.h"
 #include "encoding/SignalReader.h"
 #include "encoding/SignalWriter.h"
@@ -113,6 +114,27 @@ TEST(FeltboxUserWire, TheCardAnswersThroughTheAccountInterface) {
     EXPECT_EQ(none.userID(), 0);
     EXPECT_EQ(none.userName(), "");
     EXPECT_FALSE(none.isGuest());
+}
+
+TEST(FeltboxUserWire, TheCardFromAProfileCarriesACopyOfItsClubhall) {
+    Profile profile;
+    FeltboxUser none(profile);
+    EXPECT_FALSE(none.isInClubhall());
+
+    auto club = std::make_shared<Clubhall>();
+    club->id = 91;
+    club->name = "Dunes";
+    profile.clubhall(club);
+    FeltboxUser card(profile);
+    ASSERT_TRUE(card.isInClubhall());
+    EXPECT_EQ(card.clubhall()->id, 91);
+    EXPECT_EQ(card.clubhall()->name, "Dunes");
+    // A later change of the cached record leaves the card as it was made.
+    club->name = "Renamed";
+    EXPECT_EQ(card.clubhall()->name, "Dunes");
+    const Bytes bytes = BytesOf(card);
+    EXPECT_EQ(ReadBack<FeltboxUser>(bytes).clubhall()->name, "Dunes");
+    profile.clubhall(nullptr);
 }
 
 }  // namespace

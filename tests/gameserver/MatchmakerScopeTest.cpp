@@ -236,15 +236,18 @@ TEST_F(MatchmakerScopeTest, EventsAreRelayedToOnlineTargetsWithinTheirBudget) {
     EXPECT_EQ(Take(b), (Lines{"Event 1 from 1"}));
     for (int i = 0; i < 15; ++i) a.Send().NotifyFeltboxEvent(FeltboxEvent::FriendStatusChanged, 2);
     Frames(3);
+    AnswerChecks(FriendPage({{2, "Accepted"}}));
     EXPECT_EQ(Take(b).size(), 7u);  // ten per window, three of them used above
     Frames(100);
     a.Send().NotifyFeltboxEvent(FeltboxEvent::FriendStatusChanged, 2);
     Frames();
+    AnswerChecks(FriendPage({{2, "Accepted"}}));
     EXPECT_EQ(Take(b).size(), 1u);
 }
 
-// The sender's own friend list, read with its own token, says whom a friend event may reach; a
-// miss reads it again at most every 30 s, and the relays waiting for a read are capped.
+// The sender's own friend list, read with its own token after each event arrived, says whom the
+// event may reach: a friend removed (or a block, which ends the friendship) stops delivery at once,
+// a new friend is reached at once, and the relays waiting for a read are capped.
 TEST_F(MatchmakerScopeTest, FriendEventsReachOnlyFriendsOnTheSendersOwnList) {
     TestPlayer& a = AddPlayer(1);
     TestPlayer& b = AddPlayer(2);
@@ -268,32 +271,38 @@ TEST_F(MatchmakerScopeTest, FriendEventsReachOnlyFriendsOnTheSendersOwnList) {
     EXPECT_EQ(Take(b), (Lines{"Event 1 from 1"}));
     EXPECT_TRUE(Take(c).empty());
 
-    // Within the 30 s a miss is dropped without a read; a friend is reached at once.
-    a.Send().NotifyFeltboxEvent(FeltboxEvent::FriendStatusChanged, 3);
+    // b is no friend any more and c now is: the next events follow the list as it stands.
     a.Send().NotifyFeltboxEvent(FeltboxEvent::FriendStatusChanged, 2);
-    Frames();
-    EXPECT_TRUE(Take(c).empty());
-    EXPECT_EQ(Take(b), (Lines{"Event 0 from 1"}));
-    EXPECT_EQ(friendReads().size(), 1u);
-
-    // Later, a miss reads the list again: a new friend is reached once it answers, and at most
-    // four relays wait for it.
-    Frames(310);
-    for (int i = 0; i < 6; ++i) a.Send().NotifyFeltboxEvent(FeltboxEvent::FriendSentGift, 3);
+    a.Send().NotifyFeltboxEvent(FeltboxEvent::FriendSentGift, 3);
     Frames();
     ASSERT_EQ(friendReads().size(), 2u);
-    AnswerChecks(FriendPage({{2, "Accepted"}, {3, "Accepted"}}));
+    AnswerChecks(FriendPage({{3, "Accepted"}}));
     Frames();
-    EXPECT_EQ(Take(c).size(), 4u);
+    EXPECT_TRUE(Take(b).empty());
+    EXPECT_EQ(Take(c), (Lines{"Event 1 from 1"}));
 
-    // A failed read keeps the list held.
-    Frames(310);
-    a.Send().NotifyFeltboxEvent(FeltboxEvent::FriendSentGift, 4);
+    // An event that comes while a read is under way waits for the read after it.
+    Frames(110);  // a new window of the sender's relay budget
+    a.Send().NotifyFeltboxEvent(FeltboxEvent::FriendSentGift, 3);
     Frames();
     ASSERT_EQ(friendReads().size(), 3u);
-    AnswerChecks("{}", 500);
+    a.Send().NotifyFeltboxEvent(FeltboxEvent::FriendSentGift, 2);
     Frames();
+    AnswerChecks(FriendPage({{3, "Accepted"}}));
+    Frames();
+    EXPECT_EQ(Take(c), (Lines{"Event 1 from 1"}));
+    ASSERT_EQ(friendReads().size(), 4u);
+    AnswerChecks(FriendPage({{2, "Accepted"}, {3, "Accepted"}}));
+    Frames();
+    EXPECT_EQ(Take(b), (Lines{"Event 1 from 1"}));
+
+    // A failed read keeps the list held before.
+    Frames(110);
+    a.Send().NotifyFeltboxEvent(FeltboxEvent::FriendSentGift, 4);
     a.Send().NotifyFeltboxEvent(FeltboxEvent::FriendSentGift, 3);
+    Frames();
+    ASSERT_EQ(friendReads().size(), 5u);
+    AnswerChecks("{}", 500);
     Frames();
     EXPECT_TRUE(Take(d).empty());
     EXPECT_EQ(Take(c), (Lines{"Event 1 from 1"}));
@@ -302,7 +311,7 @@ TEST_F(MatchmakerScopeTest, FriendEventsReachOnlyFriendsOnTheSendersOwnList) {
     d.Send().NotifyFeltboxEvent(FeltboxEvent::FriendSentGift, 2);
     Frames();
     EXPECT_TRUE(Take(b).empty());
-    EXPECT_EQ(friendReads().size(), 3u);
+    EXPECT_EQ(friendReads().size(), 5u);
 }
 
 TEST_F(MatchmakerScopeTest, StatusesAndCounts) {

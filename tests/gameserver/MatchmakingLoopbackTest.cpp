@@ -2,6 +2,7 @@
 // matchmaking starts and stops, invitations are delivered, accepted and declined, and an
 // acceptance without an invitation changes nothing.
 
+#include "../support/LogRecorder.h"
 #include "MatchmakingTestSupport.h"
 #include "ServerTestSupport.h"
 #include "TrixVenuesServerFixture.h"
@@ -152,7 +153,51 @@ TEST_F(MatchmakingLoopbackTest, FriendEventsReachAFriendAndNotAStranger) {
     EXPECT_EQ(C(1).Take(), (Lines{"Event 1 from " + std::to_string(C(0).id)}));
     EXPECT_TRUE(C(2).Take().empty());
     EXPECT_TRUE(C(3).Take().empty());
-    EXPECT_EQ(RequestsTo("api/v2/account/friend/"), 3);  // the two made above and the server's one read
+    // The two made above and the server's reads, one for each event or burst of them.
+    EXPECT_GE(RequestsTo("api/v2/account/friend/"), 3);
+    EXPECT_LE(RequestsTo("api/v2/account/friend/"), 5);
+
+    // A block ends the friendship: the blocked sender reaches the blocker no more.
+    const std::string sender = backend->BaseUrl() + "api/account/user/" + std::to_string(C(0).id) + "/";
+    Reply blocked = Call("POST", backend->BaseUrl() + "api/account/blacklist/", tokens[1],
+                         Json{{"block", sender}}.dump());
+    ASSERT_EQ(blocked.status, 201) << blocked.body;
+    C(0).Send().NotifyFeltboxEvent(FeltboxEvent::FriendSentGift, C(1).id);
+    const int reads = RequestsTo("api/v2/account/friend/");
+    ASSERT_TRUE(FramesUntil([&] { return RequestsTo("api/v2/account/friend/") > reads; }));
+    Frames(60);
+    EXPECT_TRUE(C(1).Take().empty());
+}
+
+// A server started before its backend listens lets players in and answers that no venue exists,
+// and fetches the venues again, each pause longer, until the first collection arrives.
+TEST_F(ServerFixture, AVenueFetchThatFoundNoBackendIsTriedAgainUntilTheVenuesArrive) {
+    const int backendPort = FreePort();
+    backend.reset();
+    const std::string url = "http://127.0.0.1:" + std::to_string(backendPort) + "/";
+    setenv(FeltboxServerLauncher::BackendUrlVariable, url.c_str(), 1);
+    configureLauncher = [](FeltboxServerLauncher& l) {
+        l.Cloud().AddPlugin(std::make_shared<TrixEconomyPlugin>());
+    };
+    testsupport::LogRecorder log;
+    StartServer();
+    const auto venueHeld = [] {
+        auto* scope = FeltboxServer::Matchmaker();
+        return scope && scope->matchmaker && scope->matchmaker->GetVenueMatchmaker(3, nullptr);
+    };
+    ASSERT_TRUE(FramesUntil(
+        [&] { return log.HasPrefix("The venues could not be fetched (attempt 2); matchmaking answers"); }));
+    EXPECT_FALSE(venueHeld());
+
+    localbackend::BackendOptions options;
+    options.fixturesDir = DataDir() + "/backend";
+    options.adminToken = AdminToken;
+    options.port = static_cast<std::uint16_t>(backendPort);
+    backend = std::make_unique<localbackend::LocalBackend>(options);
+    std::string error;
+    ASSERT_TRUE(backend->Start(&error)) << error;
+    ASSERT_TRUE(FramesUntil(venueHeld));
+    EXPECT_TRUE(log.HasPrefix("The venues were fetched at attempt "));
 }
 
 }  // namespace

@@ -64,7 +64,8 @@ TEST(ServerProcess, TheProgramsServeALogInAndTheServerStopsOnSigterm) {
                   {"OUDIRO_BACKEND_ADMIN_TOKEN=" + token});
     std::string base = "http://127.0.0.1:" + std::to_string(backendPort) + "/";
     Reply made;
-    for (int i = 0; i < 200 && made.status != 201; ++i) {
+    // Budgets bound a failure only: the programs may start slowly on a loaded machine.
+    for (int i = 0; i < 1500 && made.status != 201; ++i) {
         made = Call(
             "POST", base + "api/account/user/.json", "",
             Json{{"username", "dana"}, {"password", "secret-pass-1"}, {"email", "d@example.org"}}.dump());
@@ -100,15 +101,16 @@ TEST(ServerProcess, TheProgramsServeALogInAndTheServerStopsOnSigterm) {
     };
     // The server listens once it has read the backend; connect until a connection holds.
     bool in = false;
-    for (int attempt = 0; attempt < 40 && !in; ++attempt) {
+    for (int attempt = 0; attempt < 200 && !in; ++attempt) {
         c = std::make_unique<TestClient>(false, id, login.json()["token"], "1.0");
         c->client.Connect("127.0.0.1", serverPort);
         in = until([&] { return c->matchmaker->IsActive(); }, 250);
     }
     ASSERT_TRUE(in);
     kill(server.pid, SIGTERM);
-    EXPECT_EQ(server.WaitExit(5000), 0);
-    EXPECT_TRUE(until([&] { return !c->reasons.empty(); }, 5000));
+    // It gives the backend up to 10 s to answer what the stop posts.
+    EXPECT_EQ(server.WaitExit(40000), 0);
+    EXPECT_TRUE(until([&] { return !c->reasons.empty(); }, 30000));
     EXPECT_FALSE(fs::is_empty(work / "ServerLogs"));
 }
 

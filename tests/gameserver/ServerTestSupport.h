@@ -173,8 +173,9 @@ protected:
 
     void SetUp() override { StartBackend(); }
 
-    bool FramesUntil(const std::function<bool()>& done, int limitMs = 8000) {
-        return testsupport::FramesUntil(session.engine, done, limitMs);
+    // A wait on the loopback server; it stops early, as a failure, once stopWaiting names a reason.
+    bool FramesUntil(const std::function<bool()>& done, int limitMs = testsupport::LoopbackWaitMs) {
+        return testsupport::FramesUntil(session.engine, done, limitMs, stopWaiting);
     }
     void Frames(int n) { testsupport::Frames(session.engine, n); }
 
@@ -203,6 +204,8 @@ protected:
         return n;
     }
 
+    // A test's early sign that a wait is in vain (a client of its own disconnected); empty: none.
+    std::function<std::string()> stopWaiting;
     bool resources;
     HeadlessSession session;
     std::unique_ptr<localbackend::LocalBackend> backend;

@@ -198,6 +198,20 @@ TEST_F(ServerScopeTest, ReceiversSeeTheSenderAndBadSignalsAreDropped) {
     EXPECT_EQ(lobby->received.size(), 1u);
 }
 
+TEST_F(ServerScopeTest, ASignalForAScopeThatJustEndedIsDroppedWithoutAWarning) {
+    auto a = server.Connect(7);
+    const ScopeChannel ended = extra->channel();
+    server.UnregisterScope(*extra);
+    SignalWriter late(static_cast<int16_t>(ended));
+    late.Write(SignalId("LeaveMatch"));
+    log.lines.clear();
+    server.Receive(a, {late.Written().begin(), late.Written().end()});
+    EXPECT_TRUE(log.lines.empty()) << log.lines[0].text;
+    // A channel that never held a scope is still worth a line.
+    server.Receive(a, {0x0C, 0x00, 0, 0, 0, 0});
+    EXPECT_TRUE(log.Has("[Wirefold] Server could not process signal on unknown channel [Channel 12]."));
+}
+
 TEST_F(ServerScopeTest, APeerWhoseSignalsKeepFailingStopsFillingTheLogWhileOthersAreStillLogged) {
     auto flooder = server.Connect(7);
     auto other = server.Connect(8);

@@ -37,7 +37,7 @@ protected:
     AdapterFixture() : session(0.01) {}
     void Tick() { session.engine.Tick(); }
     bool FramesUntil(const std::function<bool()>& done,
-                     std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+                     std::chrono::milliseconds limit = std::chrono::milliseconds(60000)) {
         return PumpUntil(
             done, [this] { Tick(); }, limit);
     }

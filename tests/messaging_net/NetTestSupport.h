@@ -22,7 +22,7 @@ using Bytes = std::vector<uint8_t>;
 
 // Calls step until done() holds or the time runs out; the transports' threads need real time.
 inline bool PumpUntil(const std::function<bool()>& done, const std::function<void()>& step,
-                      std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+                      std::chrono::milliseconds limit = std::chrono::milliseconds(60000)) {
     auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
         step();

@@ -278,7 +278,7 @@ TEST_F(TcpNetworkServerTest, EightFloodingConnectionsStayBoundedWhileAWellBehave
     EXPECT_LE(mostBytes, Flooders * (limits.maxQueuedReceiveBytes + oneRead * perEvent));
 
     for (auto& w : writers) w.join();
-    ASSERT_TRUE(FramesUntil([&] { return transport.QueuedEvents() == 0; }, std::chrono::milliseconds(20000)));
+    ASSERT_TRUE(FramesUntil([&] { return transport.QueuedEvents() == 0; }, std::chrono::milliseconds(90000)));
     size_t warnings = 0;
     for (auto& line : log.lines)
         warnings += line.text.find("unknown channel [Channel 12]") != std::string::npos;

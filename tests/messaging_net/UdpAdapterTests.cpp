@@ -6,6 +6,7 @@
 #include "AdapterTestSupport.h"
 #include "DemoScopes.h"
 #include "encoding/SignalWriter.h"
+#include "messaging/tcp/TcpTransportSettings.h"
 #include "messaging/udp/UdpClientAdapter.h"
 #include "messaging/udp/UdpNetworkServer.h"
 #include "messaging/udp/UdpTransportManager.h"
@@ -174,6 +175,23 @@ TEST_F(UdpNetworkServerTest, RefusesAnotherKey) {
     ASSERT_TRUE(Until([&] { return clientSide.disconnects == 1; }));
     EXPECT_TRUE(clientSide.peers.empty());
     EXPECT_EQ(server.PeerCount(), 0);
+}
+
+TEST_F(UdpNetworkServerTest, OneAddressHoldsNoMoreEndsThanTheTcpCap) {
+    EXPECT_EQ(server.maxConnectionsPerAddress, 32u);
+    EXPECT_EQ(server.maxConnectionsPerAddress, TcpTransportSettings{}.maxConnectionsPerAddress);
+    server.maxConnectionsPerAddress = 2;
+    auto first = client.Connect("127.0.0.1", server.LocalPort(), Key);
+    client.Connect("127.0.0.1", server.LocalPort(), Key);
+    client.Connect("127.0.0.1", server.LocalPort(), Key);
+    ASSERT_TRUE(Until([&] { return server.PeerCount() == 2 && clientSide.disconnects == 1; }));
+    EXPECT_EQ(clientSide.peers.size(), 2u);
+
+    // A freed place is taken again.
+    client.Disconnect(*first);
+    ASSERT_TRUE(Until([&] { return server.PeerCount() == 1; }));
+    client.Connect("127.0.0.1", server.LocalPort(), Key);
+    ASSERT_TRUE(Until([&] { return server.PeerCount() == 2 && clientSide.peers.size() == 3; }));
 }
 
 }  // namespace

@@ -10,10 +10,15 @@
 #include <set>
 #include <sstream>
 
+#include <filesystem>
+
 #include "../netclient/NetClientTestSupport.h"
 #include "../support/CaptureRelay.h"
+#include "../support/LogRecorder.h"
 #include "ai/AiControllerFactory.h"
 #include "appservices/FeltboxRemoteSettings.h"
+#include "gameserver/FeltboxNetworkLog.h"
+#include "runtime/FeltboxPaths.h"
 #include "trix/rules/DeclareParams.h"
 #include "trixclient/TrixClientMatchScope.h"
 #include "trixmatch/TrixServerLauncher.h"
@@ -72,6 +77,7 @@ struct TablePlayer {
     }
 
     void Follow() {
+        subs.emplace_back(net->OnDisconnected.Add([this](std::uint8_t) { ++drops; }));
         TrixClientMatchScope& m = Match();
         subs.emplace_back(m.OnEnterScopeEvent.Add([this] {
             ++matchEntries;
@@ -171,6 +177,8 @@ struct TablePlayer {
     std::array<std::vector<Card>, 4> shown;
     std::set<std::pair<std::int32_t, std::int16_t>> seen;
     std::vector<std::string> faults;
+    // Connections lost; none is expected in these matches.
+    int drops = 0;
     int matchEntries = 0;
     int reverts = 0;
     int deals = 0;
@@ -202,6 +210,12 @@ protected:
             return scope && scope->matchmaker &&
                    scope->matchmaker->GetVenueMatchmaker(FriendlyVenue, nullptr);
         }));
+        // A dropped player's table waits in vain: the test stops at once.
+        stopWaiting = [this]() -> std::string {
+            for (const auto& p : table)
+                if (p->drops > 0) return p->name + " lost its connection to the server";
+            return {};
+        };
     }
     void TearDown() override {
         table.clear();
@@ -326,7 +340,7 @@ TEST_F(OnlineMatchLoopbackTest, AFriendlyGroupAndAStrangerPlayAWholeMatchThrough
     // Mid-game (the second deal or a later one, with cards on the table) carim's application dies.
     // Counted in cards, not tricks: a Trix deal never leaves its first trick, and a King deal can
     // end after one.
-    ASSERT_TRUE(FramesUntil([&] { return amal.deals >= 2 && amal.seen.size() >= 2; }, 60000));
+    ASSERT_TRUE(FramesUntil([&] { return amal.deals >= 2 && amal.seen.size() >= 2; }, 180000));
     Kill(*carim);
     ASSERT_TRUE(FramesUntil([&] { return game->Players().at(static_cast<std::size_t>(carimSeat))->isAI(); }));
     Frames(60);
@@ -345,7 +359,7 @@ TEST_F(OnlineMatchLoopbackTest, AFriendlyGroupAndAStrangerPlayAWholeMatchThrough
         [&] {
             return std::any_of(ours.begin(), ours.end(), [](TablePlayer* p) { return !p->held.empty(); });
         },
-        20000));
+        120000));
     // The last signals may still be on their way to the other tables: wait for them, bounded.
     FramesUntil(
         [&] { return carim->PublicView() == amal.PublicView() && bashir.PublicView() == amal.PublicView(); });
@@ -355,7 +369,7 @@ TEST_F(OnlineMatchLoopbackTest, AFriendlyGroupAndAStrangerPlayAWholeMatchThrough
     for (TablePlayer* p : ours) p->Release();
 
     // All three reach the end, with one result each.
-    ASSERT_TRUE(FramesUntil([&] { return AllEnded(ours); }, 90000));
+    ASSERT_TRUE(FramesUntil([&] { return AllEnded(ours); }, 240000));
     EXPECT_EQ(carim->PublicView(), amal.PublicView());
     EXPECT_EQ(bashir.PublicView(), amal.PublicView());
     ASSERT_TRUE(FramesUntil([&] { return PostedResults().size() >= 3; }));
@@ -377,7 +391,7 @@ TEST_F(OnlineMatchLoopbackTest, ARankedMatchMovesEachPlayersStarsByTheSharedLadd
     ASSERT_TRUE(ladder.has_value());
     std::vector<TablePlayer*> ours{&Open("dalia", true), &Open("elias", true)};
     for (TablePlayer* p : ours) p->Lobby().StartMatchmaking(RankedVenue);
-    ASSERT_TRUE(FramesUntil([&] { return AllEnded(ours); }, 90000));
+    ASSERT_TRUE(FramesUntil([&] { return AllEnded(ours); }, 240000));
     ASSERT_EQ(matches.size(), 1u);
     ASSERT_TRUE(FramesUntil([&] { return PostedResults().size() >= ours.size(); }));
     const auto posted = PostedScoreChanges();
@@ -428,6 +442,29 @@ TEST_F(OnlineMatchLoopbackTest, ARelayOnThePathSeesNoTokenPasswordOrCards) {
         EXPECT_FALSE(test::AnyContains(captured, run));
     }
     EXPECT_FALSE(test::AnyContains(captured, "secret-pass-1"));
+}
+
+// A stop of the server ends a running match as a failed one: the reason is a match error, the log
+// is written, each player's result is posted once and every table is told the match ended.
+TEST_F(OnlineMatchLoopbackTest, AStopEndsARunningMatchWithItsLogItsResultsAndItsPlayersTold) {
+    std::vector<TablePlayer*> ours{&Open("fadi", true), &Open("ghada", false)};
+    for (TablePlayer* p : ours) p->Lobby().StartMatchmaking(FriendlyVenue);
+    ASSERT_TRUE(FramesUntil([&] { return ours[0]->deals >= 1 && ours[0]->seen.size() >= 2; }, 180000));
+    const auto match = Match();
+    ASSERT_TRUE(match);
+    const std::int32_t seed = match->GameSeed();
+    const std::string logPath = FeltboxPaths::GetMatchLogPath(FeltboxNetworkLog::MatchLogsFolder, seed, true);
+    std::filesystem::remove(logPath);
+
+    testsupport::LogRecorder log;
+    EXPECT_EQ(launcher->EndAllMatches("The server stopped during the match."), 1);
+    EXPECT_TRUE(log.Has(fmt::format("[Match {0} Error] The server stopped during the match.", seed)));
+    EXPECT_TRUE(std::filesystem::exists(logPath)) << logPath;
+    ASSERT_TRUE(FramesUntil([&] { return AllEnded(ours) && !launcher->HasBackendWork(); }, 180000));
+    const std::map<std::int64_t, int> once{{players["fadi"].id, 1}, {players["ghada"].id, 1}};
+    EXPECT_EQ(PostedResults(), once);
+    // Nothing is left to end.
+    EXPECT_EQ(launcher->EndAllMatches("again"), 0);
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <iostream>
 
 #include "../gameserver/ServerTestSupport.h"
@@ -58,7 +60,7 @@ TEST_F(TrixBotsMatchTest, BotsFinishTheirMatchesWithoutStalling) {
     constexpr int Matches = 2;
     StartServer();
     bots = std::make_unique<TrixBots>(Settings());
-    for (int i = 0; i < Bots; ++i) bots->AddNewBot();
+    bots->AddNewBots(Bots);
 
     const bool finished = FramesUntil(
         [&] {
@@ -79,6 +81,17 @@ TEST_F(TrixBotsMatchTest, BotsFinishTheirMatchesWithoutStalling) {
     // Thirteen tricks a deal: every bot had a turn in each, and each was confirmed.
     EXPECT_GE(figures.turnLatencySeconds.size(), static_cast<std::size_t>(figures.matchesCompleted) * 13);
     for (const auto& bot : bots->liveBots) EXPECT_FALSE(bot->stalled) << bot->Name;
+    // Log-ins and turns are timed on a monotonic clock, not counted in frames of the virtual one.
+    const auto offTheFrames = [](const std::vector<double>& seconds) {
+        return std::any_of(seconds.begin(), seconds.end(), [](double s) {
+            const double frames = s * 60.0;
+            return std::abs(frames - std::round(frames)) > 1e-6;
+        });
+    };
+    EXPECT_TRUE(offTheFrames(figures.turnLatencySeconds));
+    EXPECT_TRUE(offTheFrames(figures.logInSeconds));
+    EXPECT_EQ(figures.kicks, 0);
+    EXPECT_EQ(figures.refusedMoves, 0);
 }
 
 }  // namespace

@@ -103,5 +103,53 @@ TEST_F(TrixBotsTest, BotsSignInOrRegisterAndMatchmakeIntoTheVenue) {
     bots.liveBots.clear();
 }
 
+// The transport is the one asked for. A kick and a time-out of the own seat are counted (the
+// time-out answered at once), and so is a bot that cannot reach the server: the progress line
+// says each.
+TEST_F(TrixBotsTest, BotsTakeTheTransportAskedForAndCountTimeOutsKicksAndRefusals) {
+    StartServer();
+    EXPECT_FALSE(UseTransport("quic"));
+    ASSERT_TRUE(UseTransport("udp"));
+    BotSettings settings;
+    settings.backendUrl = backend->BaseUrl();
+    settings.server = HostAddress("127.0.0.1", port);
+    settings.password = "secret-pass-1";
+    settings.clientVersion = Version();
+    settings.udpConnectionKey = UdpKey;
+    TrixBots bots(settings);
+    bots.AddNewBots(2);
+    ASSERT_TRUE(FramesUntil([&] {
+        for (const auto& b : bots.liveBots)
+            if (b->status != Bot::Status::Matchmaking) return false;
+        return true;
+    }));
+    ASSERT_TRUE(UseTransport("tcp"));
+    EXPECT_EQ(bots.liveBots[0]->net->GetAdapterType(), "UdpClientAdapter");
+    EXPECT_EQ(bots.figures.logInSeconds.size(), 2u);
+
+    TrixClientMatchScope& match = *bots.liveBots[0]->net->MatchScope();
+    auto ownSeat = TrixPlayer::CreatePlayer("bot1", PlayerType::Local);
+    ownSeat->seatingIndex = match.localPlayerIndex();
+    auto otherSeat = TrixPlayer::CreatePlayer("other", PlayerType::Remote);
+    otherSeat->seatingIndex = match.localPlayerIndex() + 1;
+    match.OnPlayerEnteredTimeout.Invoke(match, otherSeat.get());
+    match.OnPlayerEnteredTimeout.Invoke(match, ownSeat.get());
+    match.OnLocalPlayerKicked.Invoke();
+    EXPECT_EQ(bots.figures.timeouts, 1);
+    EXPECT_EQ(bots.figures.kicks, 1);
+    EXPECT_EQ(bots.ProgressLine(),
+              "2 bots: 2 Matchmaking; 0 matches, 0 stalls; 1 time-outs, 1 kicks, 0 refused moves");
+
+    BotSettings nowhere = settings;
+    nowhere.server = HostAddress("127.0.0.1", FreePort());
+    TrixBots lost(nowhere);
+    lost.AddNewBots(1);
+    ASSERT_TRUE(FramesUntil([&] { return lost.figures.refusedConnections >= 1; }, 60000));
+    EXPECT_NE(lost.ProgressLine().find("connections refused"), std::string::npos) << lost.ProgressLine();
+    EXPECT_NE(lost.FiguresJson().find("\"refusedConnections\":"), std::string::npos);
+    lost.liveBots.clear();
+    bots.liveBots.clear();
+}
+
 }  // namespace
 }  // namespace oudiro::clienttest

@@ -172,8 +172,11 @@ TEST_F(TrixClientMatchScopeTest, AMatchSeatsTheOwnPlayerAndAsksForARejoinAfterAL
     int completed = 0;
     match->OnMissionComplete = [&](LegacyUserMission&) { ++completed; };
     Tell("MissionProgressChanged", 5, 2);
+    Tell("MissionProgressChanged", 5, 3);
+    Tell("MissionProgressChanged", 5, 4);
     Frames();
-    EXPECT_NE(std::find(log.begin(), log.end(), "Could not find User Mission with ID 5"), log.end());
+    // Once per mission, however often its progress comes.
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Could not find User Mission with ID 5"), 1);
     EXPECT_EQ(completed, 0);
 
     match->LeaveMatch();

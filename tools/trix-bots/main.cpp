@@ -8,7 +8,8 @@
 // it has played --matches matches. Options: --bots N (8), --matches M (1), --venue V (1),
 // --prefix P ("bot"), --version V ("3.00"), --client-version V (the shared configuration's latest),
 // --duration S (600, then it stops), --interval S (10: a progress line and the figures),
-// --no-autofind, --udp-key K, --allow-remote (servers off this machine), --allow-production. The
+// --no-autofind, --transport tcp|udp (tcp; one address may hold 32 connections of either),
+// --udp-key K, --allow-remote (servers off this machine), --allow-production. The
 // transports are encrypted: --tls-ca FILE or --tls-pin HEX (the server's TLS trust) and
 // --udp-server-key HEX (its UDP public key) unless the build pins them; --plain-on-loopback (for
 // development) connects plain to a server on this machine.
@@ -102,6 +103,11 @@ int main(int argc, char** argv) {
         }
     }
     security.plainOnLoopback = CommandLineParser::ArgumentExists("--plain-on-loopback");
+    const std::string transport = CommandLineParser::TryGetArgument("--transport", "tcp");
+    if (!UseTransport(transport)) {
+        std::cerr << "trix-bots: --transport takes tcp or udp\n";
+        return 2;
+    }
     settings.autoFindGame = !CommandLineParser::ArgumentExists("--no-autofind");
     const int bots = static_cast<int>(number("--bots", 8));
     const int matches = static_cast<int>(number("--matches", 1));
@@ -127,7 +133,7 @@ int main(int argc, char** argv) {
     }
 
     TrixBots fleet(settings);
-    for (int i = 0; i < bots; ++i) fleet.AddNewBot();
+    fleet.AddNewBots(bots);
     if (!CommandLineParser::ArgumentExists("--allow-production"))
         for (const auto& bot : fleet.liveBots)
             if (bot->cloud->CurrentEndpoint() == APIEndpoint::Production) {

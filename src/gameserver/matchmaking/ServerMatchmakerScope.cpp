@@ -273,25 +273,23 @@ void ServerMatchmakerScope::Relay(FeltboxEvent ev, std::int32_t senderUserID, st
         SendToPeer(target).FeltboxEventReceived(ev, senderUserID);
 }
 
-// The server holds no friend list of its own: the sender's, read with the token it proved, says
-// whom it may reach.
+// The server holds no friend list of its own: the sender's, read with the token it proved after
+// the event arrived, says whom it may reach.
 void ServerMatchmakerScope::RelayToFriend(const PeerPtr& sender, FeltboxEvent ev, std::int32_t targetUserID) {
     auto& friends = sender->friends;
-    const auto isFriend = [&friends](std::int32_t id) {
-        return std::binary_search(friends.userIDs.begin(), friends.userIDs.end(), id);
-    };
+    if (sender->cloudToken.empty()) return;
+    if (friends.waiting.size() + friends.next.size() >= MaxRelaysWaitingForFriends) return;
+    // A read asked for in this frame has not left yet and answers this event too; one under way
+    // since an earlier frame may predate it, so the event waits for the read after.
+    const bool readLeft = friends.reading && friends.readAskedAt != Routine::currentTime();
+    (readLeft ? friends.next : friends.waiting).emplace_back(static_cast<std::int32_t>(ev), targetUserID);
+    if (!friends.reading) ReadFriends(sender);
+}
+
+void ServerMatchmakerScope::ReadFriends(const PeerPtr& sender) {
+    sender->friends.reading = true;
+    sender->friends.readAskedAt = Routine::currentTime();
     const std::int32_t senderID = UserID(sender);
-    if (isFriend(targetUserID)) return Relay(ev, senderID, targetUserID);
-    const float now = Routine::currentTime();
-    if (friends.reading) {
-        if (friends.waiting.size() < MaxRelaysWaitingForFriends)
-            friends.waiting.emplace_back(static_cast<std::int32_t>(ev), targetUserID);
-        return;
-    }
-    if ((friends.read && now - friends.readAt < FriendListRefreshSeconds) || sender->cloudToken.empty())
-        return;
-    friends.reading = true;
-    friends.waiting.emplace_back(static_cast<std::int32_t>(ev), targetUserID);
     std::weak_ptr<FeltboxPeer> weak = sender;
     auto live = alive;
     server.CloudService().FetchFriendIDs(
@@ -304,9 +302,10 @@ void ServerMatchmakerScope::RelayToFriend(const PeerPtr& sender, FeltboxEvent ev
             list.readAt = Routine::currentTime();
             // A failed read keeps the list held before.
             if (ids) list.userIDs = std::move(*ids);
-            for (const auto& [event, target] : std::exchange(list.waiting, {}))
+            for (const auto& [event, target] : std::exchange(list.waiting, std::exchange(list.next, {})))
                 if (std::binary_search(list.userIDs.begin(), list.userIDs.end(), target))
                     Relay(static_cast<FeltboxEvent>(event), senderID, target);
+            if (!list.waiting.empty()) ReadFriends(p);
         });
 }
 

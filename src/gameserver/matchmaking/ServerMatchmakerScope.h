@@ -52,10 +52,9 @@ public:
     static constexpr std::int32_t MaxRelayedEventsPerWindow = 10;
     // Venue checks one peer may have waiting at once.
     static constexpr std::size_t MaxPendingChecksPerPeer = 4;
-    // A friend event to someone not on the sender's friend list reads the list again, at most this
-    // often; the relays that wait for the read are capped.
-    static constexpr float FriendListRefreshSeconds = 30;
-    static constexpr std::size_t MaxRelaysWaitingForFriends = 4;
+    // A friend event waits for a read of the sender's friend list made after it arrived (a friend
+    // removed or a block takes effect at once); the relays waiting are capped.
+    static constexpr std::size_t MaxRelaysWaitingForFriends = MaxRelayedEventsPerWindow;
 
     ServerMatchmakerScope(IFeltboxServer& server, std::shared_ptr<PlayerStatusCache> statusCache,
                           std::shared_ptr<MatchCache> matchCache);
@@ -111,6 +110,7 @@ private:
     void ReturnUnseatedPeer(const PeerPtr& peer, IServerMatchScope& match);
     bool Allow(const PeerPtr& peer, bool relayedEvent = false);
     void RelayToFriend(const PeerPtr& sender, FeltboxEvent ev, std::int32_t targetUserID);
+    void ReadFriends(const PeerPtr& sender);
     // The event to the target while it is in the matchmaker.
     void Relay(FeltboxEvent ev, std::int32_t senderUserID, std::int32_t targetUserID);
     // Removes and returns the unexpired invitation inviter -> invitee, if there is one.

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "encoding/SignalReader.h"
@@ -11,6 +13,7 @@
 #include "messaging/NetworkServer.h"
 #include "messaging/TransportSecurity.h"
 #include "messaging/WirefoldDebug.h"
+#include "messaging/tcp/TcpTransportSettings.h"
 #include "messaging/udp/IUdpTransportListener.h"
 #include "messaging/udp/NetworkDispatcher.h"
 #include "messaging/udp/UdpPeerAdapter.h"
@@ -20,7 +23,8 @@
 namespace oudiro {
 
 // A NetworkServer over the reliable UDP transport: a connection request counts only when it carries
-// the connection key; each accepted end becomes a new TPeer with a UdpPeerAdapter. Its
+// the connection key and its address holds fewer than maxConnectionsPerAddress ends (the TCP
+// server's cap); each accepted end becomes a new TPeer with a UdpPeerAdapter. Its
 // NetworkDispatcher polls the transport once per frame and every queued event is delivered, but at most
 // PeerMessagesPerFrame messages of one peer.
 template <class TPeer>
@@ -39,6 +43,10 @@ public:
         if (NetworkDispatcher* d = dispatcher.Get()) d->DestroyDispatcher();
         manager.reset();
     }
+
+    // Ends one remote address may hold at once, handshakes being answered included; set before
+    // StartListening.
+    size_t maxConnectionsPerAddress = TcpTransportSettings{}.maxConnectionsPerAddress;
 
     bool IsListening() const override { return manager && manager->IsRunning(); }
 
@@ -73,13 +81,25 @@ public:
     }
 
     void OnConnectionRequest(UdpConnectionRequest& request) override {
-        if (request.Key() == connectionKey)
-            request.Accept();
-        else
-            request.Reject();
+        if (request.Key() != connectionKey) return request.Reject();
+        const UdpTransportPeer& end = request.Peer();
+        if (HeldBy(end.Address()) >= maxConnectionsPerAddress) {
+            ++refusedUnlogged;
+            if (refusalLines.Take()) {
+                WirefoldDebug::LogError("Refused " + std::to_string(refusedUnlogged) +
+                                        " connection(s) past the limit of " +
+                                        std::to_string(maxConnectionsPerAddress) +
+                                        " from one address; the last from " + end.Address() + ".");
+                refusedUnlogged = 0;
+            }
+            return request.Reject();
+        }
+        admitted[end.Id()] = Admission{end.Address(), std::chrono::steady_clock::now(), false};
+        request.Accept();
     }
 
     void OnPeerConnected(const std::shared_ptr<UdpTransportPeer>& transportPeer) override {
+        if (auto it = admitted.find(transportPeer->Id()); it != admitted.end()) it->second.connected = true;
         auto peer = std::make_shared<TPeer>();
         peer->SetAdapter(std::make_unique<UdpPeerAdapter>(manager, transportPeer));
         peers[transportPeer->Id()] = peer;
@@ -88,6 +108,7 @@ public:
 
     void OnPeerDisconnected(const std::shared_ptr<UdpTransportPeer>& transportPeer,
                             UdpDisconnectReason) override {
+        admitted.erase(transportPeer->Id());
         auto it = peers.find(transportPeer->Id());
         if (it == peers.end()) {
             if (WirefoldDebug::logFailedPeerRemovals)
@@ -136,7 +157,33 @@ public:
     int LocalPort() const { return manager ? manager->LocalPort() : 0; }
 
 private:
+    // An accepted end; one whose handshake never finished stops counting after the handshake limit.
+    struct Admission {
+        std::string address;
+        std::chrono::steady_clock::time_point at;
+        bool connected = false;
+    };
+    size_t HeldBy(const std::string& address) {
+        const auto now = std::chrono::steady_clock::now();
+        const auto limit =
+            std::chrono::milliseconds(std::max(manager ? manager->DisconnectTimeout() : 0, 0)) +
+            std::chrono::seconds(1);
+        size_t held = 0;
+        for (auto it = admitted.begin(); it != admitted.end();) {
+            if (!it->second.connected && now - it->second.at > limit) {
+                it = admitted.erase(it);
+                continue;
+            }
+            held += it->second.address == address;
+            ++it;
+        }
+        return held;
+    }
+
     std::string connectionKey;
+    std::unordered_map<uint64_t, Admission> admitted;
+    size_t refusedUnlogged = 0;
+    LogLineBudget refusalLines{1, std::chrono::seconds(1)};
     std::shared_ptr<UdpTransportManager> manager;
     WeakRef<NetworkDispatcher> dispatcher;
     std::map<uint64_t, PeerPtr> peers;  // by transport peer, in connection order
