@@ -160,8 +160,16 @@ void Image::Draw(std::vector<DrawCommand>& out, float alpha) const {
 }
 
 void RebuildTextMeshes(Scene& scene) {
-    for (Text* t : scene.FindObjectsOfType<Text>())
-        if (t->IsMeshDirty() && t->IsActiveAndEnabled()) t->RebuildMesh();
+    std::vector<Component*> layouts, texts;
+    scene.CollectLatePassComponents(layouts, texts);
+    RebuildTextMeshes(texts);
+}
+
+void RebuildTextMeshes(const std::vector<Component*>& texts) {
+    for (Component* c : texts) {
+        auto* t = static_cast<Text*>(c);
+        if (t->IsAlive() && t->IsMeshDirty() && t->IsActiveAndEnabled()) t->RebuildMesh();
+    }
 }
 
 void Text::SetText(std::string value) {

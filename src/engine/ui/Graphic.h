@@ -126,5 +126,7 @@ private:
 
 // Rebuilds the meshes of every active text marked dirty, in scene order.
 void RebuildTextMeshes(class Scene& scene);
+// The same over texts collected in scene order (every entry a Text).
+void RebuildTextMeshes(const std::vector<Component*>& texts);
 
 }  // namespace oudiro
