@@ -173,6 +173,9 @@ SdlPlatform::SdlPlatform(SdlOptions o) : options(std::move(o)) {
     window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                               options.width, options.height, SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) throw std::runtime_error(std::string("No window: ") + SDL_GetError());
+    // A software renderer asked for presents its pixels itself, not through a GL texture (which
+    // under the offscreen driver is a second software rasteriser on threads of its own).
+    if (options.softwareRenderer) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!options.softwareRenderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) throw std::runtime_error(std::string("No renderer: ") + SDL_GetError());
@@ -530,15 +533,36 @@ void SdlPlatform::DrawShape(const DrawCommand& c, float h) {
             SDL_RenderCopyF(renderer, tex, &src, &dst);
             if (c.additive) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         } else {
-            SDL_SetRenderDrawBlendMode(renderer, mode);
+            // An opaque fill replaces what is below: the same pixels, without blending each one.
+            const bool opaque = !c.additive && Byte(c.color.a) == 255;
+            SDL_SetRenderDrawBlendMode(renderer, opaque ? SDL_BLENDMODE_NONE : mode);
             SDL_SetRenderDrawColor(renderer, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b),
                                    Byte(c.color.a));
             SDL_RenderFillRectF(renderer, &dst);
-            if (c.additive) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+            if (opaque || c.additive) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         }
         return;
     }
-    // Turned, mirrored, sliced, tiled, filled and shine shapes: triangles.
+    if (c.vertices.empty() && tex && !c.additive) {
+        // A turned or mirrored picture: one turned copy, which every renderer does well.
+        const Vector2 e1 = c.quad[1] - c.quad[0], e2 = c.quad[3] - c.quad[0];
+        const float w = e1.Magnitude(), hh = e2.Magnitude();
+        const Vector2 centre = (c.quad[0] + c.quad[2]) * 0.5f;
+        const double angle = std::atan2(e1.y, e1.x) * 180.0 / 3.14159265358979323846;
+        const bool flipped = e1.x * e2.y - e1.y * e2.x < 0;
+        const Texture* t = sprite->texture;
+        const SDL_Rect src{static_cast<int>(sprite->rect.x),
+                           static_cast<int>(static_cast<float>(t->height) - sprite->rect.yMax()),
+                           static_cast<int>(sprite->rect.width), static_cast<int>(sprite->rect.height)};
+        const SDL_FRect dst{centre.x - w / 2, h - centre.y - hh / 2, w, hh};
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(tex, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
+        SDL_SetTextureAlphaMod(tex, Byte(c.color.a));
+        SDL_RenderCopyExF(renderer, tex, &src, &dst, -angle, nullptr,
+                          flipped ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        return;
+    }
+    // Sliced, tiled, filled and shine shapes (and turned fills): triangles.
     const SDL_Color colour{Byte(c.color.r), Byte(c.color.g), Byte(c.color.b), Byte(c.color.a)};
     float u0 = 0, v0 = 0, du = 1, dv = 1;
     if (tex) {
