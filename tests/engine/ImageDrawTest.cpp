@@ -256,6 +256,7 @@ TEST(ImageDrawTest, EffectsShineAndTheTemplateFields) {
     EXPECT_EQ(gauge->Transform().localRotationZ, 30);
 
     image->fillAmount = 0.5f;
+    image->color = {1, 0, 0, 1};
     gauge->Transform().localRotationZ = 0;
     session.engine.Tick();
     const auto& commands = session.Platform().LastFrame().commands;
@@ -265,7 +266,10 @@ TEST(ImageDrawTest, EffectsShineAndTheTemplateFields) {
     EXPECT_EQ(commands[1].color, (Color{0, 1, 0, 1}));
     EXPECT_NEAR(commands[0].rect.x - commands[5].rect.x, 3, 1e-3);  // the shadow's distance
     EXPECT_NEAR(commands[0].rect.y - commands[5].rect.y, -4, 1e-3);
-    EXPECT_TRUE(commands[5].greyscale);
+    // Without a sprite, greyscale greys the fill's own colour.
+    EXPECT_FALSE(commands[5].greyscale);
+    EXPECT_NEAR(commands[5].color.r, 0.299f, 1e-5);
+    EXPECT_NEAR(commands[5].color.g, 0.299f, 1e-5);
     EXPECT_NEAR(Area(commands[5].vertices), 5000, 1);  // half the half turn: half the square
     const DrawCommand& shine = commands[6];
     EXPECT_TRUE(shine.additive);

@@ -76,7 +76,12 @@ void Image::Draw(std::vector<DrawCommand>& out, float alpha) const {
     c.color.a *= alpha;
     c.sprite = ActiveSprite();
     c.kind = c.sprite ? DrawCommand::Kind::Sprite : DrawCommand::Kind::Fill;
-    c.greyscale = greyscale;
+    c.greyscale = greyscale && c.sprite;
+    if (greyscale && !c.sprite) {
+        // A plain fill in grey: its colour's own grey level.
+        const float l = 0.299f * c.color.r + 0.587f * c.color.g + 0.114f * c.color.b;
+        c.color = {l, l, l, c.color.a};
+    }
     Rect local = t.LocalRect();
     const Type shown = c.sprite || type == Type::Filled ? type : Type::Simple;
     if (shown == Type::Simple && c.sprite && preserveAspect && c.sprite->rect.height > 0 &&
