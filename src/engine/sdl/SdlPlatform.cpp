@@ -610,9 +610,27 @@ void SdlPlatform::DrawLabel(const DrawCommand& c) {
                       l.alignment == static_cast<int>(c.alignment) && l.rightToLeft == c.rightToLeft &&
                       l.wrap == c.wrap;
     if (!same) {
-        // Room around the box for text that runs past it.
-        const float padX = std::ceil(c.wrap ? c.fontSize : std::max(c.fontSize, c.rect.width));
-        const float padY = std::ceil(c.fontSize * 2);
+        // Room around the box for text that runs past it: a line that is not broken may pass
+        // either side by its whole length, broken lines may run below.
+        float length = 0;
+        int breaks = 0;
+        for (std::size_t i = 0; i < c.runs.size(); ++i) {
+            const TextRun& r = c.runs[i];
+            const float size = r.size > 0 ? r.size * c.scale : c.fontSize;
+            if (r.isSprite) {
+                length += size * 2;
+                continue;
+            }
+            breaks += static_cast<int>(std::count(r.text.begin(), r.text.end(), '\n'));
+            int w = 0, hgt = 0;
+            if (TTF_Font* f = FontAt(c.font, static_cast<int>(std::lround(size)), r.bold, r.italic))
+                TTF_SizeUTF8(f, r.text.c_str(), &w, &hgt);
+            length += static_cast<float>(w);
+        }
+        const bool broken = c.wrap && c.rect.width > 0;
+        const float padX = std::ceil(broken ? c.fontSize * 2 : std::max(c.fontSize, length));
+        const float lines = static_cast<float>(breaks + 1) + (broken ? length / c.rect.width : 0);
+        const float padY = std::ceil(std::max(c.fontSize * 2, lines * c.fontSize * 1.4f - c.rect.height));
         const int tw = std::clamp(static_cast<int>(std::ceil(c.rect.width + 2 * padX)), 1, 4096);
         const int th = std::clamp(static_cast<int>(std::ceil(c.rect.height + 2 * padY)), 1, 4096);
         if (l.texture && (l.width != tw || l.height != th)) {
