@@ -180,5 +180,36 @@ TEST(SdlDrawingTest, ALabelIsRasterisedAgainOnlyWhenItChanges) {
     EXPECT_EQ(w.platform->LabelRasterCount(), first + 3);
 }
 
+TEST(SdlDrawingTest, OutlineAndShadowOfALabel) {
+    Pictures pictures;
+    WindowedEngine w(pictures.folder);
+    Build(*w.engine);
+    EngineObject* labelObject = w.engine->GetScene().Roots().front()->FindChild("Label");
+    Text* label = labelObject->GetComponent<Text>();
+    label->fontSize = 48;
+    label->outline = true;
+    label->outlineColor = {1, 0, 0, 1};
+    label->outlineDistance = {2, -2};
+    label->shadow = true;
+    label->shadowColor = {0, 0, 1, 1};
+    label->shadowDistance = {6, -6};
+    w.engine->Tick();
+    // The text's own look and its shape: two pictures for the one label.
+    EXPECT_EQ(w.platform->LabelRasterCount(), 2u);
+    const Rect box = labelObject->Transform().WorldRect();
+    int red = 0, blue = 0, white = 0;
+    for (int y = static_cast<int>(box.y) - 10; y < static_cast<int>(box.yMax()) + 10; ++y)
+        for (int x = static_cast<int>(box.x) - 10; x < static_cast<int>(box.xMax()) + 10; ++x) {
+            const std::uint32_t p = w.platform->PixelAt(x, y);
+            const int r = Channel(p, 24), g = Channel(p, 16), b = Channel(p, 8);
+            red += r > 200 && g < 60 && b < 60;
+            blue += b > 200 && r < 60 && g < 60;
+            white += r > 200 && g > 200 && b > 200;
+        }
+    EXPECT_GT(red, 30);
+    EXPECT_GT(blue, 30);
+    EXPECT_GT(white, 30);
+}
+
 }  // namespace
 }  // namespace oudiro
