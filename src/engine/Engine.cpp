@@ -116,8 +116,13 @@ void Engine::Tick() {
 
 void Engine::RunLatePasses(Scene& frameScene) {
     frameScene.CollectDestroyed();
-    if (frameScene.LayoutComponentCount() != 0) ApplyLayouts(frameScene);
-    if (frameScene.TextComponentCount() != 0) RebuildTextMeshes(frameScene);
+    if (frameScene.LayoutComponentCount() == 0 && frameScene.TextComponentCount() == 0) return;
+    // One walk finds both kinds; the texts' list is taken before the layouts run, as a layout
+    // never adds or removes components.
+    static thread_local std::vector<Component*> lateLayouts, lateTexts;
+    frameScene.CollectLatePassComponents(lateLayouts, lateTexts);
+    if (!lateLayouts.empty()) ApplyLayouts(lateLayouts);
+    if (!lateTexts.empty()) RebuildTextMeshes(lateTexts);
 }
 
 void Engine::StepFrames(int frames) {

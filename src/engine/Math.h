@@ -67,4 +67,24 @@ struct Rect {
     }
 };
 
+// A 2D affine map: (x, y) -> (a x + c y + tx, b x + d y + ty). Composition reads right to
+// left: (P * Q).Apply(v) == P.Apply(Q.Apply(v)).
+struct Affine2 {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    Vector2 Apply(Vector2 v) const { return {a * v.x + c * v.y + tx, b * v.x + d * v.y + ty}; }
+    friend Affine2 operator*(const Affine2& p, const Affine2& q) {
+        return {p.a * q.a + p.c * q.b, p.b * q.a + p.d * q.b,          p.a * q.c + p.c * q.d,
+                p.b * q.c + p.d * q.d, p.a * q.tx + p.c * q.ty + p.tx, p.b * q.tx + p.d * q.ty + p.ty};
+    }
+    // No rotation or shear: rectangles stay axis-aligned (mirroring allowed).
+    bool IsAxisAligned() const { return b == 0 && c == 0; }
+    // The inverse map; empty when the map is degenerate (a zero scale).
+    std::optional<Affine2> Inverse() const {
+        const float det = a * d - b * c;
+        if (det == 0 || !std::isfinite(det)) return std::nullopt;
+        const float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
+        return Affine2{ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
+    }
+};
+
 }  // namespace oudiro

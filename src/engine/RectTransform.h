@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/Math.h"
 
 namespace oudiro {
@@ -25,7 +27,7 @@ public:
     Vector2 pivot{0.5f, 0.5f};
     Vector3 localScale = Vector3::One();
     float localPositionZ = 0;
-    float localRotationZ = 0;  // degrees; kept for authored data, not applied to layout
+    float localRotationZ = 0;  // degrees, counter-clockwise about the pivot
 
     EngineObject& Object() const { return object; }
     RectTransform* Parent() const;
@@ -54,10 +56,54 @@ public:
     Vector2 WorldScale() const;
     void SetWorldPosition(Vector2 value);
     void SetWorldScale(Vector2 value);
+    // The axis-aligned bounds of the world rectangle (the rectangle itself when nothing above
+    // turns it).
     Rect WorldRect() const;
+    // Local space to world space: parent's map, then the local position, rotation and scale.
+    const Affine2& LocalToWorld() const { return Validated().world; }
+    // The world corners of the rectangle: bottom-left, bottom-right, top-right, top-left in local
+    // terms (a mirror or a turn moves them on screen).
+    void WorldCorners(Vector2 (&out)[4]) const;
+    // Whether a world point lies inside the (possibly turned or mirrored) rectangle.
+    bool ContainsWorldPoint(Vector2 p) const;
+
+    // While a read pass is open nothing may change a transform: each transform checks its
+    // inputs at most once per pass. Outside passes every read checks the inputs up to the root,
+    // so a field written directly is always seen. Passes nest.
+    class ReadPass {
+    public:
+        ReadPass();
+        ~ReadPass();
+        ReadPass(const ReadPass&) = delete;
+        ReadPass& operator=(const ReadPass&) = delete;
+    };
 
 private:
+    // Everything the placement depends on; computed results are reused while it is unchanged.
+    struct Inputs {
+        Vector2 anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot, scale;
+        float rotation = 0;
+        const void* parent = nullptr;
+        std::uint64_t parentVersion = 0;
+        bool rootCanvas = false;
+        Vector2 rootSize, rootCenter;
+        float rootScale = 0;
+        friend bool operator==(const Inputs&, const Inputs&) = default;
+    };
+    struct Cache {
+        Inputs inputs;
+        bool valid = false;
+        Rect localRect{};
+        Vector2 localPosition{};
+        Vector2 worldScale{};
+        Affine2 world{};
+        std::uint64_t version = 0;  // changes whenever the results do
+        std::uint64_t pass = 0;     // the read pass it was last checked in
+    };
+    const Cache& Validated() const;
+
     EngineObject& object;
+    mutable Cache cache;
 };
 
 }  // namespace oudiro

@@ -1,5 +1,6 @@
 #include "engine/ResourceLibrary.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -61,11 +62,19 @@ const SpriteAtlas* ResourceLibrary::GetAtlas(std::string_view name) {
     SpriteAtlas atlas;
     atlas.name = std::string(name);
     for (const auto& [spriteName, r] : j["sprites"].items()) {
-        if (!r.is_array() || r.size() != 4 || !r[0].is_number() || !r[1].is_number() || !r[2].is_number() ||
-            !r[3].is_number())
+        // [x, y, width, height] from the top-left, then optionally the nine-patch borders [left,
+        // bottom, right, top].
+        if (!r.is_array() || (r.size() != 4 && r.size() != 8) ||
+            !std::all_of(r.begin(), r.end(), [](const auto& v) { return v.is_number(); }))
             continue;
         const float x = r[0], y = r[1], w = r[2], h = r[3];
         Sprite s;
+        if (r.size() == 8) {
+            s.borderLeft = std::clamp(r[4].get<float>(), 0.0f, w);
+            s.borderBottom = std::clamp(r[5].get<float>(), 0.0f, h);
+            s.borderRight = std::clamp(r[6].get<float>(), 0.0f, w);
+            s.borderTop = std::clamp(r[7].get<float>(), 0.0f, h);
+        }
         s.name = spriteName;
         s.resourceName = std::string(name) + "/" + spriteName;
         s.texture = texture;

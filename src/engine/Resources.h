@@ -26,6 +26,8 @@ struct Sprite {
     Rect rect{};  // in texture pixels, origin bottom-left
     Vector2 pivot{0.5f, 0.5f};
     float pixelsPerUnit = 100;
+    // The nine-patch borders in texture pixels: left, bottom, right, top.
+    float borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;
 };
 
 // Named sprites packed on textures, found by sprite name.

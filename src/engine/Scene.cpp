@@ -313,6 +313,26 @@ void Scene::CountFramePasses(Component& c) {
     latePassWork += ((passes & kLayoutPass) != 0) + ((passes & kTextPass) != 0);
 }
 
+void Scene::CollectLatePassComponents(std::vector<Component*>& layouts,
+                                      std::vector<Component*>& texts) const {
+    layouts.clear();
+    texts.clear();
+    auto walk = [&](auto& self, const EngineObject& o) -> void {
+        if (!o.ActiveInHierarchy()) return;
+        if (!o.IsDestroyRequested())
+            for (const auto& c : o.Components()) {
+                if (!c->IsAlive()) continue;
+                if (c->framePasses & kLayoutPass) layouts.push_back(c.get());
+                if (c->framePasses & kTextPass) texts.push_back(c.get());
+            }
+        for (const EngineObject* k : o.Children()) self(self, *k);
+    };
+    for (EngineObject* r : roots) {
+        if (r->IsHidden() || r->IsDestroyRequested()) continue;
+        walk(walk, *r);
+    }
+}
+
 void Scene::UncountFramePasses(Component& c) {
     if (c.framePasses & kLayoutPass) --layoutComponents;
     if (c.framePasses & kTextPass) --textComponents;

@@ -66,6 +66,9 @@ public:
     // components. The engine's per-frame layout and text passes walk the whole object tree, so a
     // scene without any (a server's, a headless game's) skips those walks.
     std::size_t LayoutComponentCount() const { return layoutComponents; }
+    // Every live layout component (group or fitter) and every live text on the active objects
+    // of the scene, in scene order, in one walk and without testing types.
+    void CollectLatePassComponents(std::vector<Component*>& layouts, std::vector<Component*>& texts) const;
     std::size_t TextComponentCount() const { return textComponents; }
     // Whether the passes after the updates (releasing the destroyed, layouts, text meshes) may
     // have work: one test on the frames that have none.

@@ -1,3 +1,5 @@
+#include <array>
+
 #include "engine/assets/AssetCache.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/audio/AudioSource.h"
@@ -10,6 +12,49 @@
 #include "engine/ui/ScrollRect.h"
 
 namespace oudiro {
+
+namespace {
+// Enum fields written by name; a number still reads.
+template <class E, std::size_t N>
+struct NamedEnumCodec {
+    static nlohmann::json Write(const E& v, const std::array<const char*, N>& names) {
+        const auto i = static_cast<std::size_t>(v);
+        return i < N ? nlohmann::json(names[i]) : nlohmann::json(static_cast<long long>(i));
+    }
+    static void Read(E& v, const nlohmann::json& j, const std::array<const char*, N>& names) {
+        if (j.is_number_integer()) {
+            const long long i = j.get<long long>();
+            if (i >= 0 && i < static_cast<long long>(N)) v = static_cast<E>(i);
+        } else if (j.is_string()) {
+            for (std::size_t i = 0; i < N; ++i)
+                if (j.get<std::string>() == names[i]) v = static_cast<E>(i);
+        }
+    }
+};
+constexpr std::array<const char*, 4> ImageTypeNames{"Simple", "Sliced", "Tiled", "Filled"};
+constexpr std::array<const char*, 5> FillMethodNames{"Horizontal", "Vertical", "Radial90", "Radial180",
+                                                     "Radial360"};
+}  // namespace
+
+template <>
+struct FieldCodec<Image::Type> {
+    static nlohmann::json Write(const Image::Type& v, WriteContext&) {
+        return NamedEnumCodec<Image::Type, 4>::Write(v, ImageTypeNames);
+    }
+    static void Read(Image::Type& v, const nlohmann::json& j, ReadContext&) {
+        NamedEnumCodec<Image::Type, 4>::Read(v, j, ImageTypeNames);
+    }
+};
+
+template <>
+struct FieldCodec<Image::FillMethod> {
+    static nlohmann::json Write(const Image::FillMethod& v, WriteContext&) {
+        return NamedEnumCodec<Image::FillMethod, 5>::Write(v, FillMethodNames);
+    }
+    static void Read(Image::FillMethod& v, const nlohmann::json& j, ReadContext&) {
+        NamedEnumCodec<Image::FillMethod, 5>::Read(v, j, FillMethodNames);
+    }
+};
 
 // The engine's own stored component types, under the names templates use.
 void RegisterEngineTypes(TypeRegistry& r) {
@@ -31,11 +76,30 @@ void RegisterEngineTypes(TypeRegistry& r) {
     r.Register<Mask, Component>("oudiro.Mask").Field("showMaskGraphic", &Mask::showMaskGraphic);
     r.Register<Graphic, Component>("oudiro.Graphic")
         .Field("color", &Graphic::color)
-        .Field("raycastTarget", &Graphic::raycastTarget);
+        .Field("raycastTarget", &Graphic::raycastTarget)
+        .Field("outline", &Graphic::outline)
+        .Field("outlineColor", &Graphic::outlineColor)
+        .Field("outlineDistance", &Graphic::outlineDistance)
+        .Field("shadow", &Graphic::shadow)
+        .Field("shadowColor", &Graphic::shadowColor)
+        .Field("shadowDistance", &Graphic::shadowDistance);
     r.Register<Image, Graphic>("oudiro.Image")
         .Field("sprite", &Image::sprite)
         .Field("overrideSprite", &Image::overrideSprite)
-        .Field("preserveAspect", &Image::preserveAspect);
+        .Field("preserveAspect", &Image::preserveAspect)
+        .Field("imageType", &Image::type)
+        .Field("fillCenter", &Image::fillCenter)
+        .Field("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier)
+        .Field("fillMethod", &Image::fillMethod)
+        .Field("fillOrigin", &Image::fillOrigin)
+        .Field("fillAmount", &Image::fillAmount)
+        .Field("fillClockwise", &Image::fillClockwise)
+        .Field("greyscale", &Image::greyscale)
+        .Field("shine", &Image::shine)
+        .Field("shineLocation", &Image::shineLocation)
+        .Field("shineWidth", &Image::shineWidth)
+        .Field("shineAngle", &Image::shineAngle)
+        .Field("shineColor", &Image::shineColor);
     r.Register<Text, Graphic>("oudiro.Text")
         .Field("font", &Text::font)
         .Field("fontSize", &Text::fontSize)

@@ -173,6 +173,9 @@ SdlPlatform::SdlPlatform(SdlOptions o) : options(std::move(o)) {
     window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                               options.width, options.height, SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) throw std::runtime_error(std::string("No window: ") + SDL_GetError());
+    // A software renderer asked for presents its pixels itself, not through a GL texture (which
+    // under the offscreen driver is a second software rasteriser on threads of its own).
+    if (options.softwareRenderer) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!options.softwareRenderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) throw std::runtime_error(std::string("No renderer: ") + SDL_GetError());
@@ -183,6 +186,12 @@ SdlPlatform::SdlPlatform(SdlOptions o) : options(std::move(o)) {
 SdlPlatform::~SdlPlatform() {
     audio.reset();
     for (auto& [k, f] : fonts) TTF_CloseFont(f);
+    for (auto& [k, l] : labels)
+        if (l.texture) SDL_DestroyTexture(l.texture);
+    for (auto& [h, v] : variants) {
+        if (v.grey) SDL_DestroyTexture(v.grey);
+        if (v.white) SDL_DestroyTexture(v.white);
+    }
     for (auto& [h, t] : textures) SDL_DestroyTexture(t);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
@@ -285,7 +294,40 @@ std::optional<Texture> SdlPlatform::LoadTexture(const std::string& path) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     out.handle = ++nextTexture;
     textures[out.handle] = t;
+    texturePaths[out.handle] = path;
     return out;
+}
+
+SDL_Texture* SdlPlatform::TextureFor(const Texture& texture, bool greyscale, bool silhouette) {
+    auto base = textures.find(texture.handle);
+    if (base == textures.end()) return nullptr;
+    if (!greyscale && !silhouette) return base->second;
+    TextureVariants& v = variants[texture.handle];
+    SDL_Texture*& slot = silhouette ? v.white : v.grey;
+    if (slot) return slot;
+    // Made once from the picture's file: the drawn texture cannot be read back.
+    auto path = texturePaths.find(texture.handle);
+    SDL_Surface* loaded = path == texturePaths.end() ? nullptr : IMG_Load(path->second.c_str());
+    SDL_Surface* s = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (loaded) SDL_FreeSurface(loaded);
+    if (!s) return base->second;
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+        for (int x = 0; x < s->w; ++x) {
+            Uint8* px = row + x * 4;
+            Uint8 value = 255;
+            if (!silhouette)
+                value = static_cast<Uint8>(std::lround(0.299 * px[0] + 0.587 * px[1] + 0.114 * px[2]));
+            px[0] = px[1] = px[2] = value;
+        }
+    }
+    SDL_UnlockSurface(s);
+    slot = SDL_CreateTextureFromSurface(renderer, s);
+    SDL_FreeSurface(s);
+    if (!slot) return base->second;
+    SDL_SetTextureBlendMode(slot, SDL_BLENDMODE_BLEND);
+    return slot;
 }
 
 std::optional<Font> SdlPlatform::LoadFont(const std::string& name, const std::string& path) {
@@ -468,38 +510,243 @@ void SdlPlatform::DrawSprite(const Sprite& sprite, const Color& color, const SDL
     SDL_RenderCopyF(renderer, it->second, &src, &dst);
 }
 
+void SdlPlatform::DrawShape(const DrawCommand& c, float h) {
+    SDL_Texture* tex = nullptr;
+    const Sprite* sprite = c.kind == DrawCommand::Kind::Sprite ? c.sprite : nullptr;
+    if (c.kind == DrawCommand::Kind::Sprite) {
+        if (!sprite || !sprite->texture) return;
+        tex = TextureFor(*sprite->texture, c.greyscale, c.silhouette);
+        if (!tex) return;
+    }
+    const SDL_BlendMode mode = c.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    if (c.vertices.empty() && !c.transformed) {
+        // The common case: an upright rectangle, copied or filled directly.
+        const SDL_FRect dst{c.rect.x, h - c.rect.yMax(), c.rect.width, c.rect.height};
+        if (tex) {
+            const Texture* t = sprite->texture;
+            const SDL_Rect src{static_cast<int>(sprite->rect.x),
+                               static_cast<int>(static_cast<float>(t->height) - sprite->rect.yMax()),
+                               static_cast<int>(sprite->rect.width), static_cast<int>(sprite->rect.height)};
+            SDL_SetTextureBlendMode(tex, mode);
+            SDL_SetTextureColorMod(tex, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
+            SDL_SetTextureAlphaMod(tex, Byte(c.color.a));
+            SDL_RenderCopyF(renderer, tex, &src, &dst);
+            if (c.additive) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        } else {
+            // An opaque fill replaces what is below: the same pixels, without blending each one.
+            const bool opaque = !c.additive && Byte(c.color.a) == 255;
+            SDL_SetRenderDrawBlendMode(renderer, opaque ? SDL_BLENDMODE_NONE : mode);
+            SDL_SetRenderDrawColor(renderer, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b),
+                                   Byte(c.color.a));
+            SDL_RenderFillRectF(renderer, &dst);
+            if (opaque || c.additive) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        }
+        return;
+    }
+    if (c.vertices.empty() && tex && !c.additive) {
+        // A turned or mirrored picture: one turned copy, which every renderer does well.
+        const Vector2 e1 = c.quad[1] - c.quad[0], e2 = c.quad[3] - c.quad[0];
+        const float w = e1.Magnitude(), hh = e2.Magnitude();
+        const Vector2 centre = (c.quad[0] + c.quad[2]) * 0.5f;
+        const double angle = std::atan2(e1.y, e1.x) * 180.0 / 3.14159265358979323846;
+        const bool flipped = e1.x * e2.y - e1.y * e2.x < 0;
+        const Texture* t = sprite->texture;
+        const SDL_Rect src{static_cast<int>(sprite->rect.x),
+                           static_cast<int>(static_cast<float>(t->height) - sprite->rect.yMax()),
+                           static_cast<int>(sprite->rect.width), static_cast<int>(sprite->rect.height)};
+        const SDL_FRect dst{centre.x - w / 2, h - centre.y - hh / 2, w, hh};
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(tex, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
+        SDL_SetTextureAlphaMod(tex, Byte(c.color.a));
+        SDL_RenderCopyExF(renderer, tex, &src, &dst, -angle, nullptr,
+                          flipped ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        return;
+    }
+    // Sliced, tiled, filled and shine shapes (and turned fills): triangles.
+    const SDL_Color colour{Byte(c.color.r), Byte(c.color.g), Byte(c.color.b), Byte(c.color.a)};
+    float u0 = 0, v0 = 0, du = 1, dv = 1;
+    if (tex) {
+        const Texture* t = sprite->texture;
+        const float tw = static_cast<float>(std::max(1, t->width)),
+                    th = static_cast<float>(std::max(1, t->height));
+        u0 = sprite->rect.x / tw;
+        du = sprite->rect.width / tw;
+        v0 = (th - sprite->rect.y) / th;  // texture rows run downwards
+        dv = -sprite->rect.height / th;
+    }
+    auto vertex = [&](Vector2 p, Vector2 uv) {
+        return SDL_Vertex{{p.x, h - p.y}, colour, {u0 + uv.x * du, v0 + uv.y * dv}};
+    };
+    std::vector<SDL_Vertex>& out = geometry;
+    out.clear();
+    if (c.vertices.empty()) {
+        const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int i : {0, 1, 2, 0, 2, 3}) out.push_back(vertex(c.quad[i], uv[i]));
+    } else {
+        for (const DrawVertex& v : c.vertices) out.push_back(vertex(v.position, v.uv));
+    }
+    if (tex) {
+        SDL_SetTextureBlendMode(tex, mode);
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer, mode);
+    }
+    SDL_RenderGeometry(renderer, tex, out.data(), static_cast<int>(out.size()), nullptr, 0);
+    if (c.additive) {
+        if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    }
+}
+
+void SdlPlatform::DrawLabel(const DrawCommand& c) {
+    Label& l = labels[{c.objectId, c.silhouette}];
+    l.lastFrame = frames;
+    const Color rgb{c.silhouette ? 1 : c.color.r, c.silhouette ? 1 : c.color.g, c.silhouette ? 1 : c.color.b,
+                    1};
+    const bool same = l.texture && l.runs == c.runs && l.runSprites == c.runSprites && l.font == c.font &&
+                      l.fontSize == c.fontSize && l.scale == c.scale && l.boxWidth == c.rect.width &&
+                      l.boxHeight == c.rect.height && l.color == rgb &&
+                      l.alignment == static_cast<int>(c.alignment) && l.rightToLeft == c.rightToLeft &&
+                      l.wrap == c.wrap;
+    if (!same) {
+        // Room around the box for text that runs past it: a line that is not broken may pass
+        // either side by its whole length, broken lines may run below.
+        float length = 0;
+        int breaks = 0;
+        for (std::size_t i = 0; i < c.runs.size(); ++i) {
+            const TextRun& r = c.runs[i];
+            const float size = r.size > 0 ? r.size * c.scale : c.fontSize;
+            if (r.isSprite) {
+                length += size * 2;
+                continue;
+            }
+            breaks += static_cast<int>(std::count(r.text.begin(), r.text.end(), '\n'));
+            int w = 0, hgt = 0;
+            if (TTF_Font* f = FontAt(c.font, static_cast<int>(std::lround(size)), r.bold, r.italic))
+                TTF_SizeUTF8(f, r.text.c_str(), &w, &hgt);
+            length += static_cast<float>(w);
+        }
+        const bool broken = c.wrap && c.rect.width > 0;
+        const float padX = std::ceil(broken ? c.fontSize * 2 : std::max(c.fontSize, length));
+        const float lines = static_cast<float>(breaks + 1) + (broken ? length / c.rect.width : 0);
+        const float padY = std::ceil(std::max(c.fontSize * 2, lines * c.fontSize * 1.4f - c.rect.height));
+        const int tw = std::clamp(static_cast<int>(std::ceil(c.rect.width + 2 * padX)), 1, 4096);
+        const int th = std::clamp(static_cast<int>(std::ceil(c.rect.height + 2 * padY)), 1, 4096);
+        if (l.texture && (l.width != tw || l.height != th)) {
+            SDL_DestroyTexture(l.texture);
+            l.texture = nullptr;
+        }
+        if (!l.texture)
+            l.texture =
+                SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th);
+        if (!l.texture) return;
+        SDL_SetTextureBlendMode(l.texture, SDL_BLENDMODE_BLEND);
+        l.width = tw;
+        l.height = th;
+        l.padX = padX;
+        l.padY = padY;
+        l.runs = c.runs;
+        l.runSprites = c.runSprites;
+        l.font = c.font;
+        l.fontSize = c.fontSize;
+        l.scale = c.scale;
+        l.boxWidth = c.rect.width;
+        l.boxHeight = c.rect.height;
+        l.color = rgb;
+        l.alignment = static_cast<int>(c.alignment);
+        l.rightToLeft = c.rightToLeft;
+        l.wrap = c.wrap;
+        DrawCommand local = c;
+        local.rect = {padX, padY, c.rect.width, c.rect.height};
+        local.color = rgb;
+        if (c.silhouette)
+            for (TextRun& r : local.runs) r.hasColor = false;
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+        const int screenHeight = pixelHeight;
+        SDL_SetRenderTarget(renderer, l.texture);
+        // Cleared to the text's own colour, fully clear, so blended edges keep that colour.
+        SDL_SetRenderDrawColor(renderer, Byte(rgb.r), Byte(rgb.g), Byte(rgb.b), 0);
+        SDL_RenderClear(renderer);
+        pixelHeight = th;
+        DrawText(local);
+        pixelHeight = screenHeight;
+        SDL_SetRenderTarget(renderer, previous);
+        ++labelRasters;
+    }
+}
+
+void SdlPlatform::DropStaleLabels() {
+    // A label not drawn for a couple of seconds gives its texture back.
+    for (auto it = labels.begin(); it != labels.end();) {
+        if (it->second.lastFrame + 120 < frames) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = labels.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void SdlPlatform::Present(const DrawList& frame) {
+    ++frames;
     SDL_GetRendererOutputSize(renderer, &pixelWidth, &pixelHeight);
     SDL_SetRenderDrawColor(renderer, Byte(frame.clearColor.r), Byte(frame.clearColor.g),
                            Byte(frame.clearColor.b), Byte(frame.clearColor.a));
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_RenderClear(renderer);
     const float h = static_cast<float>(pixelHeight);
+    bool clipping = false;
+    Rect clipNow{};
     for (const DrawCommand& c : frame.commands) {
-        if (c.clipped) {
-            const SDL_Rect clip{
-                static_cast<int>(std::floor(c.clip.x)), static_cast<int>(std::floor(h - c.clip.yMax())),
-                static_cast<int>(std::ceil(c.clip.width)), static_cast<int>(std::ceil(c.clip.height))};
-            SDL_RenderSetClipRect(renderer, &clip);
-        } else {
-            SDL_RenderSetClipRect(renderer, nullptr);
+        // Labels are drawn into their own textures first, outside any clip.
+        if (c.kind == DrawCommand::Kind::Text) {
+            DrawLabel(c);
+            if (clipping) SDL_RenderSetClipRect(renderer, nullptr);
+            clipping = false;
         }
-        const SDL_FRect dst{c.rect.x, h - c.rect.yMax(), c.rect.width, c.rect.height};
+        if (c.clipped) {
+            if (!clipping || !(clipNow == c.clip)) {
+                const SDL_Rect clip{
+                    static_cast<int>(std::floor(c.clip.x)), static_cast<int>(std::floor(h - c.clip.yMax())),
+                    static_cast<int>(std::ceil(c.clip.width)), static_cast<int>(std::ceil(c.clip.height))};
+                SDL_RenderSetClipRect(renderer, &clip);
+                clipping = true;
+                clipNow = c.clip;
+            }
+        } else if (clipping) {
+            SDL_RenderSetClipRect(renderer, nullptr);
+            clipping = false;
+        }
         switch (c.kind) {
             case DrawCommand::Kind::Fill:
-                SDL_SetRenderDrawColor(renderer, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b),
-                                       Byte(c.color.a));
-                SDL_RenderFillRectF(renderer, &dst);
-                break;
             case DrawCommand::Kind::Sprite:
-                if (c.sprite) DrawSprite(*c.sprite, c.color, dst);
+                DrawShape(c, h);
                 break;
-            case DrawCommand::Kind::Text:
-                DrawText(c);
+            case DrawCommand::Kind::Text: {
+                auto it = labels.find({c.objectId, c.silhouette});
+                if (it == labels.end() || !it->second.texture) break;
+                const Label& l = it->second;
+                if (c.silhouette)
+                    SDL_SetTextureColorMod(l.texture, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
+                else
+                    SDL_SetTextureColorMod(l.texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(l.texture, Byte(c.color.a));
+                const SDL_FRect dst{c.rect.x - l.padX, h - c.rect.yMax() - l.padY,
+                                    static_cast<float>(l.width), static_cast<float>(l.height)};
+                if (c.rotation == 0) {
+                    SDL_RenderCopyF(renderer, l.texture, nullptr, &dst);
+                } else {
+                    const SDL_FPoint centre{l.padX + c.rect.width / 2, l.padY + c.rect.height / 2};
+                    SDL_RenderCopyExF(renderer, l.texture, nullptr, &dst, -c.rotation, &centre,
+                                      SDL_FLIP_NONE);
+                }
                 break;
+            }
         }
     }
     SDL_RenderSetClipRect(renderer, nullptr);
+    DropStaleLabels();
     if (options.captureFrames) {
         pixels.assign(static_cast<std::size_t>(pixelWidth) * static_cast<std::size_t>(pixelHeight), 0);
         SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, pixels.data(), pixelWidth * 4);

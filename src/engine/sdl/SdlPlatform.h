@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "engine/IPlatform.h"
+#include "engine/ui/RichText.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_FRect;
+struct SDL_Vertex;
 struct Mix_Chunk;
 typedef struct _TTF_Font TTF_Font;
 
@@ -83,10 +85,38 @@ public:
     // Writes the last captured frame as a BMP file; false when nothing was captured or it failed.
     bool SaveScreenshot(const std::string& path) const;
 
+    // Labels rasterised since the platform started (a label is rasterised again only when its
+    // text, font, size, colour or box changes).
+    std::uint64_t LabelRasterCount() const { return labelRasters; }
+
 private:
+    // A label drawn once into a texture of its own and reused while its inputs stay the same.
+    struct Label {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        float padX = 0, padY = 0;  // the texture reaches this far beyond the label's box
+        std::vector<TextRun> runs;
+        std::vector<const Sprite*> runSprites;
+        std::string font;
+        float fontSize = 0, scale = 0, boxWidth = 0, boxHeight = 0;
+        Color color{};
+        int alignment = 0;
+        bool rightToLeft = false, wrap = false;
+        std::uint64_t lastFrame = 0;
+    };
+    // The grey-level and white (shape only) copies of a texture, made on first use.
+    struct TextureVariants {
+        SDL_Texture* grey = nullptr;
+        SDL_Texture* white = nullptr;
+    };
+
     TTF_Font* FontAt(const std::string& path, int size, bool bold, bool italic);
     void DrawText(const struct DrawCommand& c);
+    void DrawLabel(const struct DrawCommand& c);
     void DrawSprite(const Sprite& sprite, const Color& color, const SDL_FRect& dst);
+    void DrawShape(const struct DrawCommand& c, float screenHeight);
+    SDL_Texture* TextureFor(const Texture& texture, bool greyscale, bool silhouette);
+    void DropStaleLabels();
 
     SdlOptions options;
     SDL_Window* window = nullptr;
@@ -96,6 +126,12 @@ private:
     std::map<std::string, std::string> fontPaths;  // name -> file
     std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;
     std::uint64_t nextTexture = 0;
+    std::map<std::uint64_t, std::string> texturePaths;  // handle -> file, for the variants
+    std::map<std::uint64_t, TextureVariants> variants;
+    std::map<std::pair<std::uint64_t, bool>, Label> labels;  // by (object, shape only)
+    std::uint64_t frames = 0;
+    std::uint64_t labelRasters = 0;
+    std::vector<SDL_Vertex> geometry;  // reused between shapes
     std::vector<std::uint32_t> pixels;
     int pixelWidth = 0;
     int pixelHeight = 0;

@@ -45,10 +45,11 @@ void Send(EngineObject* o, const LivenessWatch& watch, PointerEventData data, F&
 
 std::vector<Graphic*> EventSystem::RaycastAll(const Scene& scene, Vector2 p) {
     std::vector<Graphic*> hits;
+    const RectTransform::ReadPass pass;
     WalkCanvases(scene, [&](Graphic& g, const CanvasWalkState& s) {
         if (!g.raycastTarget || s.raycastsBlocked) return;
         if (s.clipped && !s.clip.Contains(p)) return;
-        if (!g.Transform().WorldRect().Contains(p)) return;
+        if (!g.Transform().ContainsWorldPoint(p)) return;
         hits.push_back(&g);
     });
     std::reverse(hits.begin(), hits.end());

@@ -10,24 +10,62 @@
 
 namespace oudiro {
 
-// Something a canvas draws and, as a raycast target, what taps hit.
+// Something a canvas draws and, as a raycast target, what taps hit. `color` tints what it draws
+// (multiplies the sprite's or the text's colours). An outline draws the graphic's shape in
+// `outlineColor` moved by `outlineDistance` to the four diagonal sides beneath it, a shadow in
+// `shadowColor` moved by `shadowDistance` (canvas units; y up) beneath both.
 class Graphic : public Component {
 public:
     Color color{};
     bool raycastTarget = true;
+    bool outline = false;
+    Color outlineColor{0, 0, 0, 1};
+    Vector2 outlineDistance{1, -1};
+    bool shadow = false;
+    Color shadowColor{0, 0, 0, 0.5f};
+    Vector2 shadowDistance{1, -1};
 
     // Appends this graphic's draw commands for its world rectangle; `alpha` is the product of
     // the canvas groups above it.
     virtual void Draw(std::vector<DrawCommand>& out, float alpha) const = 0;
 };
 
-// Shows a sprite stretched over its rectangle (or keeping the sprite's aspect); without a sprite
-// it fills the rectangle with its colour.
+// Shows a sprite over its rectangle; without a sprite it fills the rectangle with its colour.
+//   Simple: stretched (or keeping the sprite's aspect with `preserveAspect`).
+//   Sliced: a nine-patch: the sprite's borders keep their size (scaled by the canvas and
+//     `pixelsPerUnitMultiplier`), the edges stretch along and the centre both ways (left out
+//     without `fillCenter`); borders wider than the rectangle shrink in proportion.
+//   Tiled: the sprite repeated at its size from the bottom-left corner, the last row and column
+//     cut.
+//   Filled: the part `fillAmount` (0 to 1) of the rectangle, by `fillMethod` from `fillOrigin`:
+//     Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top; Radial90 0 bottom-left, 1 top-left,
+//     2 top-right, 3 bottom-right (the corner it turns about); Radial180 0 bottom, 1 left, 2 top,
+//     3 right (the edge whose middle it turns about); Radial360 0 bottom, 1 right, 2 top, 3 left
+//     (where the sweep starts about the centre); radial sweeps go `fillClockwise` or not.
+// A shine is a band of `shineColor` `shineWidth` wide (a fraction of the width) leaning by
+// `shineAngle` degrees, added over the image's shape and moved across by `shineLocation` (0 it
+// has not entered yet at the left, 1 it has left at the right).
 class Image : public Graphic {
 public:
+    enum class Type : std::uint8_t { Simple, Sliced, Tiled, Filled };
+    enum class FillMethod : std::uint8_t { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+
     const Sprite* sprite = nullptr;
     const Sprite* overrideSprite = nullptr;  // shown instead of `sprite` when set
     bool preserveAspect = false;
+    Type type = Type::Simple;
+    bool fillCenter = true;
+    float pixelsPerUnitMultiplier = 1;
+    FillMethod fillMethod = FillMethod::Radial360;
+    int fillOrigin = 0;
+    float fillAmount = 1;
+    bool fillClockwise = true;
+    bool greyscale = false;
+    bool shine = false;
+    float shineLocation = 0;
+    float shineWidth = 0.2f;
+    float shineAngle = 20;
+    Color shineColor{1, 1, 1, 0.6f};
 
     const Sprite* ActiveSprite() const { return overrideSprite ? overrideSprite : sprite; }
     // Sizes the rectangle to the sprite's pixels.
@@ -88,5 +126,7 @@ private:
 
 // Rebuilds the meshes of every active text marked dirty, in scene order.
 void RebuildTextMeshes(class Scene& scene);
+// The same over texts collected in scene order (every entry a Text).
+void RebuildTextMeshes(const std::vector<Component*>& texts);
 
 }  // namespace oudiro

@@ -49,6 +49,32 @@ Vector2 LayoutGroup::PreferredSize() const {
     return v ? Vector2{across + padX, along + padY} : Vector2{along + padX, across + padY};
 }
 
+std::vector<float> LayoutGroup::Signature() const {
+    std::vector<float> sig;
+    const Rect r = Object().Transform().LocalRect();
+    sig.insert(sig.end(),
+               {r.width, r.height, padding.left, padding.right, padding.top, padding.bottom, spacing,
+                static_cast<float>(childAlignment), static_cast<float>(childControlWidth),
+                static_cast<float>(childControlHeight), static_cast<float>(childForceExpandWidth),
+                static_cast<float>(childForceExpandHeight), static_cast<float>(reverseArrangement)});
+    for (const Item& it : Items(Object())) {
+        const RectTransform& t = it.object->Transform();
+        sig.insert(sig.end(),
+                   {static_cast<float>(it.object->Id()), it.preferred.x, it.preferred.y, t.anchorMin.x,
+                    t.anchorMin.y, t.anchorMax.x, t.anchorMax.y, t.anchoredPosition.x, t.anchoredPosition.y,
+                    t.sizeDelta.x, t.sizeDelta.y, t.pivot.x, t.pivot.y});
+    }
+    return sig;
+}
+
+void LayoutGroup::LayoutIfChanged() {
+    // The group, its settings and every child as the last layout left them: nothing to do.
+    if (laidOut && Signature() == lastSignature) return;
+    SetLayout();
+    lastSignature = Signature();
+    laidOut = true;
+}
+
 void LayoutGroup::SetLayout() {
     auto items = Items(Object());
     if (reverseArrangement) std::reverse(items.begin(), items.end());
@@ -154,14 +180,28 @@ void AspectRatioFitter::SetLayout() {
 }
 
 void ApplyLayouts(Scene& scene) {
-    for (auto* f : scene.FindObjectsOfType<AspectRatioFitter>())
-        if (f->IsActiveAndEnabled()) f->SetLayout();
+    std::vector<Component*> layouts, texts;
+    scene.CollectLatePassComponents(layouts, texts);
+    ApplyLayouts(layouts);
+}
+
+void ApplyLayouts(const std::vector<Component*>& layouts) {
+    std::vector<ContentSizeFitter*> fitters;
+    std::vector<LayoutGroup*> groups;
+    for (Component* c : layouts) {
+        if (auto* f = dynamic_cast<AspectRatioFitter*>(c)) {
+            if (f->IsActiveAndEnabled()) f->SetLayout();
+        } else if (auto* s = dynamic_cast<ContentSizeFitter*>(c)) {
+            fitters.push_back(s);
+        } else if (auto* g = dynamic_cast<LayoutGroup*>(c)) {
+            groups.push_back(g);
+        }
+    }
     // Deepest fitters first so a parent's group sees its children's fitted sizes.
-    auto fitters = scene.FindObjectsOfType<ContentSizeFitter>();
     for (auto it = fitters.rbegin(); it != fitters.rend(); ++it)
         if ((*it)->IsActiveAndEnabled()) (*it)->SetLayout();
-    for (auto* g : scene.FindObjectsOfType<LayoutGroup>())
-        if (g->IsActiveAndEnabled()) g->SetLayout();
+    for (LayoutGroup* g : groups)
+        if (g->IsActiveAndEnabled()) g->LayoutIfChanged();
 }
 
 }  // namespace oudiro

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/DrawList.h"
 #include "engine/Math.h"
@@ -42,8 +44,16 @@ public:
 
     virtual bool IsVertical() const = 0;
     void SetLayout();
+    // SetLayout, unless neither the group's size and settings nor any child changed since the
+    // last time it ran (the engine's per-frame pass).
+    void LayoutIfChanged();
     // The size the children need along both axes, padding included.
     Vector2 PreferredSize() const;
+
+private:
+    std::vector<float> Signature() const;
+    std::vector<float> lastSignature;
+    bool laidOut = false;
 };
 
 class HorizontalLayoutGroup : public LayoutGroup {
@@ -76,5 +86,7 @@ public:
 
 // Lays out every active fitter and layout group of the scene, parents first.
 void ApplyLayouts(class Scene& scene);
+// The same over layout components collected in scene order.
+void ApplyLayouts(const std::vector<Component*>& layouts);
 
 }  // namespace oudiro
