@@ -73,6 +73,8 @@ public:
     std::optional<Texture> LoadTexture(const std::string& path) override;
     std::optional<Font> LoadFont(const std::string& name, const std::string& path) override;
     Vector2 MeasureText(const Font* font, const std::string& utf8, float fontSize) override;
+    Vector2 MeasureRun(const std::string& font, const std::string& utf8, float fontSize, bool bold,
+                       bool italic) override;
     IAudioBackend& Audio() override { return *audio; }
 
     // RGBA of the last presented frame, row 0 at the top (with captureFrames).

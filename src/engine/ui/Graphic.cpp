@@ -5,6 +5,7 @@
 #include "engine/ResourceLibrary.h"
 #include "engine/Scene.h"
 #include "engine/ui/RichText.h"
+#include "engine/ui/TextLayout.h"
 
 namespace oudiro {
 
@@ -105,6 +106,13 @@ void Text::Draw(std::vector<DrawCommand>& out, float alpha) const {
     c.rightToLeft = isRightToLeftText;
     c.wrap = enableWordWrapping;
     out.push_back(std::move(c));
+}
+
+TextLayout Text::Layout() const {
+    std::vector<DrawCommand> commands;
+    Draw(commands, 1);
+    if (commands.empty()) return {};
+    return LayOutText(commands.front(), Object().GetScene().GetEngine().Platform());
 }
 
 }  // namespace oudiro
