@@ -41,6 +41,25 @@ KeyCode KeyOf(SDL_Keycode k) {
     }
 }
 
+// RGBA8888 rows, top first, as PNG (or BMP for a ".bmp" name). Written to a temporary name and
+// renamed, so a reader never sees half a file.
+bool WriteImage(const std::vector<std::uint32_t>& rgba, int width, int height, const std::string& path) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(rgba.data()), width, height,
+                                                        32, width * 4, SDL_PIXELFORMAT_RGBA8888);
+    if (!s) return false;
+    const std::string partial = path + ".partial";
+    const bool bmp = path.size() >= 4 && path.compare(path.size() - 4, 4, ".bmp") == 0;
+    bool ok = (bmp ? SDL_SaveBMP(s, partial.c_str()) : IMG_SavePNG(s, partial.c_str())) == 0;
+    SDL_FreeSurface(s);
+    std::error_code ec;
+    if (ok) std::filesystem::rename(partial, path, ec);
+    if (!ok || ec) {
+        std::filesystem::remove(partial, ec);
+        return false;
+    }
+    return true;
+}
+
 std::string FindSystemFont(const std::string& name) {
     for (const char* dir : {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/truetype/noto/"})
         for (const char* ext : {".ttf", ".otf"}) {
@@ -179,6 +198,7 @@ void SdlPlatform::PollEvents(Engine& engine) {
     auto fromWindow = [&](float x, float y) { return Vector2{x * sx, static_cast<float>(ph) - y * sy}; };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (eventHook && eventHook(e)) continue;
         switch (e.type) {
             case SDL_QUIT:
             case SDL_APP_TERMINATING:
@@ -370,6 +390,20 @@ void SdlPlatform::Present(const DrawList& frame) {
         }
     }
     SDL_RenderSetClipRect(renderer, nullptr);
+    if (overlayHook) {
+        overlayHook(renderer);
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    }
+    if (!pendingScreenshot.empty()) {
+        std::string path = std::move(pendingScreenshot);
+        pendingScreenshot.clear();
+        std::vector<std::uint32_t> shot(static_cast<std::size_t>(pixelWidth) * static_cast<std::size_t>(pixelHeight));
+        bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, shot.data(), pixelWidth * 4) == 0;
+        if (ok) ok = WriteImage(shot, pixelWidth, pixelHeight, path);
+        if (!ok) EngineLog::Warning("The screenshot could not be written: " + path);
+        if (onScreenshot) onScreenshot(ok ? path : std::string());
+    }
     if (options.captureFrames) {
         pixels.assign(static_cast<std::size_t>(pixelWidth) * static_cast<std::size_t>(pixelHeight), 0);
         SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, pixels.data(), pixelWidth * 4);
@@ -390,13 +424,7 @@ namespace oudiro {
 
 bool SdlPlatform::SaveScreenshot(const std::string& path) const {
     if (pixels.empty()) return false;
-    SDL_Surface* s =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels.data()), pixelWidth, pixelHeight,
-                                           32, pixelWidth * 4, SDL_PIXELFORMAT_RGBA8888);
-    if (!s) return false;
-    const bool ok = SDL_SaveBMP(s, path.c_str()) == 0;
-    SDL_FreeSurface(s);
-    return ok;
+    return WriteImage(pixels, pixelWidth, pixelHeight, path);
 }
 
 }  // namespace oudiro
