@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <initializer_list>
 #include <limits>
@@ -107,18 +108,18 @@ struct FieldCodec<V, std::enable_if_t<std::is_arithmetic_v<V> || std::is_same_v<
             else
                 ctx.WrongType(j, "a text");
         } else if constexpr (std::is_integral_v<V>) {
-            if (j.is_number_integer() ||
-                (j.is_number_float() && j.get<double>() == static_cast<double>(j.get<long long>()))) {
-                const double d = j.get<double>();
-                if (d < static_cast<double>(std::numeric_limits<V>::min()) ||
-                    d > static_cast<double>(std::numeric_limits<V>::max()))
-                    ctx.Report("the number " + j.dump() + " is out of range");
-                else if (j.is_number_unsigned())
-                    v = static_cast<V>(j.get<unsigned long long>());
-                else
-                    v = static_cast<V>(j.get<long long>());
-            } else {
+            const double d = j.is_number() ? j.get<double>() : 0.5;
+            if (!j.is_number() || d != std::floor(d)) {
                 ctx.WrongType(j, "a whole number");
+            } else if (d < static_cast<double>(std::numeric_limits<V>::min()) ||
+                       d > static_cast<double>(std::numeric_limits<V>::max())) {
+                ctx.Report("the number " + j.dump() + " is out of range");
+            } else if (j.is_number_unsigned()) {
+                v = static_cast<V>(j.get<unsigned long long>());
+            } else if (j.is_number_integer()) {
+                v = static_cast<V>(j.get<long long>());
+            } else {
+                v = static_cast<V>(d);
             }
         } else {
             if (j.is_number())
