@@ -44,8 +44,8 @@ KeyCode KeyOf(SDL_Keycode k) {
 // RGBA8888 rows, top first, as PNG (or BMP for a ".bmp" name). Written to a temporary name and
 // renamed, so a reader never sees half a file.
 bool WriteImage(const std::vector<std::uint32_t>& rgba, int width, int height, const std::string& path) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(rgba.data()), width, height,
-                                                        32, width * 4, SDL_PIXELFORMAT_RGBA8888);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(rgba.data()), width,
+                                                        height, 32, width * 4, SDL_PIXELFORMAT_RGBA8888);
     if (!s) return false;
     const std::string partial = path + ".partial";
     const bool bmp = path.size() >= 4 && path.compare(path.size() - 4, 4, ".bmp") == 0;
@@ -305,34 +305,57 @@ Vector2 SdlPlatform::MeasureText(const Font* font, const std::string& utf8, floa
 
 void SdlPlatform::DrawText(const DrawCommand& c) {
     // Lines are broken, ordered and placed as every backend lays text out; here they are drawn.
+    // A rendered stretch can be a pixel wider than measured (overhangs), so each line is placed
+    // again by its pieces' rendered widths.
     const TextLayout layout = LayOutText(c, *this);
     const float top = static_cast<float>(pixelHeight) - c.rect.yMax();  // window rows
+    const int column = static_cast<int>(c.alignment) % 3;
+    struct Drawn {
+        SDL_Texture* texture = nullptr;  // owned
+        const Sprite* sprite = nullptr;
+        float w = 0, h = 0;
+    };
     for (const TextLayoutLine& line : layout.lines) {
+        std::vector<Drawn> drawn;
+        float width = 0;
         for (const TextLayoutPiece& p : line.pieces) {
-            const SDL_FRect dst{c.rect.x + line.x + p.x, top + line.top + line.height - p.height, p.width,
-                                p.height};
-            if (p.isSprite) {
-                if (p.sprite) DrawSprite(*p.sprite, Color{1, 1, 1, c.color.a}, dst);
-                continue;
+            Drawn d{nullptr, p.sprite, p.width, p.height};
+            if (!p.isSprite) {
+                const TextRun& run = c.runs[p.run];
+                TTF_Font* f = FontAt(c.font, p.size, run.bold, run.italic);
+                SDL_Surface* surface =
+                    f && !p.text.empty()
+                        ? TTF_RenderUTF8_Blended(f, p.text.c_str(), SDL_Color{255, 255, 255, 255})
+                        : nullptr;
+                if (surface) {
+                    const Color col =
+                        run.hasColor ? Color{run.color.r, run.color.g, run.color.b, run.color.a * c.color.a}
+                                     : c.color;
+                    d.texture = SDL_CreateTextureFromSurface(renderer, surface);
+                    if (d.texture) {
+                        SDL_SetTextureColorMod(d.texture, Byte(col.r), Byte(col.g), Byte(col.b));
+                        SDL_SetTextureAlphaMod(d.texture, Byte(col.a));
+                    }
+                    d.w = static_cast<float>(surface->w);
+                    d.h = static_cast<float>(surface->h);
+                    SDL_FreeSurface(surface);
+                }
             }
-            const TextRun& run = c.runs[p.run];
-            TTF_Font* f = FontAt(c.font, p.size, run.bold, run.italic);
-            if (!f || p.text.empty()) continue;
-            const Color col = run.hasColor
-                                  ? Color{run.color.r, run.color.g, run.color.b, run.color.a * c.color.a}
-                                  : c.color;
-            SDL_Surface* surface = TTF_RenderUTF8_Blended(f, p.text.c_str(), SDL_Color{255, 255, 255, 255});
-            if (!surface) continue;
-            SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface);
-            if (t) {
-                SDL_SetTextureColorMod(t, Byte(col.r), Byte(col.g), Byte(col.b));
-                SDL_SetTextureAlphaMod(t, Byte(col.a));
-                const SDL_FRect at{dst.x, top + line.top + line.height - static_cast<float>(surface->h),
-                                   static_cast<float>(surface->w), static_cast<float>(surface->h)};
-                SDL_RenderCopyF(renderer, t, nullptr, &at);
-                SDL_DestroyTexture(t);
+            width += d.w;
+            drawn.push_back(d);
+        }
+        float x = c.rect.x + (column == 0   ? 0
+                              : column == 1 ? (c.rect.width - width) / 2
+                                            : c.rect.width - width);
+        for (const Drawn& d : drawn) {
+            const SDL_FRect dst{x, top + line.top + line.height - d.h, d.w, d.h};
+            if (d.texture) {
+                SDL_RenderCopyF(renderer, d.texture, nullptr, &dst);
+                SDL_DestroyTexture(d.texture);
+            } else if (d.sprite) {
+                DrawSprite(*d.sprite, Color{1, 1, 1, c.color.a}, dst);
             }
-            SDL_FreeSurface(surface);
+            x += d.w;
         }
     }
 }
@@ -398,8 +421,10 @@ void SdlPlatform::Present(const DrawList& frame) {
     if (!pendingScreenshot.empty()) {
         std::string path = std::move(pendingScreenshot);
         pendingScreenshot.clear();
-        std::vector<std::uint32_t> shot(static_cast<std::size_t>(pixelWidth) * static_cast<std::size_t>(pixelHeight));
-        bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, shot.data(), pixelWidth * 4) == 0;
+        std::vector<std::uint32_t> shot(static_cast<std::size_t>(pixelWidth) *
+                                        static_cast<std::size_t>(pixelHeight));
+        bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, shot.data(),
+                                       pixelWidth * 4) == 0;
         if (ok) ok = WriteImage(shot, pixelWidth, pixelHeight, path);
         if (!ok) EngineLog::Warning("The screenshot could not be written: " + path);
         if (onScreenshot) onScreenshot(ok ? path : std::string());
