@@ -61,9 +61,10 @@ struct Picture {
         p.height = s->h;
         p.rgba.resize(static_cast<std::size_t>(s->w) * s->h * 4);
         for (int y = 0; y < s->h; ++y)
-            std::memcpy(&p.rgba[static_cast<std::size_t>(y) * s->w * 4],
-                        static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch,
-                        static_cast<std::size_t>(s->w) * 4);
+            std::memcpy(
+                &p.rgba[static_cast<std::size_t>(y) * s->w * 4],
+                static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch,
+                static_cast<std::size_t>(s->w) * 4);
         SDL_FreeSurface(s);
         return p;
     }
@@ -101,9 +102,10 @@ public:
         std::filesystem::create_directories(folder);
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0) return;
-        XProcess& x = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0",
-                             std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp"},
-                            {}, fds[1]);
+        XProcess& x =
+            Spawn({"Xvfb", "-displayfd", "3", "-screen", "0",
+                   std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp"},
+                  {}, fds[1]);
         close(fds[1]);
         fcntl(fds[0], F_SETFL, O_NONBLOCK);
         std::string number;
@@ -165,11 +167,14 @@ public:
     bool Move(const std::string& window, int x, int y) {
         return XDoTool({"mousemove", "--window", window, std::to_string(x), std::to_string(y)}) == 0;
     }
-    bool Click(const std::string& window, int x, int y) { return Move(window, x, y) && XDoTool({"click", "1"}) == 0; }
+    bool Click(const std::string& window, int x, int y) {
+        return Move(window, x, y) && XDoTool({"click", "1"}) == 0;
+    }
     bool Drag(const std::string& window, int fromX, int fromY, int toX, int toY, int steps = 5) {
         if (!Move(window, fromX, fromY) || XDoTool({"mousedown", "1"}) != 0) return false;
         for (int i = 1; i <= steps; ++i)
-            if (!Move(window, fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps)) return false;
+            if (!Move(window, fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps))
+                return false;
         return XDoTool({"mouseup", "1"}) == 0;
     }
     // A key by its X name ("Escape", "Return", "shift+Tab", "F12").

@@ -28,12 +28,15 @@ std::vector<std::string> UiTemplates() {
 // and reports no fault (--strict), the felt background among them.
 TEST(ViewerWindowTest, OpensEveryTemplateUnderUi) {
     const auto templates = UiTemplates();
-    ASSERT_NE(std::find(templates.begin(), templates.end(), "ui/backgrounds/GreenFelt.json"), templates.end());
+    ASSERT_NE(std::find(templates.begin(), templates.end(), "ui/backgrounds/GreenFelt.json"),
+              templates.end());
     for (const std::string& t : templates) {
-        const fs::path shot = fs::temp_directory_path() / ("oudiro-viewer-" + std::to_string(getpid()) + ".png");
-        const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" +
-                                    std::string(OUDIRO_UI_VIEWER) + "' " + t + " --data '" + OUDIRO_DATA_DIR +
-                                    "' --frames 3 --strict --screenshot '" + shot.string() + "' > /dev/null 2>&1";
+        const fs::path shot =
+            fs::temp_directory_path() / ("oudiro-viewer-" + std::to_string(getpid()) + ".png");
+        const std::string command =
+            "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" +
+            std::string(OUDIRO_UI_VIEWER) + "' " + t + " --data '" + OUDIRO_DATA_DIR +
+            "' --frames 3 --strict --screenshot '" + shot.string() + "' > /dev/null 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << t;
         const auto picture = Picture::Load(shot);
         EXPECT_TRUE(picture && picture->width == 540 && picture->height == 960) << t;
@@ -51,8 +54,8 @@ TEST(ViewerWindowTest, AClickThroughXChangesTheScreenshot) {
     XWindowHarness x(540, 960);
     ASSERT_TRUE(x.Ready()) << "Xvfb did not start";
     const fs::path shot = x.Folder() / "shot.png";
-    auto& viewer = x.Start({OUDIRO_UI_VIEWER, std::string(OUDIRO_VIEWER_SAMPLES) + "/ClickSample.json", "--data",
-                            OUDIRO_DATA_DIR, "--screenshot", shot.string()});
+    auto& viewer = x.Start({OUDIRO_UI_VIEWER, std::string(OUDIRO_VIEWER_SAMPLES) + "/ClickSample.json",
+                            "--data", OUDIRO_DATA_DIR, "--screenshot", shot.string()});
     ASSERT_TRUE(x.WaitForLog(viewer, "renderer")) << viewer.Log();
     const auto window = x.WaitForWindow("Oudiro");
     ASSERT_TRUE(window) << viewer.Log();

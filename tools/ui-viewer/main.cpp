@@ -166,8 +166,8 @@ int main(int argc, char** argv) {
         }
     };
     auto requestScreenshot = [&] {
-        sdl->RequestScreenshot(!screenshot.empty() ? screenshot
-                                                   : "ui-viewer-" + std::to_string(engine.FrameCount()) + ".png");
+        sdl->RequestScreenshot(
+            !screenshot.empty() ? screenshot : "ui-viewer-" + std::to_string(engine.FrameCount()) + ".png");
     };
     sdl->SetEventHook([&](const SDL_Event& e) {
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat) {
