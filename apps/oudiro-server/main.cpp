@@ -13,6 +13,7 @@
 #include <string>
 
 #include "ai/AiControllerFactory.h"
+#include "alltypes/AllTypes.h"
 #include "appservices/FeltboxLogger.h"
 #include "engine/Engine.h"
 #include "engine/EngineLog.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     std::atomic<bool>& stopAsked = StopSignals::Install();
 
     Engine engine;
+    RegisterAllTypes();
     auto echo = EngineLog::OnMessage().Add(
         [](const std::string& text, const std::string&, LogType) { std::cout << text << std::endl; });
     FeltboxServerLauncher launcher(*token);
