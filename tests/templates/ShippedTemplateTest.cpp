@@ -35,10 +35,10 @@ struct ShippedData {
     }
 };
 
-std::vector<std::string> UiTemplates() {
+std::vector<std::string> Templates(const char* folder) {
     std::vector<std::string> out;
     const fs::path data = OUDIRO_DATA_DIR;
-    for (const auto& e : fs::recursive_directory_iterator(data / "ui"))
+    for (const auto& e : fs::recursive_directory_iterator(data / folder))
         if (e.is_regular_file() && e.path().extension() == ".json")
             out.push_back(fs::relative(e.path(), data).generic_string());
     std::sort(out.begin(), out.end());
@@ -47,9 +47,18 @@ std::vector<std::string> UiTemplates() {
 
 TEST(ShippedTemplateTest, EveryTemplateUnderUiReadsWithoutAReport) {
     ShippedData d;
-    const auto templates = UiTemplates();
+    const auto templates = Templates("ui");
     ASSERT_GT(templates.size(), 10u);
     for (const std::string& path : templates)
+        EXPECT_NE(d.session.engine.Templates().Load(path), nullptr) << path;
+    std::string all;
+    for (const TemplateReport& r : d.session.engine.Templates().Reports()) all += r.ToString() + "\n";
+    EXPECT_TRUE(all.empty()) << all;
+}
+
+TEST(ShippedTemplateTest, TheServersConfigurationReadsWithoutAReport) {
+    ShippedData d;
+    for (const std::string& path : Templates("server"))
         EXPECT_NE(d.session.engine.Templates().Load(path), nullptr) << path;
     std::string all;
     for (const TemplateReport& r : d.session.engine.Templates().Reports()) all += r.ToString() + "\n";
