@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "alltypes/AllTypes.h"
+#include "appservices/Configs.h"
 #include "engine/HeadlessSession.h"
+#include "engine/assets/AssetCache.h"
 #include "engine/assets/TemplateIO.h"
 #include "visuals/CardBackConfig.h"
 #include "visuals/ClubhallBadgeConfig.h"
@@ -102,6 +104,16 @@ TEST(ShippedTemplateTest, TheConfigurationAssetsReadAndAnswer) {
     auto* backgrounds = d.Asset<GameBackgroundConfig>("ui/backgrounds/Backgrounds.json");
     ASSERT_NE(backgrounds, nullptr);
     EXPECT_NE(backgrounds->GetBackground(0, false), nullptr);
+
+    // The screens reach them through the global asset cache.
+    AssetCache::InitializeIfNull();
+    EXPECT_THROW(Configs::CardBackConfig(), std::runtime_error);
+    AssetCache::Global()->AddAsset(*game);
+    AssetCache::Global()->AddAsset(*backs);
+    AssetCache::Global()->AddAsset(*flags);
+    EXPECT_EQ(&Configs::GameConfig(), game);
+    EXPECT_EQ(&Configs::CardBackConfig(), backs);
+    EXPECT_EQ(&Configs::CountryFlagCatalog(), flags);
 }
 
 TEST(ShippedTemplateTest, BadgeLookupsWrapByTheirListsLength) {
