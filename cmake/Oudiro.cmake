@@ -57,10 +57,11 @@ function(oudiro_library name)
   add_library(oudiro::${name} ALIAS oudiro_${name})
 endfunction()
 
-# oudiro_test(name LIBS lib...) : one GoogleTest binary test_<name> from every .cpp in the current folder.
-# Tests run with the test folder as working directory, so fixtures next to them are found.
+# oudiro_test(name LIBS lib... [LABELS label...]) : one GoogleTest binary test_<name> from every .cpp in
+# the current folder. Tests run with the test folder as working directory, so fixtures next to them are
+# found; LABELS mark them for ctest -L (the real-window tests carry "window").
 function(oudiro_test name)
-  cmake_parse_arguments(A "" "" "LIBS;EXTRA" ${ARGN})
+  cmake_parse_arguments(A "" "" "LIBS;EXTRA;LABELS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()  # a suite folder whose first test is not written yet
@@ -72,8 +73,13 @@ function(oudiro_test name)
   add_executable(test_${name} ${srcs})
   target_link_libraries(test_${name} PRIVATE ${libs} ${A_EXTRA} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(test_${name} PRIVATE OUDIRO_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
-  gtest_discover_tests(test_${name} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-                       DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  if(A_LABELS)
+    gtest_discover_tests(test_${name} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+                         DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${A_LABELS}")
+  else()
+    gtest_discover_tests(test_${name} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+                         DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()
 
 # oudiro_bench(name SOURCES file... LIBS lib...)

@@ -20,6 +20,7 @@
 #include <fmt/format.h>
 
 #include "ai/AiControllerFactory.h"
+#include "alltypes/AllTypes.h"
 #include "appservices/FeltboxLogger.h"
 #include "engine/Engine.h"
 #include "engine/EngineLog.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     std::atomic<bool>& stopAsked = StopSignals::Install();
 
     Engine engine;
+    RegisterAllTypes();
     auto echo = EngineLog::OnMessage().Add(
         [](const std::string& text, const std::string&, LogType) { std::cout << text << std::endl; });
     FeltboxServerLauncher launcher(*token);

@@ -1,7 +1,8 @@
 // Frame cost of a table-sized scene: a hundred objects, 52 card images and a dozen labels, on
 // the headless backend (layout, input, tweens and the built draw list, nothing drawn) and on the
-// SDL2 backend with the software renderer under the offscreen driver (frames per second are the
-// reciprocal of the time per iteration).
+// SDL2 backend with the software renderer under the offscreen driver. Times are wall-clock per
+// frame (a frame's cost includes what the renderer does off the main thread's CPU time), and the
+// frames per second are their reciprocal.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -72,7 +73,7 @@ void BM_HeadlessTableFrame(benchmark::State& state) {
     for (auto _ : state) session.engine.Tick();
     state.counters["commands"] = static_cast<double>(session.Platform().LastFrame().commands.size());
 }
-BENCHMARK(BM_HeadlessTableFrame);
+BENCHMARK(BM_HeadlessTableFrame)->UseRealTime();
 
 void BM_SoftwareRendererTableFrame(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -86,11 +87,12 @@ void BM_SoftwareRendererTableFrame(benchmark::State& state) {
     BuildTable(engine);
     engine.Tick();
     for (auto _ : state) engine.Tick();
+    // With real time, a rate counter divides by the wall-clock time of the iterations.
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_SoftwareRendererTableFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoftwareRendererTableFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace oudiro

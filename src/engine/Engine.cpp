@@ -50,12 +50,8 @@ Engine::Engine(EngineOptions options)
     headless = dynamic_cast<HeadlessPlatform*>(platform.get());
     current = this;
     currentId = id;
-    std::filesystem::path resourceFolder = "data";
-    if (options.resourceFolder)
-        resourceFolder = *options.resourceFolder;
-    else if (const char* env = std::getenv("OUDIRO_RESOURCES"); env && *env)
-        resourceFolder = env;
-    resources = std::make_unique<ResourceLibrary>(*platform, resourceFolder);
+    resources = std::make_unique<ResourceLibrary>(
+        *platform, ResourceSearchPath(options.resourceFolder, options.assetsFolder));
     templates = std::make_unique<TemplateLibrary>(*this);
     scene = std::make_unique<Scene>(*this);
 }
@@ -71,6 +67,28 @@ Engine::~Engine() {
     if (settings && settings->HasUnsavedChanges()) settings->Save();
     current = nullptr;
     currentId = 0;
+}
+
+std::vector<std::filesystem::path> Engine::ResourceSearchPath(
+    const std::optional<std::filesystem::path>& resourceFolder,
+    const std::optional<std::filesystem::path>& assetsFolder) {
+    std::filesystem::path data = "data";
+    if (resourceFolder)
+        data = *resourceFolder;
+    else if (const char* env = std::getenv("OUDIRO_RESOURCES"); env && *env)
+        data = env;
+    std::filesystem::path assets;
+    if (assetsFolder)
+        assets = *assetsFolder;
+    else if (const char* env = std::getenv("OUDIRO_ASSETS"); env && *env)
+        assets = env;
+#ifdef OUDIRO_GENERATED_ASSETS
+    else
+        assets = OUDIRO_GENERATED_ASSETS;
+#endif
+    std::vector<std::filesystem::path> path{data};
+    if (!assets.empty() && assets != data) path.push_back(assets);
+    return path;
 }
 
 Engine& Engine::Current() {

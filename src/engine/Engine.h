@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Event.h"
 #include "engine/IClock.h"
@@ -31,6 +32,9 @@ struct EngineOptions {
     // Where textures, atlases, sounds and templates are found by name; when empty,
     // $OUDIRO_RESOURCES, else "data" in the working folder.
     std::optional<std::filesystem::path> resourceFolder;
+    // The generated art and sound, searched after the resource folder; when empty, $OUDIRO_ASSETS,
+    // else the folder the build generates them in.
+    std::optional<std::filesystem::path> assetsFolder;
 };
 
 // Our stand-in for the game engine: one scene, the frame loop and clock, engine routines, input,
@@ -105,6 +109,11 @@ public:
     bool QuitRequested() const { return quitRequested; }
 
     static std::filesystem::path DefaultDataFolder();
+    // The resource search path every program uses: the resource folder, then the generated
+    // assets folder, each as EngineOptions describes its default.
+    static std::vector<std::filesystem::path> ResourceSearchPath(
+        const std::optional<std::filesystem::path>& resourceFolder = std::nullopt,
+        const std::optional<std::filesystem::path>& assetsFolder = std::nullopt);
     static constexpr const char* DeviceIdFileName = "device_id";
 
 private:

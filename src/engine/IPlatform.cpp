@@ -58,4 +58,8 @@ Vector2 IPlatform::MeasureText(const Font*, const std::string& utf8, float fontS
     return {static_cast<float>(chars) * fontSize * 0.5f, fontSize * 1.2f};
 }
 
+Vector2 IPlatform::MeasureRun(const std::string&, const std::string& utf8, float fontSize, bool, bool) {
+    return MeasureText(nullptr, utf8, fontSize);
+}
+
 }  // namespace oudiro

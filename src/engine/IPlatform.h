@@ -50,6 +50,10 @@ public:
     }
     // The size a line of text takes; the headless estimate is half the font size per character.
     virtual Vector2 MeasureText(const Font* font, const std::string& utf8, float fontSize);
+    // The size of a stretch of one style, as text layout measures it; the headless estimate is
+    // MeasureText's.
+    virtual Vector2 MeasureRun(const std::string& font, const std::string& utf8, float fontSize, bool bold,
+                               bool italic);
     virtual IAudioBackend& Audio() = 0;
 };
 

@@ -15,7 +15,17 @@ namespace oudiro {
 namespace fs = std::filesystem;
 
 ResourceLibrary::ResourceLibrary(IPlatform& platform, fs::path folder)
-    : platform(platform), folder(std::move(folder)) {}
+    : platform(platform), folders{std::move(folder)} {}
+
+ResourceLibrary::ResourceLibrary(IPlatform& platform, std::vector<fs::path> searchPath)
+    : platform(platform), folders(std::move(searchPath)) {
+    if (folders.empty()) folders.emplace_back("data");
+}
+
+void ResourceLibrary::SetSearchPath(std::vector<fs::path> value) {
+    if (value.empty()) value.emplace_back("data");
+    folders = std::move(value);
+}
 
 std::optional<fs::path> ResourceLibrary::Resolve(std::string_view relative,
                                                  std::string_view extension) const {
@@ -24,8 +34,18 @@ std::optional<fs::path> ResourceLibrary::Resolve(std::string_view relative,
     if (p.is_absolute()) return std::nullopt;
     for (const auto& part : p)
         if (part == "..") return std::nullopt;
-    fs::path full = folder / p;
-    if (!extension.empty()) full += std::string(extension);
+    if (!extension.empty()) p += std::string(extension);
+    std::error_code ec;
+    for (const fs::path& folder : folders)
+        if (fs::exists(folder / p, ec)) return folder / p;
+    // Where it would be: callers that test for the file find it missing.
+    return folders.front() / p;
+}
+
+std::optional<fs::path> ResourceLibrary::Find(std::string_view relative) const {
+    auto full = Resolve(relative);
+    std::error_code ec;
+    if (!full || !fs::exists(*full, ec)) return std::nullopt;
     return full;
 }
 

@@ -13,8 +13,9 @@ namespace oudiro {
 
 class IPlatform;
 
-// Textures, sprites, atlases, sound clips and fonts, loaded by name from the resource folder and
-// kept for the engine's life. A sprite name is "atlas/sprite" for a sprite of an atlas file
+// Textures, sprites, atlases, sound clips and fonts, loaded by name from the resource search path
+// (the authored data folder, then the generated assets folder: the first folder holding a file
+// serves it) and kept for the engine's life. A sprite name is "atlas/sprite" for a sprite of an atlas file
 // "atlas.atlas.json", otherwise the path of a picture without its extension (the whole picture).
 // Names are checked to stay inside the folder. Lookups that miss log a warning and return null.
 //
@@ -25,9 +26,17 @@ class IPlatform;
 class ResourceLibrary {
 public:
     ResourceLibrary(IPlatform& platform, std::filesystem::path folder);
+    ResourceLibrary(IPlatform& platform, std::vector<std::filesystem::path> searchPath);
 
-    const std::filesystem::path& Folder() const { return folder; }
-    void SetFolder(std::filesystem::path value) { folder = std::move(value); }
+    // The first folder of the search path.
+    const std::filesystem::path& Folder() const { return folders.front(); }
+    // Replaces the first folder of the search path.
+    void SetFolder(std::filesystem::path value) { folders.front() = std::move(value); }
+    const std::vector<std::filesystem::path>& SearchPath() const { return folders; }
+    void SetSearchPath(std::vector<std::filesystem::path> value);
+    // The file a relative name stands for in the first folder that has it; empty when the name
+    // leaves the folders or no folder has it.
+    std::optional<std::filesystem::path> Find(std::string_view relative) const;
 
     const Texture* GetTexture(std::string_view path);
     const Sprite* GetSprite(std::string_view name);
@@ -47,7 +56,7 @@ private:
                                                  std::string_view extension = {}) const;
 
     IPlatform& platform;
-    std::filesystem::path folder;
+    std::vector<std::filesystem::path> folders;  // never empty
     std::map<std::string, std::unique_ptr<Texture>, std::less<>> textures;
     std::map<std::string, std::unique_ptr<Sprite>, std::less<>> sprites;
     std::map<std::string, std::unique_ptr<SpriteAtlas>, std::less<>> atlases;

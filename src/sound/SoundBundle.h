@@ -77,11 +77,23 @@ struct FieldCodec<SoundAsset> {
                 {"clip", FieldCodec<const AudioClip*>::Write(s.clip, w)}};
     }
     static void Read(SoundAsset& s, const nlohmann::json& j, ReadContext& ctx) {
-        if (!j.is_object()) return;
-        if (auto n = j.find("name"); n != j.end() && n->is_string()) s.name = n->get<std::string>();
-        if (auto g = j.find("volumeGroup"); g != j.end() && g->is_string())
-            s.volumeGroup = g->get<std::string>();
-        if (auto c = j.find("clip"); c != j.end()) FieldCodec<const AudioClip*>::Read(s.clip, *c, ctx);
+        if (!j.is_object()) {
+            ctx.WrongType(j, "an object");
+            return;
+        }
+        ctx.CheckKeys(j, {"name", "volumeGroup", "clip"});
+        if (auto n = j.find("name"); n != j.end()) {
+            KeyScope k(ctx, ".name");
+            FieldCodec<std::string>::Read(s.name, *n, ctx);
+        }
+        if (auto g = j.find("volumeGroup"); g != j.end()) {
+            KeyScope k(ctx, ".volumeGroup");
+            FieldCodec<std::string>::Read(s.volumeGroup, *g, ctx);
+        }
+        if (auto c = j.find("clip"); c != j.end()) {
+            KeyScope k(ctx, ".clip");
+            FieldCodec<const AudioClip*>::Read(s.clip, *c, ctx);
+        }
     }
 };
 

@@ -15,6 +15,12 @@ namespace oudiro {
 void RegisterTranslationTypes(TypeRegistry& r) {
     InstallLanguageSwitch();
     if (r.Of<Localize>()) return;
+    r.RegisterEnum<BenchmarkType>("BenchmarkType",
+                                  {{"BidiProcessor", BenchmarkType::BidiProcessor},
+                                   {"BidiProcessor_Caching", BenchmarkType::BidiProcessor_Caching},
+                                   {"BidiProcessor_Dual", BenchmarkType::BidiProcessor_Dual},
+                                   {"BidiProcessor_Caching_Dual", BenchmarkType::BidiProcessor_Caching_Dual},
+                                   {"ShapingPackage", BenchmarkType::ShapingPackage}});
     r.Register<FeltboxTextField, Text>("oudiro.FeltboxTextField")
         .Field("stripRTFInSource", &FeltboxTextField::stripRTFInSource)
         .Property<bool>(

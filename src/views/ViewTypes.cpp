@@ -20,7 +20,11 @@ struct FieldCodec<Loomwork::TabView::Tab> {
                 {"tabLabelValue", t.tabLabelValue}};
     }
     static void Read(Loomwork::TabView::Tab& t, const nlohmann::json& j, ReadContext& ctx) {
-        if (!j.is_object()) return;
+        if (!j.is_object()) {
+            ctx.WrongType(j, "an object");
+            return;
+        }
+        ctx.CheckKeys(j, {"tabButton", "tabViewTemplate", "tabLabelValue"});
         if (j.contains("tabButton")) FieldCodec<WeakRef<Button>>::Read(t.tabButton, j["tabButton"], ctx);
         if (j.contains("tabViewTemplate"))
             FieldCodec<WeakRef<Loomwork::View>>::Read(t.tabViewTemplate, j["tabViewTemplate"], ctx);
@@ -37,7 +41,11 @@ struct FieldCodec<Loomwork::ViewCache> {
                 {"popupAssets", FieldCodec<GameAssetDictionary>::Write(c.popupAssets, w)}};
     }
     static void Read(Loomwork::ViewCache& c, const nlohmann::json& j, ReadContext& ctx) {
-        if (!j.is_object()) return;
+        if (!j.is_object()) {
+            ctx.WrongType(j, "an object");
+            return;
+        }
+        ctx.CheckKeys(j, {"sceneAssets", "popupAssets"});
         if (j.contains("sceneAssets"))
             FieldCodec<GameAssetDictionary>::Read(c.sceneAssets, j["sceneAssets"], ctx);
         if (j.contains("popupAssets"))
@@ -52,6 +60,15 @@ namespace oudiro::Loomwork {
 void RegisterViewTypes() {
     TypeRegistry& r = TypeRegistry::Instance();
     if (r.Of<View>()) return;
+    r.RegisterEnum<PopupFadeStyle>("PopupFadeStyle", {{"None", PopupFadeStyle::None},
+                                                      {"FadeBackground", PopupFadeStyle::FadeBackground},
+                                                      {"FadeBackgroundAndHideOnInteract",
+                                                       PopupFadeStyle::FadeBackgroundAndHideOnInteract},
+                                                      {"HideOnInteract", PopupFadeStyle::HideOnInteract}});
+    r.RegisterEnum<ShowViewType>("ShowViewType",
+                                 {{"Scene", ShowViewType::Scene}, {"Popup", ShowViewType::Popup}});
+    r.RegisterEnum<ExpansionType>("ExpansionType",
+                                  {{"Expand", ExpansionType::Expand}, {"Contract", ExpansionType::Contract}});
     r.Register<View, Component>("Loomwork.View", "Loomwork")
         .Field("destroyAfterHiding", &View::destroyAfterHiding)
         .Field("isAlwaysInteractable", &View::isAlwaysInteractable)

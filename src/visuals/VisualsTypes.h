@@ -2,7 +2,7 @@
 
 namespace oudiro {
 
-// Registers the table backgrounds for templates; once.
+// Registers the table backgrounds and the client's configuration assets for templates; once.
 void RegisterVisualsTypes();
 
 }  // namespace oudiro

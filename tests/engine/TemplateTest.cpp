@@ -95,7 +95,11 @@ TEST(TemplateTest, TemplatesNestAndReferToTheirOwnParts) {
     Fixture f;
     std::vector<std::string> warnings =
         Warnings([&] { EXPECT_NE(f.session.engine.Templates().Load("ui/List.json"), nullptr); });
-    EXPECT_EQ(warnings, std::vector<std::string>{"Template refers to itself: ui/Loop.json"});
+    // The loop is also reported against the object that names it.
+    EXPECT_EQ(warnings,
+              (std::vector<std::string>{
+                  "Template refers to itself: ui/Loop.json",
+                  "Template ui/Loop.json: Loop/[ui/Loop.json]: template: no template ui/Loop.json"}));
     EngineObject* list = f.session.engine.Templates().Instantiate("ui/List.json");
     ASSERT_NE(list, nullptr);
     EXPECT_FALSE(list->ActiveSelf());  // authored inactive

@@ -1,4 +1,5 @@
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +13,10 @@
 #include "engine/assets/TemplateIO.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/TextLayout.h"
+#include "text/TextProcessorBidi.h"
 
 // The graphics drivers SDL loads for its offscreen window keep allocations of their own until the
 // process ends (some from libraries already unloaded, which no suppression can name); the
@@ -151,6 +156,111 @@ TEST(SdlWindowTest, TapAndEscapeArriveThroughSdlEvents) {
     w.Push(q);
     w.engine->Tick();
     EXPECT_TRUE(w.engine->QuitRequested());
+}
+
+// A right-to-left paragraph wraps in the window: every line the layout gives is drawn inside its
+// box, right-aligned, the first words of the text on the top line, and nothing outside the boxes.
+TEST(SdlWindowTest, AWrappedArabicParagraphIsDrawnWhereItsLinesWereLaidOut) {
+    WindowedEngine w;
+    oudiro::Scene& scene = w.engine->GetScene();
+    EngineObject& canvas = scene.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    EngineObject& back = scene.CreateObject("Back", &canvas);
+    back.Transform().Stretch();
+    back.AddComponent<Image>().color = {0, 0, 0, 1};
+    EngineObject& label = scene.CreateObject("Paragraph", &canvas);
+    label.Transform().sizeDelta = {320, 400};
+    auto& text = label.AddComponent<Text>();
+    text.font = "NotoSansArabic-Regular";
+    text.fontSize = 32;
+    text.color = {1, 1, 1, 1};
+    text.alignment = TextAnchor::UpperRight;
+    text.isRightToLeftText = true;
+    const std::string logical = "مرحبا بكم في طاولة تركس مع أصدقائكم من كل مكان";
+    text.SetText(TextProcessorBidi::ProcessTextForRTLField(std::string_view(logical)));
+    w.engine->Tick();
+
+    const Rect r = label.Transform().WorldRect();
+    const TextLayout layout = text.Layout();
+    ASSERT_GE(layout.lines.size(), 3u);
+    const std::uint32_t black = w.platform->PixelAt(2, 2);
+    float bottom = 0;
+    for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+        const TextLayoutLine& line = layout.lines[i];
+        EXPECT_LE(line.width, r.width) << "line " << i;
+        EXPECT_NEAR(line.x + line.width, r.width, 0.5f) << "line " << i << " is right-aligned";
+        // Engine y runs up: a line's box is below the rectangle's top by its top offset.
+        const Rect box{r.x + line.x, r.yMax() - line.top - line.height, line.width, line.height};
+        EXPECT_GT(DistinctPixels(*w.platform, box, black), 40) << "line " << i << " drawn";
+        if (line.x > 8) {
+            const Rect left{r.x, box.y + 2, line.x - 4, line.height - 4};
+            EXPECT_EQ(DistinctPixels(*w.platform, left, black), 0) << "left of line " << i << " empty";
+        }
+        bottom = line.top + line.height;
+    }
+    const Rect below{r.x, r.y, r.width, r.height - bottom - 4};
+    EXPECT_EQ(DistinctPixels(*w.platform, below, black), 0) << "nothing below the last line";
+    // The top line holds the text's first word.
+    const std::string first = TextProcessorBidi::ProcessTextForLTRField(std::string_view("مرحبا"));
+    EXPECT_NE(layout.lines[0].VisualText().find(first), std::string::npos);
+}
+
+// The developer hooks: an event hook sees SDL events first and may take them; an overlay hook
+// draws over the scene; a requested screenshot is a PNG of what the renderer showed, overlay too.
+TEST(SdlWindowTest, HooksAndScreenshots) {
+    WindowedEngine w;
+    oudiro::Scene& scene = w.engine->GetScene();
+    EngineObject& canvas = scene.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    EngineObject& back = scene.CreateObject("Back", &canvas);
+    back.Transform().Stretch();
+    back.AddComponent<Image>().color = {0, 0, 1, 1};
+    int seen = 0;
+    w.platform->SetEventHook([&](const SDL_Event& e) {
+        if (e.type != SDL_KEYDOWN) return false;
+        ++seen;
+        return e.key.keysym.sym == SDLK_ESCAPE;
+    });
+    w.platform->SetOverlayHook([](SDL_Renderer* r) {
+        SDL_SetRenderDrawColor(r, 255, 0, 0, 255);
+        const SDL_Rect corner{0, 0, 20, 20};
+        SDL_RenderFillRect(r, &corner);
+    });
+    const std::string shot = (w.folder / "shot.png").string();
+    std::string written;
+    w.platform->onScreenshot = [&](const std::string& path) { written = path; };
+    w.platform->RequestScreenshot(shot);
+    SDL_Event k{};
+    k.type = SDL_KEYDOWN;
+    k.key.keysym.sym = SDLK_ESCAPE;
+    w.Push(k);
+    k.key.keysym.sym = SDLK_RETURN;
+    w.Push(k);
+    w.engine->Tick();
+    EXPECT_EQ(seen, 2);
+    EXPECT_FALSE(w.engine->GetInput().GetKeyDown(KeyCode::Escape)) << "taken by the hook";
+    EXPECT_TRUE(w.engine->GetInput().GetKeyDown(KeyCode::Return));
+    ExpectColour(w.platform->PixelAt(5, Height - 5), 0xFF, 0, 0, "overlay at the top-left");
+    ExpectColour(w.platform->PixelAt(100, 100), 0, 0, 0xFF, "scene elsewhere");
+
+    ASSERT_EQ(written, shot);
+    SDL_Surface* loaded = IMG_Load(shot.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(rgba, nullptr);
+    EXPECT_EQ(rgba->w, Width);
+    EXPECT_EQ(rgba->h, Height);
+    auto at = [&](int x, int y) {
+        return static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+    };
+    EXPECT_EQ(at(5, 5)[0], 255);
+    EXPECT_EQ(at(100, 500)[2], 255);
+    SDL_FreeSurface(rgba);
+    // A frame without a request writes nothing.
+    written.clear();
+    w.engine->Tick();
+    EXPECT_TRUE(written.empty());
 }
 
 }  // namespace

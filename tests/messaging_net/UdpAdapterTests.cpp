@@ -181,16 +181,17 @@ TEST_F(UdpNetworkServerTest, OneAddressHoldsNoMoreEndsThanTheTcpCap) {
     EXPECT_EQ(server.maxConnectionsPerAddress, 32u);
     EXPECT_EQ(server.maxConnectionsPerAddress, TcpTransportSettings{}.maxConnectionsPerAddress);
     server.maxConnectionsPerAddress = 2;
-    auto first = client.Connect("127.0.0.1", server.LocalPort(), Key);
-    client.Connect("127.0.0.1", server.LocalPort(), Key);
-    client.Connect("127.0.0.1", server.LocalPort(), Key);
+    auto first =
+        client.Connect("127.0.0.1", server.LocalPort(), Key, test::TestTransportKeys::Get().udp.publicKey);
+    client.Connect("127.0.0.1", server.LocalPort(), Key, test::TestTransportKeys::Get().udp.publicKey);
+    client.Connect("127.0.0.1", server.LocalPort(), Key, test::TestTransportKeys::Get().udp.publicKey);
     ASSERT_TRUE(Until([&] { return server.PeerCount() == 2 && clientSide.disconnects == 1; }));
     EXPECT_EQ(clientSide.peers.size(), 2u);
 
     // A freed place is taken again.
     client.Disconnect(*first);
     ASSERT_TRUE(Until([&] { return server.PeerCount() == 1; }));
-    client.Connect("127.0.0.1", server.LocalPort(), Key);
+    client.Connect("127.0.0.1", server.LocalPort(), Key, test::TestTransportKeys::Get().udp.publicKey);
     ASSERT_TRUE(Until([&] { return server.PeerCount() == 2 && clientSide.peers.size() == 3; }));
 }
 

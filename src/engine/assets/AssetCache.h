@@ -56,8 +56,15 @@ struct FieldCodec<GameAssetPtr> {
     }
     static void Read(GameAssetPtr& a, const nlohmann::json& j, ReadContext& ctx) {
         a = std::make_shared<GameAsset>();
-        if (j.is_object() && j.contains("template"))
+        if (!j.is_object()) {
+            ctx.WrongType(j, "{\"template\": ...}");
+            return;
+        }
+        ctx.CheckKeys(j, {"template"});
+        if (j.contains("template")) {
+            KeyScope k(ctx, ".template");
             FieldCodec<WeakRef<Component>>::Read(a->templateRef, j["template"], ctx);
+        }
     }
 };
 

@@ -58,6 +58,31 @@ struct FieldCodec<Image::FillMethod> {
 
 // The engine's own stored component types, under the names templates use.
 void RegisterEngineTypes(TypeRegistry& r) {
+    r.RegisterEnum<TextAnchor>("TextAnchor", {{"UpperLeft", TextAnchor::UpperLeft},
+                                              {"UpperCenter", TextAnchor::UpperCenter},
+                                              {"UpperRight", TextAnchor::UpperRight},
+                                              {"MiddleLeft", TextAnchor::MiddleLeft},
+                                              {"MiddleCenter", TextAnchor::MiddleCenter},
+                                              {"MiddleRight", TextAnchor::MiddleRight},
+                                              {"LowerLeft", TextAnchor::LowerLeft},
+                                              {"LowerCenter", TextAnchor::LowerCenter},
+                                              {"LowerRight", TextAnchor::LowerRight}});
+    r.RegisterEnum<CanvasScaler::ScaleMode>(
+        "ScaleMode", {{"ConstantPixelSize", CanvasScaler::ScaleMode::ConstantPixelSize},
+                      {"ScaleWithScreenSize", CanvasScaler::ScaleMode::ScaleWithScreenSize}});
+    r.RegisterEnum<CanvasScaler::ScreenMatchMode>(
+        "ScreenMatchMode", {{"MatchWidthOrHeight", CanvasScaler::ScreenMatchMode::MatchWidthOrHeight},
+                            {"Expand", CanvasScaler::ScreenMatchMode::Expand},
+                            {"Shrink", CanvasScaler::ScreenMatchMode::Shrink}});
+    r.RegisterEnum<ContentSizeFitter::FitMode>(
+        "FitMode", {{"Unconstrained", ContentSizeFitter::FitMode::Unconstrained},
+                    {"PreferredSize", ContentSizeFitter::FitMode::PreferredSize}});
+    r.RegisterEnum<AspectRatioFitter::AspectMode>(
+        "AspectMode", {{"None", AspectRatioFitter::AspectMode::None},
+                       {"WidthControlsHeight", AspectRatioFitter::AspectMode::WidthControlsHeight},
+                       {"HeightControlsWidth", AspectRatioFitter::AspectMode::HeightControlsWidth},
+                       {"FitInParent", AspectRatioFitter::AspectMode::FitInParent},
+                       {"EnvelopeParent", AspectRatioFitter::AspectMode::EnvelopeParent}});
     r.Register<Component>("oudiro.Component");
     r.Register<Canvas, Component>("oudiro.Canvas")
         .Field("sortingOrder", &Canvas::sortingOrder)

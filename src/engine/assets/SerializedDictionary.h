@@ -153,11 +153,21 @@ struct FieldCodec<SerializedDictionary<K, V>> {
         return {{"keys", keys}, {"values", values}};
     }
     static void Read(SerializedDictionary<K, V>& d, const nlohmann::json& j, ReadContext& ctx) {
-        if (!j.is_object()) return;
+        if (!j.is_object()) {
+            ctx.WrongType(j, "{\"keys\": [...], \"values\": [...]}");
+            return;
+        }
+        ctx.CheckKeys(j, {"keys", "values"});
         std::vector<K> keys;
         std::vector<V> values;
-        if (j.contains("keys")) FieldCodec<std::vector<K>>::Read(keys, j["keys"], ctx);
-        if (j.contains("values")) FieldCodec<std::vector<V>>::Read(values, j["values"], ctx);
+        if (j.contains("keys")) {
+            KeyScope k(ctx, ".keys");
+            FieldCodec<std::vector<K>>::Read(keys, j["keys"], ctx);
+        }
+        if (j.contains("values")) {
+            KeyScope k(ctx, ".values");
+            FieldCodec<std::vector<V>>::Read(values, j["values"], ctx);
+        }
         auto* dict = &d;
         auto shared =
             std::make_shared<std::pair<std::vector<K>, std::vector<V>>>(std::move(keys), std::move(values));

@@ -29,18 +29,27 @@ json WriteRect(const RectTransform& t) {
 }
 
 void ReadRect(RectTransform& t, const json& j, ReadContext& ctx) {
-    if (!j.is_object()) return;
-    auto v2 = [&](const char* k, Vector2& v) {
-        if (j.contains(k)) FieldCodec<Vector2>::Read(v, j[k], ctx);
+    KeyScope rect(ctx, "rect");
+    if (!j.is_object()) {
+        ctx.WrongType(j, "an object");
+        return;
+    }
+    ctx.CheckKeys(
+        j, {"anchorMin", "anchorMax", "anchoredPosition", "sizeDelta", "pivot", "scale", "z", "rotation"});
+    auto field = [&](const char* k, auto& v) {
+        if (auto it = j.find(k); it != j.end()) {
+            KeyScope key(ctx, std::string(".") + k);
+            FieldCodec<std::remove_cvref_t<decltype(v)>>::Read(v, *it, ctx);
+        }
     };
-    v2("anchorMin", t.anchorMin);
-    v2("anchorMax", t.anchorMax);
-    v2("anchoredPosition", t.anchoredPosition);
-    v2("sizeDelta", t.sizeDelta);
-    v2("pivot", t.pivot);
-    if (j.contains("scale")) FieldCodec<Vector3>::Read(t.localScale, j["scale"], ctx);
-    if (j.contains("z")) FieldCodec<float>::Read(t.localPositionZ, j["z"], ctx);
-    if (j.contains("rotation")) FieldCodec<float>::Read(t.localRotationZ, j["rotation"], ctx);
+    field("anchorMin", t.anchorMin);
+    field("anchorMax", t.anchorMax);
+    field("anchoredPosition", t.anchoredPosition);
+    field("sizeDelta", t.sizeDelta);
+    field("pivot", t.pivot);
+    field("scale", t.localScale);
+    field("z", t.localPositionZ);
+    field("rotation", t.localRotationZ);
 }
 
 std::vector<const TypeInfo*> Chain(const TypeInfo* t) {
@@ -84,33 +93,91 @@ const TypeInfo* FindType(const std::string& name) {
 EngineObject* ReadNode(const json& j, EngineObject* parent, ReadContext& ctx, bool isRoot, int depth);
 
 void ReadComponents(EngineObject& o, const json& list, ReadContext& ctx) {
-    if (!list.is_array()) return;
-    for (const json& cj : list) {
+    KeyScope components(ctx, "components");
+    if (!list.is_array()) {
+        ctx.WrongType(list, "a list");
+        return;
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const json& cj = list[i];
+        KeyScope index(ctx, "[" + std::to_string(i) + "]");
         if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
-            EngineLog::Warning("A component without a type in " + ctx.source);
+            ctx.Report("a component without a type");
             continue;
         }
         const std::string typeName = cj["type"].get<std::string>();
         const TypeInfo* t = FindType(typeName);
         if (!t || !t->create) {
-            EngineLog::Warning("Unknown component type " + typeName + " in " + ctx.source);
+            KeyScope type(ctx, ".type");
+            ctx.Report("unknown component type " + typeName);
             continue;
         }
         Component& c = o.AddComponent(t->create());
-        if (cj.contains("enabled") && cj["enabled"].is_boolean()) c.SetEnabled(cj["enabled"].get<bool>());
-        for (const TypeInfo* link : Chain(t))
+        const auto chain = Chain(t);
+        for (const auto& [key, value] : cj.items()) {
+            if (key == "type") continue;
+            bool known = key == "enabled";
+            for (const TypeInfo* link : chain)
+                for (const FieldInfo& f : link->fields) known = known || f.name == key;
+            if (!known) {
+                KeyScope k(ctx, "." + key);
+                ctx.Report("unknown key of " + t->fullName);
+            }
+        }
+        if (auto it = cj.find("enabled"); it != cj.end()) {
+            KeyScope k(ctx, ".enabled");
+            bool enabled = true;
+            FieldCodec<bool>::Read(enabled, *it, ctx);
+            c.SetEnabled(enabled);
+        }
+        for (const TypeInfo* link : chain)
             for (const FieldInfo& f : link->fields)
-                if (auto it = cj.find(f.name); it != cj.end()) f.read(c, *it, ctx);
+                if (auto it = cj.find(f.name); it != cj.end()) {
+                    KeyScope k(ctx, "." + f.name);
+                    f.read(c, *it, ctx);
+                }
     }
 }
 
 EngineObject* ReadNode(const json& j, EngineObject* parent, ReadContext& ctx, bool isRoot, int depth) {
-    if (!j.is_object() || depth > MaxDepth) return nullptr;
+    if (!j.is_object()) {
+        ctx.WrongType(j, "an object");
+        return nullptr;
+    }
+    if (depth > MaxDepth) {
+        ctx.Report("objects nested too deep");
+        return nullptr;
+    }
+    const std::string parentPath = ctx.objectPath;
+    {
+        const std::string jsonName = j.contains("name") && j["name"].is_string()
+                                         ? j["name"].get<std::string>()
+                                     : j.contains("template") && j["template"].is_string()
+                                         ? "[" + j["template"].get<std::string>() + "]"
+                                         : "Object";
+        ctx.objectPath = isRoot ? jsonName : parentPath + "/" + jsonName;
+    }
+    ctx.CheckKeys(j, {"name", "active", "rect", "components", "children", "template"});
+    auto typed = [&](const char* k, bool ok, std::string_view expected) {
+        if (auto it = j.find(k); it != j.end() && !ok) {
+            KeyScope key(ctx, k);
+            ctx.WrongType(*it, expected);
+        }
+    };
+    typed("name", !j.contains("name") || j["name"].is_string(), "a text");
+    typed("active", !j.contains("active") || j["active"].is_boolean(), "true or false");
+    typed("template", !j.contains("template") || j["template"].is_string(), "a template's path");
+    typed("children", !j.contains("children") || j["children"].is_array(), "a list");
     const bool active = !j.contains("active") || !j["active"].is_boolean() || j["active"].get<bool>();
     EngineObject* o = nullptr;
     if (auto t = j.find("template"); t != j.end() && t->is_string() && ctx.templates) {
         EngineObject* source = ctx.templates->Load(t->get<std::string>());
-        if (!source) return nullptr;
+        if (!source) {
+            KeyScope key(ctx, "template");
+            ctx.Report("no template " + t->get<std::string>());
+            ctx.objectPath = parentPath;
+            return nullptr;
+        }
         o = &Instantiate(*source, parent, false);
         o->SetName(source->Name());
         o->SetActive(isRoot ? false : active);
@@ -121,14 +188,42 @@ EngineObject* ReadNode(const json& j, EngineObject* parent, ReadContext& ctx, bo
     }
     if (j.contains("name") && j["name"].is_string()) o->SetName(j["name"].get<std::string>());
     if (isRoot) ctx.root = o;
+    ctx.objectPath = isRoot ? o->Name() : parentPath + "/" + o->Name();
     if (j.contains("rect")) ReadRect(o->Transform(), j["rect"], ctx);
     if (j.contains("components")) ReadComponents(*o, j["components"], ctx);
     if (auto kids = j.find("children"); kids != j.end() && kids->is_array())
         for (const json& k : *kids) ReadNode(k, o, ctx, false, depth + 1);
+    ctx.objectPath = parentPath;
     return o;
 }
 
 }  // namespace
+
+std::string TemplateReport::ToString() const {
+    return file + ": " + (path.empty() ? std::string("(root)") : path) + ": " + (key.empty() ? "-" : key) +
+           ": " + message;
+}
+
+void ReadContext::Report(std::string message) {
+    TemplateReport r{source, objectPath, key, std::move(message)};
+    EngineLog::Warning("Template " + r.ToString());
+    if (reports) reports->push_back(std::move(r));
+}
+
+void ReadContext::WrongType(const json& found, std::string_view expected) {
+    Report("expected " + std::string(expected) + ", found " + (found.is_null() ? "null" : found.dump()));
+}
+
+void ReadContext::CheckKeys(const json& j, std::initializer_list<std::string_view> known) {
+    if (!j.is_object()) return;
+    for (const auto& [k, v] : j.items()) {
+        bool found = false;
+        for (std::string_view n : known) found = found || n == k;
+        if (found) continue;
+        KeyScope scope(*this, key.empty() ? k : "." + k);
+        Report("unknown key");
+    }
+}
 
 json WriteTemplate(const EngineObject& root) {
     WriteContext w{&root};
@@ -145,6 +240,7 @@ EngineObject* ReadTemplate(const json& j, Engine& engine, EngineObject* parent, 
     ctx.resources = &engine.Resources();
     ctx.templates = &engine.Templates();
     ctx.source = source;
+    ctx.reports = &engine.Templates().Reports();
     EngineObject* root = ReadNode(j, parent, ctx, true, 0);
     if (!root) return nullptr;
     for (std::size_t i = 0; i < ctx.fixups.size(); ++i) {
@@ -193,17 +289,15 @@ EngineObject* TemplateLibrary::Load(std::string_view path) {
         EngineLog::Warning("Template refers to itself: " + std::string(path));
         return nullptr;
     }
-    const std::filesystem::path rel{std::string(path)};
-    bool safe = !rel.empty() && !rel.is_absolute();
-    for (const auto& part : rel)
-        if (part == "..") safe = false;
-    std::ifstream in(safe ? engine.Resources().Folder() / rel : std::filesystem::path());
-    if (!safe || !in) {
+    const auto file = engine.Resources().Find(path);
+    std::ifstream in(file ? *file : std::filesystem::path());
+    if (!file || !in) {
         EngineLog::Warning("Template not found: " + std::string(path));
         return nullptr;
     }
     const json j = json::parse(in, nullptr, false);
     if (j.is_discarded()) {
+        reports.push_back({std::string(path), "", "", "not valid JSON"});
         EngineLog::Warning("Template is not valid JSON: " + std::string(path));
         return nullptr;
     }
@@ -233,22 +327,31 @@ EngineObject* ResolveObjectRef(const json& j, ReadContext& ctx) {
         if (r->is_string()) {
             const std::string path = r->get<std::string>();
             EngineObject* found = path.empty() ? at : at->FindChild(path);
-            if (!found) EngineLog::Warning("Reference to a missing object " + path + " in " + ctx.source);
+            if (!found) ctx.Report("a reference to a missing object " + path);
             return found;
         }
         if (r->is_array()) {
             for (const json& i : *r) {
-                if (!i.is_number_integer() || i.get<long long>() < 0 || !at) return nullptr;
+                if (!i.is_number_integer() || i.get<long long>() < 0 || !at ||
+                    i.get<std::size_t>() >= at->ChildCount()) {
+                    ctx.Report("a reference to a missing object " + r->dump());
+                    return nullptr;
+                }
                 at = at->GetChild(i.get<std::size_t>());
             }
             return at;
         }
+        ctx.WrongType(*r, "a path of names or of child numbers");
         return nullptr;
     }
     if (auto id = j.find("object"); id != j.end() && id->is_number_integer() && id->get<long long>() >= 0)
         return ctx.scene ? ctx.scene->FindById(id->get<std::uint64_t>()) : nullptr;
-    if (auto t = j.find("template"); t != j.end() && t->is_string() && ctx.templates)
-        return ctx.templates->Load(t->get<std::string>());
+    if (auto t = j.find("template"); t != j.end() && t->is_string() && ctx.templates) {
+        EngineObject* found = ctx.templates->Load(t->get<std::string>());
+        if (!found) ctx.Report("no template " + t->get<std::string>());
+        return found;
+    }
+    ctx.Report("a reference names neither \"ref\", \"object\" nor \"template\"");
     return nullptr;
 }
 
@@ -256,8 +359,12 @@ Component* ResolveComponentRef(const json& j, ReadContext& ctx, const TypeInfo* 
     EngineObject* o = ResolveObjectRef(j, ctx);
     if (!o) return nullptr;
     const TypeInfo* t = wanted;
-    if (auto tj = j.find("type"); tj != j.end() && tj->is_string())
-        if (const TypeInfo* named = FindType(tj->get<std::string>())) t = named;
+    if (auto tj = j.find("type"); tj != j.end() && tj->is_string()) {
+        if (const TypeInfo* named = FindType(tj->get<std::string>()))
+            t = named;
+        else
+            ctx.Report("a reference to an unknown type " + tj->get<std::string>());
+    }
     std::size_t index = 0;
     if (auto ij = j.find("index"); ij != j.end() && ij->is_number_integer() && ij->get<long long>() >= 0)
         index = ij->get<std::size_t>();
@@ -267,7 +374,7 @@ Component* ResolveComponentRef(const json& j, ReadContext& ctx, const TypeInfo* 
         if (!ct || (t && !ct->IsAssignableTo(*t))) continue;
         if (index-- == 0) return c.get();
     }
-    EngineLog::Warning("Reference to a missing component on " + o->Name() + " in " + ctx.source);
+    ctx.Report("a reference to a missing component on " + o->Name());
     return nullptr;
 }
 
@@ -303,22 +410,42 @@ void FieldCodec<WeakRef<EngineObject>>::Read(WeakRef<EngineObject>& v, const jso
         v = {};
         return;
     }
+    if (!j.is_object()) {
+        ctx.WrongType(j, "a reference ({\"ref\": ...}, {\"template\": ...}) or null");
+        return;
+    }
     WeakRef<EngineObject>* field = &v;
     ReadContext* c = &ctx;
-    ctx.fixups.push_back([field, j, c] {
+    ctx.fixups.push_back([field, j, c, path = ctx.objectPath, key = ctx.key] {
+        c->objectPath = path;
+        c->key = key;
         EngineObject* o = ResolveObjectRef(j, *c);
         *field = o ? WeakRef<EngineObject>(o, o->Watch()) : WeakRef<EngineObject>();
     });
 }
 
 const Sprite* ResolveSprite(const json& j, ReadContext& ctx) {
-    if (!j.is_string() || !ctx.resources) return nullptr;
-    return ctx.resources->GetSprite(j.get<std::string>());
+    if (j.is_null()) return nullptr;
+    if (!j.is_string()) {
+        ctx.WrongType(j, "a sprite's name or null");
+        return nullptr;
+    }
+    if (!ctx.resources) return nullptr;
+    const Sprite* s = ctx.resources->GetSprite(j.get<std::string>());
+    if (!s) ctx.Report("no sprite " + j.get<std::string>());
+    return s;
 }
 
 const AudioClip* ResolveClip(const json& j, ReadContext& ctx) {
-    if (!j.is_string() || !ctx.resources) return nullptr;
-    return ctx.resources->GetClip(j.get<std::string>());
+    if (j.is_null()) return nullptr;
+    if (!j.is_string()) {
+        ctx.WrongType(j, "a sound's path or null");
+        return nullptr;
+    }
+    if (!ctx.resources) return nullptr;
+    const AudioClip* c = ctx.resources->GetClip(j.get<std::string>());
+    if (!c) ctx.Report("no sound " + j.get<std::string>());
+    return c;
 }
 
 json WriteGradient(const Gradient& g) {

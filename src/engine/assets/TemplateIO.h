@@ -6,9 +6,11 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/EngineObject.h"
 #include "engine/Liveness.h"
+#include "engine/assets/FieldCodec.h"
 
 namespace oudiro {
 
@@ -62,12 +64,15 @@ public:
                               bool worldPositionStays = false);
     // The hidden, inactive object templates are kept under.
     EngineObject& Holder();
+    // Every fault found in the templates read so far (each also logged as a warning).
+    std::vector<TemplateReport>& Reports() { return reports; }
 
 private:
     Engine& engine;
     WeakRef<EngineObject> holder;
     std::map<std::string, WeakRef<EngineObject>, std::less<>> loaded;
     std::set<std::string, std::less<>> loading;
+    std::vector<TemplateReport> reports;
 };
 
 }  // namespace oudiro

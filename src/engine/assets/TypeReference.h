@@ -50,10 +50,14 @@ private:
 template <>
 struct FieldCodec<TypeReference> {
     static nlohmann::json Write(const TypeReference& r, WriteContext&) { return r.FullyQualifiedTypeName(); }
-    static void Read(TypeReference& r, const nlohmann::json& j, ReadContext&) {
-        if (!j.is_string()) return;
+    static void Read(TypeReference& r, const nlohmann::json& j, ReadContext& ctx) {
+        if (!j.is_string()) {
+            ctx.WrongType(j, "a class name (\"Full.Name, Assembly\")");
+            return;
+        }
         r = TypeReference::FromStored(j.get<std::string>());
         r.OnAfterLoad();
+        if (!r.Type()) ctx.Report("unknown class " + j.get<std::string>());
     }
 };
 

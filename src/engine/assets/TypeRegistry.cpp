@@ -60,6 +60,10 @@ const TypeInfo* TypeRegistry::Find(std::type_index type) const {
     return it == byType.end() ? nullptr : it->second;
 }
 
+const EnumInfo* FindEnumInfo(std::type_index type) {
+    return TypeRegistry::Instance().FindEnum(type);
+}
+
 const TypeInfo* TypeRegistry::RuntimeTypeOf(const Component& component) const {
     return Find(std::type_index(typeid(component)));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -8,6 +9,8 @@
 #include <string_view>
 #include <typeindex>
 #include <vector>
+
+#include "engine/assets/EnumInfo.h"
 
 namespace oudiro {
 
@@ -65,6 +68,20 @@ public:
         Add(TypeInfo{std::move(fullName), std::move(assemblyName), nullptr, false, typeid(T), nullptr, {}});
     }
 
+    // The names templates may give an enumeration's values:
+    //   r.RegisterEnum<TextAnchor>("TextAnchor", {{"UpperLeft", TextAnchor::UpperLeft}, ...});
+    template <class E>
+    void RegisterEnum(std::string name, std::initializer_list<std::pair<const char*, E>> values) {
+        static_assert(std::is_enum_v<E>);
+        EnumInfo info{std::move(name), {}};
+        for (const auto& [n, v] : values) info.values.emplace_back(n, static_cast<long long>(v));
+        enums[std::type_index(typeid(E))] = std::move(info);
+    }
+    const EnumInfo* FindEnum(std::type_index type) const {
+        auto it = enums.find(type);
+        return it == enums.end() ? nullptr : &it->second;
+    }
+
     const TypeInfo* Find(std::string_view fullName, std::string_view assemblyName) const;
     // By full name in any assembly.
     const TypeInfo* Find(std::string_view fullName) const;
@@ -83,6 +100,7 @@ private:
     std::vector<std::unique_ptr<TypeInfo>> types;
     std::map<std::type_index, TypeInfo*> byType;
     std::map<std::string, TypeInfo*, std::less<>> byName;  // "full, assembly"
+    std::map<std::type_index, EnumInfo> enums;
 };
 
 }  // namespace oudiro

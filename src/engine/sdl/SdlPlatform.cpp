@@ -13,6 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/EngineLog.h"
 #include "engine/ResourceLibrary.h"
+#include "engine/ui/TextLayout.h"
 
 namespace oudiro {
 
@@ -40,6 +41,25 @@ KeyCode KeyOf(SDL_Keycode k) {
     }
 }
 
+// RGBA8888 rows, top first, as PNG (or BMP for a ".bmp" name). Written to a temporary name and
+// renamed, so a reader never sees half a file.
+bool WriteImage(const std::vector<std::uint32_t>& rgba, int width, int height, const std::string& path) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(rgba.data()), width,
+                                                        height, 32, width * 4, SDL_PIXELFORMAT_RGBA8888);
+    if (!s) return false;
+    const std::string partial = path + ".partial";
+    const bool bmp = path.size() >= 4 && path.compare(path.size() - 4, 4, ".bmp") == 0;
+    bool ok = (bmp ? SDL_SaveBMP(s, partial.c_str()) : IMG_SavePNG(s, partial.c_str())) == 0;
+    SDL_FreeSurface(s);
+    std::error_code ec;
+    if (ok) std::filesystem::rename(partial, path, ec);
+    if (!ok || ec) {
+        std::filesystem::remove(partial, ec);
+        return false;
+    }
+    return true;
+}
+
 std::string FindSystemFont(const std::string& name) {
     for (const char* dir : {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/truetype/noto/"})
         for (const char* ext : {".ttf", ".otf"}) {
@@ -47,43 +67,6 @@ std::string FindSystemFont(const std::string& name) {
             if (std::filesystem::exists(p)) return p.string();
         }
     return {};
-}
-
-// Whether a code point stays attached to the one before it when a line is reversed: combining
-// marks (Arabic vowels included), joiners, variation selectors and skin-tone modifiers.
-bool Attaches(char32_t cp) {
-    return (cp >= 0x0300 && cp <= 0x036F) || (cp >= 0x0610 && cp <= 0x061A) ||
-           (cp >= 0x064B && cp <= 0x065F) || cp == 0x0670 || (cp >= 0x06D6 && cp <= 0x06ED) || cp == 0x200D ||
-           (cp >= 0xFE00 && cp <= 0xFE0F) || (cp >= 0xFE20 && cp <= 0xFE2F) || cp == 0x20E3 ||
-           (cp >= 0x1F3FB && cp <= 0x1F3FF) || (cp >= 0xE0020 && cp <= 0xE007F);
-}
-
-// The UTF-8 text with its characters in reverse order, each kept with the marks that follow it
-// (and a character after a joiner with the joined one).
-std::string ReverseClusters(const std::string& text) {
-    std::vector<std::string> clusters;
-    bool joinNext = false;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        const std::string unit = text.substr(i, n);
-        char32_t cp = lead < 0x80   ? lead
-                      : lead < 0xE0 ? (lead & 0x1F)
-                      : lead < 0xF0 ? (lead & 0x0F)
-                                    : (lead & 0x07);
-        for (std::size_t k = 1; k < unit.size(); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(unit[k]) & 0x3F);
-        if (!clusters.empty() && (joinNext || Attaches(cp)))
-            clusters.back() += unit;
-        else
-            clusters.push_back(unit);
-        joinNext = cp == 0x200D;
-        i += n;
-    }
-    std::string out;
-    out.reserve(text.size());
-    for (auto it = clusters.rbegin(); it != clusters.rend(); ++it) out += *it;
-    return out;
 }
 
 }  // namespace
@@ -224,6 +207,7 @@ void SdlPlatform::PollEvents(Engine& engine) {
     auto fromWindow = [&](float x, float y) { return Vector2{x * sx, static_cast<float>(ph) - y * sy}; };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (eventHook && eventHook(e)) continue;
         switch (e.type) {
             case SDL_QUIT:
             case SDL_APP_TERMINATING:
@@ -362,140 +346,69 @@ Vector2 SdlPlatform::MeasureText(const Font* font, const std::string& utf8, floa
 }
 
 void SdlPlatform::DrawText(const DrawCommand& c) {
-    // One stretch of a line before layout: part of a text run, or an inline sprite.
-    struct Item {
-        const TextRun* run = nullptr;
-        std::string text;
-        const Sprite* sprite = nullptr;
-    };
-    std::vector<std::vector<Item>> logical(1);
-    for (std::size_t i = 0; i < c.runs.size(); ++i) {
-        const TextRun& run = c.runs[i];
-        if (run.isSprite) {
-            logical.back().push_back({&run, {}, i < c.runSprites.size() ? c.runSprites[i] : nullptr});
-            continue;
-        }
-        std::size_t start = 0;
-        while (true) {
-            const std::size_t nl = run.text.find('\n', start);
-            logical.back().push_back(
-                {&run, run.text.substr(start, nl == std::string::npos ? nl : nl - start)});
-            if (nl == std::string::npos) break;
-            logical.emplace_back();
-            start = nl + 1;
-        }
-    }
-    if (c.rightToLeft)
-        for (auto& line : logical) {
-            std::reverse(line.begin(), line.end());
-            for (Item& item : line) item.text = ReverseClusters(item.text);
-        }
-
-    struct Piece {
-        SDL_Texture* texture = nullptr;  // owned: a rendered stretch of text
-        const Sprite* sprite = nullptr;
-        int w = 0, h = 0;
-    };
-    std::vector<std::vector<Piece>> lines(1);
-    int lineWidth = 0;
-    auto newLine = [&] {
-        lines.emplace_back();
-        lineWidth = 0;
-    };
-    auto emit = [&](TTF_Font* f, const std::string& text, const Color& col) {
-        if (text.empty()) return;
-        SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
-        if (!s) return;
-        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
-        SDL_SetTextureColorMod(t, Byte(col.r), Byte(col.g), Byte(col.b));
-        SDL_SetTextureAlphaMod(t, Byte(col.a));
-        lines.back().push_back({t, nullptr, s->w, s->h});
-        lineWidth += s->w;
-        SDL_FreeSurface(s);
-    };
-    // With wrapping, left-to-right text also breaks between words that would pass the right edge.
-    // Right-to-left text is not wrapped here: its line breaks are the text helpers' to decide.
-    const bool wrap = c.wrap && !c.rightToLeft && c.rect.width > 0;
-    const int limit = static_cast<int>(c.rect.width);
-    for (std::size_t l = 0; l < logical.size(); ++l) {
-        if (l > 0) newLine();
-        for (const Item& item : logical[l]) {
-            const TextRun& run = *item.run;
-            const int size = static_cast<int>(std::lround(run.size > 0 ? run.size * c.scale : c.fontSize));
-            if (run.isSprite) {
-                int w = size;
-                if (item.sprite && item.sprite->rect.height > 0)
-                    w = static_cast<int>(
-                        std::lround(size * item.sprite->rect.width / item.sprite->rect.height));
-                if (wrap && lineWidth > 0 && lineWidth + w > limit) newLine();
-                // An unknown sprite keeps its room empty.
-                lines.back().push_back({nullptr, item.sprite, w, size});
-                lineWidth += w;
-                continue;
-            }
-            TTF_Font* f = FontAt(c.font, size, run.bold, run.italic);
-            if (!f) continue;
-            const Color col = run.hasColor
-                                  ? Color{run.color.r, run.color.g, run.color.b, run.color.a * c.color.a}
-                                  : c.color;
-            const std::string& part = item.text;
-            if (!wrap) {
-                emit(f, part, col);
-                continue;
-            }
-            std::string segment;
-            std::size_t at = 0;
-            while (at < part.size()) {
-                std::size_t end = part.find(' ', at);
-                end = end == std::string::npos ? part.size() : end + 1;
-                const std::string word = part.substr(at, end - at);
-                int w = 0, h = 0;
-                TTF_SizeUTF8(f, (segment + word).c_str(), &w, &h);
-                if (lineWidth + w > limit && (lineWidth > 0 || !segment.empty())) {
-                    emit(f, segment, col);
-                    newLine();
-                    segment.clear();
-                }
-                segment += word;
-                at = end;
-            }
-            emit(f, segment, col);
-        }
-    }
-    int totalHeight = 0;
-    std::vector<int> widths, heights;
-    for (const auto& line : lines) {
-        int w = 0, h = static_cast<int>(std::lround(c.fontSize));
-        for (const Piece& p : line) {
-            w += p.w;
-            h = std::max(h, p.h);
-        }
-        widths.push_back(w);
-        heights.push_back(h);
-        totalHeight += h;
-    }
-    const int column = static_cast<int>(c.alignment) % 3, row = static_cast<int>(c.alignment) / 3;
+    // Lines are broken, ordered and placed as every backend lays text out; here they are drawn.
+    // A rendered stretch can be a pixel wider than measured (overhangs), so each line is placed
+    // again by its pieces' rendered widths.
+    const TextLayout layout = LayOutText(c, *this);
     const float top = static_cast<float>(pixelHeight) - c.rect.yMax();  // window rows
-    float y = top + (row == 0   ? 0
-                     : row == 1 ? (c.rect.height - totalHeight) / 2
-                                : c.rect.height - totalHeight);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        float x = c.rect.x + (column == 0   ? 0
-                              : column == 1 ? (c.rect.width - widths[i]) / 2
-                                            : c.rect.width - widths[i]);
-        for (const Piece& p : lines[i]) {
-            const SDL_FRect dst{x, y + static_cast<float>(heights[i] - p.h), static_cast<float>(p.w),
-                                static_cast<float>(p.h)};
-            if (p.texture) {
-                SDL_RenderCopyF(renderer, p.texture, nullptr, &dst);
-                SDL_DestroyTexture(p.texture);
-            } else if (p.sprite) {
-                DrawSprite(*p.sprite, Color{1, 1, 1, c.color.a}, dst);
+    const int column = static_cast<int>(c.alignment) % 3;
+    struct Drawn {
+        SDL_Texture* texture = nullptr;  // owned
+        const Sprite* sprite = nullptr;
+        float w = 0, h = 0;
+    };
+    for (const TextLayoutLine& line : layout.lines) {
+        std::vector<Drawn> drawn;
+        float width = 0;
+        for (const TextLayoutPiece& p : line.pieces) {
+            Drawn d{nullptr, p.sprite, p.width, p.height};
+            if (!p.isSprite) {
+                const TextRun& run = c.runs[p.run];
+                TTF_Font* f = FontAt(c.font, p.size, run.bold, run.italic);
+                SDL_Surface* surface =
+                    f && !p.text.empty()
+                        ? TTF_RenderUTF8_Blended(f, p.text.c_str(), SDL_Color{255, 255, 255, 255})
+                        : nullptr;
+                if (surface) {
+                    const Color col =
+                        run.hasColor ? Color{run.color.r, run.color.g, run.color.b, run.color.a * c.color.a}
+                                     : c.color;
+                    d.texture = SDL_CreateTextureFromSurface(renderer, surface);
+                    if (d.texture) {
+                        SDL_SetTextureColorMod(d.texture, Byte(col.r), Byte(col.g), Byte(col.b));
+                        SDL_SetTextureAlphaMod(d.texture, Byte(col.a));
+                    }
+                    d.w = static_cast<float>(surface->w);
+                    d.h = static_cast<float>(surface->h);
+                    SDL_FreeSurface(surface);
+                }
             }
-            x += static_cast<float>(p.w);
+            width += d.w;
+            drawn.push_back(d);
         }
-        y += static_cast<float>(heights[i]);
+        float x = c.rect.x + (column == 0   ? 0
+                              : column == 1 ? (c.rect.width - width) / 2
+                                            : c.rect.width - width);
+        for (const Drawn& d : drawn) {
+            const SDL_FRect dst{x, top + line.top + line.height - d.h, d.w, d.h};
+            if (d.texture) {
+                SDL_RenderCopyF(renderer, d.texture, nullptr, &dst);
+                SDL_DestroyTexture(d.texture);
+            } else if (d.sprite) {
+                DrawSprite(*d.sprite, Color{1, 1, 1, c.color.a}, dst);
+            }
+            x += d.w;
+        }
     }
+}
+
+Vector2 SdlPlatform::MeasureRun(const std::string& font, const std::string& utf8, float fontSize, bool bold,
+                                bool italic) {
+    TTF_Font* f = FontAt(font, static_cast<int>(std::lround(fontSize)), bold, italic);
+    int w = 0, h = 0;
+    if (!f || TTF_SizeUTF8(f, utf8.c_str(), &w, &h) != 0)
+        return IPlatform::MeasureRun(font, utf8, fontSize, bold, italic);
+    return {static_cast<float>(w), static_cast<float>(h)};
 }
 
 void SdlPlatform::DrawSprite(const Sprite& sprite, const Color& color, const SDL_FRect& dst) {
@@ -747,6 +660,22 @@ void SdlPlatform::Present(const DrawList& frame) {
     }
     SDL_RenderSetClipRect(renderer, nullptr);
     DropStaleLabels();
+    if (overlayHook) {
+        overlayHook(renderer);
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    }
+    if (!pendingScreenshot.empty()) {
+        std::string path = std::move(pendingScreenshot);
+        pendingScreenshot.clear();
+        std::vector<std::uint32_t> shot(static_cast<std::size_t>(pixelWidth) *
+                                        static_cast<std::size_t>(pixelHeight));
+        bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, shot.data(),
+                                       pixelWidth * 4) == 0;
+        if (ok) ok = WriteImage(shot, pixelWidth, pixelHeight, path);
+        if (!ok) EngineLog::Warning("The screenshot could not be written: " + path);
+        if (onScreenshot) onScreenshot(ok ? path : std::string());
+    }
     if (options.captureFrames) {
         pixels.assign(static_cast<std::size_t>(pixelWidth) * static_cast<std::size_t>(pixelHeight), 0);
         SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, pixels.data(), pixelWidth * 4);
@@ -767,13 +696,7 @@ namespace oudiro {
 
 bool SdlPlatform::SaveScreenshot(const std::string& path) const {
     if (pixels.empty()) return false;
-    SDL_Surface* s =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels.data()), pixelWidth, pixelHeight,
-                                           32, pixelWidth * 4, SDL_PIXELFORMAT_RGBA8888);
-    if (!s) return false;
-    const bool ok = SDL_SaveBMP(s, path.c_str()) == 0;
-    SDL_FreeSurface(s);
-    return ok;
+    return WriteImage(pixels, pixelWidth, pixelHeight, path);
 }
 
 }  // namespace oudiro

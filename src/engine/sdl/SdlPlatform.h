@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_FRect;
 struct SDL_Vertex;
+union SDL_Event;
 struct Mix_Chunk;
 typedef struct _TTF_Font TTF_Font;
 
@@ -75,6 +77,8 @@ public:
     std::optional<Texture> LoadTexture(const std::string& path) override;
     std::optional<Font> LoadFont(const std::string& name, const std::string& path) override;
     Vector2 MeasureText(const Font* font, const std::string& utf8, float fontSize) override;
+    Vector2 MeasureRun(const std::string& font, const std::string& utf8, float fontSize, bool bold,
+                       bool italic) override;
     IAudioBackend& Audio() override { return *audio; }
 
     // RGBA of the last presented frame, row 0 at the top (with captureFrames).
@@ -82,8 +86,22 @@ public:
     // The pixel at screen point (x, y), y up as the engine counts.
     std::uint32_t PixelAt(int x, int y) const;
     std::string RendererName() const;
-    // Writes the last captured frame as a BMP file; false when nothing was captured or it failed.
+    // Writes the last captured frame, as PNG (or BMP for a ".bmp" name); false when nothing was
+    // captured or it failed.
     bool SaveScreenshot(const std::string& path) const;
+    // Writes the next presented frame as PNG, read from the renderer's output before it is shown
+    // (with the overlay); works without captureFrames.
+    void RequestScreenshot(std::string path) { pendingScreenshot = std::move(path); }
+    // Called with the path (empty when writing failed) once a requested screenshot is written.
+    std::function<void(const std::string&)> onScreenshot;
+
+    // Sees every SDL event before the engine does; an event it answers true for is consumed
+    // (a developer GUI takes the events over its windows).
+    void SetEventHook(std::function<bool(const SDL_Event&)> hook) { eventHook = std::move(hook); }
+    // Draws after the scene on every presented frame, before the frame is shown (a developer
+    // overlay).
+    void SetOverlayHook(std::function<void(SDL_Renderer*)> hook) { overlayHook = std::move(hook); }
+    SDL_Renderer* Renderer() const { return renderer; }
 
     // Labels rasterised since the platform started (a label is rasterised again only when its
     // text, font, size, colour or box changes).
@@ -133,6 +151,9 @@ private:
     std::uint64_t labelRasters = 0;
     std::vector<SDL_Vertex> geometry;  // reused between shapes
     std::vector<std::uint32_t> pixels;
+    std::string pendingScreenshot;
+    std::function<bool(const SDL_Event&)> eventHook;
+    std::function<void(SDL_Renderer*)> overlayHook;
     int pixelWidth = 0;
     int pixelHeight = 0;
 };

@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/ui/ImageGeometry.h"
 #include "engine/ui/RichText.h"
+#include "engine/ui/TextLayout.h"
 
 namespace oudiro {
 
@@ -251,6 +252,13 @@ void Text::Draw(std::vector<DrawCommand>& out, float alpha) const {
     c.rightToLeft = isRightToLeftText;
     c.wrap = enableWordWrapping;
     PushWithEffects(*this, m, std::move(c), alpha, out);
+}
+
+TextLayout Text::Layout() const {
+    std::vector<DrawCommand> commands;
+    Draw(commands, 1);
+    if (commands.empty()) return {};
+    return LayOutText(commands.front(), Object().GetScene().GetEngine().Platform());
 }
 
 }  // namespace oudiro

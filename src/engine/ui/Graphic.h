@@ -10,6 +10,8 @@
 
 namespace oudiro {
 
+struct TextLayout;
+
 // Something a canvas draws and, as a raycast target, what taps hit. `color` tints what it draws
 // (multiplies the sprite's or the text's colours). An outline draws the graphic's shape in
 // `outlineColor` moved by `outlineDistance` to the four diagonal sides beneath it, a shadow in
@@ -105,6 +107,9 @@ public:
     // The size the text wants on one line, as the platform measures it.
     Vector2 PreferredSize() const;
     void Draw(std::vector<DrawCommand>& out, float alpha) const override;
+    // The lines as the platform draws them in the current rectangle (wrapped, right-to-left
+    // lines in drawing order), in pixels.
+    TextLayout Layout() const;
 
     // The sprites of the inline sprite runs (null where a run is text or the sprite is unknown),
     // looked up once per text.

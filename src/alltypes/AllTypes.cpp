@@ -1,0 +1,21 @@
+#include "alltypes/AllTypes.h"
+
+#include "engine/assets/TypeRegistry.h"
+#include "gameserver/ServerConfigs.h"
+#include "sound/SoundBundle.h"
+#include "translation/TranslationTypes.h"
+#include "views/ViewTypes.h"
+#include "visuals/VisualsTypes.h"
+
+namespace oudiro {
+
+void RegisterAllTypes() {
+    TypeRegistry& registry = TypeRegistry::Instance();  // the engine's own types
+    Loomwork::RegisterViewTypes();
+    RegisterTranslationTypes(registry);
+    RegisterSoundTypes();
+    RegisterVisualsTypes();
+    RegisterServerConfigTypes();
+}
+
+}  // namespace oudiro
