@@ -8,6 +8,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "cloud/CloudJson.h"
 #include "engine/EngineLog.h"
 #include "runtime/IsoDate.h"
 
@@ -103,7 +104,7 @@ std::string LocalChatDatabase::ToJsonText(const ChatHistory& history) {
 }
 
 std::optional<ChatHistory> LocalChatDatabase::FromJsonText(const std::string& text) {
-    auto body = nlohmann::json::parse(text, nullptr, false);
+    auto body = BoundedJson::TryParse<nlohmann::json>(text, CloudJsonUtility::MaxDepth);
     if (!body.is_array()) return std::nullopt;
     ChatHistory history;
     for (const auto& e : body) {
