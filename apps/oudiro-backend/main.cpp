@@ -4,8 +4,8 @@
 //
 // Secrets never come from the command line: the administrators' token is read from
 // OUDIRO_BACKEND_ADMIN_TOKEN or from the owner-only file named by --admin-token-file; the support
-// service's credential from OUDIRO_SUPPORT_CREDENTIAL or --support-credential-file; the guest
-// password salt (the client's setting) from OUDIRO_GUEST_SALT. Everything it writes is owner-only.
+// service's credential from OUDIRO_SUPPORT_CREDENTIAL or --support-credential-file. Everything it
+// writes is owner-only.
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -109,7 +109,6 @@ int main(int argc, char** argv) {
     if (!adminFile.empty() && !ReadSecretFile(adminFile, options.adminToken)) return 1;
     options.supportCredential = Env("OUDIRO_SUPPORT_CREDENTIAL");
     if (!supportFile.empty() && !ReadSecretFile(supportFile, options.supportCredential)) return 1;
-    options.guestSalt = Env("OUDIRO_GUEST_SALT");
     if (db.empty()) {
         std::error_code ec;
         if (std::filesystem::create_directories(dataDir, ec)) {

@@ -88,7 +88,6 @@ struct Service {
         BackendOptions options;
         options.listen = false;
         options.adminToken = AdminToken;
-        options.guestSalt = "!#%&*?";
         options.supportCredential = "c3VwcG9ydA";
         options.fixturesDir = FIXTURES_DIR;
         return options;

@@ -227,8 +227,11 @@ std::string Preferences::ToJson() const {
         {"nextDailyRewardAvailableAt", WriteDate(nextDailyRewardAvailableAt)},
         {"nextVideoRewardAvailableAt", WriteDate(nextVideoRewardAvailableAt)},
         {"info_teamModeShown", info_teamModeShown},
+        {"guestSecret", WriteText(guestSecret)},
         {"Language", static_cast<int32_t>(Language())},
     };
+    // Written only once there is one, so a file without a guest keeps its earlier form.
+    if (!guestSecret) json.erase("guestSecret");
     return json.dump();
 }
 
@@ -286,6 +289,8 @@ std::optional<Preferences> Preferences::FromJson(std::string_view text) {
             p.nextVideoRewardAvailableAt = ReadDate(value);
         else if (key == "info_teamModeShown")
             p.info_teamModeShown = value.get<bool>();
+        else if (key == "guestSecret")
+            p.guestSecret = ReadText(value);
         else if (key == "Language")
             p.Language(static_cast<oudiro::Language>(ReadInt32(value)));
     }

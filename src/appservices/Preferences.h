@@ -45,6 +45,9 @@ public:
     std::optional<TimePoint> nextDailyRewardAvailableAt;
     std::optional<TimePoint> nextVideoRewardAvailableAt;
     bool info_teamModeShown = false;
+    // The guest account's password: a random secret made on this device when the guest is first
+    // needed (the backend keeps only its hash); absent until then.
+    std::optional<std::string> guestSecret;
 
     // The singleton; the first access loads it from Path().
     static Preferences& Instance();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <set>
 
 #include "cloud/records/AccountRecords.h"
 #include "messaging/NetworkPeer.h"
@@ -26,6 +27,13 @@ public:
     double enteredAuthAt = 0;
     // Relays that ask the backend something, waiting for its answer.
     int pendingChecks = 0;
+    // Clubhalls this player has an open request or invitation with, as the backend reported it
+    // with this player's token or a member of that Clubhall relayed it; at most MaxPendingClubhalls.
+    std::set<int32_t> pendingClubhalls;
+    static constexpr size_t MaxPendingClubhalls = 64;
+    // The Clubhall whose invitation this peer accepted, until it is placed again after its
+    // new authentication.
+    int32_t acceptedClubhall = 0;
 
     void Initialize(std::shared_ptr<Account> newAccount, std::shared_ptr<Profile> newProfile,
                     int32_t newClientVersion) {

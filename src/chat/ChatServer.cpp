@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "appservices/NetworkTime.h"
+#include "cloud/CloudJson.h"
 #include "cloud/CloudUrls.h"
 #include "cloud/Utilities.h"
 #include "cloud/account/AccountService.h"
@@ -117,10 +119,17 @@ void ChatAuthServerScope::ProcessAuthenticationRequest(const PeerPtr& peer, std:
     if (std::find(Peers().begin(), Peers().end(), peer) == Peers().end()) return;
     const int32_t clubhallID = profile->clubhallID();
     peer->Initialize(std::move(account), std::move(profile), chatClientVersion);
-    if (clubhallID > 0)
-        HandoverPeer(peer, chatScopes.GetClubhallScope(clubhallID));
-    else
+    const int32_t accepted = std::exchange(peer->acceptedClubhall, 0);
+    if (clubhallID > 0) {
+        ChatClubhallServerScope& scope = chatScopes.GetClubhallScope(clubhallID);
+        HandoverPeer(peer, scope);
+        // An accepted invitation is told to the Clubhall once the backend's profile shows the
+        // player as its member.
+        if (accepted == clubhallID)
+            scope.SendToAllExcept(peer).ReceiveMembersChanged(MemberChangeType::AllMembers);
+    } else {
         HandoverPeer(peer, chatScopes.GeneralScope());
+    }
 }
 
 // ---- Clubhall
@@ -191,46 +200,47 @@ void ChatClubhallServerScope::RelayMemberKicked(int32_t userID) {
     APIRequestProvider* provider = &cloud.provider;
     auto members = provider->Get(CloudUrls::ClubhallByID(provider->CurrentApp, clubhallID), token);
     members->AddPostfix("fetchMembers", "true");
-    members->ContinueWith(
-        [this, live, weakSender, provider, token, senderID, userID](const APIResponse& answer) {
-            auto done = [weakSender] {
-                if (auto s = weakSender.lock()) --s->pendingChecks;
-            };
+    members->ContinueWith([this, live, weakSender, provider, token, senderID,
+                           userID](const APIResponse& answer) {
+        auto done = [weakSender] {
+            if (auto s = weakSender.lock()) --s->pendingChecks;
+        };
+        auto stillAlive = live.lock();
+        if (!stillAlive || !*stillAlive || !answer.isSuccess) return done();
+        auto body = BoundedJson::TryParse<nlohmann::json>(answer.ResponseText, CloudJsonUtility::MaxDepth);
+        auto list = body.is_object() ? body.find("members") : body.end();
+        if (list == body.end() || !list->is_array()) return done();
+        int64_t senderRole = -1;
+        bool targetIsMember = false;
+        for (const auto& m : *list) {
+            if (!m.is_object() || !m.contains("user_id") || !m["user_id"].is_number_integer()) continue;
+            const int64_t id = m["user_id"].get<int64_t>();
+            if (id == userID) targetIsMember = true;
+            if (id == senderID && m.contains("role_id") && m["role_id"].is_number_integer())
+                senderRole = m["role_id"].get<int64_t>();
+        }
+        if (targetIsMember || senderRole < 0) return done();
+        auto roles = provider->Get(CloudUrls::ClubhallRoles(provider->CurrentApp), token);
+        roles->ContinueWith([this, live, done, senderRole, userID](const APIResponse& rolesAnswer) {
+            done();
             auto stillAlive = live.lock();
-            if (!stillAlive || !*stillAlive || !answer.isSuccess) return done();
-            auto body = nlohmann::json::parse(answer.ResponseText, nullptr, false);
-            auto list = body.is_object() ? body.find("members") : body.end();
-            if (list == body.end() || !list->is_array()) return done();
-            int64_t senderRole = -1;
-            bool targetIsMember = false;
-            for (const auto& m : *list) {
-                if (!m.is_object() || !m.contains("user_id") || !m["user_id"].is_number_integer()) continue;
-                const int64_t id = m["user_id"].get<int64_t>();
-                if (id == userID) targetIsMember = true;
-                if (id == senderID && m.contains("role_id") && m["role_id"].is_number_integer())
-                    senderRole = m["role_id"].get<int64_t>();
+            if (!stillAlive || !*stillAlive || !rolesAnswer.isSuccess) return;
+            auto page =
+                BoundedJson::TryParse<nlohmann::json>(rolesAnswer.ResponseText, CloudJsonUtility::MaxDepth);
+            auto results = page.is_object() ? page.find("results") : page.end();
+            if (results == page.end() || !results->is_array()) return;
+            for (const auto& role : *results) {
+                if (!role.is_object() || !role.contains("url") || !role["url"].is_string()) continue;
+                if (Utilities::UrlToID(role["url"].get<std::string>()) != senderRole) continue;
+                auto permissions = role.find("permissions");
+                if (permissions == role.end() || !permissions->is_array()) return;
+                for (const auto& p : *permissions)
+                    if (p.is_string() && p.get<std::string>() == ClubhallPermission::KickUser)
+                        return Kick(userID);
+                return;
             }
-            if (targetIsMember || senderRole < 0) return done();
-            auto roles = provider->Get(CloudUrls::ClubhallRoles(provider->CurrentApp), token);
-            roles->ContinueWith([this, live, done, senderRole, userID](const APIResponse& rolesAnswer) {
-                done();
-                auto stillAlive = live.lock();
-                if (!stillAlive || !*stillAlive || !rolesAnswer.isSuccess) return;
-                auto page = nlohmann::json::parse(rolesAnswer.ResponseText, nullptr, false);
-                auto results = page.is_object() ? page.find("results") : page.end();
-                if (results == page.end() || !results->is_array()) return;
-                for (const auto& role : *results) {
-                    if (!role.is_object() || !role.contains("url") || !role["url"].is_string()) continue;
-                    if (Utilities::UrlToID(role["url"].get<std::string>()) != senderRole) continue;
-                    auto permissions = role.find("permissions");
-                    if (permissions == role.end() || !permissions->is_array()) return;
-                    for (const auto& p : *permissions)
-                        if (p.is_string() && p.get<std::string>() == ClubhallPermission::KickUser)
-                            return Kick(userID);
-                    return;
-                }
-            });
         });
+    });
 }
 
 void ChatClubhallServerScope::Kick(int32_t userID) {
@@ -248,8 +258,11 @@ void ChatClubhallServerScope::Kick(int32_t userID) {
 void ChatClubhallServerScope::RelayPlayerInvite(int32_t invitedUserID) {
     if (!TakeRelayAllowance()) return;
     ChatGeneralServerScope& general = chatScopes.GeneralScope();
-    if (auto peer = general.FindPeer(invitedUserID))
+    if (auto peer = general.FindPeer(invitedUserID)) {
+        // Told by a member of this Clubhall, which may already make its own members refetch.
+        ChatGeneralServerScope::NotePending(*peer, clubhallID);
         general.SendToPeer(peer).ReceiveClubhallInvite(clubhallID);
+    }
 }
 
 void ChatClubhallServerScope::RelayJoinReaction(int32_t userID, ClubhallInviteReaction) {
@@ -304,8 +317,51 @@ ChatGeneralServerScope::PeerPtr ChatGeneralServerScope::FindPeer(int32_t userID)
     return it == peersByUserID.end() ? nullptr : it->second;
 }
 
+ChatGeneralServerScope::~ChatGeneralServerScope() {
+    *alive = false;
+}
+
 void ChatGeneralServerScope::OnPeerEntered(const PeerPtr& peer) {
     peersByUserID[peer->userID()] = peer;
+    LearnPending(peer);
+}
+
+void ChatGeneralServerScope::NotePending(ChatPeer& peer, int32_t clubhallID) {
+    if (clubhallID <= 0 || peer.pendingClubhalls.size() >= ChatPeer::MaxPendingClubhalls) return;
+    peer.pendingClubhalls.insert(clubhallID);
+}
+
+void ChatGeneralServerScope::LearnPending(const PeerPtr& peer) {
+    if (!peer->IsAuthenticated() || peer->pendingChecks >= limits.maxPendingChecks) return;
+    ++peer->pendingChecks;
+    std::weak_ptr<bool> live = alive;
+    std::weak_ptr<ChatPeer> weak = peer;
+    const int32_t userID = peer->userID();
+    APIRequestProvider* provider = &cloud.provider;
+    auto request =
+        provider->Get(CloudUrls::ClubhallPendingMemberships(provider->CurrentApp), peer->account->authToken);
+    request->ContinueWith([live, weak, userID](const APIResponse& answer) {
+        PeerPtr p = weak.lock();
+        if (!p) return;
+        --p->pendingChecks;
+        auto stillAlive = live.lock();
+        if (!stillAlive || !*stillAlive || p->IsDestroyed() || !answer.isSuccess) return;
+        auto page = BoundedJson::TryParse<nlohmann::json>(answer.ResponseText, CloudJsonUtility::MaxDepth);
+        auto results = page.is_object() ? page.find("results") : page.end();
+        if (results == page.end() || !results->is_array()) return;
+        for (const auto& m : *results) {
+            if (!m.is_object()) continue;
+            auto user = m.find("user_id"), clubhall = m.find("clubhall_id"), status = m.find("status");
+            if (user == m.end() || clubhall == m.end() || status == m.end()) continue;
+            if (!user->is_number_integer() || !clubhall->is_number_integer() || !status->is_string())
+                continue;
+            if (user->get<int64_t>() != userID) continue;
+            const std::string& s = status->get_ref<const std::string&>();
+            const int64_t id = clubhall->get<int64_t>();
+            if ((s == "requested" || s == "invited") && id > 0 && id <= std::numeric_limits<int32_t>::max())
+                NotePending(*p, static_cast<int32_t>(id));
+        }
+    });
 }
 
 void ChatGeneralServerScope::OnPeerExited(const PeerPtr& peer) {
@@ -329,13 +385,18 @@ void ChatGeneralServerScope::SendJoinReaction(int32_t clubhallID, ClubhallInvite
                                  Routine::currentTime()))
         return;
     EngineLog::Log(std::string("[General] SendJoinReaction ") + ClubhallInviteReactionName(joinReaction));
-    if (joinReaction == ClubhallInviteReaction::Accept) HandoverPeer(SenderPeer, chatScopes.AuthScope());
-    // Only a chat that exists is told; no scope is made for an id the peer names.
-    if (ChatClubhallServerScope* scope = chatScopes.FindClubhallScope(clubhallID)) {
-        scope->SendToAll().ReceiveMembersChanged(joinReaction == ClubhallInviteReaction::Accept
-                                                     ? MemberChangeType::AllMembers
-                                                     : MemberChangeType::PendingMembers);
+    PeerPtr sender = SenderPeer;
+    const bool hadPending = sender->pendingClubhalls.erase(clubhallID) > 0;
+    if (joinReaction == ClubhallInviteReaction::Accept) {
+        // Relayed when the new authentication places the sender in that Clubhall.
+        sender->acceptedClubhall = clubhallID;
+        HandoverPeer(sender, chatScopes.AuthScope());
+        return;
     }
+    // Only a chat that exists is told, and only of its own open invitation or request.
+    if (!hadPending) return;
+    if (ChatClubhallServerScope* scope = chatScopes.FindClubhallScope(clubhallID))
+        scope->SendToAll().ReceiveMembersChanged(MemberChangeType::PendingMembers);
 }
 
 // ---- Server
@@ -348,7 +409,7 @@ ChatServer::ChatServer(ChatBackend backend, const std::string& connectionKey, st
       db(std::make_unique<LocalChatDatabase>(std::move(chatDataRoot), serverLimits.maxStoredMessages)) {
     authScope = RegisterScope(std::make_shared<ChatAuthServerScope>(cloud, *this, limits),
                               static_cast<uint8_t>(ChatScopeIdentifier::Auth));
-    generalScope = RegisterScope(std::make_shared<ChatGeneralServerScope>(*this, limits),
+    generalScope = RegisterScope(std::make_shared<ChatGeneralServerScope>(*this, cloud, limits),
                                  static_cast<uint8_t>(ChatScopeIdentifier::General));
     sweep = Routine::OnGlobalUpdate().Add([this] { Sweep(); });
 }

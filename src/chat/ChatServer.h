@@ -127,21 +127,32 @@ private:
 // Players online outside a Clubhall chat, by user id, for invitations and pending-invite changes.
 class ChatGeneralServerScope : public ChatGeneralServerScope_Abstract {
 public:
-    ChatGeneralServerScope(IChatScopes& scopes, const ChatServerLimits& serverLimits)
-        : chatScopes(scopes), limits(serverLimits) {}
+    ChatGeneralServerScope(IChatScopes& scopes, ChatBackend backend, const ChatServerLimits& serverLimits)
+        : chatScopes(scopes), cloud(backend), limits(serverLimits) {}
+    ~ChatGeneralServerScope() override;
 
     IChatScopes& chatScopes;
     std::unordered_map<int32_t, PeerPtr> peersByUserID;
 
     PeerPtr FindPeer(int32_t userID) const;
+    // Notes that the Clubhall has an open invitation or request with the peer.
+    static void NotePending(ChatPeer& peer, int32_t clubhallID);
 
 protected:
     void OnPeerEntered(const PeerPtr& peer) override;
     void OnPeerExited(const PeerPtr& peer) override;
+    // A reaction is relayed only to the Clubhall it concerns and only when that Clubhall had an
+    // open invitation or request with the sender (an acceptance once the sender is placed in it
+    // as a member); an outsider's reaction relays nothing.
     void SendJoinReaction(int32_t clubhallID, ClubhallInviteReaction joinReaction) override;
 
 private:
+    // Asks the backend, with the peer's own token, which Clubhalls it has open memberships with.
+    void LearnPending(const PeerPtr& peer);
+
+    ChatBackend cloud;
     const ChatServerLimits& limits;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 // The chat server: reliable UDP, the Auth (0) and General (3) scopes, and one scope (1) per

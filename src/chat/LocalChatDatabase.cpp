@@ -13,6 +13,7 @@
 
 #include <cerrno>
 
+#include "cloud/CloudJson.h"
 #include "engine/EngineLog.h"
 #include "runtime/IsoDate.h"
 
@@ -137,7 +138,7 @@ std::string LocalChatDatabase::ToJsonText(const ChatHistory& history) {
 }
 
 std::optional<ChatHistory> LocalChatDatabase::FromJsonText(const std::string& text) {
-    auto body = nlohmann::json::parse(text, nullptr, false);
+    auto body = BoundedJson::TryParse<nlohmann::json>(text, CloudJsonUtility::MaxDepth);
     if (!body.is_array()) return std::nullopt;
     ChatHistory history;
     for (const auto& e : body) {

@@ -1,4 +1,5 @@
 #include "cloud/APIRequest.h"
+#include "cloud/SavedAPIRequests.h"
 
 #include <array>
 #include <ctime>
@@ -196,9 +197,7 @@ void BaseAPIRequest::SaveToFile() {
     const fs::path folder = GetSavedAPIRequestsDirectory(true);
 
     // The query goes into the name too, so that a replay sends the same request.
-    std::string pathPart = url + query;
-    ReplaceAll(pathPart, "/", ".");
-    ReplaceAll(pathPart, "?", "---");
+    const std::string pathPart = SavedAPIRequests::EncodeFileNamePart(url, query);
 
     std::time_t now = std::time(nullptr);
     std::tm local{};

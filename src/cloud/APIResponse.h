@@ -51,7 +51,7 @@ public:
     template <class T>
     std::shared_ptr<T> Read() const {
         try {
-            return std::make_shared<T>(CloudJson::parse(ResponseText).template get<T>());
+            return std::make_shared<T>(CloudJsonUtility::Parse(ResponseText).template get<T>());
         } catch (const std::exception&) {
             EngineLog::Log("Failed to deserialize object of type " + CloudTypeName<T>::Short() +
                            " from text " + CloudJsonUtility::MaskSecrets(ResponseText));
@@ -62,7 +62,7 @@ public:
     // not a JSON object or lacks the key, nlohmann's error when the value is not a T.
     template <class T>
     T Extract(const std::string& key) const {
-        CloudJson body = CloudJson::parse(ResponseText, nullptr, false);
+        CloudJson body = CloudJsonUtility::TryParse(ResponseText);
         if (!body.is_object()) throw std::invalid_argument("The response is not a JSON object");
         auto it = body.find(key);
         if (it == body.end()) throw std::invalid_argument("The response has no property " + key);
@@ -120,7 +120,7 @@ public:
     // Throws when the body is not a T.
     std::shared_ptr<T> DeserializeObject() const {
         if (converter) return converter(*this);
-        return std::make_shared<T>(CloudJson::parse(ResponseText).template get<T>());
+        return std::make_shared<T>(CloudJsonUtility::Parse(ResponseText).template get<T>());
     }
 
 private:

@@ -519,7 +519,7 @@ void CloudCachedObject<T>::FetchCachedData(std::int32_t dataVersion) {
                 std::stringstream text;
                 text << in.rdbuf();
                 if (!in) throw std::runtime_error("the file cannot be read");
-                Value loaded = std::make_shared<T>(CloudJson::parse(text.str()).template get<T>());
+                Value loaded = std::make_shared<T>(CloudJsonUtility::Parse(text.str()).template get<T>());
                 CurrentVersion = dataVersion;
                 IsLoadedFromFileCache = true;
                 holding = true;

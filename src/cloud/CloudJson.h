@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/BoundedJson.h"
+
 namespace oudiro {
 
 // Every body and record of the backend keeps its keys in insertion order: the order is part of
@@ -17,10 +19,23 @@ using CloudJson = nlohmann::ordered_json;
 
 class CloudJsonUtility {
 public:
+    // The deepest nesting of arrays and objects read from the backend, a disk copy or a saved
+    // request (the backend itself refuses 32 levels in what it is sent); every walk over a value
+    // read here is then bounded.
+    static constexpr int MaxDepth = 64;
+    static constexpr const char* TooDeepText = "(JSON nested too deeply)";
+
+    // CloudJson::parse with the depth bound: throws CloudJson::parse_error (or
+    // std::invalid_argument) for text that is not JSON, JsonTooDeepError beyond MaxDepth.
+    static CloudJson Parse(std::string_view text);
+    // The same without exceptions: a discarded value for either failure.
+    static CloudJson TryParse(std::string_view text);
+
     // The text with the value of every property whose name contains "password" or equals "token"
     // replaced by asterisks, at any depth; indented by `indent` (-1 compact). A text that is not
-    // JSON comes back unchanged.
+    // JSON comes back unchanged; one nested too deeply comes back as TooDeepText.
     static std::string MaskSecrets(const std::string& text, int indent = 2);
+    // Walks the value without recursion, so any depth is safe.
     static void MaskSecrets(CloudJson& value);
     static bool IsSecretName(std::string_view name);
 

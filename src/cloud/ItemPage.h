@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cloud/CloudJson.h"
+#include "cloud/records/RecordLayer.h"
 
 namespace oudiro {
 
@@ -37,14 +38,31 @@ struct ItemPage {
     }
 };
 
+// Read with the record layer's checks: the envelope must be an object, "count" an integer within
+// range, "next" and "previous" texts or null; each failure throws RecordReadError.
 template <class T>
 void from_json(const CloudJson& j, ItemPage<T>& page) {
-    CloudJsonUtility::ReadField(j, "count", page.totalCount);
-    if (auto it = j.find("next"); it != j.end() && it->is_string())
-        page.nextPageUrl = it->template get<std::string>();
-    if (auto it = j.find("previous"); it != j.end() && it->is_string())
-        page.previousPageUrl = it->template get<std::string>();
-    CloudJsonUtility::ReadField(j, "results", page.items);
+    if (!j.is_object()) records_detail::WrongType("an object", j);
+    auto read = [&j](const char* key, auto& member) {
+        auto it = j.find(key);
+        if (it == j.end() || it->is_null()) return;
+        try {
+            RecordValue<std::decay_t<decltype(member)>>::Read(*it, member);
+        } catch (const RecordReadError& e) {
+            throw RecordReadError(std::string("\"") + key + "\": " + e.what());
+        }
+    };
+    read("count", page.totalCount);
+    read("next", page.nextPageUrl);
+    read("previous", page.previousPageUrl);
+    if (auto it = j.find("results"); it != j.end() && !it->is_null()) {
+        if (!it->is_array()) records_detail::WrongType("an array", *it);
+        if constexpr (requires(T & item) { RecordValue<T>::Read(*it, item); }) {
+            read("results", page.items);
+        } else {
+            it->get_to(page.items);
+        }
+    }
 }
 
 template <class T>

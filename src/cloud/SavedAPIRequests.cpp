@@ -28,21 +28,58 @@ void MoveToFailed(const std::filesystem::path& file) {
 }
 }  // namespace
 
+std::string SavedAPIRequests::EncodeFileNamePart(std::string_view path, std::string_view query) {
+    std::string out(path);
+    std::replace(out.begin(), out.end(), '/', '.');
+    if (query.starts_with('?')) query.remove_prefix(1);
+    if (query.empty()) return out;
+    out += "---";
+    for (char c : query) {
+        switch (c) {
+            case '%':
+                out += "%25";
+                break;
+            case '/':
+                out += "%2F";
+                break;
+            case '?':
+                out += "%3F";
+                break;
+            case '|':
+                out += "%7C";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
 std::optional<SavedAPIRequests::Target> SavedAPIRequests::DecodeFileName(std::string_view fileName) {
     auto bar = fileName.find('|');
     if (bar == std::string_view::npos || !fileName.ends_with(".api")) return std::nullopt;
-    std::string decoded(fileName.substr(0, bar));
-    for (auto at = decoded.find("---"); at != std::string::npos; at = decoded.find("---", at + 1))
-        decoded.replace(at, 3, "?");
-    std::replace(decoded.begin(), decoded.end(), '.', '/');
+    const std::string_view encoded = fileName.substr(0, bar);
+    const auto marker = encoded.find("---");
 
     Target target;
-    auto question = decoded.find('?');
-    target.path = decoded.substr(0, question);
-    if (question != std::string::npos) target.query = decoded.substr(question + 1);
+    target.path = std::string(encoded.substr(0, marker));
+    std::replace(target.path.begin(), target.path.end(), '.', '/');
+    // The query only undoes its own escapes; its dots stay dots.
+    if (marker != std::string_view::npos) {
+        const std::string_view query = encoded.substr(marker + 3);
+        for (std::size_t i = 0; i < query.size(); ++i) {
+            const std::string_view rest = query.substr(i, 3);
+            if (rest == "%25" || rest == "%2F" || rest == "%3F" || rest == "%7C") {
+                target.query += rest == "%25" ? '%' : rest == "%2F" ? '/' : rest == "%3F" ? '?' : '|';
+                i += 2;
+            } else {
+                target.query += query[i];
+            }
+        }
+    }
     if (target.path.rfind("api/", 0) != 0 || !AllOf(target.path, "-_/")) return std::nullopt;
     if (target.path.find("//") != std::string::npos) return std::nullopt;
-    if (!AllOf(target.query, "-_/=&%+")) return std::nullopt;
+    if (!AllOf(target.query, "-_/=&%+.~")) return std::nullopt;
     return target;
 }
 
@@ -61,7 +98,7 @@ int SavedAPIRequests::Replay(APIRequestProvider& provider, const std::string& to
         std::ifstream in(file, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
-        CloudJson body = CloudJson::parse(text.str(), nullptr, false);
+        CloudJson body = CloudJsonUtility::TryParse(text.str());
         if (!target || !body.is_object()) {
             EngineLog::Error("Refused the saved request " + name);
             MoveToFailed(file);

@@ -1,6 +1,7 @@
 #include "cloud/Utilities.h"
 
 #include <nettle/md5.h>
+#include <sodium.h>
 
 #include <cctype>
 #include <limits>
@@ -16,8 +17,6 @@
 #include "runtime/StringFormattingExtensions.h"
 
 namespace oudiro {
-
-std::string Utilities::guestPasswordSalt;
 
 namespace {
 std::string Md5Hex(std::string_view text) {
@@ -70,8 +69,19 @@ std::vector<std::int32_t> Utilities::AccountsToIDs(const std::vector<const ThinA
     return ids;
 }
 
-std::string Utilities::GeneratePassword(std::string_view userName) {
-    return Md5Hex(std::string(userName) + guestPasswordSalt);
+std::string Utilities::NewGuestSecret() {
+    if (sodium_init() < 0) throw std::runtime_error("The secure random generator is not available");
+    std::uint8_t bytes[32];
+    randombytes_buf(bytes, sizeof bytes);
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    out.reserve(2 * sizeof bytes);
+    for (std::uint8_t b : bytes) {
+        out += hex[b >> 4];
+        out += hex[b & 15];
+    }
+    sodium_memzero(bytes, sizeof bytes);
+    return out;
 }
 
 bool Utilities::isGuest(std::string_view userName) {

@@ -19,11 +19,6 @@ struct StartVenueResponse;
 // Helpers of the cloud client: ids from resource URLs, guest names and passwords, small texts.
 class Utilities {
 public:
-    // The salt of guest passwords (six punctuation characters): set from the configuration at
-    // start-up, the same wherever guest passwords are made, since a guest logs in again with the
-    // password derived from its name. Empty until set.
-    static std::string guestPasswordSalt;
-
     // The value of the last run of decimal digits; -1 without a digit; an absent url logs
     // "supplied url is null" and gives -1. A run too long for an int32 throws std::out_of_range.
     static std::int32_t UrlToID(std::string_view url);
@@ -31,8 +26,10 @@ public:
     static bool CompareUrls(std::string_view url1, std::string_view url2);
     // The accounts' user ids, in order.
     static std::vector<std::int32_t> AccountsToIDs(const std::vector<const ThinAccount*>& accounts);
-    // The lower-case hex MD5 of the user name followed by the salt.
-    static std::string GeneratePassword(std::string_view userName);
+    // A new guest password: 32 random bytes from the system's secure generator, as 64 lower-case
+    // hexadecimal digits. Made once per device and kept in the encrypted preferences; nothing
+    // about it can be derived from the guest's name.
+    static std::string NewGuestSecret();
     // 8 or 12 characters, or 13 and more, all hexadecimal digits.
     static bool isGuest(std::string_view userName);
     static std::string MakeGuestName(std::int32_t userId);

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "appservices/FeltboxLogger.h"
+#include "cloud/CloudJson.h"
 #include "cloud/CloudUrls.h"
 #include "cloud/IHttpClient.h"
 #include "cloud/SavedAPIRequests.h"
@@ -267,7 +268,7 @@ EngineRoutine FeltboxServer::ReplayFiles(std::vector<std::string> files, std::sh
         std::ifstream in(path, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
-        auto body = nlohmann::json::parse(text.str(), nullptr, false);
+        auto body = BoundedJson::TryParse<nlohmann::json>(text.str(), CloudJsonUtility::MaxDepth);
         if (!target || !body.is_object()) {
             EngineLog::Log(
                 fmt::format("Skipping file '{0}' because its name is not in a parseable format.", path));

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cloud/CloudJson.h"
 #include "cloud/CloudUrls.h"
 #include "cloud/CurlHttpClient.h"
 #include "engine/Engine.h"
@@ -66,7 +67,7 @@ void FeltboxMatchmakerService::Fetch(ServerBackend& backend) {
 
 void FeltboxMatchmakerService::OnServerConstantsUpdated(const std::string& constantsText) {
     if (!matchmakerConfig) return;
-    auto body = nlohmann::json::parse(constantsText, nullptr, false);
+    auto body = BoundedJson::TryParse<nlohmann::json>(constantsText, CloudJsonUtility::MaxDepth);
     if (!body.is_object()) return;
     auto it = body.find("MATCHMAKER_SETTINGS");
     if (it == body.end() || !it->is_object()) return;

@@ -159,18 +159,22 @@ HttpResponse Register(RouteContext& ctx) {
     return AccountOf(ctx, id, 201);
 }
 
+// The guest's password is the secret its device made; only its hash is kept, like any password.
 HttpResponse CreateGuest(RouteContext& ctx) {
-    if (ctx.config.guestSalt.empty()) return HttpResponse::Error(503, "Guest accounts are not available.");
     auto name = ctx.BodyText("username");
     if (!name || name->empty() || name->size() > 64 || !std::all_of(name->begin(), name->end(), [](char c) {
             return std::isalnum(static_cast<unsigned char>(c));
         })) {
         return HttpResponse::FieldError(400, "username", "Enter a valid username.");
     }
+    auto password = ctx.BodyText("password");
+    if (!password || !ValidPassword(*password)) {
+        return HttpResponse::FieldError(400, "password", "Enter a valid password.");
+    }
     if (ctx.store.QueryOne("SELECT id FROM users WHERE username = ?", {*name})) {
         return HttpResponse::FieldError(400, "username", "A user with that username already exists.");
     }
-    std::string hash = HashOutsideLock(ctx, BackendSecurity::GuestPassword(*name, ctx.config.guestSalt));
+    std::string hash = HashOutsideLock(ctx, *password);
     StoreTransaction tx(ctx.store);
     int64_t id = 0;
     if (!CreateUser(ctx, *name, "", hash, true, id) || !tx.Commit()) {

@@ -64,7 +64,6 @@ enum class Access { Public, Player, Admin, Support };
 struct ServiceConfig {
     std::string app;
     std::string baseUrl;
-    std::string guestSalt;
     std::string adminToken;
     std::string supportCredential;
     int64_t adminUserID = 0;

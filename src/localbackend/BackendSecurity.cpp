@@ -1,6 +1,5 @@
 #include "localbackend/BackendSecurity.h"
 
-#include <nettle/md5.h>
 #include <sodium.h>
 
 #include <array>
@@ -62,17 +61,6 @@ bool BackendSecurity::SameSecret(std::string_view a, std::string_view b) {
     crypto_generichash(db.data(), db.size(), reinterpret_cast<const unsigned char*>(b.data()), b.size(),
                        nullptr, 0);
     return sodium_memcmp(da.data(), db.data(), da.size()) == 0;
-}
-
-std::string BackendSecurity::GuestPassword(std::string_view userName, std::string_view salt) {
-    std::string text(userName);
-    text += salt;
-    md5_ctx ctx;
-    md5_init(&ctx);
-    md5_update(&ctx, text.size(), reinterpret_cast<const uint8_t*>(text.data()));
-    std::array<uint8_t, MD5_DIGEST_SIZE> digest{};
-    md5_digest(&ctx, digest.size(), digest.data());
-    return Hex(digest.data(), digest.size());
 }
 
 namespace {

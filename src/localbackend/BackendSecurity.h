@@ -26,9 +26,6 @@ public:
 
     // Whether two secrets are equal, in time that does not depend on where they differ.
     static bool SameSecret(std::string_view a, std::string_view b);
-
-    // The guest password the client derives: lower-case hexadecimal MD5 of user name + salt.
-    static std::string GuestPassword(std::string_view userName, std::string_view salt);
 };
 
 // Failed log-ins counted per account and per address over a fixed window; past either limit the

@@ -838,7 +838,6 @@ bool LocalBackend::Start(std::string* error) {
     auto admin = state->store.QueryOne("SELECT value FROM meta WHERE key = 'admin_user'");
     state->config = ServiceConfig{state->options.app,
                                   "",
-                                  state->options.guestSalt,
                                   state->options.adminToken,
                                   state->options.supportCredential,
                                   admin ? std::stoll(admin->Text("value")) : 0,

@@ -55,8 +55,6 @@ struct BackendOptions {
     // The support service's HTTP Basic credential (Base64 of user name and API token); empty
     // refuses every support call.
     std::string supportCredential;
-    // The salt of guest passwords, the same value the client uses; empty refuses guest accounts.
-    std::string guestSalt;
     // The application whose per-game paths are served.
     std::string app = "trix";
     // Request bodies above this size are refused with 413.

@@ -22,11 +22,22 @@ TextAnchor Mirrored(TextAnchor anchor) {
 
 }  // namespace
 
+uint64_t& LocalizedLayout::Switches() {
+    static uint64_t switches = 0;
+    return switches;
+}
+
 void LocalizedLayout::Awake() {
+    switchesSeen = Switches();
     if (autoChangeLayout) UpdateLayout();
 }
 
+void LocalizedLayout::OnEnable() {
+    if (switchesSeen != Switches()) UpdateLayout();
+}
+
 void LocalizedLayout::UpdateLayout() {
+    switchesSeen = Switches();
     if (isRTL != TranslateUtility::IsRight2Left()) ToggleRTL();
 }
 
@@ -53,6 +64,7 @@ void LocalizedLayout::UpdateAll() {
 }
 
 void LocalizedLayout::UpdateAll(Scene& scene) {
+    ++Switches();
     for (LocalizedLayout* layout : scene.FindObjectsOfType<LocalizedLayout>()) layout->UpdateLayout();
 }
 

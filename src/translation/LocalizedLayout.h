@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/Component.h"
@@ -44,7 +45,14 @@ public:
 
 protected:
     void Awake() override;
+    // A component that was inactive during a language switch lays itself out when enabled again.
+    void OnEnable() override;
     virtual bool DontLocalizeLayout() const { return false; }
+
+private:
+    // The language switches so far; the count this component last took part in.
+    static uint64_t& Switches();
+    uint64_t switchesSeen = 0;
 };
 
 // Also reverses the order of the element's children.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@ struct BackAction {
     const void* target = nullptr;
     std::string operation;
     std::function<void()> call;
+    // When it was pushed; set by AddActionToStack, not part of equality.
+    uint64_t pushedAt = 0;
 
     friend bool operator==(const BackAction& a, const BackAction& b) {
         return a.target == b.target && a.operation == b.operation;
@@ -22,7 +25,9 @@ struct BackAction {
 
 // Gives the back key (Escape) its meaning: it runs the newest action of one class-wide stack,
 // unless the key is switched off. Screens push their handler when they show and remove it when
-// they hide. Also keeps the screen from sleeping.
+// they hide. A popup that must be answered holds the key (HoldBackKey) while it is open: only
+// actions pushed after the newest hold still run, so a dismissable popup above it closes but
+// nothing beneath it is reached. Also keeps the screen from sleeping.
 class MobileDeviceShortcuts : public Component {
 public:
     static void AddActionToStack(BackAction action);
@@ -30,6 +35,11 @@ public:
     static void EnableBackButton(bool enable) { BackButtonEnabled() = enable; }
     static bool& BackButtonEnabled();
     static const std::vector<BackAction>& onBackStack() { return Stack(); }
+    // Held by an owner from now until it releases it; releasing an owner that holds nothing does
+    // nothing.
+    static void HoldBackKey(const void* owner);
+    static void ReleaseBackKey(const void* owner);
+    static bool IsBackKeyHeld() { return !Holds().empty(); }
     // Empties the stack and switches the key on; for a new engine.
     static void Reset();
 
@@ -38,7 +48,13 @@ protected:
     void Update() override;
 
 private:
+    struct Hold {
+        const void* owner;
+        uint64_t heldAt;
+    };
     static std::vector<BackAction>& Stack();
+    static std::vector<Hold>& Holds();
+    static uint64_t NextOrder();
 };
 
 }  // namespace oudiro::Loomwork

@@ -43,18 +43,39 @@ EngineObject* View::PopupParentOfCurrentScene() {
     return RequireCurrentScene().PopupParent();
 }
 
-void View::PrepareShowPopup(const TypeInfo& type, bool derivedCount, bool enqueuOpened) {
+std::vector<WeakRef<Popup>> View::PrepareShowPopup(const TypeInfo& type, bool derivedCount,
+                                                   bool enqueuOpened) {
     auto open = popups();
+    std::vector<WeakRef<Popup>> setAside;
     for (auto it = open.rbegin(); it != open.rend(); ++it) {
         Popup* p = *it;
         if (enqueuOpened) {
             p->Object().SetActive(false);
             if (FadeView* f = p->fadeView()) f->Object().SetActive(false);
+            setAside.insert(setAside.begin(), MakeWeak(p));
             continue;
         }
         const TypeInfo* actual = TypeRegistry::Instance().RuntimeTypeOf(*p);
         if (actual && (derivedCount ? actual->IsAssignableTo(type) : actual == &type)) p->Hide();
     }
+    return setAside;
+}
+
+void View::RestoreWhenHiding(Popup& queued, std::vector<WeakRef<Popup>> setAside) {
+    if (setAside.empty()) return;
+    auto handle = std::make_shared<EventSubscription>();
+    *handle = queued.OnViewWillHide.Add([handle, setAside = std::move(setAside)](View&) {
+        handle->Remove();
+        // Only those still open come back: one hidden meanwhile has left the list.
+        auto open = popups();
+        for (const WeakRef<Popup>& weak : setAside) {
+            Popup* p = weak.Get();
+            if (!p || std::find(open.begin(), open.end(), p) == open.end()) continue;
+            if (FadeView* f = p->fadeView(); f && !f->Object().IsDestroyRequested())
+                f->Object().SetActive(true);
+            p->Object().SetActive(true);
+        }
+    });
 }
 
 Popup& View::ShowPopup(const TypeInfo& type) {
@@ -162,8 +183,10 @@ void Popup::ViewDidShow() {
     if (fadeStyle == PopupFadeStyle::FadeBackgroundAndHideOnInteract ||
         fadeStyle == PopupFadeStyle::HideOnInteract)
         MobileDeviceShortcuts::AddActionToStack(HideAction());
-    else
+    else {
         MobileDeviceShortcuts::EnableBackButton(false);
+        MobileDeviceShortcuts::HoldBackKey(this);
+    }
     BaseViewDidShow();
 }
 
@@ -172,6 +195,7 @@ void Popup::ViewWillHide() {
     if (fadeStyle != PopupFadeStyle::None)
         if (FadeView* f = fade.Get(); f && !f->Object().IsDestroyRequested()) f->FadeOutAndDestroy(0.3f);
     MobileDeviceShortcuts::RemoveActionFromStack(HideAction());
+    MobileDeviceShortcuts::ReleaseBackKey(this);
     MobileDeviceShortcuts::EnableBackButton(true);
     BaseViewWillHide();
     OnPopupViewWillHide().Invoke();

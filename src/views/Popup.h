@@ -57,8 +57,9 @@ private:
 
 template <class T>
 T& View::ShowPopup(bool enqueuOpened) {
-    PrepareShowPopup(ClassTypeOf<T>(), true, enqueuOpened);
+    std::vector<WeakRef<Popup>> setAside = PrepareShowPopup(ClassTypeOf<T>(), true, enqueuOpened);
     T& popup = Views::InstantiatePopup<T>(PopupParentOfCurrentScene());
+    RestoreWhenHiding(popup, std::move(setAside));
     ShowPopupInternal(popup);
     return popup;
 }

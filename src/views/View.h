@@ -122,7 +122,11 @@ protected:
 
 private:
     static std::vector<WeakRef<Popup>>& PopupList();
-    static void PrepareShowPopup(const TypeInfo& type, bool derivedCount, bool enqueuOpened);
+    // The popups set aside for a queued popup (enqueuOpened), oldest first; empty otherwise.
+    static std::vector<WeakRef<Popup>> PrepareShowPopup(const TypeInfo& type, bool derivedCount,
+                                                        bool enqueuOpened);
+    // Brings the set-aside popups back, in their order, once the queued popup starts hiding.
+    static void RestoreWhenHiding(Popup& queued, std::vector<WeakRef<Popup>> setAside);
     static EngineObject* PopupParentOfCurrentScene();
 
     std::unique_ptr<std::vector<std::shared_ptr<IRequest>>> pendingRequests;

@@ -11,7 +11,51 @@ namespace {
 Vector3 Lerp(Vector3 a, Vector3 b, float t) {
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
 }
+
+nlohmann::json Triple(const Vector3& v) {
+    return nlohmann::json::array({v.x, v.y, v.z});
+}
+
+Vector3 ReadTriple(const nlohmann::json& j, const char* key, Vector3 fallback) {
+    auto it = j.find(key);
+    if (it == j.end()) return fallback;
+    if (!it->is_array() || it->size() != 3)
+        throw nlohmann::json::type_error::create(302, "a triple", nullptr);
+    return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+}
+
+const bool registered = [] {
+    Loomwork::StoredTransition::RegisterKind("ViewDrill", &ViewDrillTransition::Read);
+    return true;
+}();
 }  // namespace
+
+nlohmann::json ViewDrillTransition::Store() const {
+    return {{"kind", Kind()},
+            {"animateInUp", animateInUp},
+            {"animateOutUp", animateOutUp},
+            {"viewTransitionDelay", viewTransitionDelay},
+            {"transitionTime", transitionTime},
+            {"transitionScaleEase", static_cast<int>(transitionScaleEase)},
+            {"drillDownMinSize", Triple(drillDownMinSize)},
+            {"drillDownMaxSize", Triple(drillDownMaxSize)},
+            {"drillDownShiftYAmountUp", drillDownShiftYAmountUp},
+            {"drillDownShiftYAmountDown", drillDownShiftYAmountDown}};
+}
+
+std::shared_ptr<Loomwork::Transition> ViewDrillTransition::Read(const nlohmann::json& j) {
+    auto t =
+        std::make_shared<ViewDrillTransition>(j.value("animateInUp", true), j.value("animateOutUp", false));
+    t->viewTransitionDelay = j.value("viewTransitionDelay", t->viewTransitionDelay);
+    t->transitionTime = j.value("transitionTime", t->transitionTime);
+    t->transitionScaleEase =
+        static_cast<Ease>(j.value("transitionScaleEase", static_cast<int>(t->transitionScaleEase)));
+    t->drillDownMinSize = ReadTriple(j, "drillDownMinSize", t->drillDownMinSize);
+    t->drillDownMaxSize = ReadTriple(j, "drillDownMaxSize", t->drillDownMaxSize);
+    t->drillDownShiftYAmountUp = j.value("drillDownShiftYAmountUp", t->drillDownShiftYAmountUp);
+    t->drillDownShiftYAmountDown = j.value("drillDownShiftYAmountDown", t->drillDownShiftYAmountDown);
+    return t;
+}
 
 Tween ViewDrillTransition::AnimateView(Loomwork::View& view, bool animateIn, bool animateUp) {
     RectTransform& rt = view.rectTransform();

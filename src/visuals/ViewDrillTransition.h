@@ -2,15 +2,17 @@
 
 #include "engine/Math.h"
 #include "engine/tween/Ease.h"
+#include "views/Transitions.h"
 #include "views/View.h"
 
 namespace oudiro {
 
 // A view drills in or out: it grows from small (or shrinks from large) while it rises or sinks and
-// its canvas group fades. Out, the view's scale and position are restored at the end.
+// its canvas group fades. Out, the view's scale and position are restored at the end. Stored
+// under the kind "ViewDrill", so a copied view keeps it.
 //
 //   view.transition = std::make_shared<ViewDrillTransition>(true, false);
-class ViewDrillTransition : public Loomwork::Transition {
+class ViewDrillTransition : public Loomwork::StoredTransition {
 public:
     ViewDrillTransition(bool animateInUp, bool animateOutUp)
         : animateInUp(animateInUp), animateOutUp(animateOutUp) {}
@@ -29,6 +31,9 @@ public:
     Tween TransitionIn(Loomwork::View& view) override { return AnimateView(view, true, animateInUp); }
     Tween TransitionOut(Loomwork::View& view) override { return AnimateView(view, false, animateOutUp); }
     Tween AnimateView(Loomwork::View& view, bool animateIn, bool animateUp);
+    std::string Kind() const override { return "ViewDrill"; }
+    nlohmann::json Store() const override;
+    static std::shared_ptr<Loomwork::Transition> Read(const nlohmann::json& j);
 };
 
 }  // namespace oudiro

@@ -85,6 +85,17 @@ TEST_F(PreferencesTest, DefaultsWriteTheStoredFormInOrder) {
         R"("info_teamModeShown":false,"Language":0})");
 }
 
+// The guest's secret is stored once made, before "Language", and read back.
+TEST_F(PreferencesTest, TheGuestSecretIsStoredOnceMade) {
+    Preferences p;
+    p.guestSecret = std::string(64, 'a');
+    const std::string json = p.ToJson();
+    EXPECT_NE(json.find(R"("guestSecret":")" + std::string(64, 'a') + R"(","Language")"), std::string::npos)
+        << json;
+    EXPECT_EQ(Preferences::FromJson(json)->guestSecret, p.guestSecret);
+    EXPECT_FALSE(Preferences::FromJson(Preferences().ToJson())->guestSecret.has_value());
+}
+
 // Ticket times are date-times with their offset; the two reward times are round-trip texts.
 TEST_F(PreferencesTest, DatesAreWrittenInTheirStoredForms) {
     Preferences p;

@@ -234,6 +234,70 @@ TEST_F(ChatLoopbackTest, AForgedUserIdOrAWrongVersionIsRefusedAndPlacesNothing) 
     old.Dispose();
 }
 
+// A join reaction reaches a Clubhall's chat only when that Clubhall had an open invitation or
+// request with the sender, and an acceptance only once the sender is placed in it as a member;
+// an outsider's reactions relay nothing.
+TEST_F(ChatLoopbackTest, AJoinReactionIsRelayedOnlyForTheClubhallsOwnInvitation) {
+    const std::string id = std::to_string(clubhall);
+    Player outsider = NewPlayer("outsider");
+    Player carol = NewPlayer("carol");
+    auto l = Connect(leader);
+    ASSERT_TRUE(FramesUntil([&] { return Settled(*l); }));
+    auto o = Connect(outsider);
+    ASSERT_TRUE(FramesUntil([&] { return o->InGeneral(); }));
+    for (auto r :
+         {ClubhallInviteReaction::Reject, ClubhallInviteReaction::Cancel, ClubhallInviteReaction::Accept})
+        o->service->GetGeneralChannel().SendJoinReaction(clubhall, r);
+    ASSERT_TRUE(FramesUntil([&] { return server->AuthScope().Peers().empty() && o->InGeneral(); }));
+    Frames(200);
+    EXPECT_FALSE(l->Has("members PendingMembers") || l->Has("members AllMembers"));
+    EXPECT_NE(server->GeneralScope().FindPeer(outsider.id), nullptr) << "placed again outside any Clubhall";
+
+    // An invitation relayed by a member, then refused: the Clubhall hears it once.
+    auto c = Connect(carol);
+    ASSERT_TRUE(FramesUntil([&] { return server->GeneralScope().FindPeer(carol.id) != nullptr; }));
+    ASSERT_EQ(
+        backend.Post("api/trix/clubhall/invite/.json", {{"invited_user", carol.id}}, leader.token).status,
+        201);
+    l->Channel().RelayPlayerInvite(carol.id);
+    ASSERT_TRUE(FramesUntil([&] { return c->Has("invite " + id); }));
+    auto memberOf = [&](const Player& p) {
+        return std::to_string(backend.Get("api/trix/clubhall/pending-memberships/.json", p.token)
+                                  .json()["results"][0]["member_id"]
+                                  .get<int64_t>());
+    };
+    ASSERT_EQ(backend
+                  .Send("PUT", "api/trix/clubhall/" + id + "/members/" + memberOf(carol) + "/reject/.json",
+                        Json::object(), carol.token)
+                  .status,
+              200);
+    c->service->GetGeneralChannel().SendJoinReaction(clubhall, ClubhallInviteReaction::Reject);
+    ASSERT_TRUE(FramesUntil([&] { return l->Has("members PendingMembers"); }));
+    c->service->GetGeneralChannel().SendJoinReaction(clubhall, ClubhallInviteReaction::Reject);
+    Frames(120);
+    EXPECT_EQ(std::count(l->events.begin(), l->events.end(), "members PendingMembers"), 1);
+
+    // An invitation made while offline is learned when the player comes online; accepting it is
+    // told once the player is placed in the Clubhall.
+    c.reset();
+    backend.now += 10'000;  // past the stand-in's window for a repeated POST
+    ASSERT_EQ(
+        backend.Post("api/trix/clubhall/invite/.json", {{"invited_user", carol.id}}, leader.token).status,
+        201);
+    c = Connect(carol);
+    ASSERT_TRUE(FramesUntil([&] {
+        auto p = server->GeneralScope().FindPeer(carol.id);
+        return p && p->pendingClubhalls.count(clubhall) == 1;
+    }));
+    ASSERT_EQ(backend
+                  .Send("PUT", "api/trix/clubhall/" + id + "/members/" + memberOf(carol) + "/accept/.json",
+                        Json::object(), carol.token)
+                  .status,
+              200);
+    c->service->GetGeneralChannel().SendJoinReaction(clubhall, ClubhallInviteReaction::Accept);
+    ASSERT_TRUE(FramesUntil([&] { return c->InClubhall() && l->Has("members AllMembers"); }));
+}
+
 TEST_F(ChatLoopbackTest, ALostConnectionComesBackLaterUnlessTheWishWasWithdrawn) {
     ChatClient::ReconnectAfterSeconds = 1;
     auto a = Connect(amal);

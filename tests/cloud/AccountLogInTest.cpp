@@ -29,7 +29,6 @@ using localbackend::FaultKind;
 using localbackend::LocalBackend;
 
 constexpr const char* AdminToken = "account-test-administrators-token";
-constexpr const char* GuestSalt = "#$%&!?";
 
 using testsupport::MakeBackendRoot;
 using testsupport::PumpUntil;
@@ -45,7 +44,6 @@ protected:
     LocalBackend backend{[] {
         localbackend::BackendOptions options;
         options.adminToken = AdminToken;
-        options.guestSalt = GuestSalt;
         return options;
     }()};
     std::unique_ptr<TrixCloudService> root;
@@ -54,7 +52,6 @@ protected:
     std::vector<ScopedSubscription> subscriptions;
 
     void SetUp() override {
-        Utilities::guestPasswordSalt = GuestSalt;
         Preferences::ResetStaticState("account-test");
         std::string error;
         ASSERT_TRUE(backend.Start(&error)) << error;
@@ -163,6 +160,44 @@ TEST_F(AccountLogInTest, GuestFirstStartCreatesTheGuestOnceAndSignsIn) {
     ASSERT_TRUE(Wait(session.engine, refused));
     EXPECT_FALSE(refused->isSuccessful);
     EXPECT_LE(backend.RecordedRequests().size(), 3u);
+}
+
+// The guest's password is a secret made on the device and kept in the encrypted preferences: the
+// same device signs in again with it, and knowing the guest's name opens nothing.
+TEST_F(AccountLogInTest, AGuestSignsInWithItsDeviceSecretAndNothingElse) {
+    auto first = account->LogInGuest(false, nullptr);
+    ASSERT_TRUE(Wait(session.engine, first));
+    ASSERT_TRUE(first->isSuccessful) << first->error;
+    const auto secret = Preferences::Instance().guestSecret;
+    ASSERT_TRUE(secret.has_value());
+    EXPECT_EQ(secret->size(), 64u);
+    const std::string name = AccountService::GuestUserName(Device::uniqueDeviceID());
+    bool creationCarriedIt = false;
+    for (const auto& r : backend.RecordedRequests())
+        if (r.path == "api/account/user/create-guest/")
+            creationCarriedIt = r.body.find("\"password\"") != std::string::npos;
+    EXPECT_TRUE(creationCarriedIt);
+    // Stored: a fresh load of the preferences file holds the same secret.
+    EXPECT_EQ(Preferences::LoadFrom(Preferences::Path()).guestSecret, secret);
+
+    ASSERT_TRUE(account->LogOut(false)->isSuccessful);
+    backend.ClearRecordedRequests();
+    auto again = account->LogInGuest(false, nullptr);
+    ASSERT_TRUE(Wait(session.engine, again));
+    ASSERT_TRUE(again->isSuccessful) << again->error;
+    for (const auto& r : backend.RecordedRequests()) EXPECT_NE(r.path, "api/account/user/create-guest/");
+
+    // Another installation with the same name but without the secret cannot take the account.
+    ASSERT_TRUE(account->LogOut(false)->isSuccessful);
+    Preferences::Instance().guestSecret.reset();
+    Preferences::Instance().Save();
+    auto other = account->LogInGuest(false, nullptr);
+    ASSERT_TRUE(Wait(session.engine, other));
+    EXPECT_FALSE(other->isSuccessful);
+    EXPECT_NE(Preferences::Instance().guestSecret, secret);
+    auto byName = account->LogIn(name, name, false, nullptr);
+    ASSERT_TRUE(Wait(session.engine, byName));
+    EXPECT_FALSE(byName->isSuccessful);
 }
 
 TEST_F(AccountLogInTest, StoredTokenReauthenticatesAndLogOutClearsEverything) {

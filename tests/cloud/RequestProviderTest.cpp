@@ -394,6 +394,7 @@ TEST_F(RequestProviderTest, RedirectModeSavesPostsAndTheReplaySendsThem) {
         post->AddPayloadParameter("venue", i);
         post->AddPayloadParameter("password", "hunter2");
         post->AddPostfix("app", "trix");
+        post->AddPostfix("version", "1.0.2");
         post->ContinueWith([&] { ++calls; });
     }
     provider.Get("api/trix/venue/");
@@ -407,7 +408,7 @@ TEST_F(RequestProviderTest, RedirectModeSavesPostsAndTheReplaySendsThem) {
     std::sort(names.begin(), names.end());
     ASSERT_EQ(names.size(), 2u);
     // Same second: the second name carries (2); they differ only there when the clock did not tick.
-    EXPECT_EQ(names[0].rfind("api.trix.end-game.---app=trix|", 0), 0u);
+    EXPECT_EQ(names[0].rfind("api.trix.end-game.---app=trix&version=1.0.2|", 0), 0u);
     EXPECT_TRUE(names[0].ends_with(".api"));
     if (names[0].substr(0, names[0].size() - 4) == names[1].substr(0, names[0].size() - 4)) {
         EXPECT_TRUE(names[1].ends_with("(2).api"));
@@ -426,7 +427,7 @@ TEST_F(RequestProviderTest, RedirectModeSavesPostsAndTheReplaySendsThem) {
     EXPECT_EQ(SavedAPIRequests::Replay(provider, "server-token"), 2);
     Frames(3);
     ASSERT_EQ(http->sent.size(), 2u);
-    EXPECT_EQ(LastSent().url, "https://backend.test/api/trix/end-game/.json?app=trix");
+    EXPECT_EQ(LastSent().url, "https://backend.test/api/trix/end-game/.json?app=trix&version=1.0.2");
     EXPECT_EQ(fs::directory_iterator(BaseAPIRequest::GetSavedAPIRequestsDirectory(false)),
               fs::directory_iterator());
     EXPECT_EQ(std::distance(fs::directory_iterator(BaseAPIRequest::GetFailedAPIRequestsDirectory(false)),
@@ -442,6 +443,24 @@ struct NameCase {
     std::string query;
 };
 
+TEST(SavedAPIRequestsTest, AQueryComesBackExactlyAsItWasSaved) {
+    for (const std::string query : {"?version=1.0.2", "?a=x/y&b=%2E.%25&c=~", "?v=1|2"}) {
+        SCOPED_TRACE(query);
+        const std::string name =
+            SavedAPIRequests::EncodeFileNamePart("api/trix/end-game/", query) + "|12-20-2026 13-05-07.api";
+        EXPECT_EQ(name.find('/'), std::string::npos);
+        EXPECT_EQ(name.find('|'), name.rfind('|'));
+        auto target = SavedAPIRequests::DecodeFileName(name);
+        if (query.find('|') != std::string::npos) {
+            EXPECT_FALSE(target.has_value()) << "a bar is not a character a replay sends";
+            continue;
+        }
+        ASSERT_TRUE(target.has_value());
+        EXPECT_EQ(target->path, "api/trix/end-game/");
+        EXPECT_EQ(target->query, query.substr(1));
+    }
+}
+
 TEST(SavedAPIRequestsTest, ReplayAcceptsOnlyRelativeApiPaths) {
     const std::vector<NameCase> cases = {
         {"plain", "api.trix.end-game.|12-20-2026 13-05-07.api", true, "api/trix/end-game/", ""},
@@ -453,6 +472,10 @@ TEST(SavedAPIRequestsTest, ReplayAcceptsOnlyRelativeApiPaths) {
         {"scheme", "https:..evil.test.api.|x.api", false, "", ""},
         {"other characters", "api.trix.end game.|x.api", false, "", ""},
         {"not .api", "api.trix.end-game.|x.txt", false, "", ""},
+        {"dots of a query stay", "api.trix.constants.---version=1.0.2&app=trix|x.api", true,
+         "api/trix/constants/", "version=1.0.2&app=trix"},
+        {"escaped slash and percent", "api.trix.end-game.---next=a%2Fb&v=%2520|x.api", true,
+         "api/trix/end-game/", "next=a/b&v=%20"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -40,13 +40,11 @@ TEST(UtilitiesTest, GuestNamesAndPasswords) {
     EXPECT_TRUE(Utilities::isGuest("0a1b2c3d4e5f6a7b"));
     EXPECT_EQ(Utilities::MakeFriendlyUserName("0a1b2c3d", 7), "Guest-7");
     EXPECT_EQ(Utilities::MakeFriendlyUserName("Layla", 7), "Layla");
-    const std::string salt = Utilities::guestPasswordSalt;
-    Utilities::guestPasswordSalt = "";
-    EXPECT_EQ(Utilities::GeneratePassword("abc"), "900150983cd24fb0d6963f7d28e17f72");  // MD5("abc")
-    Utilities::guestPasswordSalt = "#!$%&*";
-    EXPECT_EQ(Utilities::GeneratePassword("abc").size(), 32u);
-    EXPECT_NE(Utilities::GeneratePassword("abc"), "900150983cd24fb0d6963f7d28e17f72");
-    Utilities::guestPasswordSalt = salt;
+    // A guest secret is random: 64 lower-case hexadecimal digits, never the same twice.
+    const std::string secret = Utilities::NewGuestSecret();
+    EXPECT_EQ(secret.size(), 64u);
+    EXPECT_EQ(secret.find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_NE(secret, Utilities::NewGuestSecret());
 }
 
 TEST(UtilitiesTest, Texts) {
@@ -93,6 +91,35 @@ TEST(ItemPageTest, EnvelopeAndConvert) {
     EXPECT_EQ(ids.totalCount, 3);
     EXPECT_EQ(ids.nextPageUrl, "https://b/api/?page=2");
     EXPECT_FALSE(ids.previousPageUrl);
+}
+
+// The envelope checks like a record: a wrong shape or an out-of-range count reads as no page,
+// never as an empty success or a wrapped number.
+TEST(ItemPageTest, AWrongEnvelopeFailsTheRead) {
+    const char* refused[] = {
+        R"([{"id":1,"name":"a"}])",
+        R"({"count":3000000000,"results":[]})",
+        R"({"count":-3000000000,"results":[]})",
+        R"({"count":"4","results":[]})",
+        R"({"count":1.5,"results":[]})",
+        R"({"count":1,"previous":[],"results":[]})",
+        R"({"count":1,"results":{"id":1}})",
+        R"({"count":1,"results":[7]})",
+    };
+    for (const char* body : refused) {
+        SCOPED_TRACE(body);
+        test::LogCapture quiet;
+        EXPECT_FALSE(APIResponse(HttpMethod::Get, HttpResponse{200, {}, body}).Read<ItemPage<test::Venue>>());
+        EXPECT_FALSE(APIResponse(HttpMethod::Get, HttpResponse{200, {}, body}).Read<ItemPage<Account>>());
+        TypedAPIResponse<ItemPage<Account>> typed(HttpMethod::Get, HttpResponse{200, {}, body});
+        EXPECT_FALSE(typed.TryRead());
+    }
+    auto page = APIResponse(HttpMethod::Get,
+                            HttpResponse{200, {}, R"({"count":2147483647,"next":null,"results":null})"})
+                    .Read<ItemPage<Account>>();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->totalCount, 2147483647);
+    EXPECT_EQ(page->Count(), 0);
 }
 
 }  // namespace

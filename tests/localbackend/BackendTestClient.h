@@ -61,7 +61,6 @@ inline std::string FixturesDir() {
 }
 
 constexpr const char* AdminToken = "test-admin-token-0123456789";
-constexpr const char* GuestSalt = "!#%&*?";
 
 // A running service over the repository's fixtures, on a free loopback port, with a virtual clock.
 class TestBackend {
@@ -72,7 +71,6 @@ public:
         options.databasePath = database;
         options.fixturesDir = FixturesDir();
         options.adminToken = AdminToken;
-        options.guestSalt = GuestSalt;
         options.supportCredential = "c3VwcG9ydEBvdWRpcm8ubG9jYWwvdG9rZW46c2VjcmV0";
         options.maxBodyBytes = maxBody;
         options.maxDelayMs = 2000;

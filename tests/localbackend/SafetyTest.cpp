@@ -62,18 +62,30 @@ TEST(LocalBackendSafety, SecretsAreStoredAsDigestsAndSlowHashes) {
     EXPECT_FALSE(BackendSecurity::VerifyPassword(hash, "pass-1235"));
     EXPECT_TRUE(BackendSecurity::SameSecret("abc", "abc"));
     EXPECT_FALSE(BackendSecurity::SameSecret("abc", "abd"));
-    // The guest rule of the client: MD5 of name and salt in lower-case hexadecimal.
-    EXPECT_EQ(BackendSecurity::GuestPassword("", ""), "d41d8cd98f00b204e9800998ecf8427e");
 }
 
-TEST(LocalBackendSafety, GuestAccountLogsInWithTheDerivedPassword) {
+// A guest's password is the secret its device sent at creation; nothing derived from the name
+// (the old MD5 of name and salt) opens it, and a creation without a secret is refused.
+TEST(LocalBackendSafety, GuestAccountLogsInOnlyWithItsOwnSecret) {
     TestBackend b;
     ASSERT_TRUE(b.started) << b.error;
-    ASSERT_EQ(b.Post("api/account/user/create-guest/.json", {{"username", "ab12cd"}}).status, 201);
+    EXPECT_EQ(b.Post("api/account/user/create-guest/.json", {{"username", "ab12cd"}}).status, 400);
+    EXPECT_EQ(
+        b.Post("api/account/user/create-guest/.json", {{"username", "ab12cd"}, {"password", ""}}).status,
+        400);
+    const std::string secret(64, 'e');
+    ASSERT_EQ(
+        b.Post("api/account/user/create-guest/.json", {{"username", "ab12cd"}, {"password", secret}}).status,
+        201);
+    for (const std::string wrong : {"", "ab12cd", "0f6b2d7f3d1b0a3b1e9e4c5f7a2b3c4d"}) {
+        EXPECT_NE(b.Post("api/account/api-token-auth/.json",
+                         {{"username", "ab12cd"}, {"password", wrong}, {"app", "trix"}})
+                      .status,
+                  200)
+            << wrong;
+    }
     Reply login = b.Post("api/account/api-token-auth/.json",
-                         {{"username", "ab12cd"},
-                          {"password", BackendSecurity::GuestPassword("ab12cd", GuestSalt)},
-                          {"app", "trix"}});
+                         {{"username", "ab12cd"}, {"password", secret}, {"app", "trix"}});
     ASSERT_EQ(login.status, 200);
     std::string token = login.json()["token"];
     Reply current = b.Get("api/account/user/current/.json", token);

@@ -225,5 +225,26 @@ TEST_F(LocalizedLayoutTest, LanguageSideAndInactiveObjects) {
     EXPECT_NE(below.isRTL, belowSide);
 }
 
+// A cached sub-view is inactive while hidden: a switch it missed is made up for when it is
+// enabled again, and only then.
+TEST_F(LocalizedLayoutTest, AnElementInactiveDuringASwitchMirrorsOnItsNextEnable) {
+    EngineObject& cached = Make("Cached");
+    auto& layout = cached.AddComponent<LocalizedLayout>();
+    ASSERT_FALSE(layout.isRTL);
+    cached.SetActive(false);
+    LocalizationManager::SetCurrentLanguage("Arabic");
+    LocalizedLayout::UpdateAll(session.engine.GetScene());
+    EXPECT_FALSE(layout.isRTL) << "inactive objects are left out of the switch";
+    cached.SetActive(true);
+    EXPECT_TRUE(layout.isRTL);
+    EXPECT_FLOAT_EQ(cached.Transform().anchorMin.x, 0.75f);
+
+    // Set by hand after the switch: enabling again does not undo it.
+    layout.SetRTL(false);
+    cached.SetActive(false);
+    cached.SetActive(true);
+    EXPECT_FALSE(layout.isRTL);
+}
+
 }  // namespace
 }  // namespace oudiro

@@ -214,6 +214,45 @@ TEST_F(ViewsTest, ShowPopupHidesOpenOnesOfItsTypeOrEnqueuesThem) {
     EXPECT_EQ(View::popups().back(), &top);
 }
 
+TEST_F(ViewsTest, AQueuedPopupBringsTheSetAsideOnesBackInOrderWhenItHides) {
+    auto& scene = Views::ShowScene<SceneA>();
+    auto* tmplA =
+        dynamic_cast<PopupA*>(cache.popupAssets.FindAssetOfType(&ClassTypeOf<PopupA>(), false)->Template());
+    tmplA->fadeStyle = PopupFadeStyle::FadeBackground;
+    auto& a = View::ShowPopup<PopupA>();
+    tmplA->fadeStyle = PopupFadeStyle::None;
+    auto& b = View::ShowPopup<PopupB>();
+    Frames(4);
+    FadeView* fade = a.fadeView();
+    ASSERT_NE(fade, nullptr);
+    auto& queued = View::ShowPopup<PopupAChild>(true);
+    EXPECT_FALSE(a.Object().ActiveSelf());
+    EXPECT_FALSE(b.Object().ActiveSelf());
+    EXPECT_FALSE(fade->Object().ActiveSelf());
+
+    queued.Hide();
+    Frames(1);
+    EXPECT_TRUE(a.Object().ActiveSelf());
+    EXPECT_TRUE(b.Object().ActiveSelf());
+    EXPECT_TRUE(fade->Object().ActiveSelf());
+    EXPECT_EQ(View::popups(), (std::vector<Popup*>{&a, &b}));
+    EXPECT_FALSE(scene.isInteractable());
+    b.Hide();
+    a.Hide();
+    EXPECT_TRUE(scene.isInteractable());
+
+    // One hidden while set aside stays gone when the queued popup hides.
+    auto& c = View::ShowPopup<PopupA>();
+    auto& d = View::ShowPopup<PopupB>();
+    auto& second = View::ShowPopup<PopupAChild>(true);
+    d.Hide();
+    Frames(1);
+    second.Hide();
+    Frames(1);
+    EXPECT_TRUE(c.Object().ActiveSelf());
+    EXPECT_EQ(View::popups(), std::vector<Popup*>{&c});
+}
+
 TEST_F(ViewsTest, HideByTagTogglingAndHidePopups) {
     Views::ShowScene<SceneA>();
     auto& tagged = View::ShowPopup<PopupA>();
@@ -314,13 +353,28 @@ TEST_F(ViewsTest, BackKeyCases) {
     PressBack();
     EXPECT_EQ(tableBack, 3);
 
+    // A must-answer popup under a dismissable one: the first press closes the dismissable one,
+    // later presses reach nothing beneath the must-answer popup.
+    tmpl->fadeStyle = PopupFadeStyle::FadeBackground;
+    auto& mustAnswer = View::ShowPopup<PopupA>();
+    View::ShowPopup<PopupB>();
+    PressBack();
+    EXPECT_EQ(View::popups(), std::vector<Popup*>{&mustAnswer});
+    PressBack();
+    PressBack();
+    EXPECT_EQ(tableBack, 3);
+    EXPECT_TRUE(mustAnswer.isVisible());
+    mustAnswer.Hide();
+    PressBack();
+    EXPECT_EQ(tableBack, 4);
+
     // Pushed twice, removed once: one entry stays. A push while off switches the key on.
     MobileDeviceShortcuts::AddActionToStack(table);
     MobileDeviceShortcuts::RemoveActionFromStack(BackAction{&scene, "OnBack", {}});
     EXPECT_EQ(MobileDeviceShortcuts::onBackStack().size(), 1u);
     MobileDeviceShortcuts::EnableBackButton(false);
     PressBack();
-    EXPECT_EQ(tableBack, 3);
+    EXPECT_EQ(tableBack, 4);
     MobileDeviceShortcuts::AddActionToStack(BackAction{&scene, "Other", [] {}});
     EXPECT_TRUE(MobileDeviceShortcuts::BackButtonEnabled());
     MobileDeviceShortcuts::RemoveActionFromStack(BackAction{&scene, "Other", {}});
@@ -330,7 +384,7 @@ TEST_F(ViewsTest, BackKeyCases) {
     Frames(3);
     session.Platform().Inject({InputEventType::KeyUp, {}, 0, KeyCode::Escape});
     Frames(1);
-    EXPECT_EQ(tableBack, 4);
+    EXPECT_EQ(tableBack, 5);
     EXPECT_EQ(session.engine.SleepTimeout(), -1);
 }
 

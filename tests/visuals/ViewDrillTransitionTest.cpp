@@ -4,7 +4,9 @@
 #include "engine/EngineObject.h"
 #include "engine/HeadlessSession.h"
 #include "engine/Scene.h"
+#include "engine/assets/TemplateIO.h"
 #include "engine/ui/CanvasGroup.h"
+#include "views/ViewTypes.h"
 #include "visuals/ViewDrillTransition.h"
 
 namespace oudiro {
@@ -55,6 +57,33 @@ TEST(ViewDrillTransition, ScalesShiftsAndFadesTheView) {
         EXPECT_FLOAT_EQ(o.Transform().anchoredPosition.y, c.endY) << what;
         EXPECT_FLOAT_EQ(group.alpha, c.endAlpha) << what;
     }
+}
+
+TEST(ViewDrillTransition, AViewCopyKeepsItWithItsSettings) {
+    Loomwork::RegisterViewTypes();
+    HeadlessSession session;
+    EngineObject& o = session.engine.GetScene().CreateObject("View");
+    o.AddComponent<CanvasGroup>();
+    auto& view = o.AddComponent<Loomwork::View>();
+    auto drill = std::make_shared<ViewDrillTransition>(false, true);
+    drill->transitionTime = 0.5f;
+    drill->transitionScaleEase = Ease::Linear;
+    drill->drillDownMinSize = {0.5f, 0.4f, 0.3f};
+    drill->drillDownShiftYAmountDown = 80;
+    view.transition = drill;
+
+    EngineObject& copy = oudiro::Instantiate(o, nullptr, false);
+    auto* copied = dynamic_cast<ViewDrillTransition*>(copy.GetComponent<Loomwork::View>()->transition.get());
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NE(copied, drill.get());
+    EXPECT_FALSE(copied->animateInUp);
+    EXPECT_TRUE(copied->animateOutUp);
+    EXPECT_FLOAT_EQ(copied->transitionTime, 0.5f);
+    EXPECT_EQ(copied->transitionScaleEase, Ease::Linear);
+    EXPECT_EQ(copied->drillDownMinSize, (Vector3{0.5f, 0.4f, 0.3f}));
+    EXPECT_EQ(copied->drillDownMaxSize, drill->drillDownMaxSize);
+    EXPECT_FLOAT_EQ(copied->drillDownShiftYAmountDown, 80);
+    EXPECT_FLOAT_EQ(copied->viewTransitionDelay, 0.2f);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "cloud/account/AccountService.h"
 
+#include "appservices/Preferences.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -312,6 +314,21 @@ std::string AccountService::GuestUserName(const std::string& deviceID) {
     return name;
 }
 
+std::optional<std::string> AccountService::GuestSecret() {
+    Preferences& preferences = Preferences::Instance();
+    if (preferences.guestSecret && !preferences.guestSecret->empty()) return preferences.guestSecret;
+    try {
+        preferences.guestSecret = Utilities::NewGuestSecret();
+        preferences.Save();
+    } catch (const std::exception& e) {
+        // A secret that is not stored would lock the guest out at its next log-in.
+        preferences.guestSecret.reset();
+        EngineLog::Error(std::string("Could not store the guest account's secret: ") + e.what());
+        return std::nullopt;
+    }
+    return preferences.guestSecret;
+}
+
 std::shared_ptr<AccountTask> AccountService::LogInGuest(bool registerDevice, IDeviceService* deviceService) {
     auto task = AccountTask::Create();
     LogInGuestCycle(registerDevice, deviceService, GuestCreationsAllowed, task);
@@ -321,8 +338,13 @@ std::shared_ptr<AccountTask> AccountService::LogInGuest(bool registerDevice, IDe
 void AccountService::LogInGuestCycle(bool registerDevice, IDeviceService* deviceService, int creationsLeft,
                                      std::shared_ptr<AccountTask> task) {
     const std::string userName = GuestUserName(Device::uniqueDeviceID());
-    LogIn(userName, Utilities::GeneratePassword(userName), registerDevice, deviceService)
-        ->ContinueWith([this, userName, registerDevice, deviceService, creationsLeft,
+    const std::optional<std::string> secret = GuestSecret();
+    if (!secret) {
+        task->FinishWithFail("Could not store the guest account's secret");
+        return;
+    }
+    LogIn(userName, *secret, registerDevice, deviceService)
+        ->ContinueWith([this, userName, secret, registerDevice, deviceService, creationsLeft,
                         task](const std::shared_ptr<AccountTask>& login) {
             if (login->isSuccessful) {
                 task->FinishWithSuccess(login->response);
@@ -335,6 +357,7 @@ void AccountService::LogInGuestCycle(bool registerDevice, IDeviceService* device
             }
             auto create = provider().Post(CloudUrls::AccountUserCreateGuest);
             create->AddPayloadParameter("username", userName);
+            create->AddPayloadParameter("password", *secret);
             create->ContinueWith([this, registerDevice, deviceService, creationsLeft, task,
                                   firstFailure](const APIResponse& r) {
                 if (!r.isSuccess) {
@@ -491,7 +514,7 @@ std::shared_ptr<APIRequest> AccountService::UnblockUser(const std::shared_ptr<Bl
 std::shared_ptr<Profile> AccountService::ReadProfile(const APIResponse& response,
                                                      const ProfileType& type) const {
     if (LegacyProfileConverter) return LegacyProfileConverter(response);
-    CloudJson j = CloudJson::parse(response.ResponseText, nullptr, false);
+    CloudJson j = CloudJsonUtility::TryParse(response.ResponseText);
     if (j.is_discarded()) throw RecordReadError("the text is not JSON");
     return type.read(j);
 }
@@ -526,7 +549,7 @@ void AccountService::GetOwnProfile(std::int32_t userID, const std::string& authT
         }
         if (!version.empty()) {
             // A reply without a usable address keeps the last one.
-            CloudJson body = CloudJson::parse(r.ResponseText, nullptr, false);
+            CloudJson body = CloudJsonUtility::TryParse(r.ResponseText);
             if (body.is_object()) {
                 auto it = body.find("game_server");
                 if (it != body.end() && it->is_object()) {
@@ -567,8 +590,9 @@ std::shared_ptr<TypedAPIRequest<Profile>> AccountService::GetProfile(std::int32_
                                                                      std::int32_t flags) {
     auto request =
         provider().Get<Profile>(CloudUrls::ProfileByUserID(provider().CurrentApp, userID), authToken);
-    request->ConvertUsing(
-        [type = profileType](const APIResponse& r) { return type.read(CloudJson::parse(r.ResponseText)); });
+    request->ConvertUsing([type = profileType](const APIResponse& r) {
+        return type.read(CloudJsonUtility::Parse(r.ResponseText));
+    });
     request->AddPayloadParameter("selected_only", true);
     if (flags & static_cast<std::int32_t>(ProfileFlags::BaseFields))
         request->AddPayloadParameter("base_fields", true);
@@ -629,7 +653,7 @@ std::shared_ptr<APIRequest> AccountService::FindAccountAndProfileAs(
         std::shared_ptr<Profile> read;
         if (r.isSuccess) {
             try {
-                CloudJson body = CloudJson::parse(r.ResponseText);
+                CloudJson body = CloudJsonUtility::Parse(r.ResponseText);
                 read = type.read(body);
                 user = std::make_shared<Account>(RecordJson::Read<Account>(body.at("user")));
             } catch (const std::exception& e) {
@@ -651,7 +675,7 @@ void AccountService::SearchProfile(const std::string& userName,
         std::shared_ptr<Profile> first;
         if (r.isSuccess) {
             try {
-                CloudJson body = CloudJson::parse(r.ResponseText);
+                CloudJson body = CloudJsonUtility::Parse(r.ResponseText);
                 const auto& results = body.at("results");
                 if (results.is_array() && !results.empty()) first = type.read(results.at(0));
             } catch (const std::exception& e) {
@@ -675,7 +699,7 @@ void AccountService::SearchProfileAs(const std::vector<std::int32_t>& ids, Profi
         std::shared_ptr<std::vector<std::shared_ptr<Profile>>> found;
         if (r.isSuccess) {
             try {
-                CloudJson body = CloudJson::parse(r.ResponseText);
+                CloudJson body = CloudJsonUtility::Parse(r.ResponseText);
                 auto list = std::make_shared<std::vector<std::shared_ptr<Profile>>>();
                 for (const auto& item : body.at("results")) list->push_back(type.read(item));
                 found = list;
@@ -716,7 +740,7 @@ void AccountService::RefreshProfile(std::int32_t flags) {
             return;
         }
         if (!profile) return;
-        CloudJson reply = CloudJson::parse(r.ResponseText, nullptr, false);
+        CloudJson reply = CloudJsonUtility::TryParse(r.ResponseText);
         if (!reply.is_object()) {
             EngineLog::Error(std::string("Failed to refresh profile. ") + APIResponse::ServerError);
             return;

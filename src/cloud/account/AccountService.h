@@ -193,6 +193,9 @@ private:
                               AccountResponseDelegate onFinish);
     void LogInAndRegisterDevice(const std::string& userName, const std::string& password,
                                 IDeviceService* deviceService, AccountResponseDelegate onFinish);
+    // The guest password kept in the preferences, made and stored first when there is none;
+    // nothing when it cannot be stored.
+    static std::optional<std::string> GuestSecret();
     void LogInGuestCycle(bool registerDevice, IDeviceService* deviceService, int creationsLeft,
                          std::shared_ptr<AccountTask> task);
     std::shared_ptr<TypedAPIRequest<Account>> CurrentUserRequest(const std::string& authToken);

@@ -69,6 +69,13 @@ const ClubhallRole& FindRole(Match match, const std::string& failure) {
 }
 }  // namespace
 
+const ClubhallRole* ClubhallRole::TryGetRole(int32_t roleID) {
+    if (ClubhallRole::AllRoles)
+        for (const auto& role : *ClubhallRole::AllRoles)
+            if (role.id() == roleID) return &role;
+    return nullptr;
+}
+
 const ClubhallRole& ClubhallRole::GetRole(int32_t roleID) {
     return FindRole([roleID](const ClubhallRole& r) { return r.id() == roleID; },
                     fmt::format("Role id {0} not found", roleID));
@@ -199,8 +206,12 @@ bool ClubhallMemberComesBefore(const ClubhallMember& a, const ClubhallMember& b)
     int32_t scoreB = b.storedRankInfo ? b.storedRankInfo->score : 0;
     if (scoreA != scoreB) return scoreA > scoreB;
     if (a.xp != b.xp) return a.xp > b.xp;
-    if (ClubhallRole::AllRoles) return a.role().permissions.size() < b.role().permissions.size();
-    return false;
+    if (!ClubhallRole::AllRoles) return false;
+    // A member whose role is not in the table (a pending one has none) comes last.
+    const ClubhallRole* roleA = ClubhallRole::TryGetRole(a.roleID);
+    const ClubhallRole* roleB = ClubhallRole::TryGetRole(b.roleID);
+    if (!roleA || !roleB) return roleA && !roleB;
+    return roleA->permissions.size() < roleB->permissions.size();
 }
 
 RankInfo& Clubhall::rankInfo() {

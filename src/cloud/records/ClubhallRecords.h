@@ -73,6 +73,8 @@ public:
     // The role table, set by the Clubhall service once the roles are fetched.
     static std::shared_ptr<std::vector<ClubhallRole>> AllRoles;
     static const ClubhallRole& GetRole(int32_t roleID);
+    // The role of that id, or null; never throws.
+    static const ClubhallRole* TryGetRole(int32_t roleID);
     static const ClubhallRole& GetRoleByType(ClubhallRoleType roleType);
     static const ClubhallRole& GetDefaultClubhallRole();
 

@@ -1,6 +1,10 @@
 #include "cloud/records/RecordCaches.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
+
+#include "engine/EngineLog.h"
 
 namespace oudiro {
 
@@ -81,13 +85,24 @@ std::shared_ptr<ClubhallCache::Entry> ClubhallCache::MakeEntry(int32_t clubhallI
                 done(false, nullptr);
                 return;
             }
-            r->fetch(clubhallID, [weak, done](std::shared_ptr<Clubhall> record) {
+            // The entry completes exactly once, whatever the sort does and however often the
+            // fetcher answers: a lost completion would leave it fetching for the session.
+            auto completed = std::make_shared<bool>(false);
+            r->fetch(clubhallID, [weak, done, completed](std::shared_ptr<Clubhall> record) {
+                if (*completed) return;
+                *completed = true;
                 if (!record) {
                     done(false, nullptr);
                     return;
                 }
                 auto rr = weak.lock();
-                if (rr && rr->sort && record->members) rr->sort(*record->members);
+                if (rr && rr->sort && record->members) {
+                    try {
+                        rr->sort(*record->members);
+                    } catch (const std::exception& e) {
+                        EngineLog::Error(std::string("Could not sort the Clubhall's members: ") + e.what());
+                    }
+                }
                 done(true, std::move(record));
             });
         },

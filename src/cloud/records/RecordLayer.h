@@ -237,7 +237,7 @@ public:
     // Parses the text first; text that is not JSON is a read error too.
     template <CloudRecord R>
     static R Parse(std::string_view text) {
-        CloudJson j = CloudJson::parse(text, nullptr, false);
+        CloudJson j = CloudJsonUtility::TryParse(text);
         if (j.is_discarded()) throw RecordReadError("the text is not JSON");
         return Read<R>(j);
     }

@@ -174,7 +174,7 @@ std::shared_ptr<APIRequest> ClubhallService::UpdateCurrentUserClubhall() {
         if (!l || !*l || !r.isSuccess) return;
         std::shared_ptr<Clubhall> clubhall;
         try {
-            CloudJson body = CloudJson::parse(r.ResponseText);
+            CloudJson body = CloudJsonUtility::Parse(r.ResponseText);
             auto it = body.find("clubhall");
             if (it != body.end() && it->is_object())
                 clubhall = std::make_shared<Clubhall>(RecordJson::Read<Clubhall>(*it));
@@ -614,7 +614,7 @@ void ClubhallService::InitializeChat() {
         UpdateCurrentUserClubhall()->ContinueWith([this, live](const APIResponse& r) {
             auto l = live.lock();
             if (!l || !*l || !r.isSuccess) return;
-            auto body = CloudJson::parse(r.ResponseText, nullptr, false);
+            auto body = CloudJsonUtility::TryParse(r.ResponseText);
             if (body.is_object() && (!body.contains("clubhall") || body["clubhall"].is_null()))
                 SetCurrentClubhall(nullptr);
         });

@@ -19,7 +19,7 @@ std::shared_ptr<Task<T>> FailedTask(const std::string& reason) {
 
 std::shared_ptr<ItemPage<Friend>> ReadLegacyPage(const APIResponse& r) {
     auto page = std::make_shared<ItemPage<LegacyFriend>>(
-        CloudJson::parse(r.ResponseText).get<ItemPage<LegacyFriend>>());
+        CloudJsonUtility::Parse(r.ResponseText).get<ItemPage<LegacyFriend>>());
     return std::make_shared<ItemPage<Friend>>(
         page->Convert<Friend>([](const LegacyFriend& f) { return *FriendService::ConvertLegacyFriend(f); }));
 }
@@ -88,7 +88,7 @@ std::shared_ptr<Task<std::shared_ptr<Friend>>> FriendService::Add(std::int32_t u
         request->AddPayloadParameter(
             "friend", provider.CurrentAPIServerUrl + "api/account/user/" + std::to_string(userID) + "/");
         request->ConvertUsing([](const APIResponse& r) {
-            return ConvertLegacyFriend(CloudJson::parse(r.ResponseText).get<LegacyFriend>());
+            return ConvertLegacyFriend(CloudJsonUtility::Parse(r.ResponseText).get<LegacyFriend>());
         });
     } else {
         request->AddPayloadParameter("friend", userID);
@@ -172,7 +172,7 @@ std::shared_ptr<Task<FriendList>> FriendService::FindFriends(
         if (readExactMatch) {
             std::shared_ptr<Friend> exact;
             try {
-                CloudJson body = CloudJson::parse(r.ResponseText);
+                CloudJson body = CloudJsonUtility::Parse(r.ResponseText);
                 if (auto it = body.find("exact_match"); it != body.end() && it->is_object())
                     exact = std::make_shared<Friend>(it->get<Friend>());
             } catch (const std::exception& e) {

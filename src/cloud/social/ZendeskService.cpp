@@ -66,7 +66,7 @@ std::optional<Preferences::TimePoint> ToTimePoint(const std::optional<DateTime>&
 template <class T>
 std::shared_ptr<T> Parse(const std::string& body) {
     try {
-        return std::make_shared<T>(CloudJson::parse(body).get<T>());
+        return std::make_shared<T>(CloudJsonUtility::Parse(body).get<T>());
     } catch (const std::exception& e) {
         EngineLog::Error(std::string("The support service's answer could not be read: ") + e.what());
         return nullptr;

@@ -190,7 +190,54 @@ TEST(ClubhallRecords, MemberOrder) {
     std::vector<std::string> names;
     for (const auto& m : members) names.push_back(m.userName);
     EXPECT_EQ(names, (std::vector<std::string>{"900/0/1", "500/10/1", "500/0/2", "500/0/1", "9999/0/1"}));
+
+    // A member whose role is not in the table (a pending one without a role) sorts last, no throw.
+    std::vector<ClubhallMember> withPending = {
+        make(ClubhallMemberStatus::Accepted, 0, 0, 0), make(ClubhallMemberStatus::Accepted, 0, 0, 1),
+        make(ClubhallMemberStatus::Accepted, 0, 0, 77), make(ClubhallMemberStatus::Accepted, 0, 0, 2)};
+    EXPECT_NO_THROW(std::sort(withPending.begin(), withPending.end(), ClubhallMemberComesBefore));
+    names.clear();
+    for (const auto& m : withPending) names.push_back(m.userName);
+    EXPECT_EQ(names[0], "0/0/2");
+    EXPECT_EQ(names[1], "0/0/1");
     ClubhallRole::AllRoles = nullptr;
+}
+
+// Whatever the member sort does, the entry completes once and the next fetch asks again.
+TEST(RecordCaches, AClubhallEntryCompletesOnceWhenItsSortThrows) {
+    test::RecordEnvironment env;
+    ClubhallCache cache(std::chrono::minutes(5), 10);
+    int fetches = 0;
+    std::function<void(std::shared_ptr<Clubhall>)> lastDone;
+    cache.SetFetcher(
+        [&](int32_t id, std::function<void(std::shared_ptr<Clubhall>)> done) {
+            ++fetches;
+            auto c = std::make_shared<Clubhall>();
+            c->id = id;
+            c->members = std::vector<ClubhallMember>(2);
+            lastDone = done;
+            done(c);
+        },
+        [](std::vector<ClubhallMember>&) { throw std::runtime_error("Role id 0 not found"); });
+    int calls = 0;
+    std::shared_ptr<Clubhall> got;
+    ClubhallCache::Callback count([&](const std::shared_ptr<Clubhall>& c) {
+        ++calls;
+        got = c;
+    });
+    auto entry = cache.GetClubhallCachedObject(3);
+    EXPECT_NO_THROW(entry->Fetch(count, FetchStyle::FetchNow));
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(entry->isFetching());
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(got->members->size(), 2u);
+    // A second answer from the same fetch changes nothing.
+    lastDone(nullptr);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(entry->hasValue());
+    entry->Fetch(count, FetchStyle::FetchNow);
+    EXPECT_EQ(fetches, 2);
+    EXPECT_EQ(calls, 2);
 }
 
 TEST(ClubhallRecords, MessagesKeepOnlyObjectOrArrayActions) {

@@ -49,7 +49,6 @@ protected:
     localbackend::LocalBackend backend{{.fixturesDir = std::string(OUDIRO_TEST_DIR) + "/../../data/backend",
                                         .adminToken = SocialAdminToken,
                                         .supportCredential = SocialSupportCredential,
-                                        .guestSalt = {},
                                         .clock = [this] { return nowMs.load(); }}};
     std::unique_ptr<APIRequestProvider> provider;
     TestSocialAccount me;
