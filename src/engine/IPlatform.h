@@ -51,6 +51,22 @@ public:
     // The size a line of text takes; the headless estimate is half the font size per character.
     virtual Vector2 MeasureText(const Font* font, const std::string& utf8, float fontSize);
     virtual IAudioBackend& Audio() = 0;
+
+    // An input field took or lost the focus: the platform's on-screen keyboard and text events.
+    virtual void StartTextInput() {}
+    virtual void StopTextInput() {}
+    virtual bool IsTextInputActive() const { return false; }
+    virtual std::string GetClipboardText() { return {}; }
+    virtual void SetClipboardText(const std::string&) {}
+
+    // Opens an http, https or mailto address with the desktop's opener; anything else is refused
+    // and logged. False when refused or the opener failed.
+    bool OpenUrl(const std::string& url);
+    // Whether an address is one OpenUrl passes on.
+    static bool IsOpenableUrl(const std::string& url);
+
+protected:
+    virtual bool OpenCheckedUrl(const std::string&) { return false; }
 };
 
 }  // namespace oudiro

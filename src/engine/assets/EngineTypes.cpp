@@ -1,3 +1,5 @@
+#include <stdexcept>
+
 #include "engine/assets/AssetCache.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/audio/AudioSource.h"
@@ -31,7 +33,16 @@ void RegisterEngineTypes(TypeRegistry& r) {
     r.Register<Mask, Component>("oudiro.Mask").Field("showMaskGraphic", &Mask::showMaskGraphic);
     r.Register<Graphic, Component>("oudiro.Graphic")
         .Field("color", &Graphic::color)
-        .Field("raycastTarget", &Graphic::raycastTarget);
+        .Field("raycastTarget", &Graphic::raycastTarget)
+        .Property<std::vector<float>>(
+            "raycastPadding",
+            [](const Graphic& g) {
+                return std::vector<float>(std::begin(g.raycastPadding), std::end(g.raycastPadding));
+            },
+            [](Graphic& g, std::vector<float> v) {
+                if (v.size() != 4) throw std::runtime_error("raycastPadding takes four numbers");
+                std::copy(v.begin(), v.end(), g.raycastPadding);
+            });
     r.Register<Image, Graphic>("oudiro.Image")
         .Field("sprite", &Image::sprite)
         .Field("overrideSprite", &Image::overrideSprite)

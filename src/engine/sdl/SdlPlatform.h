@@ -56,8 +56,9 @@ private:
 
 // A real window: SDL2 video with a hardware renderer where present (the software one otherwise),
 // SDL2_image for PNG and SVG textures, SDL2_ttf for text, SDL2_mixer for sound. Window events
-// become the engine's pause, resume and quit; mouse, touch and keys become input (Escape and the
-// Android back key both as Escape). Runs under SDL's offscreen video and dummy audio drivers.
+// become the engine's pause, resume and quit; mouse (hover and wheel too), touch, keys, text, compositions
+// and dropped files become input (Escape and the Android back key both as Escape). Runs under SDL's offscreen
+// video and dummy audio drivers.
 class SdlPlatform final : public IPlatform {
 public:
     explicit SdlPlatform(SdlOptions options = {});
@@ -74,6 +75,11 @@ public:
     std::optional<Font> LoadFont(const std::string& name, const std::string& path) override;
     Vector2 MeasureText(const Font* font, const std::string& utf8, float fontSize) override;
     IAudioBackend& Audio() override { return *audio; }
+    void StartTextInput() override;
+    void StopTextInput() override;
+    bool IsTextInputActive() const override;
+    std::string GetClipboardText() override;
+    void SetClipboardText(const std::string& text) override;
 
     // RGBA of the last presented frame, row 0 at the top (with captureFrames).
     const std::vector<std::uint32_t>& LastPixels() const { return pixels; }
@@ -82,6 +88,9 @@ public:
     std::string RendererName() const;
     // Writes the last captured frame as a BMP file; false when nothing was captured or it failed.
     bool SaveScreenshot(const std::string& path) const;
+
+protected:
+    bool OpenCheckedUrl(const std::string& url) override;
 
 private:
     TTF_Font* FontAt(const std::string& path, int size, bool bold, bool italic);

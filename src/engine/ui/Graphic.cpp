@@ -8,6 +8,14 @@
 
 namespace oudiro {
 
+Rect Graphic::RaycastRect() const {
+    const Rect w = Transform().WorldRect();
+    const Vector2 s = Transform().WorldScale();
+    const float l = raycastPadding[0] * s.x, b = raycastPadding[1] * s.y;
+    const float r = raycastPadding[2] * s.x, t = raycastPadding[3] * s.y;
+    return {w.x + l, w.y + b, w.width - l - r, w.height - b - t};
+}
+
 void Image::SetNativeSize() {
     if (const Sprite* s = ActiveSprite()) {
         Transform().SetSizeWithCurrentAnchors(0, s->rect.width);

@@ -15,6 +15,12 @@ class Graphic : public Component {
 public:
     Color color{};
     bool raycastTarget = true;
+    // Insets of the area taps hit, in local units (left, bottom, right, top): positive shrinks it,
+    // negative grows it past the rectangle.
+    float raycastPadding[4] = {0, 0, 0, 0};
+
+    // The world rectangle taps hit.
+    Rect RaycastRect() const;
 
     // Appends this graphic's draw commands for its world rectangle; `alpha` is the product of
     // the canvas groups above it.
