@@ -1,3 +1,5 @@
+#include <array>
+#include <functional>
 #include <stdexcept>
 
 #include "engine/assets/AssetCache.h"
@@ -7,11 +9,39 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/ScrollRect.h"
 
 namespace oudiro {
+
+namespace {
+
+// An enum authored by its name; an unknown name is an error naming the field.
+template <class E, std::size_t N>
+std::function<void(E&, std::string)> EnumReader(const char* field, const std::array<const char*, N>& names) {
+    return [field, names](E& out, std::string v) {
+        for (std::size_t i = 0; i < N; ++i)
+            if (v == names[i]) {
+                out = static_cast<E>(i);
+                return;
+            }
+        throw std::runtime_error(std::string("unknown ") + field + " \"" + v + "\"");
+    };
+}
+
+template <class T, class E, std::size_t N>
+void EnumProperty(TypeBuilder<T>& b, const char* field, E T::*member,
+                  const std::array<const char*, N>& names) {
+    auto read = EnumReader<E>(field, names);
+    b.template Property<std::string>(
+        field,
+        [member, names](const T& t) { return std::string(names[static_cast<std::size_t>(t.*member)]); },
+        [member, read](T& t, std::string v) { read(t.*member, std::move(v)); });
+}
+
+}  // namespace
 
 // The engine's own stored component types, under the names templates use.
 void RegisterEngineTypes(TypeRegistry& r) {
@@ -113,6 +143,21 @@ void RegisterEngineTypes(TypeRegistry& r) {
         .Field("viewport", &ScrollRect::viewport)
         .Field("horizontal", &ScrollRect::horizontal)
         .Field("vertical", &ScrollRect::vertical);
+    {
+        auto b = r.Register<InputField, Component>("oudiro.InputField")
+                     .Field("textComponent", &InputField::textComponent)
+                     .Field("placeholder", &InputField::placeholder)
+                     .Field("characterLimit", &InputField::characterLimit)
+                     .Field("asteriskChar", &InputField::asteriskChar)
+                     .Field("interactable", &InputField::interactable);
+        EnumProperty(b, "contentType", &InputField::contentType,
+                     std::array{"Standard", "Password", "EmailAddress", "IntegerNumber"});
+        EnumProperty(b, "lineType", &InputField::lineType, std::array{"SingleLine", "MultiLine"});
+        // After the rules it is filtered by.
+        b.Property<std::string>(
+            "text", [](const InputField& f) { return f.GetText(); },
+            [](InputField& f, std::string v) { f.SetText(v); });
+    }
     r.Register<AudioSource, Component>("oudiro.AudioSource")
         .Field("clip", &AudioSource::clip)
         .Field("loop", &AudioSource::loop)
