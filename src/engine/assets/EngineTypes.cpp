@@ -1,7 +1,7 @@
 #include <array>
 #include <functional>
-#include <stdexcept>
 
+#include "engine/EngineLog.h"
 #include "engine/assets/AssetCache.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/audio/AudioSource.h"
@@ -12,13 +12,18 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ParticleSystem.h"
+#include "engine/ui/PooledList.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
 
 namespace oudiro {
 
 namespace {
 
-// An enum authored by its name; an unknown name is an error naming the field.
+// An enum authored by its name; an unknown name is logged as an error naming the field and the
+// value, which keeps its default.
 template <class E, std::size_t N>
 std::function<void(E&, std::string)> EnumReader(const char* field, const std::array<const char*, N>& names) {
     return [field, names](E& out, std::string v) {
@@ -27,7 +32,7 @@ std::function<void(E&, std::string)> EnumReader(const char* field, const std::ar
                 out = static_cast<E>(i);
                 return;
             }
-        throw std::runtime_error(std::string("unknown ") + field + " \"" + v + "\"");
+        EngineLog::Error(std::string("Unknown ") + field + " \"" + v + "\" in a template");
     };
 }
 
@@ -70,7 +75,10 @@ void RegisterEngineTypes(TypeRegistry& r) {
                 return std::vector<float>(std::begin(g.raycastPadding), std::end(g.raycastPadding));
             },
             [](Graphic& g, std::vector<float> v) {
-                if (v.size() != 4) throw std::runtime_error("raycastPadding takes four numbers");
+                if (v.size() != 4) {
+                    EngineLog::Error("raycastPadding takes four numbers in a template");
+                    return;
+                }
                 std::copy(v.begin(), v.end(), g.raycastPadding);
             });
     r.Register<Image, Graphic>("oudiro.Image")
@@ -142,7 +150,49 @@ void RegisterEngineTypes(TypeRegistry& r) {
         .Field("content", &ScrollRect::content)
         .Field("viewport", &ScrollRect::viewport)
         .Field("horizontal", &ScrollRect::horizontal)
-        .Field("vertical", &ScrollRect::vertical);
+        .Field("vertical", &ScrollRect::vertical)
+        .Field("horizontalScrollbar", &ScrollRect::horizontalScrollbar)
+        .Field("verticalScrollbar", &ScrollRect::verticalScrollbar)
+        .Field("scrollSensitivity", &ScrollRect::scrollSensitivity);
+    r.Register<PooledList, Component>("oudiro.PooledList")
+        .Field("capacity", &PooledList::capacity)
+        .Field("itemTemplate", &PooledList::itemTemplate);
+    r.Register<ToggleGroup, Component>("oudiro.ToggleGroup")
+        .Field("allowSwitchOff", &ToggleGroup::allowSwitchOff);
+    r.Register<Toggle, Component>("oudiro.Toggle")
+        .Field("interactable", &Toggle::interactable)
+        .Field("group", &Toggle::group)
+        .Field("graphic", &Toggle::graphic)
+        .Property<bool>(
+            "isOn", [](const Toggle& t) { return t.IsOn(); },
+            [](Toggle& t, bool v) { t.SetIsOnWithoutNotify(v); });
+    const std::array directions{"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"};
+    {
+        auto b = r.Register<Slider, Component>("oudiro.Slider")
+                     .Field("fillRect", &Slider::fillRect)
+                     .Field("handleRect", &Slider::handleRect)
+                     .Field("minValue", &Slider::minValue)
+                     .Field("maxValue", &Slider::maxValue)
+                     .Field("wholeNumbers", &Slider::wholeNumbers)
+                     .Field("interactable", &Slider::interactable);
+        EnumProperty(b, "direction", &Slider::direction, directions);
+        // After the range it is clamped to.
+        b.Property<float>(
+            "value", [](const Slider& s) { return s.Value(); },
+            [](Slider& s, float v) { s.SetValueWithoutNotify(v); });
+    }
+    {
+        auto b = r.Register<Scrollbar, Component>("oudiro.Scrollbar")
+                     .Field("handleRect", &Scrollbar::handleRect)
+                     .Field("interactable", &Scrollbar::interactable)
+                     .Property<float>(
+                         "size", [](const Scrollbar& s) { return s.Size(); },
+                         [](Scrollbar& s, float v) { s.SetSize(v); })
+                     .Property<float>(
+                         "value", [](const Scrollbar& s) { return s.Value(); },
+                         [](Scrollbar& s, float v) { s.SetValueWithoutNotify(v); });
+        EnumProperty(b, "direction", &Scrollbar::direction, directions);
+    }
     {
         auto b = r.Register<InputField, Component>("oudiro.InputField")
                      .Field("textComponent", &InputField::textComponent)
