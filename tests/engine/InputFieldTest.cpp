@@ -184,6 +184,10 @@ TEST(InputFieldTest, CompositionsShowAtTheCaretUntilCommitted) {
     f.Frame();
     EXPECT_EQ(f.ends, std::vector<std::string>{"aZb"});
     EXPECT_FALSE(f.P().IsTextInputActive());
+    f.Focus();
+    EXPECT_TRUE(f.P().IsTextInputActive());
+    f.object.SetActive(false);  // hidden while focused
+    EXPECT_FALSE(f.P().IsTextInputActive());
 }
 
 }  // namespace

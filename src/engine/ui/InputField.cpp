@@ -145,6 +145,13 @@ void InputField::OnDeselect() {
     onEndEdit.Invoke(GetText());
 }
 
+void InputField::OnDisable() {
+    if (!focused) return;
+    focused = false;
+    composition.clear();
+    if (IPlatform* p = PlatformOrNull()) p->StopTextInput();
+}
+
 void InputField::OnKeyEvent(const InputEvent& e) {
     if (!focused || !interactable) return;
     const std::u16string before = value;

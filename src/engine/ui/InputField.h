@@ -51,6 +51,8 @@ public:
 
 protected:
     void Awake() override { Refresh(); }
+    // A field that goes away gives the platform's text input back.
+    void OnDisable() override;
 
 private:
     bool Accepts(char16_t c, const std::u16string& text, int at) const;
