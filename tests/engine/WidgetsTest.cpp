@@ -207,6 +207,7 @@ TEST(WidgetsTest, WidgetsAreAuthoredInTemplatesWithEnumsByName) {
     auto* volume = w->FindChild("Volume")->GetComponent<Slider>();
     EXPECT_EQ(volume->direction, SliderDirection::TopToBottom);
     EXPECT_FLOAT_EQ(volume->Value(), 7);
+    EXPECT_EQ(w->FindChild("OldVolume")->GetComponent<Slider>()->direction, SliderDirection::BottomToTop);
     auto* bar = w->FindChild("Bar")->GetComponent<Scrollbar>();
     EXPECT_EQ(bar->direction, SliderDirection::RightToLeft);
     EXPECT_FLOAT_EQ(bar->Size(), 0.25f);

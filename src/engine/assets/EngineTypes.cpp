@@ -22,28 +22,49 @@ namespace oudiro {
 
 namespace {
 
-// An enum authored by its name; an unknown name is logged as an error naming the field and the
-// value, which keeps its default.
-template <class E, std::size_t N>
-std::function<void(E&, std::string)> EnumReader(const char* field, const std::array<const char*, N>& names) {
-    return [field, names](E& out, std::string v) {
-        for (std::size_t i = 0; i < N; ++i)
-            if (v == names[i]) {
-                out = static_cast<E>(i);
-                return;
-            }
-        EngineLog::Error(std::string("Unknown ") + field + " \"" + v + "\" in a template");
-    };
-}
+// An enum as a template holds it: by name, or (older templates) by number.
+struct EnumText {
+    std::string name;
+    long long number = -1;
+};
 
+}  // namespace
+
+template <>
+struct FieldCodec<EnumText> {
+    static nlohmann::json Write(const EnumText& v, WriteContext&) { return v.name; }
+    static void Read(EnumText& v, const nlohmann::json& j, ReadContext&) {
+        if (j.is_string())
+            v.name = j.get<std::string>();
+        else if (j.is_number_integer())
+            v.number = j.get<long long>();
+        else
+            v.name = j.dump();
+    }
+};
+
+namespace {
+
+// An enum authored by its name (or number); anything else is logged as an error naming the field
+// and the value, which keeps its default.
 template <class T, class E, std::size_t N>
 void EnumProperty(TypeBuilder<T>& b, const char* field, E T::*member,
                   const std::array<const char*, N>& names) {
-    auto read = EnumReader<E>(field, names);
-    b.template Property<std::string>(
-        field,
-        [member, names](const T& t) { return std::string(names[static_cast<std::size_t>(t.*member)]); },
-        [member, read](T& t, std::string v) { read(t.*member, std::move(v)); });
+    b.template Property<EnumText>(
+        field, [member, names](const T& t) { return EnumText{names[static_cast<std::size_t>(t.*member)]}; },
+        [member, names, field](T& t, EnumText v) {
+            if (v.number >= 0 && static_cast<std::size_t>(v.number) < N) {
+                t.*member = static_cast<E>(v.number);
+                return;
+            }
+            for (std::size_t i = 0; i < N; ++i)
+                if (v.name == names[i]) {
+                    t.*member = static_cast<E>(i);
+                    return;
+                }
+            EngineLog::Error(std::string("Unknown ") + field + " \"" +
+                             (v.number >= 0 ? std::to_string(v.number) : v.name) + "\" in a template");
+        });
 }
 
 }  // namespace
