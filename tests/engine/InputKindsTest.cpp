@@ -185,9 +185,26 @@ TEST(InputKindsTest, TheInputSwitchBlocksPointersAndKeysButNotDroppedFiles) {
     EXPECT_TRUE(in.InputString().empty());
     EXPECT_EQ(in.DroppedFiles(), std::vector<std::string>{"/tmp/a b.png"});
     in.SetEnabled(true);
+    // A press held across the switch does not click when it ends.
+    int clicks = 0;
+    struct Clicks : Component, IPointerClickHandler {
+        int* n = nullptr;
+        void OnPointerClick(const PointerEventData&) override { ++*n; }
+    };
+    t.b.AddComponent<Clicks>().n = &clicks;
+    t.P().Inject({InputEventType::PointerDown, {400, 500}});
+    t.Frame();
+    in.SetEnabled(false);
+    t.Frame();
+    in.SetEnabled(true);
+    t.P().Inject({InputEventType::PointerUp, {400, 500}});
+    t.Frame();
+    EXPECT_EQ(clicks, 0);
+    t.log.clear();
     t.P().Tap({100, 500});
     t.Frame();
-    EXPECT_EQ(t.log, (std::vector<std::string>{"enter A pressed", "select A"}));
+    EXPECT_EQ(t.log,
+              (std::vector<std::string>{"exit B pressed", "enter A pressed", "deselect B", "select A"}));
 }
 
 TEST(InputKindsTest, OnlyWebAndMailAddressesAreOpened) {

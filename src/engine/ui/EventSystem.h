@@ -103,6 +103,9 @@ public:
 
     void Process(Scene& scene, const std::vector<InputEvent>& events);
 
+    // Forgets the presses held (no up, click or drag end follows): input was switched off.
+    void CancelPresses() { presses.clear(); }
+
     // The object whose ISelectHandler has the keyboard focus, or null.
     EngineObject* Selected() const { return selectedWatch.IsAlive() ? selected : nullptr; }
     void SetSelected(EngineObject* object);
