@@ -120,6 +120,8 @@ void Engine::Tick() {
     // The scene is made with the engine and never replaced: read once for the whole frame.
     Scene& frameScene = *scene;
     if (!input.FrameEvents().empty()) eventSystem.Process(frameScene, input.FrameEvents());
+    // A press held when input went off must not end in a click once it is back on.
+    if (!input.Enabled()) eventSystem.CancelPresses();
     frameScene.UpdateAll();
     tweens.Update(static_cast<float>(deltaTime));
     routines.StepAll(frameCount, gameTime);

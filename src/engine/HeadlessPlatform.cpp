@@ -56,9 +56,44 @@ void HeadlessPlatform::Drag(Vector2 from, Vector2 to, int steps) {
     Inject({InputEventType::PointerUp, to, 0, KeyCode::None});
 }
 
-void HeadlessPlatform::PressKey(KeyCode key) {
-    Inject({InputEventType::KeyDown, {}, 0, key});
-    Inject({InputEventType::KeyUp, {}, 0, key});
+void HeadlessPlatform::PressKey(KeyCode key, std::uint8_t mods) {
+    Inject({InputEventType::KeyDown, {}, 0, key, mods});
+    Inject({InputEventType::KeyUp, {}, 0, key, mods});
+}
+
+void HeadlessPlatform::TypeText(const std::string& utf8) {
+    InputEvent e{InputEventType::TextInput};
+    e.text = utf8;
+    Inject(e);
+}
+
+void HeadlessPlatform::Compose(const std::string& utf8, int cursor) {
+    InputEvent e{InputEventType::TextEditing};
+    e.text = utf8;
+    e.editStart = cursor;
+    Inject(e);
+}
+
+void HeadlessPlatform::Hover(Vector2 at, int pointerId) {
+    Inject({InputEventType::PointerMove, at, pointerId});
+}
+
+void HeadlessPlatform::Wheel(Vector2 at, Vector2 lines) {
+    InputEvent e{InputEventType::Wheel, at};
+    e.scroll = lines;
+    Inject(e);
+}
+
+void HeadlessPlatform::DropFile(const std::string& path) {
+    InputEvent e{InputEventType::FileDrop};
+    e.text = path;
+    Inject(e);
+}
+
+void HeadlessPlatform::Finger(InputEventType type, int fingerId, Vector2 at) {
+    InputEvent e{type, at, fingerId};
+    e.touch = true;
+    Inject(e);
 }
 
 void HeadlessPlatform::Deliver(Engine& engine) {

@@ -70,7 +70,23 @@ public:
     }
     void Tap(Vector2 at);
     void Drag(Vector2 from, Vector2 to, int steps = 4);
-    void PressKey(KeyCode key);
+    void PressKey(KeyCode key, std::uint8_t mods = ModNone);
+    // Text as the platform's text events bring it (one event per call), and an input method's
+    // composition.
+    void TypeText(const std::string& utf8);
+    void Compose(const std::string& utf8, int cursor);
+    void Hover(Vector2 at, int pointerId = 0);
+    void Wheel(Vector2 at, Vector2 lines);
+    void DropFile(const std::string& path);
+    void Finger(InputEventType type, int fingerId, Vector2 at);
+
+    void StartTextInput() override { textInput = true; }
+    void StopTextInput() override { textInput = false; }
+    bool IsTextInputActive() const override { return textInput; }
+    // The clipboard lives in memory.
+    std::string GetClipboardText() override { return clipboard; }
+    void SetClipboardText(const std::string& text) override { clipboard = text; }
+    const std::vector<std::string>& OpenedUrls() const { return opened; }
     void InjectPause(bool paused) {
         pauses.push_back(paused);
         undelivered = true;
@@ -80,9 +96,18 @@ public:
         undelivered = true;
     }
 
+protected:
+    bool OpenCheckedUrl(const std::string& url) override {
+        opened.push_back(url);
+        return true;
+    }
+
 private:
     void Deliver(Engine& engine);
 
+    bool textInput = false;
+    std::string clipboard;
+    std::vector<std::string> opened;
     bool handlesSignals;
     void (*previousInt)(int) = nullptr;
     void (*previousTerm)(int) = nullptr;

@@ -1,8 +1,11 @@
 #include "engine/IPlatform.h"
 
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <regex>
+
+#include "engine/EngineLog.h"
 
 namespace oudiro {
 
@@ -60,6 +63,28 @@ Vector2 IPlatform::MeasureText(const Font*, const std::string& utf8, float fontS
 
 Vector2 IPlatform::MeasureRun(const std::string&, const std::string& utf8, float fontSize, bool, bool) {
     return MeasureText(nullptr, utf8, fontSize);
+}
+
+bool IPlatform::IsOpenableUrl(const std::string& url) {
+    if (url.size() > 4096) return false;
+    // No spaces or control characters: the address goes to another program whole.
+    for (unsigned char c : url)
+        if (c <= 0x20 || c == 0x7F) return false;
+    auto starts = [&](std::string_view scheme) {
+        if (url.size() <= scheme.size()) return false;
+        for (std::size_t i = 0; i < scheme.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+        return true;
+    };
+    return starts("http://") || starts("https://") || starts("mailto:");
+}
+
+bool IPlatform::OpenUrl(const std::string& url) {
+    if (!IsOpenableUrl(url)) {
+        EngineLog::Warning("Refused to open an address that is not http, https or mailto");
+        return false;
+    }
+    return OpenCheckedUrl(url);
 }
 
 }  // namespace oudiro

@@ -55,6 +55,22 @@ public:
     virtual Vector2 MeasureRun(const std::string& font, const std::string& utf8, float fontSize, bool bold,
                                bool italic);
     virtual IAudioBackend& Audio() = 0;
+
+    // An input field took or lost the focus: the platform's on-screen keyboard and text events.
+    virtual void StartTextInput() {}
+    virtual void StopTextInput() {}
+    virtual bool IsTextInputActive() const { return false; }
+    virtual std::string GetClipboardText() { return {}; }
+    virtual void SetClipboardText(const std::string&) {}
+
+    // Opens an http, https or mailto address with the desktop's opener; anything else is refused
+    // and logged. False when refused or the opener failed.
+    bool OpenUrl(const std::string& url);
+    // Whether an address is one OpenUrl passes on.
+    static bool IsOpenableUrl(const std::string& url);
+
+protected:
+    virtual bool OpenCheckedUrl(const std::string&) { return false; }
 };
 
 }  // namespace oudiro

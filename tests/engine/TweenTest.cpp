@@ -180,3 +180,66 @@ TEST(TweenTest, ShortcutsAndEasings) {
 
 }  // namespace
 }  // namespace oudiro
+
+namespace oudiro {
+namespace {
+
+// Values of the shape tweens at sampled times, moved there with Goto (linear ease).
+TEST(TweenTest, RotationPathAndOneAxisScaleAtSampledTimes) {
+    HeadlessSession session{0.25};
+    Scene& scene = session.engine.GetScene();
+    EngineObject& o = scene.CreateObject("O");
+    RectTransform& rt = o.Transform();
+    struct Case {
+        const char* name;
+        float startAngle;
+        float end;
+        RotateMode mode;
+        float half;
+        float full;
+    };
+    const std::vector<Case> rotations = {
+        {"literal spins the whole way", 0, 720, RotateMode::Literal, 360, 720},
+        {"literal goes back the long way", 350, 10, RotateMode::Literal, 180, 10},
+        {"shortest crosses zero forward", 350, 10, RotateMode::Shortest, 360, 370},
+        {"shortest goes backward", 10, 350, RotateMode::Shortest, 0, -10},
+        {"shortest over several turns", 0, 725, RotateMode::Shortest, 2.5f, 5},
+        {"added to the start", 30, 90, RotateMode::Add, 75, 120},
+    };
+    for (const Case& c : rotations) {
+        rt.localRotationZ = c.startAngle;
+        Tween t = Tweens::Rotate(rt, c.end, 2, c.mode).SetEase(Ease::Linear);
+        t.Goto(1);
+        EXPECT_NEAR(rt.localRotationZ, c.half, 1e-3) << c.name;
+        t.Goto(2);
+        EXPECT_NEAR(rt.localRotationZ, c.full, 1e-3) << c.name;
+        t.Kill();
+    }
+
+    // Through (100, 0) and (100, 100) from the origin: two stretches of equal length, each half
+    // the time; the curve passes every point and bends outward between them.
+    rt.anchoredPosition = {0, 0};
+    Tween path = Tweens::Path(rt, {{100, 0}, {100, 100}}, 1).SetEase(Ease::Linear);
+    const std::vector<std::pair<float, Vector2>> samples = {
+        {0, {0, 0}}, {0.25f, {50, -6.25f}}, {0.5f, {100, 0}}, {0.75f, {106.25f, 50}}, {1, {100, 100}}};
+    for (auto [time, at] : samples) {
+        path.Goto(time);
+        EXPECT_NEAR(rt.anchoredPosition.x, at.x, 1e-3) << time;
+        EXPECT_NEAR(rt.anchoredPosition.y, at.y, 1e-3) << time;
+    }
+    path.Kill();
+
+    rt.localScale = {1, 2, 1};
+    Tween sx = Tweens::ScaleX(rt, 3, 1).SetEase(Ease::Linear);
+    sx.Goto(0.5f);
+    EXPECT_FLOAT_EQ(rt.localScale.x, 2);
+    EXPECT_FLOAT_EQ(rt.localScale.y, 2);  // the other axis untouched
+    sx.Kill();
+    Tween sy = Tweens::ScaleY(rt, 0, 1).SetEase(Ease::Linear);
+    sy.Goto(0.25f);
+    EXPECT_FLOAT_EQ(rt.localScale.y, 1.5f);
+    EXPECT_FLOAT_EQ(rt.localScale.x, 2);
+}
+
+}  // namespace
+}  // namespace oudiro

@@ -1,5 +1,7 @@
 #include <array>
+#include <functional>
 
+#include "engine/EngineLog.h"
 #include "engine/assets/AssetCache.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/audio/AudioSource.h"
@@ -7,9 +9,14 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ParticleSystem.h"
+#include "engine/ui/PooledList.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
 
 namespace oudiro {
 
@@ -55,6 +62,55 @@ struct FieldCodec<Image::FillMethod> {
         NamedEnumCodec<Image::FillMethod, 5>::Read(v, j, FillMethodNames);
     }
 };
+
+namespace {
+
+// An enum as a template holds it: by name, or (older templates) by number.
+struct EnumText {
+    std::string name;
+    long long number = -1;
+};
+
+}  // namespace
+
+template <>
+struct FieldCodec<EnumText> {
+    static nlohmann::json Write(const EnumText& v, WriteContext&) { return v.name; }
+    static void Read(EnumText& v, const nlohmann::json& j, ReadContext&) {
+        if (j.is_string())
+            v.name = j.get<std::string>();
+        else if (j.is_number_integer())
+            v.number = j.get<long long>();
+        else
+            v.name = j.dump();
+    }
+};
+
+namespace {
+
+// An enum authored by its name (or number); anything else is logged as an error naming the field
+// and the value, which keeps its default.
+template <class T, class E, std::size_t N>
+void EnumProperty(TypeBuilder<T>& b, const char* field, E T::*member,
+                  const std::array<const char*, N>& names) {
+    b.template Property<EnumText>(
+        field, [member, names](const T& t) { return EnumText{names[static_cast<std::size_t>(t.*member)]}; },
+        [member, names, field](T& t, EnumText v) {
+            if (v.number >= 0 && static_cast<std::size_t>(v.number) < N) {
+                t.*member = static_cast<E>(v.number);
+                return;
+            }
+            for (std::size_t i = 0; i < N; ++i)
+                if (v.name == names[i]) {
+                    t.*member = static_cast<E>(i);
+                    return;
+                }
+            EngineLog::Error(std::string("Unknown ") + field + " \"" +
+                             (v.number >= 0 ? std::to_string(v.number) : v.name) + "\" in a template");
+        });
+}
+
+}  // namespace
 
 // The engine's own stored component types, under the names templates use.
 void RegisterEngineTypes(TypeRegistry& r) {
@@ -107,7 +163,19 @@ void RegisterEngineTypes(TypeRegistry& r) {
         .Field("outlineDistance", &Graphic::outlineDistance)
         .Field("shadow", &Graphic::shadow)
         .Field("shadowColor", &Graphic::shadowColor)
-        .Field("shadowDistance", &Graphic::shadowDistance);
+        .Field("shadowDistance", &Graphic::shadowDistance)
+        .Property<std::vector<float>>(
+            "raycastPadding",
+            [](const Graphic& g) {
+                return std::vector<float>(std::begin(g.raycastPadding), std::end(g.raycastPadding));
+            },
+            [](Graphic& g, std::vector<float> v) {
+                if (v.size() != 4) {
+                    EngineLog::Error("raycastPadding takes four numbers in a template");
+                    return;
+                }
+                std::copy(v.begin(), v.end(), g.raycastPadding);
+            });
     r.Register<Image, Graphic>("oudiro.Image")
         .Field("sprite", &Image::sprite)
         .Field("overrideSprite", &Image::overrideSprite)
@@ -190,7 +258,64 @@ void RegisterEngineTypes(TypeRegistry& r) {
         .Field("content", &ScrollRect::content)
         .Field("viewport", &ScrollRect::viewport)
         .Field("horizontal", &ScrollRect::horizontal)
-        .Field("vertical", &ScrollRect::vertical);
+        .Field("vertical", &ScrollRect::vertical)
+        .Field("horizontalScrollbar", &ScrollRect::horizontalScrollbar)
+        .Field("verticalScrollbar", &ScrollRect::verticalScrollbar)
+        .Field("scrollSensitivity", &ScrollRect::scrollSensitivity);
+    r.Register<PooledList, Component>("oudiro.PooledList")
+        .Field("capacity", &PooledList::capacity)
+        .Field("itemTemplate", &PooledList::itemTemplate);
+    r.Register<ToggleGroup, Component>("oudiro.ToggleGroup")
+        .Field("allowSwitchOff", &ToggleGroup::allowSwitchOff);
+    r.Register<Toggle, Component>("oudiro.Toggle")
+        .Field("interactable", &Toggle::interactable)
+        .Field("group", &Toggle::group)
+        .Field("graphic", &Toggle::graphic)
+        .Property<bool>(
+            "isOn", [](const Toggle& t) { return t.IsOn(); },
+            [](Toggle& t, bool v) { t.SetIsOnWithoutNotify(v); });
+    const std::array directions{"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"};
+    {
+        auto b = r.Register<Slider, Component>("oudiro.Slider")
+                     .Field("fillRect", &Slider::fillRect)
+                     .Field("handleRect", &Slider::handleRect)
+                     .Field("minValue", &Slider::minValue)
+                     .Field("maxValue", &Slider::maxValue)
+                     .Field("wholeNumbers", &Slider::wholeNumbers)
+                     .Field("interactable", &Slider::interactable);
+        EnumProperty(b, "direction", &Slider::direction, directions);
+        // After the range it is clamped to.
+        b.Property<float>(
+            "value", [](const Slider& s) { return s.Value(); },
+            [](Slider& s, float v) { s.SetValueWithoutNotify(v); });
+    }
+    {
+        auto b = r.Register<Scrollbar, Component>("oudiro.Scrollbar")
+                     .Field("handleRect", &Scrollbar::handleRect)
+                     .Field("interactable", &Scrollbar::interactable)
+                     .Property<float>(
+                         "size", [](const Scrollbar& s) { return s.Size(); },
+                         [](Scrollbar& s, float v) { s.SetSize(v); })
+                     .Property<float>(
+                         "value", [](const Scrollbar& s) { return s.Value(); },
+                         [](Scrollbar& s, float v) { s.SetValueWithoutNotify(v); });
+        EnumProperty(b, "direction", &Scrollbar::direction, directions);
+    }
+    {
+        auto b = r.Register<InputField, Component>("oudiro.InputField")
+                     .Field("textComponent", &InputField::textComponent)
+                     .Field("placeholder", &InputField::placeholder)
+                     .Field("characterLimit", &InputField::characterLimit)
+                     .Field("asteriskChar", &InputField::asteriskChar)
+                     .Field("interactable", &InputField::interactable);
+        EnumProperty(b, "contentType", &InputField::contentType,
+                     std::array{"Standard", "Password", "EmailAddress", "IntegerNumber"});
+        EnumProperty(b, "lineType", &InputField::lineType, std::array{"SingleLine", "MultiLine"});
+        // After the rules it is filtered by.
+        b.Property<std::string>(
+            "text", [](const InputField& f) { return f.GetText(); },
+            [](InputField& f, std::string v) { f.SetText(v); });
+    }
     r.Register<AudioSource, Component>("oudiro.AudioSource")
         .Field("clip", &AudioSource::clip)
         .Field("loop", &AudioSource::loop)

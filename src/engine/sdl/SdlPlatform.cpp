@@ -24,11 +24,16 @@ Uint8 Byte(float v) {
 }
 
 KeyCode KeyOf(SDL_Keycode k) {
+    // Printable keys share their character's code with SDL.
+    if (k > 32 && k < 127) return static_cast<KeyCode>(k >= 'A' && k <= 'Z' ? k - 'A' + 'a' : k);
+    if (k >= SDLK_F1 && k <= SDLK_F12)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
     switch (k) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:
             return KeyCode::Escape;
         case SDLK_RETURN:
+        case SDLK_KP_ENTER:
             return KeyCode::Return;
         case SDLK_SPACE:
             return KeyCode::Space;
@@ -36,6 +41,38 @@ KeyCode KeyOf(SDL_Keycode k) {
             return KeyCode::Backspace;
         case SDLK_TAB:
             return KeyCode::Tab;
+        case SDLK_DELETE:
+            return KeyCode::Delete;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_INSERT:
+            return KeyCode::Insert;
+        case SDLK_HOME:
+            return KeyCode::Home;
+        case SDLK_END:
+            return KeyCode::End;
+        case SDLK_PAGEUP:
+            return KeyCode::PageUp;
+        case SDLK_PAGEDOWN:
+            return KeyCode::PageDown;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        case SDLK_RCTRL:
+            return KeyCode::RightControl;
+        case SDLK_LALT:
+            return KeyCode::LeftAlt;
+        case SDLK_RALT:
+            return KeyCode::RightAlt;
         default:
             return KeyCode::None;
     }
@@ -58,6 +95,11 @@ bool WriteImage(const std::vector<std::uint32_t>& rgba, int width, int height, c
         return false;
     }
     return true;
+}
+
+std::uint8_t ModsOf(Uint16 m) {
+    return static_cast<std::uint8_t>(((m & KMOD_SHIFT) ? ModShift : 0) | ((m & KMOD_CTRL) ? ModCtrl : 0) |
+                                     ((m & KMOD_ALT) ? ModAlt : 0));
 }
 
 std::string FindSystemFont(const std::string& name) {
@@ -163,6 +205,9 @@ SdlPlatform::SdlPlatform(SdlOptions o) : options(std::move(o)) {
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) throw std::runtime_error(std::string("No renderer: ") + SDL_GetError());
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    // Text events come only while an input field has the focus.
+    SDL_StopTextInput();
+    SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
     audio = std::make_unique<SdlAudio>();
 }
 
@@ -237,35 +282,103 @@ void SdlPlatform::PollEvents(Engine& engine) {
                      KeyCode::None});
                 break;
             case SDL_MOUSEMOTION:
-                if (!(e.motion.state & SDL_BUTTON_LMASK) || e.motion.which == SDL_TOUCH_MOUSEID) break;
+                // Without the button held it is a hover.
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
                 engine.GetInput().Queue(
                     {InputEventType::PointerMove,
                      fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), 0,
                      KeyCode::None});
                 break;
+            case SDL_MOUSEWHEEL: {
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                int mx = 0, my = 0;
+                SDL_GetMouseState(&mx, &my);
+                InputEvent w{InputEventType::Wheel,
+                             fromWindow(static_cast<float>(mx), static_cast<float>(my))};
+                const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                w.scroll = {e.wheel.preciseX * flip, e.wheel.preciseY * flip};
+                engine.GetInput().Queue(w);
+                break;
+            }
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
             case SDL_FINGERMOTION: {
                 const InputEventType t = e.type == SDL_FINGERDOWN ? InputEventType::PointerDown
                                          : e.type == SDL_FINGERUP ? InputEventType::PointerUp
                                                                   : InputEventType::PointerMove;
-                engine.GetInput().Queue(
-                    {t,
-                     {e.tfinger.x * static_cast<float>(pw), (1 - e.tfinger.y) * static_cast<float>(ph)},
-                     static_cast<int>(e.tfinger.fingerId),
-                     KeyCode::None});
+                InputEvent f{
+                    t,
+                    {e.tfinger.x * static_cast<float>(pw), (1 - e.tfinger.y) * static_cast<float>(ph)},
+                    static_cast<int>(e.tfinger.fingerId)};
+                f.touch = true;
+                engine.GetInput().Queue(f);
                 break;
             }
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (KeyCode k = KeyOf(e.key.keysym.sym); k != KeyCode::None)
                     engine.GetInput().Queue(
-                        {e.type == SDL_KEYDOWN ? InputEventType::KeyDown : InputEventType::KeyUp, {}, 0, k});
+                        {e.type == SDL_KEYDOWN ? InputEventType::KeyDown : InputEventType::KeyUp,
+                         {},
+                         0,
+                         k,
+                         ModsOf(e.key.keysym.mod)});
+                break;
+            case SDL_TEXTINPUT: {
+                InputEvent t{InputEventType::TextInput};
+                t.text = e.text.text;
+                engine.GetInput().Queue(t);
+                break;
+            }
+            case SDL_TEXTEDITING: {
+                InputEvent t{InputEventType::TextEditing};
+                t.text = e.edit.text;
+                t.editStart = e.edit.start;
+                t.editLength = e.edit.length;
+                engine.GetInput().Queue(t);
+                break;
+            }
+            case SDL_DROPFILE:
+                if (e.drop.file) {
+                    InputEvent d{InputEventType::FileDrop};
+                    d.text = e.drop.file;
+                    SDL_free(e.drop.file);
+                    engine.GetInput().Queue(d);
+                }
                 break;
             default:
                 break;
         }
     }
+}
+
+void SdlPlatform::StartTextInput() {
+    SDL_StartTextInput();
+}
+
+void SdlPlatform::StopTextInput() {
+    SDL_StopTextInput();
+}
+
+bool SdlPlatform::IsTextInputActive() const {
+    return SDL_IsTextInputActive() == SDL_TRUE;
+}
+
+std::string SdlPlatform::GetClipboardText() {
+    char* t = SDL_GetClipboardText();
+    std::string out = t ? t : "";
+    SDL_free(t);
+    return out;
+}
+
+void SdlPlatform::SetClipboardText(const std::string& text) {
+    SDL_SetClipboardText(text.c_str());
+}
+
+bool SdlPlatform::OpenCheckedUrl(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) == 0) return true;
+    EngineLog::Warning(std::string("The address could not be opened: ") + SDL_GetError());
+    return false;
 }
 
 std::optional<Texture> SdlPlatform::LoadTexture(const std::string& path) {

@@ -60,8 +60,9 @@ private:
 
 // A real window: SDL2 video with a hardware renderer where present (the software one otherwise),
 // SDL2_image for PNG and SVG textures, SDL2_ttf for text, SDL2_mixer for sound. Window events
-// become the engine's pause, resume and quit; mouse, touch and keys become input (Escape and the
-// Android back key both as Escape). Runs under SDL's offscreen video and dummy audio drivers.
+// become the engine's pause, resume and quit; mouse (hover and wheel too), touch, keys, text, compositions
+// and dropped files become input (Escape and the Android back key both as Escape). Runs under SDL's offscreen
+// video and dummy audio drivers.
 class SdlPlatform final : public IPlatform {
 public:
     explicit SdlPlatform(SdlOptions options = {});
@@ -80,6 +81,11 @@ public:
     Vector2 MeasureRun(const std::string& font, const std::string& utf8, float fontSize, bool bold,
                        bool italic) override;
     IAudioBackend& Audio() override { return *audio; }
+    void StartTextInput() override;
+    void StopTextInput() override;
+    bool IsTextInputActive() const override;
+    std::string GetClipboardText() override;
+    void SetClipboardText(const std::string& text) override;
 
     // RGBA of the last presented frame, row 0 at the top (with captureFrames).
     const std::vector<std::uint32_t>& LastPixels() const { return pixels; }
@@ -106,6 +112,9 @@ public:
     // Labels rasterised since the platform started (a label is rasterised again only when its
     // text, font, size, colour or box changes).
     std::uint64_t LabelRasterCount() const { return labelRasters; }
+
+protected:
+    bool OpenCheckedUrl(const std::string& url) override;
 
 private:
     // A label drawn once into a texture of its own and reused while its inputs stay the same.

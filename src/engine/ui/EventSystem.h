@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "engine/Input.h"
@@ -19,6 +20,8 @@ struct PointerEventData {
     Vector2 pressPosition{};         // where the press began
     Vector2 delta{};                 // since the previous pointer event
     EngineObject* target = nullptr;  // the object the handler sits on
+    bool pressed = false;            // a press is held (hover events)
+    Vector2 scroll{};                // wheel lines (scroll events)
 };
 
 // Components that take pointer events implement these. The event goes to the first object from
@@ -59,6 +62,32 @@ public:
     virtual void OnDrop(const PointerEventData&) = 0;
 };
 
+class IPointerEnterHandler {
+public:
+    virtual ~IPointerEnterHandler() = default;
+    virtual void OnPointerEnter(const PointerEventData&) = 0;
+};
+class IPointerExitHandler {
+public:
+    virtual ~IPointerExitHandler() = default;
+    virtual void OnPointerExit(const PointerEventData&) = 0;
+};
+class IScrollHandler {
+public:
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(const PointerEventData&) = 0;
+};
+// A component that takes the keyboard focus when pressed: the selected one gets key and text
+// events until another is pressed or the selection is cleared.
+class ISelectHandler {
+public:
+    virtual ~ISelectHandler() = default;
+    virtual void OnSelect() {}
+    virtual void OnDeselect() {}
+    // Key downs, typed text and compositions while selected.
+    virtual void OnKeyEvent(const InputEvent&) {}
+};
+
 // Turns the frame's pointer events into taps (down and up without a drag: click) and drags on
 // the top-most raycast target. Top-most is the last one drawn: root canvases by sorting order,
 // then depth first in sibling order. A graphic is a target when it is active, a raycast target,
@@ -74,7 +103,18 @@ public:
 
     void Process(Scene& scene, const std::vector<InputEvent>& events);
 
+    // Forgets the presses held (no up, click or drag end follows): input was switched off.
+    void CancelPresses() { presses.clear(); }
+
+    // The object whose ISelectHandler has the keyboard focus, or null.
+    EngineObject* Selected() const { return selectedWatch.IsAlive() ? selected : nullptr; }
+    void SetSelected(EngineObject* object);
+    // The objects the pointer is over, deepest first.
+    std::vector<EngineObject*> Hovered(int pointerId = 0, bool touch = false) const;
+
 private:
+    void UpdateHover(Scene& scene, const InputEvent& e, bool pressed);
+    void ExitAll(const InputEvent& e);
     struct Press {
         bool down = false;
         bool dragging = false;
@@ -87,7 +127,15 @@ private:
         EngineObject* dragHandler = nullptr;
         LivenessWatch dragWatch;
     };
-    Press press;
+    struct Hover {
+        std::vector<EngineObject*> objects;  // deepest first
+        std::vector<LivenessWatch> watches;
+    };
+    static int SlotOf(const InputEvent& e) { return e.touch ? e.pointerId : -1 - e.pointerId; }
+    std::map<int, Press> presses;  // by pointer
+    std::map<int, Hover> hovers;
+    EngineObject* selected = nullptr;
+    LivenessWatch selectedWatch;
 };
 
 }  // namespace oudiro

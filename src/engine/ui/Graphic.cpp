@@ -13,6 +13,25 @@
 
 namespace oudiro {
 
+Rect Graphic::RaycastRect() const {
+    const Rect w = Transform().WorldRect();
+    const Vector2 s = Transform().WorldScale();
+    const float l = raycastPadding[0] * s.x, b = raycastPadding[1] * s.y;
+    const float r = raycastPadding[2] * s.x, t = raycastPadding[3] * s.y;
+    return {w.x + l, w.y + b, w.width - l - r, w.height - b - t};
+}
+
+bool Graphic::RaycastContains(Vector2 p) const {
+    const float* pad = raycastPadding;
+    if (pad[0] == 0 && pad[1] == 0 && pad[2] == 0 && pad[3] == 0) return Transform().ContainsWorldPoint(p);
+    // Padding is in local units, so the test runs in the object's own frame.
+    const auto inverse = Transform().LocalToWorld().Inverse();
+    if (!inverse) return false;
+    const Rect r = Transform().LocalRect();
+    const Rect padded{r.x + pad[0], r.y + pad[1], r.width - pad[0] - pad[2], r.height - pad[1] - pad[3]};
+    return padded.Contains(inverse->Apply(p));
+}
+
 void Image::SetNativeSize() {
     if (const Sprite* s = ActiveSprite()) {
         Transform().SetSizeWithCurrentAnchors(0, s->rect.width);

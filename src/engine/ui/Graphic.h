@@ -26,6 +26,14 @@ public:
     bool shadow = false;
     Color shadowColor{0, 0, 0, 0.5f};
     Vector2 shadowDistance{1, -1};
+    // Insets of the area taps hit, in local units (left, bottom, right, top): positive shrinks it,
+    // negative grows it past the rectangle.
+    float raycastPadding[4] = {0, 0, 0, 0};
+
+    // The world rectangle taps hit (the axis-aligned bounds when turned).
+    Rect RaycastRect() const;
+    // Whether a tap at world point `p` hits the padded area, turned and mirrored with the object.
+    bool RaycastContains(Vector2 p) const;
 
     // Appends this graphic's draw commands for its world rectangle; `alpha` is the product of
     // the canvas groups above it.

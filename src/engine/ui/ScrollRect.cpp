@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/EngineObject.h"
+#include "engine/ui/Scrollbar.h"
 
 namespace oudiro {
 
@@ -51,6 +52,7 @@ void ScrollRect::SetNormalizedPosition(Vector2 value) {
         const float target = vr.y - value.y * (cr.height - vr.height);
         c->Transform().anchoredPosition.y += (target - cr.y) / (scaleY != 0 ? scaleY : 1);
     }
+    SyncScrollbars();
     onValueChanged.Invoke(NormalizedPosition());
 }
 
@@ -66,6 +68,59 @@ void ScrollRect::OnDrag(const PointerEventData& e) {
     if (horizontal && s.x != 0) c->Transform().anchoredPosition.x += e.delta.x / s.x;
     if (vertical && s.y != 0) c->Transform().anchoredPosition.y += e.delta.y / s.y;
     Clamp();
+}
+
+void ScrollRect::OnScroll(const PointerEventData& e) {
+    EngineObject* c = content.Get();
+    if (!c) return;
+    const Vector2 s = c->Transform().Parent() ? c->Transform().Parent()->WorldScale() : Vector2{1, 1};
+    // The wheel turned away from the player shows what is above: the content moves down. A
+    // horizontal-only rect takes the vertical wheel too.
+    Vector2 d = e.scroll * scrollSensitivity;
+    if (horizontal && !vertical && d.x == 0) d.x = -d.y;
+    if (horizontal && s.x != 0) c->Transform().anchoredPosition.x -= d.x / s.x;
+    if (vertical && s.y != 0) c->Transform().anchoredPosition.y -= d.y / s.y;
+    Clamp();
+}
+
+void ScrollRect::SyncScrollbars() {
+    if (syncing) return;
+    syncing = true;
+    EngineObject* c = content.Get();
+    const EngineObject* v = viewport.Get() ? viewport.Get() : &Object();
+    if (c) {
+        const Rect cr = ContentIn(*c, *v);
+        const Rect vr = ViewportLocal();
+        const Vector2 n = NormalizedPosition();
+        if (Scrollbar* h = horizontalScrollbar.Get()) {
+            h->SetSize(cr.width > 0 ? std::min(1.0f, vr.width / cr.width) : 1);
+            h->SetValueWithoutNotify(n.x);
+        }
+        if (Scrollbar* b = verticalScrollbar.Get()) {
+            b->SetSize(cr.height > 0 ? std::min(1.0f, vr.height / cr.height) : 1);
+            b->SetValueWithoutNotify(n.y);
+        }
+    }
+    syncing = false;
+}
+
+void ScrollRect::Update() {
+    // Links follow the fields, which templates and code may set at any time.
+    if (horizontalScrollbar.Get() != linkedH) {
+        linkedH = horizontalScrollbar.Get();
+        hSub = linkedH ? linkedH->onValueChanged.Add([this](float x) {
+            if (!syncing) SetNormalizedPosition({x, NormalizedPosition().y});
+        })
+                       : ScopedSubscription{};
+    }
+    if (verticalScrollbar.Get() != linkedV) {
+        linkedV = verticalScrollbar.Get();
+        vSub = linkedV ? linkedV->onValueChanged.Add([this](float y) {
+            if (!syncing) SetNormalizedPosition({NormalizedPosition().x, y});
+        })
+                       : ScopedSubscription{};
+    }
+    SyncScrollbars();
 }
 
 }  // namespace oudiro
