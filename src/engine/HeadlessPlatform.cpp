@@ -61,10 +61,18 @@ void HeadlessPlatform::PressKey(KeyCode key) {
     Inject({InputEventType::KeyUp, {}, 0, key});
 }
 
+void HeadlessPlatform::MovePointer(Vector2 at) {
+    Inject({InputEventType::PointerMove, at, 0, KeyCode::None});
+}
+
 void HeadlessPlatform::Deliver(Engine& engine) {
     undelivered = false;
     for (const InputEvent& e : injected) engine.GetInput().Queue(e);
     injected.clear();
+    if (!typed.empty()) {
+        engine.GetInput().QueueText(typed);
+        typed.clear();
+    }
     for (bool p : pauses) engine.SetPaused(p);
     pauses.clear();
     if (quitInjected) {

@@ -71,6 +71,13 @@ public:
     void Tap(Vector2 at);
     void Drag(Vector2 from, Vector2 to, int steps = 4);
     void PressKey(KeyCode key);
+    // The pointer moved to `at` with no press held (a mouse hovering).
+    void MovePointer(Vector2 at);
+    // Text typed on the keyboard, delivered with the next frame's input.
+    void TypeText(const std::string& text) {
+        typed += text;
+        undelivered = true;
+    }
     void InjectPause(bool paused) {
         pauses.push_back(paused);
         undelivered = true;
@@ -92,6 +99,7 @@ private:
     HeadlessAudio audio;
     std::vector<InputEvent> injected;
     std::vector<bool> pauses;
+    std::string typed;
     bool quitInjected = false;
     bool undelivered = false;  // something injected since the last delivery
 };

@@ -5,6 +5,8 @@ namespace oudiro {
 void Input::TakePending() {
     events.clear();
     events.swap(pending);
+    text.clear();
+    text.swap(pendingText);
     down.clear();
     up.clear();
     for (const InputEvent& e : events) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -29,12 +30,15 @@ public:
     bool GetKeyUp(KeyCode key) const { return up.contains(key); }
     bool GetKey(KeyCode key) const { return held.contains(key); }
     const std::vector<InputEvent>& FrameEvents() const { return events; }
+    // The text typed this frame (UTF-8, as the platform's text input composed it).
+    const std::string& FrameText() const { return text; }
 
     // The platform queues events; the engine moves them into the frame at its start.
     void Queue(const InputEvent& e) { pending.push_back(e); }
+    void QueueText(const std::string& typed) { pendingText += typed; }
     void BeginFrame() {
         // Most frames bring no input and the last one had none either, so it left no edges.
-        if (pending.empty() && events.empty()) return;
+        if (pending.empty() && events.empty() && pendingText.empty() && text.empty()) return;
         TakePending();
     }
 
@@ -43,6 +47,7 @@ private:
 
     std::vector<InputEvent> pending;
     std::vector<InputEvent> events;
+    std::string pendingText, text;
     std::unordered_set<KeyCode> down, up, held;
 };
 
