@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "cloud/APIRequestProvider.h"
+#include "support/FakeBackend.h"
 #include "support/FakeFriendService.h"
 #include "support/ScreenTest.h"
 
@@ -40,8 +42,11 @@ TEST_F(FakeServiceTest, TasksAnswerAtOnceLaterNeverOrFailing) {
         ASSERT_TRUE(task->isFinished);
         EXPECT_EQ(engine.FrameCount() - asked, static_cast<std::uint64_t>(c.framesToAnswer));
         EXPECT_EQ(task->isSuccessful, c.success);
-        if (c.success) EXPECT_EQ(task->response->userID(), 7);
-        if (!c.success) EXPECT_EQ(task->error, "offline");
+        if (c.success) {
+            EXPECT_EQ(task->response->userID(), 7);
+        } else {
+            EXPECT_EQ(task->error, "offline");
+        }
     }
     EXPECT_EQ(service.answers.CallCount("Add"), 4u);
     EXPECT_EQ(service.answers.Unanswered(), 1u);  // the never one
@@ -76,6 +81,61 @@ TEST_F(FakeServiceTest, LaterAnswersEndWithTheFake) {
     }
     Step(4);
     EXPECT_FALSE(answered);
+}
+
+}  // namespace
+}  // namespace oudiro::testsupport
+
+namespace oudiro::testsupport {
+namespace {
+
+// The real request path over the scripted backend: answers at once, later, never, or lost.
+TEST_F(FakeServiceTest, BackendAnswersRequestsByRouteAndTiming) {
+    auto backend = std::make_shared<FakeBackend>();
+    backend->Route(HttpMethod::Get, "/api/v1/venues", 200, R"({"id":3})");
+    backend->Route(HttpMethod::Get, "/api/v1/venues/9", 503, "{}");
+    APIRequestProvider provider(backend);
+    provider.CurrentAPIServerUrl = "http://backend.test/";
+    provider.ForceHttps = false;
+    struct Case {
+        const char* name;
+        std::function<void(FakeAnswers&)> mode;
+        const char* url;
+        int frames;  // -1: never
+        bool success;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"now", [](FakeAnswers& a) { a.AnswerNow(); }, "api/v1/venues", 1, true, R"({"id":3})"},
+        {"later", [](FakeAnswers& a) { a.AnswerLater(4); }, "api/v1/venues", 5, true, R"({"id":3})"},
+        {"the latest matching route", [](FakeAnswers& a) { a.AnswerNow(); }, "api/v1/venues/9", 1, false, ""},
+        {"unrouted", [](FakeAnswers& a) { a.AnswerNow(); }, "api/v1/other", 1, false, ""},
+        {"lost", [](FakeAnswers& a) { a.Fail(); }, "api/v1/venues", 2, false, ""},
+        {"never", [](FakeAnswers& a) { a.AnswerNever(); }, "api/v1/venues", -1, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.mode(backend->answers);
+        std::optional<APIResponse> got;
+        auto request = provider.Get(c.url);
+        request->ContinueWithUntyped([&](const APIResponse& r) { got = r; });
+        const std::uint64_t asked = engine.FrameCount();
+        StepUntil([&] { return got.has_value(); }, 1.0);
+        if (c.frames < 0) {
+            EXPECT_FALSE(got);
+            continue;
+        }
+        ASSERT_TRUE(got);
+        // Sent by the pump in the first frame, answered as the mode says.
+        EXPECT_LE(engine.FrameCount() - asked, static_cast<std::uint64_t>(c.frames) + 1);
+        EXPECT_GE(engine.FrameCount() - asked, static_cast<std::uint64_t>(c.frames));
+        EXPECT_EQ(got->isSuccess, c.success);
+        if (c.success) {
+            EXPECT_EQ(got->ResponseText, c.text);
+        }
+    }
+    ASSERT_EQ(backend->SentRequests().size(), cases.size());
+    EXPECT_EQ(backend->SentRequests()[0].url, "http://backend.test/api/v1/venues.json");
 }
 
 }  // namespace

@@ -41,6 +41,8 @@ public:
         frames = frameCount < 1 ? 1 : frameCount;
     }
     Mode CurrentMode() const { return mode; }
+    int Frames() const { return frames; }
+    const std::string& Error() const { return error; }
 
     // Calls finish(success, error) as the mode says; the call is noted under `call`.
     void Answer(const std::string& call, std::function<void(bool, const std::string&)> finish);
