@@ -176,14 +176,29 @@ std::vector<unsigned char> Image::Bytes() const {
     return out;
 }
 
+namespace {
+// Opened once per font and size for the run.
+std::map<std::pair<std::string, int>, TTF_Font*>& Fonts() {
+    static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    return fonts;
+}
+}  // namespace
+
 bool InitText() {
     return TTF_WasInit() || TTF_Init() == 0;
 }
 
+void ShutdownText() {
+    for (auto& [key, font] : Fonts())
+        if (font) TTF_CloseFont(font);
+    Fonts().clear();
+    TTF_Quit();
+    SDL_Quit();
+}
+
 void DrawText(Image& image, const std::string& utf8, const std::string& fontFile, int pixelSize, float cx,
               float cy, Rgba colour, bool rotateHalfTurn) {
-    static std::map<std::pair<std::string, int>, TTF_Font*> fonts;  // kept for the run
-    TTF_Font*& font = fonts[{fontFile, pixelSize}];
+    TTF_Font*& font = Fonts()[{fontFile, pixelSize}];
     if (!font) font = TTF_OpenFont(fontFile.c_str(), pixelSize);
     if (!font) return;
     SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255});

@@ -84,6 +84,8 @@ private:
 
 // Text in a TrueType font, blended over the picture centred on (cx, cy).
 bool InitText();
+// Closes the fonts and the font renderer at the end of the run.
+void ShutdownText();
 void DrawText(Image& image, const std::string& utf8, const std::string& fontFile, int pixelSize, float cx,
               float cy, Rgba colour, bool rotateHalfTurn = false);
 

@@ -302,8 +302,10 @@ int main(int argc, char** argv) {
     if (!(WriteCards(out) && WriteFelt(out) && WriteAvatars(out) && WriteIcons(out) &&
           artgen::WriteCardFaces(folder) && artgen::WriteCardBacks(folder) &&
           artgen::WriteTableArt(folder))) {
+        artgen::ShutdownText();
         std::cerr << "art-gen: cannot write into " << out << "\n";
         return 1;
     }
+    artgen::ShutdownText();
     return 0;
 }
