@@ -87,6 +87,8 @@ public:
     std::string GetClipboardText() override { return clipboard; }
     void SetClipboardText(const std::string& text) override { clipboard = text; }
     const std::vector<std::string>& OpenedUrls() const { return opened; }
+    // The pointer moved to `at` with no press held (a mouse hovering).
+    void MovePointer(Vector2 at) { Hover(at); }
     void InjectPause(bool paused) {
         pauses.push_back(paused);
         undelivered = true;

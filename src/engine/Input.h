@@ -94,6 +94,8 @@ public:
     // Modifiers of the last key event.
     std::uint8_t Modifiers() const { return mods; }
     const std::vector<InputEvent>& FrameEvents() const { return events; }
+    // The text typed this frame (UTF-8, as the platform's text input composed it).
+    const std::string& FrameText() const { return typed; }
 
     // The primary pointer: the mouse, or the first finger down while none was.
     Vector2 PointerPosition() const { return pointerPosition; }

@@ -17,6 +17,9 @@ public:
     virtual std::optional<std::string> GetTermTranslation(std::string_view term, bool fixForRTL) const = 0;
     // Whether the current interface language reads from the right.
     virtual bool IsRight2Left() const = 0;
+    // A test's package that shows every term as its key: a formatted term then reads
+    // "Key(arg0, arg1)", so a test sees which key and arguments a screen used.
+    virtual bool ShowsKeysWithArguments() const { return false; }
 };
 
 }  // namespace oudiro

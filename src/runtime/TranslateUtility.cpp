@@ -190,6 +190,18 @@ std::string TranslateUtility::TranslateFormat(const std::string& str,
                                               const std::vector<TranslateArgument>& args) {
     std::string translated = Translate(str, true);
     if (args.empty()) return translated;
+    if (Package() && Package()->ShowsKeysWithArguments()) {
+        std::string shown = str + "(";
+        for (size_t i = 0; i < args.size(); ++i) {
+            std::string text, error;
+            if (args[i].IsNull())
+                text = "null";
+            else
+                ArgumentText(args[i], {}, text, error);
+            shown += (i ? ", " : "") + text;
+        }
+        return shown + ")";
+    }
     const bool rtl = RTLSupport::IsRTLInput(translated);
     // Inside a right-to-left text every argument takes the right-to-left form (the component
     // reverses the line); inside a left-to-right text only Arabic arguments need ordering.

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "../support/FileTree.h"
 #include "engine/HeadlessPlatform.h"
@@ -64,6 +65,51 @@ TEST(GeneratedAssets, PicturesLoadAsSpritesWithTheirSizes) {
     }
 }
 
+TEST(GeneratedAssets, TableArtLoadsWithItsSizes) {
+    Library lib;
+    struct Group {
+        std::string prefix;
+        std::vector<std::string> names;
+        int width, height;
+    };
+    std::vector<std::string> faces;
+    for (const char* suit : {"spades", "hearts", "diamonds", "clubs"})
+        for (const char* rank :
+             {"2", "3", "4", "5", "6", "7", "8", "9", "10", "jack", "queen", "king", "ace"})
+            faces.push_back(std::string(suit) + "_" + rank);
+    std::vector<std::string> avatars, ranks, buttons, icons;
+    for (int i = 1; i <= 12; ++i) avatars.push_back((i < 10 ? "avatar_0" : "avatar_") + std::to_string(i));
+    for (int i = 1; i <= 10; ++i) ranks.push_back("rank_" + std::to_string(i));
+    for (int i = 1; i <= 12; ++i) icons.push_back("icon_" + std::to_string(i));
+    for (const char* style : {"primary", "secondary", "danger", "gold"})
+        for (const char* state : {"normal", "hover", "pressed", "disabled"})
+            buttons.push_back(std::string("button_") + style + "_" + state);
+    const std::vector<Group> groups = {
+        {"cards/classic/", faces, 200, 280},
+        {"cards/modern/", faces, 200, 280},
+        {"cards/backs/", {"blue", "red", "green", "black"}, 200, 280},
+        {"contracts/", {"king_of_hearts", "queens", "diamonds", "collections", "trix"}, 128, 128},
+        {"declarations/", {"double", "double_king", "double_queen", "king"}, 64, 64},
+        {"medals/", {"place_1", "place_2", "place_3", "place_4"}, 96, 128},
+        {"currency/", {"coin", "gem_blue", "gem_green", "gem_red", "gem_purple"}, 64, 64},
+        {"ranks/", ranks, 96, 96},
+        {"badges/", {"shape_shield", "shape_circle", "shape_hexagon_decal_2", "no_clubhall"}, 128, 128},
+        {"badges/", {"crown_1", "crown_4"}, 96, 64},
+        {"badges/", icons, 96, 96},
+        {"flags/", {"JO", "LB", "EG", "SA", "AE", "US", "GB", "_unknown"}, 96, 64},
+        {"ui/", {"panel_dark", "panel_light", "panel_wood"}, 96, 96},
+        {"ui/", buttons, 96, 64},
+        {"avatars/", avatars, 256, 256},
+    };
+    for (const Group& g : groups)
+        for (const std::string& n : g.names) {
+            const Sprite* s = lib.resources.GetSprite(g.prefix + n);
+            ASSERT_NE(s, nullptr) << g.prefix + n;
+            EXPECT_EQ(s->rect.width, g.width) << g.prefix + n;
+            EXPECT_EQ(s->rect.height, g.height) << g.prefix + n;
+        }
+}
+
 TEST(GeneratedAssets, SoundsAndVoiceCuesLoadAsClips) {
     Library lib;
     for (const char* name :
@@ -104,7 +150,7 @@ TEST(GeneratedAssets, TwoRunsGiveTheSameBytesAsTheBuild) {
     ASSERT_EQ(Generate(tmp / "b"), 0);
     const auto a = ReadTree(tmp / "a"), b = ReadTree(tmp / "b"), built = ReadTree(Assets);
     fs::remove_all(tmp);
-    EXPECT_EQ(a.size(), 43u);
+    EXPECT_EQ(a.size(), 269u);
     ASSERT_EQ(a.size(), b.size());
     testsupport::ExpectSameBytes(a, b, built);
 }

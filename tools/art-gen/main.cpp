@@ -1,5 +1,6 @@
-// Writes the game's pictures as SVG files into a folder: the card sheet and its atlas, the table
-// felt, avatars with their mouth shapes, icons and buttons. Everything is drawn from fixed numbers,
+// Writes the game's pictures into a folder: as SVG the card sheet and its atlas, the table felt,
+// avatars with their mouth shapes, icons and buttons; as PNG (Cards.cpp, TableArt.cpp) the card
+// faces of two designs, the backs and the art round the table. Everything is drawn from fixed numbers,
 // so two runs give the same bytes and nothing is downloaded.
 //
 //   art-gen <output-folder>
@@ -11,6 +12,9 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "Art.h"
+#include "Raster.h"
 
 namespace fs = std::filesystem;
 
@@ -290,9 +294,18 @@ int main(int argc, char** argv) {
         std::cerr << "art-gen: cannot make " << out << ": " << ec.message() << "\n";
         return 1;
     }
-    if (!(WriteCards(out) && WriteFelt(out) && WriteAvatars(out) && WriteIcons(out))) {
+    if (!artgen::InitText()) {
+        std::cerr << "art-gen: the font renderer did not start\n";
+        return 1;
+    }
+    const std::string folder = out.string();
+    if (!(WriteCards(out) && WriteFelt(out) && WriteAvatars(out) && WriteIcons(out) &&
+          artgen::WriteCardFaces(folder) && artgen::WriteCardBacks(folder) &&
+          artgen::WriteTableArt(folder))) {
+        artgen::ShutdownText();
         std::cerr << "art-gen: cannot write into " << out << "\n";
         return 1;
     }
+    artgen::ShutdownText();
     return 0;
 }
