@@ -117,8 +117,10 @@ TEST_F(ScreenKitTest, HoverKeysAndTypedTextArriveAsEvents) {
 
     recorder.events.clear();
     Type("Canvas/Field", "Hi مرحبا");
-    ASSERT_EQ(recorder.events.size(), 2u);  // the focusing tap, then the text a frame later
+    // The focusing tap, then the text a frame later as the platform's text event.
+    ASSERT_EQ(recorder.events.size(), 3u);
     EXPECT_EQ(recorder.events[0].type, InputEventType::PointerDown);
+    EXPECT_EQ(recorder.events[2].type, InputEventType::TextInput);
     EXPECT_EQ(recorder.typed, "Hi مرحبا");
     EXPECT_EQ(recorder.typedFrame, engine.FrameCount());
     Step();
