@@ -67,12 +67,11 @@ class TrixHistoryReplayTest : public TrixMatchFixture {
 protected:
     TrixHistoryReplayTest() : TrixMatchFixture(0.05f) {}
 
-    // Two people and two computer players play a whole match; its log and standings. `declare`, when
-    // given, is how the people declare.
-    void PlayWholeMatch(const std::function<void(SimClient&)>& declare = nullptr) {
+    // `people` people and computer players at the other seats play a whole match; its log and
+    // standings. `declare`, when given, is how the people declare.
+    void PlayWholeMatch(const std::function<void(SimClient&)>& declare = nullptr, std::int32_t people = 2) {
         MakeMatch(MakeTrixVenue(3));
-        Join(11).declare = declare;
-        Join(12).declare = declare;
+        for (std::int32_t i = 0; i < people; ++i) Join(11 + i).declare = declare;
         for (auto& c : clients) SendBare(*c, "VoteStartMatch");
         ASSERT_TRUE(RunUntil([&] { return !match->IsGameFresh(); }, 2));
         ScopedSubscription ended = match->Game()->OnGameDidEnd().Add([&](const TrixGameResults& results) {
@@ -251,16 +250,20 @@ Bytes WithoutTargets(const Bytes& bytes, const TrixMatchHistory& history) {
 // a mismatch at that event.
 TEST_F(TrixHistoryReplayTest, SuperDeclarationsReplayWithTheirTargetsAndContractChoicesFollowTheKing) {
     int supers = 0;
-    PlayWholeMatch([&](SimClient& self) {
-        const TrixPlayer* seat = match->Game()->Players()[static_cast<std::size_t>(self.seat)];
-        const auto& domains = match->Game()->Kingdom().currentDomains;
-        if (seat->haveK && std::find(domains.begin(), domains.end(), Domains::King) != domains.end()) {
-            SendDeclare(self, self.seat, Declares::SuperK, (self.seat + 1) % 4);
-            ++supers;
-        } else {
-            SendDeclare(self, self.seat, Declares::Nothing);
-        }
-    });
+    // People at every seat, so each king of hearts contract deals the king to one who declares it;
+    // computer players could hold it in every such contract of the match.
+    PlayWholeMatch(
+        [&](SimClient& self) {
+            const TrixPlayer* seat = match->Game()->Players()[static_cast<std::size_t>(self.seat)];
+            const auto& domains = match->Game()->Kingdom().currentDomains;
+            if (seat->haveK && std::find(domains.begin(), domains.end(), Domains::King) != domains.end()) {
+                SendDeclare(self, self.seat, Declares::SuperK, (self.seat + 1) % 4);
+                ++supers;
+            } else {
+                SendDeclare(self, self.seat, Declares::Nothing);
+            }
+        },
+        4);
     ASSERT_GT(supers, 0);
     const TrixMatchHistory history = TrixMatchHistory::FromBytes(log);
     EXPECT_EQ(history.version, 4);

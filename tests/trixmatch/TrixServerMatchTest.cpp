@@ -7,13 +7,16 @@ namespace {
 
 class TrixServerMatchTest : public TrixMatchFixture {
 protected:
-    // Two people (seats chosen by the game) and two computer players, started by their votes.
-    void StartTwoPlayerMatch(std::shared_ptr<TrixVenue> v = MakeTrixVenue(3)) {
+    // `people` people (seats chosen by the game), computer players at the other seats, started by
+    // their votes.
+    void StartMatchOf(std::int32_t people, std::shared_ptr<TrixVenue> v = MakeTrixVenue(3)) {
         MakeMatch(std::move(v));
-        Join(11);
-        Join(12);
+        for (std::int32_t i = 0; i < people; ++i) Join(11 + i);
         for (auto& c : clients) SendBare(*c, "VoteStartMatch");
         ASSERT_TRUE(RunUntil([&] { return !match->IsGameFresh(); }, 2));
+    }
+    void StartTwoPlayerMatch(std::shared_ptr<TrixVenue> v = MakeTrixVenue(3)) {
+        StartMatchOf(2, std::move(v));
     }
     TrixGameCore& Game() { return *match->Game(); }
 
@@ -205,7 +208,10 @@ TEST_F(TrixServerMatchTest, ADeclarationOfACardNotHeldIsRefusedAsAMatchError) {
 // nothing: the seat may still declare and the round goes on. Only the first refusal of the round
 // is logged.
 TEST_F(TrixServerMatchTest, ARefusedOrMalformedDeclarationLeavesTheSeatFreeToDeclare) {
-    StartTwoPlayerMatch();
+    // People at every seat: the first king of hearts contract always deals the king to one of them.
+    // With computer players it may go to them in every such contract of the match (they choose
+    // contracts by their hands), and the match would end with no declaration to test.
+    StartMatchOf(4);
     SimClient* declarer = nullptr;
     for (auto& c : clients)
         c->declare = [&](SimClient& self) {
@@ -216,7 +222,7 @@ TEST_F(TrixServerMatchTest, ARefusedOrMalformedDeclarationLeavesTheSeatFreeToDec
             else
                 SendDeclare(self, self.seat, Declares::Nothing);
         };
-    ASSERT_TRUE(RunUntil([&] { return declarer != nullptr; }, 4000));
+    ASSERT_TRUE(RunUntil([&] { return declarer != nullptr; }, 300));
     ASSERT_EQ(Game().State(), GameStates::Declaring);
     const std::int32_t seat = declarer->seat;
     const std::int32_t other = (seat + 1) % 4;
