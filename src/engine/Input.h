@@ -67,7 +67,7 @@ struct InputEvent {
     int pointerId = 0;
     KeyCode key = KeyCode::None;
     std::uint8_t mods = ModNone;
-    std::string text;
+    std::string text{};
     int editStart = 0;
     int editLength = 0;
     Vector2 scroll{};
