@@ -68,7 +68,7 @@ std::string TextBreaks::ReverseLine(std::string_view utf8) {
         const int32_t start = at;
         UChar32 cp = 0;
         U8_NEXT(bytes, at, length, cp);
-        const int8_t type = cp < 0 ? U_UNASSIGNED : u_charType(cp);
+        const int8_t type = cp < 0 ? static_cast<int8_t>(U_UNASSIGNED) : u_charType(cp);
         // Variation selectors and the keycap mark belong to emoji, which come reversed already.
         const bool mark =
             (type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_COMBINING_SPACING_MARK) &&

@@ -105,8 +105,12 @@ TEST(ImageDrawTest, NineSliceAndTileGeometry) {
     EXPECT_EQ(xs(v), (std::vector<float>{0, 10, 90, 100}));
     EXPECT_NEAR(Area(v), 6000, 1e-2);
     for (const DrawVertex& p : v) {
-        if (p.position.x == 10) EXPECT_NEAR(p.uv.x, 1 / 3.0f, 1e-6);  // the border's edge in the sprite
-        if (p.position.y == 50) EXPECT_NEAR(p.uv.y, 2 / 3.0f, 1e-6);
+        if (p.position.x == 10) {
+            EXPECT_NEAR(p.uv.x, 1 / 3.0f, 1e-6);  // the border's edge in the sprite
+        }
+        if (p.position.y == 50) {
+            EXPECT_NEAR(p.uv.y, 2 / 3.0f, 1e-6);
+        }
     }
     v.clear();
     ImageGeometry::Sliced({0, 0, 100, 60}, s, 2, false, v);  // borders twice as big, no centre
