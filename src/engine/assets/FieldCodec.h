@@ -327,7 +327,8 @@ struct FieldCodec<V, std::enable_if_t<RecordFields<V>::isRecord>> {
             ctx.WrongType(j, "an object");
             return;
         }
-        for (const auto& [key, value] : j.items()) {
+        for (const auto& item : j.items()) {
+            const std::string& key = item.key();
             bool known = false;
             RecordFields<V>::Visit([&](const char* name, auto) { known = known || key == name; });
             if (!known) {
