@@ -3,9 +3,11 @@
 #include "engine/assets/TypeRegistry.h"
 #include "gameserver/ServerConfigs.h"
 #include "sound/SoundBundle.h"
+#include "table/TableTypes.h"
 #include "translation/TranslationTypes.h"
 #include "views/ViewTypes.h"
 #include "visuals/VisualsTypes.h"
+#include "widgets/WidgetTypes.h"
 
 namespace oudiro {
 
@@ -16,6 +18,8 @@ void RegisterAllTypes() {
     RegisterSoundTypes();
     RegisterVisualsTypes();
     RegisterServerConfigTypes();
+    RegisterWidgetTypes();
+    RegisterTableTypes();
 }
 
 }  // namespace oudiro

@@ -1,0 +1,7 @@
+#include "table/TableTypes.h"
+
+namespace oudiro {
+
+void RegisterBoardTableTypes() {}
+
+}  // namespace oudiro

@@ -1,0 +1,7 @@
+#include "table/TableTypes.h"
+
+namespace oudiro {
+
+void RegisterCardTableTypes() {}
+
+}  // namespace oudiro

@@ -1,0 +1,10 @@
+#include "table/TableTypes.h"
+
+namespace oudiro {
+
+void RegisterTableTypes() {
+    RegisterCardTableTypes();
+    RegisterBoardTableTypes();
+}
+
+}  // namespace oudiro

@@ -1,0 +1,7 @@
+#include "widgets/WidgetTypes.h"
+
+namespace oudiro {
+
+void RegisterDisplayWidgetTypes() {}
+
+}  // namespace oudiro

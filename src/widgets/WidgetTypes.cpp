@@ -1,0 +1,10 @@
+#include "widgets/WidgetTypes.h"
+
+namespace oudiro {
+
+void RegisterWidgetTypes() {
+    RegisterInteractiveWidgetTypes();
+    RegisterDisplayWidgetTypes();
+}
+
+}  // namespace oudiro
