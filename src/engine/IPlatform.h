@@ -62,6 +62,9 @@ public:
     virtual bool IsTextInputActive() const { return false; }
     virtual std::string GetClipboardText() { return {}; }
     virtual void SetClipboardText(const std::string&) {}
+    // Asks for the next presented frame to be written as a PNG at the path; false when this
+    // platform draws no frames.
+    virtual bool RequestScreenshot(std::string) { return false; }
 
     // Opens an http, https or mailto address with the desktop's opener; anything else is refused
     // and logged. False when refused or the opener failed.

@@ -19,6 +19,7 @@
 #include "messaging/tcp/TcpNetworkServer.h"
 #include "messaging/udp/UdpNetworkServer.h"
 #include "runtime/CommandLineParser.h"
+#include "runtime/ExceptionLogger.h"
 #include "runtime/Routine.h"
 
 namespace oudiro {
@@ -124,6 +125,7 @@ EngineRoutine FeltboxServer::InitializeServer(std::shared_ptr<bool> live) {
     }
     std::string version = server.GetSharedConfig().versionControl.LatestVersionString();
     FeltboxLogger::StartLogging(CloudUrls::AppName(layer.CurrentApp), version, LocalRunID);
+    ExceptionLogger::TrackExceptions(version);
     layer.KeepConnectionsAlive = true;
     HttpClientSettings::maxConnectionsPerHost = 64;
 

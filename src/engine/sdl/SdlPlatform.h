@@ -97,7 +97,10 @@ public:
     bool SaveScreenshot(const std::string& path) const;
     // Writes the next presented frame as PNG, read from the renderer's output before it is shown
     // (with the overlay); works without captureFrames.
-    void RequestScreenshot(std::string path) { pendingScreenshot = std::move(path); }
+    bool RequestScreenshot(std::string path) override {
+        pendingScreenshot = std::move(path);
+        return true;
+    }
     // Called with the path (empty when writing failed) once a requested screenshot is written.
     std::function<void(const std::string&)> onScreenshot;
 
@@ -108,6 +111,7 @@ public:
     // overlay).
     void SetOverlayHook(std::function<void(SDL_Renderer*)> hook) { overlayHook = std::move(hook); }
     SDL_Renderer* Renderer() const { return renderer; }
+    SDL_Window* Window() const { return window; }
 
     // Labels rasterised since the platform started (a label is rasterised again only when its
     // text, font, size, colour or box changes).
