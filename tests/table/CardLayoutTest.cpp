@@ -8,6 +8,7 @@
 #include "table/CardLayout.h"
 #include "table/CardTableFixture.h"
 #include "table/TrixGameAssets.h"
+#include "table/TrixGameConfig.h"
 #include "table/UITrixPlayerConfig.h"
 
 namespace oudiro::testsupport {
@@ -106,6 +107,12 @@ TEST_F(CardLayoutTest, TheShippedTableAssetsRead) {
     auto* player = playerObject->GetComponent<UITrixPlayerConfig>();
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->cardLayouts.size(), 4u);
+    EngineObject* configObject = engine.Templates().Load("ui/config/GameConfig.json");
+    ASSERT_NE(configObject, nullptr);
+    auto* config = configObject->GetComponent<TrixGameConfig>();
+    ASSERT_NE(config, nullptr);
+    EXPECT_NE(config->playerConfig.Get(), nullptr);
+    EXPECT_NE(config->trixGameAssets.Get(), nullptr);
     EngineObject* fanObject = engine.Templates().Load("ui/table/CardFan.json");
     ASSERT_NE(fanObject, nullptr);
     EXPECT_EQ(fanObject->GetComponent<CardLayout>()->cards.size(), 5u);
