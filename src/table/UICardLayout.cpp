@@ -10,6 +10,7 @@
 #include "table/IPileTouchHandler.h"
 #include "table/UICardAnimations.h"
 #include "table/UICardWidget.h"
+#include "views/LayoutHelpers.h"
 
 namespace oudiro {
 
@@ -221,6 +222,10 @@ void UICardLayout::FlipAllCardsAnimated(bool faceUp) {
             if (!token.expired()) FlipAllCardsAnimated(faceUp);
         });
     }
+}
+
+void UICardLayout::AutoScaleCardsByDevice() {
+    config.globalScale = Loomwork::AspectCanvasScaler::DeviceSpecificScale();
 }
 
 void UICardLayout::UpdateLayout(bool) {}

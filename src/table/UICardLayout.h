@@ -65,6 +65,8 @@ public:
     void FlipAllCards(bool faceUp);
     void FlipAllCardsAnimated(bool faceUp);
     void SortCardsForDeclaration() { DeselectSelectedCard(); }
+    // The canvas scaler's device-specific scale becomes the layout's global scale.
+    void AutoScaleCardsByDevice();
     virtual void UpdateLayout(bool animated);
 
     // `point` turned counter-clockwise by `angle` degrees about `rotationPoint`.

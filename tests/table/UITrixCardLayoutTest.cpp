@@ -159,6 +159,30 @@ TEST_F(UITrixCardLayoutTest, AOneCardHandRefusesSelectionAndARemovalResortsLater
     EXPECT_EQ(h.uicards()[0]->card, Hearts(4)[0]);
 }
 
+TEST_F(UITrixCardLayoutTest, AnAnimatedDealAddsACardEveryStepAndResumesSortingAfterIt) {
+    UITrixCardLayout& h = MakeHand();
+    h.autoSortCards = true;
+    std::vector<UICardWidget*> ui = deck->GetUICards({500, 900}, Hearts(13));
+    session.clock.SetDeltaTime(0.025);
+    h.AddCards(ui, true, true);
+    EXPECT_FALSE(h.autoSortCards);
+    EXPECT_TRUE(h.isAddingCardsAnimated());
+    // Checked half-way between the arrivals: card k arrives k x 0.15 s after the call.
+    Step(3);  // 0.075 s
+    EXPECT_EQ(h.uicards().size(), 1u);
+    Step(6);  // 0.225 s
+    EXPECT_EQ(h.uicards().size(), 2u);
+    Step(66);  // 1.875 s
+    EXPECT_EQ(h.uicards().size(), 13u);
+    EXPECT_FALSE(h.autoSortCards);
+    Step(4);  // 2.0 s
+    EXPECT_TRUE(h.autoSortCards) << "sorting on add resumes 13 x 0.15 s after the call";
+    EXPECT_FALSE(h.isAddingCardsAnimated());
+    // A growing card ends at the layout's card size.
+    Step(30);
+    EXPECT_EQ(h.uicards()[12]->Transform().sizeDelta, Settings().cardSize());
+}
+
 TEST_F(UITrixCardLayoutTest, DeclareModeTogglesOnlyTheDeclarableCards) {
     UITrixCardLayout& h = MakeHand();
     Deal({C(CardRank::King, CardSuit::Hearts), C(CardRank::Queen, CardSuit::Spades),
