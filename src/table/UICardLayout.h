@@ -6,6 +6,7 @@
 
 #include "cards/Card.h"
 #include "engine/Event.h"
+#include "engine/Liveness.h"
 #include "engine/Math.h"
 #include "table/ICardEvents.h"
 #include "table/UICardHolder.h"
@@ -86,6 +87,8 @@ protected:
 private:
     bool _isPlayingEnabled = false;
     bool turnEnabled = false;
+    // The cards this layout owns, watched: a card destroyed with its deck is not touched again.
+    std::vector<std::pair<UICardWidget*, LivenessWatch>> owned;
     EventSubscription pileTap;
 };
 
