@@ -13,6 +13,7 @@
 #include "table/UICardAnimations.h"
 #include "table/UICardWidget.h"
 #include "table/UIDeckConfig.h"
+#include "table/UIShinyCard.h"
 
 namespace oudiro {
 
@@ -128,5 +129,15 @@ private:
 
 // The deck of plain cards.
 class UIDeck : public UIDeckBase<UICardWidget> {};
+
+// The deck of shiny cards: a card back in the pool has its shine switched off.
+class UIShinyDeck : public UIDeckBase<UIShinyCard> {
+public:
+    void PoolUICard(UIShinyCard& card) override {
+        card.SetShinynessEnabled(false);
+        card.EnableShineMaterial(false);
+        UIDeckBase<UIShinyCard>::PoolUICard(card);
+    }
+};
 
 }  // namespace oudiro

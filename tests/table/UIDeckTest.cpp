@@ -55,6 +55,21 @@ TEST_F(UIDeckTest, CardsDestroyedWithTheirHandArePassedOver) {
     EXPECT_NE(&deck->GetUICard(), &idle) << "a new card once the pool is empty";
 }
 
+TEST_F(UIDeckTest, AShinyCardShinesOnlyFaceUpAndLosesItInThePool) {
+    auto& shiny = engine.GetScene().CreateObject("ShinyDeck", canvas).AddComponent<UIShinyDeck>();
+    UIShinyCard& c = shiny.GetUICard();
+    c.EnableShiner(true);
+    EXPECT_FALSE(c.isShinynessVisible()) << "face down";
+    c.FlipImmediately(true);
+    EXPECT_TRUE(c.isShinynessVisible());
+    c.FlipImmediately(false);
+    EXPECT_FALSE(c.isShinynessVisible());
+    c.FlipImmediately(true);
+    shiny.ReturnUICard(c);
+    EXPECT_FALSE(c.isShinynessEnabled());
+    EXPECT_FALSE(c.isShinynessVisible());
+}
+
 TEST_F(UIDeckTest, TheStoredDesignNumberWrapsOverTheDesigns) {
     Sprite a, b;
     auto& assets = engine.GetScene().CreateObject("Assets").AddComponent<GameAssets>();
