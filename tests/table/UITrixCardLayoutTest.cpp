@@ -205,6 +205,32 @@ TEST_F(UITrixCardLayoutTest, DeclareModeTogglesOnlyTheDeclarableCards) {
     EXPECT_FALSE(queen.isEnabledForPlaying());
 }
 
+TEST_F(UITrixCardLayoutTest, AfterDeclaringTheQueenIsPlayedByADoubleTap) {
+    UITrixCardLayout& h = MakeHand();
+    Deal({C(CardRank::King, CardSuit::Hearts), C(CardRank::Queen, CardSuit::Spades),
+          C(CardRank::King, CardSuit::Spades)});
+    session.clock.SetDeltaTime(0.02);
+    Step(30);
+    std::vector<bool> declared;
+    auto sub = h.OnCardDeclarationChanged.Add([&](const Card&, bool on) { declared.push_back(on); });
+    ASSERT_EQ(h.EnableDeclareMode({Domains::King, Domains::Queens}), 2);
+    UICardWidget& queen = *h.uicards()[1];
+    TapAt(ScreenOf(queen));
+    Step(20);
+    TapAt(ScreenOf(queen));
+    EXPECT_EQ(declared, (std::vector<bool>{true, false})) << "toggled, never played";
+    h.DisableDeclareMode();
+    int played = 0;
+    h.OnCardPlayed = [&] { ++played; };
+    h.SetPlayingEnabled(true);
+    h.SetEnabledCards({C(CardRank::Queen, CardSuit::Spades), C(CardRank::King, CardSuit::Spades)});
+    Step(20);
+    TapAt(ScreenOf(queen));
+    EXPECT_EQ(played, 0);
+    TapAt(ScreenOf(queen));
+    EXPECT_EQ(played, 1);
+}
+
 TEST_F(UITrixCardLayoutTest, ARefusedDeclarationInATouchIsLoggedAndStaysInside) {
     UITrixCardLayout& h = MakeHand();
     Deal({C(CardRank::Queen, CardSuit::Hearts), C(CardRank::Num2, CardSuit::Spades)});
