@@ -21,7 +21,7 @@ const void* UITrixCardAnimations::animationTarget() {
 
 Tween UITrixCardAnimations::DoMove(UICardWidget& card, RectTransform& target, Vector2 offset,
                                    float duration) {
-    return CardTweenSteps::Move(card, target, offset, duration, animationTarget(), false);
+    return CardTweenSteps::Move(card, target, offset, duration, animationTarget());
 }
 
 Tween UITrixCardAnimations::DoScale(UICardWidget& card, Vector2 size, float duration) {
