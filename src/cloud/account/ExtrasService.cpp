@@ -110,6 +110,8 @@ void APIEndpointPreferences::OnDebugViewLeft(ICloudService& cloud) {
     EngineLog::Log(std::string("Switching endpoint from ") + EndpointName(cloud.CurrentEndpoint()) + " to " +
                    EndpointName(chosen) + ".");
     LoadOverriddenEndpoint(cloud);
+    // A token of one backend means nothing to the other, and must not be sent to it.
+    Preferences::Instance().cloudToken.reset();
     Preferences::Instance().autoLogin = false;
     Preferences::Instance().Save();
     OnEndpointChanged().Invoke();
