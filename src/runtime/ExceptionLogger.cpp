@@ -79,9 +79,10 @@ void ExceptionLogger::Open() {
     std::replace(when.begin(), when.end(), '/', '-');
     // Without a folder of its own, the data folder of the engine running when the file opens.
     std::filesystem::path data = s.folder;
-    if (data.empty())
-        data =
-            Engine::TryCurrent() ? Engine::TryCurrent()->PersistentDataPath() : Engine::DefaultDataFolder();
+    if (data.empty()) {
+        Engine* engine = Engine::TryCurrent();
+        data = engine ? std::filesystem::path(engine->PersistentDataPath()) : Engine::DefaultDataFolder();
+    }
     const std::filesystem::path folder = data / "ServerExceptions";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
