@@ -44,12 +44,6 @@ std::string ExceptionLogger::TimeText(std::time_t when) {
 void ExceptionLogger::TrackExceptions(std::string gameVersion, std::filesystem::path dataFolder) {
     State& s = S();
     s.version = std::move(gameVersion);
-    if (dataFolder.empty()) {
-        if (Engine* e = Engine::TryCurrent())
-            dataFolder = e->PersistentDataPath();
-        else
-            dataFolder = Engine::DefaultDataFolder();
-    }
     s.folder = std::move(dataFolder);
     if (!s.subscription) s.subscription = Log::AddOnLogCallback(&ExceptionLogger::OnExceptionTracked);
 }
@@ -83,7 +77,13 @@ void ExceptionLogger::Open() {
     std::string when = TimeText(std::time(nullptr));
     std::replace(when.begin(), when.end(), ':', '-');
     std::replace(when.begin(), when.end(), '/', '-');
-    const std::filesystem::path folder = s.folder / "ServerExceptions";
+    // Without a folder of its own, the data folder of the engine running when the file opens.
+    std::filesystem::path data = s.folder;
+    if (data.empty()) {
+        Engine* engine = Engine::TryCurrent();
+        data = engine ? std::filesystem::path(engine->PersistentDataPath()) : Engine::DefaultDataFolder();
+    }
+    const std::filesystem::path folder = data / "ServerExceptions";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     s.file = folder / fmt::format("ServerExceptions-v{} ({}).log", s.version, when);
