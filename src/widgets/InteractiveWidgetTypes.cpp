@@ -1,6 +1,10 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/tween/Ease.h"
+#include "views/View.h"
 #include "widgets/CanvasToggle.h"
+#include "widgets/FeltboxButton.h"
+#include "widgets/IAPStoreButton.h"
+#include "widgets/InfoPanel.h"
 #include "widgets/LoadingView.h"
 #include "widgets/RootToggle.h"
 #include "widgets/ToggleExtended.h"
@@ -101,6 +105,29 @@ void RegisterToggles(TypeRegistry& r) {
         .Field("outline", &ToggleViewFilters::outline);
 }
 
+void RegisterButtons(TypeRegistry& r) {
+    r.Register<FeltboxButton, Button>("oudiro.FeltboxButton")
+        .Property<FeltboxButtonTransitions>(
+            "extraTransitions",
+            [](const FeltboxButton& b) { return b.extraTransitions.value_or(FeltboxButtonTransitions{}); },
+            [](FeltboxButton& b, FeltboxButtonTransitions t) { b.extraTransitions = std::move(t); })
+        .Field("scaleAnimationEnabled", &FeltboxButton::scaleAnimationEnabled)
+        .Field("scaleAnimationPercentage", &FeltboxButton::scaleAnimationPercentage)
+        .Field("scaleAnimationDuration", &FeltboxButton::scaleAnimationDuration)
+        .Field("disabledTranslationKey", &FeltboxButton::disabledTranslationKey)
+        .Field("raiseOnClickEventWhenDisabled", &FeltboxButton::raiseOnClickEventWhenDisabled)
+        .Field("disableClickSFX", &FeltboxButton::disableClickSFX);
+    r.Register<InfoPanel, Loomwork::View>("oudiro.InfoPanel")
+        .Field("pointerRect", &InfoPanel::pointerRect)
+        .Field("textField", &InfoPanel::textField)
+        .Field("margin", &InfoPanel::margin);
+    r.Register<InfoScreen, Loomwork::View>("oudiro.InfoScreen")
+        .Field("forceOpenForSeconds", &InfoScreen::forceOpenForSeconds);
+    r.Register<IAPStoreButton, Component>("oudiro.IAPStoreButton")
+        .Field("_button", &IAPStoreButton::_button)
+        .Field("packageID", &IAPStoreButton::packageID);
+}
+
 }  // namespace
 
 void RegisterInteractiveWidgetTypes() {
@@ -109,6 +136,7 @@ void RegisterInteractiveWidgetTypes() {
     RegisterEases(r);
     RegisterLoading(r);
     RegisterToggles(r);
+    RegisterButtons(r);
 }
 
 }  // namespace oudiro
