@@ -6,6 +6,8 @@
 #include "widgets/IAPStoreButton.h"
 #include "widgets/InfoPanel.h"
 #include "widgets/LoadingView.h"
+#include "widgets/NotificationBadge.h"
+#include "widgets/NotificationView.h"
 #include "widgets/RootToggle.h"
 #include "widgets/ToggleExtended.h"
 #include "widgets/ToggleImage.h"
@@ -13,6 +15,7 @@
 #include "widgets/ToggleTintTransitioner.h"
 #include "widgets/ToggleViewFilters.h"
 #include "widgets/UISwitch.h"
+#include "widgets/UnreadNotificationsCounter.h"
 #include "widgets/WidgetTypes.h"
 
 namespace oudiro {
@@ -46,6 +49,17 @@ void RegisterLoading(TypeRegistry& r) {
     r.Register<LoadingPanel, Component>("oudiro.LoadingPanel")
         .Field("canvasGroup", &LoadingPanel::canvasGroup)
         .Field("controlObjectActivation", &LoadingPanel::controlObjectActivation);
+}
+
+void RegisterNotifications(TypeRegistry& r) {
+    r.Register<NotificationView, Component>("oudiro.NotificationView")
+        .Field("mainCanvasGroup", &NotificationView::mainCanvasGroup)
+        .Field("coinView", &NotificationView::coinView);
+    r.Register<NotificationBadge, Component>("oudiro.NotificationBadge")
+        .Field("countLabel", &NotificationBadge::countLabel);
+    r.Register<UnreadNotificationsCounter, Component>("oudiro.UnreadNotificationsCounter")
+        .Field("image", &UnreadNotificationsCounter::image)
+        .Field("counterText", &UnreadNotificationsCounter::counterText);
 }
 
 void RegisterToggles(TypeRegistry& r) {
@@ -135,6 +149,7 @@ void RegisterInteractiveWidgetTypes() {
     if (r.Of<LoadingView>()) return;
     RegisterEases(r);
     RegisterLoading(r);
+    RegisterNotifications(r);
     RegisterToggles(r);
     RegisterButtons(r);
 }

@@ -66,8 +66,10 @@ void LoadingView::HideLoading() {
 void LoadingView::HideLoadingWhen(std::function<bool()> condition) {
     LoadingView* view = instance();
     if (!view || !condition) return;
+    // A named awaitable: g++ 12 destroys a temporary one awaited in a coroutine twice.
     view->StartRoutine([](std::function<bool()> until) -> EngineRoutine {
-        co_await WaitUntil{until};
+        const WaitUntil condition{std::move(until)};
+        co_await condition;
         HideLoading();
     }(std::move(condition)));
 }
