@@ -63,6 +63,22 @@ struct RecordFields<FeltboxButtonTransitions> {
     }
 };
 
+// An absent set of extra transitions is null in a template.
+template <>
+struct FieldCodec<std::optional<FeltboxButtonTransitions>> {
+    static nlohmann::json Write(const std::optional<FeltboxButtonTransitions>& v, WriteContext& w) {
+        return v ? FieldCodec<FeltboxButtonTransitions>::Write(*v, w) : nlohmann::json();
+    }
+    static void Read(std::optional<FeltboxButtonTransitions>& v, const nlohmann::json& j, ReadContext& ctx) {
+        if (j.is_null()) {
+            v.reset();
+            return;
+        }
+        // Read in place: references in the record are settled after the template is read.
+        FieldCodec<FeltboxButtonTransitions>::Read(v.emplace(), j, ctx);
+    }
+};
+
 // The screens' button: plays the click sound, shrinks while pressed, and has a second disabled
 // state, InteractionDisabled, that looks disabled yet takes a tap to show an explanation bubble
 // (disabledTranslationKey) instead of acting.

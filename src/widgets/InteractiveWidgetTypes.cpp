@@ -2,6 +2,7 @@
 #include "engine/tween/Ease.h"
 #include "views/View.h"
 #include "widgets/CanvasToggle.h"
+#include "widgets/ControlsGallery.h"
 #include "widgets/FeltboxButton.h"
 #include "widgets/IAPStoreButton.h"
 #include "widgets/InfoPanel.h"
@@ -121,10 +122,7 @@ void RegisterToggles(TypeRegistry& r) {
 
 void RegisterButtons(TypeRegistry& r) {
     r.Register<FeltboxButton, Button>("oudiro.FeltboxButton")
-        .Property<FeltboxButtonTransitions>(
-            "extraTransitions",
-            [](const FeltboxButton& b) { return b.extraTransitions.value_or(FeltboxButtonTransitions{}); },
-            [](FeltboxButton& b, FeltboxButtonTransitions t) { b.extraTransitions = std::move(t); })
+        .Field("extraTransitions", &FeltboxButton::extraTransitions)
         .Field("scaleAnimationEnabled", &FeltboxButton::scaleAnimationEnabled)
         .Field("scaleAnimationPercentage", &FeltboxButton::scaleAnimationPercentage)
         .Field("scaleAnimationDuration", &FeltboxButton::scaleAnimationDuration)
@@ -142,6 +140,24 @@ void RegisterButtons(TypeRegistry& r) {
         .Field("packageID", &IAPStoreButton::packageID);
 }
 
+void RegisterGallery(TypeRegistry& r) {
+    r.Register<ControlsGallery, Component>("oudiro.ControlsGallery")
+        .Field("assetCache", &ControlsGallery::assetCache)
+        .Field("languageButton", &ControlsGallery::languageButton)
+        .Field("lockedButton", &ControlsGallery::lockedButton)
+        .Field("lockedMessageKey", &ControlsGallery::lockedMessageKey)
+        .Field("loadingButton", &ControlsGallery::loadingButton)
+        .Field("loadingSeconds", &ControlsGallery::loadingSeconds)
+        .Field("coinsButton", &ControlsGallery::coinsButton)
+        .Field("switchButton", &ControlsGallery::switchButton)
+        .Field("toggleSwitch", &ControlsGallery::toggleSwitch)
+        .Field("canvasButton", &ControlsGallery::canvasButton)
+        .Field("canvasToggle", &ControlsGallery::canvasToggle)
+        .Field("selector", &ControlsGallery::selector)
+        .Field("badgeButton", &ControlsGallery::badgeButton)
+        .Field("badge", &ControlsGallery::badge);
+}
+
 }  // namespace
 
 void RegisterInteractiveWidgetTypes() {
@@ -152,6 +168,7 @@ void RegisterInteractiveWidgetTypes() {
     RegisterNotifications(r);
     RegisterToggles(r);
     RegisterButtons(r);
+    RegisterGallery(r);
 }
 
 }  // namespace oudiro
