@@ -51,23 +51,27 @@ void NotificationView::AddNotification(const Notifications& notification) {
 EngineRoutine NotificationView::RunQueue() {
     queueRunning = true;
     RectTransform& rt = Transform();
-    if (!queue.empty()) {
-        if (CanvasGroup* strip = mainCanvasGroup.Get()) {
-            strip->alpha = 0;
-            Tweens::Fade(*strip, 1, 0.7f);
+    // A card added while the strip slides out would wait for the next card to be added: the
+    // strip comes back for it instead.
+    do {
+        if (!queue.empty()) {
+            if (CanvasGroup* strip = mainCanvasGroup.Get()) {
+                strip->alpha = 0;
+                Tweens::Fade(*strip, 1, 0.7f);
+            }
+            Tweens::AnchorPos(rt, {0, 0}, 0.7f).SetEase(Ease::InOutExpo);
+            co_await WaitForSeconds{0.5};
+            do {
+                Notifications card = std::move(queue.front());
+                queue.pop_front();
+                co_await Present(std::move(card));
+                co_await WaitForSeconds{queue.empty() ? 0.3 : 0.8};
+            } while (!queue.empty());
         }
-        Tweens::AnchorPos(rt, {0, 0}, 0.7f).SetEase(Ease::InOutExpo);
-        co_await WaitForSeconds{0.5};
-        do {
-            Notifications card = std::move(queue.front());
-            queue.pop_front();
-            co_await Present(std::move(card));
-            co_await WaitForSeconds{queue.empty() ? 0.3 : 0.8};
-        } while (!queue.empty());
-    }
-    if (CanvasGroup* strip = mainCanvasGroup.Get()) Tweens::Fade(*strip, 0, 0.7f);
-    Tween out = Tweens::AnchorPos(rt, {0, rt.sizeDelta.y}, 0.7f).SetEase(Ease::InOutExpo);
-    while (out.IsPlaying()) co_await WaitForNextFrame{};
+        if (CanvasGroup* strip = mainCanvasGroup.Get()) Tweens::Fade(*strip, 0, 0.7f);
+        Tween out = Tweens::AnchorPos(rt, {0, rt.sizeDelta.y}, 0.7f).SetEase(Ease::InOutExpo);
+        while (out.IsPlaying()) co_await WaitForNextFrame{};
+    } while (!queue.empty());
     queueRunning = false;
     Object().SetActive(false);
 }

@@ -174,6 +174,20 @@ TEST_F(NotificationViewTest, CardsFollowEachOtherWithTheQueuesGaps) {
     EXPECT_TRUE(view->notifications().empty());
 }
 
+TEST_F(NotificationViewTest, ACardAddedWhileTheStripLeavesBringsItBack) {
+    Notifications::NewCoinChangeNotification(10, 5).Show();
+    ASSERT_TRUE(StepUntil([&] { return card.ActiveSelf(); }));
+    ASSERT_TRUE(StepUntil([&] { return strip.Transform().anchoredPosition.y > 100; }));
+    EXPECT_TRUE(view->notifications().empty());
+    Notifications::NewCoinChangeNotification(15, 5).Show();
+    EXPECT_EQ(view->notifications().size(), 1u);
+    ASSERT_TRUE(StepUntil([&] { return card.ActiveSelf(); }, 2));
+    EXPECT_EQ(balance->GetText(), "15");
+    ASSERT_TRUE(StepUntil([&] { return !strip.ActiveSelf(); }, 6));
+    EXPECT_TRUE(view->notifications().empty());
+    EXPECT_FALSE(view->isNotificationQueueRunning());
+}
+
 TEST_F(NotificationViewTest, OtherKindsAreConsumedWithoutDisplay) {
     Notifications::NewXPChangeNotification(100, 20, 3).Show();
     EXPECT_EQ(view->notifications().front().keepAliveForSeconds, 3);
