@@ -9,7 +9,6 @@
 #include "widgets/LoadingView.h"
 #include "widgets/NotificationBadge.h"
 #include "widgets/NotificationView.h"
-#include "widgets/OpenURL.h"
 #include "widgets/RootToggle.h"
 #include "widgets/ToggleExtended.h"
 #include "widgets/ToggleImage.h"
@@ -136,11 +135,6 @@ void RegisterButtons(TypeRegistry& r) {
         .Field("margin", &InfoPanel::margin);
     r.Register<InfoScreen, Loomwork::View>("oudiro.InfoScreen")
         .Field("forceOpenForSeconds", &InfoScreen::forceOpenForSeconds);
-    r.Register<OpenURL, Component>("oudiro.OpenURL")
-        .Field("iOSUrl", &OpenURL::iOSUrl)
-        .Field("androidUrl", &OpenURL::androidUrl)
-        .Field("defaultUrl", &OpenURL::defaultUrl)
-        .Field("hideIfNoUrl", &OpenURL::hideIfNoUrl);
     r.Register<IAPStoreButton, Component>("oudiro.IAPStoreButton")
         .Field("_button", &IAPStoreButton::_button)
         .Field("packageID", &IAPStoreButton::packageID);
