@@ -19,8 +19,8 @@
 #include "widgets/InfoPanel.h"
 
 // The offscreen drivers keep allocations of their own until the process ends; the widgets' leaks
-// are checked by the headless suite.
-extern "C" const char* __lsan_default_options() {
+// are checked by the headless suite. Weak: another file of this binary may say the same.
+extern "C" __attribute__((weak)) const char* __lsan_default_options() {
     return "detect_leaks=0";
 }
 
