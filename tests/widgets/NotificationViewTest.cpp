@@ -117,16 +117,34 @@ TEST_F(NotificationViewTest, AGainFliesTheCoinsFromTheIconAlongThePathAndCountsT
     EXPECT_NEAR(TimeUntil([&] { return card.ActiveSelf(); }, start), 0.5, 0.04);
     EXPECT_EQ(change->GetText(), "250");
     EXPECT_EQ(balance->GetText(), "1000");
-    Step();
-    EXPECT_TRUE(Near(World(coins[9]->Object()), World(origin)));  // the last coin waits 0.9 s at the icon
-    EXPECT_NEAR(TimeUntil([&] { return balance->GetText() != "1000"; }, start), 1.1, 0.04);
-    Step(30);
-    const int mid = std::stoi(balance->GetText());
+    // Frame by frame: when each coin leaves the icon (0.1 s apart) and reaches the path's end
+    // (1.35 s later), when the balance starts counting (0.6 s) and reaches its end (1 s later).
+    std::vector<double> left(10, -1), arrived(10, -1);
+    double counting = -1, counted = -1;
+    int mid = 0;
+    while (engine.GameTime() - start < 2.6) {
+        Step();
+        const double now = engine.GameTime() - start;
+        for (std::size_t i = 0; i < 10; ++i) {
+            const Vector2 at = World(coins[i]->Object());
+            if (left[i] < 0 && !Near(at, World(origin))) left[i] = now;
+            if (arrived[i] < 0 && Near(at, World(*path.back()))) arrived[i] = now;
+        }
+        if (counting < 0 && balance->GetText() != "1000") counting = now;
+        if (counted < 0 && balance->GetText() == "1250") counted = now;
+        if (std::abs(now - 1.6) < 0.01) mid = std::stoi(balance->GetText());
+    }
+    for (std::size_t i : {0u, 1u, 5u, 9u}) {
+        EXPECT_NEAR(left[i], 0.5 + 0.1 * static_cast<double>(i), 0.04) << i;
+        // The last ones are put away at 2.2 s, just before they would arrive.
+        if (i < 8) {
+            EXPECT_NEAR(arrived[i], 0.5 + 0.1 * static_cast<double>(i) + 1.35, 0.05) << i;
+        }
+    }
+    EXPECT_NEAR(counting, 1.1, 0.04);
+    EXPECT_NEAR(counted, 2.1, 0.04);
     EXPECT_GT(mid, 1000);
     EXPECT_LT(mid, 1250);
-    EXPECT_NEAR(TimeUntil([&] { return Near(World(coins[0]->Object()), World(*path.back())); }, start),
-                0.5 + 1.35, 0.05);
-    EXPECT_NEAR(TimeUntil([&] { return balance->GetText() == "1250"; }, start), 2.1, 0.05);
     EXPECT_NEAR(TimeUntil([&] { return !coins[0]->Object().ActiveSelf(); }, start), 0.5 + 2.2, 0.05);
     EXPECT_NEAR(TimeUntil([&] { return !strip.ActiveSelf(); }, start), 0.5 + 3.5 + 0.3 + 0.7, 0.1);
     EXPECT_FALSE(view->isNotificationQueueRunning());
