@@ -96,6 +96,17 @@ TEST_F(CanvasToggleTest, ObjectStyleDeactivatesTheHiddenGroupWhenTheFadeEnds) {
     EXPECT_TRUE(off.Object().ActiveSelf());
     Step(8);
     EXPECT_FALSE(off.Object().ActiveSelf());
+
+    // A switch back mid-fade kills the running fades without completing them: their finishing
+    // step (deactivating the group now shown) never runs.
+    toggle.SetIsOn(false);
+    Step(6);
+    toggle.SetIsOn(true);
+    toggle.SetIsOn(false);
+    Step(40);
+    EXPECT_TRUE(off.Object().ActiveSelf());
+    EXPECT_FLOAT_EQ(off.alpha, 1);
+    EXPECT_FALSE(on.Object().ActiveSelf());
 }
 
 class RootToggleTest : public ScreenTest {

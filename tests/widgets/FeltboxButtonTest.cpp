@@ -186,6 +186,13 @@ TEST_F(FeltboxButtonTest, PressShrinksToItsFirstRecordedScaleOverAFifthOfASecond
     button->ProcessStateTransition();
     EXPECT_EQ(buttonObject.Transform().localScale.x, 2);
     EXPECT_FALSE(Tweens::IsTweening(IdOf(button)));
+
+    // Its tweens end with it.
+    Press();
+    EXPECT_TRUE(Tweens::IsTweening(IdOf(button)));
+    buttonObject.Destroy();
+    Step();
+    EXPECT_FALSE(Tweens::IsTweening(IdOf(button)));
 }
 
 TEST_F(FeltboxButtonTest, ExtraTransitionsRecolourAndShiftTheLabel) {
