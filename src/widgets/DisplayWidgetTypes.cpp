@@ -1,7 +1,160 @@
+#include "engine/assets/TypeRegistry.h"
+#include "engine/tween/Tweens.h"
+#include "widgets/ChildElementFitter.h"
+#include "widgets/DisplayGallery.h"
+#include "widgets/Flipper.h"
+#include "widgets/MobileSafeAreaAdjuster.h"
+#include "widgets/NewProfilePopup.h"
+#include "widgets/PieChart.h"
+#include "widgets/PlayerBadge.h"
+#include "widgets/ShineAnimation.h"
+#include "widgets/Spinner.h"
+#include "widgets/TextNumberAnimator.h"
+#include "widgets/UIBarGraph.h"
+#include "widgets/UISpotlight.h"
 #include "widgets/WidgetTypes.h"
 
 namespace oudiro {
 
-void RegisterDisplayWidgetTypes() {}
+namespace {
+
+// The easing and rotation names templates use; the other widget files may enter them first.
+void RegisterMotionEnums(TypeRegistry& r) {
+    if (!r.FindEnum(typeid(Ease)))
+        r.RegisterEnum<Ease>("Ease", {{"Unset", Ease::Unset},           {"Linear", Ease::Linear},
+                                      {"InSine", Ease::InSine},         {"OutSine", Ease::OutSine},
+                                      {"InOutSine", Ease::InOutSine},   {"InQuad", Ease::InQuad},
+                                      {"OutQuad", Ease::OutQuad},       {"InOutQuad", Ease::InOutQuad},
+                                      {"InCubic", Ease::InCubic},       {"OutCubic", Ease::OutCubic},
+                                      {"InOutCubic", Ease::InOutCubic}, {"InQuart", Ease::InQuart},
+                                      {"OutQuart", Ease::OutQuart},     {"InOutQuart", Ease::InOutQuart},
+                                      {"InQuint", Ease::InQuint},       {"OutQuint", Ease::OutQuint},
+                                      {"InOutQuint", Ease::InOutQuint}, {"InExpo", Ease::InExpo},
+                                      {"OutExpo", Ease::OutExpo},       {"InOutExpo", Ease::InOutExpo},
+                                      {"InCirc", Ease::InCirc},         {"OutCirc", Ease::OutCirc},
+                                      {"InOutCirc", Ease::InOutCirc},   {"InElastic", Ease::InElastic},
+                                      {"OutElastic", Ease::OutElastic}, {"InOutElastic", Ease::InOutElastic},
+                                      {"InBack", Ease::InBack},         {"OutBack", Ease::OutBack},
+                                      {"InOutBack", Ease::InOutBack},   {"InBounce", Ease::InBounce},
+                                      {"OutBounce", Ease::OutBounce},   {"InOutBounce", Ease::InOutBounce}});
+    if (!r.FindEnum(typeid(RotateMode)))
+        r.RegisterEnum<RotateMode>(
+            "RotateMode",
+            {{"Literal", RotateMode::Literal}, {"Shortest", RotateMode::Shortest}, {"Add", RotateMode::Add}});
+}
+
+}  // namespace
+
+void RegisterDisplayWidgetTypes() {
+    TypeRegistry& r = TypeRegistry::Instance();
+    if (r.Of<TextNumberAnimator>()) return;
+    RegisterMotionEnums(r);
+    r.RegisterEnum<UIBarGraph::Orientation>("UIBarGraph.Orientation",
+                                            {{"Horizontal", UIBarGraph::Orientation::Horizontal},
+                                             {"Vertical", UIBarGraph::Orientation::Vertical}});
+    r.RegisterEnum<ChildElementFitter::SizeStyle>("ChildElementFitter.SizeStyle",
+                                                  {{"None", ChildElementFitter::SizeStyle::None},
+                                                   {"Additive", ChildElementFitter::SizeStyle::Additive},
+                                                   {"Maximum", ChildElementFitter::SizeStyle::Maximum}});
+    r.RegisterEnum<MobileSafeAreaAdjuster::ExpansionType>(
+        "MobileSafeAreaAdjuster.ExpansionType",
+        {{"Contract", MobileSafeAreaAdjuster::ExpansionType::Contract},
+         {"Expand", MobileSafeAreaAdjuster::ExpansionType::Expand}});
+
+    r.Register<TextNumberAnimator, Component>("oudiro.TextNumberAnimator")
+        .Field("textField", &TextNumberAnimator::textField)
+        .Field("scaleUpDuration", &TextNumberAnimator::scaleUpDuration)
+        .Field("scaleDownDuration", &TextNumberAnimator::scaleDownDuration)
+        .Field("scaleUpFactor", &TextNumberAnimator::scaleUpFactor)
+        .Field("alwaysShowSign", &TextNumberAnimator::alwaysShowSign)
+        .Field("hideZero", &TextNumberAnimator::hideZero)
+        .Field("lastNumber", &TextNumberAnimator::lastNumber);
+    r.Register<UIBarGraph, Component>("oudiro.UIBarGraph")
+        .Field("orientation", &UIBarGraph::orientation)
+        .Field("bars", &UIBarGraph::bars);
+    r.Register<PieChart, Component>("oudiro.PieChart").Field("pieSliceImages", &PieChart::pieSliceImages);
+    r.Register<PieChartV2, Component>("oudiro.PieChartV2")
+        .Field("slices", &PieChartV2::slices)
+        .Field("values", &PieChartV2::values)
+        .Field("optionalLegend", &PieChartV2::optionalLegend)
+        .Field("perSliceAnimDuration", &PieChartV2::perSliceAnimDuration)
+        .Field("perSliceAnimDelay", &PieChartV2::perSliceAnimDelay)
+        .Field("animEase", &PieChartV2::animEase)
+        .Field("coverUpperRotator", &PieChartV2::coverUpperRotator)
+        .Field("noContentSlice", &PieChartV2::noContentSlice);
+
+    r.Register<ChildContentFitter, Component>("oudiro.ChildContentFitter")
+        .Field("targetChildren", &ChildContentFitter::targetChildren)
+        .Field("ignoreInactiveChildren", &ChildContentFitter::ignoreInactiveChildren)
+        .Field("additiveHorizontalSize", &ChildContentFitter::additiveHorizontalSize)
+        .Field("additiveVerticalSize", &ChildContentFitter::additiveVerticalSize)
+        .Field("transformMaxSize", &ChildContentFitter::transformMaxSize)
+        .Field("margin", &ChildContentFitter::margin);
+    r.Register<ChildElementFitter, Component>("oudiro.ChildElementFitter")
+        .Field("targetChildren", &ChildElementFitter::targetChildren)
+        .Field("ignoreInactiveChildren", &ChildElementFitter::ignoreInactiveChildren)
+        .Field("minimumWidth", &ChildElementFitter::minimumWidth)
+        .Field("minimumHeight", &ChildElementFitter::minimumHeight)
+        .Field("horizontalSizeStyle", &ChildElementFitter::horizontalSizeStyle)
+        .Field("verticalSizeStyle", &ChildElementFitter::verticalSizeStyle)
+        .Field("margin", &ChildElementFitter::margin)
+        .Field("spacing", &ChildElementFitter::spacing);
+    r.Register<MobileSafeAreaAdjuster, Component>("oudiro.MobileSafeAreaAdjuster")
+        .Field("expansionType", &MobileSafeAreaAdjuster::expansionType)
+        .Field("marginPerSide", &MobileSafeAreaAdjuster::marginPerSide);
+    r.Register<MobileSafeAreaMultiAdjuster, Component>("oudiro.MobileSafeAreaMultiAdjuster")
+        .Field("contractTransforms", &MobileSafeAreaMultiAdjuster::contractTransforms)
+        .Field("expandTransforms", &MobileSafeAreaMultiAdjuster::expandTransforms)
+        .Field("marginPerSide", &MobileSafeAreaMultiAdjuster::marginPerSide);
+
+    r.Register<Spinner, Component>("oudiro.Spinner")
+        .Field("spinSpeedPerSecond", &Spinner::spinSpeedPerSecond)
+        .Field("flipDirection", &Spinner::flipDirection);
+    r.Register<Rotator, Component>("oudiro.Rotator")
+        .Field("stepAmount", &Rotator::stepAmount)
+        .Field("stepTime", &Rotator::stepTime)
+        .Field("ease", &Rotator::ease);
+
+    r.Register<ShineAnimation, Component>("oudiro.ShineAnimation")
+        .Field("image", &ShineAnimation::image)
+        .Field("effectAnimator", &ShineAnimation::effectAnimator)
+        .Field("autoPlay", &ShineAnimation::autoPlay)
+        .Field("useMaterialCopy", &ShineAnimation::useMaterialCopy)
+        .Field("overrideMaterialCopyShineWidth", &ShineAnimation::overrideMaterialCopyShineWidth);
+    r.Register<UISpotlight, Component>("oudiro.UISpotlight")
+        .Field("spotlightImage", &UISpotlight::spotlightImage)
+        .Field("spotlightBorders", &UISpotlight::spotlightBorders)
+        .Field("_canvasGroup", &UISpotlight::_canvasGroup)
+        .Field("followTargetSizeOffsetX", &UISpotlight::followTargetSizeOffsetX)
+        .Field("followTargetSizeOffsetY", &UISpotlight::followTargetSizeOffsetY);
+    r.Register<FlipperGroup, Component>("oudiro.FlipperGroup")
+        .Field("onlyAllowOneFacingBack", &FlipperGroup::onlyAllowOneFacingBack);
+    r.Register<Flipper, Component>("oudiro.Flipper")
+        .Field("startDuration", &Flipper::startDuration)
+        .Field("endDuration", &Flipper::endDuration)
+        .Field("rotateAngle", &Flipper::rotateAngle)
+        .Field("rotmode", &Flipper::rotmode)
+        .Field("startFlipEase", &Flipper::startFlipEase)
+        .Field("endFlipEase", &Flipper::endFlipEase)
+        .Field("frontFace", &Flipper::frontFace)
+        .Field("backFace", &Flipper::backFace)
+        .Field("group", &Flipper::group)
+        .Field("IsFacingFront", &Flipper::IsFacingFront);
+
+    r.Register<PlayerBadge, Component>("oudiro.PlayerBadge")
+        .Field("crownImage", &PlayerBadge::crownImage)
+        .Field("shapeImage", &PlayerBadge::shapeImage)
+        .Field("maskImage", &PlayerBadge::maskImage)
+        .Field("iconImage", &PlayerBadge::iconImage)
+        .Field("_nativeSize", &PlayerBadge::_nativeSize)
+        .Field("_badgeConfig", &PlayerBadge::_badgeConfig)
+        .Field("crownYPos", &PlayerBadge::crownYPos)
+        .Field("iconYPos", &PlayerBadge::iconYPos)
+        .Field("maskOffset", &PlayerBadge::maskOffset);
+    r.Register<NewProfilePopup, Component>("oudiro.NewProfilePopup")
+        .Field("nameLabel", &NewProfilePopup::nameLabel);
+
+    RegisterDisplayGallery(r);
+}
 
 }  // namespace oudiro
