@@ -87,10 +87,12 @@ EngineRoutine Download(WeakRef<Image> target, std::string fileUrl, float maxAtta
                              *done = true;
                          });
         // The client's own total time-out ends every exchange, so this wait is bounded.
-        co_await WaitUntil{[client, done] {
+        // A named condition: g++ 12 mishandles a lambda temporary inside a co_await expression.
+        WaitUntil answered{[client, done] {
             if (!*done) client->Poll();
             return *done;
         }};
+        co_await answered;
         (void)id;
         Image* i = target.Get();
         if (!i) co_return;
@@ -104,23 +106,18 @@ EngineRoutine Download(WeakRef<Image> target, std::string fileUrl, float maxAtta
                         "larger than " + std::to_string(RawImageExtensions::maxPictureBytes) + " bytes");
             co_return;
         }
-        const std::vector<std::uint8_t> bytes(r->body.begin(), r->body.end());
-        std::string file;
-        std::filesystem::path scratch;
-        if (shouldCache) {
-            file = AttachmentCache::Instance().CacheLocalFile(fileUrl, bytes);
+        // Decoded before it is kept, so the cache never holds what is not a picture.
+        const std::filesystem::path scratch = std::filesystem::path(Engine::Current().PersistentDataPath()) /
+                                              ("picture-" + AttachmentCache::NewGuid());
+        std::ofstream(scratch, std::ios::binary)
+            .write(r->body.data(), static_cast<std::streamsize>(r->body.size()));
+        texture = LoadPicture(scratch.string());
+        std::error_code ec;
+        std::filesystem::remove(scratch, ec);
+        if (texture && shouldCache) {
+            AttachmentCache::Instance().CacheLocalFile(
+                fileUrl, std::vector<std::uint8_t>(r->body.begin(), r->body.end()));
             AttachmentCache::Save();
-        } else {
-            scratch = std::filesystem::path(Engine::Current().PersistentDataPath()) /
-                      ("picture-" + AttachmentCache::NewGuid());
-            std::ofstream(scratch, std::ios::binary)
-                .write(r->body.data(), static_cast<std::streamsize>(r->body.size()));
-            file = scratch.string();
-        }
-        texture = LoadPicture(file);
-        if (!scratch.empty()) {
-            std::error_code ec;
-            std::filesystem::remove(scratch, ec);
         }
         if (!texture) {
             ShowNothing(*i, fileUrl, "not a picture");
