@@ -71,6 +71,7 @@ void UISpotlight::SetOffset(BorderPosition borderPos, float offsetX, float offse
 
 void UISpotlight::Show(RectTransform& target, float sizeOffsetX, float sizeOffsetY) {
     CanvasGroup* g = canvasGroup();
+    Tweens::Kill(this);
     if (g && g->alpha >= 1) {
         WeakRef<UISpotlight> self = MakeWeak(this);
         WeakRef<EngineObject> t(&target.Object(), target.Object().Watch());
@@ -93,6 +94,7 @@ void UISpotlight::ShowAndFollow(RectTransform& target, float sizeOffsetX, float 
 }
 
 void UISpotlight::Hide() {
+    Tweens::Kill(this);
     if (CanvasGroup* g = canvasGroup()) Tweens::Fade(*g, 0, 0.3f).SetId(this);
     followTarget = {};
 }
