@@ -46,6 +46,7 @@ NewProfilePopup* NewProfilePopup::FetchAndShowProfile(std::int32_t userID,
             EngineLog::Warning(std::string("The profile popup could not be made from ") + TemplatePath);
             return nullptr;
         }
+        made->SetName("NewProfilePopup");
     }
     popup->userID = userID;
     popup->Object().SetActive(true);

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "alltypes/AllTypes.h"
 #include "engine/Engine.h"
 #include "engine/EngineObject.h"
 #include "engine/ui/Canvas.h"
 #include "support/ScreenTest.h"
-#include "widgets/WidgetTypes.h"
 
 namespace oudiro::testsupport {
 
@@ -18,7 +18,7 @@ protected:
 
     WidgetTest() {
         canvas.AddComponent<Canvas>();
-        RegisterWidgetTypes();
+        RegisterAllTypes();
     }
     EngineObject& Make(const std::string& name, EngineObject* parent = nullptr, Vector2 size = {100, 100}) {
         EngineObject& o = engine.GetScene().CreateObject(name, parent ? parent : &canvas);
