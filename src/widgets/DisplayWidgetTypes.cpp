@@ -1,5 +1,6 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/tween/Tweens.h"
+#include "visuals/StaticAvatar.h"
 #include "widgets/ChildElementFitter.h"
 #include "widgets/DisplayGallery.h"
 #include "widgets/Flipper.h"
@@ -154,6 +155,10 @@ void RegisterDisplayWidgetTypes() {
     r.Register<NewProfilePopup, Component>("oudiro.NewProfilePopup")
         .Field("nameLabel", &NewProfilePopup::nameLabel);
 
+    // The panels' avatar: the visuals library does not enter it itself.
+    if (!r.Of<StaticAvatar>())
+        r.Register<StaticAvatar, Component>("oudiro.StaticAvatar")
+            .Field("spriteSize", &StaticAvatar::spriteSize);
     RegisterDisplayGallery(r);
 }
 
