@@ -1,16 +1,23 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/tween/Tweens.h"
 #include "visuals/StaticAvatar.h"
+#include "widgets/BuildInfoText.h"
 #include "widgets/ChildElementFitter.h"
 #include "widgets/DisplayGallery.h"
 #include "widgets/Flipper.h"
+#include "widgets/LayoutAdjusters.h"
 #include "widgets/MobileSafeAreaAdjuster.h"
 #include "widgets/NewProfilePopup.h"
+#include "widgets/OpenURL.h"
+#include "widgets/ParticleEffect.h"
 #include "widgets/PieChart.h"
 #include "widgets/PlayerBadge.h"
+#include "widgets/ProfilePanel.h"
 #include "widgets/ShineAnimation.h"
+#include "widgets/SoundTicker.h"
 #include "widgets/Spinner.h"
 #include "widgets/TextNumberAnimator.h"
+#include "widgets/TileImages.h"
 #include "widgets/UIBarGraph.h"
 #include "widgets/UISpotlight.h"
 #include "widgets/WidgetTypes.h"
@@ -116,6 +123,31 @@ void RegisterDisplayWidgetTypes() {
         .Field("stepTime", &Rotator::stepTime)
         .Field("ease", &Rotator::ease);
 
+    r.RegisterEnum<ScrollingTileImage::Direction>("ScrollingTileImage.Direction",
+                                                  {{"Horizontal", ScrollingTileImage::Direction::Horizontal},
+                                                   {"Vertical", ScrollingTileImage::Direction::Vertical}});
+    r.Register<InfiniteTileImage, Image>("oudiro.InfiniteTileImage");
+    r.Register<ScrollingTileImage, Component>("oudiro.ScrollingTileImage")
+        .Field("image", &ScrollingTileImage::image)
+        .Field("TileDirection", &ScrollingTileImage::TileDirection);
+    r.Register<OpenURL, Component>("oudiro.OpenURL")
+        .Field("iOSUrl", &OpenURL::iOSUrl)
+        .Field("androidUrl", &OpenURL::androidUrl)
+        .Field("defaultUrl", &OpenURL::defaultUrl)
+        .Field("hideIfNoUrl", &OpenURL::hideIfNoUrl);
+    r.Register<SoundTicker, Component>("oudiro.SoundTicker").Field("source", &SoundTicker::source);
+    r.Register<TextPivotResetter, Component>("oudiro.TextPivotResetter")
+        .Field("text", &TextPivotResetter::text)
+        .Field("otherT", &TextPivotResetter::otherT);
+    r.Register<ImageExpander, Component>("oudiro.ImageExpander").Field("image", &ImageExpander::image);
+    r.Register<BuildInfoText, Component>("oudiro.BuildInfoText")
+        .Field("textField", &BuildInfoText::textField)
+        .Field("displayFormat", &BuildInfoText::displayFormat);
+    r.Register<ParticleEffect, Component>("oudiro.ParticleEffect")
+        .Field("effectDelay", &ParticleEffect::effectDelay)
+        .Field("particleSystems", &ParticleEffect::particleSystems)
+        .Field("soundEffects", &ParticleEffect::soundEffects);
+
     r.Register<ShineAnimation, Component>("oudiro.ShineAnimation")
         .Field("image", &ShineAnimation::image)
         .Field("effectAnimator", &ShineAnimation::effectAnimator)
@@ -152,6 +184,18 @@ void RegisterDisplayWidgetTypes() {
         .Field("crownYPos", &PlayerBadge::crownYPos)
         .Field("iconYPos", &PlayerBadge::iconYPos)
         .Field("maskOffset", &PlayerBadge::maskOffset);
+    r.Register<ProfilePanel, Component>("oudiro.ProfilePanel")
+        .Field("avatar", &ProfilePanel::avatar)
+        .Field("playerNameLabel", &ProfilePanel::playerNameLabel)
+        .Field("rankImage", &ProfilePanel::rankImage)
+        .Field("rankSlider", &ProfilePanel::rankSlider)
+        .Field("goldenCardsLabel", &ProfilePanel::goldenCardsLabel)
+        .Field("levelLabel", &ProfilePanel::levelLabel)
+        .Field("levelSlider", &ProfilePanel::levelSlider)
+        .Field("countryFlag", &ProfilePanel::countryFlag)
+        .Field("autoLoadLocalProfile", &ProfilePanel::autoLoadLocalProfile);
+    r.Register<LocalPlayerPanel, Component>("oudiro.LocalPlayerPanel")
+        .Field("playerPanel", &LocalPlayerPanel::playerPanel);
     r.Register<NewProfilePopup, Component>("oudiro.NewProfilePopup")
         .Field("nameLabel", &NewProfilePopup::nameLabel);
 
