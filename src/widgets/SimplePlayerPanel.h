@@ -38,6 +38,7 @@ public:
     WeakRef<Image> rankImage;
     WeakRef<Text> clubhallName;
 
+    using SimplePlayerPanel::Set;
     void Set(const IUserProfile& userProfile) override;
     void SetRankAndClubhall(const IThinProfile& profile);
     void ActivateRankAndClubhall(bool active);

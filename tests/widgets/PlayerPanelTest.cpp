@@ -8,6 +8,8 @@
 #include "cloud/records/ClubhallRecords.h"
 #include "cloud/records/RecordSupport.h"
 #include "widgets/NewProfilePopup.h"
+#include "widgets/ProfilePanel.h"
+#include "widgets/SimplePlayerPanel.h"
 
 namespace oudiro::testsupport {
 namespace {
@@ -153,6 +155,61 @@ TEST_F(PlayerPanelTest, AfterDisablingTheProfileButtonLaterPlayersAddNoListener)
     avatar.Destroy();
     Step();
     EXPECT_TRUE(panel.IsDestroyed());
+}
+
+// A guest account and profile in one, as the friend and leaderboard records are.
+class GuestProfile : public IUserProfile {
+public:
+    std::int32_t userID() const override { return 808; }
+    std::string userName() const override { return "typed name"; }
+    std::string friendlyUserName() const override { return "Guest-808"; }
+    bool isGuest() const override { return true; }
+    std::int32_t avatarID() const override { return 2; }
+    std::optional<RankInfo> rankInfo() const override { return std::nullopt; }
+};
+
+TEST_F(PlayerPanelTest, EveryPanelShowsAGuestByIdAndTheSimpleOneCentresANameWithoutAvatar) {
+    GuestProfile guest;
+    SimplePlayerPanelWithClubhall simple;
+    simple.avatar = panel.avatarImage;
+    simple.nameLabel = MakeWeak(&name);
+    simple.cellButton = panel.cellButton;
+    simple.rankImage = MakeWeak(&rankImage);
+    simple.clubhallName = MakeWeak(&clubName);
+    simple.Set(guest);
+    EXPECT_NE(name.GetText().find("Guest-808"), std::string::npos);
+    EXPECT_EQ(name.alignment, TextAnchor::MiddleLeft);
+    EXPECT_TRUE(avatar.ActiveSelf());
+    EXPECT_FALSE(clubName.Object().ActiveSelf());
+    Tap("Canvas/Cell");
+    EXPECT_EQ(NewProfilePopup::LastUserID(), 808);
+
+    simple.Set("Nobody", std::nullopt);
+    EXPECT_EQ(name.alignment, TextAnchor::MiddleCenter);
+    EXPECT_FALSE(avatar.ActiveSelf());
+
+    EngineObject& card = Make("Profile");
+    Text& cardName = Make("Name", &card).AddComponent<Text>();
+    Text& golden = Make("Golden", &card).AddComponent<Text>();
+    ProfilePanel& profilePanel = card.AddComponent<ProfilePanel>();
+    profilePanel.playerNameLabel = MakeWeak(&cardName);
+    profilePanel.goldenCardsLabel = MakeWeak(&golden);
+    profilePanel.SetProfile(guest, "");
+    EXPECT_NE(cardName.GetText().find("Guest-808"), std::string::npos);
+    EXPECT_EQ(golden.GetText(), "0");  // no rank record reads as an empty one
+}
+
+TEST_F(PlayerPanelTest, TheLocalPanelOfflineShowsPlayerAtLevelOne) {
+    ProfilePanel::AccountService() = nullptr;
+    EngineObject& holder = Make("Local");
+    holder.SetActive(false);
+    LocalPlayerPanel& local = holder.AddComponent<LocalPlayerPanel>();
+    local.playerPanel = panel;
+    holder.SetActive(true);
+    EXPECT_EQ(name.GetText(), "Player");
+    EXPECT_EQ(level.GetText(), "1");
+    EXPECT_FALSE(rankImage.Object().ActiveSelf());
+    EXPECT_FALSE(club.ActiveSelf());
 }
 
 }  // namespace
