@@ -8,7 +8,6 @@
 #include "widgets/LayoutAdjusters.h"
 #include "widgets/MobileSafeAreaAdjuster.h"
 #include "widgets/NewProfilePopup.h"
-#include "widgets/OpenURL.h"
 #include "widgets/ParticleEffect.h"
 #include "widgets/PieChart.h"
 #include "widgets/PlayerBadge.h"
@@ -130,11 +129,6 @@ void RegisterDisplayWidgetTypes() {
     r.Register<ScrollingTileImage, Component>("oudiro.ScrollingTileImage")
         .Field("image", &ScrollingTileImage::image)
         .Field("TileDirection", &ScrollingTileImage::TileDirection);
-    r.Register<OpenURL, Component>("oudiro.OpenURL")
-        .Field("iOSUrl", &OpenURL::iOSUrl)
-        .Field("androidUrl", &OpenURL::androidUrl)
-        .Field("defaultUrl", &OpenURL::defaultUrl)
-        .Field("hideIfNoUrl", &OpenURL::hideIfNoUrl);
     r.Register<SoundTicker, Component>("oudiro.SoundTicker").Field("source", &SoundTicker::source);
     r.Register<TextPivotResetter, Component>("oudiro.TextPivotResetter")
         .Field("text", &TextPivotResetter::text)

@@ -60,6 +60,8 @@ Tween Flipper::RotateTo(Vector3 end, float duration, Ease ease) {
 }
 
 Tween Flipper::Flip(bool toBack, bool swapFaces, std::function<void()> onTransition) {
+    // A group may turn a panel back while it still turns: the new flip replaces the old.
+    Tweens::Kill(this);
     IsFacingFront = !toBack;
     if (FlipperGroup* g = group.Get()) g->SetFlipperFace(*this, IsFacingFront);
     SetRotation({0, 0, 0});

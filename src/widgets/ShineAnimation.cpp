@@ -3,7 +3,12 @@
 namespace oudiro {
 
 void ShineAnimation::Initialize() {
-    if (!useMaterialCopy || materialCopy) return;
+    if (!useMaterialCopy) {
+        // The image draws with the shared card shine, as every shiny card does.
+        if (Image* i = image.Get()) ShineMaterial::Shared()->Attach(*i);
+        return;
+    }
+    if (materialCopy) return;
     materialCopy = ShineMaterial::Shared()->Copy();
     materialCopy->SetFloat(ShineMaterial::PropertyToID("_ShineWidth"), overrideMaterialCopyShineWidth);
     effectAnimator.sharedShineMaterial = materialCopy;

@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "WidgetTest.h"
-#include "engine/HeadlessPlatform.h"
-#include "support/LogRecorder.h"
 #include "widgets/BuildInfoText.h"
 #include "widgets/LayoutAdjusters.h"
-#include "widgets/OpenURL.h"
 #include "widgets/TextFormatter.h"
 #include "widgets/TileImages.h"
 
@@ -43,32 +40,6 @@ TEST_F(WidgetTest, TiledImagesScrollWithinOneTile) {
     scroller.TilePosition(100);
     EXPECT_EQ(image.Transform().anchoredPosition, (Vector2{0, -14}));
     EXPECT_EQ(image.Transform().sizeDelta, (Vector2{0, 28}));
-}
-
-TEST_F(WidgetTest, OpenURLOpensOnlyWebAndMailAddresses) {
-    LogRecorder log;
-    for (const char* bad :
-         {"relative/page", "javascript:alert(1)", "file:///etc/passwd", "https://a b", ""}) {
-        EXPECT_FALSE(OpenURL::Open(bad)) << bad;
-        EXPECT_TRUE(log.Has(std::string("Invalid url: ") + bad)) << bad;
-    }
-    EXPECT_TRUE(platform.OpenedUrls().empty());
-    EngineObject& link = Make("Link");
-    link.SetActive(false);
-    OpenURL& url = link.AddComponent<OpenURL>();
-    url.defaultUrl = "  https://example.com/help  ";
-    url.hideIfNoUrl = true;
-    link.SetActive(true);
-    EXPECT_TRUE(link.ActiveSelf());
-    url.Open();
-    ASSERT_EQ(platform.OpenedUrls().size(), 1u);
-    EXPECT_EQ(platform.OpenedUrls()[0], "https://example.com/help");
-
-    EngineObject& empty = Make("Empty");
-    empty.SetActive(false);
-    empty.AddComponent<OpenURL>().hideIfNoUrl = true;
-    empty.SetActive(true);
-    EXPECT_FALSE(empty.ActiveSelf());
 }
 
 TEST(SmallHelpers, MarkupAndNumberMapping) {

@@ -18,8 +18,8 @@
 #include "widgets/ShineAnimator.h"
 
 // The offscreen drivers keep allocations of their own until the process ends; the widgets' leaks
-// are checked by the headless suite.
-extern "C" const char* __lsan_default_options() {
+// are checked by the headless suite. Weak: another window test of this binary may define it too.
+extern "C" __attribute__((weak)) const char* __lsan_default_options() {
     return "detect_leaks=0";
 }
 
