@@ -24,6 +24,10 @@ AvatarRef PlayerPanelSources::AvatarOf(std::int32_t avatarID) {
     return bare;
 }
 
+void PlayerPanelSources::ShowAvatar(StaticAvatar& avatar, std::int32_t avatarID) {
+    if (const auto& c = Characters(); c && c->NumberOfCharacters() > 0) avatar.SetAvatar(AvatarOf(avatarID));
+}
+
 const Sprite* PlayerPanelSources::RankSprite(std::int32_t rankLevel) {
     const auto& ranks = RecordConfigs::StarRanks;
     if (!ranks) return nullptr;
@@ -58,7 +62,7 @@ PlayerPanelSources::Facts PlayerPanelSources::FactsOf(const IThinProfile& profil
 void PlayerPanel::SetPlayer(std::int32_t, const std::string& userName, std::int32_t avatarID, std::int32_t,
                             std::int32_t level, std::optional<RankInfo> rankInfo) {
     if (Text* n = nameLabel.Get()) PlayerPanelSources::SetName(*n, userName);
-    if (StaticAvatar* a = avatarImage.Get()) a->SetAvatar(PlayerPanelSources::AvatarOf(avatarID));
+    if (StaticAvatar* a = avatarImage.Get()) PlayerPanelSources::ShowAvatar(*a, avatarID);
     if (Text* l = levelLabel.Get()) l->SetText(std::to_string(level));
     if (Image* r = rankImage.Get()) {
         r->Object().SetActive(rankInfo.has_value());

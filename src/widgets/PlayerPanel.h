@@ -26,6 +26,8 @@ struct PlayerPanelSources {
     // The avatar of an id: the catalogue's character, its default when unknown, or the bare id
     // without a catalogue.
     static AvatarRef AvatarOf(std::int32_t avatarID);
+    // The avatar shows the character; without a catalogue it is left as authored.
+    static void ShowAvatar(StaticAvatar& avatar, std::int32_t avatarID);
     // The badge sprite of a rank level from the shared rank configuration, or null.
     static const Sprite* RankSprite(std::int32_t rankLevel);
     // A player-typed name into a label: tags neutralised, direction from the text.

@@ -24,7 +24,7 @@ std::function<IAccountService*()>& ProfilePanel::AccountService() {
 void ProfilePanel::SetProfile(const IUserProfile& profile, const std::string& country) {
     const RankInfo rank = profile.rankInfo().value_or(RankInfo{0, 0, 0, true});
     if (Text* n = playerNameLabel.Get()) PlayerPanelSources::SetName(*n, profile.friendlyUserName());
-    if (StaticAvatar* a = avatar.Get()) a->SetAvatar(PlayerPanelSources::AvatarOf(profile.avatarID()));
+    if (StaticAvatar* a = avatar.Get()) PlayerPanelSources::ShowAvatar(*a, profile.avatarID());
     if (Image* r = rankImage.Get()) r->sprite = PlayerPanelSources::RankSprite(rank.rankLevel);
     if (Slider* s = rankSlider.Get())
         if (const auto& ranks = RecordConfigs::StarRanks) s->SetValue(ranks->GetRank(rank.score).Progress());

@@ -12,7 +12,7 @@ void SimplePlayerPanel::Set(const std::string& userName, std::optional<std::int3
         n->alignment = avatarID ? TextAnchor::MiddleLeft : TextAnchor::MiddleCenter;
     }
     if (StaticAvatar* a = avatar.Get()) {
-        if (avatarID) a->SetAvatar(PlayerPanelSources::AvatarOf(*avatarID));
+        if (avatarID) PlayerPanelSources::ShowAvatar(*a, *avatarID);
         a->Object().SetActive(avatarID.has_value());
     }
 }

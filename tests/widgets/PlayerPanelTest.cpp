@@ -7,6 +7,7 @@
 #include "cloud/records/AccountRecords.h"
 #include "cloud/records/ClubhallRecords.h"
 #include "cloud/records/RecordSupport.h"
+#include "trix/catalogue/CharacterCatalog.h"
 #include "widgets/NewProfilePopup.h"
 #include "widgets/ProfilePanel.h"
 #include "widgets/SimplePlayerPanel.h"
@@ -210,6 +211,18 @@ TEST_F(PlayerPanelTest, TheLocalPanelOfflineShowsPlayerAtLevelOne) {
     EXPECT_EQ(level.GetText(), "1");
     EXPECT_FALSE(rankImage.Object().ActiveSelf());
     EXPECT_FALSE(club.ActiveSelf());
+}
+
+TEST_F(PlayerPanelTest, TheAvatarIsTheCataloguesCharacterOrItsDefault) {
+    auto catalog = std::make_shared<CharacterCatalog>();
+    catalog->AddCharacter(std::make_shared<FeltboxCharacter>("Sami", 3));
+    catalog->AddCharacter(std::make_shared<FeltboxCharacter>("Lina", 5));
+    PlayerPanelSources::Characters() = catalog;
+    panel.SetPlayer(1, "Ann", 5, 0, 1, std::nullopt);
+    EXPECT_EQ(panel.avatarImage.Get()->CurrentAvatar().avatarIdentifier, 5);
+    panel.SetPlayer(1, "Ann", 99, 0, 1, std::nullopt);
+    EXPECT_EQ(panel.avatarImage.Get()->CurrentAvatar().avatarIdentifier, 3);
+    PlayerPanelSources::Characters().reset();
 }
 
 }  // namespace
