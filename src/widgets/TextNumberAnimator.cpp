@@ -38,7 +38,9 @@ void TextNumberAnimator::StartPulse() {
     WeakRef<TextNumberAnimator> self = MakeWeak(this);
     pulse = Tweens::To([] { return 0.0f; },
                        [&rt, up, down, period, factor](float elapsed) {
-                           const float phase = period > 0 ? std::fmod(elapsed, period) : 0;
+                           // A yoyo: up then down, then the same played backwards.
+                           float phase = period > 0 ? std::fmod(elapsed, 2 * period) : 0;
+                           if (phase > period) phase = 2 * period - phase;
                            const float s = phase < up
                                                ? 1 + (factor - 1) * (up > 0 ? phase / up : 1)
                                                : factor + (1 - factor) * (down > 0 ? (phase - up) / down : 1);
