@@ -86,6 +86,15 @@ EngineRoutine Download(WeakRef<Image> target, std::string fileUrl, float maxAtta
                              *answer = r;
                              *done = true;
                          });
+        // An image that goes away while it waits takes its exchange with it.
+        struct AbortUnanswered {
+            std::shared_ptr<IHttpClient> client;
+            HttpRequestId id;
+            std::shared_ptr<bool> done;
+            ~AbortUnanswered() {
+                if (!*done) client->Abort(id);
+            }
+        } guard{client, id, done};
         // The client's own total time-out ends every exchange, so this wait is bounded.
         // A named condition: g++ 12 mishandles a lambda temporary inside a co_await expression.
         WaitUntil answered{[client, done] {
@@ -93,7 +102,6 @@ EngineRoutine Download(WeakRef<Image> target, std::string fileUrl, float maxAtta
             return *done;
         }};
         co_await answered;
-        (void)id;
         Image* i = target.Get();
         if (!i) co_return;
         const std::optional<HttpResponse>& r = *answer;

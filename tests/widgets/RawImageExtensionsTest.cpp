@@ -134,5 +134,16 @@ TEST_F(RawImageExtensionsTest, SetImageSoonAfterTheStartSizesAtOnceLaterItTweens
     EXPECT_EQ(pictureObject.Transform().sizeDelta, (Vector2{430, 215}));
 }
 
+TEST_F(RawImageExtensionsTest, AnImageDestroyedWhileWaitingAbortsItsDownload) {
+    Download("https://cdn.example.com/slow.png");  // nothing scripted: the exchange waits
+    ASSERT_EQ(http->sent.size(), 1u);
+    Step(3);
+    pictureObject.Destroy();
+    Step(2);
+    EXPECT_TRUE(http->sent[0].aborted);
+    EXPECT_EQ(http->PendingCount(), 0u);
+    EXPECT_EQ(finished, 0);
+}
+
 }  // namespace
 }  // namespace oudiro::testsupport
