@@ -321,6 +321,12 @@ void InputField::Refresh() {
     if (focused) UpdateTextInputRect();
 }
 
+std::size_t InputField::ShownAt(int displayPosition) const {
+    if (shownAt.empty()) return 0;
+    return shownAt[static_cast<std::size_t>(
+        std::clamp(displayPosition, 0, static_cast<int>(shownAt.size()) - 1))];
+}
+
 int InputField::DisplayPosition(int valuePosition) const {
     return valuePosition < caret ? valuePosition : valuePosition + static_cast<int>(composition.size());
 }
@@ -372,9 +378,7 @@ InputField::Place InputField::Locate(const Layout& l, int displayPosition) const
         p.height = lineHeight;
         return p;
     }
-    const std::size_t at = shownAt.empty() ? 0
-                                           : shownAt[static_cast<std::size_t>(std::clamp(
-                                                 displayPosition, 0, static_cast<int>(shownAt.size()) - 1))];
+    const std::size_t at = ShownAt(displayPosition);
     // The last line starting at or before it: a position at a wrap belongs to the next line.
     std::size_t line = 0;
     for (std::size_t i = 0; i < l.ranges.size(); ++i)
@@ -454,8 +458,8 @@ void InputField::Decorate(const DrawCommand& text, std::vector<DrawCommand>& out
         fill(p.x, p.top, std::max(1.0f, caretWidth * text.scale), p.height, caretColor);
         return;
     }
-    const std::size_t from = shownAt[static_cast<std::size_t>(DisplayPosition(std::min(anchor, caret)))];
-    const std::size_t to = shownAt[static_cast<std::size_t>(DisplayPosition(std::max(anchor, caret)))];
+    const std::size_t from = ShownAt(DisplayPosition(std::min(anchor, caret)));
+    const std::size_t to = ShownAt(DisplayPosition(std::max(anchor, caret)));
     for (std::size_t i = 0; i < l.ranges.size(); ++i) {
         const auto [first, last] = l.ranges[i];
         const std::size_t next = i + 1 < l.ranges.size() ? l.ranges[i + 1].first : shown.size();

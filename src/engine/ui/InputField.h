@@ -93,6 +93,7 @@ private:
     Place Locate(const Layout& layout, int displayPosition) const;
     float XAt(const Layout& layout, std::size_t line, std::size_t byteOffset) const;
     int DisplayPosition(int valuePosition) const;
+    std::size_t ShownAt(int displayPosition) const;
     void MoveVertically(int lines, bool extend);
     void Decorate(const DrawCommand& text, std::vector<DrawCommand>& out, float alpha, bool over) const;
     bool CaretVisibleNow() const;
