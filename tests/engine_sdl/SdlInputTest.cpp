@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "WindowedEngine.h"
 #include "engine/Engine.h"
 #include "engine/HeadlessSession.h"
 #include "engine/VirtualClock.h"
@@ -48,55 +49,6 @@ struct PasswordScene {
     }
 };
 
-struct Windowed {
-    std::filesystem::path folder;
-    SdlPlatform* platform = nullptr;
-    std::unique_ptr<Engine> engine;
-    Windowed() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        std::string pattern = (std::filesystem::temp_directory_path() / "oudiro-sdl-XXXXXX").string();
-        folder = mkdtemp(pattern.data());
-        auto p = std::make_unique<SdlPlatform>(SdlOptions{"test", Width, Height, true, true});
-        platform = p.get();
-        EngineOptions o;
-        o.platform = std::move(p);
-        o.clock = std::make_unique<VirtualClock>(1.0 / 60);
-        o.dataFolder = folder;
-        engine = std::make_unique<Engine>(std::move(o));
-    }
-    ~Windowed() {
-        engine.reset();
-        std::filesystem::remove_all(folder);
-    }
-    void Push(SDL_Event e) { SDL_PushEvent(&e); }
-    void Click(Vector2 at) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEBUTTONDOWN;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = static_cast<int>(at.x);
-        e.button.y = Height - static_cast<int>(at.y);  // window rows run downwards
-        Push(e);
-        e.type = SDL_MOUSEBUTTONUP;
-        Push(e);
-    }
-    void Type(const char* utf8) {
-        SDL_Event e{};
-        e.type = SDL_TEXTINPUT;
-        std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
-        Push(e);
-    }
-    void Key(SDL_Keycode k, Uint16 mods = KMOD_NONE) {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.sym = k;
-        e.key.keysym.mod = mods;
-        Push(e);
-        e.type = SDL_KEYUP;
-        Push(e);
-    }
-};
-
 // The smallest rectangle holding every pixel of `r` that differs strongly from `background`.
 Rect Drawn(const SdlPlatform& p, const Rect& r, std::uint32_t background) {
     int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
@@ -128,7 +80,7 @@ TEST(SdlInputTest, AMaskedPasswordTypedAsSdlTextShowsMaskGlyphsWhereTheHeadlessL
         headlessText = s.text->Transform().WorldRect();
         headlessField = s.field->Transform().WorldRect();
     }
-    Windowed w;
+    WindowedEngine w;
     PasswordScene s(w.engine->GetScene());
     w.engine->Tick();
     ASSERT_EQ(s.text->Transform().WorldRect(), headlessText);
@@ -167,7 +119,7 @@ TEST(SdlInputTest, AMaskedPasswordTypedAsSdlTextShowsMaskGlyphsWhereTheHeadlessL
 }
 
 TEST(SdlInputTest, TheFocusedFieldPlacesSdlsTextInputRectAndDrawsItsCaretAndSelection) {
-    Windowed w;
+    WindowedEngine w;
     PasswordScene s(w.engine->GetScene());
     s.input->contentType = InputField::ContentType::Standard;
     s.input->caretColor = {1, 0, 0, 1};
@@ -204,7 +156,7 @@ TEST(SdlInputTest, TheFocusedFieldPlacesSdlsTextInputRectAndDrawsItsCaretAndSele
 }
 
 TEST(SdlInputTest, SdlKeysWithModifiersWheelAndDroppedFilesBecomeInput) {
-    Windowed w;
+    WindowedEngine w;
     Input& in = w.engine->GetInput();
     w.Key(SDLK_a, KMOD_LCTRL | KMOD_LSHIFT);
     w.Key(SDLK_HOME, KMOD_RALT);
