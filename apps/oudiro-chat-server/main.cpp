@@ -13,6 +13,7 @@
 #include <iostream>
 #include <string>
 
+#include "alltypes/AllTypes.h"
 #include "chat/ChatServerLauncher.h"
 #include "engine/Engine.h"
 #include "engine/EngineLog.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     std::atomic<bool>& stopAsked = StopSignals::Install();
 
     Engine engine;
+    RegisterAllTypes();
     auto echo = EngineLog::OnMessage().Add(
         [](const std::string& text, const std::string&, LogType) { std::cout << text << std::endl; });
     ChatServerLauncher launcher;

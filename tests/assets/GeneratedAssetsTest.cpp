@@ -93,8 +93,11 @@ TEST(GeneratedAssets, TableArtLoadsWithItsSizes) {
         {"medals/", {"place_1", "place_2", "place_3", "place_4"}, 96, 128},
         {"currency/", {"coin", "gem_blue", "gem_green", "gem_red", "gem_purple"}, 64, 64},
         {"ranks/", ranks, 96, 96},
-        {"badges/", {"shape_shield", "shape_circle", "shape_hexagon_decal_2", "no_clubhall"}, 128, 128},
-        {"badges/", {"crown_1", "crown_4"}, 96, 64},
+        {"badges/",
+         {"shape_shield", "shape_circle", "shape_hexagon_decal_2", "shape_pentagon_decal_3", "no_clubhall"},
+         128,
+         128},
+        {"badges/", {"crown_1", "crown_4", "crown_10"}, 96, 64},
         {"badges/", icons, 96, 96},
         {"flags/", {"JO", "LB", "EG", "SA", "AE", "US", "GB", "_unknown"}, 96, 64},
         {"ui/", {"panel_dark", "panel_light", "panel_wood"}, 96, 96},
@@ -150,7 +153,7 @@ TEST(GeneratedAssets, TwoRunsGiveTheSameBytesAsTheBuild) {
     ASSERT_EQ(Generate(tmp / "b"), 0);
     const auto a = ReadTree(tmp / "a"), b = ReadTree(tmp / "b"), built = ReadTree(Assets);
     fs::remove_all(tmp);
-    EXPECT_EQ(a.size(), 269u);
+    EXPECT_EQ(a.size(), 281u);
     ASSERT_EQ(a.size(), b.size());
     testsupport::ExpectSameBytes(a, b, built);
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "WindowedEngine.h"
 #include "engine/Engine.h"
 #include "engine/HeadlessSession.h"
 #include "engine/ResourceLibrary.h"
@@ -111,28 +112,6 @@ std::map<std::string, Vector2> HeadlessPoints(const std::filesystem::path& folde
             {"shine side", at("Shiny", {-80, 0})},
             {"above shine", at("Shiny", {0, 60})}};
 }
-
-struct WindowedEngine {
-    std::filesystem::path data;
-    SdlPlatform* platform = nullptr;
-    std::unique_ptr<Engine> engine;
-    explicit WindowedEngine(const std::filesystem::path& resources) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        data = resources / "data";
-        auto p = std::make_unique<SdlPlatform>(SdlOptions{"test", Width, Height, true, true});
-        platform = p.get();
-        EngineOptions o;
-        o.platform = std::move(p);
-        o.clock = std::make_unique<VirtualClock>(1.0 / 60);
-        o.dataFolder = data;
-        o.resourceFolder = resources;
-        engine = std::make_unique<Engine>(std::move(o));
-    }
-    std::uint32_t At(Vector2 p) const {
-        return platform->PixelAt(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)));
-    }
-};
 
 TEST(SdlDrawingTest, TurnedCardHalfRadialFillAndShineWhereTheHeadlessLayoutPutsThem) {
     Pictures pictures;

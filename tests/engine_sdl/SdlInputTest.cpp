@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "WindowedEngine.h"
 #include "engine/Engine.h"
 #include "engine/HeadlessSession.h"
 #include "engine/VirtualClock.h"
@@ -48,55 +49,6 @@ struct PasswordScene {
     }
 };
 
-struct Windowed {
-    std::filesystem::path folder;
-    SdlPlatform* platform = nullptr;
-    std::unique_ptr<Engine> engine;
-    Windowed() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        std::string pattern = (std::filesystem::temp_directory_path() / "oudiro-sdl-XXXXXX").string();
-        folder = mkdtemp(pattern.data());
-        auto p = std::make_unique<SdlPlatform>(SdlOptions{"test", Width, Height, true, true});
-        platform = p.get();
-        EngineOptions o;
-        o.platform = std::move(p);
-        o.clock = std::make_unique<VirtualClock>(1.0 / 60);
-        o.dataFolder = folder;
-        engine = std::make_unique<Engine>(std::move(o));
-    }
-    ~Windowed() {
-        engine.reset();
-        std::filesystem::remove_all(folder);
-    }
-    void Push(SDL_Event e) { SDL_PushEvent(&e); }
-    void Click(Vector2 at) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEBUTTONDOWN;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = static_cast<int>(at.x);
-        e.button.y = Height - static_cast<int>(at.y);  // window rows run downwards
-        Push(e);
-        e.type = SDL_MOUSEBUTTONUP;
-        Push(e);
-    }
-    void Type(const char* utf8) {
-        SDL_Event e{};
-        e.type = SDL_TEXTINPUT;
-        std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
-        Push(e);
-    }
-    void Key(SDL_Keycode k, Uint16 mods = KMOD_NONE) {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.sym = k;
-        e.key.keysym.mod = mods;
-        Push(e);
-        e.type = SDL_KEYUP;
-        Push(e);
-    }
-};
-
 // The smallest rectangle holding every pixel of `r` that differs strongly from `background`.
 Rect Drawn(const SdlPlatform& p, const Rect& r, std::uint32_t background) {
     int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
@@ -128,7 +80,7 @@ TEST(SdlInputTest, AMaskedPasswordTypedAsSdlTextShowsMaskGlyphsWhereTheHeadlessL
         headlessText = s.text->Transform().WorldRect();
         headlessField = s.field->Transform().WorldRect();
     }
-    Windowed w;
+    WindowedEngine w;
     PasswordScene s(w.engine->GetScene());
     w.engine->Tick();
     ASSERT_EQ(s.text->Transform().WorldRect(), headlessText);
@@ -166,8 +118,45 @@ TEST(SdlInputTest, AMaskedPasswordTypedAsSdlTextShowsMaskGlyphsWhereTheHeadlessL
     EXPECT_FALSE(w.platform->IsTextInputActive());
 }
 
+TEST(SdlInputTest, TheFocusedFieldPlacesSdlsTextInputRectAndDrawsItsCaretAndSelection) {
+    WindowedEngine w;
+    PasswordScene s(w.engine->GetScene());
+    s.input->contentType = InputField::ContentType::Standard;
+    s.input->caretColor = {1, 0, 0, 1};
+    s.input->caretWidth = 3;
+    s.input->selectionColor = {0, 1, 0, 1};
+    w.engine->Tick();
+    const Rect field = s.field->Transform().WorldRect();
+    w.Click(field.Center());
+    w.engine->Tick();
+    ASSERT_TRUE(s.input->IsFocused());
+    // Window coordinates run down from the top.
+    EXPECT_EQ(w.platform->LastTextInputRect(),
+              (Rect{field.x, Height - field.yMax(), field.width, field.height}));
+
+    w.Type("abc");
+    w.engine->Tick();
+    w.engine->Tick();  // drawn with the new text
+    const Rect caret = s.input->CaretRect();
+    ASSERT_GT(caret.x, field.x + 20);
+    const std::uint32_t px =
+        w.platform->PixelAt(static_cast<int>(caret.Center().x), static_cast<int>(caret.Center().y));
+    EXPECT_EQ(px >> 8, 0xFF0000u) << std::hex << px;
+
+    // A selection beneath the text: green where no glyph covers it, and no caret.
+    w.Key(SDLK_LEFT, KMOD_LSHIFT);
+    w.engine->Tick();
+    w.engine->Tick();
+    const std::uint32_t at =
+        w.platform->PixelAt(static_cast<int>(caret.x) - 2, static_cast<int>(caret.yMax()) - 2);
+    EXPECT_EQ(at >> 8, 0x00FF00u) << std::hex << at;
+    const std::uint32_t gone =
+        w.platform->PixelAt(static_cast<int>(caret.Center().x), static_cast<int>(caret.Center().y));
+    EXPECT_NE(gone >> 8, 0xFF0000u);
+}
+
 TEST(SdlInputTest, SdlKeysWithModifiersWheelAndDroppedFilesBecomeInput) {
-    Windowed w;
+    WindowedEngine w;
     Input& in = w.engine->GetInput();
     w.Key(SDLK_a, KMOD_LCTRL | KMOD_LSHIFT);
     w.Key(SDLK_HOME, KMOD_RALT);

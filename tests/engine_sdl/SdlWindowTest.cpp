@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "WindowedEngine.h"
 #include "engine/Engine.h"
 #include "engine/HeadlessSession.h"
 #include "engine/VirtualClock.h"
@@ -56,31 +57,6 @@ std::map<std::string, Rect> HeadlessLayout() {
     return rects;
 }
 
-struct WindowedEngine {
-    std::filesystem::path folder;
-    SdlPlatform* platform = nullptr;
-    std::unique_ptr<Engine> engine;
-    WindowedEngine() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        std::string pattern = (std::filesystem::temp_directory_path() / "oudiro-sdl-XXXXXX").string();
-        folder = mkdtemp(pattern.data());
-        auto p = std::make_unique<SdlPlatform>(SdlOptions{"test", Width, Height, true, true});
-        platform = p.get();
-        EngineOptions o;
-        o.platform = std::move(p);
-        o.clock = std::make_unique<VirtualClock>(1.0 / 60);
-        o.dataFolder = folder;
-        o.resourceFolder = Data;
-        engine = std::make_unique<Engine>(std::move(o));
-    }
-    ~WindowedEngine() {
-        engine.reset();
-        std::filesystem::remove_all(folder);
-    }
-    void Push(SDL_Event e) { SDL_PushEvent(&e); }
-};
-
 int DistinctPixels(const SdlPlatform& p, const Rect& r, std::uint32_t background) {
     int n = 0;
     for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
@@ -96,7 +72,7 @@ int DistinctPixels(const SdlPlatform& p, const Rect& r, std::uint32_t background
 
 TEST(SdlWindowTest, RendersTheSampleSceneWhereTheHeadlessLayoutPutsIt) {
     const auto layout = HeadlessLayout();
-    WindowedEngine w;
+    WindowedEngine w(Data);
     EXPECT_EQ(w.platform->Screen().width, Width);
     EngineObject* root = w.engine->Templates().Instantiate(Scene);
     ASSERT_NE(root, nullptr);
@@ -124,7 +100,7 @@ TEST(SdlWindowTest, RendersTheSampleSceneWhereTheHeadlessLayoutPutsIt) {
 
 TEST(SdlWindowTest, TapAndEscapeArriveThroughSdlEvents) {
     const auto layout = HeadlessLayout();
-    WindowedEngine w;
+    WindowedEngine w(Data);
     EngineObject* root = w.engine->Templates().Instantiate(Scene);
     int clicks = 0;
     root->FindChild("PlayButton")->GetComponent<Button>()->onClick.Add([&] { ++clicks; });
@@ -161,7 +137,7 @@ TEST(SdlWindowTest, TapAndEscapeArriveThroughSdlEvents) {
 // A right-to-left paragraph wraps in the window: every line the layout gives is drawn inside its
 // box, right-aligned, the first words of the text on the top line, and nothing outside the boxes.
 TEST(SdlWindowTest, AWrappedArabicParagraphIsDrawnWhereItsLinesWereLaidOut) {
-    WindowedEngine w;
+    WindowedEngine w(Data);
     oudiro::Scene& scene = w.engine->GetScene();
     EngineObject& canvas = scene.CreateObject("Canvas");
     canvas.AddComponent<Canvas>();
@@ -208,7 +184,7 @@ TEST(SdlWindowTest, AWrappedArabicParagraphIsDrawnWhereItsLinesWereLaidOut) {
 // The developer hooks: an event hook sees SDL events first and may take them; an overlay hook
 // draws over the scene; a requested screenshot is a PNG of what the renderer showed, overlay too.
 TEST(SdlWindowTest, HooksAndScreenshots) {
-    WindowedEngine w;
+    WindowedEngine w(Data);
     oudiro::Scene& scene = w.engine->GetScene();
     EngineObject& canvas = scene.CreateObject("Canvas");
     canvas.AddComponent<Canvas>();

@@ -14,6 +14,8 @@
 #include <optional>
 #include <thread>
 
+#include <sqlite3.h>
+
 #include "BackendTestClient.h"
 
 namespace oudiro::localbackend::test {
@@ -132,6 +134,71 @@ TEST(LocalBackendHardening, RequestsGoOnWhileWrongPasswordsAreHashed) {
     EXPECT_EQ(b.Get("api/trix/claim-daily-reward/", token).json()["status"], "WAIT");
     EXPECT_EQ(b.Get("account/logout/", token).status, 200);
     EXPECT_EQ(b.Get("api/account/user/current/.json", token).status, 401);
+}
+
+// The devices of the user `did` names, as a second connection to the database file sees them: only
+// what is committed.
+int CommittedDevices(const std::string& file, const std::string& did) {
+    sqlite3* db = nullptr;
+    int count = -1;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM devices WHERE did = ?", -1, &st, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_bind_text(st, 1, did.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(st) == SQLITE_ROW) count = sqlite3_column_int(st, 0);
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return count;
+}
+
+// A keyed log-in lets the writer go while it hashes; a POST without a key that writes meanwhile
+// must neither join the log-in's held changes (its write would wait, uncommitted, for the log-in's
+// end) nor end them. Both answer, and each keeps what it wrote.
+TEST(LocalBackendHardening, AWriteDuringAKeyedLogInsHashIsItsOwn) {
+    TempFolder folder("backend-keyed-hash");
+    const std::string file = folder.File("backend.sqlite");
+    HashGate gate;
+    TestBackend b(file, 64 * 1024, [&](BackendOptions& o) { o.onPasswordHash = [&gate] { gate.Pass(); }; });
+    ASSERT_TRUE(b.started) << b.error;
+    const std::string writer = b.NewPlayer("writer");
+    ASSERT_FALSE(b.NewPlayer("keyed").empty());
+    b.now += 3001;  // past the repeat window of the sign-ups' own log-ins
+    const Json logIn = {{"username", "keyed"}, {"password", "secret-keyed"}, {"app", "trix"}};
+
+    for (const bool writeKeyed : {false, true}) {
+        SCOPED_TRACE(writeKeyed ? "a keyed write" : "a write without a key");
+        const std::string n = writeKeyed ? "2" : "1", did = "during-hash-" + n;
+        gate.Set(false);
+        Reply keyed;
+        std::thread held(
+            [&] { keyed = b.PostKeyed("api/account/api-token-auth/.json", logIn, "", "log-in-" + n); });
+        ASSERT_TRUE(gate.WaitForHeld(1));
+        const Json device = {{"did", did}};
+        const Reply wrote = writeKeyed
+                                ? b.PostKeyed("api/account/user-device/.json", device, writer, "device-" + n)
+                                : b.Post("api/account/user-device/.json", device, writer);
+        EXPECT_EQ(wrote.status, 201);
+        // Committed on its own while the log-in is still inside its hash.
+        EXPECT_EQ(CommittedDevices(file, did), 1);
+        gate.Set(true);
+        held.join();
+
+        ASSERT_EQ(keyed.status, 200) << keyed.body;
+        const std::string token = keyed.json()["token"].get<std::string>();
+        EXPECT_EQ(b.Get("api/account/user/current/.json", token).json()["username"], "keyed");
+        // The log-in's answer was kept under its key with the log-in's own changes: a resend gets it.
+        const Reply again = b.PostKeyed("api/account/api-token-auth/.json", logIn, "", "log-in-" + n);
+        ASSERT_EQ(again.status, 200);
+        EXPECT_EQ(again.json()["token"], token);
+        // A later write is held by nobody.
+        EXPECT_EQ(b.Post("api/account/user-device/.json", {{"did", "after-hash-" + n}}, writer).status, 201);
+        EXPECT_EQ(CommittedDevices(file, "after-hash-" + n), 1);
+        EXPECT_EQ(CommittedDevices(file, did), 1);
+        b.now += 3001;
+    }
 }
 
 TEST(LocalBackendHardening, FailedLogInsAreThrottledPerAccountAndPerAddress) {

@@ -271,6 +271,7 @@ bool WriteBadgeElements(const std::string& out) {
         {"circle", Circle(64, 64, 54)},
         {"hexagon", RegularPolygon(64, 64, 56, 6, Pi / 6)},
         {"diamond", Polygon({{64, 6}, {118, 64}, {64, 122}, {10, 64}})},
+        {"pentagon", RegularPolygon(64, 68, 58, 5)},
     };
     for (const auto& [name, shape] : shapes) {
         Image frame(S, S);
@@ -290,17 +291,27 @@ bool WriteBadgeElements(const std::string& out) {
                  SavePng(decal, out + "/badges/shape_" + name + "_decal_" + std::to_string(d + 1) + ".png");
         }
     }
-    for (int c = 0; c < 4; ++c) {
+    // Ten crowns, one per rank level of a ten: four outlines, and from the fifth on a band under
+    // them; the jewels grow in number with the level.
+    for (int c = 0; c < 10; ++c) {
         Image crown(96, 64);
+        const int outline = c % 4;
         Sdf shape =
-            c == 0   ? CrownShape(48, 34, 70)
-            : c == 1 ? Union(Polygon({{14, 50}, {14, 22}, {30, 36}, {48, 12}, {66, 36}, {82, 22}, {82, 50}}),
-                             RoundRect(12, 46, 72, 10, 3))
-            : c == 2 ? Union(Star(48, 28, 22, 10, 5), RoundRect(16, 44, 64, 12, 4))
-                     : Union(Polygon({{20, 52}, {26, 20}, {38, 34}, {48, 10}, {58, 34}, {70, 20}, {76, 52}}),
-                             Circle(48, 10, 5));
-        Glossy(crown, shape, Hex(0xf0f0f0), 8, 58, 2);
-        for (float x : {32.0f, 48.0f, 64.0f}) crown.Fill(Circle(x, 48, 3), Hex(0xb0b4bc));
+            outline == 0 ? CrownShape(48, 34, 70)
+            : outline == 1
+                ? Union(Polygon({{14, 50}, {14, 22}, {30, 36}, {48, 12}, {66, 36}, {82, 22}, {82, 50}}),
+                        RoundRect(12, 46, 72, 10, 3))
+            : outline == 2
+                ? Union(Star(48, 28, 22, 10, 5), RoundRect(16, 44, 64, 12, 4))
+                : Union(Polygon({{20, 52}, {26, 20}, {38, 34}, {48, 10}, {58, 34}, {70, 20}, {76, 52}}),
+                        Circle(48, 10, 5));
+        if (c >= 4) shape = Union(shape, RoundRect(10, 54, 76, 8, 3));
+        Glossy(crown, shape, Hex(0xf0f0f0), 8, c >= 4 ? 62.0f : 58.0f, 2);
+        const int jewels = 1 + c / 2 + (c >= 4 ? 1 : 0);
+        for (int j = 0; j < jewels; ++j) {
+            const float x = 48 + (static_cast<float>(j) - static_cast<float>(jewels - 1) / 2) * 11;
+            crown.Fill(Circle(x, 48, 3), Hex(0xb0b4bc));
+        }
         ok = ok && SavePng(crown, out + "/badges/crown_" + std::to_string(c + 1) + ".png");
     }
     const std::vector<Sdf> icons = {
@@ -501,6 +512,7 @@ bool WriteFlags(const std::string& out) {
     };
     (void)blue;
     bool ok = true;
+    std::vector<Image> sheet;
     for (const F& flag : flags) {
         Image cloth(FW, FH);
         flag.draw(cloth);
@@ -517,8 +529,24 @@ bool WriteFlags(const std::string& out) {
         img.Fill(shape, Vertical(0, Hex(0xffffff, 0.22f), FH, Hex(0x000000, 0.12f)));
         img.Stroke(shape, Hex(0x000000, 0.35f), 1.2f);
         ok = ok && SavePng(img, out + "/flags/" + flag.code + ".png");
+        sheet.push_back(std::move(img));
     }
-    return ok;
+    // The same flags on one sheet, the atlas "flags" whose sprites the country codes name.
+    const int perRow = 8, sheetRows = static_cast<int>((sheet.size() + perRow - 1) / perRow);
+    Image atlas(perRow * FW, sheetRows * FH);
+    std::string json = "{\n  \"texture\": \"flags.png\",\n  \"sprites\": {\n";
+    for (std::size_t i = 0; i < sheet.size(); ++i) {
+        const int x0 = static_cast<int>(i % perRow) * FW, y0 = static_cast<int>(i / perRow) * FH;
+        for (int y = 0; y < FH; ++y)
+            for (int x = 0; x < FW; ++x) atlas.At(x0 + x, y0 + y) = sheet[i].At(x, y);
+        json += std::string(i ? ",\n" : "") + "    \"" + flags[i].code + "\": [" + std::to_string(x0) + ", " +
+                std::to_string(y0) + ", " + std::to_string(FW) + ", " + std::to_string(FH) + "]";
+    }
+    json += "\n  }\n}\n";
+    ok = ok && SavePng(atlas, out + "/flags.png");
+    std::ofstream file(out + "/flags.atlas.json", std::ios::binary | std::ios::trunc);
+    file << json;
+    return ok && static_cast<bool>(file);
 }
 
 // Panels and buttons drawn for nine-slicing: corners and edges fixed, the middle flat enough to

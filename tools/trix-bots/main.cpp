@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "alltypes/AllTypes.h"
 #include "engine/Engine.h"
 #include "engine/EngineObject.h"
 #include "gameserver/ServerConfigs.h"
@@ -120,9 +121,9 @@ int main(int argc, char** argv) {
     }
 
     Engine engine;
+    RegisterAllTypes();
     settings.clientVersion = CommandLineParser::TryGetArgument("--client-version", "");
     if (settings.clientVersion.empty()) {
-        RegisterServerConfigTypes();
         EngineObject* root = engine.Templates().Load("server/SharedConfig.json");
         auto* shared = root ? root->GetComponent<SharedConfig>() : nullptr;
         if (!shared) {
