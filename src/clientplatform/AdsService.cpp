@@ -27,7 +27,9 @@ void AdsService::InitializeAdsWithConsentPrompt() {
     // The menu shows again while the form is up; one form is enough.
     if (formShown) return;
     formShown = true;
-    AdConsentForm::Show([this] {
+    std::weak_ptr<bool> weak = alive;
+    AdConsentForm::Show([this, weak] {
+        if (weak.expired()) return;
         formShown = false;
         InitializeNow();
     });

@@ -53,6 +53,10 @@ private:
     std::shared_ptr<IAdsAdapter> attached;
     bool initialized = false;
     bool formShown = false;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+
+public:
+    ~AdsService() override { *alive = false; }
 };
 
 }  // namespace oudiro

@@ -31,8 +31,10 @@ void UnsupportedRewardedVideoClient::Start(bool) {
 
 void UnsupportedRewardedVideoClient::ShowRewardedVideo(const std::string&) {
     EngineLog::Log("[Ads] Rewarded videos are not supported on this platform.");
-    IRewardedVideoListener* target = listener;
-    if (target) NextFrame([target] { target->OnAdClosed(); });
+    std::weak_ptr<bool> weak = alive;
+    NextFrame([this, weak] {
+        if (!weak.expired() && listener) listener->OnAdClosed();
+    });
 }
 
 void FakeRewardedVideoClient::Start(bool personalisedAdsConsent) {
@@ -41,8 +43,9 @@ void FakeRewardedVideoClient::Start(bool personalisedAdsConsent) {
 
 void FakeRewardedVideoClient::MakeAvailable() {
     ready = true;
-    NextFrame([this] {
-        if (listener) listener->OnAdAvailable();
+    std::weak_ptr<bool> weak = alive;
+    NextFrame([this, weak] {
+        if (!weak.expired() && listener) listener->OnAdAvailable();
     });
 }
 
@@ -54,22 +57,23 @@ void FakeRewardedVideoClient::ShowRewardedVideo(const std::string& placement) {
         scripted.erase(scripted.begin());
     }
     const std::optional<double> impressionRevenue = revenue;
+    std::weak_ptr<bool> weak = alive;
     switch (outcome) {
         case Outcome::Rewarded:
-            NextFrame([this, placement, impressionRevenue] {
-                if (!listener) return;
+            NextFrame([this, weak, placement, impressionRevenue] {
+                if (weak.expired() || !listener) return;
                 listener->OnAdRewarded(placement, impressionRevenue);
                 listener->OnAdClosed();
             });
             break;
         case Outcome::ClosedEarly:
-            NextFrame([this] {
-                if (listener) listener->OnAdClosed();
+            NextFrame([this, weak] {
+                if (!weak.expired() && listener) listener->OnAdClosed();
             });
             break;
         case Outcome::RewardAfterClose:
-            NextFrame([this, placement, impressionRevenue] {
-                if (!listener) return;
+            NextFrame([this, weak, placement, impressionRevenue] {
+                if (weak.expired() || !listener) return;
                 listener->OnAdClosed();
                 listener->OnAdRewarded(placement, impressionRevenue);
             });

@@ -43,9 +43,11 @@ public:
     bool IsRewardedVideoReady() override { return false; }
     void ShowRewardedVideo(const std::string& placement) override;
     void SetPaused(bool) override {}
+    ~UnsupportedRewardedVideoClient() override { *alive = false; }
 
 private:
     IRewardedVideoListener* listener = nullptr;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 // A scripted client for tests: each event is delivered on a later frame (through the global
@@ -78,6 +80,11 @@ private:
     IRewardedVideoListener* listener = nullptr;
     bool ready = false;
     std::vector<Outcome> scripted;
+    // Answers queued for a later frame find out whether the client is still there.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+
+public:
+    ~FakeRewardedVideoClient() override { *alive = false; }
 };
 
 // The advert adapter over the platform's rewarded-video client for one placement. Every event is

@@ -32,8 +32,10 @@ std::string Lower(std::string text) {
 }  // namespace
 
 void UnsupportedPushClient::RegisterForPushNotifications() {
-    IPushClientListener* target = listener;
-    if (target) NextFrame([target] { target->OnRegistrationFailed(unsupportedError); });
+    std::weak_ptr<bool> weak = alive;
+    NextFrame([this, weak] {
+        if (!weak.expired() && listener) listener->OnRegistrationFailed(unsupportedError);
+    });
 }
 
 void FakePushClient::Configure(const std::string& code, const std::string& sender) {
@@ -42,20 +44,23 @@ void FakePushClient::Configure(const std::string& code, const std::string& sende
 }
 
 void FakePushClient::AnswerRegistration(const std::string& pushToken) {
-    NextFrame([this, pushToken] {
-        if (listener) listener->OnRegistrationSucceeded(pushToken);
+    std::weak_ptr<bool> weak = alive;
+    NextFrame([this, weak, pushToken] {
+        if (!weak.expired() && listener) listener->OnRegistrationSucceeded(pushToken);
     });
 }
 
 void FakePushClient::FailRegistration(const std::string& error) {
-    NextFrame([this, error] {
-        if (listener) listener->OnRegistrationFailed(error);
+    std::weak_ptr<bool> weak = alive;
+    NextFrame([this, weak, error] {
+        if (!weak.expired() && listener) listener->OnRegistrationFailed(error);
     });
 }
 
 void FakePushClient::DeliverPush(const std::string& payloadJson) {
-    NextFrame([this, payloadJson] {
-        if (listener) listener->OnNotificationReceived(payloadJson);
+    std::weak_ptr<bool> weak = alive;
+    NextFrame([this, weak, payloadJson] {
+        if (!weak.expired() && listener) listener->OnNotificationReceived(payloadJson);
     });
 }
 

@@ -41,9 +41,11 @@ public:
     void UnregisterForPushNotifications() override {}
     void SetTag(const std::string&, const std::string&) override {}
     void ClearNotifications() override {}
+    ~UnsupportedPushClient() override { *alive = false; }
 
 private:
     IPushClientListener* listener = nullptr;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 // A push client for tests: registrations, tags and clears are recorded; answers and pushes are
@@ -67,9 +69,11 @@ public:
     int registrations = 0, unregistrations = 0, clears = 0;
     std::vector<std::pair<std::string, std::string>> tags;
     bool HasListener() const { return listener != nullptr; }
+    ~FakePushClient() override { *alive = false; }
 
 private:
     IPushClientListener* listener = nullptr;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 // A received push's JSON object, read by member name: onStart, title, link, message, foreground.
