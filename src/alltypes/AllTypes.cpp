@@ -1,5 +1,6 @@
 #include "alltypes/AllTypes.h"
 
+#include "clientplatform/ClientPlatformTypes.h"
 #include "debugview/DebugViewTypes.h"
 #include "engine/assets/TypeRegistry.h"
 #include "gameserver/ServerConfigs.h"
@@ -22,6 +23,7 @@ void RegisterAllTypes() {
     RegisterWidgetTypes();
     RegisterTableTypes();
     RegisterDebugViewTypes();
+    RegisterClientPlatformTypes();
 }
 
 }  // namespace oudiro
