@@ -9,6 +9,7 @@
 #include "widgets/LoadingView.h"
 #include "widgets/NotificationBadge.h"
 #include "widgets/NotificationView.h"
+#include "widgets/OpenURL.h"
 #include "widgets/RootToggle.h"
 #include "widgets/ToggleExtended.h"
 #include "widgets/ToggleImage.h"
@@ -167,6 +168,11 @@ void RegisterInteractiveWidgetTypes() {
     RegisterLoading(r);
     RegisterNotifications(r);
     RegisterToggles(r);
+    r.Register<OpenURL, Component>("oudiro.OpenURL")
+        .Field("iOSUrl", &OpenURL::iOSUrl)
+        .Field("androidUrl", &OpenURL::androidUrl)
+        .Field("defaultUrl", &OpenURL::defaultUrl)
+        .Field("hideIfNoUrl", &OpenURL::hideIfNoUrl);
     RegisterButtons(r);
     RegisterGallery(r);
 }
