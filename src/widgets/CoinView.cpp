@@ -64,7 +64,9 @@ EngineRoutine CoinView::Animate(Notifications notification) {
             .Append(Tweens::AnchorPos(rt, {350, 0}, 0.5f));
         slide.SetTarget(window->Watch());
     }
-    if (Text* balance = currentCoinsLabel.Get()) {
+    if (TextNumberAnimator* counter = currentCoinsAnimator.Get()) {
+        counter->Animate(old, old + change, true, 1, true).SetDelay(0.6f);
+    } else if (Text* balance = currentCoinsLabel.Get()) {
         Text* b = balance;
         const float from = static_cast<float>(old);
         Tweens::To([from] { return from; },

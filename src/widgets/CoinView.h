@@ -6,6 +6,7 @@
 #include "engine/assets/FieldCodec.h"
 #include "engine/ui/Graphic.h"
 #include "widgets/NotificationBaseView.h"
+#include "widgets/TextNumberAnimator.h"
 
 namespace oudiro {
 
@@ -18,6 +19,8 @@ struct CoinView : NotificationBaseView {
     std::vector<WeakRef<EngineObject>> coinPath;  // in the order coins pass when gained
     WeakRef<EngineObject> coinsWindow;
     WeakRef<Text> currentCoinsLabel;
+    // When set, the balance counts through it, with its pulse.
+    WeakRef<TextNumberAnimator> currentCoinsAnimator;
 
     EngineRoutine Animate(Notifications notification) override;
 };
@@ -34,6 +37,7 @@ struct RecordFields<CoinView> {
         f("coinPath", &CoinView::coinPath);
         f("coinsWindow", &CoinView::coinsWindow);
         f("currentCoinsLabel", &CoinView::currentCoinsLabel);
+        f("currentCoinsAnimator", &CoinView::currentCoinsAnimator);
     }
 };
 

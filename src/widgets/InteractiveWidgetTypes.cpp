@@ -47,7 +47,8 @@ void RegisterLoading(TypeRegistry& r) {
     r.Register<LoadingView, Component>("oudiro.LoadingView")
         .Field("loadingTransform", &LoadingView::loadingTransform)
         .Field("fadeImage", &LoadingView::fadeImage)
-        .Field("offsetFromBottom", &LoadingView::offsetFromBottom);
+        .Field("offsetFromBottom", &LoadingView::offsetFromBottom)
+        .Field("progressSlider", &LoadingView::progressSliderPanel);
     r.Register<LoadingPanel, Component>("oudiro.LoadingPanel")
         .Field("canvasGroup", &LoadingPanel::canvasGroup)
         .Field("controlObjectActivation", &LoadingPanel::controlObjectActivation);

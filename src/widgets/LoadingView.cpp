@@ -31,7 +31,26 @@ LoadingView* LoadingView::instance() {
     return Instance().Get();
 }
 
+namespace {
+
+// The template's progress panel as the overlay drives its bar.
+class PanelProgressBar : public ILoadingProgressBar {
+public:
+    explicit PanelProgressBar(ProgressSliderPanel& panel) : panel(panel) {}
+    bool isVisible() const override { return panel.isVisible(); }
+    void Enable(bool enabled) override { panel.Enable(enabled); }
+    void SetProgress(float progress) override { panel.SetProgress(progress); }
+    void AnimateProgress(float progress) override { panel.AnimateProgress(progress); }
+
+private:
+    ProgressSliderPanel& panel;
+};
+
+}  // namespace
+
 void LoadingView::Awake() {
+    if (!progressSlider && progressSliderPanel.slider)
+        progressSlider = std::make_shared<PanelProgressBar>(progressSliderPanel);
     Instance() = MakeWeak(this);
     Object().SetActive(false);
 }

@@ -9,6 +9,7 @@
 #include "engine/RoutineHandle.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "widgets/ProgressSliderPanel.h"
 
 namespace oudiro {
 
@@ -39,6 +40,8 @@ public:
     WeakRef<EngineObject> loadingTransform;
     WeakRef<Image> fadeImage;
     float offsetFromBottom = 90;
+    // The preload's bar as the template places it; driven through ProgressSlider().
+    ProgressSliderPanel progressSliderPanel;
 
     // The overlay, or null before one is created (or after it is gone).
     static LoadingView* instance();

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "WidgetTest.h"
 #include "engine/Engine.h"
 #include "engine/EngineLog.h"
+#include "engine/assets/TemplateIO.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Slider.h"
 #include "support/ScreenTest.h"
 #include "widgets/LoadingView.h"
 
@@ -258,6 +262,31 @@ TEST_F(LoadingPanelTest, FadesInAndOutAndControlsItsObjectWhenAsked) {
     Step(14);
     EXPECT_TRUE(panelObject.ActiveSelf());
     EXPECT_NEAR(group.alpha, 0, 1e-5);
+}
+
+}  // namespace
+}  // namespace oudiro::testsupport
+
+namespace oudiro::testsupport {
+namespace {
+
+class ShippedLoadingViewTest : public WidgetTest {};
+
+TEST_F(ShippedLoadingViewTest, TheShippedOverlayDrivesItsProgressPanel) {
+    engine.Resources().SetSearchPath({std::filesystem::path(OUDIRO_TEST_DIR) / "../../data"});
+    ASSERT_NE(engine.Templates().Instantiate("ui/widgets/LoadingView.json", &canvas), nullptr);
+    ASSERT_NE(LoadingView::ProgressSlider(), nullptr) << "the template's panel is the overlay's bar";
+    LoadingView::ShowLoading();
+    LoadingView::ShowProgressBar(true);
+    LoadingView::AnimateProgressBar(0.5f);
+    StepSeconds(1.5);
+    const Slider* bar = LoadingView::instance()->progressSliderPanel.slider.Get();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NEAR(bar->Value(), 0.5f, 1e-3);
+    EXPECT_TRUE(LoadingView::ProgressSlider()->isVisible());
+    LoadingView::HideLoading();
+    Step();
+    EXPECT_NEAR(bar->Value(), 0.0f, 1e-6) << "a hide resets the bar";
 }
 
 }  // namespace
