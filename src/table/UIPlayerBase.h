@@ -1,0 +1,81 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/Liveness.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/ParticleSystem.h"
+#include "table/RectAlignment.h"
+
+namespace oudiro {
+
+class IPileTouchHandler;
+class IUserProfile;
+class Player;
+class Routine;
+class UICardLayout;
+struct UICardLayoutSettings;
+
+// The seat widget of the card-table framework: name, level, rank badge, robot mark, turn
+// indicator with its countdown, a profile button and the seat's hand, which the game's subclass
+// makes. The table's authored layout places its parts.
+class UIPlayerBase : public Component {
+public:
+    using ShowProfileAction = std::function<void(std::shared_ptr<IUserProfile>)>;
+
+    WeakRef<EngineObject> playerRect, cardsRect, nameAreaRect;
+    WeakRef<Text> nameLabel, levelLabel;
+    WeakRef<Image> avatarPlaceholder;
+    WeakRef<EngineObject> avatarParent;
+    WeakRef<Image> RankbadgeImage;
+    WeakRef<Button> selfButton;
+    WeakRef<Image> turnIndicator;
+    WeakRef<Image> robotIndicator;
+    WeakRef<EngineObject> readyCheck;
+    std::optional<UIPlayerLayoutSettings> playerLayoutSettings;
+    float avatarSize = 1;
+    Gradient timerGradient;
+
+    void Initialize(Player* associatedPlayer, std::optional<UIPlayerLayoutSettings> playerLayout,
+                    const UICardLayoutSettings* cardLayoutSettings, IPileTouchHandler* pileTouchHandler,
+                    ShowProfileAction onShowProfile);
+    virtual void RefreshPlayerUI();
+    virtual void Align();
+    // The team colour of a seat, for tables that colour by team.
+    virtual Color GetTeamColor(int teamIndex) = 0;
+    void OverridePlayer(Player* newPlayer) { player = newPlayer; }
+
+    void EnableTurnIndicator() { SetTurnIndicatorEnabled(true); }
+    void EnableTurnIndicator(float timeInSeconds, bool showTimer);
+    void DisableTurnIndicator() { SetTurnIndicatorEnabled(false); }
+    void SetTurnIndicatorEnabled(bool enabled);
+    void RunTurnIndicatorTimer(float timeInSeconds);
+    bool IsCountingDown() const { return turnIndicatorTimerTween.IsActive(); }
+    void RemovePlayerNameAndAvatar();
+
+    Player* player = nullptr;
+    int seatingIndex() const;
+    UICardLayout* cardLayout() const { return _cardLayout; }
+    EngineObject* playerViewRect() const { return playerRect.Get(); }
+    EngineObject* cardsViewRect() const { return cardsRect.Get(); }
+
+protected:
+    // The seat's hand over cardsRect; null while the seat has none.
+    virtual UICardLayout* CreateCardLayout(const UICardLayoutSettings* settings, IPileTouchHandler* pileTouchHandler,
+                                           Routine& routine) = 0;
+    void OnDestroy() override;
+
+    UICardLayout* _cardLayout = nullptr;
+
+private:
+    Tween turnIndicatorTimerTween;
+    ScopedSubscription selfClick;
+};
+
+}  // namespace oudiro
