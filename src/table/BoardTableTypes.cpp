@@ -6,6 +6,7 @@
 #include "table/TrixMatchSummaryPopup.h"
 #include "table/TrixRoundOverView.h"
 #include "table/TrixScorePad.h"
+#include "table/UITrixPile.h"
 #include "table/UITrixPlayerHandler.h"
 
 namespace oudiro {
@@ -136,18 +137,6 @@ struct RecordFields<TrixScorePlayersView::ScorePlayerView> {
     }
 };
 
-template <>
-struct RecordFields<TrixScorePad::ModeAssets> {
-    static constexpr bool isRecord = true;
-    template <class F>
-    static void Visit(F&& f) {
-        using A = TrixScorePad::ModeAssets;
-        f("scorePlayersTemplate", &A::scorePlayersTemplate);
-        f("scoreCellTemplate", &A::scoreCellTemplate);
-        f("scoreTotalsTemplate", &A::scoreTotalsTemplate);
-    }
-};
-
 // The summary rows share a base, whose members are named as members of the row itself.
 template <class R>
 struct SummaryRowFields {
@@ -233,6 +222,33 @@ struct RecordFields<TrixRoundOverView::RoundScoresRow> {
     }
 };
 
+template <>
+struct RecordFields<UITrixPile::StandardPile> {
+    static constexpr bool isRecord = true;
+    template <class F>
+    static void Visit(F&& f) {
+        f("cardTransforms", &UITrixPile::StandardPile::cardTransforms);
+    }
+};
+
+template <>
+struct RecordFields<UITrixPile::TrixPile::SuitPile> {
+    static constexpr bool isRecord = true;
+    template <class F>
+    static void Visit(F&& f) {
+        f("pileTransform", &UITrixPile::TrixPile::SuitPile::pileTransform);
+    }
+};
+
+template <>
+struct RecordFields<UITrixPile::TrixPile> {
+    static constexpr bool isRecord = true;
+    template <class F>
+    static void Visit(F&& f) {
+        f("piles", &UITrixPile::TrixPile::piles);
+    }
+};
+
 void RegisterBoardTableTypes() {
     TypeRegistry& r = TypeRegistry::Instance();
     if (r.Of<TrixDomainSelector>()) return;
@@ -273,6 +289,7 @@ void RegisterBoardTableTypes() {
         .Field("turnIndicator", &UIPlayerBase::turnIndicator)
         .Field("robotIndicator", &UIPlayerBase::robotIndicator)
         .Field("readyCheck", &UIPlayerBase::readyCheck)
+        .Field("readySpinner", &UIPlayerBase::readySpinner)
         .Field("avatarSize", &UIPlayerBase::avatarSize)
         .Field("timerGradient", &UIPlayerBase::timerGradient);
     r.Register<UITrixPlayer, UIPlayerBase>("oudiro.UITrixPlayer")
@@ -285,8 +302,12 @@ void RegisterBoardTableTypes() {
         .Field("trixUIPlayers", &UITrixPlayerHandler::trixUIPlayers)
         .Field("playerTurnParticle", &UITrixPlayerHandler::playerTurnParticle)
         .Field("enableAutoplayTimers", &UITrixPlayerHandler::enableAutoplayTimers)
-        .Field("teamPlayerPlaceholders", &UITrixPlayerHandler::teamPlayerPlaceholders)
-        .Field("teamParticleColors", &UITrixPlayerHandler::teamParticleColors);
+        .Field("gameAssets", &UITrixPlayerHandler::gameAssets);
+
+    r.Register<UITrixPile, Component>("oudiro.UITrixPile")
+        .Field("standardPile", &UITrixPile::standardPile)
+        .Field("trixPile", &UITrixPile::trixPile)
+        .Field("pilePlayArea", &UITrixPile::pilePlayArea);
 
     r.Register<TrixScoreTotalsView, Component>("oudiro.TrixScoreTotalsView")
         .Field("totalLabels", &TrixScoreTotalsView::totalLabels);
@@ -294,7 +315,7 @@ void RegisterBoardTableTypes() {
         .Field("playerViews", &TrixScorePlayersView::playerViews)
         .Field("kingCrown", &TrixScorePlayersView::kingCrown)
         .Field("localPlayerIndicator", &TrixScorePlayersView::localPlayerIndicator)
-        .Field("teamPlayerPlaceholders", &TrixScorePlayersView::teamPlayerPlaceholders);
+        .Field("gameAssets", &TrixScorePlayersView::gameAssets);
     r.Register<TrixScoreCell, Component>("oudiro.TrixScoreCell")
         .Field("roundScoreLabels", &TrixScoreCell::roundScoreLabels)
         .Field("pivotOfCalls", &TrixScoreCell::pivotOfCalls)
@@ -314,8 +335,7 @@ void RegisterBoardTableTypes() {
         .Field("scoresParent", &TrixScorePad::scoresParent)
         .Field("totalsParent", &TrixScorePad::totalsParent)
         .Field("scrollRect", &TrixScorePad::scrollRect)
-        .Field("soloModeAssets", &TrixScorePad::soloModeAssets)
-        .Field("teamModeAssets", &TrixScorePad::teamModeAssets);
+        .Field("gameAssets", &TrixScorePad::gameAssets);
 
     r.Register<TrixBaseScoreSummaryView, View>("oudiro.TrixBaseScoreSummaryView")
         .Field("totalsRoot", &TrixBaseScoreSummaryView::totalsRoot)

@@ -8,6 +8,7 @@
 #include "engine/EngineObject.h"
 #include "engine/tween/Tweens.h"
 #include "runtime/Log.h"
+#include "table/UITrixCardLayout.h"
 #include "trix/driver/ITrixOperationHandler.h"
 
 namespace oudiro {
@@ -60,6 +61,14 @@ void TrixDeclarationView::Initialize(ITrixOperationHandler& operationHandler, co
         });
     if (Button* b = confirmButton.Get()) b->interactable = true;
     dp = declareParams;
+}
+
+void TrixDeclarationView::Initialize(ITrixOperationHandler& operationHandler, const DeclareParams& declareParams,
+                                     UITrixCardLayout& playerCardLayout) {
+    DeclareSource source;
+    source.onCardDeclarationChanged = &playerCardLayout.OnCardDeclarationChanged;
+    source.disableDeclareMode = [&playerCardLayout] { playerCardLayout.DisableDeclareMode(); };
+    Initialize(operationHandler, declareParams, std::move(source));
 }
 
 void TrixDeclarationView::DeclareCard(const Card& card, bool declare) {

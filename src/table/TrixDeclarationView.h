@@ -15,6 +15,7 @@
 namespace oudiro {
 
 class ITrixOperationHandler;
+class UITrixCardLayout;
 
 // The local player's declarations before a King or Queens deal. Taps on the hand's declarable
 // cards arrive as DeclareCard; each declared card shows a panel in a row centred on x = 0, in
@@ -37,6 +38,8 @@ public:
 
     void Initialize(ITrixOperationHandler& operationHandler, const DeclareParams& declareParams,
                     DeclareSource source);
+    void Initialize(ITrixOperationHandler& operationHandler, const DeclareParams& declareParams,
+                    UITrixCardLayout& playerCardLayout);
     void Initialize(ITrixOperationHandler& operationHandler, const DeclareParams& declareParams) {
         Initialize(operationHandler, declareParams, DeclareSource());
     }

@@ -1,10 +1,12 @@
 #include "table/TrixScorePad.h"
 
 #include <stdexcept>
+#include <string>
 
 #include "engine/EngineObject.h"
 #include "engine/assets/TemplateIO.h"
 #include "engine/tween/Tweens.h"
+#include "table/FindTrixGameAssets.h"
 #include "trix/driver/ITrixOperationHandler.h"
 #include "trix/rules/TrixPlayer.h"
 #include "trix/rules/TrixUtility.h"
@@ -36,6 +38,17 @@ private:
 };
 
 }  // namespace
+
+template <class T>
+const T& TrixScorePad::ModeTemplate(WeakRef<EngineObject> TrixModeAssets::* which, const char* name) const {
+    const TrixGameAssets* assets = FindTrixGameAssets(gameAssets);
+    const T* t = nullptr;
+    if (assets)
+        if (EngineObject* o = ((_isTeamMode ? assets->teamModeAssets : assets->soloModeAssets).*which).Get())
+            t = o->GetComponent<T>();
+    if (!t) throw std::logic_error(std::string("The score pad has no ") + name + " template.");
+    return *t;
+}
 
 void TrixScorePad::OnCreated() {
     Popup::OnCreated();
@@ -74,9 +87,8 @@ TrixScoreCell& TrixScorePad::CreateScoreCell() {
         cell->Object().SetActive(true);
         cell->Object().SetAsLastSibling();
     } else {
-        const TrixScoreCell* templ = Assets().scoreCellTemplate.Get();
-        if (!templ) throw std::logic_error("The score pad has no row template.");
-        cell = &oudiro::Instantiate(*templ, scoresParent.Get(), false);
+        const auto& templ = ModeTemplate<TrixScoreCell>(&TrixModeAssets::scoreCell, "row");
+        cell = &oudiro::Instantiate(templ, scoresParent.Get(), false);
         cell->Object().SetActive(true);
     }
     liveCells.push_back(cell);
@@ -148,10 +160,9 @@ void TrixScorePad::ShowScorePad(ITrixOperationHandler& handler,
     };
 
     if (!playersView) {
-        const TrixScorePlayersView* header = Assets().scorePlayersTemplate.Get();
-        const TrixScoreTotalsView* totals = Assets().scoreTotalsTemplate.Get();
-        if (!header || !totals) throw std::logic_error("The score pad has no header or totals template.");
-        Initialize(columns, _isTeamMode, *header, *totals);
+        Initialize(columns, _isTeamMode,
+                   ModeTemplate<TrixScorePlayersView>(&TrixModeAssets::scorePlayersView, "header"),
+                   ModeTemplate<TrixScoreTotalsView>(&TrixModeAssets::scoreTotalsView, "totals"));
     } else if (_isTeamMode) {
         playersView->SetTeamPlaceholders(columns);
     }

@@ -6,6 +6,7 @@
 #include "engine/Liveness.h"
 #include "engine/Math.h"
 #include "engine/ui/ScrollRect.h"
+#include "table/TrixGameAssets.h"
 #include "table/TrixScoreCell.h"
 #include "table/TrixScoreKingdomCell.h"
 #include "table/TrixScorePlayersView.h"
@@ -25,18 +26,12 @@ class TrixPlayer;
 //   pad.ShowScorePad(game, [&] { return &ShowRoundSummary(); });
 class TrixScorePad : public Loomwork::Popup {
 public:
-    // The row templates of one mode (solo or team game).
-    struct ModeAssets {
-        WeakRef<TrixScorePlayersView> scorePlayersTemplate;
-        WeakRef<TrixScoreCell> scoreCellTemplate;
-        WeakRef<TrixScoreTotalsView> scoreTotalsTemplate;
-    };
-
     WeakRef<TrixScoreKingdomCell> scoreKingdomTemplate;
     WeakRef<EngineObject> miniCardKing, miniCardQueens, miniCardDiamonds, miniCardEats, miniCardTrix;
     WeakRef<EngineObject> playersParent, scoresParent, totalsParent;
     WeakRef<ScrollRect> scrollRect;
-    ModeAssets soloModeAssets, teamModeAssets;
+    // The row templates of the solo and team modes; the global cache's table assets when not set.
+    WeakRef<TrixGameAssets> gameAssets;
 
     void ShowScorePad(ITrixOperationHandler& handler, TrixScoreCell::ShowRoundSummaryAction showRoundSummaryAction);
     void Initialize(const std::vector<TrixPlayer*>& players, bool isTeamGame,
@@ -64,7 +59,9 @@ protected:
     void OnCreated() override;
 
 private:
-    const ModeAssets& Assets() const { return _isTeamMode ? teamModeAssets : soloModeAssets; }
+    // The mode's template of a row type; throws std::logic_error naming it when it is missing.
+    template <class T>
+    const T& ModeTemplate(WeakRef<EngineObject> TrixModeAssets::* which, const char* name) const;
     void DestroySeparators();
 
     std::vector<TrixScoreKingdomCell*> kingdomCells;

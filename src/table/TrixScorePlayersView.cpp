@@ -1,6 +1,7 @@
 #include "table/TrixScorePlayersView.h"
 
 #include "engine/EngineObject.h"
+#include "table/FindTrixGameAssets.h"
 #include "translation/TextExtensions.h"
 #include "trix/rules/TrixPlayer.h"
 
@@ -42,6 +43,9 @@ void TrixScorePlayersView::InitializePlayers(const std::vector<TrixPlayer*>& pla
 }
 
 void TrixScorePlayersView::SetTeamPlaceholders(const std::vector<TrixPlayer*>& players) {
+    const TrixGameAssets* assets = FindTrixGameAssets(gameAssets);
+    if (!assets) return;
+    const std::vector<const Sprite*>& teamPlayerPlaceholders = assets->teamPlayerPlaceholders;
     for (std::size_t i = 0; i < playerViews.size() && i < players.size(); ++i) {
         auto team = static_cast<std::size_t>(players[i]->teamIndex());
         if (Image* ph = playerViews[i].avatarPlaceholder.Get())

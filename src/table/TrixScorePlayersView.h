@@ -6,6 +6,7 @@
 #include "engine/Liveness.h"
 #include "engine/Resources.h"
 #include "engine/ui/Graphic.h"
+#include "table/TrixGameAssets.h"
 #include "trix/rules/TrixGameStyle.h"
 
 namespace oudiro {
@@ -25,8 +26,8 @@ public:
     std::vector<ScorePlayerView> playerViews;
     WeakRef<EngineObject> kingCrown;
     WeakRef<EngineObject> localPlayerIndicator;
-    // The avatar placeholder per team index (a team game's pictures).
-    std::vector<const Sprite*> teamPlayerPlaceholders;
+    // The team pictures; the global cache's table assets when not set.
+    WeakRef<TrixGameAssets> gameAssets;
 
     // currentKingIndex: the king's column, or -1 for no crown.
     void InitializePlayers(const std::vector<TrixPlayer*>& players, TrixGameStyle gameStyle, int currentKingIndex);

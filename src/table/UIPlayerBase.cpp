@@ -22,7 +22,7 @@ int UIPlayerBase::seatingIndex() const {
 }
 
 void UIPlayerBase::Initialize(Player* associatedPlayer, std::optional<UIPlayerLayoutSettings> playerLayout,
-                              const UICardLayoutSettings* cardLayoutSettings, IPileTouchHandler* pileTouchHandler,
+                              const UICardLayoutSettings& cardLayoutSettings, IPileTouchHandler* pileTouchHandler,
                               ShowProfileAction onShowProfile) {
     player = associatedPlayer;
     playerLayoutSettings = std::move(playerLayout);
@@ -110,6 +110,13 @@ void UIPlayerBase::RemovePlayerNameAndAvatar() {
     if (EngineObject* r = nameAreaRect.Get()) r->SetActive(false);
     if (EngineObject* parent = avatarParent.Get())
         for (EngineObject* c : std::vector<EngineObject*>(parent->Children())) c->Destroy();
+}
+
+void UIPlayerBase::Update() {
+    if (UICardLayout* hand = _cardLayout.get()) {
+        hand->DragUpdate();
+        hand->UpdateLayout(true);
+    }
 }
 
 void UIPlayerBase::OnDestroy() {

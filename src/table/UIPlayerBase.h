@@ -12,6 +12,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ParticleSystem.h"
 #include "table/RectAlignment.h"
+#include "table/UICardLayout.h"
+#include "table/UICardLayoutSettings.h"
 
 namespace oudiro {
 
@@ -19,8 +21,6 @@ class IPileTouchHandler;
 class IUserProfile;
 class Player;
 class Routine;
-class UICardLayout;
-struct UICardLayoutSettings;
 
 // The seat widget of the card-table framework: name, level, rank badge, robot mark, turn
 // indicator with its countdown, a profile button and the seat's hand, which the game's subclass
@@ -37,13 +37,15 @@ public:
     WeakRef<Button> selfButton;
     WeakRef<Image> turnIndicator;
     WeakRef<Image> robotIndicator;
+    // The ready panel's check mark and waiting spinner.
     WeakRef<EngineObject> readyCheck;
+    WeakRef<Image> readySpinner;
     std::optional<UIPlayerLayoutSettings> playerLayoutSettings;
     float avatarSize = 1;
     Gradient timerGradient;
 
     void Initialize(Player* associatedPlayer, std::optional<UIPlayerLayoutSettings> playerLayout,
-                    const UICardLayoutSettings* cardLayoutSettings, IPileTouchHandler* pileTouchHandler,
+                    const UICardLayoutSettings& cardLayoutSettings, IPileTouchHandler* pileTouchHandler,
                     ShowProfileAction onShowProfile);
     virtual void RefreshPlayerUI();
     virtual void Align();
@@ -61,17 +63,18 @@ public:
 
     Player* player = nullptr;
     int seatingIndex() const;
-    UICardLayout* cardLayout() const { return _cardLayout; }
+    UICardLayout* cardLayout() const { return _cardLayout.get(); }
     EngineObject* playerViewRect() const { return playerRect.Get(); }
     EngineObject* cardsViewRect() const { return cardsRect.Get(); }
 
 protected:
-    // The seat's hand over cardsRect; null while the seat has none.
-    virtual UICardLayout* CreateCardLayout(const UICardLayoutSettings* settings, IPileTouchHandler* pileTouchHandler,
-                                           Routine& routine) = 0;
+    // The seat's hand over cardsRect, owned by the widget.
+    virtual std::unique_ptr<UICardLayout> CreateCardLayout(const UICardLayoutSettings& settings,
+                                                           IPileTouchHandler* pileTouchHandler, Routine& routine) = 0;
+    void Update() override;
     void OnDestroy() override;
 
-    UICardLayout* _cardLayout = nullptr;
+    std::unique_ptr<UICardLayout> _cardLayout;
 
 private:
     Tween turnIndicatorTimerTween;

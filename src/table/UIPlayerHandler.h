@@ -7,9 +7,6 @@
 
 namespace oudiro {
 
-class UICardLayout;
-void SetCardInteraction(UICardLayout* layout, bool enabled);
-
 // Holds a table's seat widgets in screen order and maps seats to them: the local player always
 // sits at screen position 0, the others follow in seat order.
 //
@@ -45,7 +42,7 @@ public:
             }
         }
         if (T* widget = (*this)[*player]) {
-            SetCardInteraction(widget->cardLayout(), player->isLocal());
+            if (UICardLayout* hand = widget->cardLayout()) hand->enableCardInteraction = player->isLocal();
             widget->RefreshPlayerUI();
         }
     }

@@ -11,18 +11,19 @@
 
 namespace oudiro {
 
-void SetCardInteraction(UICardLayout*, bool) {}
-
 TrixPlayer* UITrixPlayer::trixPlayer() const {
     return dynamic_cast<TrixPlayer*>(player);
 }
 
 UITrixCardLayout* UITrixPlayer::trixCardLayout() const {
-    return nullptr;
+    return static_cast<UITrixCardLayout*>(_cardLayout.get());
 }
 
-UICardLayout* UITrixPlayer::CreateCardLayout(const UICardLayoutSettings*, IPileTouchHandler*, Routine&) {
-    return nullptr;
+std::unique_ptr<UICardLayout> UITrixPlayer::CreateCardLayout(const UICardLayoutSettings& settings,
+                                                             IPileTouchHandler* pileTouchHandler, Routine& routine) {
+    EngineObject* area = cardsRect.Get();
+    RectTransform& parent = area ? area->Transform() : Transform();
+    return std::make_unique<UITrixCardLayout>(parent, pileTouchHandler, settings, &routine);
 }
 
 Color UITrixPlayer::GetTeamColor(int) {

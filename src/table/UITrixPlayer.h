@@ -3,12 +3,12 @@
 #include "engine/ui/CanvasGroup.h"
 #include "table/DoubleIndicators.h"
 #include "table/TrixTwoIndicators.h"
+#include "table/UITrixCardLayout.h"
 #include "table/UIPlayerBase.h"
 
 namespace oudiro {
 
 class TrixPlayer;
-class UITrixCardLayout;
 
 // A seat of the Trix table: the framework seat plus the king marker, the round score, the
 // declaration and two indicators and a Trix hand.
@@ -32,8 +32,8 @@ public:
     UITrixCardLayout* trixCardLayout() const;
 
 protected:
-    UICardLayout* CreateCardLayout(const UICardLayoutSettings* settings, IPileTouchHandler* pileTouchHandler,
-                                   Routine& routine) override;
+    std::unique_ptr<UICardLayout> CreateCardLayout(const UICardLayoutSettings& settings,
+                                                   IPileTouchHandler* pileTouchHandler, Routine& routine) override;
     void OnDestroy() override;
 };
 

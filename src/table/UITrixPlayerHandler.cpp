@@ -5,13 +5,14 @@
 #include "engine/EngineObject.h"
 #include "engine/Scene.h"
 #include "runtime/StringFormattingExtensions.h"
+#include "table/FindTrixGameAssets.h"
+#include "table/UITrixPlayerConfig.h"
 #include "trix/rules/TrixPlayer.h"
 
 namespace oudiro {
 
 void UITrixPlayerHandler::Initialize(const std::vector<Player*>& players, bool isTeamMode,
-                                     const std::vector<const UICardLayoutSettings*>& cardLayouts,
-                                     IPileTouchHandler* pileTouchHandler,
+                                     const UITrixPlayerConfig& playerConfig, IPileTouchHandler* pileTouchHandler,
                                      UIPlayerBase::ShowProfileAction onShowProfile) {
     _isTeamMode = isTeamMode;
     uiplayers.clear();
@@ -19,8 +20,11 @@ void UITrixPlayerHandler::Initialize(const std::vector<Player*>& players, bool i
         UITrixPlayer* seat = trixUIPlayers[i].Get();
         if (!seat) continue;
         seat->avatarSize = i == 0 ? 1.05f : 0.85f;
-        seat->Initialize(players[i], std::nullopt, i < cardLayouts.size() ? cardLayouts[i] : nullptr,
-                         pileTouchHandler, onShowProfile);
+        if (isTeamMode)
+            if (Image* spinner = seat->readySpinner.Get()) spinner->color = Color{0, 0, 0, 1};
+        const UICardLayoutSettings settings =
+            i < playerConfig.cardLayouts.size() ? playerConfig.cardLayouts[i] : UICardLayoutSettings{};
+        seat->Initialize(players[i], std::nullopt, settings, pileTouchHandler, onShowProfile);
         uiplayers.push_back(seat);
     }
     FixNameLabelDrawCalls();
@@ -43,10 +47,12 @@ void UITrixPlayerHandler::EnablePlayerTurn(TrixPlayer* player, bool enabled,
                 particles->Object().SetParent(rect, false);
                 particles->Transform().anchoredPosition = {0, 0};
             }
-            if (isTeamMode) {
-                auto team = static_cast<std::size_t>(player->teamIndex());
-                if (team < teamParticleColors.size()) particles->SetStartColor(teamParticleColors[team]);
-            }
+            if (isTeamMode)
+                if (TrixGameAssets* assets = FindTrixGameAssets(gameAssets)) {
+                    auto team = static_cast<std::size_t>(player->teamIndex());
+                    if (team < assets->teamParticleColors.size())
+                        particles->SetStartColor(assets->teamParticleColors[team]);
+                }
         } else {
             particles->rateOverTime = 0;
         }
@@ -68,6 +74,9 @@ void UITrixPlayerHandler::ShowKingIndicator(const TrixPlayer* king) {
 }
 
 void UITrixPlayerHandler::SetTeamPlaceholders() {
+    TrixGameAssets* assets = FindTrixGameAssets(gameAssets);
+    if (!assets) return;
+    const std::vector<const Sprite*>& teamPlayerPlaceholders = assets->teamPlayerPlaceholders;
     for (UITrixPlayer* seat : uiplayers) {
         if (!seat->player) continue;
         auto team = static_cast<std::size_t>(seat->player->teamIndex());

@@ -10,13 +10,14 @@
 #include "engine/Resources.h"
 #include "engine/ui/ParticleSystem.h"
 #include "table/UIPlayerHandler.h"
+#include "table/TrixGameAssets.h"
 #include "table/UITrixPlayer.h"
 
 namespace oudiro {
 
 class IPileTouchHandler;
 class TrixPlayer;
-struct UITrixPlayerConfig;
+class UITrixPlayerConfig;
 
 // The four seats of the Trix table in slot order (slot 0 the local player's, at the bottom),
 // with the turn particles that follow the seat whose turn it is.
@@ -25,14 +26,11 @@ public:
     std::vector<WeakRef<UITrixPlayer>> trixUIPlayers;
     WeakRef<ParticleSystem> playerTurnParticle;
     bool enableAutoplayTimers = false;
-    // Per team index: the avatar placeholder and the turn particles' colour.
-    std::vector<const Sprite*> teamPlayerPlaceholders;
-    std::vector<Color> teamParticleColors;
+    // The team pictures and particle colours; the global cache's table assets when not set.
+    WeakRef<TrixGameAssets> gameAssets;
 
-    // cardLayouts: the hand settings per slot (may be null before the table has them).
-    void Initialize(const std::vector<Player*>& players, bool isTeamMode,
-                    const std::vector<const UICardLayoutSettings*>& cardLayouts, IPileTouchHandler* pileTouchHandler,
-                    UIPlayerBase::ShowProfileAction onShowProfile);
+    void Initialize(const std::vector<Player*>& players, bool isTeamMode, const UITrixPlayerConfig& playerConfig,
+                    IPileTouchHandler* pileTouchHandler, UIPlayerBase::ShowProfileAction onShowProfile);
     void UpdatePlayer(Player* player) override;
     void EnablePlayerTurn(TrixPlayer* player, bool enabled, std::optional<float> timeoutAfterDuration,
                           bool isTeamMode);
