@@ -64,9 +64,12 @@ void CardLayout::UpdateLayout(bool animated) {
             const Vector2 current = rt.LocalPosition();
             const float fx = std::min(dt * 5, 1.0f);
             const float fy = current.y < target.y ? std::min(dt * 15, 1.0f) : std::min(dt * 10, 1.0f);
-            position = {current.x + fx * (target.x - current.x), current.y + fy * (target.y - current.y)};
-            rotation = rt.localRotationZ + std::clamp(dt * 5, 0.0f, 1.0f) *
-                                               CardTweenSteps::WrapDegrees(angle - rt.localRotationZ);
+            // Blended so that a share of 1 lands exactly on the target.
+            position = {current.x * (1 - fx) + target.x * fx, current.y * (1 - fy) + target.y * fy};
+            const float fr = std::clamp(dt * 5, 0.0f, 1.0f);
+            rotation = fr >= 1
+                           ? angle
+                           : rt.localRotationZ + fr * CardTweenSteps::WrapDegrees(angle - rt.localRotationZ);
         }
         Reposition(rt, position.x, position.y, rotation);
     }

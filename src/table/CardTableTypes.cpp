@@ -4,6 +4,7 @@
 #include "table/GameAssets.h"
 #include "table/TableTypes.h"
 #include "table/TrixGameAssets.h"
+#include "table/TrixGameConfig.h"
 #include "table/UICardWidget.h"
 #include "table/UIDeck.h"
 #include "table/UIDeckConfig.h"
@@ -49,6 +50,9 @@ void RegisterCardTableTypes() {
     r.Register<UITrixPlayerConfig, Component>("oudiro.UITrixPlayerConfig")
         .Field("pileCardSize", &UITrixPlayerConfig::pileCardSize)
         .Field("cardLayouts", &UITrixPlayerConfig::cardLayouts);
+    r.Register<TrixGameConfig, GameConfig>("oudiro.TrixGameConfig")
+        .Field("playerConfig", &TrixGameConfig::playerConfig)
+        .Field("trixGameAssets", &TrixGameConfig::trixGameAssets);
     r.Register<CardLayout, Component>("oudiro.CardLayout")
         .Field("isTurnEnabled", &CardLayout::isTurnEnabled)
         .Field("config", &CardLayout::config)

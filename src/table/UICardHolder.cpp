@@ -33,6 +33,7 @@ void UICardHolder::AddCards(const std::vector<UICardWidget*>& list, bool facingU
     std::vector<UICardWidget*> copy = list;
     const bool sorted = autoSortCards;
     if (sorted) {
+        PrepareSort(copy);
         std::vector<UICard*> base(copy.begin(), copy.end());
         CardListUtility::SortCards(base, [this](const UICard& x, const UICard& y) {
             return SortCardsComparison(static_cast<const UICardWidget&>(x),

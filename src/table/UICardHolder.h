@@ -42,6 +42,8 @@ public:
     bool isAddingCardsAnimated() const { return _isAddingCardsAnimated; }
 
 protected:
+    // Brings shared sort state up to date for these cards before they are compared.
+    virtual void PrepareSort(const std::vector<UICardWidget*>&) {}
     // Dies with the holder: delayed steps check it first.
     std::weak_ptr<bool> AliveToken() const { return alive; }
     void SetSiblingOrder(const std::vector<UICardWidget*>& list) const;

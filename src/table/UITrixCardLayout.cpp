@@ -34,6 +34,11 @@ void UITrixCardLayout::SortCards(std::optional<CardSuit>) {
     for (size_t i = 0; i < base.size(); ++i) cards[i] = static_cast<UICardWidget*>(base[i]);
 }
 
+void UITrixCardLayout::PrepareSort(const std::vector<UICardWidget*>& list) {
+    std::vector<UICard*> base(list.begin(), list.end());
+    CardComparison::AdjustSuitSortDict(base, false);
+}
+
 int UITrixCardLayout::SortCardsComparison(const UICardWidget& x, const UICardWidget& y) const {
     if (!x.card || !y.card) return x.card ? -1 : (y.card ? 1 : 0);
     const int bySuit = -CardComparison::CompareSuitsAscendingCustom(*x.card, *y.card);
@@ -139,9 +144,11 @@ void UITrixCardLayout::UpdateLayout(bool animated) {
         if (animated) {
             const float fx = std::min(dt * 5, 1.0f);
             const float fy = current.y < target.y ? std::min(dt * 15, 1.0f) : std::min(dt * 10, 1.0f);
-            position = {current.x + fx * (target.x - current.x), current.y + fy * (target.y - current.y)};
+            // Blended so that a share of 1 lands exactly on the target.
+            position = {current.x * (1 - fx) + target.x * fx, current.y * (1 - fy) + target.y * fy};
             const float d = CardTweenSteps::WrapDegrees(rotation - rt.localRotationZ);
-            angle = rt.localRotationZ + std::clamp(dt * 5, 0.0f, 1.0f) * d;
+            const float fr = std::clamp(dt * 5, 0.0f, 1.0f);
+            angle = fr >= 1 ? rotation : rt.localRotationZ + fr * d;
         }
         card.Reposition(position, angle, !dragged);
     }

@@ -33,6 +33,10 @@ public:
     int EnableDeclareMode(const std::vector<Domains>& domains);
     void DisableDeclareMode();
 
+protected:
+    void PrepareSort(const std::vector<UICardWidget*>& list) override;
+
+public:
     // The fan's target of card i of n (local units of the cards area), before raise and spread.
     Vector2 FanTarget(int i, int n, float& angle) const;
 };

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "appservices/Preferences.h"
+#include "table/CardTableFixture.h"
+#include "table/GameAssets.h"
+
+namespace oudiro::testsupport {
+
+namespace {
+
+using UIDeckTest = CardTableTest;
+
+TEST_F(UIDeckTest, ThePoolIsFirstInFirstOutAndGrowsOnDemand) {
+    std::vector<UICardWidget*> first;
+    for (int i = 0; i < 53; ++i) first.push_back(&deck->GetUICard());
+    EXPECT_EQ(first[52]->Object().Name(), "UICard");
+    EXPECT_EQ(first[52]->Object().Parent(), deckObject);
+    EXPECT_EQ(deck->ActiveCards().size(), 53u);
+    deck->ReturnUICard(*first[2]);
+    deck->ReturnUICard(*first[0]);
+    deck->ReturnUICard(*first[2]);  // already pooled: listed once
+    EXPECT_EQ(deck->PooledCards().size(), 2u);
+    EXPECT_EQ(&deck->GetUICard(), first[2]) << "the oldest idle card first";
+    EXPECT_EQ(&deck->GetUICard(), first[0]);
+    EXPECT_EQ(deck->ActiveCards().size(), 55u) << "a card handed out twice is listed twice";
+    deck->ResetAllCards();
+    EXPECT_TRUE(deck->ActiveCards().empty());
+    EXPECT_EQ(deck->PooledCards().size(), 53u) << "each card pooled exactly once";
+}
+
+TEST_F(UIDeckTest, AHandedOutCardStartsAtTheOriginWithNoSizeAndFindsByValue) {
+    UICardWidget& c = deck->GetUICard({321, 123}, C(CardRank::Ace, CardSuit::Hearts));
+    EXPECT_EQ(c.Transform().WorldPosition(), (Vector2{321, 123}));
+    EXPECT_EQ(c.Transform().sizeDelta, (Vector2{0, 0}));
+    EXPECT_EQ(deck->FindUICard(CardRank::Ace, CardSuit::Hearts), &c);
+    EXPECT_EQ(deck->FindUICard(CardRank::Ace, CardSuit::Spades), nullptr);
+    // A reused card without a value keeps its former one.
+    deck->ReturnUICard(c);
+    EXPECT_EQ(deck->GetUICard().card, C(CardRank::Ace, CardSuit::Hearts));
+}
+
+TEST_F(UIDeckTest, TheStoredDesignNumberWrapsOverTheDesigns) {
+    Sprite a, b;
+    auto& assets = engine.GetScene().CreateObject("Assets").AddComponent<GameAssets>();
+    for (const Sprite* s : {&a, &b}) {
+        auto& design = engine.GetScene().CreateObject("Design").AddComponent<UIDeckConfig>();
+        design.cardDictionary = {{CardRank::King, CardSuit::Clubs, s}};
+        assets.deckConfigs.push_back(MakeWeak(&design));
+    }
+    struct Case {
+        int stored;
+        const Sprite* face;
+    } cases[] = {{0, &a}, {1, &b}, {2, &a}, {5, &b}};
+    for (const Case& c : cases) {
+        EngineObject& o = engine.GetScene().CreateObject("Deck2", canvas);
+        auto& d = o.AddComponent<UIDeck>();
+        d.gameAssets = MakeWeak(&assets);
+        Preferences::Instance().currentCardFront = c.stored;
+        EXPECT_EQ(d.GetCardSprite(C(CardRank::King, CardSuit::Clubs)), c.face) << c.stored;
+        EXPECT_THROW(d.GetCardSprite(C(CardRank::Queen, CardSuit::Clubs)), std::out_of_range);
+    }
+}
+
+}  // namespace
+}  // namespace oudiro::testsupport
