@@ -1,4 +1,5 @@
 #include "engine/assets/TypeRegistry.h"
+#include "visuals/CardBackConfig.h"
 #include "table/DomainEffect.h"
 #include "table/TableTypes.h"
 #include "table/TrixDeclarationView.h"
@@ -6,6 +7,7 @@
 #include "table/TrixMatchSummaryPopup.h"
 #include "table/TrixRoundOverView.h"
 #include "table/TrixScorePad.h"
+#include "table/TrixTableTestDriver.h"
 #include "table/UITrixPile.h"
 #include "table/UITrixPlayerHandler.h"
 
@@ -308,6 +310,14 @@ void RegisterBoardTableTypes() {
         .Field("standardPile", &UITrixPile::standardPile)
         .Field("trixPile", &UITrixPile::trixPile)
         .Field("pilePlayArea", &UITrixPile::pilePlayArea);
+
+    r.Register<TrixTableTestDriver, Component>("oudiro.TrixTableTestDriver")
+        .Field("playerHandler", &TrixTableTestDriver::playerHandler)
+        .Field("pile", &TrixTableTestDriver::pile)
+        .Field("deck", &TrixTableTestDriver::deck)
+        .Field("playerConfig", &TrixTableTestDriver::playerConfig)
+        .Field("cardBacks", &TrixTableTestDriver::cardBacks)
+        .Field("dealOnStart", &TrixTableTestDriver::dealOnStart);
 
     r.Register<TrixScoreTotalsView, Component>("oudiro.TrixScoreTotalsView")
         .Field("totalLabels", &TrixScoreTotalsView::totalLabels);
