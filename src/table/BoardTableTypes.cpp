@@ -1,5 +1,4 @@
 #include "engine/assets/TypeRegistry.h"
-#include "visuals/CardBackConfig.h"
 #include "table/DomainEffect.h"
 #include "table/TableTypes.h"
 #include "table/TrixDeclarationView.h"
@@ -10,6 +9,7 @@
 #include "table/TrixTableTestDriver.h"
 #include "table/UITrixPile.h"
 #include "table/UITrixPlayerHandler.h"
+#include "visuals/CardBackConfig.h"
 
 namespace oudiro {
 

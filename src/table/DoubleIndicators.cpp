@@ -9,15 +9,21 @@ namespace oudiro {
 Image* DoubleIndicators::GetIndicatorImage(Declares declare) const {
     switch (declare) {
         case Declares::NormalSQ:
-        case Declares::SuperSQ: return queenSpades.Get();
+        case Declares::SuperSQ:
+            return queenSpades.Get();
         case Declares::NormalHQ:
-        case Declares::SuperHQ: return queenHearts.Get();
+        case Declares::SuperHQ:
+            return queenHearts.Get();
         case Declares::NormalCQ:
-        case Declares::SuperCQ: return queenClubs.Get();
+        case Declares::SuperCQ:
+            return queenClubs.Get();
         case Declares::NormalDQ:
-        case Declares::SuperDQ: return queenDiamonds.Get();
-        case Declares::NormalK: return king.Get();
-        default: return nullptr;
+        case Declares::SuperDQ:
+            return queenDiamonds.Get();
+        case Declares::NormalK:
+            return king.Get();
+        default:
+            return nullptr;
     }
 }
 
@@ -38,7 +44,8 @@ void DoubleIndicators::SetDeclarePlayed(Declares declare) {
 }
 
 void DoubleIndicators::Reset() {
-    for (Image* image : {queenSpades.Get(), queenClubs.Get(), queenHearts.Get(), queenDiamonds.Get(), king.Get()})
+    for (Image* image :
+         {queenSpades.Get(), queenClubs.Get(), queenHearts.Get(), queenDiamonds.Get(), king.Get()})
         if (image) {
             Tweens::Kill(image);
             image->Object().SetActive(false);

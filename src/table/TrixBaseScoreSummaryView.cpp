@@ -5,8 +5,8 @@
 
 namespace oudiro {
 
-void TrixBaseScoreSummaryView::SetTotals(ITrixOperationHandler& gameHandler, const std::vector<TrixPlayer*>& players,
-                                         bool showTeamTotals) {
+void TrixBaseScoreSummaryView::SetTotals(ITrixOperationHandler& gameHandler,
+                                         const std::vector<TrixPlayer*>& players, bool showTeamTotals) {
     if (!totalsView) {
         const TrixScoreTotalsView* templ = (showTeamTotals ? teamTotalsTemplate : soloTotalsTemplate).Get();
         if (!templ) return;

@@ -18,7 +18,8 @@ public:
     WeakRef<EngineObject> totalsRoot;
     WeakRef<TrixScoreTotalsView> soloTotalsTemplate, teamTotalsTemplate;
 
-    void SetTotals(ITrixOperationHandler& gameHandler, const std::vector<TrixPlayer*>& players, bool showTeamTotals);
+    void SetTotals(ITrixOperationHandler& gameHandler, const std::vector<TrixPlayer*>& players,
+                   bool showTeamTotals);
     TrixScoreTotalsView* TotalsView() const { return totalsView.Get(); }
 
 private:

@@ -17,7 +17,7 @@ namespace {
 
 struct DeclarableCard {
     Declares type;
-    WeakRef<CanvasGroup> TrixDeclarationView::* panel;
+    WeakRef<CanvasGroup> TrixDeclarationView::*panel;
 };
 
 std::optional<DeclarableCard> DeclarableOf(const Card& card) {
@@ -25,11 +25,16 @@ std::optional<DeclarableCard> DeclarableOf(const Card& card) {
         return DeclarableCard{Declares::NormalK, &TrixDeclarationView::kingCanvas};
     if (card.Rank != CardRank::Queen) return std::nullopt;
     switch (card.Suit) {
-        case CardSuit::Hearts: return DeclarableCard{Declares::NormalHQ, &TrixDeclarationView::queenHCanvas};
-        case CardSuit::Spades: return DeclarableCard{Declares::NormalSQ, &TrixDeclarationView::queenSCanvas};
-        case CardSuit::Diamonds: return DeclarableCard{Declares::NormalDQ, &TrixDeclarationView::queenDCanvas};
-        case CardSuit::Clubs: return DeclarableCard{Declares::NormalCQ, &TrixDeclarationView::queenCCanvas};
-        default: return std::nullopt;
+        case CardSuit::Hearts:
+            return DeclarableCard{Declares::NormalHQ, &TrixDeclarationView::queenHCanvas};
+        case CardSuit::Spades:
+            return DeclarableCard{Declares::NormalSQ, &TrixDeclarationView::queenSCanvas};
+        case CardSuit::Diamonds:
+            return DeclarableCard{Declares::NormalDQ, &TrixDeclarationView::queenDCanvas};
+        case CardSuit::Clubs:
+            return DeclarableCard{Declares::NormalCQ, &TrixDeclarationView::queenCCanvas};
+        default:
+            return std::nullopt;
     }
 }
 
@@ -45,8 +50,8 @@ void TrixDeclarationView::OnCreated() {
     if (Button* b = confirmButton.Get()) confirmClick = b->onClick.Add([this] { OnConfirm(); });
 }
 
-void TrixDeclarationView::Initialize(ITrixOperationHandler& operationHandler, const DeclareParams& declareParams,
-                                     DeclareSource source) {
+void TrixDeclarationView::Initialize(ITrixOperationHandler& operationHandler,
+                                     const DeclareParams& declareParams, DeclareSource source) {
     trixHandler = &operationHandler;
     hand = std::move(source);
     handSubscription.Remove();
@@ -63,8 +68,8 @@ void TrixDeclarationView::Initialize(ITrixOperationHandler& operationHandler, co
     dp = declareParams;
 }
 
-void TrixDeclarationView::Initialize(ITrixOperationHandler& operationHandler, const DeclareParams& declareParams,
-                                     UITrixCardLayout& playerCardLayout) {
+void TrixDeclarationView::Initialize(ITrixOperationHandler& operationHandler,
+                                     const DeclareParams& declareParams, UITrixCardLayout& playerCardLayout) {
     DeclareSource source;
     source.onCardDeclarationChanged = &playerCardLayout.OnCardDeclarationChanged;
     source.disableDeclareMode = [&playerCardLayout] { playerCardLayout.DisableDeclareMode(); };
@@ -131,7 +136,8 @@ void TrixDeclarationView::UpdatePositions() {
     for (std::size_t i = 0; i < activeCanvases.size(); ++i) {
         RectTransform& rt = activeCanvases[i]->Transform();
         Tweens::Kill(&rt);
-        Tweens::AnchorPosX(rt, static_cast<float>(i) * cellSize - (n - 1) * cellSize / 2, snapDuration).SetId(&rt);
+        Tweens::AnchorPosX(rt, static_cast<float>(i) * cellSize - (n - 1) * cellSize / 2, snapDuration)
+            .SetId(&rt);
     }
 }
 

@@ -20,7 +20,8 @@ bool Contains(const std::vector<Domains>& list, Domains d) {
     return std::find(list.begin(), list.end(), d) != list.end();
 }
 
-constexpr Domains kAllFive[] = {Domains::King, Domains::Queens, Domains::Diamonds, Domains::Eats, Domains::Trix};
+constexpr Domains kAllFive[] = {Domains::King, Domains::Queens, Domains::Diamonds, Domains::Eats,
+                                Domains::Trix};
 
 }  // namespace
 
@@ -59,11 +60,16 @@ void TrixDomainSelector::VoteButton::SetVotes(int numVotes) {
 
 TrixDomainSelector::VoteButton* TrixDomainSelector::SuperTrixOverlay::GetDomainVoteButton(Domains domain) {
     switch (domain) {
-        case Domains::King: return &kingVotes;
-        case Domains::Queens: return &queensVotes;
-        case Domains::Diamonds: return &diamondsVotes;
-        case Domains::Eats: return &eatsVotes;
-        case Domains::Trix: return &trixVotes;
+        case Domains::King:
+            return &kingVotes;
+        case Domains::Queens:
+            return &queensVotes;
+        case Domains::Diamonds:
+            return &diamondsVotes;
+        case Domains::Eats:
+            return &eatsVotes;
+        case Domains::Trix:
+            return &trixVotes;
     }
     return nullptr;
 }
@@ -71,7 +77,8 @@ TrixDomainSelector::VoteButton* TrixDomainSelector::SuperTrixOverlay::GetDomainV
 void TrixDomainSelector::SuperTrixOverlay::SetVotes(const std::vector<int>& votesPerDomain) {
     for (Domains d : kAllFive) {
         auto index = static_cast<std::size_t>(d);
-        if (VoteButton* v = GetDomainVoteButton(d)) v->SetVotes(index < votesPerDomain.size() ? votesPerDomain[index] : 0);
+        if (VoteButton* v = GetDomainVoteButton(d))
+            v->SetVotes(index < votesPerDomain.size() ? votesPerDomain[index] : 0);
     }
 }
 
@@ -79,11 +86,16 @@ void TrixDomainSelector::SuperTrixOverlay::SetVotes(const std::vector<int>& vote
 
 TrixDomainSelector::DomainButton* TrixDomainSelector::NormalTrixView::GetDomainButton(Domains domain) {
     switch (domain) {
-        case Domains::King: return &kingButton;
-        case Domains::Queens: return &queensButton;
-        case Domains::Diamonds: return &diamondsButton;
-        case Domains::Eats: return &eatsButton;
-        case Domains::Trix: return &trixButton;
+        case Domains::King:
+            return &kingButton;
+        case Domains::Queens:
+            return &queensButton;
+        case Domains::Diamonds:
+            return &diamondsButton;
+        case Domains::Eats:
+            return &eatsButton;
+        case Domains::Trix:
+            return &trixButton;
     }
     return nullptr;
 }
@@ -92,7 +104,8 @@ void TrixDomainSelector::NormalTrixView::RegisterDomainSelectionHandler(DomainSe
     for (Domains d : kAllFive) {
         DomainButton& b = *GetDomainButton(d);
         b.valueChanged.Remove();
-        if (Event<bool>* e = b.onValueChanged()) b.valueChanged = e->Add([handler, d](bool on) { handler(d, on); });
+        if (Event<bool>* e = b.onValueChanged())
+            b.valueChanged = e->Add([handler, d](bool on) { handler(d, on); });
     }
 }
 
@@ -109,7 +122,8 @@ void TrixDomainSelector::NormalTrixView::UpdateDomainVotes(const std::vector<int
 void TrixDomainSelector::ForceComplexTrixView::RegisterDomainSelectionHandler(
     std::function<void(const std::vector<Domains>&, bool)> callback) {
     static const std::vector<Domains> kTrix{Domains::Trix};
-    static const std::vector<Domains> kComplex{Domains::Diamonds, Domains::Eats, Domains::King, Domains::Queens};
+    static const std::vector<Domains> kComplex{Domains::Diamonds, Domains::Eats, Domains::King,
+                                               Domains::Queens};
     trixButton.valueChanged.Remove();
     complexButton.valueChanged.Remove();
     if (Event<bool>* e = trixButton.onValueChanged())
@@ -151,8 +165,9 @@ void TrixDomainSelector::Initialize(DomainSelector& theSelector, ITrixOperationH
         forceComplexView.complexButton.InitializeButtonHandler();
         forceComplexView.complexButton.Interactable(Contains(selectable, Domains::King));
         forceComplexView.trixButton.Interactable(Contains(selectable, Domains::Trix));
-        forceComplexView.RegisterDomainSelectionHandler(
-            [this](const std::vector<Domains>& domains, bool on) { OnDomainSelected_ForceComplex(domains, on); });
+        forceComplexView.RegisterDomainSelectionHandler([this](const std::vector<Domains>& domains, bool on) {
+            OnDomainSelected_ForceComplex(domains, on);
+        });
         return;
     }
 
@@ -166,12 +181,15 @@ void TrixDomainSelector::Initialize(DomainSelector& theSelector, ITrixOperationH
         b.Interactable(Contains(selectable, d));
     }
     if (super) {
-        normalView.RegisterDomainSelectionHandler([this](Domains d, bool on) { OnDomainSelected_Super(d, on); });
+        normalView.RegisterDomainSelectionHandler(
+            [this](Domains d, bool on) { OnDomainSelected_Super(d, on); });
         OnDomainSelected_Super(Domains::Trix, false);
     } else if (options.isComplexEnabled) {
-        normalView.RegisterDomainSelectionHandler([this](Domains d, bool on) { OnDomainSelected_Complex(d, on); });
+        normalView.RegisterDomainSelectionHandler(
+            [this](Domains d, bool on) { OnDomainSelected_Complex(d, on); });
     } else {
-        normalView.RegisterDomainSelectionHandler([this](Domains d, bool on) { OnDomainSelected_Normal(d, on); });
+        normalView.RegisterDomainSelectionHandler(
+            [this](Domains d, bool on) { OnDomainSelected_Normal(d, on); });
     }
 }
 

@@ -11,7 +11,8 @@ namespace oudiro {
 
 void TrixMatchSummaryPopup::Initialize(ITrixOperationHandler& gameHandler) {
     const TrixOptions& options = gameHandler.Options();
-    const std::vector<TrixPlayer*> columns = TrixUtility::GetPlayersSortedByTotalScore(gameHandler.Players(), options);
+    const std::vector<TrixPlayer*> columns =
+        TrixUtility::GetPlayersSortedByTotalScore(gameHandler.Players(), options);
     if (TrixScorePlayersView* header = playersView.Get()) {
         header->InitializePlayers(columns, options.GetGameStyle(), -1);
         if (options.isTeamGame) header->SetTeamPlaceholders(columns);

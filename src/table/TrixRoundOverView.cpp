@@ -45,11 +45,16 @@ int Count(const ScoreDetailMap& entry, std::initializer_list<ScoreDetails> keys)
 
 const char* TrixRoundOverView::FinishPlaceKey(int place) {
     switch (place) {
-        case 1: return "FinishPlace/1st";
-        case 2: return "FinishPlace/2nd";
-        case 3: return "FinishPlace/3rd";
-        case 4: return "FinishPlace/4th";
-        default: return nullptr;
+        case 1:
+            return "FinishPlace/1st";
+        case 2:
+            return "FinishPlace/2nd";
+        case 3:
+            return "FinishPlace/3rd";
+        case 4:
+            return "FinishPlace/4th";
+        default:
+            return nullptr;
     }
 }
 
@@ -135,7 +140,8 @@ void TrixRoundOverView::SetRoundSummary(int roundIndex) {
                                   ScoreDetails::CQReductionByMe, ScoreDetails::DQReductionByMe}),
                         Count(e, {ScoreDetails::SQDouble, ScoreDetails::HQDouble, ScoreDetails::CQDouble,
                                   ScoreDetails::DQDouble})};
-                    const WeakRef<Text>* labels[] = {&q->normalCount, &q->doubledFedCount, &q->doubledEatenCount};
+                    const WeakRef<Text>* labels[] = {&q->normalCount, &q->doubledFedCount,
+                                                     &q->doubledEatenCount};
                     for (int k = 0; k < 3; ++k) {
                         SetCount(*labels[k], counts[k]);
                         SetContainerActive(*labels[k], counts[k] > 0);
@@ -146,7 +152,8 @@ void TrixRoundOverView::SetRoundSummary(int roundIndex) {
             case Domains::Diamonds:
             case Domains::Eats: {
                 CountRow& row = d == Domains::Diamonds ? diamondsRow : eatsRow;
-                const ScoreDetails key = d == Domains::Diamonds ? ScoreDetails::DiamondsCount : ScoreDetails::EatsCount;
+                const ScoreDetails key =
+                    d == Domains::Diamonds ? ScoreDetails::DiamondsCount : ScoreDetails::EatsCount;
                 for (std::size_t i = 0; i < columns.size(); ++i) {
                     const int32_t* count = entryOf(i).TryGet(key);
                     if (!count || *count <= 0) continue;
@@ -160,10 +167,14 @@ void TrixRoundOverView::SetRoundSummary(int roundIndex) {
                 for (std::size_t i = 0; i < columns.size(); ++i) {
                     const ScoreDetailMap& e = entryOf(i);
                     int place = 0;
-                    if (e.contains(ScoreDetails::Trix1st) || e.contains(ScoreDetails::Trix1stJack)) place = 1;
-                    else if (e.contains(ScoreDetails::Trix2nd) || e.contains(ScoreDetails::Trix2ndJack)) place = 2;
-                    else if (e.contains(ScoreDetails::Trix3rd) || e.contains(ScoreDetails::Trix3rdJack)) place = 3;
-                    else if (e.contains(ScoreDetails::Trix4th) || e.contains(ScoreDetails::Trix4thJack)) place = 4;
+                    if (e.contains(ScoreDetails::Trix1st) || e.contains(ScoreDetails::Trix1stJack))
+                        place = 1;
+                    else if (e.contains(ScoreDetails::Trix2nd) || e.contains(ScoreDetails::Trix2ndJack))
+                        place = 2;
+                    else if (e.contains(ScoreDetails::Trix3rd) || e.contains(ScoreDetails::Trix3rdJack))
+                        place = 3;
+                    else if (e.contains(ScoreDetails::Trix4th) || e.contains(ScoreDetails::Trix4thJack))
+                        place = 4;
                     const WeakRef<Text>* label = At(trixRow.finishPlaceTexts, i);
                     if (label && *label) {
                         if (const char* key = FinishPlaceKey(place)) {
@@ -174,7 +185,8 @@ void TrixRoundOverView::SetRoundSummary(int roundIndex) {
                         }
                         (*label)->Object().SetActive(true);
                     }
-                    if (const WeakRef<EngineObject>* root = At(trixRow.playerRoots, i)) SetActive(*root, true);
+                    if (const WeakRef<EngineObject>* root = At(trixRow.playerRoots, i))
+                        SetActive(*root, true);
                 }
                 AddScoreRow(trixRow);
                 break;

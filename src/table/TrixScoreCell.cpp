@@ -18,7 +18,8 @@ void TrixScoreCell::SetScores(const std::vector<TrixPlayer*>& players, int score
     for (std::size_t i = 0; i < players.size() && i < roundScoreLabels.size(); ++i) {
         Text* label = roundScoreLabels[i].Get();
         if (!label) continue;
-        label->SetText(std::to_string(TrixScoreTotalsView::DisplayScore(players[i]->scores.GetRoundScoreAtIndex(scoreIndex))));
+        label->SetText(std::to_string(
+            TrixScoreTotalsView::DisplayScore(players[i]->scores.GetRoundScoreAtIndex(scoreIndex))));
         if (players[i]->isLocal())
             if (EngineObject* marker = localPlayerScoreIndicator.Get()) {
                 RectTransform& m = marker->Transform();
@@ -30,7 +31,8 @@ void TrixScoreCell::SetScores(const std::vector<TrixPlayer*>& players, int score
     }
 }
 
-void TrixScoreCell::SetupRoundDetailButton(int roundIndex, bool, ShowRoundSummaryAction showRoundSummaryAction) {
+void TrixScoreCell::SetupRoundDetailButton(int roundIndex, bool,
+                                           ShowRoundSummaryAction showRoundSummaryAction) {
     _roundIndex = roundIndex;
     _showRoundSummaryAction = std::move(showRoundSummaryAction);
 }

@@ -26,7 +26,8 @@ public:
     WeakRef<EngineObject> localPlayerScoreIndicator;
 
     void SetScores(const std::vector<TrixPlayer*>& players, int scoreIndex);
-    void SetupRoundDetailButton(int roundIndex, bool isCurrentGameScore, ShowRoundSummaryAction showRoundSummaryAction);
+    void SetupRoundDetailButton(int roundIndex, bool isCurrentGameScore,
+                                ShowRoundSummaryAction showRoundSummaryAction);
     void AddDomain(const EngineObject& domainTemplate);
     void RemoveDomains();
     int RoundIndex() const { return _roundIndex; }

@@ -40,7 +40,7 @@ private:
 }  // namespace
 
 template <class T>
-const T& TrixScorePad::ModeTemplate(WeakRef<EngineObject> TrixModeAssets::* which, const char* name) const {
+const T& TrixScorePad::ModeTemplate(WeakRef<EngineObject> TrixModeAssets::*which, const char* name) const {
     const TrixGameAssets* assets = FindTrixGameAssets(gameAssets);
     const T* t = nullptr;
     if (assets)
@@ -116,8 +116,8 @@ void TrixScorePad::DestroySeparators() {
     kingdomCells.clear();
 }
 
-std::vector<Domains> TrixScorePad::GetGameDeclaredDomainsAtRoundIndex(int roundIndex,
-                                                                      const std::vector<TrixPlayer*>& players) {
+std::vector<Domains> TrixScorePad::GetGameDeclaredDomainsAtRoundIndex(
+    int roundIndex, const std::vector<TrixPlayer*>& players) {
     std::vector<Domains> out;
     if (players.empty()) return out;
     const ScoreDetailMap& entry = players.front()->scores.GetScoreDetailAtIndex(roundIndex);
@@ -134,12 +134,23 @@ std::vector<Domains> TrixScorePad::GetGameDeclaredDomainsAtRoundIndex(int roundI
 const EngineObject& TrixScorePad::GetDomainMiniCardTemplate(Domains domain) const {
     EngineObject* t = nullptr;
     switch (domain) {
-        case Domains::King: t = miniCardKing.Get(); break;
-        case Domains::Queens: t = miniCardQueens.Get(); break;
-        case Domains::Diamonds: t = miniCardDiamonds.Get(); break;
-        case Domains::Eats: t = miniCardEats.Get(); break;
-        case Domains::Trix: t = miniCardTrix.Get(); break;
-        default: throw std::invalid_argument("Unknown mini card.");
+        case Domains::King:
+            t = miniCardKing.Get();
+            break;
+        case Domains::Queens:
+            t = miniCardQueens.Get();
+            break;
+        case Domains::Diamonds:
+            t = miniCardDiamonds.Get();
+            break;
+        case Domains::Eats:
+            t = miniCardEats.Get();
+            break;
+        case Domains::Trix:
+            t = miniCardTrix.Get();
+            break;
+        default:
+            throw std::invalid_argument("Unknown mini card.");
     }
     if (!t) throw std::invalid_argument("Unknown mini card.");
     return *t;
@@ -169,7 +180,8 @@ void TrixScorePad::ShowScorePad(ITrixOperationHandler& handler,
 
     if (TrixScorePlayersView* header = playersView.Get()) {
         const TrixPlayer* king = handler.Kingdom().King;
-        header->InitializePlayers(columns, options.GetGameStyle(), king ? columnOfSeat(king->seatingIndex) : -1);
+        header->InitializePlayers(columns, options.GetGameStyle(),
+                                  king ? columnOfSeat(king->seatingIndex) : -1);
     }
     if (TrixScoreTotalsView* totals = scoreTotalsView.Get()) totals->UpdateTotals(handler, columns);
 
@@ -204,13 +216,16 @@ void TrixScorePad::ShowScorePad(ITrixOperationHandler& handler,
                 previousKing = king;
             }
         }
-        for (Domains d : GetGameDeclaredDomainsAtRoundIndex(r, columns)) cell.AddDomain(GetDomainMiniCardTemplate(d));
+        for (Domains d : GetGameDeclaredDomainsAtRoundIndex(r, columns))
+            cell.AddDomain(GetDomainMiniCardTemplate(d));
     }
 
     if (ScrollRect* scroll = scrollRect.Get()) {
         Tweens::To([scroll] { return scroll->NormalizedPosition().y; },
-                   [scroll](float y) { scroll->SetNormalizedPosition({scroll->NormalizedPosition().x, y}); }, 0.0f,
-                   0.2f)
+                   [scroll](float y) {
+                       scroll->SetNormalizedPosition({scroll->NormalizedPosition().x, y});
+                   },
+                   0.0f, 0.2f)
             .SetEase(Ease::OutQuad)
             .SetTarget(scroll->Watch())
             .SetId(scroll);

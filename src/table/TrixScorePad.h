@@ -33,7 +33,8 @@ public:
     // The row templates of the solo and team modes; the global cache's table assets when not set.
     WeakRef<TrixGameAssets> gameAssets;
 
-    void ShowScorePad(ITrixOperationHandler& handler, TrixScoreCell::ShowRoundSummaryAction showRoundSummaryAction);
+    void ShowScorePad(ITrixOperationHandler& handler,
+                      TrixScoreCell::ShowRoundSummaryAction showRoundSummaryAction);
     void Initialize(const std::vector<TrixPlayer*>& players, bool isTeamGame,
                     const TrixScorePlayersView& scorePlayersViewTemplate,
                     const TrixScoreTotalsView& scoreTotalsViewTemplate);
@@ -61,7 +62,7 @@ protected:
 private:
     // The mode's template of a row type; throws std::logic_error naming it when it is missing.
     template <class T>
-    const T& ModeTemplate(WeakRef<EngineObject> TrixModeAssets::* which, const char* name) const;
+    const T& ModeTemplate(WeakRef<EngineObject> TrixModeAssets::*which, const char* name) const;
     void DestroySeparators();
 
     std::vector<TrixScoreKingdomCell*> kingdomCells;

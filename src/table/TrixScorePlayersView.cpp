@@ -32,7 +32,8 @@ void TrixScorePlayersView::InitializePlayers(const std::vector<TrixPlayer*>& pla
         if (Text* n = playerViews[i].nameLabel.Get())
             TextExtensions::SetMultilingualText(*n, p.name, AlignmentType::DontChange);
         if (p.isLocal())
-            if (EngineObject* marker = localPlayerIndicator.Get()) MoveInto(*marker, ColumnContainer(playerViews[i]));
+            if (EngineObject* marker = localPlayerIndicator.Get())
+                MoveInto(*marker, ColumnContainer(playerViews[i]));
     }
     EngineObject* crown = kingCrown.Get();
     if (!crown) return;

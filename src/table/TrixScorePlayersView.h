@@ -30,7 +30,8 @@ public:
     WeakRef<TrixGameAssets> gameAssets;
 
     // currentKingIndex: the king's column, or -1 for no crown.
-    void InitializePlayers(const std::vector<TrixPlayer*>& players, TrixGameStyle gameStyle, int currentKingIndex);
+    void InitializePlayers(const std::vector<TrixPlayer*>& players, TrixGameStyle gameStyle,
+                           int currentKingIndex);
     void SetTeamPlaceholders(const std::vector<TrixPlayer*>& players);
 };
 

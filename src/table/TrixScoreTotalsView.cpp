@@ -12,7 +12,8 @@ int TrixScoreTotalsView::DisplayScore(int score) {
     return Preferences::Instance().preferGoodPlusScore ? -score : score;
 }
 
-void TrixScoreTotalsView::UpdateTotals(ITrixOperationHandler& handler, const std::vector<TrixPlayer*>& sortedPlayers) {
+void TrixScoreTotalsView::UpdateTotals(ITrixOperationHandler& handler,
+                                       const std::vector<TrixPlayer*>& sortedPlayers) {
     auto set = [this](std::size_t i, int value) {
         if (i < totalLabels.size())
             if (Text* t = totalLabels[i].Get()) t->SetText(std::to_string(DisplayScore(value)));

@@ -107,23 +107,23 @@ void TrixTableTestDriver::Bind(ITrixHandler& theGame) {
     for (TrixPlayer* p : game->Players()) seats.push_back(p);
     InitializeSeats(seats);
 
-    subscriptions.emplace_back(game->OnPlayerWillPlay().Add([this](TrixPlayer* player, const CardBundle& playable) {
-        UITrixPlayerHandler* h = playerHandler.Get();
-        if (!h || !player) return;
-        h->EnablePlayerTurn(player, true, std::nullopt, false);
-        if (!player->isLocal()) return;
-        if (UITrixCardLayout* hand = LocalHand()) {
-            hand->SetEnabledCards(std::vector<Card>(playable.begin(), playable.end()));
-            hand->SetPlayingEnabled(true);
-        }
-    }));
-    subscriptions.emplace_back(game->OnPlayerDidPlay().Add(
-        [this](TrixPlayer* player, const Card& card, PlaySource) {
+    subscriptions.emplace_back(
+        game->OnPlayerWillPlay().Add([this](TrixPlayer* player, const CardBundle& playable) {
+            UITrixPlayerHandler* h = playerHandler.Get();
+            if (!h || !player) return;
+            h->EnablePlayerTurn(player, true, std::nullopt, false);
+            if (!player->isLocal()) return;
+            if (UITrixCardLayout* hand = LocalHand()) {
+                hand->SetEnabledCards(std::vector<Card>(playable.begin(), playable.end()));
+                hand->SetPlayingEnabled(true);
+            }
+        }));
+    subscriptions.emplace_back(
+        game->OnPlayerDidPlay().Add([this](TrixPlayer* player, const Card& card, PlaySource) {
             if (player) ShowPlay(*player, card);
         }));
-    subscriptions.emplace_back(game->OnGattaDidEnd().Add([this](const Eat& eat) {
-        TakeTrick(dynamic_cast<Player*>(eat.GetEatingPlayer()));
-    }));
+    subscriptions.emplace_back(game->OnGattaDidEnd().Add(
+        [this](const Eat& eat) { TakeTrick(dynamic_cast<Player*>(eat.GetEatingPlayer())); }));
     if (UITrixCardLayout* hand = LocalHand())
         hand->OnCardPlayed = [this] {
             UITrixCardLayout* h = LocalHand();
@@ -146,7 +146,8 @@ void TrixTableTestDriver::PlayLocallyOwnGame() {
         seats.push_back(p.get());
         ownPlayers.push_back(std::move(p));
     }
-    for (int s = 0; s < 4; ++s) seats[static_cast<std::size_t>(s)]->nextPlayer = seats[static_cast<std::size_t>((s + 1) % 4)];
+    for (int s = 0; s < 4; ++s)
+        seats[static_cast<std::size_t>(s)]->nextPlayer = seats[static_cast<std::size_t>((s + 1) % 4)];
     InitializeSeats(seats);
     Deal();
     UITrixCardLayout* hand = LocalHand();

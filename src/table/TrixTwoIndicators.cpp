@@ -8,11 +8,16 @@ namespace oudiro {
 
 Image* TrixTwoIndicators::GetSuitIndicatorImage(CardSuit suit) const {
     switch (suit) {
-        case CardSuit::Hearts: return twoHeart.Get();
-        case CardSuit::Spades: return twoSpade.Get();
-        case CardSuit::Diamonds: return twoDiamond.Get();
-        case CardSuit::Clubs: return twoClub.Get();
-        default: return nullptr;
+        case CardSuit::Hearts:
+            return twoHeart.Get();
+        case CardSuit::Spades:
+            return twoSpade.Get();
+        case CardSuit::Diamonds:
+            return twoDiamond.Get();
+        case CardSuit::Clubs:
+            return twoClub.Get();
+        default:
+            return nullptr;
     }
 }
 

@@ -22,15 +22,17 @@ int UIPlayerBase::seatingIndex() const {
 }
 
 void UIPlayerBase::Initialize(Player* associatedPlayer, std::optional<UIPlayerLayoutSettings> playerLayout,
-                              const UICardLayoutSettings& cardLayoutSettings, IPileTouchHandler* pileTouchHandler,
-                              ShowProfileAction onShowProfile) {
+                              const UICardLayoutSettings& cardLayoutSettings,
+                              IPileTouchHandler* pileTouchHandler, ShowProfileAction onShowProfile) {
     player = associatedPlayer;
     playerLayoutSettings = std::move(playerLayout);
     _cardLayout = CreateCardLayout(cardLayoutSettings, pileTouchHandler, Routine::Target(Object()));
     if (playerLayoutSettings) {
         if (EngineObject* r = playerRect.Get())
-            if (playerLayoutSettings->playerAlignment) playerLayoutSettings->playerAlignment->Align(r->Transform(), 1);
-        if (EngineObject* r = nameAreaRect.Get()) playerLayoutSettings->playerNameAreaAlignment.Align(r->Transform(), 1);
+            if (playerLayoutSettings->playerAlignment)
+                playerLayoutSettings->playerAlignment->Align(r->Transform(), 1);
+        if (EngineObject* r = nameAreaRect.Get())
+            playerLayoutSettings->playerNameAreaAlignment.Align(r->Transform(), 1);
     }
     Align();
     Object().SetActive(true);
@@ -45,16 +47,20 @@ void UIPlayerBase::Initialize(Player* associatedPlayer, std::optional<UIPlayerLa
 void UIPlayerBase::Align() {
     if (!playerLayoutSettings) return;
     if (EngineObject* r = playerRect.Get())
-        if (playerLayoutSettings->playerAlignment) playerLayoutSettings->playerAlignment->Align(r->Transform(), 1);
-    if (EngineObject* r = nameAreaRect.Get()) playerLayoutSettings->playerNameAreaAlignment.Align(r->Transform(), 1);
-    if (EngineObject* r = readyCheck.Get()) playerLayoutSettings->readyCheckAlignment.Align(r->Transform(), 1);
+        if (playerLayoutSettings->playerAlignment)
+            playerLayoutSettings->playerAlignment->Align(r->Transform(), 1);
+    if (EngineObject* r = nameAreaRect.Get())
+        playerLayoutSettings->playerNameAreaAlignment.Align(r->Transform(), 1);
+    if (EngineObject* r = readyCheck.Get())
+        playerLayoutSettings->readyCheckAlignment.Align(r->Transform(), 1);
 }
 
 void UIPlayerBase::RefreshPlayerUI() {
     if (EngineObject* r = playerRect.Get()) r->SetActive(true);
     if (EngineObject* r = nameAreaRect.Get()) r->SetActive(true);
     if (!player) return;
-    if (Text* n = nameLabel.Get()) TextExtensions::SetMultilingualText(*n, player->name, AlignmentType::DontChange);
+    if (Text* n = nameLabel.Get())
+        TextExtensions::SetMultilingualText(*n, player->name, AlignmentType::DontChange);
     const bool computer = player->isAI();
     const bool hasProfile = player->userProfile != nullptr;
     ActivateParent(levelLabel.Get(), !computer);
@@ -91,19 +97,18 @@ void UIPlayerBase::RunTurnIndicatorTimer(float timeInSeconds) {
     if (!image) return;
     image->fillAmount = 1;
     LivenessWatch watch = image->Watch();
-    turnIndicatorTimerTween =
-        Tweens::To([image] { return image->fillAmount; },
-                   [this, image, watch](float fill) {
-                       if (!watch.IsAlive()) return;
-                       image->fillAmount = fill;
-                       Color c = timerGradient.Evaluate(fill);
-                       c.a = image->color.a;
-                       image->color = c;
-                   },
-                   0.0f, timeInSeconds)
-            .SetEase(Ease::Linear)
-            .SetTarget(image->Watch())
-            .OnComplete([this] { turnIndicatorTimerTween = Tween(); });
+    turnIndicatorTimerTween = Tweens::To([image] { return image->fillAmount; },
+                                         [this, image, watch](float fill) {
+                                             if (!watch.IsAlive()) return;
+                                             image->fillAmount = fill;
+                                             Color c = timerGradient.Evaluate(fill);
+                                             c.a = image->color.a;
+                                             image->color = c;
+                                         },
+                                         0.0f, timeInSeconds)
+                                  .SetEase(Ease::Linear)
+                                  .SetTarget(image->Watch())
+                                  .OnComplete([this] { turnIndicatorTimerTween = Tween(); });
 }
 
 void UIPlayerBase::RemovePlayerNameAndAvatar() {

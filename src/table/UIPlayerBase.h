@@ -70,7 +70,8 @@ public:
 protected:
     // The seat's hand over cardsRect, owned by the widget.
     virtual std::unique_ptr<UICardLayout> CreateCardLayout(const UICardLayoutSettings& settings,
-                                                           IPileTouchHandler* pileTouchHandler, Routine& routine) = 0;
+                                                           IPileTouchHandler* pileTouchHandler,
+                                                           Routine& routine) = 0;
     void Update() override;
     void OnDestroy() override;
 

@@ -98,18 +98,21 @@ void UITrixPile::AddCard(UICardWidget& card, UITrixPlayer* uiplayer, int localPl
 Tween UITrixPile::AnimatePlayerCard(EngineObject& parent, UITrixPlayer* uiplayer, UICardWidget& card,
                                     bool isSpecialCard, float scaleModifier) {
     const Vector2 size = StandardPile::cardScale * scaleModifier;
-    if (IsLocalSeat(uiplayer)) return UITrixCardAnimations::DoMoveAndScale(card, parent.Transform(), {0, 0}, size);
-    return UITrixCardAnimations::DoFlipAndMoveAndScale(card, parent.Transform(), {0, 0}, isSpecialCard, true, size);
+    if (IsLocalSeat(uiplayer))
+        return UITrixCardAnimations::DoMoveAndScale(card, parent.Transform(), {0, 0}, size);
+    return UITrixCardAnimations::DoFlipAndMoveAndScale(card, parent.Transform(), {0, 0}, isSpecialCard, true,
+                                                       size);
 }
 
-void UITrixPile::AddStandardCard(UICardWidget& card, UITrixPlayer* uiplayer, int localPlayerIndex, bool animated,
-                                 bool isSpecialCard) {
+void UITrixPile::AddStandardCard(UICardWidget& card, UITrixPlayer* uiplayer, int localPlayerIndex,
+                                 bool animated, bool isSpecialCard) {
     standardPile.cardPlays.cards.push_back(&card);
     standardPile.cardPlays.players.push_back(uiplayer);
     const int seat = uiplayer && uiplayer->player ? uiplayer->player->seatingIndex : 0;
     const auto slotIndex = static_cast<std::size_t>(StandardPile::SlotOf(seat, localPlayerIndex));
-    EngineObject* slot =
-        slotIndex < standardPile.cardTransforms.size() ? standardPile.cardTransforms[slotIndex].Get() : nullptr;
+    EngineObject* slot = slotIndex < standardPile.cardTransforms.size()
+                             ? standardPile.cardTransforms[slotIndex].Get()
+                             : nullptr;
     if (!slot) slot = &Object();
 
     if (!animated) {
@@ -122,7 +125,8 @@ void UITrixPile::AddStandardCard(UICardWidget& card, UITrixPlayer* uiplayer, int
     } else if (isSpecialCard) {
         EngineObject* centre = slot->Parent() ? slot->Parent() : slot;
         card.Object().SetParent(centre, true);
-        if (Loomwork::FadeView::instance()) Loomwork::FadeView::FadeTemporarily(card.Object(), 0.5f, 0.2f, 0.7f);
+        if (Loomwork::FadeView::instance())
+            Loomwork::FadeView::FadeTemporarily(card.Object(), 0.5f, 0.2f, 0.7f);
         PlaySound("SpecialEffect");
         Tween first = AnimatePlayerCard(*centre, uiplayer, card, false, 1.4f);
         UICardWidget* c = &card;
@@ -163,8 +167,8 @@ void UITrixPile::AddTrixCard(UICardWidget& card, UITrixPlayer* uiplayer, bool an
     const void* tag = UITrixCardAnimations::animationTarget();
     if (animated) {
         const float duration = IsLocalSeat(uiplayer) ? 0.3f : 1.0f;
-        Tweens::To([&rt] { return rt.sizeDelta; }, [&rt](Vector2 v) { rt.sizeDelta = v; }, StandardPile::cardScale,
-                   duration)
+        Tweens::To([&rt] { return rt.sizeDelta; }, [&rt](Vector2 v) { rt.sizeDelta = v; },
+                   StandardPile::cardScale, duration)
             .SetTarget(card.Watch())
             .SetId(tag);
     } else {
@@ -245,7 +249,8 @@ std::vector<UICardWidget*> UITrixPile::PopAllCards() {
     return out;
 }
 
-void UITrixPile::AnimateCardsOut(const std::vector<UICardWidget*>& cards, UITrixPlayer* targetPlayer, bool animated) {
+void UITrixPile::AnimateCardsOut(const std::vector<UICardWidget*>& cards, UITrixPlayer* targetPlayer,
+                                 bool animated) {
     if (!animated) {
         for (UICardWidget* c : cards) {
             c->SetVisible(false);
@@ -267,13 +272,14 @@ void UITrixPile::AnimateCardsOut(const std::vector<UICardWidget*>& cards, UITrix
             RectTransform* rt = &c->Transform();
             if (targetArea && targetWatch.IsAlive()) {
                 const Vector2 end = targetArea->Transform().WorldPosition();
-                Tweens::To([rt] { return rt->WorldPosition(); }, [rt](Vector2 p) { rt->SetWorldPosition(p); }, end,
-                           0.8f)
+                Tweens::To([rt] { return rt->WorldPosition(); }, [rt](Vector2 p) { rt->SetWorldPosition(p); },
+                           end, 0.8f)
                     .SetEase(Ease::InOutSine)
                     .SetTarget(cardWatch)
                     .SetId(UITrixCardAnimations::animationTarget());
             }
-            Tweens::To([rt] { return rt->sizeDelta; }, [rt](Vector2 v) { rt->sizeDelta = v; }, Vector2{0, 0}, 0.8f)
+            Tweens::To([rt] { return rt->sizeDelta; }, [rt](Vector2 v) { rt->sizeDelta = v; }, Vector2{0, 0},
+                       0.8f)
                 .SetTarget(cardWatch)
                 .SetId(UITrixCardAnimations::animationTarget());
             Tween fade = UITrixCardAnimations::DoFadeOut(*c, true);

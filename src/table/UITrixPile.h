@@ -45,7 +45,9 @@ public:
         std::vector<WeakRef<EngineObject>> cardTransforms;
         CardPlays cardPlays;
 
-        static int SlotOf(int seatIndex, int localPlayerIndex) { return ((seatIndex + 4 - localPlayerIndex) % 4 + 4) % 4; }
+        static int SlotOf(int seatIndex, int localPlayerIndex) {
+            return ((seatIndex + 4 - localPlayerIndex) % 4 + 4) % 4;
+        }
     };
 
     struct TrixPile {
@@ -72,8 +74,8 @@ public:
     TrixPile trixPile;
     WeakRef<EngineObject> pilePlayArea;
 
-    void AddCard(UICardWidget& card, UITrixPlayer* uiplayer, int localPlayerIndex, bool animated, bool isSpecialCard,
-                 bool isTrix);
+    void AddCard(UICardWidget& card, UITrixPlayer* uiplayer, int localPlayerIndex, bool animated,
+                 bool isSpecialCard, bool isTrix);
     // Takes back the last card shown (trick or layout). Throws std::out_of_range when empty.
     void PopLastCard(bool isTrixGame, UICardWidget*& card, UITrixPlayer*& uiplayer);
     std::vector<UICardWidget*> PopAllCards();
@@ -92,8 +94,8 @@ private:
                          bool isSpecialCard);
     void AddTrixCard(UICardWidget& card, UITrixPlayer* uiplayer, bool animated);
     void LayColumn(TrixPile::SuitPile& column, bool animated);
-    Tween AnimatePlayerCard(EngineObject& parent, UITrixPlayer* uiplayer, UICardWidget& card, bool isSpecialCard,
-                            float scaleModifier);
+    Tween AnimatePlayerCard(EngineObject& parent, UITrixPlayer* uiplayer, UICardWidget& card,
+                            bool isSpecialCard, float scaleModifier);
 
     Event<> pileTouched;
 };

@@ -20,7 +20,8 @@ UITrixCardLayout* UITrixPlayer::trixCardLayout() const {
 }
 
 std::unique_ptr<UICardLayout> UITrixPlayer::CreateCardLayout(const UICardLayoutSettings& settings,
-                                                             IPileTouchHandler* pileTouchHandler, Routine& routine) {
+                                                             IPileTouchHandler* pileTouchHandler,
+                                                             Routine& routine) {
     EngineObject* area = cardsRect.Get();
     RectTransform& parent = area ? area->Transform() : Transform();
     return std::make_unique<UITrixCardLayout>(parent, pileTouchHandler, settings, &routine);

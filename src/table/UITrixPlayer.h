@@ -3,8 +3,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "table/DoubleIndicators.h"
 #include "table/TrixTwoIndicators.h"
-#include "table/UITrixCardLayout.h"
 #include "table/UIPlayerBase.h"
+#include "table/UITrixCardLayout.h"
 
 namespace oudiro {
 
@@ -33,7 +33,8 @@ public:
 
 protected:
     std::unique_ptr<UICardLayout> CreateCardLayout(const UICardLayoutSettings& settings,
-                                                   IPileTouchHandler* pileTouchHandler, Routine& routine) override;
+                                                   IPileTouchHandler* pileTouchHandler,
+                                                   Routine& routine) override;
     void OnDestroy() override;
 };
 

@@ -12,7 +12,8 @@
 namespace oudiro {
 
 void UITrixPlayerHandler::Initialize(const std::vector<Player*>& players, bool isTeamMode,
-                                     const UITrixPlayerConfig& playerConfig, IPileTouchHandler* pileTouchHandler,
+                                     const UITrixPlayerConfig& playerConfig,
+                                     IPileTouchHandler* pileTouchHandler,
                                      UIPlayerBase::ShowProfileAction onShowProfile) {
     _isTeamMode = isTeamMode;
     uiplayers.clear();
@@ -57,7 +58,8 @@ void UITrixPlayerHandler::EnablePlayerTurn(TrixPlayer* player, bool enabled,
             particles->rateOverTime = 0;
         }
     }
-    UIPlayerHandler<UITrixPlayer>::EnablePlayerTurn(seat, enableAutoplayTimers ? timeoutAfterDuration : std::nullopt);
+    UIPlayerHandler<UITrixPlayer>::EnablePlayerTurn(
+        seat, enableAutoplayTimers ? timeoutAfterDuration : std::nullopt);
 }
 
 void UITrixPlayerHandler::ShowRoundScoreLabels() {
@@ -70,7 +72,8 @@ void UITrixPlayerHandler::ResetRoundScoreLabels() {
 
 void UITrixPlayerHandler::ShowKingIndicator(const TrixPlayer* king) {
     for (UITrixPlayer* seat : uiplayers)
-        seat->SetKingIndicatorEnabled(king && seat->player && seat->player->seatingIndex == king->seatingIndex);
+        seat->SetKingIndicatorEnabled(king && seat->player &&
+                                      seat->player->seatingIndex == king->seatingIndex);
 }
 
 void UITrixPlayerHandler::SetTeamPlaceholders() {

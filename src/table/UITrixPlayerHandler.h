@@ -9,8 +9,8 @@
 #include "engine/Liveness.h"
 #include "engine/Resources.h"
 #include "engine/ui/ParticleSystem.h"
-#include "table/UIPlayerHandler.h"
 #include "table/TrixGameAssets.h"
+#include "table/UIPlayerHandler.h"
 #include "table/UITrixPlayer.h"
 
 namespace oudiro {
@@ -29,8 +29,9 @@ public:
     // The team pictures and particle colours; the global cache's table assets when not set.
     WeakRef<TrixGameAssets> gameAssets;
 
-    void Initialize(const std::vector<Player*>& players, bool isTeamMode, const UITrixPlayerConfig& playerConfig,
-                    IPileTouchHandler* pileTouchHandler, UIPlayerBase::ShowProfileAction onShowProfile);
+    void Initialize(const std::vector<Player*>& players, bool isTeamMode,
+                    const UITrixPlayerConfig& playerConfig, IPileTouchHandler* pileTouchHandler,
+                    UIPlayerBase::ShowProfileAction onShowProfile);
     void UpdatePlayer(Player* player) override;
     void EnablePlayerTurn(TrixPlayer* player, bool enabled, std::optional<float> timeoutAfterDuration,
                           bool isTeamMode);

@@ -31,8 +31,10 @@ protected:
             entry.Add(ScoreDetails::RoundScore, roundScores[static_cast<std::size_t>(s)]);
             for (ScoreDetails d : domains) entry.Add(d, 1);
             if (static_cast<std::size_t>(s) < extra.size())
-                for (const auto& kv : extra[static_cast<std::size_t>(s)]) entry.insert_or_assign(kv.first, kv.second);
-            p.scores.AddProcessedScores(p.scores.GetLastScore() + roundScores[static_cast<std::size_t>(s)], entry);
+                for (const auto& kv : extra[static_cast<std::size_t>(s)])
+                    entry.insert_or_assign(kv.first, kv.second);
+            p.scores.AddProcessedScores(p.scores.GetLastScore() + roundScores[static_cast<std::size_t>(s)],
+                                        entry);
         }
     }
 
@@ -41,7 +43,8 @@ protected:
         EngineObject& o = Make("Header", &parent, {0, 0}, {800, 100});
         auto& view = o.AddComponent<TrixScorePlayersView>();
         for (int i = 0; i < 4; ++i) {
-            EngineObject& column = Make("Column" + std::to_string(i), &o, {-300.0f + 200.0f * static_cast<float>(i), 0});
+            EngineObject& column =
+                Make("Column" + std::to_string(i), &o, {-300.0f + 200.0f * static_cast<float>(i), 0});
             TrixScorePlayersView::ScorePlayerView v;
             v.avatar = MakeWeak(&Make("Avatar", &column).AddComponent<Image>());
             v.nameLabel = MakeWeak(&MakeText("Name", &column));

@@ -23,8 +23,8 @@ protected:
         canvas.AddComponent<Canvas>();
     }
 
-    EngineObject& Make(const std::string& name, EngineObject* parent, Vector2 at = {}, Vector2 size = {100, 100},
-                       bool active = true) {
+    EngineObject& Make(const std::string& name, EngineObject* parent, Vector2 at = {},
+                       Vector2 size = {100, 100}, bool active = true) {
         EngineObject& o = engine.GetScene().CreateObject(name, parent ? parent : &canvas, active);
         o.Transform().anchoredPosition = at;
         o.Transform().sizeDelta = size;

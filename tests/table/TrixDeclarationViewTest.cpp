@@ -121,7 +121,8 @@ TEST_F(TrixDeclarationViewTest, RefusalsRaiseTheirTextsAndLeaveTheRow) {
         view->DeclareCard(C(CardRank::Queen, CardSuit::Jokers), true);
         FAIL();
     } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), "Card " + C(CardRank::Queen, CardSuit::Jokers).ToString() + " is not declarable");
+        EXPECT_EQ(std::string(e.what()),
+                  "Card " + C(CardRank::Queen, CardSuit::Jokers).ToString() + " is not declarable");
     }
     view->DeclareCard(C(CardRank::Queen, CardSuit::Clubs), true);
     try {
@@ -141,7 +142,8 @@ TEST_F(TrixDeclarationViewTest, RefusalsRaiseTheirTextsAndLeaveTheRow) {
 
 TEST_F(TrixDeclarationViewTest, HandTapsDeclareAndARefusalInsideTheTouchIsLogged) {
     UITrixCardLayout& hand = MakeHand();
-    Deal({C(CardRank::King, CardSuit::Hearts), C(CardRank::Num4, CardSuit::Clubs), C(CardRank::Queen, CardSuit::Hearts)});
+    Deal({C(CardRank::King, CardSuit::Hearts), C(CardRank::Num4, CardSuit::Clubs),
+          C(CardRank::Queen, CardSuit::Hearts)});
     ASSERT_EQ(hand.EnableDeclareMode(game.kingdom.currentDomains), 2);
     view->Initialize(game, Params(), hand);
     StepBy(0.2, 1);

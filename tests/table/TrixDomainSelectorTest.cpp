@@ -94,10 +94,10 @@ TEST_F(TrixDomainSelectorTest, ModeIsTheFirstMatchOfTheOptions) {
         bool normalShown, superOverlay, forceShown;
     };
     const Case cases[] = {
-        {true, true, true, true, true, false},     // Super wins over everything
-        {false, true, true, false, false, true},   // force complex over complex
-        {false, false, true, true, false, false},  // complex
-        {false, false, false, true, false, false}, // normal
+        {true, true, true, true, true, false},      // Super wins over everything
+        {false, true, true, false, false, true},    // force complex over complex
+        {false, false, true, true, false, false},   // complex
+        {false, false, false, true, false, false},  // normal
     };
     for (const Case& c : cases) {
         game.options.isFastTrixEnabled = c.fast;

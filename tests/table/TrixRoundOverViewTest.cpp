@@ -54,12 +54,15 @@ protected:
                 {hiddenImage(c, "Normal"), hiddenImage(c, "Fed"), hiddenImage(c, "Eaten")});
         });
         row(view->queensRow, "Queens", [&](EngineObject& c) {
-            view->queensRow.queenIndicators.push_back({hiddenText(c, "Normal"), hiddenText(c, "Fed"), hiddenText(c, "Eaten")});
+            view->queensRow.queenIndicators.push_back(
+                {hiddenText(c, "Normal"), hiddenText(c, "Fed"), hiddenText(c, "Eaten")});
         });
-        row(view->diamondsRow, "Diamonds",
-            [&](EngineObject& c) { view->diamondsRow.countIndicators.push_back(MakeWeak(&MakeText("Count", &c))); });
-        row(view->eatsRow, "Eats",
-            [&](EngineObject& c) { view->eatsRow.countIndicators.push_back(MakeWeak(&MakeText("Count", &c))); });
+        row(view->diamondsRow, "Diamonds", [&](EngineObject& c) {
+            view->diamondsRow.countIndicators.push_back(MakeWeak(&MakeText("Count", &c)));
+        });
+        row(view->eatsRow, "Eats", [&](EngineObject& c) {
+            view->eatsRow.countIndicators.push_back(MakeWeak(&MakeText("Count", &c)));
+        });
         row(view->trixRow, "Trix",
             [&](EngineObject& c) { view->trixRow.finishPlaceTexts.push_back(hiddenText(c, "Place")); });
         row(view->roundScoresRow, "Scores", [&](EngineObject& c) {
@@ -112,14 +115,16 @@ TEST_F(TrixRoundOverViewTest, AComplexDealShowsOneStripedRowPerContractThenTheSc
     EXPECT_TRUE(view->diamondsRow.playerRoots[3]->ActiveSelf());
     EXPECT_FALSE(view->diamondsRow.playerRoots[0]->ActiveSelf()) << "no diamond, no marker";
     EXPECT_FALSE(view->eatsRow.playerRoots[0]->ActiveSelf()) << "a count of 0 shows nothing";
-    EXPECT_EQ(Texts(view->roundScoresRow.scoreValuesText), (std::vector<std::string>{"0", "25", "60", "110"}));
+    EXPECT_EQ(Texts(view->roundScoresRow.scoreValuesText),
+              (std::vector<std::string>{"0", "25", "60", "110"}));
     ASSERT_NE(view->TotalsView(), nullptr);
     EXPECT_EQ(Texts(view->TotalsView()->totalLabels), (std::vector<std::string>{"0", "25", "60", "110"}));
     EXPECT_TRUE(view->playersView->kingCrown->ActiveSelf());
 }
 
 TEST_F(TrixRoundOverViewTest, TrixPlacesComeFromTheTermTablesOfBothLanguages) {
-    ASSERT_TRUE(LocalizationManager::LoadTermTables(std::string(OUDIRO_TEST_DIR) + "/../../data/localization"));
+    ASSERT_TRUE(
+        LocalizationManager::LoadTermTables(std::string(OUDIRO_TEST_DIR) + "/../../data/localization"));
     using SD = ScoreDetails;
     AddDeal(0, {SD::DomainT}, {-200, -50, -150, -100},
             {{{SD::Trix1st, -200}}, {{SD::Trix4thJack, -50}}, {{SD::Trix2nd, -150}}, {{SD::Trix3rd, -100}}});
@@ -127,7 +132,8 @@ TEST_F(TrixRoundOverViewTest, TrixPlacesComeFromTheTermTablesOfBothLanguages) {
     EXPECT_EQ(Places(), (std::vector<std::string>{"1st", "2nd", "3rd", "4th"}));
     for (const char* lang : {"English", "Arabic"})
         for (int place = 1; place <= 4; ++place)
-            EXPECT_TRUE(LocalizationManager::GetTermTranslation(TrixRoundOverView::FinishPlaceKey(place), lang))
+            EXPECT_TRUE(
+                LocalizationManager::GetTermTranslation(TrixRoundOverView::FinishPlaceKey(place), lang))
                 << lang << " " << place;
 
     LocalizationManager::SetCurrentLanguage("Arabic");
@@ -144,7 +150,8 @@ TEST_F(TrixRoundOverViewTest, GoodScoresAsPlusFlipScoresButNotCounts) {
             {{{ScoreDetails::EatsCount, 5}}, {{ScoreDetails::EatsCount, 1}}, {{ScoreDetails::EatsCount, 3}}});
     view->SetRoundSummary(0);
     // Columns by total: seat 3, 1, 2, 0.
-    EXPECT_EQ(Texts(view->roundScoresRow.scoreValuesText), (std::vector<std::string>{"0", "-15", "-30", "-75"}));
+    EXPECT_EQ(Texts(view->roundScoresRow.scoreValuesText),
+              (std::vector<std::string>{"0", "-15", "-30", "-75"}));
     EXPECT_EQ(view->eatsRow.countIndicators[2]->GetText(), "x3");
 }
 

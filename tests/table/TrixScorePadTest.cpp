@@ -44,8 +44,8 @@ protected:
         EngineObject& row = Make("Row", &templates, {}, {800, 70});
         auto& cell = row.AddComponent<TrixScoreCell>();
         for (int i = 0; i < 4; ++i)
-            cell.roundScoreLabels.push_back(
-                MakeWeak(&MakeText("Score" + std::to_string(i), &row, {-300.0f + 200.0f * static_cast<float>(i), 0})));
+            cell.roundScoreLabels.push_back(MakeWeak(
+                &MakeText("Score" + std::to_string(i), &row, {-300.0f + 200.0f * static_cast<float>(i), 0})));
         cell.pivotOfCalls = MakeWeak(&Make("Calls", &row));
         cell.localPlayerScoreIndicator = MakeWeak(&Make("Local", &row, {0, -20}));
         cell.detailButton = MakeWeak(&MakeButton("Detail", &row, {350, 0}));
@@ -75,7 +75,9 @@ protected:
         AddDeal(1, {ScoreDetails::DomainT}, {-200, -150, -100, -50});
         game.kingdom.King = game.Seat(1);
     }
-    std::vector<std::string> RowTexts(std::size_t r) const { return Texts(pad->LiveCells().at(r)->roundScoreLabels); }
+    std::vector<std::string> RowTexts(std::size_t r) const {
+        return Texts(pad->LiveCells().at(r)->roundScoreLabels);
+    }
     std::vector<std::string> Calls(std::size_t r) const {
         std::vector<std::string> out;
         for (EngineObject* c : pad->LiveCells().at(r)->pivotOfCalls->Children()) out.push_back(c->Name());
@@ -119,7 +121,8 @@ TEST_F(TrixScorePadTest, ColumnsFollowTheTotalsWithRowsSeparatorsAndMiniCards) {
 
     // The local player's marker sits under column 0; the header's crown over the current king.
     EXPECT_FLOAT_EQ(pad->LiveCells()[1]->localPlayerScoreIndicator->Transform().anchoredPosition.x, -300);
-    EXPECT_EQ(pad->PlayersView()->kingCrown->Parent(), pad->PlayersView()->playerViews[1].avatar->Object().Parent());
+    EXPECT_EQ(pad->PlayersView()->kingCrown->Parent(),
+              pad->PlayersView()->playerViews[1].avatar->Object().Parent());
 
     pad->LiveCells()[2]->OnDetailButton();
     EXPECT_EQ(summariesAsked, 1);
@@ -140,8 +143,10 @@ TEST_F(TrixScorePadTest, EveryCrownHidesWhileTheLatestDealScoresAreAllZero) {
     ShowPad();
     for (TrixScoreKingdomCell* k : pad->KingdomCells()) EXPECT_TRUE(k->crownRect->ActiveSelf());
     ASSERT_EQ(pad->LiveCells().size(), before.size());
-    for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(pad->LiveCells()[i], before[before.size() - 1 - i]);
-    EXPECT_EQ(Calls(3), std::vector<std::string>{"MiniE(Clone)"}) << "a recycled row loses its old mini cards";
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(pad->LiveCells()[i], before[before.size() - 1 - i]);
+    EXPECT_EQ(Calls(3), std::vector<std::string>{"MiniE(Clone)"})
+        << "a recycled row loses its old mini cards";
 }
 
 TEST_F(TrixScorePadTest, TheSuperStyleHasNoCrownAndNoSeparator) {

@@ -35,7 +35,8 @@ protected:
             Engine::ResourceSearchPath(fs::path(OUDIRO_DATA_DIR), fs::path(OUDIRO_ASSETS_DIR)));
         // The local player holds the hearts, the others a suit each: the local seat takes every trick.
         for (int s = 0; s < 4; ++s) {
-            for (int r = 0; r < 13; ++r) hands[s].emplace_back(static_cast<CardRank>(r), static_cast<CardSuit>(s));
+            for (int r = 0; r < 13; ++r)
+                hands[s].emplace_back(static_cast<CardRank>(r), static_cast<CardSuit>(s));
             game.Seat(s)->cards = hands[s];
             game.Seat(s)->nextPlayer = game.Seat((s + 1) % 4);
         }
@@ -55,7 +56,8 @@ protected:
     UICardWidget& MiddleCard() const {
         UICardWidget* best = nullptr;
         for (UICardWidget* c : Hand().uicards())
-            if (!best || std::abs(c->Transform().WorldPosition().x - 270) < std::abs(best->Transform().WorldPosition().x - 270))
+            if (!best || std::abs(c->Transform().WorldPosition().x - 270) <
+                             std::abs(best->Transform().WorldPosition().x - 270))
                 best = c;
         return *best;
     }
@@ -126,7 +128,8 @@ TEST_F(TrixTableTestDriverTest, AWholeDealIsPlayedByTouchesOnTheTable) {
         }
         EXPECT_EQ(pile->standardPile.cardPlays.cards.size(), 4u);
         StepBy(0.05, 20);
-        EXPECT_EQ(card.Object().Parent(), pile->standardPile.cardTransforms[0].Get()) << "landed in the local slot";
+        EXPECT_EQ(card.Object().Parent(), pile->standardPile.cardTransforms[0].Get())
+            << "landed in the local slot";
         game.gattaDidEnd.Invoke(eat);
         StepBy(0.05, 40);
         EXPECT_TRUE(pile->standardPile.cardPlays.Empty());

@@ -145,7 +145,8 @@ TEST_F(UITrixPlayerHandlerTest, TurnParticlesFollowTheTurnInTeamColours) {
         int seat;
         Color colour;
     };
-    for (Case c : {Case{0, {1, 0, 0, 1}}, Case{1, {0, 0, 1, 1}}, Case{2, {1, 0, 0, 1}}, Case{3, {0, 0, 1, 1}}}) {
+    for (Case c :
+         {Case{0, {1, 0, 0, 1}}, Case{1, {0, 0, 1, 1}}, Case{2, {1, 0, 0, 1}}, Case{3, {0, 0, 1, 1}}}) {
         handler->EnablePlayerTurn(game.Seat(c.seat), true, std::nullopt, true);
         EXPECT_FLOAT_EQ(particles->rateOverTime, 20);
         EXPECT_EQ(particles->Object().Parent(), slots[c.seat]->playerViewRect());

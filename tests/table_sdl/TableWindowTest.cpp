@@ -94,7 +94,8 @@ struct TableScene {
         EngineObject& p = Make(scene, "Pile", &canvas, {0, 40}, {300, 300});
         pile = &p.AddComponent<UITrixPile>();
         for (int i = 0; i < 4; ++i) {
-            EngineObject& col = Make(scene, "Column", &p, {-100.0f + 60.0f * static_cast<float>(i), 60}, {60, 80});
+            EngineObject& col =
+                Make(scene, "Column", &p, {-100.0f + 60.0f * static_cast<float>(i), 60}, {60, 80});
             pile->trixPile.piles[static_cast<std::size_t>(i)].pileTransform = MakeWeak(&col);
         }
         EngineObject& deckObject = Make(scene, "Deck", &canvas, {}, {10, 10});
@@ -146,7 +147,8 @@ struct TableScene {
         pad->gameAssets = MakeWeak(&assets);
         padObject.SetActive(true);
         for (int s = 0; s < 4; ++s) {
-            ScoreDetailMap first{{ScoreDetails::KingIndex, 3}, {ScoreDetails::RoundScore, s == 1 ? 75 : 0},
+            ScoreDetailMap first{{ScoreDetails::KingIndex, 3},
+                                 {ScoreDetails::RoundScore, s == 1 ? 75 : 0},
                                  {ScoreDetails::DomainK, 1}};
             game.Seat(s)->scores.AddProcessedScores(s == 1 ? 75 : 0, first);
         }
@@ -227,7 +229,8 @@ TEST(TableWindowTest, SeatsTheTrixLayoutAndTheScorePadAreDrawnWhereTheHeadlessLa
         ExpectColour(at(points.kingMarker), KingColour, "king marker on slot 1 (seat 3)");
         ExpectColour(at(points.emptySlot0Marker), SeatColour, "the local seat without a marker");
         for (std::size_t k = 0; k < points.columnCards.size(); ++k)
-            ExpectColour(at(points.columnCards[k] + Vector2{0, 4}), Color{1, 1, 1, 1}, "card " + std::to_string(k));
+            ExpectColour(at(points.columnCards[k] + Vector2{0, 4}), Color{1, 1, 1, 1},
+                         "card " + std::to_string(k));
         ExpectColour(at(points.aboveColumn), Felt, "felt above the column");
         ExpectColour(at(points.crown), CrownColour, "the kingdom's crown");
         ExpectColour(at(points.row), RowColour, "the deal's row");
