@@ -1,6 +1,14 @@
 #include "table/UIPlayerBase.h"
 
+#include <exception>
+
+#include "ai/assets/TrixSharedConfig.h"
+#include "appservices/Configs.h"
 #include "cards/Player.h"
+#include "engine/assets/TemplateIO.h"
+#include "trix/catalogue/CharacterCatalog.h"
+#include "visuals/GameConfig.h"
+#include "visuals/StaticAvatar.h"
 #include "engine/EngineObject.h"
 #include "engine/tween/Tweens.h"
 #include "runtime/Routine.h"
@@ -61,11 +69,39 @@ void UIPlayerBase::RefreshPlayerUI() {
     if (!player) return;
     if (Text* n = nameLabel.Get())
         TextExtensions::SetMultilingualText(*n, player->name, AlignmentType::DontChange);
+    RefreshAvatar();
     const bool computer = player->isAI();
     const bool hasProfile = player->userProfile != nullptr;
     ActivateParent(levelLabel.Get(), !computer);
     if (Image* rank = RankbadgeImage.Get()) rank->Object().SetActive(!computer && hasProfile);
     if (Image* robot = robotIndicator.Get()) robot->Object().SetActive(computer);
+}
+
+void UIPlayerBase::RefreshAvatar() {
+    EngineObject* parent = avatarParent.Get();
+    if (!parent || !player) return;
+    const EngineObject* templ = nullptr;
+    if (!_animatedAvatar) {
+        try {
+            templ = Configs::GameConfig().animatedAvatar.Get();
+        } catch (const std::exception&) {
+            // A table without the game configuration shows no avatar.
+        }
+        if (!templ) return;
+    }
+    auto catalog = TrixSharedConfig::SharedCharacterCatalog();
+    std::shared_ptr<FeltboxCharacter> character = catalog ? catalog->GetCharacter(player->avatarID) : nullptr;
+    if (!character) return;
+    if (templ) {
+        EngineObject& made = Instantiate(*templ, parent, false);
+        made.SetActive(true);
+        _animatedAvatar = MakeWeak(made.GetComponent<AnimatedAvatar>());
+    }
+    if (AnimatedAvatar* avatar = _animatedAvatar.Get()) {
+        avatar->source = AtlasSource::GameScene;
+        avatar->spriteSize = avatarSize;
+        avatar->SetAvatar(character->avatarReference);
+    }
 }
 
 void UIPlayerBase::SetTurnIndicatorEnabled(bool enabled) {
@@ -113,8 +149,8 @@ void UIPlayerBase::RunTurnIndicatorTimer(float timeInSeconds) {
 
 void UIPlayerBase::RemovePlayerNameAndAvatar() {
     if (EngineObject* r = nameAreaRect.Get()) r->SetActive(false);
-    if (EngineObject* parent = avatarParent.Get())
-        for (EngineObject* c : std::vector<EngineObject*>(parent->Children())) c->Destroy();
+    if (AnimatedAvatar* avatar = _animatedAvatar.Get()) avatar->Object().Destroy();
+    _animatedAvatar = {};
 }
 
 void UIPlayerBase::Update() {

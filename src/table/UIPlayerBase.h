@@ -20,6 +20,7 @@ namespace oudiro {
 class IPileTouchHandler;
 class IUserProfile;
 class Player;
+class AnimatedAvatar;
 class Routine;
 
 // The seat widget of the card-table framework: name, level, rank badge, robot mark, turn
@@ -64,6 +65,7 @@ public:
     Player* player = nullptr;
     int seatingIndex() const;
     UICardLayout* cardLayout() const { return _cardLayout.get(); }
+    AnimatedAvatar* animatedAvatar() const { return _animatedAvatar.Get(); }
     EngineObject* playerViewRect() const { return playerRect.Get(); }
     EngineObject* cardsViewRect() const { return cardsRect.Get(); }
 
@@ -76,8 +78,11 @@ protected:
     void OnDestroy() override;
 
     std::unique_ptr<UICardLayout> _cardLayout;
+    WeakRef<AnimatedAvatar> _animatedAvatar;
 
 private:
+    void RefreshAvatar();
+
     Tween turnIndicatorTimerTween;
     ScopedSubscription selfClick;
 };
