@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "appservices/Preferences.h"
+#include "engine/Engine.h"
+#include "engine/assets/TemplateIO.h"
 #include "table/ScoreSheetFixture.h"
 #include "table/TrixGameAssets.h"
 
@@ -199,6 +202,33 @@ TEST_F(TrixScorePadTest, ShowingSlidesUpIntoPlaceAndHidingSlidesOnUp) {
     pad->Show();
     Step(3);
     EXPECT_FLOAT_EQ(pad->Transform().anchoredPosition.y, 10) << "the resting place is read once";
+}
+
+}  // namespace
+}  // namespace oudiro::testsupport
+
+namespace oudiro::testsupport {
+namespace {
+
+// The shipped pad template, filled from a hand-made sheet.
+class TrixScorePadTemplateTest : public ScoreSheetTest {};
+
+TEST_F(TrixScorePadTemplateTest, TheShippedTemplateFillsFromTheScores) {
+    engine.Resources().SetSearchPath(Engine::ResourceSearchPath(std::filesystem::path(OUDIRO_DATA_DIR),
+                                                                std::filesystem::path(OUDIRO_ASSETS_DIR)));
+    EngineObject* root = engine.Templates().Instantiate("ui/table/TrixScorePad.json", &canvas);
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(engine.Templates().Reports().empty());
+    auto* pad = root->GetComponent<TrixScorePad>();
+    ASSERT_NE(pad, nullptr);
+    AddDeal(0, {ScoreDetails::DomainK}, {0, 75, 0, 0});
+    AddDeal(0, {ScoreDetails::DomainQ, ScoreDetails::DomainE}, {25, 0, 50, 15});
+    pad->ShowScorePad(game, {});
+    ASSERT_EQ(pad->LiveCells().size(), 2u);
+    EXPECT_EQ(pad->KingdomCells().size(), 1u);
+    EXPECT_EQ(pad->LiveCells()[1]->pivotOfCalls->ChildCount(), 2u);
+    EXPECT_EQ(Texts(pad->TotalsView()->totalLabels), (std::vector<std::string>{"15", "25", "50", "75"}));
+    EXPECT_EQ(pad->PlayersView()->playerViews[1].nameLabel->GetText(), "Seat0");
 }
 
 }  // namespace
