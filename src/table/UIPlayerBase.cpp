@@ -5,14 +5,14 @@
 #include "ai/assets/TrixSharedConfig.h"
 #include "appservices/Configs.h"
 #include "cards/Player.h"
-#include "engine/assets/TemplateIO.h"
-#include "trix/catalogue/CharacterCatalog.h"
-#include "visuals/GameConfig.h"
-#include "visuals/StaticAvatar.h"
 #include "engine/EngineObject.h"
+#include "engine/assets/TemplateIO.h"
 #include "engine/tween/Tweens.h"
 #include "runtime/Routine.h"
 #include "translation/TextExtensions.h"
+#include "trix/catalogue/CharacterCatalog.h"
+#include "visuals/GameConfig.h"
+#include "visuals/StaticAvatar.h"
 
 namespace oudiro {
 

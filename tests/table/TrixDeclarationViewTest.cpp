@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
+#include "alltypes/AllTypes.h"
+#include "engine/Engine.h"
+#include "engine/assets/TemplateIO.h"
 #include "support/FakeTrixGameHandler.h"
 #include "support/LogRecorder.h"
 #include "table/CardTableFixture.h"
@@ -163,6 +167,40 @@ TEST_F(TrixDeclarationViewTest, HandTapsDeclareAndARefusalInsideTheTouchIsLogged
     EXPECT_FALSE(hand.declareModeEnabled);
     EXPECT_TRUE(log.HasPrefix("Declare failed: refused"));
     EXPECT_FALSE(view->isVisible()) << "the view still closes";
+}
+
+}  // namespace
+}  // namespace oudiro::testsupport
+
+namespace oudiro::testsupport {
+namespace {
+
+class TrixDeclarationViewTemplateTest : public CardTableTest {
+protected:
+    FakeTrixGameHandler game;
+};
+
+TEST_F(TrixDeclarationViewTemplateTest, TheShippedTemplateShowsTheRowAndSends) {
+    RegisterAllTypes();
+    engine.Resources().SetSearchPath(Engine::ResourceSearchPath(std::filesystem::path(OUDIRO_DATA_DIR),
+                                                                std::filesystem::path(OUDIRO_ASSETS_DIR)));
+    EngineObject* root = engine.Templates().Instantiate("ui/table/TrixDeclarationView.json", canvas);
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(engine.Templates().Reports().empty());
+    auto* view = root->GetComponent<TrixDeclarationView>();
+    ASSERT_NE(view, nullptr);
+    view->Show();
+    game.kingdom.currentDomains = {Domains::Queens};
+    game.Seat(0)->cards = {C(CardRank::Queen, CardSuit::Clubs)};
+    game.Seat(0)->checkForQsAndK();
+    view->Initialize(game, DeclareParams(game.Seat(0), game.kingdom.currentDomains));
+    view->DeclareCard(C(CardRank::Queen, CardSuit::Clubs), true);
+    StepBy(0.1, 10);
+    EXPECT_FLOAT_EQ(view->queenCCanvas->alpha, 1);
+    EXPECT_FALSE(view->noDeclaresCanvas->Object().ActiveSelf());
+    Tap("Canvas/TrixDeclarationView(Clone)/Confirm");
+    ASSERT_EQ(game.moves.size(), 1u);
+    EXPECT_EQ(game.moves[0].declares, std::vector<Declares>{Declares::NormalCQ});
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
+#include "alltypes/AllTypes.h"
+#include "engine/Engine.h"
+#include "engine/assets/TemplateIO.h"
 #include "engine/ui/Toggle.h"
 #include "support/FakeTrixGameHandler.h"
 #include "table/TableTestKit.h"
@@ -217,6 +221,39 @@ TEST_F(TrixDomainSelectorTest, SuperStyleShowsEarlierVotesAndMovesTheOwnPip) {
     Tap("Canvas/Selector/Normal/Queens");
     EXPECT_TRUE(Lit().empty());
     EXPECT_FALSE(ConfirmEnabled());
+}
+
+}  // namespace
+}  // namespace oudiro::testsupport
+
+namespace oudiro::testsupport {
+namespace {
+
+class TrixDomainSelectorTemplateTest : public TableTest {
+protected:
+    FakeTrixGameHandler game;
+};
+
+TEST_F(TrixDomainSelectorTemplateTest, TheShippedTemplateChoosesAndConfirms) {
+    RegisterAllTypes();
+    engine.Resources().SetSearchPath(Engine::ResourceSearchPath(std::filesystem::path(OUDIRO_DATA_DIR),
+                                                                std::filesystem::path(OUDIRO_ASSETS_DIR)));
+    EngineObject* root = engine.Templates().Instantiate("ui/table/TrixDomainSelector.json", &canvas);
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(engine.Templates().Reports().empty());
+    auto* view = root->GetComponent<TrixDomainSelector>();
+    ASSERT_NE(view, nullptr);
+    view->Show();
+    game.options.isComplexEnabled = true;
+    DomainSelector selector(game.options, game.kingdom.remainingDomains);
+    view->Initialize(selector, game);
+    Step();
+    Tap("Canvas/TrixDomainSelector(Clone)/Normal/Eats");
+    Tap("Canvas/TrixDomainSelector(Clone)/Normal/King");
+    EXPECT_TRUE(view->normalView.kingButton.selected->ActiveSelf());
+    Tap("Canvas/TrixDomainSelector(Clone)/Confirm");
+    ASSERT_EQ(game.moves.size(), 1u);
+    EXPECT_EQ(game.moves[0].domains, (std::vector<Domains>{Domains::Eats, Domains::King}));
 }
 
 }  // namespace
