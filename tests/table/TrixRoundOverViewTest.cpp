@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "alltypes/AllTypes.h"
 #include "appservices/LocalizationManager.h"
 #include "appservices/Preferences.h"
+#include "engine/Engine.h"
+#include "engine/assets/TemplateIO.h"
 #include "table/ScoreSheetFixture.h"
 #include "table/TrixMatchSummaryPopup.h"
 
@@ -204,6 +208,53 @@ TEST_F(TrixRoundOverViewTest, TheMatchSummarySumsEachContractWithTheDisplaySign)
     EXPECT_EQ(Texts(popup.eatsScores), (std::vector<std::string>{"-25", "-30", "-60", "-15"}));
     EXPECT_EQ(Texts(popup.TotalsView()->totalLabels), (std::vector<std::string>{"-25", "-30", "-60", "-90"}));
     EXPECT_FALSE(popup.playersView->kingCrown->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace oudiro::testsupport
+
+namespace oudiro::testsupport {
+namespace {
+
+class TrixSummaryTemplateTest : public ScoreSheetTest {
+protected:
+    template <class T>
+    T* Open(const char* path) {
+        RegisterAllTypes();
+        engine.Resources().SetSearchPath(Engine::ResourceSearchPath(
+            std::filesystem::path(OUDIRO_DATA_DIR), std::filesystem::path(OUDIRO_ASSETS_DIR)));
+        EngineObject* root = engine.Templates().Instantiate(path, &canvas);
+        EXPECT_TRUE(engine.Templates().Reports().empty());
+        return root ? root->GetComponent<T>() : nullptr;
+    }
+};
+
+TEST_F(TrixSummaryTemplateTest, TheShippedDealSummaryFillsItsRows) {
+    auto* view = Open<TrixRoundOverView>("ui/table/TrixRoundOverView.json");
+    ASSERT_NE(view, nullptr);
+    using SD = ScoreDetails;
+    AddDeal(0, {SD::DomainD, SD::DomainT}, {-190, -50, -140, -90},
+            {{{SD::Trix1st, -200}, {SD::DiamondsCount, 1}},
+             {{SD::Trix4th, -50}},
+             {{SD::Trix2nd, -150}, {SD::DiamondsCount, 1}},
+             {{SD::Trix3rd, -100}, {SD::DiamondsCount, 1}}});
+    view->Initialize(game);
+    view->SetLastRoundSummary();
+    ASSERT_EQ(view->ActiveScoreRows().size(), 3u);
+    EXPECT_EQ(view->ActiveScoreRows()[0], &view->diamondsRow);
+    EXPECT_EQ(view->ActiveScoreRows()[1], &view->trixRow);
+    EXPECT_EQ(view->diamondsRow.countIndicators[0]->GetText(), "x1");
+    EXPECT_EQ(view->TotalsView()->totalLabels.size(), 4u);
+    EXPECT_FLOAT_EQ(view->resizableContentRect->Transform().Size().y, 476.92138f + 72.6f * 3);
+}
+
+TEST_F(TrixSummaryTemplateTest, TheShippedMatchSummaryFillsItsRows) {
+    auto* popup = Open<TrixMatchSummaryPopup>("ui/table/TrixMatchSummaryPopup.json");
+    ASSERT_NE(popup, nullptr);
+    AddDeal(0, {ScoreDetails::DomainQ}, {0, 25, 0, 0}, {{}, {{ScoreDetails::SQNormal, 25}}});
+    popup->Initialize(game);
+    EXPECT_EQ(Texts(popup->queensScores), (std::vector<std::string>{"0", "0", "0", "25"}));
+    EXPECT_EQ(Texts(popup->TotalsView()->totalLabels), (std::vector<std::string>{"0", "0", "0", "25"}));
 }
 
 }  // namespace
