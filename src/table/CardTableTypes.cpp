@@ -37,7 +37,9 @@ void RegisterCardTableTypes() {
                                           {"Ace", CardRank::Ace}});
     r.Register<UICardWidget, Component>("oudiro.UICard")
         .Field("alwaysFireWillSelectCard", &UICardWidget::alwaysFireWillSelectCard);
+    r.Register<UIShinyCard, UICardWidget>("oudiro.UIShinyCard");
     r.Register<UIDeck, Component>("oudiro.UIDeck").Field("gameAssets", &UIDeck::gameAssets);
+    r.Register<UIShinyDeck, Component>("oudiro.UIShinyDeck").Field("gameAssets", &UIShinyDeck::gameAssets);
     r.Register<UIDeckConfig, Component>("oudiro.UIDeckConfig")
         .Field("cardDictionary", &UIDeckConfig::cardDictionary);
     r.Register<GameAssets, Component>("oudiro.GameAssets").Field("deckConfigs", &GameAssets::deckConfigs);

@@ -22,15 +22,13 @@ Tween Progress(float duration, std::function<void(float)> apply) {
 }
 }  // namespace
 
-Tween Move(UICardWidget& card, RectTransform& target, Vector2 offset, float duration, const void* tag,
-           bool checkCardAlive) {
+Tween Move(UICardWidget& card, RectTransform& target, Vector2 offset, float duration, const void* tag) {
     EngineObject* cardObject = &card.Object();
     EngineObject* targetObject = &target.Object();
     LivenessWatch cardWatch = cardObject->Watch();
     LivenessWatch targetWatch = targetObject->Watch();
     Progress(duration * 0.5f, [](float) {}).SetId(tag).OnComplete([=] {
         // Checked in both copies: a card destroyed in flight must not be touched.
-        (void)checkCardAlive;
         if (!cardWatch.IsAlive()) return;
         if (!targetWatch.IsAlive()) return;
         cardObject->SetParent(targetObject, true);

@@ -11,8 +11,8 @@ class UICardWidget;
 
 // The tween steps the two card tween utilities share; each passes its own tag.
 namespace CardTweenSteps {
-Tween Move(UICardWidget& card, RectTransform& target, Vector2 offset, float duration, const void* tag,
-           bool checkCardAlive);
+// Re-parents under `target` at half the duration; a card destroyed by then is left alone.
+Tween Move(UICardWidget& card, RectTransform& target, Vector2 offset, float duration, const void* tag);
 Tween Scale(UICardWidget& card, Vector2 size, float duration, const void* tag);
 Tween MoveAndScale(UICardWidget& card, RectTransform& target, Vector2 offset, Vector2 size, const void* tag);
 Tween Fade(UICardWidget& card, float alpha, bool disableWhenComplete);

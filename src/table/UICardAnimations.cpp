@@ -17,7 +17,7 @@ const void* UICardAnimations::animationTarget() {
 }
 
 Tween UICardAnimations::DoMove(UICardWidget& card, RectTransform& target, Vector2 offset, float duration) {
-    return CardTweenSteps::Move(card, target, offset, duration, animationTarget(), true);
+    return CardTweenSteps::Move(card, target, offset, duration, animationTarget());
 }
 
 Tween UICardAnimations::DoScale(UICardWidget& card, Vector2 size, float duration) {

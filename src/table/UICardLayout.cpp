@@ -10,6 +10,7 @@
 #include "table/IPileTouchHandler.h"
 #include "table/UICardAnimations.h"
 #include "table/UICardWidget.h"
+#include "views/LayoutHelpers.h"
 
 namespace oudiro {
 
@@ -26,8 +27,8 @@ UICardLayout::UICardLayout(RectTransform& cardsParent, IPileTouchHandler* pile, 
 
 UICardLayout::~UICardLayout() {
     pileTap.Remove();
-    for (UICardWidget* c : cards)
-        if (c->CardEvents() == this) c->DeregisterCardEvents();
+    for (auto& [c, watch] : owned)
+        if (watch.IsAlive() && c->CardEvents() == this) c->DeregisterCardEvents();
 }
 
 double UICardLayout::Now() {
@@ -76,7 +77,11 @@ void UICardLayout::AddCard(UICardWidget& card, bool facingUp, bool isAnimated) {
     } else {
         card.Transform().sizeDelta = config.cardSize();
     }
-    if (enableCardInteraction) card.RegisterForCardEvents(this);
+    if (enableCardInteraction) {
+        card.RegisterForCardEvents(this);
+        if (std::none_of(owned.begin(), owned.end(), [&](const auto& o) { return o.first == &card; }))
+            owned.emplace_back(&card, card.Object().Watch());
+    }
 }
 
 void UICardLayout::RemoveCard(UICardWidget& card) {
@@ -85,6 +90,7 @@ void UICardLayout::RemoveCard(UICardWidget& card) {
     UICardHolder::RemoveCard(card);
     if (enableCardInteraction) {
         card.DeregisterCardEvents();
+        std::erase_if(owned, [&](const auto& o) { return o.first == &card; });
         if (card.isSelected) {
             selectedCardIndex = -1;
             card.isSelected = false;
@@ -221,6 +227,10 @@ void UICardLayout::FlipAllCardsAnimated(bool faceUp) {
             if (!token.expired()) FlipAllCardsAnimated(faceUp);
         });
     }
+}
+
+void UICardLayout::AutoScaleCardsByDevice() {
+    config.globalScale = Loomwork::AspectCanvasScaler::DeviceSpecificScale();
 }
 
 void UICardLayout::UpdateLayout(bool) {}

@@ -6,6 +6,7 @@
 
 #include "cards/Card.h"
 #include "engine/Event.h"
+#include "engine/Liveness.h"
 #include "engine/Math.h"
 #include "table/ICardEvents.h"
 #include "table/UICardHolder.h"
@@ -65,6 +66,8 @@ public:
     void FlipAllCards(bool faceUp);
     void FlipAllCardsAnimated(bool faceUp);
     void SortCardsForDeclaration() { DeselectSelectedCard(); }
+    // The canvas scaler's device-specific scale becomes the layout's global scale.
+    void AutoScaleCardsByDevice();
     virtual void UpdateLayout(bool animated);
 
     // `point` turned counter-clockwise by `angle` degrees about `rotationPoint`.
@@ -84,6 +87,8 @@ protected:
 private:
     bool _isPlayingEnabled = false;
     bool turnEnabled = false;
+    // The cards this layout owns, watched: a card destroyed with its deck is not touched again.
+    std::vector<std::pair<UICardWidget*, LivenessWatch>> owned;
     EventSubscription pileTap;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "table/ICardEvents.h"
 #include "visuals/CardBackConfig.h"
+#include "visuals/TrixAtlasManager.h"
 
 namespace oudiro {
 
@@ -69,7 +70,11 @@ void UICardWidget::LoadBackSprite(const CardBackConfig* config) {
     const CardBack* back = config->GetCardBack(Preferences::Instance().currentCardBack);
     // A stored identifier from another build (or a corrupted file): the first back rather than none.
     if (!back) back = &(*config)[0];
-    SetBackSprite(back->cardBackReference.sprite);
+    const Sprite* sprite = back->cardBackReference.sprite;
+    // The table draws from its atlas; without an atlas manager the picture itself serves.
+    if (TrixAtlasManager::Instance() && sprite)
+        sprite = TrixAtlasManager::GetSprite(sprite, AtlasSource::GameScene);
+    SetBackSprite(sprite);
 }
 
 void UICardWidget::SetBackSprite(const Sprite* sprite) {

@@ -48,6 +48,8 @@ public:
     IRectTransform& rectTransform() override { return siblingOrder; }
     RectTransform& rect() const { return Transform(); }
     Image& cardImage() const { return *image; }
+    // Null until the card woke up.
+    Image* cardImagePtr() const { return image; }
 
     bool isFacingUp = false;
     bool isSelected = false;

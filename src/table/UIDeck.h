@@ -13,6 +13,7 @@
 #include "table/UICardAnimations.h"
 #include "table/UICardWidget.h"
 #include "table/UIDeckConfig.h"
+#include "table/UIShinyCard.h"
 
 namespace oudiro {
 
@@ -45,16 +46,17 @@ public:
 
     T& GetUICard(const std::optional<Card>& card = std::nullopt) {
         T* c = nullptr;
-        if (!pooledCards.empty()) {
-            c = pooledCards.front();
+        while (!c && !pooledCards.empty()) {
+            if (pooledCards.front().watch.IsAlive()) c = pooledCards.front().card;
             pooledCards.pop_front();
-        } else {
+        }
+        if (!c) {
             EngineObject& o = Object().GetScene().CreateObject("UICard", &Object());
             o.Transform().SetWorldPosition(Transform().WorldPosition());
             c = &o.AddComponent<T>();
         }
         if (card) c->SetCard(card, GetCardSprite(*card));
-        activeCards.push_back(c);
+        activeCards.push_back({c, c->Object().Watch()});
         return *c;
     }
     T& GetUICard(Vector2 worldSpaceOrigin, const std::optional<Card>& card) {
@@ -75,16 +77,16 @@ public:
         return out;
     }
     T* FindUICard(CardRank rank, CardSuit suit) const {
-        for (T* c : activeCards)
-            if (c->card && c->card->Equals(rank, suit)) return c;
+        for (const Entry& e : activeCards)
+            if (e.watch.IsAlive() && e.card->card && e.card->card->Equals(rank, suit)) return e.card;
         return nullptr;
     }
 
     virtual void PoolUICard(T& card) {
         card.Object().SetParent(&Object(), true);
-        for (T* p : pooledCards)
-            if (p == &card) return;
-        pooledCards.push_back(&card);
+        for (const Entry& e : pooledCards)
+            if (e.card == &card) return;
+        pooledCards.push_back({&card, card.Object().Watch()});
     }
     void ReturnUICard(T& card) { PoolUICard(card); }
     template <class Seq>
@@ -97,22 +99,45 @@ public:
     void ResetAllCards() {
         UICardAnimations::DoKillAllTweens();
         while (!activeCards.empty()) {
-            T* c = activeCards.front();
+            const Entry e = activeCards.front();
             activeCards.pop_front();
-            PoolUICard(*c);
+            if (e.watch.IsAlive()) PoolUICard(*e.card);
         }
     }
 
-    const std::deque<T*>& PooledCards() const { return pooledCards; }
-    const std::deque<T*>& ActiveCards() const { return activeCards; }
+    // The idle cards, oldest first, and every card handed out since the last reset.
+    std::vector<T*> PooledCards() const { return Live(pooledCards); }
+    std::vector<T*> ActiveCards() const { return Live(activeCards); }
 
 private:
+    // Cards live under hands and the pile while handed out: one destroyed there is passed over.
+    struct Entry {
+        T* card;
+        LivenessWatch watch;
+    };
+    static std::vector<T*> Live(const std::deque<Entry>& list) {
+        std::vector<T*> out;
+        for (const Entry& e : list)
+            if (e.watch.IsAlive()) out.push_back(e.card);
+        return out;
+    }
+
     WeakRef<UIDeckConfig> chosen;
-    std::deque<T*> pooledCards;
-    std::deque<T*> activeCards;
+    std::deque<Entry> pooledCards;
+    std::deque<Entry> activeCards;
 };
 
 // The deck of plain cards.
 class UIDeck : public UIDeckBase<UICardWidget> {};
+
+// The deck of shiny cards: a card back in the pool has its shine switched off.
+class UIShinyDeck : public UIDeckBase<UIShinyCard> {
+public:
+    void PoolUICard(UIShinyCard& card) override {
+        card.SetShinynessEnabled(false);
+        card.EnableShineMaterial(false);
+        UIDeckBase<UIShinyCard>::PoolUICard(card);
+    }
+};
 
 }  // namespace oudiro

@@ -21,7 +21,7 @@ const void* UITrixCardAnimations::animationTarget() {
 
 Tween UITrixCardAnimations::DoMove(UICardWidget& card, RectTransform& target, Vector2 offset,
                                    float duration) {
-    return CardTweenSteps::Move(card, target, offset, duration, animationTarget(), false);
+    return CardTweenSteps::Move(card, target, offset, duration, animationTarget());
 }
 
 Tween UITrixCardAnimations::DoScale(UICardWidget& card, Vector2 size, float duration) {
@@ -43,22 +43,20 @@ Tween UITrixCardAnimations::DoFade(UICardWidget& card, float alpha) {
 
 Tween UITrixCardAnimations::DoFlip(UICardWidget& card, bool faceUp, float delay) {
     const void* tag = animationTarget();
-    if (card.isFacingUp == faceUp) return CardTweenSteps::RotateLocal(card, {0, 0, 0}, FlipHalf, true, tag);
+    Tween straighten = CardTweenSteps::RotateLocal(card, {0, 0, 0}, FlipHalf, true, tag);
+    if (card.isFacingUp == faceUp) return straighten;
     UICardWidget* c = &card;
     const Vector3 start = card.LocalEuler();
     Sequence seq = Tweens::MakeSequence();
     seq.AppendInterval(delay);
-    // The straightening tween is made first but only joins the sequence after the turn.
-    Tween straighten = CardTweenSteps::RotateLocal(card, {0, 0, 0}, FlipHalf, true, tag);
-    straighten.Pause();
     seq.Append(
         CardTweenSteps::RotateLocal(card, {start.x + 70, start.y + 90, start.z}, FlipHalf, false, tag));
-    seq.AppendCallback([c, faceUp, straighten]() mutable {
+    seq.AppendCallback([c, faceUp] {
         c->FlipImmediately(faceUp);
         c->SetWorldEuler({-70, -90, 0});
-        straighten.Play();
     });
-    seq.AppendInterval(FlipHalf);
+    // Nested, it takes its start value when the sequence reaches it.
+    seq.Append(straighten);
     seq.SetTarget(card.Object().Watch()).SetId(tag);
     return seq;
 }

@@ -39,6 +39,37 @@ TEST_F(UIDeckTest, AHandedOutCardStartsAtTheOriginWithNoSizeAndFindsByValue) {
     EXPECT_EQ(deck->GetUICard().card, C(CardRank::Ace, CardSuit::Hearts));
 }
 
+TEST_F(UIDeckTest, CardsDestroyedWithTheirHandArePassedOver) {
+    MakeHand();
+    Deal({C(CardRank::Num2, CardSuit::Hearts), C(CardRank::Num3, CardSuit::Hearts)});
+    UICardWidget& idle = deck->GetUICard();
+    deck->ReturnUICard(idle);
+    handArea->Destroy();  // the two dealt cards go with it
+    Step();
+    EXPECT_EQ(deck->FindUICard(CardRank::Num2, CardSuit::Hearts), nullptr);
+    deck->ResetAllCards();
+    EXPECT_TRUE(deck->ActiveCards().empty());
+    EXPECT_EQ(deck->PooledCards().size(), 1u);
+    hand.reset();  // its cards are gone: nothing to deregister
+    EXPECT_EQ(&deck->GetUICard(), &idle);
+    EXPECT_NE(&deck->GetUICard(), &idle) << "a new card once the pool is empty";
+}
+
+TEST_F(UIDeckTest, AShinyCardShinesOnlyFaceUpAndLosesItInThePool) {
+    auto& shiny = engine.GetScene().CreateObject("ShinyDeck", canvas).AddComponent<UIShinyDeck>();
+    UIShinyCard& c = shiny.GetUICard();
+    c.EnableShiner(true);
+    EXPECT_FALSE(c.isShinynessVisible()) << "face down";
+    c.FlipImmediately(true);
+    EXPECT_TRUE(c.isShinynessVisible());
+    c.FlipImmediately(false);
+    EXPECT_FALSE(c.isShinynessVisible());
+    c.FlipImmediately(true);
+    shiny.ReturnUICard(c);
+    EXPECT_FALSE(c.isShinynessEnabled());
+    EXPECT_FALSE(c.isShinynessVisible());
+}
+
 TEST_F(UIDeckTest, TheStoredDesignNumberWrapsOverTheDesigns) {
     Sprite a, b;
     auto& assets = engine.GetScene().CreateObject("Assets").AddComponent<GameAssets>();

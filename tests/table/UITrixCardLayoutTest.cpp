@@ -159,6 +159,30 @@ TEST_F(UITrixCardLayoutTest, AOneCardHandRefusesSelectionAndARemovalResortsLater
     EXPECT_EQ(h.uicards()[0]->card, Hearts(4)[0]);
 }
 
+TEST_F(UITrixCardLayoutTest, AnAnimatedDealAddsACardEveryStepAndResumesSortingAfterIt) {
+    UITrixCardLayout& h = MakeHand();
+    h.autoSortCards = true;
+    std::vector<UICardWidget*> ui = deck->GetUICards({500, 900}, Hearts(13));
+    session.clock.SetDeltaTime(0.025);
+    h.AddCards(ui, true, true);
+    EXPECT_FALSE(h.autoSortCards);
+    EXPECT_TRUE(h.isAddingCardsAnimated());
+    // Checked half-way between the arrivals: card k arrives k x 0.15 s after the call.
+    Step(3);  // 0.075 s
+    EXPECT_EQ(h.uicards().size(), 1u);
+    Step(6);  // 0.225 s
+    EXPECT_EQ(h.uicards().size(), 2u);
+    Step(66);  // 1.875 s
+    EXPECT_EQ(h.uicards().size(), 13u);
+    EXPECT_FALSE(h.autoSortCards);
+    Step(4);  // 2.0 s
+    EXPECT_TRUE(h.autoSortCards) << "sorting on add resumes 13 x 0.15 s after the call";
+    EXPECT_FALSE(h.isAddingCardsAnimated());
+    // A growing card ends at the layout's card size.
+    Step(30);
+    EXPECT_EQ(h.uicards()[12]->Transform().sizeDelta, Settings().cardSize());
+}
+
 TEST_F(UITrixCardLayoutTest, DeclareModeTogglesOnlyTheDeclarableCards) {
     UITrixCardLayout& h = MakeHand();
     Deal({C(CardRank::King, CardSuit::Hearts), C(CardRank::Queen, CardSuit::Spades),
@@ -179,6 +203,32 @@ TEST_F(UITrixCardLayoutTest, DeclareModeTogglesOnlyTheDeclarableCards) {
     h.DisableDeclareMode();
     EXPECT_FALSE(queen.alwaysFireWillSelectCard);
     EXPECT_FALSE(queen.isEnabledForPlaying());
+}
+
+TEST_F(UITrixCardLayoutTest, AfterDeclaringTheQueenIsPlayedByADoubleTap) {
+    UITrixCardLayout& h = MakeHand();
+    Deal({C(CardRank::King, CardSuit::Hearts), C(CardRank::Queen, CardSuit::Spades),
+          C(CardRank::King, CardSuit::Spades)});
+    session.clock.SetDeltaTime(0.02);
+    Step(30);
+    std::vector<bool> declared;
+    auto sub = h.OnCardDeclarationChanged.Add([&](const Card&, bool on) { declared.push_back(on); });
+    ASSERT_EQ(h.EnableDeclareMode({Domains::King, Domains::Queens}), 2);
+    UICardWidget& queen = *h.uicards()[1];
+    TapAt(ScreenOf(queen));
+    Step(20);
+    TapAt(ScreenOf(queen));
+    EXPECT_EQ(declared, (std::vector<bool>{true, false})) << "toggled, never played";
+    h.DisableDeclareMode();
+    int played = 0;
+    h.OnCardPlayed = [&] { ++played; };
+    h.SetPlayingEnabled(true);
+    h.SetEnabledCards({C(CardRank::Queen, CardSuit::Spades), C(CardRank::King, CardSuit::Spades)});
+    Step(20);
+    TapAt(ScreenOf(queen));
+    EXPECT_EQ(played, 0);
+    TapAt(ScreenOf(queen));
+    EXPECT_EQ(played, 1);
 }
 
 TEST_F(UITrixCardLayoutTest, ARefusedDeclarationInATouchIsLoggedAndStaysInside) {
