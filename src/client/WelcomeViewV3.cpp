@@ -3,6 +3,7 @@
 #include "client/AuthenticationUtility.h"
 #include "client/ForgotPassView.h"
 #include "client/ShellFacades.h"
+#include "views/Views.h"
 
 namespace oudiro {
 
