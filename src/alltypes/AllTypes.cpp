@@ -1,5 +1,6 @@
 #include "alltypes/AllTypes.h"
 
+#include "clientplatform/ClientPlatformTypes.h"
 #include "engine/assets/TypeRegistry.h"
 #include "gameserver/ServerConfigs.h"
 #include "sound/SoundBundle.h"
@@ -20,6 +21,7 @@ void RegisterAllTypes() {
     RegisterServerConfigTypes();
     RegisterWidgetTypes();
     RegisterTableTypes();
+    RegisterClientPlatformTypes();
 }
 
 }  // namespace oudiro
