@@ -83,6 +83,8 @@ public:
     void StartTextInput() override { textInput = true; }
     void StopTextInput() override { textInput = false; }
     bool IsTextInputActive() const override { return textInput; }
+    void SetTextInputRect(const Rect& rect) override { textInputRect = rect; }
+    const Rect& TextInputRect() const { return textInputRect; }
     // The clipboard lives in memory.
     std::string GetClipboardText() override { return clipboard; }
     void SetClipboardText(const std::string& text) override { clipboard = text; }
@@ -108,6 +110,7 @@ private:
     void Deliver(Engine& engine);
 
     bool textInput = false;
+    Rect textInputRect{};
     std::string clipboard;
     std::vector<std::string> opened;
     bool handlesSignals;

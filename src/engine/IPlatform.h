@@ -60,6 +60,9 @@ public:
     virtual void StartTextInput() {}
     virtual void StopTextInput() {}
     virtual bool IsTextInputActive() const { return false; }
+    // Where the focused field is (screen pixels, origin bottom-left), so that the platform puts a
+    // composition window or candidate list beside it.
+    virtual void SetTextInputRect(const Rect&) {}
     virtual std::string GetClipboardText() { return {}; }
     virtual void SetClipboardText(const std::string&) {}
 

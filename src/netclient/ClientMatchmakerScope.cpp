@@ -15,12 +15,12 @@ void ClientMatchmakerScope::StartMatchmaking(std::int32_t venueID) {
 void ClientMatchmakerScope::StartRematchmaking() {
     if (!IsActive() || !LastMatchmakingVenueID) return;
     OnMatchmakingRequestSent.Invoke();
-    ClientMatchmakerScope_Abstract::StartMatchmaking(*LastMatchmakingVenueID);
+    SendStartMatchmaking(*LastMatchmakingVenueID);
 }
 
 void ClientMatchmakerScope::StopMatchmaking() {
     EnterScopeSceneAction = ScopeAction::ShowMainMenuScene;
-    ClientMatchmakerScope_Abstract::StopMatchmaking();
+    SendStopMatchmaking();
 }
 
 void ClientMatchmakerScope::NotifyAvatarChanged() {

@@ -59,6 +59,12 @@ public:
     Event<> OnMaintenanceModeEntered;
 
 protected:
+    // Where the start and stop requests leave; a test's scope answers them itself.
+    virtual void SendStartMatchmaking(std::int32_t venueID) {
+        ClientMatchmakerScope_Abstract::StartMatchmaking(venueID);
+    }
+    virtual void SendStopMatchmaking() { ClientMatchmakerScope_Abstract::StopMatchmaking(); }
+
     void OnEnterScope() override;
     void OnExitScope() override;
     void Dispose() override;

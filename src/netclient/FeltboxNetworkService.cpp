@@ -35,14 +35,18 @@ void FeltboxNetworkService::InitializeService() {
     if (!cloudService) throw std::logic_error("The network service needs a cloud service.");
     authenticationScope =
         RegisterScope<ClientAuthScope>(static_cast<std::uint8_t>(FeltboxScopeIdentifier::Authentication));
-    matchmakerScope = RegisterScope(std::make_shared<ClientMatchmakerScope>(*cloudService),
-                                    static_cast<std::uint8_t>(FeltboxScopeIdentifier::Matchmaker));
+    matchmakerScope =
+        RegisterScope(CreateMatchmakerScope(), static_cast<std::uint8_t>(FeltboxScopeIdentifier::Matchmaker));
     commandScope = RegisterScope(std::make_shared<ClientCommandScope>(*cloudService),
                                  static_cast<std::uint8_t>(FeltboxScopeIdentifier::Commands));
     matchScope = CreateMatchScope();
     auto asScope = std::dynamic_pointer_cast<IClientScope>(matchScope);
     if (!asScope) throw std::logic_error("The match scope is not a client scope.");
     RegisterScope(asScope, static_cast<std::uint8_t>(FeltboxScopeIdentifier::Match));
+}
+
+std::shared_ptr<ClientMatchmakerScope> FeltboxNetworkService::CreateMatchmakerScope() {
+    return std::make_shared<ClientMatchmakerScope>(*cloudService);
 }
 
 std::shared_ptr<IClientMatchScope> FeltboxNetworkService::CreateMatchScope() {

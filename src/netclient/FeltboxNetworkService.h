@@ -48,8 +48,8 @@ public:
 
     // Chooses the transport on the first call (from the remote setting useTcpStack), then connects
     // and authenticates the account on entering the authentication scope.
-    void ConnectToMatchmaker(std::shared_ptr<const Account> account, const HostAddress& serviceHost,
-                             const std::string& clientVersion);
+    virtual void ConnectToMatchmaker(std::shared_ptr<const Account> account, const HostAddress& serviceHost,
+                                     const std::string& clientVersion);
     // Whether the disconnect handler reconnects after a drop with this reason.
     bool WillReconnectAfterDisconnect(std::uint8_t disconnectReason) const;
 
@@ -68,6 +68,8 @@ public:
 protected:
     // Registers the authentication, matchmaker, command and match scopes, in that order.
     virtual void InitializeService();
+    // The matchmaker scope the service registers; a test's service makes one that answers itself.
+    virtual std::shared_ptr<ClientMatchmakerScope> CreateMatchmakerScope();
     // The game's match scope; the untyped service has none and throws.
     virtual std::shared_ptr<IClientMatchScope> CreateMatchScope();
 

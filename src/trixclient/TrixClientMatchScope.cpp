@@ -80,7 +80,7 @@ void TrixClientMatchScope::PlayCard(const std::optional<Card>& card, PlaySource 
 
 void TrixClientMatchScope::LeaveMatch() {
     matchmakerScope.EnterScopeSceneAction = ClientMatchmakerScope::ScopeAction::None;
-    Half::LeaveMatch();
+    SendLeaveMatch();
 }
 
 // ---- the pause after dealing

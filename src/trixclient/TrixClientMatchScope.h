@@ -118,6 +118,8 @@ public:
     Event<> OnLocalPlayerKicked;
 
 protected:
+    // Where the leave request goes: the scope's own sender unless a test's scope answers it.
+    virtual void SendLeaveMatch() { Half::LeaveMatch(); }
     void OnExitScope() override;
 
     void InitializeGame(std::int32_t seatIndex, TrixOptions options, std::string playerName,

@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/UiRenderer.h"
 #include "text/TextConvert.h"
 #include "text/TextProcessorBidi.h"
 
@@ -49,7 +50,36 @@ struct FieldFixture {
         P().PressKey(k, mods);
         Frame();
     }
+    // The frame's fills drawn by the field (caret and selection), each with its place among all
+    // commands, and where the text itself was drawn.
+    struct Marks {
+        std::vector<Rect> fills;
+        std::vector<std::size_t> order;
+        std::size_t textAt = 0;
+    };
+    Marks Drawn() {
+        DrawList list;
+        BuildDrawList(scene, 1000, 1000, list);
+        Marks m;
+        for (std::size_t i = 0; i < list.commands.size(); ++i) {
+            const DrawCommand& c = list.commands[i];
+            // The field's own background aside.
+            if (c.objectId == object.Id() && c.kind == DrawCommand::Kind::Fill &&
+                c.rect != object.Transform().WorldRect()) {
+                m.fills.push_back(c.rect);
+                m.order.push_back(i);
+            }
+            if (c.objectId == label.Id() && c.kind == DrawCommand::Kind::Text) m.textAt = i;
+        }
+        return m;
+    }
 };
+
+// The headless estimate: a character is half the font size wide (36 px: 18 per character); the
+// text's rectangle is the field's, 300..700 across and 460..540 up.
+constexpr float Char = 18;
+// A line holding text is as high as the estimate measures it (1.2 times the size), an empty one the size.
+constexpr float Left = 300, Top = 540, LineHeight = 36 * 1.2f, EmptyLine = 36;
 
 TEST(InputFieldTest, FocusStartsTextInputAndTypingEditsTheValue) {
     FieldFixture f;
@@ -188,6 +218,153 @@ TEST(InputFieldTest, CompositionsShowAtTheCaretUntilCommitted) {
     EXPECT_TRUE(f.P().IsTextInputActive());
     f.object.SetActive(false);  // hidden while focused
     EXPECT_FALSE(f.P().IsTextInputActive());
+}
+
+TEST(InputFieldTest, TheCaretAndTheSelectionAreDrawnWhereTheLayoutPutsTheCharacters) {
+    FieldFixture f;
+    EXPECT_TRUE(f.Drawn().fills.empty());  // not focused
+    f.Focus();
+    // An empty field: the caret at the start of the first line, over the (missing) text.
+    auto m = f.Drawn();
+    ASSERT_EQ(m.fills.size(), 1u);
+    EXPECT_EQ(m.fills[0], (Rect{Left, Top - EmptyLine, 1, EmptyLine}));
+
+    f.Type("abcd");
+    m = f.Drawn();
+    ASSERT_EQ(m.fills.size(), 1u);
+    EXPECT_FLOAT_EQ(m.fills[0].x, Left + 4 * Char);
+    EXPECT_GT(m.order[0], m.textAt);  // above the text
+    EXPECT_EQ(f.field.CaretRect(), m.fills[0]);
+
+    f.Key(KeyCode::LeftArrow, ModShift);
+    f.Key(KeyCode::LeftArrow, ModShift);
+    m = f.Drawn();
+    ASSERT_EQ(m.fills.size(), 1u) << "the selection, and no caret while something is selected";
+    EXPECT_EQ(m.fills[0], (Rect{Left + 2 * Char, Top - LineHeight, 2 * Char, LineHeight}));
+    EXPECT_LT(m.order[0], m.textAt);  // beneath the text
+
+    f.P().Tap({10, 10});
+    f.Frame();
+    EXPECT_TRUE(f.Drawn().fills.empty());
+}
+
+TEST(InputFieldTest, TheCaretBlinksAndShowsWholeAfterEveryKey) {
+    FieldFixture f;
+    f.Focus();
+    f.Type("ab");
+    EXPECT_EQ(f.Drawn().fills.size(), 1u);
+    f.session.engine.RunUntil(f.session.engine.GameTime() + 0.7);  // past half a blink (0.85 a second)
+    EXPECT_TRUE(f.Drawn().fills.empty());
+    f.Key(KeyCode::LeftArrow);
+    ASSERT_EQ(f.Drawn().fills.size(), 1u);
+    EXPECT_FLOAT_EQ(f.Drawn().fills[0].x, Left + Char);
+    f.field.caretBlinkRate = 0;
+    f.session.engine.RunUntil(f.session.engine.GameTime() + 0.7);
+    EXPECT_EQ(f.Drawn().fills.size(), 1u);
+}
+
+TEST(InputFieldTest, CaretPlacesInMaskedArabicAndWrappedText) {
+    struct Case {
+        const char* name;
+        InputField::ContentType content;
+        std::string typed;
+        std::vector<KeyCode> keys;
+        float x, top;  // the caret's, from the text's left and top edges
+    };
+    const std::string emoji =
+                          "ab\xF0\x9F\x98\x80"
+                          "c",
+                      arabic = "سلام";
+    const std::string wrapping = "aaaaaaaaaaaaaaaaaaaa bbbbb";
+    const KeyCode left = KeyCode::LeftArrow;
+    using C = InputField::ContentType;
+    // clang-format off
+    const std::vector<Case> cases = {
+        // An emoji is one mask.
+        {"password", C::Password, emoji, {}, 4 * Char, 0},
+        {"password inside", C::Password, emoji, {left}, 3 * Char, 0},
+        // Right to left: the end of the text is its left end, its start the right end; lam and alef
+        // join in one glyph, so three glyphs are shown.
+        {"arabic end", C::Standard, arabic, {}, 0, 0},
+        {"arabic start", C::Standard, arabic, {KeyCode::Home}, 3 * Char, 0},
+        {"arabic inside", C::Standard, arabic, {KeyCode::Home, KeyCode::RightArrow}, 2 * Char, 0},
+        // 22 characters fit a line of 400: the second word wraps and the caret follows it.
+        {"wrapped", C::Standard, wrapping, {}, 5 * Char, LineHeight},
+        {"at the wrap", C::Standard, wrapping, {left, left, left, left, left}, 0, LineHeight},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FieldFixture f;
+        f.field.contentType = c.content;
+        f.field.lineType = InputField::LineType::MultiLine;
+        f.Focus();
+        f.Type(c.typed);
+        for (KeyCode k : c.keys) f.Key(k);
+        const auto m = f.Drawn();
+        ASSERT_EQ(m.fills.size(), 1u);
+        EXPECT_FLOAT_EQ(m.fills[0].x - Left, c.x);
+        EXPECT_FLOAT_EQ(Top - m.fills[0].yMax(), c.top);
+    }
+}
+
+TEST(InputFieldTest, UpAndDownMoveTheCaretBetweenLinesNearestItsPlace) {
+    FieldFixture f;
+    f.object.Transform().sizeDelta = {400, 200};
+    f.field.lineType = InputField::LineType::MultiLine;
+    f.Focus();
+    f.Type("abc\ndefgh\n\naaaaaaaaaaaaaaaaaaaa bbbbb");  // the last line wraps after its spaces
+    const int end = static_cast<int>(f.field.GetText().size());
+    struct Step {
+        KeyCode key;
+        std::uint8_t mods;
+        int caret, anchor;
+    };
+    const std::vector<Step> steps = {
+        {KeyCode::UpArrow, ModNone, 16, 16},   // from "bbbbb|" to the wrapped line's sixth character
+        {KeyCode::UpArrow, ModNone, 10, 10},   // the empty line
+        {KeyCode::UpArrow, ModNone, 4, 4},     // "|defgh": nearest x 0
+        {KeyCode::End, ModNone, 9, 9},         // "defgh|"
+        {KeyCode::UpArrow, ModNone, 3, 3},     // "abc|", the nearest on a shorter line
+        {KeyCode::DownArrow, ModShift, 7, 3},  // "def|gh", selected from "abc|"
+        {KeyCode::UpArrow, ModNone, 3, 3},
+        {KeyCode::UpArrow, ModNone, 0, 0},  // above the first line: its start
+        {KeyCode::DownArrow, ModNone, 4, 4},
+        {KeyCode::End, ModNone, 9, 9},
+        {KeyCode::DownArrow, ModNone, 10, 10},
+        {KeyCode::DownArrow, ModNone, 11, 11},  // from the empty line's x 0
+        {KeyCode::DownArrow, ModNone, 32, 32},  // onto the wrapped part
+        {KeyCode::DownArrow, ModNone, 37, 37},  // below the last line: the end
+    };
+    f.Key(KeyCode::End);
+    EXPECT_EQ(f.field.CaretPosition(), end);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(f.field.CaretPosition());
+        f.Key(s.key, s.mods);
+        EXPECT_EQ(f.field.CaretPosition(), s.caret);
+        EXPECT_EQ(f.field.SelectionAnchor(), s.anchor);
+    }
+}
+
+TEST(InputFieldTest, UpAndDownOnASingleLineGoToItsEnds) {
+    FieldFixture g;
+    g.Focus();
+    g.Type("one two");
+    g.Key(KeyCode::UpArrow);
+    EXPECT_EQ(g.field.CaretPosition(), 0);
+    g.Key(KeyCode::DownArrow);
+    EXPECT_EQ(g.field.CaretPosition(), 7);
+}
+
+TEST(InputFieldTest, TheFocusedFieldTellsThePlatformWhereItIs) {
+    FieldFixture f;
+    f.object.Transform().anchoredPosition = {0, 200};
+    f.Focus();
+    EXPECT_FALSE(f.field.IsFocused());  // the tap missed: the field moved up
+    f.P().Tap({500, 700});
+    f.Frame();
+    ASSERT_TRUE(f.field.IsFocused());
+    EXPECT_EQ(f.P().TextInputRect(), (Rect{300, 660, 400, 80}));
 }
 
 }  // namespace

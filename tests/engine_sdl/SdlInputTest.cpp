@@ -166,6 +166,43 @@ TEST(SdlInputTest, AMaskedPasswordTypedAsSdlTextShowsMaskGlyphsWhereTheHeadlessL
     EXPECT_FALSE(w.platform->IsTextInputActive());
 }
 
+TEST(SdlInputTest, TheFocusedFieldPlacesSdlsTextInputRectAndDrawsItsCaretAndSelection) {
+    Windowed w;
+    PasswordScene s(w.engine->GetScene());
+    s.input->contentType = InputField::ContentType::Standard;
+    s.input->caretColor = {1, 0, 0, 1};
+    s.input->caretWidth = 3;
+    s.input->selectionColor = {0, 1, 0, 1};
+    w.engine->Tick();
+    const Rect field = s.field->Transform().WorldRect();
+    w.Click(field.Center());
+    w.engine->Tick();
+    ASSERT_TRUE(s.input->IsFocused());
+    // Window coordinates run down from the top.
+    EXPECT_EQ(w.platform->LastTextInputRect(),
+              (Rect{field.x, Height - field.yMax(), field.width, field.height}));
+
+    w.Type("abc");
+    w.engine->Tick();
+    w.engine->Tick();  // drawn with the new text
+    const Rect caret = s.input->CaretRect();
+    ASSERT_GT(caret.x, field.x + 20);
+    const std::uint32_t px =
+        w.platform->PixelAt(static_cast<int>(caret.Center().x), static_cast<int>(caret.Center().y));
+    EXPECT_EQ(px >> 8, 0xFF0000u) << std::hex << px;
+
+    // A selection beneath the text: green where no glyph covers it, and no caret.
+    w.Key(SDLK_LEFT, KMOD_LSHIFT);
+    w.engine->Tick();
+    w.engine->Tick();
+    const std::uint32_t at =
+        w.platform->PixelAt(static_cast<int>(caret.x) - 2, static_cast<int>(caret.yMax()) - 2);
+    EXPECT_EQ(at >> 8, 0x00FF00u) << std::hex << at;
+    const std::uint32_t gone =
+        w.platform->PixelAt(static_cast<int>(caret.Center().x), static_cast<int>(caret.Center().y));
+    EXPECT_NE(gone >> 8, 0xFF0000u);
+}
+
 TEST(SdlInputTest, SdlKeysWithModifiersWheelAndDroppedFilesBecomeInput) {
     Windowed w;
     Input& in = w.engine->GetInput();

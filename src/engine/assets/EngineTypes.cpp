@@ -307,7 +307,11 @@ void RegisterEngineTypes(TypeRegistry& r) {
                      .Field("placeholder", &InputField::placeholder)
                      .Field("characterLimit", &InputField::characterLimit)
                      .Field("asteriskChar", &InputField::asteriskChar)
-                     .Field("interactable", &InputField::interactable);
+                     .Field("interactable", &InputField::interactable)
+                     .Field("caretColor", &InputField::caretColor)
+                     .Field("caretWidth", &InputField::caretWidth)
+                     .Field("caretBlinkRate", &InputField::caretBlinkRate)
+                     .Field("selectionColor", &InputField::selectionColor);
         EnumProperty(b, "contentType", &InputField::contentType,
                      std::array{"Standard", "Password", "EmailAddress", "IntegerNumber"});
         EnumProperty(b, "lineType", &InputField::lineType, std::array{"SingleLine", "MultiLine"});

@@ -360,6 +360,22 @@ void SdlPlatform::StopTextInput() {
     SDL_StopTextInput();
 }
 
+void SdlPlatform::SetTextInputRect(const Rect& rect) {
+    // Screen pixels (y up) to the window's points (y down), which differ on a high-density display.
+    int ww = 1, wh = 1, pw = 1, ph = 1;
+    if (window) SDL_GetWindowSize(window, &ww, &wh);
+    if (renderer) SDL_GetRendererOutputSize(renderer, &pw, &ph);
+    const float sx = static_cast<float>(std::max(1, ww)) / static_cast<float>(std::max(1, pw));
+    const float sy = static_cast<float>(std::max(1, wh)) / static_cast<float>(std::max(1, ph));
+    SDL_Rect r{static_cast<int>(std::lround(rect.x * sx)),
+               static_cast<int>(std::lround((static_cast<float>(ph) - rect.yMax()) * sy)),
+               static_cast<int>(std::lround(rect.width * sx)),
+               static_cast<int>(std::lround(rect.height * sy))};
+    textInputRect = {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+                     static_cast<float>(r.h)};
+    SDL_SetTextInputRect(&r);
+}
+
 bool SdlPlatform::IsTextInputActive() const {
     return SDL_IsTextInputActive() == SDL_TRUE;
 }

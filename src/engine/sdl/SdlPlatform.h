@@ -84,6 +84,9 @@ public:
     void StartTextInput() override;
     void StopTextInput() override;
     bool IsTextInputActive() const override;
+    void SetTextInputRect(const Rect& rect) override;
+    // The last rectangle handed to SDL, in window coordinates (origin top-left, y down).
+    const Rect& LastTextInputRect() const { return textInputRect; }
     std::string GetClipboardText() override;
     void SetClipboardText(const std::string& text) override;
 
@@ -165,6 +168,7 @@ private:
     std::function<void(SDL_Renderer*)> overlayHook;
     int pixelWidth = 0;
     int pixelHeight = 0;
+    Rect textInputRect{};
 };
 
 }  // namespace oudiro

@@ -241,8 +241,7 @@ Vector2 Text::PreferredSize() const {
     return e.Platform().MeasureText(f, StripRichText(text), fontSize);
 }
 
-void Text::Draw(std::vector<DrawCommand>& out, float alpha) const {
-    if (runs.empty()) return;
+DrawCommand Text::Command(float alpha) const {
     const RectTransform& t = Transform();
     const Affine2& m = t.LocalToWorld();
     DrawCommand c;
@@ -270,14 +269,24 @@ void Text::Draw(std::vector<DrawCommand>& out, float alpha) const {
     c.alignment = alignment;
     c.rightToLeft = isRightToLeftText;
     c.wrap = enableWordWrapping;
-    PushWithEffects(*this, m, std::move(c), alpha, out);
+    return c;
+}
+
+void Text::Draw(std::vector<DrawCommand>& out, float alpha) const {
+    if (runs.empty() && !decoration) return;
+    DrawCommand c = Command(alpha);
+    if (!decoration) {
+        PushWithEffects(*this, Transform().LocalToWorld(), std::move(c), alpha, out);
+        return;
+    }
+    decoration(c, out, alpha, false);
+    if (!runs.empty()) PushWithEffects(*this, Transform().LocalToWorld(), DrawCommand(c), alpha, out);
+    decoration(c, out, alpha, true);
 }
 
 TextLayout Text::Layout() const {
-    std::vector<DrawCommand> commands;
-    Draw(commands, 1);
-    if (commands.empty()) return {};
-    return LayOutText(commands.front(), Object().GetScene().GetEngine().Platform());
+    if (runs.empty()) return {};
+    return LayOutText(Command(), Object().GetScene().GetEngine().Platform());
 }
 
 }  // namespace oudiro

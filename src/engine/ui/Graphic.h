@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,14 @@ public:
     // The sprites of the inline sprite runs (null where a run is text or the sprite is unknown),
     // looked up once per text.
     const std::vector<const Sprite*>& RunSprites() const;
+
+    // Drawn with the text, once beneath it (`over` false) and once above it: an input field's
+    // selection and caret. It is given the text's own command (also when the text is empty).
+    using Decoration =
+        std::function<void(const DrawCommand& text, std::vector<DrawCommand>& out, float alpha, bool over)>;
+    Decoration decoration;
+    // The text's own command as Draw makes it, before outline and shadow (also for no text).
+    DrawCommand Command(float alpha = 1) const;
 
 protected:
     virtual void OnMeshRebuild() {}
