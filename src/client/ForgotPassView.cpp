@@ -8,10 +8,10 @@
 #include "client/PopupView.h"
 #include "client/Services.h"
 #include "client/WelcomeViewV3.h"
-#include "views/Views.h"
 #include "cloud/account/AccountService.h"
 #include "engine/tween/Tweens.h"
 #include "text/TextConvert.h"
+#include "views/Views.h"
 
 namespace oudiro {
 

@@ -23,6 +23,12 @@ std::string NetworkServiceUtility::ClientVersion() {
     return ClientSettings::Instance().versionString;
 }
 
+void NetworkServiceUtility::AttachShellHooks(FeltboxNetworkService& networkService) {
+    RegisterScopeEntryHandling(networkService);
+    RegisterCallbackHandlers(networkService);
+    EnableDiagnostics(networkService);
+}
+
 void NetworkServiceUtility::RegisterCallbackHandlers(FeltboxNetworkService& networkService) {
     FeltboxNetworkService* service = &networkService;
     networkService.OnConnectFailed.Add([service] { Handler_OnConnectFailed(*service); });

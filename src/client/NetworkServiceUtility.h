@@ -21,6 +21,9 @@ public:
     // A service-only client (no screens) never changes scene on entering the matchmaker scope.
     static inline bool useThinClient = false;
 
+    // The three hooks of the game's network service, in their order: scope-entry routing, the
+    // failure and disconnect popups, the diagnostics records.
+    static void AttachShellHooks(FeltboxNetworkService& networkService);
     static void RegisterCallbackHandlers(FeltboxNetworkService& networkService);
     static void Handler_OnConnectFailed(FeltboxNetworkService& networkService);
     static void Handler_OnDisconnected(FeltboxNetworkService& client, std::uint8_t disconnectmsg);

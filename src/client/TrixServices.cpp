@@ -28,9 +28,7 @@ namespace oudiro {
 
 void ClientNetworkService::InitializeService() {
     TypedFeltboxNetworkService<TrixClientMatchScope>::InitializeService();
-    NetworkServiceUtility::RegisterScopeEntryHandling(*this);
-    NetworkServiceUtility::RegisterCallbackHandlers(*this);
-    NetworkServiceUtility::EnableDiagnostics(*this);
+    NetworkServiceUtility::AttachShellHooks(*this);
 }
 
 void FeltboxServices::Awake() {

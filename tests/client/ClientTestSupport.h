@@ -38,6 +38,7 @@
 #include "runtime/StringListError.h"
 #include "support/FakeAnswers.h"
 #include "support/FakeBackend.h"
+#include "support/FakeNetworkService.h"
 #include "support/IdentityTranslator.h"
 #include "support/ScreenTest.h"
 #include "trixeconomy/TrixEconomyPlugin.h"
@@ -88,11 +89,15 @@ public:
     }
     void UseGallery() override { calls.push_back("UseGallery"); }
     void AttachAds(const std::string& placement) override { calls.push_back("AttachAds(" + placement + ")"); }
-    void AnalyticsSetUserId(std::int32_t id) override { calls.push_back("AnalyticsSetUserId(" + std::to_string(id) + ")"); }
+    void AnalyticsSetUserId(std::int32_t id) override {
+        calls.push_back("AnalyticsSetUserId(" + std::to_string(id) + ")");
+    }
     void AnalyticsSendLoggedIn(std::int32_t id) override {
         calls.push_back("AnalyticsSendLoggedIn(" + std::to_string(id) + ")");
     }
-    void AnalyticsSetCurrentView(const std::string& name) override { calls.push_back("AnalyticsSetCurrentView(" + name + ")"); }
+    void AnalyticsSetCurrentView(const std::string& name) override {
+        calls.push_back("AnalyticsSetCurrentView(" + name + ")");
+    }
     bool HasWebViewService() const override { return webView; }
 
     std::size_t Count(const std::string& call) const {
@@ -161,31 +166,35 @@ public:
     // A failed Register carries this error list when set.
     std::optional<std::vector<std::string>> registerErrors;
 
-    std::shared_ptr<AccountTask> LogIn(const std::string& name, const std::string&, bool, IDeviceService*) override {
+    std::shared_ptr<AccountTask> LogIn(const std::string& name, const std::string&, bool,
+                                       IDeviceService*) override {
         return Answer("LogIn(" + name + ")", false);
     }
     std::shared_ptr<AccountTask> LogInGuest(bool, IDeviceService*) override {
         isGuest = true;
         return Answer("LogInGuest", false);
     }
-    std::shared_ptr<AccountAPITask> Register(const std::string& name, const std::string&, const std::string& email,
-                                             bool, IDeviceService*) override {
+    std::shared_ptr<AccountAPITask> Register(const std::string& name, const std::string&,
+                                             const std::string& email, bool, IDeviceService*) override {
         auto task = AccountAPITask::Create();
-        answers.Answer("Register(" + name + ", " + email + ")", [this, task](bool ok, const std::string& why) {
-            if (ok) {
-                task->FinishWithSuccess(MakeAccount());
-            } else if (registerErrors) {
-                task->FinishWithFail(StringListError(*registerErrors));
-            } else {
-                task->FinishWithFail(StringError(why));
-            }
-        });
+        answers.Answer("Register(" + name + ", " + email + ")",
+                       [this, task](bool ok, const std::string& why) {
+                           if (ok) {
+                               task->FinishWithSuccess(MakeAccount());
+                           } else if (registerErrors) {
+                               task->FinishWithFail(StringListError(*registerErrors));
+                           } else {
+                               task->FinishWithFail(StringError(why));
+                           }
+                       });
         return task;
     }
     std::shared_ptr<AccountTask> QuickAuthenticate(std::int32_t id, const std::string& t) override {
         return Answer("QuickAuthenticate(" + std::to_string(id) + ", " + t + ")", false);
     }
-    std::shared_ptr<AccountTask> Authenticate(const std::string& t) override { return Answer("Authenticate(" + t + ")", false); }
+    std::shared_ptr<AccountTask> Authenticate(const std::string& t) override {
+        return Answer("Authenticate(" + t + ")", false);
+    }
     using AccountService::Authenticate;
 
     std::shared_ptr<Account> MakeAccount() {
@@ -218,7 +227,9 @@ private:
 // preload a test answers.
 class ScriptedCloud : public TrixCloudService {
 public:
-    explicit ScriptedCloud(std::shared_ptr<IHttpClient> http) : TrixCloudService(std::move(http)) {}
+    explicit ScriptedCloud(std::shared_ptr<IHttpClient> http) : TrixCloudService(std::move(http)) {
+        scripted = std::make_shared<ScriptedAccountService>(*this, ProfileType::Of<TrixProfile>());
+    }
     std::shared_ptr<ScriptedAccountService> scripted;
     FakeAnswers preload;
 
@@ -233,7 +244,6 @@ public:
 protected:
     void InitializeServices() override {
         TrixCloudService::InitializeServices();
-        scripted = std::make_shared<ScriptedAccountService>(*this, ProfileType::Of<TrixProfile>());
         account = scripted;
     }
 };
@@ -242,7 +252,7 @@ class ClientFixture : public ScreenTest {
 protected:
     std::shared_ptr<FakeBackend> backend = std::make_shared<FakeBackend>();
     std::shared_ptr<ScriptedCloud> cloud;
-    std::shared_ptr<ClientNetworkService> network = std::make_shared<ClientNetworkService>();
+    std::shared_ptr<FakeNetworkService> network = std::make_shared<FakeNetworkService>();
     std::shared_ptr<RecordingFacades> facades = std::make_shared<RecordingFacades>();
     std::shared_ptr<ScriptedRemote> remote = std::make_shared<ScriptedRemote>();
     TrixServices* root = nullptr;
@@ -285,6 +295,7 @@ protected:
         root->NetworkService = network;
         root->Facades = facades;
         root->StartUp();
+        NetworkServiceUtility::AttachShellHooks(*network);
         return *root;
     }
     // The shell's root template; the starting scene shows on the first frame unless skipped.

@@ -38,14 +38,30 @@ TEST_F(PopupViewTest, AddedButtonsKeepTheirOrderAndReplaceTheDefault) {
         std::vector<std::string> captions;
     };
     const std::vector<Case> cases = {
-        {"two confirms", [](PopupView& p) { p.AddConfirmButton("Retry"); p.AddConfirmButton("PlayOffline"); },
+        {"two confirms",
+         [](PopupView& p) {
+             p.AddConfirmButton("Retry");
+             p.AddConfirmButton("PlayOffline");
+         },
          {"Retry", "PlayOffline"}},
-        {"cancel goes last", [](PopupView& p) { p.AddCancelButton("Cancel"); p.AddConfirmButton("OK2") .SetOrder(5); },
+        {"cancel goes last",
+         [](PopupView& p) {
+             p.AddCancelButton("Cancel");
+             p.AddConfirmButton("OK2").SetOrder(5);
+         },
          {"Cancel", "OK2"}},
-        {"cancel added last is last", [](PopupView& p) { p.AddConfirmButton("A"); p.AddCancelButton("Cancel"); },
+        {"cancel added last is last",
+         [](PopupView& p) {
+             p.AddConfirmButton("A");
+             p.AddCancelButton("Cancel");
+         },
          {"A", "Cancel"}},
         {"cancel moves behind earlier ones",
-         [](PopupView& p) { p.AddConfirmButton("A"); p.AddCancelButton("Cancel"); p.AddConfirmButton("B"); },
+         [](PopupView& p) {
+             p.AddConfirmButton("A");
+             p.AddCancelButton("Cancel");
+             p.AddConfirmButton("B");
+         },
          {"A", "Cancel", "B"}},
     };
     for (const Case& c : cases) {
@@ -108,7 +124,9 @@ TEST_F(PopupViewTest, ErrorFormsAndHeaders) {
     PopupView& raw = Show().SetErrorMessage("Server said <b>no</b>");
     EXPECT_EQ(raw.HeaderKey(), "Error");
     // Server text shows its tags as text.
-    EXPECT_EQ(raw.MessageText(), "Server said <\xE2\x80\x8B" "b>no<\xE2\x80\x8B/b>");
+    EXPECT_EQ(raw.MessageText(),
+              "Server said <\xE2\x80\x8B"
+              "b>no<\xE2\x80\x8B/b>");
     Step();
     EXPECT_EQ(OpenPopupCount(), 1u);  // same type replaces
 }

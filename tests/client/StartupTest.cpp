@@ -4,8 +4,8 @@
 
 #include "ClientTestSupport.h"
 #include "cloud/ServiceRegistry.h"
-#include "cloud/social/ZendeskService.h"
 #include "cloud/account/ExtrasService.h"
+#include "cloud/social/ZendeskService.h"
 
 namespace oudiro::clienttest {
 namespace {
@@ -21,10 +21,16 @@ struct CommaDecimal : std::numpunct<char> {
 
 TEST_F(StartupTest, ServicesStartInTheirOrderAndRegister) {
     StartRoot();
-    const std::vector<std::string> expected = {
-        "DiagInitialize(1.0)", "RegisterAnalytics",  "RegisterBilling", "RegisterAds",
-        "InitializePlatformServices", "AttachBilling", "AttachAnalytics", "UsePushNotifications",
-        "UseGallery", "AttachAds(DefaultRewardedVideo)"};
+    const std::vector<std::string> expected = {"DiagInitialize(1.0)",
+                                               "RegisterAnalytics",
+                                               "RegisterBilling",
+                                               "RegisterAds",
+                                               "InitializePlatformServices",
+                                               "AttachBilling",
+                                               "AttachAnalytics",
+                                               "UsePushNotifications",
+                                               "UseGallery",
+                                               "AttachAds(DefaultRewardedVideo)"};
     EXPECT_EQ(facades->calls, expected);
     EXPECT_EQ(ServiceRegistry::GetService<ICloudService>(false), cloud);
     EXPECT_EQ(ServiceRegistry::GetService<FeltboxNetworkService>(false), network);
@@ -87,7 +93,9 @@ public:
     int initialized = 0;
     std::vector<std::string> rows;
     bool Initialize() override { return initialized++ == 0; }
-    void AddAction(const std::string& label, const std::string&, std::function<void()>) override { rows.push_back(label); }
+    void AddAction(const std::string& label, const std::string&, std::function<void()>) override {
+        rows.push_back(label);
+    }
     void AddToggle(const std::string& label, std::function<bool()>, std::function<void(bool)>) override {
         rows.push_back(label);
     }
@@ -152,7 +160,8 @@ TEST_F(StartupTest, PauseResumeAndQuitWriteSessionRecordsAndCloseTheLog) {
     Loomwork::LoomworkEngine::OnPause().Invoke(true);
     Loomwork::LoomworkEngine::OnPause().Invoke(false);
     Loomwork::LoomworkEngine::OnQuit().Invoke();
-    EXPECT_EQ(facades->calls, (std::vector<std::string>{"DiagWriteSession(1)", "DiagWriteSession(2)", "DiagClose"}));
+    EXPECT_EQ(facades->calls,
+              (std::vector<std::string>{"DiagWriteSession(1)", "DiagWriteSession(2)", "DiagClose"}));
 }
 
 }  // namespace
