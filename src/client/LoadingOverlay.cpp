@@ -51,19 +51,20 @@ void LoadingOverlay::HideLoading() {
     if (s.overlay) s.overlay->HideLoading();
 }
 
-namespace {
-EngineRoutine HideWhen(std::function<bool()> condition, std::uint64_t generation,
-                       std::function<std::uint64_t()> current) {
-    co_await WaitForNextFrame{};
-    co_await WaitUntil{[condition, generation, current] { return current() != generation || condition(); }};
-    if (current() == generation) LoadingOverlay::HideLoading();
+EngineRoutine LoadingOverlay::HideWhen(std::function<bool()> condition, std::uint64_t generation) {
+    // A later show or hide supersedes the wait.
+    for (;;) {
+        co_await WaitForNextFrame{};
+        if (State().hideWhenGeneration != generation) co_return;
+        if (condition()) {
+            HideLoading();
+            co_return;
+        }
+    }
 }
-}  // namespace
 
 void LoadingOverlay::HideLoadingWhen(std::function<bool()> condition) {
-    // A later show or hide supersedes the wait.
-    Routine::GlobalStartRoutine(HideWhen(std::move(condition), State().hideWhenGeneration,
-                                         [] { return State().hideWhenGeneration; }));
+    Routine::GlobalStartRoutine(HideWhen(std::move(condition), State().hideWhenGeneration));
 }
 
 void LoadingOverlay::Progress(float progress, bool animate) {

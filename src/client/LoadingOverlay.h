@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+
+#include "engine/EngineRoutine.h"
 
 namespace oudiro {
 
@@ -58,6 +61,7 @@ private:
         std::uint64_t hideWhenGeneration = 0;
     };
     static Data& State();
+    static EngineRoutine HideWhen(std::function<bool()> condition, std::uint64_t generation);
 };
 
 }  // namespace oudiro
