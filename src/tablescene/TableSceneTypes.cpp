@@ -23,7 +23,11 @@ void RegisterTableSceneTypes() {
         .Field("queensCall", &TrixGameScene::queensCall)
         .Field("kingCall", &TrixGameScene::kingCall)
         .Field("diamondsCall", &TrixGameScene::diamondsCall)
-        .Field("eatsCall", &TrixGameScene::eatsCall);
+        .Field("eatsCall", &TrixGameScene::eatsCall)
+        .Field("toastMessage", &TrixGameScene::toastMessage);
+    r.Register<Toast, Component>("oudiro.Toast")
+        .Field("message", &Toast::message)
+        .Field("canvasGroup", &Toast::canvasGroup);
 }
 
 }  // namespace oudiro

@@ -375,8 +375,31 @@ void TrixGameScene::AnimateDealing(TrixPlayer* dealer, bool animated) {
     }
 }
 
-void TrixGameScene::OnGameWillRedeal(const RedealCriteria&) {
+std::optional<TrixGameScene::RedealNotice> TrixGameScene::RedealNoticeFor(const RedealCriteria& reasons) {
+    if (reasons.empty()) return std::nullopt;
+    TrixPlayer* named = nullptr;
+    Domains domain = Domains::Eats;
+    for (const auto& entry : reasons) {
+        named = entry.first;
+        if (!entry.second.empty()) domain = entry.second.begin()->first;
+    }
+    if (!named) return std::nullopt;
+    switch (domain) {
+        case Domains::King:
+            return RedealNotice{"RedealMessageKing", named->name};
+        case Domains::Queens:
+            return RedealNotice{"RedealMessageQueens", named->name};
+        case Domains::Trix:
+            return RedealNotice{"RedealMessageTrix", named->name};
+        default:
+            return std::nullopt;
+    }
+}
+
+void TrixGameScene::OnGameWillRedeal(const RedealCriteria& reasons) {
     activeDomainEffects.clear();
+    if (const std::optional<RedealNotice> notice = RedealNoticeFor(reasons))
+        if (Toast* toast = toastMessage.Get()) toast->ShowTranslatedToast(notice->term, {notice->playerName});
 }
 
 void TrixGameScene::OnPlayersRevealedTwos(const std::vector<TrixTwoHolder>&) {}

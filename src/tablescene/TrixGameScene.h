@@ -20,6 +20,7 @@
 #include "table/UITrixPile.h"
 #include "table/UITrixPlayerConfig.h"
 #include "table/UITrixPlayerHandler.h"
+#include "tablescene/Toast.h"
 #include "trix/driver/ITrixHandler.h"
 #include "trix/driver/TrixPlayTimers.h"
 #include "trix/rules/TrixOptions.h"
@@ -49,6 +50,7 @@ public:
     WeakRef<CardBackConfig> cardBacks;
     WeakRef<EngineObject> currentCallsObject;
     WeakRef<EngineObject> trixCall, queensCall, kingCall, diamondsCall, eatsCall;
+    WeakRef<Toast> toastMessage;
 
     // Run-time state read by the table's other screens.
     TrixOptions gameOptions;
@@ -92,6 +94,14 @@ public:
     void ReverseLastCardPlay();
     void PlaySelectedCardForLocalPlayer();
     EngineObject* GetDomainIndicator(Domains domain) const;
+    // The notice a redeal shows: the term and the named player, or nothing (Diamonds, Eats, an
+    // empty list). The player is the list's last; the contract the first one listed by the last
+    // player who lists any.
+    struct RedealNotice {
+        std::string term;
+        std::string playerName;
+    };
+    static std::optional<RedealNotice> RedealNoticeFor(const RedealCriteria& reasons);
 
     // Voices.
     bool ShouldPlayVoiceCue(int seatIndex, std::string_view cueName) const;
