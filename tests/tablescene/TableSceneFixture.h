@@ -14,6 +14,7 @@
 #include "tablescene/TableSceneTypes.h"
 #include "tablescene/TrixGameScene.h"
 #include "trix/driver/TrixGameCore.h"
+#include "trix/rules/StubController.h"
 
 namespace oudiro::testsupport {
 
