@@ -1,8 +1,11 @@
 #include "table/TrixScorePlayersView.h"
 
+#include "ai/assets/TrixSharedConfig.h"
+#include "engine/Engine.h"
 #include "engine/EngineObject.h"
 #include "table/FindTrixGameAssets.h"
 #include "translation/TextExtensions.h"
+#include "trix/catalogue/CharacterCatalog.h"
 #include "trix/rules/TrixPlayer.h"
 
 namespace oudiro {
@@ -23,12 +26,24 @@ void MoveInto(EngineObject& marker, EngineObject* container) {
     marker.Transform().anchoredPosition = position;
 }
 
+// The still face of the player's character; the catalogue's first character for an unknown one.
+const Sprite* FaceOf(int avatarID) {
+    auto catalog = TrixSharedConfig::SharedCharacterCatalog();
+    if (!catalog || catalog->NumberOfCharacters() == 0) return nullptr;
+    auto character = catalog->GetCharacter(avatarID);
+    Engine* engine = Engine::TryCurrent();
+    if (!character || !engine || character->avatarReference.faceSprite.empty()) return nullptr;
+    return engine->Resources().GetSprite(character->avatarReference.faceSprite);
+}
+
 }  // namespace
 
 void TrixScorePlayersView::InitializePlayers(const std::vector<TrixPlayer*>& players, TrixGameStyle gameStyle,
                                              int currentKingIndex) {
     for (std::size_t i = 0; i < playerViews.size() && i < players.size(); ++i) {
         const TrixPlayer& p = *players[i];
+        if (Image* avatar = playerViews[i].avatar.Get())
+            if (const Sprite* face = FaceOf(p.avatarID)) avatar->sprite = face;
         if (Text* n = playerViews[i].nameLabel.Get())
             TextExtensions::SetMultilingualText(*n, p.name, AlignmentType::DontChange);
         if (p.isLocal())

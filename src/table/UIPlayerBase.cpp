@@ -1,11 +1,9 @@
 #include "table/UIPlayerBase.h"
 
-#include <exception>
-
 #include "ai/assets/TrixSharedConfig.h"
-#include "appservices/Configs.h"
 #include "cards/Player.h"
 #include "engine/EngineObject.h"
+#include "engine/assets/AssetCache.h"
 #include "engine/assets/TemplateIO.h"
 #include "engine/tween/Tweens.h"
 #include "runtime/Routine.h"
@@ -82,11 +80,10 @@ void UIPlayerBase::RefreshAvatar() {
     if (!parent || !player) return;
     const EngineObject* templ = nullptr;
     if (!_animatedAvatar) {
-        try {
-            templ = Configs::GameConfig().animatedAvatar.Get();
-        } catch (const std::exception&) {
-            // A table without the game configuration shows no avatar.
-        }
+        // A table without the game configuration shows no avatar.
+        AssetCache* cache = AssetCache::Global();
+        const GameConfig* config = cache ? cache->GetAsset<GameConfig>(true) : nullptr;
+        templ = config ? config->animatedAvatar.Get() : nullptr;
         if (!templ) return;
     }
     auto catalog = TrixSharedConfig::SharedCharacterCatalog();

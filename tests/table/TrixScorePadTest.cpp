@@ -229,6 +229,7 @@ TEST_F(TrixScorePadTemplateTest, TheShippedTemplateFillsFromTheScores) {
     EXPECT_EQ(pad->LiveCells()[1]->pivotOfCalls->ChildCount(), 2u);
     EXPECT_EQ(Texts(pad->TotalsView()->totalLabels), (std::vector<std::string>{"15", "25", "50", "75"}));
     EXPECT_EQ(pad->PlayersView()->playerViews[1].nameLabel->GetText(), "Seat0");
+    EXPECT_NE(pad->PlayersView()->playerViews[1].avatar->sprite, nullptr) << "the character's face";
 }
 
 }  // namespace

@@ -214,3 +214,35 @@ TEST_F(UITrixPlayerHandlerTest, NameLabelsMoveIntoHoldersBetweenTheSeats) {
 
 }  // namespace
 }  // namespace oudiro::testsupport
+
+namespace oudiro::testsupport {
+namespace {
+
+TEST_F(UITrixPlayerHandlerTest, SeatMarksFollowThePlayersKind) {
+    Image& spinner = engine.GetScene().CreateObject("Spinner", &slots[2]->Object()).AddComponent<Image>();
+    slots[2]->readySpinner = MakeWeak(&spinner);
+    Initialize(true);
+    EXPECT_EQ(spinner.color, (Color{0, 0, 0, 1})) << "team games show a black waiting spinner";
+    struct Case {
+        PlayerType type;
+        bool profile;
+        bool robot, level, rank;
+    };
+    const Case cases[] = {
+        {PlayerType::Computer, false, true, false, false},
+        {PlayerType::Remote, false, false, true, false},
+        {PlayerType::Remote, true, false, true, true},
+    };
+    for (const Case& c : cases) {
+        game.Seat(1)->type = c.type;
+        game.Seat(1)->userProfile = c.profile ? std::make_shared<TestProfile>(3) : nullptr;
+        handler->UpdatePlayer(game.Seat(1));
+        UITrixPlayer& seat = *slots[1];
+        EXPECT_EQ(seat.robotIndicator->Object().ActiveSelf(), c.robot);
+        EXPECT_EQ(seat.levelLabel->Object().Parent()->ActiveSelf(), c.level);
+        EXPECT_EQ(seat.RankbadgeImage->Object().ActiveSelf(), c.rank);
+    }
+}
+
+}  // namespace
+}  // namespace oudiro::testsupport
