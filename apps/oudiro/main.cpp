@@ -13,7 +13,9 @@
 #include <memory>
 #include <string>
 
+#include "ai/AiControllerFactory.h"
 #include "client/ClientApplication.h"
+#include "tablescene/TableSceneTypes.h"
 #include "engine/RealClock.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "messaging/TransportSecurity.h"
@@ -88,6 +90,9 @@ int main(int argc, char** argv) {
     Engine engine(std::move(options));
     client.termFolder = data + "/localization";
     client.onScene = [](const std::string& scene) { std::printf("oudiro: scene %s\n", scene.c_str()); };
+    AiControllerFactory computers;
+    IControllerFactory::Set(&computers);
+    RegisterTableSceneTypes();
     try {
         ClientApplication app(engine, client);
         while (!engine.QuitRequested()) engine.Tick();
