@@ -637,12 +637,21 @@ void TrixGameScene::AnimateCardPlay(TrixPlayer* player, const Card& card, bool i
     }
     UICardLayout* hand = seat->cardLayout();
     UICardWidget* view = hand ? hand->PlayCard(card) : nullptr;
+    if (view || (hand && !hand->uicards().empty())) playRetries = 0;
     if (!view && hand) {
         if (hand->uicards().empty()) {
             // The deal has not reached this hand yet; a bounded retry that dies with the scene.
-            Routine::GlobalDelay(0.1f, [watch = Watch(), this, player, card, isTrix, tries = 0]() mutable {
-                (void)tries;
-                if (watch.IsAlive() && routine && routine->Enabled()) AnimateCardPlay(player, card, isTrix);
+            // Bounded (a few seconds of deal at most) and dropped once the table is gone.
+            if (playRetries >= maxPlayRetries) {
+                EngineLog::Error("The card " + card.ToString() + " was not found on player " +
+                                 std::to_string(player->seatingIndex) + ".");
+                playRetries = 0;
+                return;
+            }
+            ++playRetries;
+            Routine::GlobalDelay(0.1f, [watch = Watch(), this, player, card, isTrix] {
+                if (watch.IsAlive() && handler && routine && routine->Enabled())
+                    AnimateCardPlay(player, card, isTrix);
             });
             return;
         }

@@ -162,6 +162,8 @@ private:
     Routine* routine = nullptr;
     std::vector<ScopedSubscription> subscriptions;
     std::array<std::shared_ptr<const VoiceBundle>, 4> seatVoices{};
+    static constexpr int maxPlayRetries = 50;
+    int playRetries = 0;
 };
 
 }  // namespace oudiro

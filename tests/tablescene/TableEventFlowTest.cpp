@@ -277,3 +277,35 @@ TEST_F(TableOnFakeGame, ConsecutiveDoublingsAreOneClipEachAndSuperKingIsSilent) 
 
 }  // namespace
 }  // namespace oudiro::testsupport
+
+namespace oudiro::testsupport {
+namespace {
+
+TEST_F(TableOnFakeGame, ACardReportedBeforeTheDealIsShownOnceTheHandHasCards) {
+    ASSERT_NE(scene, nullptr);
+    game.Seat(2)->cards.clear();
+    const Card card(CardRank::Ace, CardSuit::Diamonds);
+    game.RaisePlayerDidPlay(2, card, PlaySource::AIPlayer);
+    EXPECT_EQ(scene->pile->LastUICard(), nullptr);
+    Advance(0.3);
+    game.Seat(2)->cards = {card, Card(CardRank::Num3, CardSuit::Diamonds)};
+    game.reverting = true;
+    game.RaiseStartDealing(1);
+    game.reverting = false;
+    Advance(0.2);
+    ASSERT_NE(scene->pile->LastUICard(), nullptr);
+    EXPECT_EQ(*scene->pile->LastUICard()->card, card);
+}
+
+TEST_F(TableOnFakeGame, TheRetryIsDroppedOnceTheTableIsLeft) {
+    ASSERT_NE(scene, nullptr);
+    LogRecorder log;
+    game.RaisePlayerDidPlay(2, Card(CardRank::Ace, CardSuit::Diamonds), PlaySource::AIPlayer);
+    scene->LeaveGameImmediately();
+    Advance(10);
+    EXPECT_EQ(scene->pile->LastUICard(), nullptr);
+    for (const auto& line : log.lines) EXPECT_NE(line.kind, LogType::Error) << line.text;
+}
+
+}  // namespace
+}  // namespace oudiro::testsupport
