@@ -25,6 +25,14 @@ TEST_F(TableSceneTest, AnAutoPlayedGameReachesItsEndWithoutAnError) {
     for (const auto& line : log.lines)
         EXPECT_TRUE(line.kind != LogType::Error && line.kind != LogType::Exception) << line.text;
     EXPECT_FALSE(std::filesystem::exists(TrixGameCore::SavePath())) << "a finished game leaves no save";
+    // Auto-play asks for the next game 5 s after the end.
+    for (int i = 0; i < 45; ++i) Step();
+    EXPECT_TRUE(Game().IsGameOver()) << "not before 5 s";
+    for (int i = 0; i < 10; ++i) Step();
+    ASSERT_FALSE(Game().IsGameOver());
+    EXPECT_EQ(scene->SubscriptionCount(), 21u);
+    for (int i = 0; i < 400; ++i) Step();
+    EXPECT_GT(Game().CurrentTrickIndex() + Game().CurrentGameIndex(), 0) << "the new game runs";
 }
 
 }  // namespace
