@@ -31,8 +31,11 @@ TEST_F(TableSceneTest, AnAutoPlayedGameReachesItsEndWithoutAnError) {
     for (int i = 0; i < 10; ++i) Step();
     ASSERT_FALSE(Game().IsGameOver());
     EXPECT_EQ(scene->SubscriptionCount(), 21u);
+    int plays = 0;
+    ScopedSubscription counting =
+        Game().OnPlayerDidPlay().Add([&](TrixPlayer*, const Card&, PlaySource) { ++plays; });
     for (int i = 0; i < 400; ++i) Step();
-    EXPECT_GT(Game().CurrentTrickIndex() + Game().CurrentGameIndex(), 0) << "the new game runs";
+    EXPECT_GT(plays, 0) << "the new game runs";
 }
 
 }  // namespace
