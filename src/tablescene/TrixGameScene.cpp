@@ -1,0 +1,860 @@
+#include "tablescene/TrixGameScene.h"
+
+#include <algorithm>
+#include <exception>
+#include <set>
+#include <stdexcept>
+
+#include "ai/assets/TrixSharedConfig.h"
+#include "appservices/Configs.h"
+#include "appservices/Preferences.h"
+#include "client/FeltboxDebugPreferences.h"
+#include "engine/EngineLog.h"
+#include "engine/EngineObject.h"
+#include "engine/EngineRandom.h"
+#include "runtime/Routine.h"
+#include "sound/SFXConfig.h"
+#include "sound/Speakers.h"
+#include "trix/catalogue/CharacterCatalog.h"
+#include "trix/catalogue/FeltboxCharacter.h"
+#include "trix/driver/TrixGameCore.h"
+#include "trix/rules/StubController.h"
+#include "trix/rules/TrixPlayer.h"
+#include "visuals/CardBackConfig.h"
+
+namespace oudiro {
+
+namespace {
+
+constexpr float lastCardDelay = 0.4f;
+constexpr float autoConfirmDelay = 0.5f;
+constexpr float autoDeclareDelay = 1.0f;
+constexpr float autoPlayDelay = 0.5f;
+constexpr float autoRematchDelay = 5.0f;
+constexpr float voiceGate = 0.02f;
+constexpr int maxTaunts = 8;
+
+const TrixSharedConfig* SharedConfig() {
+    static const TrixSharedConfig::LoadResult loaded = [] {
+        TrixSharedConfig::LoadResult r = TrixSharedConfig::Load();
+        if (!r.error.empty()) EngineLog::Warning("The shared configuration is not available: " + r.error);
+        return r;
+    }();
+    return loaded.config.get();
+}
+
+int SeatOf(const TrixPlayer* p) {
+    return p ? p->seatingIndex : -1;
+}
+
+void SafeSound(const std::function<void()>& play) {
+    try {
+        play();
+    } catch (const std::exception&) {
+        // A table without its sound assets stays silent.
+    }
+}
+
+}  // namespace
+
+TrixGameScene::TrixGameScene() = default;
+TrixGameScene::~TrixGameScene() = default;
+
+void TrixGameScene::InitializeForSingleplayer(bool continueGame, const IOptions* options) {
+    const auto* trix = dynamic_cast<const TrixOptions*>(options);
+    if (!trix) throw std::invalid_argument("The single-player table needs Trix options.");
+    InitializeForSingleplayer(EngineRandom::Range(-2147483647 - 1, 2147483647), continueGame, true, *trix);
+}
+
+void TrixGameScene::InitializeForSingleplayer(int32_t gameSeed, bool continueGame, bool enableAI,
+                                              const TrixOptions& options) {
+    gameOptions = options;
+    type = GameType::Singleplayer;
+    const TrixSharedConfig* config = SharedConfig();
+    const AiSettings settings = config ? config->aiSettings : AiSettings();
+    ownGame = std::make_unique<TrixGameCore>(gameSeed, options, TrixPlayTimers(), settings, enableAI);
+    ownGame->onExceptionThrown = [](const std::exception& e) { EngineLog::Exception(e); };
+    ownGame->isHistoryEnabled(true);
+    if (continueGame) {
+        ownGame->LoadGame();
+        gameOptions = ownGame->Options();
+    }
+    InitializeGame(*ownGame);
+
+    ownGame->ReserveLocalSeatAtIndex(0, "Player", 0);
+    std::shared_ptr<const CharacterCatalog> catalog =
+        characters ? characters : TrixSharedConfig::SharedCharacterCatalog();
+    if (catalog && catalog->NumberOfCharacters() > 0) ownGame->RandomizeComputerCharacters(*catalog);
+
+    if (continueGame)
+        RebuildResumedGame();
+    else
+        ownGame->StartGame();
+}
+
+void TrixGameScene::InitializeForMultiplayer(IClientMatchScope&, int, bool) {
+    throw std::logic_error("The online table is not available in this build.");
+}
+
+void TrixGameScene::InitializeForTutorial() {
+    throw std::logic_error("There is no tutorial table.");
+}
+
+void TrixGameScene::InitializeGame(ITrixHandler& theHandler) {
+    handler = &theHandler;
+    routine = &Routine::Target(Object());
+    routine->SetEnabled(true);
+    playTimers = ownGame ? ownGame->playTimers() : TrixPlayTimers();
+    if (UITrixPlayerHandler* seats = players.Get()) {
+        std::vector<Player*> list;
+        for (TrixPlayer* p : handler->Players()) list.push_back(p);
+        UITrixPlayerConfig fallback;
+        seats->Initialize(list, gameOptions.isTeamGame, playerConfig ? *playerConfig.Get() : fallback,
+                          pile.Get(), {});
+        for (Player* p : list) seats->UpdatePlayer(p);
+    }
+    RegisterEvents(*handler);
+    if (EngineObject* calls = currentCallsObject.Get()) calls->SetActive(false);
+    isLocalPlayerTimedOut = false;
+    if (UITrixCardLayout* hand = LocalHand())
+        hand->OnCardPlayed = [this] { PlaySelectedCardForLocalPlayer(); };
+}
+
+void TrixGameScene::RegisterEvents(ITrixEventHandler& e) {
+    auto& s = subscriptions;
+    s.emplace_back(e.OnPlayerDidSitIn().Add([this](TrixPlayer* p) { OnPlayerDidSitIn(p); }));
+    s.emplace_back(e.OnPlayerDidSitOut().Add([this](TrixPlayer* p) { OnPlayerDidSitOut(p); }));
+    s.emplace_back(
+        e.OnComputerCharacterChanged().Add([this](TrixPlayer* p) { OnComputerCharacterChanged(p); }));
+    s.emplace_back(e.OnGameWillStart().Add([this] { OnGameWillStart(); }));
+    s.emplace_back(e.OnStartDealing().Add([this](TrixPlayer* d) { OnStartDealing(d); }));
+    s.emplace_back(e.OnGameWillRedeal().Add([this](const RedealCriteria& r) { OnGameWillRedeal(r); }));
+    s.emplace_back(e.OnPlayersRevealedTwos().Add(
+        [this](const std::vector<TrixTwoHolder>& h) { OnPlayersRevealedTwos(h); }));
+    s.emplace_back(e.OnPlayerWillSelectDomains().Add(
+        [this](TrixPlayer* k, const DomainSelector& sel) { OnPlayerWillSelectDomain(k, sel); }));
+    s.emplace_back(
+        e.OnPlayerDidSelectDomains().Add([this](TrixPlayer* k, const std::vector<Domains>& d,
+                                                PlaySource src) { OnPlayerDidSelectDomain(k, d, src); }));
+    s.emplace_back(e.OnPlayersWillDeclare().Add([this] { OnPlayersWillDeclare(); }));
+    s.emplace_back(e.OnPlayerDidDeclare().Add(
+        [this](const DeclareParams& dp, PlaySource src) { OnPlayerDidDeclare(dp, src); }));
+    s.emplace_back(e.OnPlayerWillPlay().Add(
+        [this](TrixPlayer* p, const CardBundle& playable) { OnPlayerWillPlay(p, playable); }));
+    s.emplace_back(e.OnPlayerDidPlay().Add(
+        [this](TrixPlayer* p, const Card& c, PlaySource src) { OnPlayerDidPlay(p, c, src); }));
+    s.emplace_back(e.OnPlayerWillPass().Add([this](TrixPlayer* p) { OnPlayerWillPass(p); }));
+    s.emplace_back(e.OnPlayerDidFinishTrix().Add([this](TrixPlayer* p) { OnPlayerDidFinishTrix(p); }));
+    s.emplace_back(e.OnDiamondsDidBreak().Add([this] { OnDiamondsDidBreak(); }));
+    s.emplace_back(e.OnGattaDidEnd().Add([this](const Eat& eat) { OnGattaDidEnd(eat); }));
+    s.emplace_back(e.OnRoundWillEnd().Add([this] { OnRoundWillEnd(); }));
+    s.emplace_back(e.OnNewRoundWillStart().Add([this] { OnNewRoundWillStart(); }));
+    s.emplace_back(e.OnGameDidEnd().Add([this](const TrixGameResults& r) { OnGameDidEnd(r); }));
+    s.emplace_back(
+        e.OnGameDidEndWithRewards().Add([this](const TrixPlayerRewards& r) { OnGameDidEndWithRewards(r); }));
+}
+
+void TrixGameScene::UnregisterEvents() {
+    subscriptions.clear();
+}
+
+void TrixGameScene::RebuildResumedGame() {
+    TrixGameCore& game = *ownGame;
+    game.CheckAndQueueAI();
+    const GameStates state = game.State();
+    const bool declaringOrLater =
+        state == GameStates::Declaring || state == GameStates::Playing || state == GameStates::FirstPlay;
+    if (declaringOrLater && game.Kingdom().King)
+        SetPlayerViewDomainSelectionUI(game.Kingdom().King, game.Kingdom().currentDomains);
+    if (state == GameStates::Playing || state == GameStates::FirstPlay) {
+        std::vector<std::pair<TrixPlayer*, Card>> open;
+        const Eat& eat = game.CurrentEat();
+        if (!game.IsTrixGame())
+            for (std::size_t i = 0; i < eat.cards.size() && i < eat.players.size(); ++i)
+                open.emplace_back(dynamic_cast<TrixPlayer*>(eat.players[i]), eat.cards[i]);
+        // Shown from the hands: the open trick's cards go back to their players for the deal.
+        for (auto& [p, c] : open)
+            if (p) p->cards.push_back(c);
+        AnimateDealing(game.Kingdom().King ? game.Kingdom().King : game.players()[0], false);
+        for (auto& [p, c] : open)
+            if (p) {
+                auto it = std::find(p->cards.begin(), p->cards.end(), c);
+                if (it != p->cards.end()) p->cards.erase(it);
+            }
+        for (auto& [p, c] : open) AnimateCardPlay(p, c, game.IsTrixGame());
+        if (!game.IsTrixGame() && open.size() == 4) {
+            TrixPlayer* taker = dynamic_cast<TrixPlayer*>(eat.GetEatingPlayer());
+            AnimateTrickEnd(taker, 0.5f);
+        }
+        TrixPlayer* active = game.ActivePlayer();
+        if (active && active->isLocal())
+            if (const CardBundle* playable = game.TurnPlayableCards(*active))
+                OnPlayerWillPlay(active, *playable);
+    } else {
+        AnimateDealing(game.players()[0], false);
+    }
+    if (state == GameStates::Declaring) {
+        for (TrixPlayer* p : game.Players())
+            if (p->isLocal() && !p->declares) OnPlayersWillDeclare();
+    }
+}
+
+void TrixGameScene::ViewWillShow() {
+    GameScene::ViewWillShow();
+}
+
+void TrixGameScene::ViewWillHide() {
+    UnregisterEvents();
+    if (routine) routine->ClearDelayedActions();
+    if (handler) handler->DestroyGame();
+    handler = nullptr;
+    GameScene::ViewWillHide();
+}
+
+void TrixGameScene::OnDestroyed() {
+    UnregisterEvents();
+    if (handler) handler->DestroyGame();
+    handler = nullptr;
+    if (UIDeck* deck = uideck.Get()) deck->ResetAllCards();
+    GameScene::OnDestroyed();
+}
+
+void TrixGameScene::LeaveGameImmediately() {
+    if (routine) {
+        routine->ClearDelayedActions();
+        routine->SetEnabled(false);
+    }
+    if (TrixPlayer* local = nullptr; handler) {
+        for (TrixPlayer* p : handler->Players())
+            if (p->isLocal()) local = p;
+        if (local && seatVoices[static_cast<std::size_t>(SeatOf(local))] &&
+            seatVoices[static_cast<std::size_t>(SeatOf(local))]->ContainsCue("Goodbye"))
+            if (const SoundAsset* clip =
+                    seatVoices[static_cast<std::size_t>(SeatOf(local))]->GetCue("Goodbye"))
+                if (onVoiceClip) onVoiceClip(SeatOf(local), *clip);
+    }
+    if (ownGame) {
+        try {
+            // An unfinished game stays to be continued; a finished one leaves no save behind.
+            if (ownGame->IsGameOver())
+                TrixGameCore::DeleteGameSave();
+            else
+                ownGame->SaveGame();
+        } catch (const std::exception& e) {
+            EngineLog::Exception(e);
+        }
+    }
+    UnregisterEvents();
+    if (handler) handler->DestroyGame();
+    handler = nullptr;
+}
+
+UITrixPlayer* TrixGameScene::Seat(const TrixPlayer* player) const {
+    UITrixPlayerHandler* seats = players.Get();
+    return seats && player ? (*seats)[player->seatingIndex] : nullptr;
+}
+
+UITrixCardLayout* TrixGameScene::LocalHand() const {
+    UITrixPlayerHandler* seats = players.Get();
+    UITrixPlayer* seat = seats ? seats->LocalPlayer() : nullptr;
+    return seat ? seat->trixCardLayout() : nullptr;
+}
+
+EngineObject* TrixGameScene::GetDomainIndicator(Domains domain) const {
+    switch (domain) {
+        case Domains::King:
+            return kingCall.Get();
+        case Domains::Queens:
+            return queensCall.Get();
+        case Domains::Diamonds:
+            return diamondsCall.Get();
+        case Domains::Eats:
+            return eatsCall.Get();
+        case Domains::Trix:
+            return trixCall.Get();
+        default:
+            return nullptr;
+    }
+}
+
+// ---- Seats ----
+
+void TrixGameScene::UpdateSeatVoice(TrixPlayer* player) {
+    if (!player || player->seatingIndex < 0 || player->seatingIndex > 3) return;
+    std::shared_ptr<const CharacterCatalog> catalog =
+        characters ? characters : TrixSharedConfig::SharedCharacterCatalog();
+    if (!catalog || catalog->NumberOfCharacters() == 0) return;
+    try {
+        std::shared_ptr<FeltboxCharacter> c = catalog->GetCharacter(player->avatarID, true);
+        if (c) seatVoices[static_cast<std::size_t>(player->seatingIndex)] = c->voiceBundle;
+    } catch (const std::exception&) {
+        // No character, no voice.
+    }
+}
+
+void TrixGameScene::SetSeatVoice(int seatIndex, std::shared_ptr<const VoiceBundle> bundle) {
+    if (seatIndex >= 0 && seatIndex < 4) seatVoices[static_cast<std::size_t>(seatIndex)] = std::move(bundle);
+}
+
+void TrixGameScene::OnPlayerDidSitIn(TrixPlayer* player) {
+    if (!Reverting()) SafeSound([] { Configs::SFX().PlaySound("PlayerReturned"); });
+    if (UITrixPlayerHandler* seats = players.Get()) seats->UpdatePlayer(player);
+    UpdateSeatVoice(player);
+}
+
+void TrixGameScene::OnPlayerDidSitOut(TrixPlayer* player) {
+    PlayVoiceCue(player, VoiceCue::Goodbye);
+    SafeSound([] { Configs::SFX().PlaySound("PlayerLeft"); });
+    if (UITrixPlayerHandler* seats = players.Get()) seats->UpdatePlayer(player);
+}
+
+void TrixGameScene::OnComputerCharacterChanged(TrixPlayer* player) {
+    if (UITrixPlayerHandler* seats = players.Get()) seats->UpdatePlayer(player);
+    UpdateSeatVoice(player);
+}
+
+void TrixGameScene::OnGameWillStart() {
+    IsGameStarted = true;
+    if (UITrixPlayerHandler* seats = players.Get())
+        for (int s = 0; s < 4; ++s)
+            if (UITrixPlayer* seat = (*seats)[s]) seat->ShowRoundScoreLabels();
+}
+
+// ---- Dealing ----
+
+void TrixGameScene::OnStartDealing(TrixPlayer* dealer) {
+    if (UITrixCardLayout* hand = LocalHand()) hand->DeselectSelectedCard();
+    if (UITrixPlayerHandler* seats = players.Get())
+        seats->EnablePlayerTurn(dealer, true, std::nullopt, gameOptions.isTeamGame);
+    AnimateDealing(dealer, !Reverting());
+    if (Reverting())
+        for (TrixPlayer* p : handler->Players())
+            if (UITrixPlayer* seat = Seat(p)) seat->SetRoundScoreLabel(p->roundScore());
+}
+
+void TrixGameScene::AnimateDealing(TrixPlayer* dealer, bool animated) {
+    UITrixPlayerHandler* seats = players.Get();
+    UIDeck* deck = uideck.Get();
+    if (!seats || !deck || !handler || !dealer) return;
+    UITrixPlayer* dealerSeat = Seat(dealer);
+    const Vector2 origin =
+        dealerSeat ? dealerSeat->Transform().WorldPosition() + Vector2{0, -150} : Vector2{};
+    const CardBackConfig* backs = cardBacks.Get();
+    const std::vector<TrixPlayer*> all = handler->Players();
+    for (int i = 0; i < 4; ++i) {
+        const int seatIndex = (dealer->seatingIndex + 1 + i) % 4;
+        TrixPlayer* p = all[static_cast<std::size_t>(seatIndex)];
+        UITrixPlayer* seat = Seat(p);
+        UITrixCardLayout* hand = seat ? seat->trixCardLayout() : nullptr;
+        if (!hand) continue;
+        std::vector<UICardWidget*> views;
+        const bool local = p->isLocal();
+        if (local) {
+            hand->ResetEnabledCards();
+            views = deck->GetUICards(origin, std::vector<Card>(p->cards.begin(), p->cards.end()));
+        } else {
+            views = deck->GetAnyUICards(origin, static_cast<int>(p->cards.size()));
+        }
+        for (UICardWidget* w : views)
+            if (backs) w->LoadBackSprite(backs);
+        auto give = [this, seatIndex, views, local, animated] {
+            UITrixPlayerHandler* hs = players.Get();
+            UITrixPlayer* st = hs ? (*hs)[seatIndex] : nullptr;
+            UITrixCardLayout* h = st ? st->trixCardLayout() : nullptr;
+            if (!h) return;
+            h->AddCards(views, local, animated);
+            if (local) {
+                h->SortCards();
+                h->isSelectionEnabled = true;
+            }
+        };
+        if (animated && i > 0)
+            routine->Delay(0.1f * static_cast<float>(i), give);
+        else
+            give();
+    }
+}
+
+std::optional<TrixGameScene::RedealNotice> TrixGameScene::RedealNoticeFor(const RedealCriteria& reasons) {
+    if (reasons.empty()) return std::nullopt;
+    TrixPlayer* named = nullptr;
+    Domains domain = Domains::Eats;
+    for (const auto& entry : reasons) {
+        named = entry.first;
+        if (!entry.second.empty()) domain = entry.second.begin()->first;
+    }
+    if (!named) return std::nullopt;
+    switch (domain) {
+        case Domains::King:
+            return RedealNotice{"RedealMessageKing", named->name};
+        case Domains::Queens:
+            return RedealNotice{"RedealMessageQueens", named->name};
+        case Domains::Trix:
+            return RedealNotice{"RedealMessageTrix", named->name};
+        default:
+            return std::nullopt;
+    }
+}
+
+void TrixGameScene::OnGameWillRedeal(const RedealCriteria& reasons) {
+    activeDomainEffects.clear();
+    if (const std::optional<RedealNotice> notice = RedealNoticeFor(reasons))
+        if (Toast* toast = toastMessage.Get()) toast->ShowTranslatedToast(notice->term, {notice->playerName});
+}
+
+void TrixGameScene::OnPlayersRevealedTwos(const std::vector<TrixTwoHolder>&) {}
+
+// ---- Contracts ----
+
+void TrixGameScene::OnPlayerWillSelectDomain(TrixPlayer* king, const DomainSelector& offer) {
+    if (!king || !king->isLocal() || Reverting() || isLocalPlayerTimedOut) return;
+    if (UITrixCardLayout* hand = LocalHand()) hand->isSelectionEnabled = false;
+    if (!FeltboxDebugPreferences::enableAutoPlay) return;
+    // Auto-play confirms the selector's first offer.
+    std::vector<Domains> selectable = *offer.selectableDomains;
+    const TrixOptions options = offer.options;
+    Routine::GlobalDelay(autoConfirmDelay, [this, watch = Watch(), selectable, options] {
+        if (!watch.IsAlive() || !handler || !routine || !routine->Enabled()) return;
+        if (handler->State() != GameStates::DomainSelection) return;
+        DomainSelector choice(options, selectable);
+        StubController::ChooseDomains(choice, options);
+        try {
+            handler->SetDomains(choice, PlaySource::LocalPlayer);
+        } catch (const std::exception& e) {
+            EngineLog::Exception(e);
+        }
+    });
+}
+
+void TrixGameScene::OnPlayerDidSelectDomain(TrixPlayer* king, const std::vector<Domains>& chosen,
+                                            PlaySource) {
+    // The event's list is the game's own: the table sorts a copy.
+    std::vector<Domains> domains = chosen;
+    if (UITrixCardLayout* hand = LocalHand()) hand->isSelectionEnabled = true;
+    if (!gameOptions.isFastTrixEnabled)
+        std::sort(domains.begin(), domains.end(),
+                  [](Domains a, Domains b) { return static_cast<int>(a) > static_cast<int>(b); });
+    SetPlayerViewDomainSelectionUI(king, domains);
+    if (Reverting()) return;
+    if (UITrixPlayerHandler* seats = players.Get())
+        seats->EnablePlayerTurn(king, false, std::nullopt, gameOptions.isTeamGame);
+    for (Domains d : domains)
+        if (std::count(activeDomainEffects.begin(), activeDomainEffects.end(), d) <
+            std::count(domains.begin(), domains.end(), d))
+            activeDomainEffects.push_back(d);
+    PlayDomainVoiceCue(king, domains);
+}
+
+void TrixGameScene::SetPlayerViewDomainSelectionUI(TrixPlayer* king, const std::vector<Domains>& domains) {
+    for (Domains d : {Domains::King, Domains::Queens, Domains::Diamonds, Domains::Eats, Domains::Trix})
+        if (EngineObject* marker = GetDomainIndicator(d)) marker->SetActive(false);
+    const float d = playTimers.delayDeclaringPerDomain;
+    if (EngineObject* calls = currentCallsObject.Get(); calls && !calls->ActiveSelf()) {
+        auto show = [ref = currentCallsObject] {
+            if (EngineObject* o = ref.Get()) o->SetActive(true);
+        };
+        if (Reverting() || !routine)
+            show();
+        else
+            routine->Delay(d + 0.3f, show);
+    }
+    for (std::size_t i = 0; i < domains.size(); ++i) {
+        EngineObject* marker = GetDomainIndicator(domains[i]);
+        if (!marker) continue;
+        marker->SetSiblingIndex(static_cast<int>(i) + 1);
+        if (Reverting() || !routine) {
+            marker->SetActive(true);
+            continue;
+        }
+        WeakRef<EngineObject> ref = GetDomainIndicator(domains[i]) == kingCall.Get() ? kingCall
+                                    : domains[i] == Domains::Queens                  ? queensCall
+                                    : domains[i] == Domains::Diamonds                ? diamondsCall
+                                    : domains[i] == Domains::Eats                    ? eatsCall
+                                                                                     : trixCall;
+        routine->Delay(0.37f + d * static_cast<float>(i + 1), [ref] {
+            if (EngineObject* o = ref.Get()) o->SetActive(true);
+        });
+    }
+    if (!gameOptions.isFastTrixEnabled)
+        if (UITrixPlayerHandler* seats = players.Get())
+            for (TrixPlayer* p : handler->Players())
+                if (UITrixPlayer* seat = (*seats)[p->seatingIndex]) seat->SetKingIndicatorEnabled(p == king);
+}
+
+// ---- Declarations ----
+
+void TrixGameScene::OnPlayersWillDeclare() {
+    if (!handler || Reverting() || isLocalPlayerTimedOut) return;
+    TrixPlayer* local = nullptr;
+    for (TrixPlayer* p : handler->Players())
+        if (p->isLocal()) local = p;
+    if (!local || local->declares) return;
+    UITrixCardLayout* hand = LocalHand();
+    const int declarable = hand ? hand->EnableDeclareMode(handler->Kingdom().currentDomains) : 0;
+    auto declareNothing = [this, local] {
+        if (!handler) return;
+        if (UITrixCardLayout* h = LocalHand()) h->DisableDeclareMode();
+        try {
+            handler->Declare(DeclareParams(local, handler->Kingdom().currentDomains),
+                             PlaySource::LocalPlayer);
+        } catch (const std::exception& e) {
+            EngineLog::Exception(e);
+        }
+    };
+    // Nothing to offer: the game is not kept waiting for an empty view.
+    if (declarable == 0) {
+        declareNothing();
+        return;
+    }
+    if (FeltboxDebugPreferences::enableAutoPlay)
+        Routine::GlobalDelay(autoDeclareDelay, [this, watch = Watch(), declareNothing, local] {
+            if (!watch.IsAlive() || !handler || !routine || !routine->Enabled()) return;
+            if (handler->State() != GameStates::Declaring || local->declares) return;
+            declareNothing();
+        });
+}
+
+void TrixGameScene::OnPlayerDidDeclare(const DeclareParams& params, PlaySource) {
+    if (!Reverting() && params.declarer && params.declarer->isLocal())
+        if (UITrixCardLayout* hand = LocalHand(); hand && hand->declareModeEnabled)
+            hand->DisableDeclareMode();
+    UITrixPlayer* seat = Seat(params.declarer);
+    std::set<const SoundAsset*> played;
+    for (const DeclarePair& pair : params.declares) {
+        if (seat) seat->doubleIndicators.ShowDeclareIndicator(pair.declare);
+        if (Reverting()) continue;
+        std::optional<VoiceCue> cue;
+        switch (pair.declare) {
+            case Declares::NormalSQ:
+            case Declares::SuperSQ:
+                cue = VoiceCue::DoubleQS;
+                break;
+            case Declares::NormalHQ:
+            case Declares::SuperHQ:
+                cue = VoiceCue::DoubleQH;
+                break;
+            case Declares::NormalCQ:
+            case Declares::SuperCQ:
+                cue = VoiceCue::DoubleQC;
+                break;
+            case Declares::NormalDQ:
+            case Declares::SuperDQ:
+                cue = VoiceCue::DoubleQD;
+                break;
+            case Declares::NormalK:
+                cue = VoiceCue::DoubleKing;
+                break;
+            default:
+                break;
+        }
+        if (!cue) continue;
+        const int s = SeatOf(params.declarer);
+        const VoiceBundle* voice = s >= 0 && s < 4 ? seatVoices[static_cast<std::size_t>(s)].get() : nullptr;
+        const SoundAsset* clip = voice ? voice->GetCue(VoiceCueName(*cue)) : nullptr;
+        if (!clip || played.count(clip)) continue;
+        played.insert(clip);
+        PlayVoiceCue(params.declarer, *cue, 0.2f);
+    }
+}
+
+// ---- Playing ----
+
+void TrixGameScene::OnPlayerWillPlay(TrixPlayer* player, const CardBundle& playable) {
+    UITrixPlayerHandler* seats = players.Get();
+    if (!player || !handler) return;
+    if (seats && !Reverting()) seats->EnablePlayerTurn(player, true, std::nullopt, gameOptions.isTeamGame);
+    if (!player->isLocal() || Reverting()) return;
+    UITrixCardLayout* hand = LocalHand();
+    if (!hand) return;
+    hand->SetEnabledCards(std::vector<Card>(playable.begin(), playable.end()));
+    hand->SetPlayingEnabled(true);
+    hand->OnCardPlayed = [this] { PlaySelectedCardForLocalPlayer(); };
+    const bool lastCard = handler->IsTrixGame() ? hand->uicards().size() == 1
+                                                : gameOptions.cardsToDeal == handler->CurrentTrickIndex() + 1;
+    if (lastCard) {
+        routine->Delay(lastCardDelay, [this] {
+            UITrixCardLayout* h = LocalHand();
+            if (!h || h->uicards().empty()) return;
+            h->SelectFirstCard();
+            PlaySelectedCardForLocalPlayer();
+        });
+        return;
+    }
+    if (FeltboxDebugPreferences::enableAutoPlay) {
+        std::vector<Card> cards(playable.begin(), playable.end());
+        Routine::GlobalDelay(autoPlayDelay, [this, watch = Watch(), cards] {
+            if (!watch.IsAlive() || !routine || !routine->Enabled()) return;
+            UITrixCardLayout* h = LocalHand();
+            if (!h || !h->isPlayingEnabled() || cards.empty()) return;
+            h->SelectCard(cards.front());
+            PlaySelectedCardForLocalPlayer();
+        });
+    }
+}
+
+void TrixGameScene::PlaySelectedCardForLocalPlayer() {
+    UITrixCardLayout* hand = LocalHand();
+    if (!hand || !handler || !hand->isPlayingEnabled() || !hand->HasCardSelected()) return;
+    UICardWidget& view = hand->SelectedCard();
+    if (!view.card || !view.isEnabledForPlaying()) return;
+    const Card card = *view.card;
+    hand->DeselectSelectedCard();
+    hand->OnCardPlayed = nullptr;
+    hand->EnableAllCards(false);
+    hand->SetPlayingEnabled(false);
+    try {
+        handler->PlayCard(card, PlaySource::LocalPlayer);
+    } catch (const std::exception& e) {
+        EngineLog::Exception(e);
+    }
+    if (!IsSingleplayer()) attemptedPlay = card;
+}
+
+void TrixGameScene::OnPlayerDidPlay(TrixPlayer* player, const Card& card, PlaySource) {
+    if (!player) return;
+    if (!Reverting())
+        if (UITrixPlayerHandler* seats = players.Get())
+            seats->EnablePlayerTurn(player, false, std::nullopt, gameOptions.isTeamGame);
+    try {
+        AnimateCardPlay(player, card, handler->IsTrixGame());
+    } catch (const std::exception& e) {
+        EngineLog::Exception(e);
+    }
+}
+
+void TrixGameScene::AnimateCardPlay(TrixPlayer* player, const Card& card, bool isTrix) {
+    UITrixPlayer* seat = Seat(player);
+    UITrixPile* thePile = pile.Get();
+    UIDeck* deck = uideck.Get();
+    if (!seat || !thePile || !deck) return;
+    UITrixPlayerHandler* seats = players.Get();
+    const bool local = seats && player->seatingIndex == seats->localPlayerIndex;
+    if (local && attemptedPlay) {
+        const Card pending = *attemptedPlay;
+        attemptedPlay.reset();
+        if (pending == card) return;
+        ReverseLastCardPlay();
+    }
+    UICardLayout* hand = seat->cardLayout();
+    UICardWidget* view = hand ? hand->PlayCard(card) : nullptr;
+    if (view || (hand && !hand->uicards().empty())) playRetries = 0;
+    if (!view && hand) {
+        if (hand->uicards().empty()) {
+            // The deal has not reached this hand yet; a bounded retry that dies with the scene.
+            // Bounded (a few seconds of deal at most) and dropped once the table is gone.
+            if (playRetries >= maxPlayRetries) {
+                EngineLog::Error("The card " + card.ToString() + " was not found on player " +
+                                 std::to_string(player->seatingIndex) + ".");
+                playRetries = 0;
+                return;
+            }
+            ++playRetries;
+            Routine::GlobalDelay(0.1f, [watch = Watch(), this, player, card, isTrix] {
+                if (watch.IsAlive() && handler && routine && routine->Enabled())
+                    AnimateCardPlay(player, card, isTrix);
+            });
+            return;
+        }
+        const auto& views = hand->uicards();
+        view = views[static_cast<std::size_t>(EngineRandom::Range(0, static_cast<int>(views.size())))];
+        view->SetCard(card, deck->GetCardSprite(card));
+        hand->RemoveCard(*view);
+    }
+    if (!view)
+        throw std::runtime_error("The card " + card.ToString() + " was not found on player " +
+                                 std::to_string(player->seatingIndex) + ".");
+    if (hand) hand->DeselectSelectedCard();
+    if (!Reverting()) SafeSound([] { Configs::SFX().PlayRandomCardPlay(); });
+    const Kingdom& k = handler->Kingdom();
+    auto has = [&](Domains d) {
+        return std::find(k.currentDomains.begin(), k.currentDomains.end(), d) != k.currentDomains.end();
+    };
+    const bool special = (has(Domains::Queens) && card.Rank == CardRank::Queen) ||
+                         (has(Domains::King) && card == Card(CardRank::King, CardSuit::Hearts));
+    if (local)
+        if (UITrixCardLayout* mine = LocalHand()) {
+            mine->SetPlayingEnabled(false);
+            mine->EnableAllCards(false);
+        }
+    thePile->AddCard(*view, seat, seats ? seats->localPlayerIndex : 0, !Reverting(), special, isTrix);
+}
+
+void TrixGameScene::ReverseLastCardPlay() {
+    UITrixPile* thePile = pile.Get();
+    if (!thePile || !handler) return;
+    UICardWidget* view = nullptr;
+    UITrixPlayer* seat = nullptr;
+    thePile->PopLastCard(handler->IsTrixGame(), view, seat);
+    if (!view || !seat || !seat->cardLayout()) return;
+    seat->cardLayout()->AddCard(*view, true, true);
+    // Back in the hand's own order.
+    seat->cardLayout()->SortCards();
+}
+
+void TrixGameScene::AnimateTrickEnd(TrixPlayer* eatingPlayer, float animateOutDelay) {
+    UITrixPile* thePile = pile.Get();
+    if (!thePile) return;
+    const std::vector<UICardWidget*> views = thePile->PopAllCards();
+    const int taker = SeatOf(eatingPlayer);
+    auto out = [this, views, taker] {
+        UITrixPile* p = pile.Get();
+        UITrixPlayerHandler* seats = players.Get();
+        if (!p || !seats || !handler) return;
+        for (TrixPlayer* pl : handler->Players())
+            if (UITrixPlayer* s = (*seats)[pl->seatingIndex]) s->SetRoundScoreLabel(pl->roundScore());
+        p->AnimateCardsOut(views, (*seats)[taker], true);
+    };
+    if (routine)
+        routine->Delay(animateOutDelay, out);
+    else
+        out();
+}
+
+void TrixGameScene::OnPlayerWillPass(TrixPlayer* player) {
+    PlayVoiceCueInterval(player, VoiceCue::Pass, 6.0f);
+}
+
+void TrixGameScene::OnPlayerDidFinishTrix(TrixPlayer* player) {
+    if (UITrixPlayer* seat = Seat(player)) seat->SetRoundScoreLabel(player->roundScore());
+}
+
+void TrixGameScene::OnDiamondsDidBreak() {}
+
+void TrixGameScene::OnGattaDidEnd(const Eat& eat) {
+    TrixPlayer* taker = nullptr;
+    try {
+        taker = dynamic_cast<TrixPlayer*>(eat.GetEatingPlayer());
+    } catch (const std::exception&) {
+        return;
+    }
+    AnimateTrickEnd(taker, playTimers.delayEndTrick);
+}
+
+void TrixGameScene::OnRoundWillEnd() {
+    activeDomainEffects.clear();
+    if (!handler || Reverting()) return;
+    std::vector<TrixPlayer*> sorted = handler->Players();
+    std::stable_sort(sorted.begin(), sorted.end(), [](const TrixPlayer* a, const TrixPlayer* b) {
+        return a->roundScore() < b->roundScore();
+    });
+    if (!sorted.empty()) {
+        const int s = SeatOf(sorted.front());
+        if (s >= 0 && s < 4 && seatVoices[static_cast<std::size_t>(s)])
+            PlayVoiceCue(sorted.front(),
+                         seatVoices[static_cast<std::size_t>(s)]->GetRandomTauntName(maxTaunts));
+    }
+}
+
+void TrixGameScene::OnNewRoundWillStart() {
+    if (EngineObject* calls = currentCallsObject.Get()) calls->SetActive(false);
+    ResetAllCards();
+}
+
+void TrixGameScene::ResetAllCards() {
+    UITrixPlayerHandler* seats = players.Get();
+    UIDeck* deck = uideck.Get();
+    if (seats && deck)
+        for (int s = 0; s < 4; ++s) {
+            UITrixPlayer* seat = (*seats)[s];
+            if (!seat) continue;
+            seat->ResetRoundScoreLabel();
+            seat->doubleIndicators.Reset();
+            if (UICardLayout* hand = seat->cardLayout()) {
+                hand->DeselectSelectedCard();
+                hand->StopDraggingCard();
+                const std::vector<UICardWidget*> views = hand->PopAllCards();
+                deck->ReturnUICards(views);
+            }
+        }
+    if (UITrixPile* p = pile.Get()) {
+        const std::vector<UICardWidget*> rest = p->PopAllCards();
+        if (deck) deck->ReturnUICards(rest);
+    }
+    if (deck) deck->ResetAllCards();
+}
+
+void TrixGameScene::OnGameDidEnd(const TrixGameResults&) {
+    if (ownGame) {
+        try {
+            TrixGameCore::DeleteGameSave();
+        } catch (const std::exception& e) {
+            EngineLog::Exception(e);
+        }
+    }
+    OnGameOverShown.Invoke();
+    if (FeltboxDebugPreferences::enableAutoPlay && IsSingleplayer())
+        Routine::GlobalDelay(autoRematchDelay, [watch = Watch(), this] {
+            if (!watch.IsAlive() || !routine || !routine->Enabled() || !ownGame) return;
+            const TrixOptions options = gameOptions;
+            UnregisterEvents();
+            ResetAllCards();
+            ownGame->DestroyGame();
+            handler = nullptr;
+            InitializeForSingleplayer(EngineRandom::Range(-2147483647 - 1, 2147483647), false, true, options);
+        });
+}
+
+void TrixGameScene::OnGameDidEndWithRewards(const TrixPlayerRewards&) {}
+
+// ---- Voices ----
+
+bool TrixGameScene::ShouldPlayVoiceCue(int seatIndex, std::string_view cueName) const {
+    if (Reverting() || seatIndex < 0 || seatIndex > 3) return false;
+    const VoiceBundle* voice = seatVoices[static_cast<std::size_t>(seatIndex)].get();
+    return voice && voice->ContainsCue(cueName) && Preferences::Instance().voicesVolume > voiceGate;
+}
+
+bool TrixGameScene::PlayVoiceCue(TrixPlayer* player, std::string_view cueName,
+                                 std::optional<float> modifier) {
+    const int s = SeatOf(player);
+    if (!ShouldPlayVoiceCue(s, cueName)) return false;
+    const SoundAsset* clip = seatVoices[static_cast<std::size_t>(s)]->GetCue(cueName);
+    if (!clip || !clip->clip) return false;
+    const std::optional<float> wait = voiceCueQueue.GetQueueWaitDuration(*clip->clip, modifier);
+    PlayVoiceClipInternal(s, *clip, wait);
+    return true;
+}
+
+bool TrixGameScene::PlayVoiceCueInterval(TrixPlayer* player, VoiceCue cue, float minimumInterval) {
+    const int s = SeatOf(player);
+    const std::string name = VoiceCueName(cue);
+    if (!ShouldPlayVoiceCue(s, name)) return false;
+    const SoundAsset* clip = seatVoices[static_cast<std::size_t>(s)]->GetCue(name);
+    if (!clip || !clip->clip) return false;
+    if (!voiceCueQueue.ShouldPlayAtInterval(static_cast<std::size_t>(s), *clip->clip, minimumInterval))
+        return false;
+    PlayVoiceClipInternal(s, *clip, std::nullopt);
+    return true;
+}
+
+void TrixGameScene::PlayVoiceClipInternal(int seatIndex, const SoundAsset& clip, std::optional<float> delay) {
+    auto play = [this, seatIndex, &clip] {
+        if (clip.clip) SafeSound([&] { Speakers::Play(*clip.clip, Preferences::Instance().voicesVolume); });
+        if (onVoiceClip) onVoiceClip(seatIndex, clip);
+    };
+    if (!delay || !routine)
+        play();
+    else
+        routine->Delay(*delay, play);
+}
+
+void TrixGameScene::PlayDomainVoiceCue(TrixPlayer* kingPlayer, std::vector<Domains> domains) {
+    if (domains.empty()) return;
+    if (!gameOptions.isFastTrixEnabled && domains.size() > 1) {
+        std::sort(domains.begin(), domains.end(),
+                  [](Domains a, Domains b) { return static_cast<int>(a) < static_cast<int>(b); });
+        std::string combined;
+        for (Domains d : domains) combined += (combined.empty() ? "" : ",") + std::string(ToString(d));
+        if (PlayVoiceCue(kingPlayer, combined) || PlayVoiceCue(kingPlayer, "MixDomains")) return;
+    }
+    try {
+        PlayVoiceCue(kingPlayer, std::string(ToString(domains.front())));
+    } catch (const std::exception& e) {
+        EngineLog::Error("Failed to play voice cue for player id " +
+                         std::to_string(kingPlayer ? kingPlayer->avatarID : -1) + " cue " +
+                         std::string(ToString(domains.front())));
+        EngineLog::Exception(e);
+    }
+}
+
+}  // namespace oudiro

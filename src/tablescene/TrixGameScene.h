@@ -1,0 +1,169 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cards/Card.h"
+#include "cards/PlaySource.h"
+#include "client/GameScene.h"
+#include "engine/Event.h"
+#include "engine/Liveness.h"
+#include "sound/VoiceBundle.h"
+#include "sound/VoiceCueQueue.h"
+#include "table/UIDeck.h"
+#include "table/UITrixPile.h"
+#include "table/UITrixPlayerConfig.h"
+#include "table/UITrixPlayerHandler.h"
+#include "tablescene/Toast.h"
+#include "trix/driver/ITrixHandler.h"
+#include "trix/driver/TrixPlayTimers.h"
+#include "trix/rules/TrixOptions.h"
+
+namespace oudiro {
+
+class CardBackConfig;
+class CharacterCatalog;
+class Routine;
+class TrixGameCore;
+
+// The table scene: shows one Trix game, bound to the local driver (single player) or to the
+// online match mirror, through ITrixHandler alone. Its own delays run on the dispatcher bound to
+// its object, which leaving disables, so no delayed table step outlives the table.
+//
+//   scene.InitializeForSingleplayer(seed, false, true, options);   // then frames
+class TrixGameScene : public GameScene {
+public:
+    TrixGameScene();
+    ~TrixGameScene() override;
+
+    // Template references.
+    WeakRef<UITrixPlayerHandler> players;
+    WeakRef<UITrixPile> pile;
+    WeakRef<UIDeck> uideck;
+    WeakRef<UITrixPlayerConfig> playerConfig;
+    WeakRef<CardBackConfig> cardBacks;
+    WeakRef<EngineObject> currentCallsObject;
+    WeakRef<EngineObject> trixCall, queensCall, kingCall, diamondsCall, eatsCall;
+    WeakRef<Toast> toastMessage;
+
+    // Run-time state read by the table's other screens.
+    TrixOptions gameOptions;
+    TrixPlayTimers playTimers;
+    VoiceCueQueue voiceCueQueue{4};
+    bool isLocalPlayerTimedOut = false;
+    bool reconnectOnExit = true;
+    bool IsGameStarted = false;
+    std::optional<Card> attemptedPlay;
+    std::vector<Domains> activeDomainEffects;
+    // The computer characters for single player; the shared catalogue when not set.
+    std::shared_ptr<const CharacterCatalog> characters;
+    // Raised once the bound game reports its end (after the scene's own handling).
+    Event<> OnGameOverShown;
+
+    GameType gameType() const override { return type; }
+    bool IsSingleplayer() const { return type == GameType::Singleplayer; }
+    ITrixHandler* trixGameHandler() const { return handler; }
+    Routine* routiner() const { return routine; }
+    // The driver the scene owns in single player; null online.
+    TrixGameCore* singleplayerGame() const { return ownGame.get(); }
+    std::size_t SubscriptionCount() const { return subscriptions.size(); }
+
+    void InitializeForSingleplayer(bool continueGame, const IOptions* options) override;
+    void InitializeForSingleplayer(int32_t gameSeed, bool continueGame, bool enableAI,
+                                   const TrixOptions& options);
+    void InitializeForMultiplayer(IClientMatchScope& match, int seatIndex, bool revertGame) override;
+    void InitializeForTutorial() override;
+    void InitializeGame(ITrixHandler& handler);
+
+    // Leaves the table now: the scene's dispatcher is disabled, the game saved (single player,
+    // unfinished) or deleted (over), then the table is hidden.
+    void LeaveGameImmediately();
+
+    // Table operations.
+    void AnimateDealing(TrixPlayer* dealer, bool animated);
+    void AnimateCardPlay(TrixPlayer* player, const Card& card, bool isTrix);
+    void AnimateTrickEnd(TrixPlayer* eatingPlayer, float animateOutDelay);
+    void SetPlayerViewDomainSelectionUI(TrixPlayer* king, const std::vector<Domains>& domains);
+    void ResetAllCards();
+    void ReverseLastCardPlay();
+    void PlaySelectedCardForLocalPlayer();
+    EngineObject* GetDomainIndicator(Domains domain) const;
+    // The notice a redeal shows: the term and the named player, or nothing (Diamonds, Eats, an
+    // empty list). The player is the list's last; the contract the first one listed by the last
+    // player who lists any.
+    struct RedealNotice {
+        std::string term;
+        std::string playerName;
+    };
+    static std::optional<RedealNotice> RedealNoticeFor(const RedealCriteria& reasons);
+
+    // Voices.
+    bool ShouldPlayVoiceCue(int seatIndex, std::string_view cueName) const;
+    bool PlayVoiceCue(TrixPlayer* player, std::string_view cueName,
+                      std::optional<float> timeBetweenQueuedClipsModifier = std::nullopt);
+    bool PlayVoiceCue(TrixPlayer* player, VoiceCue cue,
+                      std::optional<float> timeBetweenQueuedClipsModifier = std::nullopt) {
+        return PlayVoiceCue(player, VoiceCueName(cue), timeBetweenQueuedClipsModifier);
+    }
+    bool PlayVoiceCueInterval(TrixPlayer* player, VoiceCue cue, float minimumInterval);
+    void PlayDomainVoiceCue(TrixPlayer* kingPlayer, std::vector<Domains> domains);
+    // The seat's voice; tests and the seat-filling events set it.
+    void SetSeatVoice(int seatIndex, std::shared_ptr<const VoiceBundle> bundle);
+    // Called for each clip the scene starts (seat, cue clip); for tests and the avatars' mouths.
+    std::function<void(int, const SoundAsset&)> onVoiceClip;
+
+protected:
+    void ViewWillShow() override;
+    void ViewWillHide() override;
+    void OnDestroyed() override;
+
+private:
+    void RegisterEvents(ITrixEventHandler& events);
+    void UnregisterEvents();
+    void RebuildResumedGame();
+    UITrixPlayer* Seat(const TrixPlayer* player) const;
+    UITrixCardLayout* LocalHand() const;
+    bool Reverting() const { return handler && handler->IsReverting(); }
+    void UpdateSeatVoice(TrixPlayer* player);
+    void PlayVoiceClipInternal(int seatIndex, const SoundAsset& clip, std::optional<float> delay);
+
+    // The 21 handlers.
+    void OnPlayerDidSitIn(TrixPlayer* player);
+    void OnPlayerDidSitOut(TrixPlayer* player);
+    void OnComputerCharacterChanged(TrixPlayer* player);
+    void OnGameWillStart();
+    void OnStartDealing(TrixPlayer* dealer);
+    void OnGameWillRedeal(const RedealCriteria& reasons);
+    void OnPlayersRevealedTwos(const std::vector<TrixTwoHolder>& holders);
+    void OnPlayerWillSelectDomain(TrixPlayer* king, const DomainSelector& selector);
+    void OnPlayerDidSelectDomain(TrixPlayer* king, const std::vector<Domains>& domains, PlaySource source);
+    void OnPlayersWillDeclare();
+    void OnPlayerDidDeclare(const DeclareParams& params, PlaySource source);
+    void OnPlayerWillPlay(TrixPlayer* player, const CardBundle& playable);
+    void OnPlayerDidPlay(TrixPlayer* player, const Card& card, PlaySource source);
+    void OnDiamondsDidBreak();
+    void OnPlayerWillPass(TrixPlayer* player);
+    void OnPlayerDidFinishTrix(TrixPlayer* player);
+    void OnGattaDidEnd(const Eat& eat);
+    void OnRoundWillEnd();
+    void OnNewRoundWillStart();
+    void OnGameDidEnd(const TrixGameResults& results);
+    void OnGameDidEndWithRewards(const TrixPlayerRewards& rewards);
+
+    GameType type = GameType::Singleplayer;
+    ITrixHandler* handler = nullptr;
+    std::unique_ptr<TrixGameCore> ownGame;
+    Routine* routine = nullptr;
+    std::vector<ScopedSubscription> subscriptions;
+    std::array<std::shared_ptr<const VoiceBundle>, 4> seatVoices{};
+    static constexpr int maxPlayRetries = 50;
+    int playRetries = 0;
+};
+
+}  // namespace oudiro

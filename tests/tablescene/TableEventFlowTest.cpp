@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "TableSceneFixture.h"
+#include "appservices/Preferences.h"
+#include "support/FakeTrixGameHandler.h"
+
+namespace oudiro::testsupport {
+namespace {
+
+using MoveKind = FakeTrixGameHandler::MoveKind;
+
+// The table scene bound to the scripted game: every seat holds a suit of 13 cards.
+class TableOnFakeGame : public TableSceneTest {
+protected:
+    FakeTrixGameHandler game;
+
+    TableOnFakeGame() {
+        for (int s = 0; s < 4; ++s) {
+            std::vector<Card> cards;
+            for (int r = 0; r < 13; ++r)
+                cards.emplace_back(static_cast<CardRank>(r), static_cast<CardSuit>(s));
+            game.Seat(s)->cards = cards;
+            game.Seat(s)->nextPlayer = game.Seat((s + 1) % 4);
+        }
+        game.Seat(0)->type = PlayerType::Local;
+        if (scene) scene->InitializeGame(game);
+        session.clock.SetDeltaTime(0.05);
+    }
+    // The game dies before the engine's objects: the table lets go of it first.
+    ~TableOnFakeGame() override {
+        if (scene) scene->LeaveGameImmediately();
+    }
+    std::size_t HandSize(int seat) const {
+        return (*scene->players.Get())[seat]->cardLayout()->uicards().size();
+    }
+    // Steps frames of 0.05 s until `seconds` of game time have passed.
+    void Advance(double seconds) {
+        const double until = engine.GameTime() + seconds - 1e-6;
+        while (engine.GameTime() < until) Step();
+    }
+    // A voice with the named cues, each clip `length` seconds long.
+    void GiveVoice(int seat, const std::vector<std::string>& cues, float length = 1.0f) {
+        EngineObject& o = engine.GetScene().CreateObject("Voice" + std::to_string(seat));
+        VoiceBundle& bundle = o.AddComponent<VoiceBundle>();
+        std::vector<SoundAsset> sounds;
+        for (const std::string& c : cues)
+            sounds.push_back(
+                {c, "Default",
+                 &engine.Resources().AddClip(AudioClip{c + std::to_string(seat), 44100, 1, {}, length, 0})});
+        bundle.SetSounds(sounds);
+        scene->SetSeatVoice(seat, std::shared_ptr<const VoiceBundle>(&bundle, [](const VoiceBundle*) {}));
+    }
+};
+
+TEST_F(TableOnFakeGame, BindingSubscribesTheTwentyOneEventsAndLeavingRemovesExactlyThose) {
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->SubscriptionCount(), 21u);
+    EXPECT_EQ(game.OnPlayerDidPlay().Count(), 1u);
+    EXPECT_EQ(game.OnGameDidEndWithRewards().Count(), 1u);
+    ScopedSubscription other = game.OnPlayerDidPlay().Add([](TrixPlayer*, const Card&, PlaySource) {});
+    scene->LeaveGameImmediately();
+    EXPECT_EQ(scene->SubscriptionCount(), 0u);
+    EXPECT_EQ(game.OnPlayerDidPlay().Count(), 1u) << "another listener stays";
+    EXPECT_EQ(game.OnStartDealing().Count(), 0u);
+    EXPECT_TRUE(game.destroyed);
+    EXPECT_EQ(scene->trixGameHandler(), nullptr);
+}
+
+TEST_F(TableOnFakeGame, ADealFromSeatTwoGoesToSeatsThreeZeroOneTwoATenthApart) {
+    ASSERT_NE(scene, nullptr);
+    session.clock.SetDeltaTime(0.01);
+    const double start = engine.GameTime();
+    game.RaiseStartDealing(2);
+    double firstCardAt[4] = {-1, -1, -1, -1};
+    for (int f = 0; f < 300; ++f) {
+        for (int s = 0; s < 4; ++s)
+            if (firstCardAt[s] < 0 && HandSize(s) > 0) firstCardAt[s] = engine.GameTime() - start;
+        Step();
+    }
+    const int order[] = {3, 0, 1, 2};
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_GE(firstCardAt[order[i]], 0) << order[i];
+        EXPECT_NEAR(firstCardAt[order[i]] - firstCardAt[3], 0.1 * i, 0.025) << "seat " << order[i];
+    }
+    for (int s = 0; s < 4; ++s) EXPECT_EQ(HandSize(s), 13u) << s;
+}
+
+TEST_F(TableOnFakeGame, AReplayedDealShowsEveryHandAtOnce) {
+    ASSERT_NE(scene, nullptr);
+    game.reverting = true;
+    game.RaiseStartDealing(1);
+    for (int s = 0; s < 4; ++s) EXPECT_EQ(HandSize(s), 13u) << s;
+}
+
+TEST_F(TableOnFakeGame, NothingRunsOnTheTablesDispatcherAfterLeaving) {
+    ASSERT_NE(scene, nullptr);
+    game.RaiseStartDealing(0);
+    Step();
+    ASSERT_GT(HandSize(1), 0u);
+    scene->LeaveGameImmediately();
+    for (int i = 0; i < 200; ++i) Step();  // 10 s
+    EXPECT_EQ(HandSize(2), 0u);
+    EXPECT_EQ(HandSize(0), 0u);
+}
+
+TEST_F(TableOnFakeGame, ThreeContractsShowTheirMarkersInDescendingOrderStaggered) {
+    ASSERT_NE(scene, nullptr);
+    const float d = scene->playTimers.delayDeclaringPerDomain;
+    std::vector<Domains> chosen{Domains::King, Domains::Queens, Domains::Diamonds};
+    game.kingdom.King = game.Seat(1);
+    game.playerDidSelectDomains.Invoke(game.Seat(1), chosen, PlaySource::AIPlayer);
+    EXPECT_EQ(chosen, (std::vector<Domains>{Domains::King, Domains::Queens, Domains::Diamonds}))
+        << "the event's own list is left as it was";
+    EngineObject* markers[] = {scene->diamondsCall.Get(), scene->queensCall.Get(), scene->kingCall.Get()};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(markers[i]->GetSiblingIndex(), i + 1);
+        EXPECT_FALSE(markers[i]->ActiveSelf());
+    }
+    const double start = engine.GameTime();
+    for (int i = 0; i < 3; ++i) {
+        const double due = start + 0.37 + d * (i + 1);
+        while (engine.GameTime() + 0.05 < due - 1e-6) Step();
+        EXPECT_FALSE(markers[i]->ActiveSelf()) << i;
+        while (!markers[i]->ActiveSelf() && engine.GameTime() < due + 0.2) Step();
+        EXPECT_TRUE(markers[i]->ActiveSelf()) << i;
+        EXPECT_NEAR(engine.GameTime(), due, 0.06) << i;
+    }
+    EXPECT_FALSE(scene->trixCall->ActiveSelf());
+    EXPECT_EQ(scene->activeDomainEffects.size(), 3u);
+}
+
+TEST_F(TableOnFakeGame, RedealNoticesNameTheLastPlayerAndTheFirstContractListed) {
+    TrixPlayer* a = game.Seat(1);
+    TrixPlayer* b = game.Seat(2);
+    const std::vector<Card> cards{Card(CardRank::King, CardSuit::Hearts)};
+    struct Case {
+        RedealCriteria reasons;
+        const char* term;
+        TrixPlayer* named;
+    };
+    std::vector<Case> cases(6);
+    cases[0].reasons[a][Domains::King] = cards;
+    cases[0].term = "RedealMessageKing", cases[0].named = a;
+    cases[1].reasons[a][Domains::Queens] = cards;
+    cases[1].reasons[b];  // the last player lists nothing: still the one named
+    cases[1].term = "RedealMessageQueens", cases[1].named = b;
+    cases[2].reasons[a][Domains::Trix] = cards;
+    cases[2].reasons[a][Domains::King] = cards;
+    cases[2].term = "RedealMessageTrix", cases[2].named = a;
+    cases[3].reasons[a][Domains::Diamonds] = cards;
+    cases[3].term = nullptr;
+    cases[4].reasons[a];  // nobody lists a contract: Eats, no notice
+    cases[4].term = nullptr;
+    cases[5].term = nullptr;  // nobody
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const auto notice = TrixGameScene::RedealNoticeFor(cases[i].reasons);
+        if (!cases[i].term) {
+            EXPECT_FALSE(notice) << i;
+            continue;
+        }
+        ASSERT_TRUE(notice) << i;
+        EXPECT_EQ(notice->term, cases[i].term) << i;
+        EXPECT_EQ(notice->playerName, cases[i].named->name) << i;
+    }
+}
+
+TEST_F(TableOnFakeGame, TheRedealToastFadesInAtHalfASecondAndIsGoneBy4Point4) {
+    ASSERT_NE(scene, nullptr);
+    RedealCriteria reasons;
+    reasons[game.Seat(3)][Domains::King] = {Card(CardRank::King, CardSuit::Hearts)};
+    game.gameWillRedeal.Invoke(reasons);
+    Toast& toast = *scene->toastMessage.Get();
+    EXPECT_NE(toast.Shown().find("RedealMessageKing"), std::string::npos);
+    EXPECT_TRUE(toast.Object().ActiveSelf());
+    CanvasGroup& group = *toast.canvasGroup.Get();
+    Advance(0.45);
+    EXPECT_EQ(group.alpha, 0.0f);
+    Advance(0.3);
+    EXPECT_EQ(group.alpha, 1.0f);
+    Advance(3.55);
+    EXPECT_TRUE(toast.Object().ActiveSelf());
+    Advance(0.15);
+    EXPECT_FALSE(toast.Object().ActiveSelf());
+}
+
+TEST_F(TableOnFakeGame, TheLastCardOfTheDealPlaysItselfAfterFourTenths) {
+    ASSERT_NE(scene, nullptr);
+    game.Seat(0)->cards = {Card(CardRank::Ace, CardSuit::Spades)};
+    game.reverting = true;
+    game.RaiseStartDealing(3);
+    game.reverting = false;
+    game.trickIndex = 12;
+    game.RaisePlayerWillPlay(0, {Card(CardRank::Ace, CardSuit::Spades)});
+    Advance(0.35);
+    EXPECT_TRUE(game.MovesOf(MoveKind::PlayCard).empty());
+    Advance(0.1);
+    ASSERT_EQ(game.MovesOf(MoveKind::PlayCard).size(), 1u);
+    EXPECT_EQ(game.moves.back().card, Card(CardRank::Ace, CardSuit::Spades));
+    // One play per turn: a second try does nothing.
+    scene->PlaySelectedCardForLocalPlayer();
+    EXPECT_EQ(game.MovesOf(MoveKind::PlayCard).size(), 1u);
+}
+
+TEST_F(TableOnFakeGame, AHandWithNothingToDeclareDeclaresNothingAtOnce) {
+    ASSERT_NE(scene, nullptr);
+    game.Seat(0)->cards = game.Seat(3)->cards;  // clubs only: no king of hearts
+    game.reverting = true;
+    game.RaiseStartDealing(3);
+    game.reverting = false;
+    game.kingdom.currentDomains = {Domains::King};
+    game.playersWillDeclare.Invoke();
+    ASSERT_EQ(game.MovesOf(MoveKind::Declare).size(), 1u);
+    EXPECT_EQ(game.moves.back().declarer, game.Seat(0));
+}
+
+TEST_F(TableOnFakeGame, VoicesPlayOnlyAboveTheGate) {
+    ASSERT_NE(scene, nullptr);
+    GiveVoice(1, {"Goodbye"});
+    std::vector<std::string> heard;
+    scene->onVoiceClip = [&](int, const SoundAsset& s) { heard.push_back(s.name); };
+    Preferences::Instance().voicesVolume = 0.02f;
+    EXPECT_FALSE(scene->PlayVoiceCue(game.Seat(1), VoiceCue::Goodbye));
+    Preferences::Instance().voicesVolume = 0.03f;
+    EXPECT_TRUE(scene->PlayVoiceCue(game.Seat(1), VoiceCue::Goodbye));
+    EXPECT_EQ(heard, std::vector<std::string>{"Goodbye"});
+    EXPECT_FALSE(scene->PlayVoiceCue(game.Seat(2), VoiceCue::Goodbye)) << "a seat without the cue is silent";
+    game.reverting = true;
+    EXPECT_FALSE(scene->PlayVoiceCue(game.Seat(1), VoiceCue::Goodbye)) << "no voice while replaying";
+}
+
+TEST_F(TableOnFakeGame, TheKingNamesItsContractsWithTheCombinedCueElseMixElseTheFirst) {
+    ASSERT_NE(scene, nullptr);
+    std::vector<std::string> heard;
+    scene->onVoiceClip = [&](int, const SoundAsset& s) { heard.push_back(s.name); };
+    const std::vector<Domains> chosen{Domains::Queens, Domains::King};
+    GiveVoice(1, {"King,Queens", "MixDomains", "King"});
+    GiveVoice(2, {"MixDomains", "King"});
+    GiveVoice(3, {"King", "Queens"});
+    for (int s = 1; s <= 3; ++s) {
+        scene->voiceCueQueue = VoiceCueQueue(4);
+        scene->PlayDomainVoiceCue(game.Seat(s), chosen);
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{"King,Queens", "MixDomains", "King"}));
+}
+
+TEST_F(TableOnFakeGame, PassingTwiceWithinSixSecondsSpeaksOnce) {
+    ASSERT_NE(scene, nullptr);
+    GiveVoice(2, {"Pass"}, 0.5f);
+    int heard = 0;
+    scene->onVoiceClip = [&](int, const SoundAsset&) { ++heard; };
+    game.playerWillPass.Invoke(game.Seat(2));
+    Advance(3);
+    game.playerWillPass.Invoke(game.Seat(2));
+    EXPECT_EQ(heard, 1);
+    Advance(4);
+    game.playerWillPass.Invoke(game.Seat(2));
+    EXPECT_EQ(heard, 2);
+}
+
+TEST_F(TableOnFakeGame, ConsecutiveDoublingsAreOneClipEachAndSuperKingIsSilent) {
+    ASSERT_NE(scene, nullptr);
+    GiveVoice(1, {"DoubleQS", "DoubleKing"});
+    std::vector<std::string> heard;
+    scene->onVoiceClip = [&](int, const SoundAsset& s) { heard.push_back(s.name); };
+    game.kingdom.currentDomains = {Domains::Queens, Domains::King};
+    DeclareParams dp(game.Seat(1), game.kingdom.currentDomains);
+    dp.declares.emplace_back(Declares::NormalSQ, nullptr);
+    dp.declares.emplace_back(Declares::SuperSQ, nullptr);
+    dp.declares.emplace_back(Declares::SuperK, nullptr);
+    game.playerDidDeclare.Invoke(dp, PlaySource::AIPlayer);
+    Advance(5);
+    EXPECT_EQ(heard, std::vector<std::string>{"DoubleQS"});
+}
+
+}  // namespace
+}  // namespace oudiro::testsupport
+
+namespace oudiro::testsupport {
+namespace {
+
+TEST_F(TableOnFakeGame, ACardReportedBeforeTheDealIsShownOnceTheHandHasCards) {
+    ASSERT_NE(scene, nullptr);
+    game.Seat(2)->cards.clear();
+    const Card card(CardRank::Ace, CardSuit::Diamonds);
+    game.RaisePlayerDidPlay(2, card, PlaySource::AIPlayer);
+    EXPECT_EQ(scene->pile->LastUICard(), nullptr);
+    Advance(0.3);
+    game.Seat(2)->cards = {card, Card(CardRank::Num3, CardSuit::Diamonds)};
+    game.reverting = true;
+    game.RaiseStartDealing(1);
+    game.reverting = false;
+    Advance(0.2);
+    ASSERT_NE(scene->pile->LastUICard(), nullptr);
+    EXPECT_EQ(*scene->pile->LastUICard()->card, card);
+}
+
+TEST_F(TableOnFakeGame, TheRetryIsDroppedOnceTheTableIsLeft) {
+    ASSERT_NE(scene, nullptr);
+    LogRecorder log;
+    game.RaisePlayerDidPlay(2, Card(CardRank::Ace, CardSuit::Diamonds), PlaySource::AIPlayer);
+    scene->LeaveGameImmediately();
+    Advance(10);
+    EXPECT_EQ(scene->pile->LastUICard(), nullptr);
+    for (const auto& line : log.lines) EXPECT_NE(line.kind, LogType::Error) << line.text;
+}
+
+}  // namespace
+}  // namespace oudiro::testsupport
