@@ -48,7 +48,7 @@ private:
 //
 //   auto& popup = View::ShowPopup<LeaderboardPopup>();
 //   popup.Init(LeaderboardType::Season, nullptr, std::nullopt);
-class LeaderboardPopup : public Loomwork::Popup, public IObjectPoolProvider<LeaderboardCellV2*> {
+class LeaderboardPopup : public Loomwork::Popup, public Loomwork::IObjectPoolProvider<LeaderboardCellV2*> {
 public:
     WeakRef<EngineObject> grid;
     WeakRef<LeaderboardCellV2> cellPrefab;
@@ -58,7 +58,7 @@ public:
     WeakRef<Text> venueTitle;
     WeakRef<EngineObject> seasonHeader;
     // Daily, Weekly, Friends, Global, Local; a header offers only the scopes its board has.
-    WeakRef<Toggle> dailyToggle, weeklyToggle, friendsToggle, globalToggle, localToggle;
+    WeakRef<oudiro::Toggle> dailyToggle, weeklyToggle, friendsToggle, globalToggle, localToggle;
 
     // Throws std::invalid_argument for a venue board without a venue; the venue must outlive the popup.
     void Init(LeaderboardType leaderBType, const IVenue* optionalVenue, std::optional<int32_t> seasonId);
@@ -71,23 +71,23 @@ public:
     const std::vector<LeaderboardCellV2*>& rows() const;
 
     LeaderboardCellV2* OnPoolNeedsNewObject() override;
-    void OnPoolWillReuse(LeaderboardCellV2*& obj) override;
-    void OnPoolWillPool(LeaderboardCellV2*& obj) override;
+    void OnPoolWillReuse(LeaderboardCellV2* obj) override;
+    void OnPoolWillPool(LeaderboardCellV2* obj) override;
 
 protected:
     void OnCreated() override;
     void ViewDidShow() override;
     void ViewWillHide() override;
-    void OnDestroy() override;
+    void OnDestroyed() override;
 
 private:
     void ShowRows(const std::vector<LeaderboardRows::Row>& rows);
     void PoolAll();
 
     std::unique_ptr<LeaderboardBoard> board;
-    std::unique_ptr<ObjectPool<LeaderboardCellV2*>> leaderboardCellPool;
+    std::unique_ptr<Loomwork::ObjectPool<LeaderboardCellV2*>> leaderboardCellPool;
     std::vector<ScopedSubscription> toggles;
-    std::optional<BackAction> backAction;
+    std::optional<Loomwork::BackAction> backAction;
 };
 
 }  // namespace oudiro

@@ -44,7 +44,8 @@ RewardCellPlan PlanRewardCells(const std::vector<SeasonReward>& rewards, int32_t
 std::vector<bool> SeparatorVisibility(const std::vector<GridChild>& children,
                                       const std::string& separatorName) {
     std::vector<bool> visible(children.size(), false);
-    std::optional<std::size_t> pending;
+    constexpr std::size_t none = static_cast<std::size_t>(-1);
+    std::size_t pending = none;
     bool seenElement = false;
     for (std::size_t i = 0; i < children.size(); ++i) {
         if (children[i].name == separatorName) {
@@ -53,8 +54,8 @@ std::vector<bool> SeparatorVisibility(const std::vector<GridChild>& children,
         }
         visible[i] = children[i].active;
         if (!children[i].active) continue;
-        if (seenElement && pending) visible[*pending] = true;
-        pending.reset();
+        if (seenElement && pending != none) visible[pending] = true;
+        pending = none;
         seenElement = true;
     }
     return visible;

@@ -29,7 +29,7 @@ bool IsOwnBand(const SeasonReward& reward, int32_t rankLevel);
 std::string BandLabel(const SeasonReward& reward, RankStructureVersion& ranks);
 
 // The reward cells in the order they are made (last band first) and the index of the cell to
-// scroll to: the last made own one, or none.
+// scroll to: the last made own one, or none. The cells point into `rewards`.
 struct RewardCellPlan {
     std::vector<const SeasonReward*> cells;
     std::vector<bool> own;

@@ -69,7 +69,8 @@ TEST(SeasonRules, RewardCellsAreMadeLastFirstAndScrollToTheLastOwnMade) {
     EXPECT_EQ(plan.scrollTo, 2u);
 
     // Overlapping bands 5-9 then 9-12 at level 9: both own, the scroll goes to 5-9 (made last).
-    auto overlap = PlanRewardCells({Band(5, 9), Band(9, 12)}, 9);
+    const std::vector<SeasonReward> overlapping = {Band(5, 9), Band(9, 12)};
+    auto overlap = PlanRewardCells(overlapping, 9);
     EXPECT_EQ(overlap.own, (std::vector<bool>{true, true}));
     ASSERT_TRUE(overlap.scrollTo);
     EXPECT_EQ(overlap.cells[*overlap.scrollTo]->rankLevelFrom, 5);
