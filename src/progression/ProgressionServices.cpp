@@ -36,6 +36,22 @@ ProgressionServices ProgressionServices::FromShell() {
     s.showUntranslatedError = [](const std::string& text) {
         Loomwork::View::ShowPopup<PopupView>().SetErrorMessage(text);
     };
+    s.ownRankInfo = []() -> std::optional<RankInfo> {
+        if (Services::isOfflineMode()) return std::nullopt;
+        auto profile = Services::Account().currentProfile();
+        if (!profile) return std::nullopt;
+        return static_cast<const IUserProfile&>(*profile).rankInfo();
+    };
+    s.mustResolveSeasonReward = [] {
+        auto profile = Services::Account().currentProfile();
+        return profile && profile->mustResolveSeasonReward;
+    };
+    s.refreshProfile = [](std::optional<int32_t> flags) {
+        if (flags)
+            Services::Account().RefreshProfile(*flags);
+        else
+            Services::Account().RefreshProfile();
+    };
     s.showProfile = [](int32_t userID, const std::string& friendlyName) {
         auto account = Services::Account().currentAccount();
         LoadingView::ShowLoading();

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "cards/profile/RankInfo.h"
 #include "cloud/progression/LeaderboardService.h"
 #include "cloud/progression/SeasonService.h"
 
@@ -23,6 +24,11 @@ struct ProgressionServices {
     std::function<void(const std::string&)> reportView;
     // "Error" over the text as given, untranslated.
     std::function<void(const std::string&)> showUntranslatedError;
+    // The signed-in player's rank; none offline.
+    std::function<std::optional<RankInfo>()> ownRankInfo;
+    std::function<bool()> mustResolveSeasonReward;
+    // The own profile refetched: the given ProfileFlags, or everything.
+    std::function<void(std::optional<int32_t> flags)> refreshProfile;
     // A row's tap: the player's profile in the profile popup.
     std::function<void(int32_t userID, const std::string& friendlyName)> showProfile;
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "appservices/TextUtility.h"
-#include "client/Services.h"
 #include "cloud/APIRequest.h"
 #include "cloud/IAccountService.h"
 #include "engine/Engine.h"
@@ -84,11 +83,12 @@ void SeasonEndedPopup::Init(const RankInfo& rankInfo, const std::optional<RankIn
         SetRevealAlpha(1e9f);
     };
     actions.refreshBaseFields = [] {
-        Services::Account().RefreshProfile(static_cast<int32_t>(ProfileFlags::BaseFields));
+        if (auto& refresh = ProgressionServices::Current().refreshProfile)
+            refresh(static_cast<int32_t>(ProfileFlags::BaseFields));
     };
     actions.mustResolveSeasonReward = [] {
-        auto profile = Services::Account().currentProfile();
-        return profile && profile->mustResolveSeasonReward;
+        auto& must = ProgressionServices::Current().mustResolveSeasonReward;
+        return must && must();
     };
     actions.openNewSeason = [this] {
         if (newSeasonRankInfo && OpenNewSeasonPopup())
@@ -213,7 +213,9 @@ void NewSeasonPopup::OnCreated() {
         if (!request) return answered();
         request->ContinueWith([answered](const APIResponse&) { answered(); });
     };
-    actions.refreshProfile = [] { Services::Account().RefreshProfile(); };
+    actions.refreshProfile = [] {
+        if (auto& refresh = ProgressionServices::Current().refreshProfile) refresh(std::nullopt);
+    };
     actions.hide = [this] { Hide(); };
     activation = std::make_unique<RankActivation>(std::move(actions));
     if (Button* b = okButton.Get()) okClick = b->onClick.Add([this] { activation->ActivateRankAndHide(); });

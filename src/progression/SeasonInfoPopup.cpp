@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "client/Services.h"
 #include "cloud/IAccountService.h"
 #include "cloud/Utilities.h"
 #include "engine/assets/TemplateIO.h"
@@ -16,9 +15,8 @@ namespace oudiro {
 namespace {
 
 int32_t OwnRankLevel() {
-    auto profile = Services::Account().currentProfile();
-    if (!profile) return 0;
-    auto rank = static_cast<const IUserProfile&>(*profile).rankInfo();
+    auto& own = ProgressionServices::Current().ownRankInfo;
+    auto rank = own ? own() : std::nullopt;
     return rank ? rank->rankLevel : 0;
 }
 

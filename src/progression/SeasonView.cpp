@@ -23,10 +23,8 @@ ISeasonService* SeasonSource() {
 }
 
 std::optional<RankInfo> OwnRank() {
-    if (Services::isOfflineMode()) return std::nullopt;
-    auto profile = Services::Account().currentProfile();
-    if (!profile) return std::nullopt;
-    return static_cast<const IUserProfile&>(*profile).rankInfo();
+    auto& own = ProgressionServices::Current().ownRankInfo;
+    return own ? own() : std::nullopt;
 }
 
 }  // namespace
