@@ -35,8 +35,7 @@ protected:
         RegisterProgressionTypes();
         canvas.AddComponent<Canvas>();
         engine.Resources().SetFolder(OUDIRO_TEST_DIR "/../../data");
-        for (const char* medal :
-             {"leaderboard/medal_gold", "leaderboard/medal_silver", "leaderboard/medal_bronze"})
+        for (const char* medal : {"medals/place_1", "medals/place_2", "medals/place_3"})
             engine.Resources().AddSprite(Sprite{medal, medal});
         for (auto s : {LeaderboardScope::Friends, LeaderboardScope::Global, LeaderboardScope::Local})
             service.Board(s).answers.AnswerLater(1);
@@ -106,6 +105,9 @@ TEST_F(LeaderboardPopupTest, ASeasonBoardShowsTheTopTenWithMedalsOwnColourAndNoS
 }
 
 TEST_F(LeaderboardPopupTest, AVenueBoardNeedsAVenueAndHidesTheSeasonHeader) {
+    std::string reports;
+    for (const auto& r : engine.Templates().Reports()) reports += r.ToString() + "\n";
+    EXPECT_TRUE(reports.empty()) << reports;
     EXPECT_THROW(popup->Init(LeaderboardType::Venue, nullptr, std::nullopt), std::invalid_argument);
     popup->HideBackButton();
     EXPECT_FALSE(popup->seasonHeader.Get()->FindChild("Content/BackButton")->ActiveSelf());
