@@ -13,11 +13,14 @@
 #include <memory>
 #include <string>
 
+#include "alltypes/AllTypes.h"
 #include "client/ClientApplication.h"
+#include "client/ClientTypes.h"
 #include "engine/RealClock.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "messaging/TransportSecurity.h"
 #include "messaging/udp/UdpSecureChannel.h"
+#include "progression/ProgressionTypes.h"
 
 using namespace oudiro;
 
@@ -89,6 +92,10 @@ int main(int argc, char** argv) {
     client.termFolder = data + "/localization";
     client.onScene = [](const std::string& scene) { std::printf("oudiro: scene %s\n", scene.c_str()); };
     try {
+        // The season and leaderboard screens sit above the shell: their types go in first.
+        RegisterAllTypes();
+        RegisterClientTypes();
+        RegisterProgressionTypes();
         ClientApplication app(engine, client);
         while (!engine.QuitRequested()) engine.Tick();
     } catch (const std::exception& e) {
