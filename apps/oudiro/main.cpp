@@ -14,12 +14,15 @@
 #include <string>
 
 #include "ai/AiControllerFactory.h"
+#include "alltypes/AllTypes.h"
 #include "client/ClientApplication.h"
+#include "client/ClientTypes.h"
 #include "tablescene/TableSceneTypes.h"
 #include "engine/RealClock.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "messaging/TransportSecurity.h"
 #include "messaging/udp/UdpSecureChannel.h"
+#include "progression/ProgressionTypes.h"
 
 using namespace oudiro;
 
@@ -92,8 +95,12 @@ int main(int argc, char** argv) {
     client.onScene = [](const std::string& scene) { std::printf("oudiro: scene %s\n", scene.c_str()); };
     AiControllerFactory computers;
     IControllerFactory::Set(&computers);
-    RegisterTableSceneTypes();
     try {
+        // The screens above the shell register their types before it starts.
+        RegisterAllTypes();
+        RegisterClientTypes();
+        RegisterTableSceneTypes();
+        RegisterProgressionTypes();
         ClientApplication app(engine, client);
         while (!engine.QuitRequested()) engine.Tick();
     } catch (const std::exception& e) {
