@@ -52,12 +52,12 @@ public:
 
 class FakeStoreEnvironment : public IStoreEnvironment {
 public:
-    FakeStoreEnvironment(APIRequestProvider& provider, StoreService& store, FakeEconomyAccount& account)
+    FakeStoreEnvironment(APIRequestProvider& provider, StoreService& store, IEconomyAccount& account)
         : provider(provider), store(store), account(account) {}
 
     APIRequestProvider& provider;
     StoreService& store;
-    FakeEconomyAccount& account;
+    IEconomyAccount& account;
 
     bool offline = false, hasAccount = true, matchmakerActive = false, clubhallChatActive = false;
     bool storeInitialized = true;
@@ -77,20 +77,20 @@ public:
     Event<> profileUpdated;
 
     IStoreService& Store() override { return store; }
-    std::shared_ptr<Profile> CurrentProfile() override { return account.profile; }
+    std::shared_ptr<Profile> CurrentProfile() override { return account.CurrentProfile(); }
     bool HasCurrentAccount() override { return hasAccount; }
     Event<>* AccountEvents() override { return &profileUpdated; }
     bool IsOfflineMode() override { return offline; }
     std::shared_ptr<APIRequest> PatchAvatar(int32_t avatarIndex) override {
         avatarPatches.push_back(avatarIndex);
-        account.profile->avatarID(avatarIndex);
+        account.CurrentProfile()->avatarID(avatarIndex);
         auto request = provider.Patch(CloudUrls::ProfileByUserID(provider.CurrentApp, 1), "token-1");
         request->AddPayloadParameter("avatar", avatarIndex);
         return request;
     }
     void UpdateAvatarManually(int32_t avatarIndex) override {
         manualAvatars.push_back(avatarIndex);
-        account.profile->avatarID(avatarIndex);
+        account.CurrentProfile()->avatarID(avatarIndex);
     }
     bool IsMatchmakerActive() override { return matchmakerActive; }
     void NotifyAvatarChanged() override { ++avatarNotices; }
@@ -182,14 +182,15 @@ protected:
     void Frames(int n) { session.engine.StepFrames(n); }
     // The catalogue as fetched: its owned flags follow the profile's products, as the service sets them.
     void SetCatalogue(StoreItems items) {
-        account.profile->products.clear();
+        account.CurrentProfile()->products.clear();
         for (const auto& item : items)
-            if (item->isPurchased) account.profile->products.push_back(item->productRecord()->productID());
+            if (item->isPurchased)
+                account.CurrentProfile()->products.push_back(item->productRecord()->productID());
         store.Items().SetCachedObject(std::make_shared<StoreItems>(std::move(items)), false);
     }
     void SetBalance(int32_t coins, int32_t gems) {
-        account.profile->balance->coins = coins;
-        account.profile->balance->gems = gems;
+        account.CurrentProfile()->balance->coins = coins;
+        account.CurrentProfile()->balance->gems = gems;
     }
     // Answers the last exchange sent.
     void AnswerLast(int status, std::string body = "{}") {
