@@ -1,0 +1,68 @@
+#include "client/ClientApplication.h"
+
+#include "alltypes/AllTypes.h"
+#include "appservices/LocalizationManager.h"
+#include "client/ClientTypes.h"
+#include "client/LoadingOverlay.h"
+#include "client/PlatformShellFacades.h"
+#include "client/Services.h"
+#include "clientplatform/ClientPlatformTypes.h"
+#include "cloud/CurlHttpClient.h"
+#include "cloud/IAccountService.h"
+#include "engine/assets/TemplateIO.h"
+#include "engine/assets/TypeRegistry.h"
+#include "trixeconomy/TrixEconomyPlugin.h"
+#include "views/Views.h"
+
+namespace oudiro {
+
+ClientApplication::ClientApplication(Engine& engine, ClientOptions opts) : options(std::move(opts)) {
+    RegisterAllTypes();
+    RegisterClientPlatformTypes();
+    RegisterClientTypes();
+    if (!options.termFolder.empty()) LocalizationManager::LoadTermTables(options.termFolder);
+
+    cloud =
+        std::make_shared<TrixCloudService>(options.http ? options.http : std::make_shared<CurlHttpClient>());
+    cloud->AddPlugin(std::make_shared<TrixEconomyPlugin>());
+    cloud->CurrentAPIServerUrl = options.backendUrl;
+    cloud->ForceHttps = options.backendUrl.rfind("https://", 0) == 0;
+    cloud->CurrentApp = CloudUrls::App::Trix;
+    network = std::make_shared<ClientNetworkService>();
+    network->UdpConnectionKey = options.udpConnectionKey;
+
+    IShellFacades::Install(options.facades ? options.facades : std::make_shared<PlatformShellFacades>());
+    LoadingOverlay::Install(std::make_shared<LoadingViewOverlay>());
+    if (options.onScene)
+        sceneShown = Loomwork::Views::OnSceneWillShow().Add([this](Loomwork::Scene& scene) {
+            const TypeInfo* t = TypeRegistry::Instance().RuntimeTypeOf(scene);
+            options.onScene(t ? t->fullName : std::string("?"));
+        });
+
+    // The view framework's engine object first: it installs the global asset cache the service
+    // root reads; its starting scene shows on the next frame.
+    shell = engine.Templates().Instantiate("ui/client/Client.json");
+    if (!shell)
+        throw std::runtime_error("The client's root template ui/client/Client.json could not be read");
+
+    EngineObject& holder = engine.GetScene().CreateObject("Services");
+    root = &holder.AddComponent<TrixServices>();
+    root->CloudService = cloud;
+    root->NetworkService = network;
+    root->StartUp();
+    if (options.gameServer) {
+        IAccountService* account = cloud->Account();
+        HostAddress host = *options.gameServer;
+        hostOverride = account->OnPlayerlogInChange().Add([account, host](bool loggedIn) {
+            if (loggedIn) account->gameServerHost(host);
+        });
+    }
+}
+
+ClientApplication::~ClientApplication() {
+    LoadingOverlay::Install(nullptr);
+    IShellFacades::Install(nullptr);
+    Services::Reset();
+}
+
+}  // namespace oudiro

@@ -1,0 +1,69 @@
+#include "client/FeltboxPopups.h"
+
+#include "appservices/TextUtility.h"
+#include "client/FeltboxSceneUtility.h"
+#include "client/MainMenuScene.h"
+#include "client/Services.h"
+#include "client/StubViews.h"
+#include "cloud/IAccountService.h"
+#include "runtime/Routine.h"
+#include "views/Views.h"
+
+namespace oudiro {
+
+using Loomwork::View;
+
+PopupView& FeltboxPopups::ShowLocalizedPopup(const std::string& headerKey, const std::string& messageKey,
+                                             const std::vector<TranslateArgument>& messageFormat) {
+    return View::ShowPopup<PopupView>().SetHeaderTranslated(headerKey).SetTranslatedMessage(messageKey,
+                                                                                            messageFormat);
+}
+
+PopupView& FeltboxPopups::ShowMatchInviteCanceled() {
+    PopupView& popup = ShowLocalizedPopup("Invite", "MatchInviteCanceled");
+    popup.SetIdentifierTag(std::string(Tag_Invite));
+    return popup;
+}
+
+bool FeltboxPopups::TryShowGuestUpgradePopup() {
+    auto cloud = Services::Get<ICloudService>(false);
+    IAccountService* account = cloud ? cloud->Account() : nullptr;
+    auto current = account ? account->currentAccount() : nullptr;
+    if (!current || !current->isGuest) return false;
+    View::ShowPopup<UpgradeAccountPopup>();
+    return true;
+}
+
+void FeltboxPopups::ShowFriendlyMatchPopup(const IVenue* venue, TeamPreference teamPreference,
+                                           bool isGroupLeader) {
+    View::HidePopupsByTag(std::string(Tag_Invite));
+    View::ShowPopup<FriendlyMatchPopup>().Initialize(venue, teamPreference, isGroupLeader);
+}
+
+void FeltboxPopups::ShowMatchInvite(const std::string& playerName, int exp, int avatarID, int inviterUserID,
+                                    const IVenue* venue, TeamPreference teamPref) {
+    View::HidePopupsByTag(std::string(Tag_Invite));
+    View::ShowPopup<MatchInvitePopup>().Initialize(playerName, exp, avatarID, inviterUserID, venue, teamPref);
+}
+
+PopupView& FeltboxPopups::ShowNotEnoughCoinsPopup(const std::string& messageTranslationKey,
+                                                  int coinsRequired) {
+    PopupView& popup = View::ShowPopup<PopupView>().SetTranslatedErrorMessage(
+        messageTranslationKey, {TextUtility::MakeCoinAmount(coinsRequired)});
+    popup.AddConfirmButton("GetCoins", [] {
+        if (auto* menu = Loomwork::Views::CurrentSceneAs<MainMenuScene>()) {
+            menu->ShowIAPView();
+            return;
+        }
+        MainMenuScene* shown = FeltboxSceneUtility::ShowMainMenuScene(true);
+        if (!shown) return;
+        WeakRef<MainMenuScene> menu = MakeWeak(shown);
+        Routine::GlobalDelay(0.5f, [menu] {
+            if (MainMenuScene* m = menu.Get()) m->ShowIAPView();
+        });
+    });
+    popup.AddCancelButton("Cancel");
+    return popup;
+}
+
+}  // namespace oudiro

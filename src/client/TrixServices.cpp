@@ -1,0 +1,190 @@
+#include "client/TrixServices.h"
+
+#include <chrono>
+#include <clocale>
+#include <locale>
+
+#include "appservices/FeltboxRemoteSettings.h"
+#include "appservices/Preferences.h"
+#include "client/ClientSettings.h"
+#include "client/DebugPanel.h"
+#include "client/FeltboxDebugPreferences.h"
+#include "client/NetworkServiceUtility.h"
+#include "client/PopupView.h"
+#include "client/TextSafety.h"
+#include "cloud/APIRequestProvider.h"
+#include "cloud/IAccountService.h"
+#include "cloud/ServiceRegistry.h"
+#include "cloud/account/ExtrasService.h"
+#include "cloud/social/ZendeskService.h"
+#include "engine/Engine.h"
+#include "engine/PlayerSettings.h"
+#include "gameserver/ServerConfigs.h"
+#include "runtime/Routine.h"
+#include "views/LoomworkEngine.h"
+#include "views/Views.h"
+
+namespace oudiro {
+
+void ClientNetworkService::InitializeService() {
+    TypedFeltboxNetworkService<TrixClientMatchScope>::InitializeService();
+    NetworkServiceUtility::AttachShellHooks(*this);
+}
+
+void FeltboxServices::Awake() {
+    if (CloudService && NetworkService) StartUp();
+}
+
+void FeltboxServices::OnDestroy() {
+    if (started) Platform().DiagClose();
+}
+
+void FeltboxServices::GenericStartUp() {
+    IShellFacades& platform = Platform();
+    // The latest version of the shared configuration's list, when that asset is present.
+    if (AssetCache* cache = AssetCache::Global())
+        if (auto* shared = cache->GetAsset<SharedConfig>(true))
+            if (!shared->versionControl.versions.empty())
+                ClientSettings::Instance().versionString = shared->versionControl.LatestVersionString();
+    versionString = ClientSettings::Instance().versionString;
+    platform.DiagInitialize(versionString);
+    APIRequestProvider::SetConnectTimeout(std::chrono::seconds(5));
+    CloudService->requestProvider().CurrentAppVersion = versionString;
+    ServiceRegistry::RegisterServiceAs<ICloudService>(CloudService);
+    APIEndpointPreferences::LoadOverriddenEndpoint(*CloudService);
+    NetworkService->InitializeAsService(CloudService);
+    platform.RegisterAnalytics();
+    platform.RegisterBilling();
+    platform.RegisterAds();
+    sceneHidden =
+        Loomwork::Views::OnSceneDidHide().Add([this](Loomwork::Scene&) { UnloadAssetsNextFrame(); });
+    if (IAccountService* account = CloudService->Account())
+        loginChange =
+            account->OnPlayerlogInChange().Add([this](bool loggedIn) { OnPlayerLoginChange(loggedIn); });
+    pause = Loomwork::LoomworkEngine::OnPause().Add([this](bool paused) {
+        Platform().DiagWriteSession(paused ? ShellSession::Backgrounded : ShellSession::Returned);
+    });
+    quit = Loomwork::LoomworkEngine::OnQuit().Add([this] { Platform().DiagClose(); });
+}
+
+void FeltboxServices::StartUp() {
+    if (started) return;
+    started = true;
+    GenericStartUp();
+}
+
+void FeltboxServices::UnloadAssetsNextFrame() {
+    Routine::GlobalDelay(0.1f, [] { UnloadAssets(); });
+}
+
+// Templates and assets stay loaded for the run on this engine: nothing is unused between scenes.
+void FeltboxServices::UnloadAssets() {}
+
+void FeltboxServices::OnPlayerLoginChange(bool loggedIn) {
+    IAccountService* accountService = CloudService ? CloudService->Account() : nullptr;
+    auto account = accountService ? accountService->currentAccount() : nullptr;
+    if (loggedIn && account) {
+        auto profile = accountService->currentProfile();
+        const auto& stored = profile ? profile->storedRank() : nullptr;
+        FeltboxRemoteSettings::Initialize(account->userID,
+                                          account->isGuest ? UserType::Guest : UserType::Standard,
+                                          profile ? profile->avatarID() : 0, profile ? profile->level() : 0,
+                                          stored ? stored->rankLevel : 0);
+        Platform().AnalyticsSetUserId(account->userID);
+        if (account->isSuperUser) {
+            TryInitializeDebugView();
+            return;
+        }
+    }
+    if (APIEndpointPreferences::isOverridden) TryInitializeDebugView();
+}
+
+bool FeltboxServices::TryInitializeDebugView() {
+    IDebugPanel* panel = IDebugPanel::Current();
+    if (!panel || !panel->Initialize()) return false;
+    ICloudService* cloud = CloudService.get();
+    panel->AddAction(
+        "API Endpoint",
+        APIEndpointPreferences::EndpointName(APIEndpointPreferences::GetOverrideAPIEndpoint(*cloud)),
+        [cloud] { APIEndpointPreferences::PressEndpointButton(*cloud); });
+    panel->AddAction("Reset Game Preferences", "Reset", [] { Preferences::Delete(true); });
+    panel->AddAction("Reset Misc. Data", "Reset", [] {
+        if (Engine* e = Engine::TryCurrent()) e->Settings().DeleteAll();
+    });
+    panel->AddAction("Quit Game", "Quit", [] {
+        if (Engine* e = Engine::TryCurrent()) e->Quit();
+    });
+    panel->AddToggle(
+        "Maintenance Mode", [] { return FeltboxRemoteSettings::enableMaintenanceMode(); },
+        [](bool value) { FeltboxRemoteSettings::ForceMaintenanceModeState(value); });
+    panel->AddToggle(
+        "Disable Ads", [] { return FeltboxDebugPreferences::disableSinglePlayerAds; },
+        [](bool value) { FeltboxDebugPreferences::disableSinglePlayerAds = value; });
+    panel->AddToggle(
+        "Auto Play", [] { return FeltboxDebugPreferences::enableAutoPlay; },
+        [](bool value) { FeltboxDebugPreferences::enableAutoPlay = value; });
+    return true;
+}
+
+void TrixServices::StartUp() {
+    if (HasStarted()) return;
+    FeltboxServices::StartUp();
+    IShellFacades& platform = Platform();
+    platform.InitializePlatformServices();
+    // Numbers and dates read and write the same on every machine.
+    std::locale::global(std::locale::classic());
+    std::setlocale(LC_NUMERIC, "C");
+    std::setlocale(LC_TIME, "C");
+    platform.AttachBilling(*CloudService);
+    platform.AttachAnalytics();
+    platform.UsePushNotifications([this](const ShellPushMessage& m) { OnReceivePushNotificationMessage(m); });
+    platform.UseGallery();
+    platform.AttachAds(AdvertPlacement);
+    // The ticket service goes through the backend's proxy with the player's own token, set at
+    // each log-in: no support credential lives in the client.
+    ZendeskService::SetCredentials(ClientSettings::Instance().supportTicketUrl, "", "Token");
+}
+
+void TrixServices::OnPlayerLoginChange(bool loggedIn) {
+    FeltboxServices::OnPlayerLoginChange(loggedIn);
+    IAccountService* accountService = CloudService ? CloudService->Account() : nullptr;
+    auto account = loggedIn && accountService ? accountService->currentAccount() : nullptr;
+    ZendeskService::SetCredentials(ClientSettings::Instance().supportTicketUrl,
+                                   account ? account->authToken : "", "Token");
+    ZendeskService::ClearCachedTickets();
+}
+
+bool TrixServices::TryInitializeDebugView() {
+    if (!FeltboxServices::TryInitializeDebugView()) return false;
+    IDebugPanel* panel = IDebugPanel::Current();
+    panel->AddAction("Match Win Event", "Trigger Win", [panel] {
+        panel->ToggleShow();
+        Engine* e = Engine::TryCurrent();
+        if (!e) return;
+        // The rating prompt's stored counters: a won game counted, no prompt shown.
+        PlayerSettings& settings = e->Settings();
+        const bool disabled = settings.GetInt("AppRating.DisableRating", 0) != 0;
+        int winsLeft = settings.GetInt("AppRating.WinsLeft", 3);
+        if (!disabled && winsLeft > 0) settings.SetInt("AppRating.WinsLeft", --winsLeft);
+        Loomwork::View::ShowPopup<PopupView>().SetMessage(
+            "Disabled={0}, WinsLeft={1}, MissionRewardsLeft={2}",
+            {disabled ? "True" : "False", winsLeft, settings.GetInt("AppRating.MissionRewardsLeft", 2)});
+    });
+    return true;
+}
+
+void TrixServices::OnReceivePushNotificationMessage(const ShellPushMessage& message) {
+    if (!message.foreground) return;
+    PopupView& popup = Loomwork::View::ShowPopup<PopupView>().SetPreTranslatedMessage(
+        message.text, TranslateUtility::RTLDetection::ForceRTL);
+    // The popup's own rule holds: an empty link gives no link button and no "Cancel", and the
+    // automatic "OK" stays. Only web addresses are opened.
+    if (message.link.empty() || !IsWebLink(message.link)) return;
+    const std::string link = message.link;
+    popup.AddConfirmButton("OK", [link] {
+        if (Engine* e = Engine::TryCurrent()) e->Platform().OpenUrl(link);
+    });
+    popup.AddCancelButton("Cancel");
+}
+
+}  // namespace oudiro
