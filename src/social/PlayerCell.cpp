@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "client/Services.h"
+#include "engine/ui/Button.h"
 #include "netclient/ClientMatchmakerScope.h"
 #include "netclient/FeltboxNetworkService.h"
 #include "runtime/TranslateUtility.h"
@@ -18,6 +19,25 @@ void ShowObject(const WeakRef<EngineObject>& ref, bool show) {
 }
 
 }  // namespace
+
+void PlayerCell::Awake() {
+    const std::array<std::pair<const WeakRef<EngineObject>*, const char*>, 7> bindings = {{
+        {&addFriendButton, "AddFriend"},
+        {&unFriendButton, "Unfriend"},
+        {&giftFriendButton, "Gift"},
+        {&acceptFriendRequestButton, "AcceptFriend"},
+        {&rejectFriendRequestButton, "RejectFriend"},
+        {&blockFriendRequestButton, "BlockFriend"},
+        {&cancelFriendRequestButton, "CancelRequest"},
+    }};
+    for (const auto& binding : bindings) {
+        EngineObject* o = binding.first->Get();
+        Button* button = o ? o->GetComponent<Button>() : nullptr;
+        if (!button) continue;
+        std::string name = binding.second;
+        buttonSubs.emplace_back(button->onClick.Add([this, name] { OnCellClicked(name); }));
+    }
+}
 
 void PlayerCell::SetFriendsCell(std::shared_ptr<Friend> friendRecord, ClickAction onSelectPlayer) {
     if (friendRecord) {

@@ -3,9 +3,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cloud/records/SocialRecords.h"
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/ui/Graphic.h"
 #include "gameserver/matchmaking/MatchmakerProtocol.h"
 #include "social/FriendsUtilities.h"
@@ -53,6 +55,13 @@ public:
     void OnCellClicked(const std::string& action);
 
     static FriendAction ParseAction(const std::string& name);
+
+protected:
+    // Each action button passes its action's name.
+    void Awake() override;
+
+private:
+    std::vector<ScopedSubscription> buttonSubs;
 };
 
 }  // namespace oudiro
