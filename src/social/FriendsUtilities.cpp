@@ -54,7 +54,9 @@ void ShowServiceMissing() {
     View::ShowPopup<PopupView>().SetTranslatedErrorMessage("ServerError");
 }
 
-std::int32_t UserIDOf(const Friend& f) { return f.userID(); }
+std::int32_t UserIDOf(const Friend& f) {
+    return f.userID();
+}
 
 }  // namespace
 
@@ -82,7 +84,7 @@ void FriendsUtilities::ProcessAddFriend(const std::string& friendlyUserName, std
                 NotifyFriendStatusChanged(userID);
                 return;
             }
-            View::ShowPopup<PopupView>().SetTranslatedErrorMessage(t->FailureText());
+            View::ShowPopup<PopupView>().SetTranslatedErrorMessage(t->error);
             if (onFinish) onFinish(false);
         });
     });
@@ -105,14 +107,14 @@ void FriendsUtilities::ProcessUnfriend(std::shared_ptr<Friend> friendRecord, std
             }
             LoadingOverlay::ShowLoading();
             const std::int32_t userID = UserIDOf(*friendRecord);
-            friends->Remove(friendRecord)->ContinueWith(
-                [userID, onSuccess, onFinish](const std::shared_ptr<Task<bool>>& t) {
+            friends->Remove(friendRecord)
+                ->ContinueWith([userID, onSuccess, onFinish](const std::shared_ptr<Task<bool>>& t) {
                     LoadingOverlay::HideLoading();
                     if (t->isSuccessful) {
                         if (onSuccess) onSuccess();
                         NotifyFriendStatusChanged(userID);
                     } else {
-                        View::ShowPopup<PopupView>().SetErrorMessage(t->FailureText());
+                        View::ShowPopup<PopupView>().SetErrorMessage(t->error);
                     }
                     if (onFinish) onFinish();
                 });
@@ -150,7 +152,8 @@ void FriendsUtilities::ProcessAcceptOrRejectFriend(std::shared_ptr<Friend> frien
     });
 }
 
-void FriendsUtilities::ProcessBlockFriend(std::shared_ptr<Friend> friendRecord, std::function<void()> onUnfriend) {
+void FriendsUtilities::ProcessBlockFriend(std::shared_ptr<Friend> friendRecord,
+                                          std::function<void()> onUnfriend) {
     if (!friendRecord) return;
     Confirm("Confirmation/Block", friendRecord->userName(), [friendRecord, onUnfriend] {
         IFriendService* friends = FriendServiceOrNull();
@@ -173,12 +176,13 @@ void FriendsUtilities::ProcessBlockFriend(std::shared_ptr<Friend> friendRecord, 
     });
 }
 
-std::shared_ptr<TypedAPIRequest<BlockedUser>> FriendsUtilities::ProcessBlockUser(const IThinAccount& account) {
+std::shared_ptr<TypedAPIRequest<BlockedUser>> FriendsUtilities::ProcessBlockUser(
+    const IThinAccount& account) {
     return ProcessBlockUser(account.userID(), account.userName());
 }
 
-std::shared_ptr<TypedAPIRequest<BlockedUser>> FriendsUtilities::ProcessBlockUser(std::int32_t userID,
-                                                                                const std::string& userName) {
+std::shared_ptr<TypedAPIRequest<BlockedUser>> FriendsUtilities::ProcessBlockUser(
+    std::int32_t userID, const std::string& userName) {
     AccountService* account = AccountServiceOrNull();
     if (!account) {
         ShowServiceMissing();
@@ -189,7 +193,8 @@ std::shared_ptr<TypedAPIRequest<BlockedUser>> FriendsUtilities::ProcessBlockUser
     request->ContinueWith([userName](TypedAPIResponse<BlockedUser>& r) {
         LoadingOverlay::HideLoading();
         if (!r.isSuccess)
-            View::ShowPopup<PopupView>().SetErrorMessage(TranslateUtility::TranslateFormat("BlockFailed", {userName}));
+            View::ShowPopup<PopupView>().SetErrorMessage(
+                TranslateUtility::TranslateFormat("BlockFailed", {userName}));
     });
     return request;
 }

@@ -43,7 +43,7 @@ public:
     static void ProcessBlockFriend(std::shared_ptr<Friend> friendRecord, std::function<void()> onUnfriend);
     // The block request, for the caller's own continuation; null when there is no account service.
     static std::shared_ptr<TypedAPIRequest<BlockedUser>> ProcessBlockUser(std::int32_t userID,
-                                                                         const std::string& userName);
+                                                                          const std::string& userName);
     static std::shared_ptr<TypedAPIRequest<BlockedUser>> ProcessBlockUser(const IThinAccount& account);
 
     // Negative when c1 goes first.

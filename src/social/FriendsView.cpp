@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cctype>
 
+#include "client/FeltboxPopups.h"
 #include "client/NetworkServiceUtility.h"
 #include "client/Services.h"
 #include "clientplatform/AnalyticsService.h"
+#include "engine/EngineLog.h"
 #include "engine/assets/TemplateIO.h"
 #include "netclient/ClientMatchmakerScope.h"
 #include "netclient/FeltboxNetworkService.h"
-#include "client/FeltboxPopups.h"
-#include "engine/EngineLog.h"
 
 namespace oudiro {
 
@@ -45,13 +45,6 @@ std::int32_t CurrentUserID() {
     return current ? current->userID : 0;
 }
 
-bool IsGuest() {
-    auto cloud = Services::Get<ICloudService>(false);
-    IAccountService* account = cloud ? cloud->Account() : nullptr;
-    auto current = account ? account->currentAccount() : nullptr;
-    return current && current->isGuest;
-}
-
 int RankLevel(const Friend& f) {
     auto info = f.rankInfo();
     return info ? info->rankLevel : 0;
@@ -59,14 +52,22 @@ int RankLevel(const Friend& f) {
 
 const char* ActionName(FriendAction action) {
     switch (action) {
-    case FriendAction::SelectPlayer: return "SelectPlayer";
-    case FriendAction::Unfriend: return "Unfriend";
-    case FriendAction::Gift: return "Gift";
-    case FriendAction::AcceptFriend: return "AcceptFriend";
-    case FriendAction::RejectFriend: return "RejectFriend";
-    case FriendAction::BlockFriend: return "BlockFriend";
-    case FriendAction::CancelRequest: return "CancelRequest";
-    case FriendAction::AddFriend: return "AddFriend";
+        case FriendAction::SelectPlayer:
+            return "SelectPlayer";
+        case FriendAction::Unfriend:
+            return "Unfriend";
+        case FriendAction::Gift:
+            return "Gift";
+        case FriendAction::AcceptFriend:
+            return "AcceptFriend";
+        case FriendAction::RejectFriend:
+            return "RejectFriend";
+        case FriendAction::BlockFriend:
+            return "BlockFriend";
+        case FriendAction::CancelRequest:
+            return "CancelRequest";
+        case FriendAction::AddFriend:
+            return "AddFriend";
     }
     return "Unknown";
 }
@@ -75,14 +76,16 @@ const char* ActionName(FriendAction action) {
 
 void FriendsView::OnCreated() {
     View::OnCreated();
-    cellPool = std::make_unique<ObjectPool<PlayerCell*>>(*this, PoolCapacity);
+    cellPool = std::make_unique<Loomwork::ObjectPool<PlayerCell*>>(*this, PoolCapacity);
     if (InputField* field = searchInput.Get()) {
-        subs.emplace_back(field->onValueChanged.Add([this](const std::string& t) { OnSearchFieldChanged(t); }));
+        subs.emplace_back(
+            field->onValueChanged.Add([this](const std::string& t) { OnSearchFieldChanged(t); }));
         subs.emplace_back(field->onEndEdit.Add([this](const std::string& t) { OnSubmitSearch(t); }));
     }
-    if (Button* clear = clearSearchButton.Get()) subs.emplace_back(clear->onClick.Add([this] { OnClearSearch(); }));
-    for (const WeakRef<Toggle>* t : {&filterAllToggle, &filterFriendsToggle, &filterPendingToggle})
-        if (Toggle* toggle = t->Get())
+    if (Button* clear = clearSearchButton.Get())
+        subs.emplace_back(clear->onClick.Add([this] { OnClearSearch(); }));
+    for (const WeakRef<oudiro::Toggle>* t : {&filterAllToggle, &filterFriendsToggle, &filterPendingToggle})
+        if (oudiro::Toggle* toggle = t->Get())
             subs.emplace_back(toggle->onValueChanged.Add([this](bool on) { OnFilterToggleChanged(on); }));
 }
 
@@ -93,13 +96,14 @@ void FriendsView::OnEnable() {
 void FriendsView::ViewWillShow() {
     View::ViewWillShow();
     if (InputField* field = searchInput.Get()) field->SetText("");
-    if (Toggle* t = filterAllToggle.Get()) t->SetIsOnWithoutNotify(true);
-    if (Toggle* t = filterFriendsToggle.Get()) t->SetIsOnWithoutNotify(false);
-    if (Toggle* t = filterPendingToggle.Get()) t->SetIsOnWithoutNotify(false);
+    if (oudiro::Toggle* t = filterAllToggle.Get()) t->SetIsOnWithoutNotify(true);
+    if (oudiro::Toggle* t = filterFriendsToggle.Get()) t->SetIsOnWithoutNotify(false);
+    if (oudiro::Toggle* t = filterPendingToggle.Get()) t->SetIsOnWithoutNotify(false);
     RefreshFriendsGrid();
     scopeSubs.clear();
     if (auto scope = MatchmakerOrNull()) {
-        scopeSubs.emplace_back(scope->OnFeltboxEventReceived.Add([this](FeltboxEvent ev) { OnFeltboxEventReceived(ev); }));
+        scopeSubs.emplace_back(
+            scope->OnFeltboxEventReceived.Add([this](FeltboxEvent ev) { OnFeltboxEventReceived(ev); }));
         scopeSubs.emplace_back(scope->OnPlayerStatusesReceived.Add(
             [this](const PlayerStatusCollection& s) { OnPlayerStatusesReceived(s); }));
     }
@@ -178,7 +182,8 @@ void FriendsView::UpdateFilteredFriends() {
     if (!cellPool) return;
     cellPool->PoolAllActiveObjects();
     for (const auto& f : filtered)
-        cellPool->RequestObject()->SetFriendsCell(f, [this](PlayerCell& c, FriendAction a) { OnSelectFriend(c, a); });
+        cellPool->RequestObject()->SetFriendsCell(
+            f, [this](PlayerCell& c, FriendAction a) { OnSelectFriend(c, a); });
 }
 
 void FriendsView::ClearSearchFilters() {
@@ -186,7 +191,9 @@ void FriendsView::ClearSearchFilters() {
     RefreshFriendsGrid();
 }
 
-void FriendsView::ClearSearchFilters(bool) { ClearSearchFilters(); }
+void FriendsView::ClearSearchFilters(bool) {
+    ClearSearchFilters();
+}
 
 void FriendsView::OnSearchFieldChanged(const std::string& text) {
     if (Button* clear = clearSearchButton.Get()) clear->Object().SetActive(!text.empty());
@@ -220,7 +227,7 @@ void FriendsView::OnSubmitSearch(const std::string& typed) {
         loading->SetActive(true);
     }
     if (InputField* field = searchInput.Get()) field->interactable = false;
-    if (Toggle* all = filterAllToggle.Get()) all->SetIsOnWithoutNotify(true);
+    if (oudiro::Toggle* all = filterAllToggle.Get()) all->SetIsOnWithoutNotify(true);
 
     std::shared_ptr<TypedAPIRequest<ItemPage<Friend>>> request;
     auto task = service->FindFriends(text, request);
@@ -251,8 +258,9 @@ void FriendsView::OnSubmitSearch(const std::string& typed) {
         for (const FriendList* group : {&exact, &prefix, &rest})
             for (const auto& r : *group) {
                 if (r->userID() == self) continue;
-                const bool known = std::any_of(friends.begin(), friends.end(),
-                                               [&r](const auto& f) { return f && f->userID() == r->userID(); });
+                const bool known = std::any_of(friends.begin(), friends.end(), [&r](const auto& f) {
+                    return f && f->userID() == r->userID();
+                });
                 if (!known) shown.push_back(r);
             }
         ShowSearchResults(shown);
@@ -263,7 +271,8 @@ void FriendsView::OnSubmitSearch(const std::string& typed) {
 void FriendsView::ShowSearchResults(const FriendList& results) {
     if (!cellPool) return;
     for (const auto& r : results)
-        cellPool->RequestObject()->SetFriendsCell(r, [this](PlayerCell& c, FriendAction a) { OnSelectFriend(c, a); });
+        cellPool->RequestObject()->SetFriendsCell(
+            r, [this](PlayerCell& c, FriendAction a) { OnSelectFriend(c, a); });
 }
 
 void FriendsView::OnFilterToggleChanged(bool value) {
@@ -288,24 +297,30 @@ void FriendsView::OnSelectFriend(PlayerCell& cell, FriendAction action) {
         if (alive.IsAlive()) ClearSearchFilters();
     };
     switch (action) {
-    case FriendAction::Unfriend:
-    case FriendAction::CancelRequest: FriendsUtilities::ProcessUnfriend(f, clear, nullptr); break;
-    case FriendAction::AcceptFriend: FriendsUtilities::ProcessAcceptOrRejectFriend(f, true, clear); break;
-    case FriendAction::RejectFriend: FriendsUtilities::ProcessAcceptOrRejectFriend(f, false, clear); break;
-    case FriendAction::BlockFriend:
-        if (FeltboxPopups::TryShowGuestUpgradePopup()) break;
-        FriendsUtilities::ProcessBlockFriend(f, clear);
-        if (auto analytics = Services::Get<AnalyticsService>(false)) analytics->BlockPlayer();
-        break;
-    case FriendAction::AddFriend:
-        if (f->user)
-            FriendsUtilities::ProcessAddFriend(*f->user, [this, alive](bool ok) {
-                if (alive.IsAlive()) ClearSearchFilters(ok);
-            });
-        break;
-    default:
-        EngineLog::Log("Selected friend " + f->userName() + " - action " + ActionName(action));
-        break;
+        case FriendAction::Unfriend:
+        case FriendAction::CancelRequest:
+            FriendsUtilities::ProcessUnfriend(f, clear, nullptr);
+            break;
+        case FriendAction::AcceptFriend:
+            FriendsUtilities::ProcessAcceptOrRejectFriend(f, true, clear);
+            break;
+        case FriendAction::RejectFriend:
+            FriendsUtilities::ProcessAcceptOrRejectFriend(f, false, clear);
+            break;
+        case FriendAction::BlockFriend:
+            if (FeltboxPopups::TryShowGuestUpgradePopup()) break;
+            FriendsUtilities::ProcessBlockFriend(f, clear);
+            if (auto analytics = Services::Get<AnalyticsService>(false)) analytics->BlockPlayer();
+            break;
+        case FriendAction::AddFriend:
+            if (f->user)
+                FriendsUtilities::ProcessAddFriend(*f->user, [this, alive](bool ok) {
+                    if (alive.IsAlive()) ClearSearchFilters(ok);
+                });
+            break;
+        default:
+            EngineLog::Log("Selected friend " + f->userName() + " - action " + ActionName(action));
+            break;
     }
 }
 
@@ -321,7 +336,9 @@ void FriendsView::OnPoolWillReuse(PlayerCell* cell) {
     cell->Object().SetAsLastSibling();
 }
 
-void FriendsView::OnPoolWillPool(PlayerCell* cell) { cell->Object().SetActive(false); }
+void FriendsView::OnPoolWillPool(PlayerCell* cell) {
+    cell->Object().SetActive(false);
+}
 
 void FriendsView::SetActive(const WeakRef<EngineObject>& ref, bool active) {
     if (EngineObject* o = ref.Get()) o->SetActive(active);

@@ -21,7 +21,7 @@ namespace oudiro {
 // three filters. Typing filters the friends locally; finishing the text searches the backend.
 // The list is built in the filter order (offline first); each status answer then reorders the
 // cells in place by the friend-list order (in a match first).
-class FriendsView : public Loomwork::View, public IObjectPoolProvider<PlayerCell*> {
+class FriendsView : public Loomwork::View, public Loomwork::IObjectPoolProvider<PlayerCell*> {
 public:
     static constexpr std::size_t PoolCapacity = 32;
 
@@ -33,9 +33,9 @@ public:
     WeakRef<EngineObject> noFriendsCell;
     WeakRef<EngineObject> noResultsCell;
     WeakRef<EngineObject> noPendingFriendsCell;
-    WeakRef<Toggle> filterAllToggle;
-    WeakRef<Toggle> filterFriendsToggle;
-    WeakRef<Toggle> filterPendingToggle;
+    WeakRef<oudiro::Toggle> filterAllToggle;
+    WeakRef<oudiro::Toggle> filterFriendsToggle;
+    WeakRef<oudiro::Toggle> filterPendingToggle;
 
     const FriendList& allFriends() const { return friends; }
     const FriendList& filteredFriends() const { return filtered; }
@@ -74,7 +74,7 @@ private:
     void SetActive(const WeakRef<EngineObject>& ref, bool active);
     bool IsActive(const WeakRef<EngineObject>& ref) const;
 
-    std::unique_ptr<ObjectPool<PlayerCell*>> cellPool;
+    std::unique_ptr<Loomwork::ObjectPool<PlayerCell*>> cellPool;
     FriendList friends;
     FriendList filtered;
     std::shared_ptr<Task<FriendList>> currentSearch;

@@ -41,7 +41,7 @@ void PlayerCell::Awake() {
 
 void PlayerCell::SetFriendsCell(std::shared_ptr<Friend> friendRecord, ClickAction onSelectPlayer) {
     if (friendRecord) {
-        if (PlayerPanelWithClubhall* panel = playerPanel.Get()) panel->SetPlayer(*friendRecord);
+        if (!playerPanel.IsDestroyed()) playerPanel.SetPlayer(*friendRecord);
         if (Text* level = userLevel.Get()) level->SetText(std::to_string(friendRecord->level()));
     }
     playerInfo = std::move(friendRecord);
@@ -72,7 +72,8 @@ void PlayerCell::UpdateEnabledActionButtons() {
 }
 
 void PlayerCell::UpdateOnlineStatus(const PlayerStatusCollection& statuses) {
-    SetOnlineStatus(playerInfo ? statuses.GetPlayerStatus(playerInfo->userID()) : PlayerOnlineStatus::Offline);
+    SetOnlineStatus(playerInfo ? statuses.GetPlayerStatus(playerInfo->userID())
+                               : PlayerOnlineStatus::Offline);
 }
 
 void PlayerCell::SetOnlineStatus(PlayerOnlineStatus status) {
@@ -98,10 +99,18 @@ void PlayerCell::UpdateCellColor() {
     Graphic* background = backgroundImage.Get();
     if (!background || !playerInfo) return;
     switch (playerInfo->status()) {
-    case FriendStatus::Accepted: background->color = friendCellColor; break;
-    case FriendStatus::Waiting: background->color = waitingFriendColor; break;
-    case FriendStatus::Pending: background->color = pendingFriendColor; break;
-    default: background->color = nonFriendColor; break;
+        case FriendStatus::Accepted:
+            background->color = friendCellColor;
+            break;
+        case FriendStatus::Waiting:
+            background->color = waitingFriendColor;
+            break;
+        case FriendStatus::Pending:
+            background->color = pendingFriendColor;
+            break;
+        default:
+            background->color = nonFriendColor;
+            break;
     }
 }
 

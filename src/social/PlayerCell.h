@@ -22,7 +22,7 @@ public:
     using ClickAction = std::function<void(PlayerCell&, FriendAction)>;
 
     WeakRef<Text> userLevel;
-    WeakRef<PlayerPanelWithClubhall> playerPanel;
+    PlayerPanelWithClubhall playerPanel;
     WeakRef<Graphic> backgroundImage;
     WeakRef<EngineObject> addFriendButton;
     WeakRef<EngineObject> unFriendButton;

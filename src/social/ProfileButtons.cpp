@@ -2,7 +2,8 @@
 
 namespace oudiro {
 
-ProfileButtons ProfileButtons::Decide(const IFriend* friendEntry, bool blocked, bool atTable, bool shownIsGuest) {
+ProfileButtons ProfileButtons::Decide(const IFriend* friendEntry, bool blocked, bool atTable,
+                                      bool shownIsGuest) {
     ProfileButtons b;
     const bool isFriendEntry = friendEntry != nullptr;
     const FriendStatus status = isFriendEntry ? friendEntry->status() : FriendStatus::NotFriends;

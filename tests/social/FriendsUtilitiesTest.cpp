@@ -36,12 +36,15 @@ TEST_F(FriendsUtilitiesTest, ConfirmationsAskYesOrNoAndNoSendsNothing) {
          "Confirmation/SendFriendRequest", 0},
         {"unfriend",
          [this](int& n) {
-             FriendsUtilities::ProcessUnfriend(sami, [&n] { n += 10; }, [&n] { ++n; });
+             FriendsUtilities::ProcessUnfriend(
+                 sami, [&n] { n += 10; }, [&n] { ++n; });
          },
          "Confirmation/unfriend", 1},
-        {"accept", [this](int& n) { FriendsUtilities::ProcessAcceptOrRejectFriend(sami, true, [&n] { ++n; }); },
+        {"accept",
+         [this](int& n) { FriendsUtilities::ProcessAcceptOrRejectFriend(sami, true, [&n] { ++n; }); },
          "Confirmation/AcceptFriendRequest", 0},
-        {"reject", [this](int& n) { FriendsUtilities::ProcessAcceptOrRejectFriend(sami, false, [&n] { ++n; }); },
+        {"reject",
+         [this](int& n) { FriendsUtilities::ProcessAcceptOrRejectFriend(sami, false, [&n] { ++n; }); },
          "Confirmation/RejectFriendRequest", 0},
         {"block", [this](int& n) { FriendsUtilities::ProcessBlockFriend(sami, [&n] { ++n; }); },
          "Confirmation/Block", 0},
@@ -130,7 +133,8 @@ TEST_F(FriendsUtilitiesTest, FailedAcceptOrRejectNamesTheRawConfirmationKey) {
         ASSERT_TRUE(StepUntil([&] { return !LoadingOverlay::IsShown(); }, 2));
         Step();
         PopupView& error = Top();
-        const std::string key = accept ? "Confirmation/AcceptFriendRequest" : "Confirmation/RejectFriendRequest";
+        const std::string key =
+            accept ? "Confirmation/AcceptFriendRequest" : "Confirmation/RejectFriendRequest";
         EXPECT_EQ(error.HeaderKey(), std::optional<std::string>("Error"));
         EXPECT_EQ(error.MessageText(), "AcceptRejectFriendFailed(" + key + ", Sami)");
         EXPECT_EQ(succeeded, 0);
@@ -143,9 +147,8 @@ TEST_F(FriendsUtilitiesTest, FailedAcceptOrRejectNamesTheRawConfirmationKey) {
 TEST_F(FriendsUtilitiesTest, AcceptAndUnfriendNotifyAfterTheCallersSuccess) {
     friends().answers.AnswerLater(2);
     std::vector<std::string> order;
-    FriendsUtilities::ProcessAcceptOrRejectFriend(sami, true, [&] {
-        order.push_back("success relayed=" + std::to_string(Relayed()));
-    });
+    FriendsUtilities::ProcessAcceptOrRejectFriend(
+        sami, true, [&] { order.push_back("success relayed=" + std::to_string(Relayed())); });
     Step();
     Click(Top(), "Yes");
     ASSERT_TRUE(StepUntil([&] { return !order.empty(); }, 2));
@@ -157,7 +160,8 @@ TEST_F(FriendsUtilitiesTest, AcceptAndUnfriendNotifyAfterTheCallersSuccess) {
     Click(Top(), "Yes");
     EXPECT_TRUE(LoadingOverlay::IsShown());
     ASSERT_TRUE(StepUntil([&] { return order.size() == 3; }, 2));
-    EXPECT_EQ(order, (std::vector<std::string>{"success relayed=0", "success relayed=1", "finish relayed=2"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"success relayed=0", "success relayed=1", "finish relayed=2"}));
     EXPECT_FALSE(LoadingOverlay::IsShown());
 }
 
@@ -167,7 +171,8 @@ TEST_F(FriendsUtilitiesTest, BlockingAFriendWhoseRejectFailedStillBlocks) {
         network->Matchmaker().relayedEvents.clear();
         const std::size_t blocksBefore = CountSent(HttpMethod::Post, "blacklist");
         backend->answers.AnswerLater(4);
-        backend->Route(HttpMethod::Post, "blacklist", 201, R"({"url":"http://backend.test/api/account/blacklist/1/"})");
+        backend->Route(HttpMethod::Post, "blacklist", 201,
+                       R"({"url":"http://backend.test/api/account/blacklist/1/"})");
         if (rejectSucceeds)
             friends().answers.AnswerLater(1);
         else
@@ -201,12 +206,13 @@ TEST_F(FriendsUtilitiesTest, AFailedBlockNamesThePlayerWithItsTagsNeutralised) {
 
 class PlayerCellOrderTest : public SocialFixture {
 protected:
-    PlayerCell& Cell(EngineObject& list, const std::string& name, FriendStatus status, PlayerOnlineStatus online,
-                     int rank, int xp) {
+    PlayerCell& Cell(EngineObject& list, const std::string& name, FriendStatus status,
+                     PlayerOnlineStatus online, int rank, int xp) {
         EngineObject& o = engine.GetScene().CreateObject(name, &list);
         auto& cell = o.AddComponent<PlayerCell>();
         auto f = MakeFriend(static_cast<std::int32_t>(list.ChildCount()), name);
         f->status(status);
+        f->user->isGuest = false;  // a guest's friendly name is made from the id
         f->profile = std::make_shared<ThinProfile>();
         f->profile->xp = xp;
         auto info = std::make_shared<RankInfo>();

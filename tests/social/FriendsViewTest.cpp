@@ -8,7 +8,8 @@ class FriendsViewTest : public SocialFixture {
 protected:
     FriendsViewTest() { LogIn(); }
 
-    std::shared_ptr<Friend> Add(std::int32_t id, const std::string& name, FriendStatus status = FriendStatus::Accepted) {
+    std::shared_ptr<Friend> Add(std::int32_t id, const std::string& name,
+                                FriendStatus status = FriendStatus::Accepted) {
         auto f = MakeFriend(id, name);
         f->status(status);
         friends().friends.push_back(f);
@@ -19,13 +20,13 @@ protected:
         f->status(FriendStatus::NotFriends);
         return f;
     }
-    FriendsView& Open() {
+    FriendsView& Open(int frames = 2) {
         EngineObject* parent = &Views::currentScene()->Object();
         EngineObject* o = engine.Templates().Instantiate("ui/social/FriendsView.json", parent);
         if (!o) throw std::runtime_error("no friends view template");
         auto* view = o->GetComponent<FriendsView>();
         view->Show();
-        Step(2);
+        Step(frames);
         return *view;
     }
     static std::vector<std::string> Names(const FriendsView& view) {
@@ -48,8 +49,9 @@ TEST_F(FriendsViewTest, BuiltOfflineFirstThenReorderedOnlineFirstByAStatusAnswer
     Add(3, "carm");
     Add(4, "dana", FriendStatus::Pending);
     EnterMatchmaker();
-    matchmaker().OnPlayerStatuses(Statuses({{1, O::InGame}, {2, O::InMatchmaker}, {4, O::InGame}}));
-    FriendsView& view = Open();
+    // What the status polling gets when the view's object is enabled, before the list is built.
+    matchmaker().playerStatuses = {{1, O::InGame}, {2, O::InMatchmaker}, {4, O::InGame}};
+    FriendsView& view = Open(0);
     // Built in the filter order: online status ascending first, friend status next.
     EXPECT_EQ(Names(view), (std::vector<std::string>{"carm", "badr", "amal", "dana"}));
     const std::vector<PlayerCell*> before = view.ActiveCells();
@@ -66,8 +68,12 @@ TEST_F(FriendsViewTest, BuiltOfflineFirstThenReorderedOnlineFirstByAStatusAnswer
         Text* label = c->onlineStatusLabel.Get();
         ASSERT_NE(label, nullptr);
         const std::string& name = c->playerInfo->userName();
-        if (name == "carm" || name == "amal") EXPECT_EQ(label->text, "In-Game") << name;
-        if (name == "badr") EXPECT_EQ(label->text, "Online");
+        if (name == "carm" || name == "amal") {
+            EXPECT_EQ(label->GetText(), "In-Game") << name;
+        }
+        if (name == "badr") {
+            EXPECT_EQ(label->GetText(), "Online");
+        }
         // Presence shows only for accepted friends.
         EXPECT_EQ(label->Object().Parent()->ActiveSelf(), name != "dana") << name;
     }
@@ -94,8 +100,8 @@ TEST_F(FriendsViewTest, CellsShowTheButtonsOfTheirStatus) {
 
 TEST_F(FriendsViewTest, SearchIsTrimmedLowerCasedAndSentOncePerText) {
     Add(1, "nourfriend");
-    search().found = {Stranger(50, "xnour"), Stranger(41, "nour_self"), Stranger(51, "nourah"), Stranger(52, "nour"),
-                      MakeFriend(1, "nourfriend")};
+    search().found = {Stranger(50, "xnour"), Stranger(41, "nour_self"), Stranger(51, "nourah"),
+                      Stranger(52, "nour"), MakeFriend(1, "nourfriend")};
     account().userID = 41;
     LogIn();
     FriendsView& view = Open();

@@ -34,7 +34,8 @@ TEST(ProfileButtonsTest, FriendStatusBlockedTableAndGuestDecideTheButtons) {
         {"pending", S::Pending, false, false, false, {0, 1, 1, 0, 1, 0}, true},
         {"entry not friends", S::NotFriends, false, false, false, {0, 1, 1, 0, 1, 0}, true},
         {"blocked", std::nullopt, true, false, false, {0, 0, 0, 0, 0, 1}, true},
-        {"blocked friend entry", S::Accepted, true, false, false, {0, 0, 0, 0, 0, 1}, true},
+        // The gift follows the friend entry alone.
+        {"blocked friend entry", S::Accepted, true, false, false, {0, 0, 0, 1, 0, 1}, true},
         {"blocked guest", std::nullopt, true, false, true, {0, 0, 0, 0, 0, 0}, true},
         {"blocked at the table", std::nullopt, true, true, false, {0, 0, 0, 0, 0, 0}, false},
         {"friend at the table", S::Accepted, false, true, false, {0, 1, 0, 0, 0, 0}, false},

@@ -31,15 +31,17 @@ public:
     void friendsPerPage(std::int32_t value) override { fake.friendsPerPage(value); }
     bool useLegacyFriends() const override { return fake.useLegacyFriends(); }
     void useLegacyFriends(bool value) override { fake.useLegacyFriends(value); }
-    std::shared_ptr<Task<std::shared_ptr<Friend>>> Add(std::int32_t userID) override { return fake.Add(userID); }
+    std::shared_ptr<Task<std::shared_ptr<Friend>>> Add(std::int32_t userID) override {
+        return fake.Add(userID);
+    }
     std::shared_ptr<Task<bool>> Remove(const std::shared_ptr<Friend>& f) override { return fake.Remove(f); }
     CloudCachedObject<FriendList>& AllFriends() override { return fake.AllFriends(); }
     void HandleFriendRequest(const std::shared_ptr<Friend>& f, bool isAccepted,
                              std::function<void(bool)> onFinish) override {
         fake.HandleFriendRequest(f, isAccepted, std::move(onFinish));
     }
-    std::shared_ptr<Task<FriendList>> FindFriends(const std::string& userName,
-                                                  std::shared_ptr<TypedAPIRequest<ItemPage<Friend>>>& req) override {
+    std::shared_ptr<Task<FriendList>> FindFriends(
+        const std::string& userName, std::shared_ptr<TypedAPIRequest<ItemPage<Friend>>>& req) override {
         req = nullptr;
         searches.push_back(userName);
         return fake.answers.MakeTask("FindFriends", found);
