@@ -79,6 +79,14 @@ TEST_F(FriendsViewTest, BuiltOfflineFirstThenReorderedOnlineFirstByAStatusAnswer
     }
 }
 
+TEST_F(FriendsViewTest, TheTemplateReadsWithoutAReport) {
+    engine.Templates().Reports().clear();
+    ASSERT_NE(engine.Templates().Load("ui/social/FriendsView.json"), nullptr);
+    std::string all;
+    for (const TemplateReport& r : engine.Templates().Reports()) all += r.ToString() + "\n";
+    EXPECT_TRUE(all.empty()) << all;
+}
+
 TEST_F(FriendsViewTest, CellsShowTheButtonsOfTheirStatus) {
     Add(1, "amal");
     Add(2, "badr", FriendStatus::Waiting);
