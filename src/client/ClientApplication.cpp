@@ -7,6 +7,7 @@
 #include "client/PlatformShellFacades.h"
 #include "client/Services.h"
 #include "clientplatform/ClientPlatformTypes.h"
+#include "cloud/APIRequestProvider.h"
 #include "cloud/CurlHttpClient.h"
 #include "cloud/IAccountService.h"
 #include "engine/assets/TemplateIO.h"
@@ -25,6 +26,9 @@ ClientApplication::ClientApplication(Engine& engine, ClientOptions opts) : optio
     cloud =
         std::make_shared<TrixCloudService>(options.http ? options.http : std::make_shared<CurlHttpClient>());
     cloud->AddPlugin(std::make_shared<TrixEconomyPlugin>());
+    // One backend for both endpoints: the start-up applies the stored endpoint choice.
+    APIRequestProvider::StagingServerUrl = options.backendUrl;
+    APIRequestProvider::ProductionServerUrl = options.backendUrl;
     cloud->CurrentAPIServerUrl = options.backendUrl;
     cloud->ForceHttps = options.backendUrl.rfind("https://", 0) == 0;
     cloud->CurrentApp = CloudUrls::App::Trix;

@@ -5,7 +5,11 @@
 #include "client/MainMenuScene.h"
 #include "client/Services.h"
 #include "client/StubViews.h"
+#include "client/TextSafety.h"
 #include "cloud/IAccountService.h"
+#include "cloud/records/SocialRecords.h"
+#include "cloud/social/MessagesService.h"
+#include "engine/Engine.h"
 #include "runtime/Routine.h"
 #include "views/Views.h"
 
@@ -64,6 +68,30 @@ PopupView& FeltboxPopups::ShowNotEnoughCoinsPopup(const std::string& messageTran
     });
     popup.AddCancelButton("Cancel");
     return popup;
+}
+
+PopupView& FeltboxPopups::ShowAnnouncementPopup(std::shared_ptr<Announcement> announcement,
+                                                bool setReadOnConfirm) {
+    PopupView& popup = View::ShowPopup<PopupView>().SetPreTranslatedMessage(announcement->messageLocalized());
+    const std::string link = announcement->linkURL;
+    // Only web addresses leave the application.
+    if (link.size() > 5 && IsWebLink(link)) {
+        popup.AddConfirmButton("OK", [link] {
+            if (Engine* e = Engine::TryCurrent()) e->Platform().OpenUrl(link);
+        });
+        popup.AddCancelButton("Cancel");
+    }
+    if (setReadOnConfirm && !announcement->isRead)
+        popup.OnViewWillHide.Add([announcement](View&) {
+            auto cloud = Services::Get<ICloudService>(false);
+            if (IAnnouncementService* a = cloud ? cloud->Announcements() : nullptr)
+                a->MarkAsRead(announcement, true, [](TypedAPIResponse<Announcement>&) {});
+        });
+    return popup;
+}
+
+PopupView& FeltboxPopups::ShowDirectMessagePopup(const InboxMessage& message) {
+    return View::ShowPopup<PopupView>().SetPreTranslatedMessage(message.messageLocalized());
 }
 
 }  // namespace oudiro

@@ -9,6 +9,9 @@
 
 namespace oudiro {
 
+struct Announcement;
+class InboxMessage;
+
 // Ready-made popups used in several places.
 class FeltboxPopups {
 public:
@@ -25,6 +28,11 @@ public:
                                 const IVenue* venue, TeamPreference teamPref);
     // "Error" with the coin amount; "GetCoins" opens the in-app store, "Cancel" closes.
     static PopupView& ShowNotEnoughCoinsPopup(const std::string& messageTranslationKey, int coinsRequired);
+    // The announcement's text; a web link of more than 5 characters gets "OK" (opens it) and
+    // "Cancel". With setReadOnConfirm an unread one is marked read when the popup starts hiding.
+    static PopupView& ShowAnnouncementPopup(std::shared_ptr<Announcement> announcement,
+                                            bool setReadOnConfirm);
+    static PopupView& ShowDirectMessagePopup(const InboxMessage& message);
 };
 
 }  // namespace oudiro

@@ -10,6 +10,7 @@
 #include "client/ShellSounds.h"
 #include "client/StubViews.h"
 #include "client/TextSafety.h"
+#include "clientplatform/AdsService.h"
 #include "cloud/IAccountService.h"
 #include "cloud/economy/VenueService.h"
 #include "cloud/social/FriendService.h"
@@ -173,7 +174,9 @@ void MainMenuScene::OnFeltboxEventReceived(FeltboxEvent ev) {
     }
 }
 
-void MainMenuScene::OnShowAd() {}
+void MainMenuScene::OnShowAd() {
+    if (auto ads = Services::Get<AdsService>(false)) ads->ShowVideoAd(nullptr);
+}
 
 void MainMenuScene::OnDisconnected(std::uint8_t reason) {
     if (!Services::Account().isLoggedIn()) return;

@@ -1,6 +1,7 @@
 #include "ClientTestSupport.h"
 #include "client/FeltboxPopups.h"
 #include "client/MainMenuScene.h"
+#include "cloud/records/SocialRecords.h"
 #include "runtime/StringError.h"
 
 namespace oudiro::clienttest {
@@ -161,6 +162,31 @@ TEST_F(PopupViewTest, NotEnoughCoinsOpensTheStoreOfTheMenu) {
     EXPECT_EQ(p.MessageText(), "NotEnoughCoins(<sprite name=Coin>150)");
     Click(p, "GetCoins");
     EXPECT_EQ(StubPopup::Openings(), std::vector<std::string>{"IAPView"});
+}
+
+TEST_F(PopupViewTest, AnnouncementsGetLinkButtonsOnlyForWebLinksLongerThanFive) {
+    struct Case {
+        const char* link;
+        std::vector<std::string> captions;
+    };
+    for (const Case& c : std::vector<Case>{{"", {"OK"}},
+                                           {"http:", {"OK"}},
+                                           {"https://oudiro.example/cup", {"OK", "Cancel"}},
+                                           {"javascript:alert(1)", {"OK"}}}) {
+        SCOPED_TRACE(c.link);
+        auto a = std::make_shared<Announcement>();
+        a->messageEN = "Cup <i>tonight</i>";
+        a->linkURL = c.link;
+        a->isRead = true;
+        PopupView& p = FeltboxPopups::ShowAnnouncementPopup(a, true);
+        Step();
+        EXPECT_EQ(p.ButtonCaptions(), c.captions);
+        EXPECT_EQ(p.MessageText().find("<i>"), std::string::npos);
+    }
+    // An announcement already read is not marked again when the popup closes.
+    View::HideAllPopups();
+    Step(30);
+    EXPECT_TRUE(backend->SentRequests().empty());
 }
 
 }  // namespace

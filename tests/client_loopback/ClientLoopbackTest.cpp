@@ -1,0 +1,131 @@
+// The whole client on loopback: the stand-in backend and the real game server, the client's
+// program composition on a headless engine, the player's taps injected at the screen's buttons.
+
+#include <string>
+#include <vector>
+
+#include "../netclient/NetClientTestSupport.h"
+#include "client/ClientApplication.h"
+#include "client/LoadingOverlay.h"
+#include "client/MainMenuScene.h"
+#include "client/PopupView.h"
+#include "client/ShellFacades.h"
+#include "client/ShellPopups.h"
+#include "client/WelcomeViewV3.h"
+#include "engine/HeadlessPlatform.h"
+#include "engine/ScreenMetrics.h"
+#include "support/ScreenTest.h"
+#include "views/View.h"
+#include "views/Views.h"
+
+namespace oudiro::clienttest {
+namespace {
+
+using Loomwork::Views;
+
+class ClientLoopbackTest : public NetClientFixture {
+protected:
+    void SetUp() override {
+        NetClientFixture::SetUp();
+        testsupport::ResetScreenSingletons();
+        Preferences::ResetStaticState("client-loopback");
+        session.Platform().SetScreen(ScreenMetrics::Of(1080, 1920));
+        StartServer();
+    }
+    void TearDown() override {
+        app.reset();
+        testsupport::ResetScreenSingletons();
+        LoadingOverlay::Reset();
+        NetClientFixture::TearDown();
+    }
+    void OpenClient() {
+        ClientOptions options;
+        options.backendUrl = backend->BaseUrl();
+        options.gameServer = HostAddress("127.0.0.1", port);
+        options.udpConnectionKey = UdpKey;
+        options.facades = std::make_shared<NullShellFacades>();
+        options.onScene = [this](const std::string& scene) { scenes.push_back(scene); };
+        app = std::make_unique<ClientApplication>(session.engine, options);
+    }
+    void TapOn(const EngineObject& object) {
+        const Rect r = object.Transform().WorldRect();
+        session.Platform().Tap({r.x + r.width / 2, r.y + r.height / 2});
+        Frames(2);
+    }
+    template <class T>
+    T* Page() const {
+        Loomwork::Scene* s = Views::currentScene();
+        if (!s) return nullptr;
+        for (Loomwork::View* v : s->ActiveSubViews())
+            if (auto* t = dynamic_cast<T*>(v)) return t;
+        return nullptr;
+    }
+    static std::string Popups() {
+        std::string out;
+        for (auto* p : Loomwork::View::popups())
+            if (auto* v = dynamic_cast<PopupView*>(p))
+                out += " [" + v->HeaderKey().value_or("") + ": " + v->MessageText() + "]";
+            else
+                out += " [popup]";
+        return out;
+    }
+    bool InHub() const { return Views::IsCurrentSceneOfType<MainMenuScene>(); }
+
+    std::unique_ptr<ClientApplication> app;
+    std::vector<std::string> scenes;
+};
+
+TEST_F(ClientLoopbackTest, AGuestLogInByTapsReachesTheHub) {
+    OpenClient();
+    ASSERT_TRUE(FramesUntil([&] { return Page<WelcomeViewV3>() != nullptr; }));
+    Frames(40);  // the page's transition in
+    TapOn(Page<WelcomeViewV3>()->guestButton->Object());
+    ASSERT_TRUE(FramesUntil([&] { return InHub(); }, 20000)) << ::testing::PrintToString(scenes) << Popups();
+    EXPECT_FALSE(LoadingOverlay::IsShown());
+    EXPECT_TRUE(app->Network().MatchmakerScope()->IsActive());
+    EXPECT_TRUE(app->Cloud().Account()->currentAccount()->isGuest);
+    // A guest is not logged in automatically next time.
+    EXPECT_FALSE(Preferences::Instance().autoLogin);
+    EXPECT_EQ(Preferences::Instance().lastUser, "");
+}
+
+TEST_F(ClientLoopbackTest, AStoredTokenSkipsTheLogInScene) {
+    servertest::Player layla = NewPlayer("nadia");
+    Preferences& p = Preferences::Instance();
+    p.autoLogin = true;
+    p.cloudToken = layla.token;
+    p.lastUserID = layla.id;
+    OpenClient();
+    ASSERT_TRUE(FramesUntil([&] { return InHub(); })) << ::testing::PrintToString(scenes);
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Client.SplashScene", "Client.HubMenuScene"}));
+    EXPECT_EQ(app->Cloud().Account()->currentAccount()->userID, layla.id);
+}
+
+TEST_F(ClientLoopbackTest, AKilledServerBringsTheReconnectingPopupThenAReconnect) {
+    servertest::Player omar = NewPlayer("samir");
+    Preferences& p = Preferences::Instance();
+    p.autoLogin = true;
+    p.cloudToken = omar.token;
+    p.lastUserID = omar.id;
+    OpenClient();
+    ASSERT_TRUE(FramesUntil([&] { return InHub(); }));
+    Frames(30);
+    const int oldPort = port;
+    launcher.reset();
+    ASSERT_TRUE(FramesUntil([] { return Loomwork::View::IsPopupShown<ReconnectingPopup>(); }));
+    // The server comes back on the same port; the client's keep-alive reconnects by itself.
+    std::vector<std::string> args;
+    port = oldPort;
+    CommandLineParser::customCommandLineArgs =
+        std::vector<std::string>{"oudiro-server", "-port", std::to_string(port)};
+    launcher = std::make_unique<FeltboxServerLauncher>(AdminToken, std::make_shared<CurlHttpClient>());
+    if (configureLauncher) configureLauncher(*launcher);
+    std::string error;
+    ASSERT_TRUE(launcher->Start(&error)) << error;
+    ASSERT_TRUE(FramesUntil([&] { return app->Network().MatchmakerScope()->IsActive(); }, 20000));
+    ASSERT_TRUE(FramesUntil([] { return !Loomwork::View::IsPopupShown<ReconnectingPopup>(); }));
+    EXPECT_TRUE(InHub());
+}
+
+}  // namespace
+}  // namespace oudiro::clienttest
