@@ -14,15 +14,12 @@
 #include <string>
 
 #include "ai/AiControllerFactory.h"
-#include "alltypes/AllTypes.h"
+#include "allscreens/AllScreenTypes.h"
 #include "client/ClientApplication.h"
-#include "client/ClientTypes.h"
-#include "tablescene/TableSceneTypes.h"
 #include "engine/RealClock.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "messaging/TransportSecurity.h"
 #include "messaging/udp/UdpSecureChannel.h"
-#include "progression/ProgressionTypes.h"
 
 using namespace oudiro;
 
@@ -97,10 +94,7 @@ int main(int argc, char** argv) {
     IControllerFactory::Set(&computers);
     try {
         // The screens above the shell register their types before it starts.
-        RegisterAllTypes();
-        RegisterClientTypes();
-        RegisterTableSceneTypes();
-        RegisterProgressionTypes();
+        RegisterAllScreenTypes();
         ClientApplication app(engine, client);
         while (!engine.QuitRequested()) engine.Tick();
     } catch (const std::exception& e) {

@@ -28,9 +28,10 @@ void WaitForSeconds::await_suspend(EngineRoutine::Handle h) const {
     h.promise().wakeTime = engine.GameTime() + seconds;
 }
 
-void WaitUntil::await_suspend(EngineRoutine::Handle h) const {
+void WaitUntil::await_suspend(EngineRoutine::Handle h) {
     h.promise().resumeFrame = Engine::Current().FrameCount() + 1;
-    h.promise().condition = condition;
+    h.promise().condition = std::move(condition);
+    condition = nullptr;
 }
 
 }  // namespace oudiro

@@ -93,10 +93,16 @@ struct WaitForSeconds {
 };
 
 // Go on at once if the condition holds; otherwise check it once per frame from the next one.
+// g++ 12 may destroy a temporary awaitable of `co_await WaitUntil{...}` twice; the condition is
+// therefore moved out (leaving an empty function, whose destruction does nothing) on both roads.
 struct WaitUntil {
     std::function<bool()> condition;
-    bool await_ready() const { return condition(); }
-    void await_suspend(EngineRoutine::Handle h) const;
+    bool await_ready() {
+        if (!condition()) return false;
+        condition = nullptr;
+        return true;
+    }
+    void await_suspend(EngineRoutine::Handle h);
     void await_resume() const noexcept {}
 };
 

@@ -87,7 +87,7 @@ void LoadingView::HideLoadingWhen(std::function<bool()> condition) {
     if (!view || !condition) return;
     // A named awaitable: g++ 12 destroys a temporary one awaited in a coroutine twice.
     view->StartRoutine([](std::function<bool()> until) -> EngineRoutine {
-        const WaitUntil condition{std::move(until)};
+        WaitUntil condition{std::move(until)};
         co_await condition;
         HideLoading();
     }(std::move(condition)));

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "allscreens/AllScreenTypes.h"
 #include "alltypes/AllTypes.h"
 #include "appservices/Configs.h"
 #include "engine/HeadlessSession.h"
@@ -30,7 +31,7 @@ namespace fs = std::filesystem;
 struct ShippedData {
     HeadlessSession session;
     ShippedData() {
-        RegisterAllTypes();
+        RegisterAllScreenTypes();
         session.engine.Resources().SetSearchPath(
             Engine::ResourceSearchPath(fs::path(OUDIRO_DATA_DIR), fs::path(OUDIRO_ASSETS_DIR)));
     }

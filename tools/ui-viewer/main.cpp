@@ -20,7 +20,7 @@
 #include <memory>
 #include <string>
 
-#include "alltypes/AllTypes.h"
+#include "allscreens/AllScreenTypes.h"
 #include "appservices/LocalizationManager.h"
 #include "engine/Engine.h"
 #include "engine/RealClock.h"
@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
     options.resourceFolder = data;
     if (!assets.empty()) options.assetsFolder = assets;
     Engine engine(std::move(options));
-    RegisterAllTypes();
+    RegisterAllScreenTypes();
     RegisterViewerTypes();
     LocalizationManager::LoadTermTables(data + "/localization");
 
