@@ -266,19 +266,6 @@ bool StartChild(ServerChild& child, std::string role, int port, std::vector<std:
     return true;
 }
 
-// Signs the bot in and connects it; a failed sign-in (a request of the busy stand-in lost) is tried
-// again a few times before the bot gives up.
-void Join(Bot& bot, int attempts, int& gaveUp) {
-    bot.LogIn()->ContinueWith([&bot, attempts, &gaveUp](auto& done) {
-        if (done->isSuccessful)
-            bot.Connect();
-        else if (attempts > 1)
-            Join(bot, attempts - 1, gaveUp);
-        else
-            ++gaveUp;
-    });
-}
-
 double Percentile(std::vector<double> values, double q) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
@@ -385,14 +372,16 @@ int Measure(double window, const std::vector<int>& sizes, bool plain) {
     settings.playTimers.ZeroOutTimers();
     settings.httpClient = std::make_shared<CurlHttpClient>();
     HttpClientSettings::maxConnectionsPerHost = 16;
+    settings.maxSignInsInFlight = MaxAuthenticating;
+    settings.signInAttempts = 5;
     TrixBots fleet(settings);
 
     std::vector<Row> rows;
     bool failed = false;
-    int gaveUp = 0;
     for (int size : sizes) {
         // Bots join a few at a time (the stand-in signs one in at a time) until all reached the
         // matchmaker; those already there keep playing.
+        fleet.AddNewBots(size - static_cast<int>(fleet.liveBots.size()));
         const double joinStart = engine.RealTimeSinceStartup();
         double nextProgress = joinStart + 10;
         auto reached = [](const Bot& b) {
@@ -403,14 +392,6 @@ int Measure(double window, const std::vector<int>& sizes, bool plain) {
             engine.Tick();
             server.Read();
             backend.Read();
-            int authenticating = 0;
-            for (const auto& b : fleet.liveBots) authenticating += b->status == Bot::Status::Authenticating;
-            while (static_cast<int>(fleet.liveBots.size()) < size && authenticating < MaxAuthenticating) {
-                fleet.liveBots.push_back(
-                    std::make_unique<Bot>(fleet.GenerateBotName(), fleet.settings, fleet.figures));
-                Join(*fleet.liveBots.back(), 3, gaveUp);
-                ++authenticating;
-            }
             fleet.Update();
             const double now = engine.RealTimeSinceStartup();
             if (static_cast<int>(fleet.liveBots.size()) == size &&
@@ -421,9 +402,8 @@ int Measure(double window, const std::vector<int>& sizes, bool plain) {
                 nextProgress += 10;
                 std::cout << "[joining " << size << "] " << fleet.ProgressLine() << std::endl;
             }
-            if (now - joinStart > 1200 || gaveUp > 0) {
-                std::cerr << "bots did not all reach the matchmaker: " << fleet.ProgressLine() << "; "
-                          << gaveUp << " gave up signing in" << std::endl;
+            if (now - joinStart > 1200 + size / 4 || fleet.figures.logInsGivenUp > 0) {
+                std::cerr << "bots did not all reach the matchmaker: " << fleet.ProgressLine() << std::endl;
                 failed = true;
                 break;
             }
@@ -487,7 +467,8 @@ int Measure(double window, const std::vector<int>& sizes, bool plain) {
             100 * r.serverCpu / r.seconds, r.botFrames, r.stalls, r.disconnects);
         std::cout << line;
     }
-    std::cout << "sign-ins that failed and were tried again: " << fleet.figures.logInFailures << "\n"
+    std::cout << "sign-ins that failed: " << fleet.figures.logInFailures << " (given up "
+              << fleet.figures.logInsGivenUp << ")\n"
               << fleet.FiguresJson() << std::endl;
     fleet.liveBots.clear();
     cleanup();
@@ -514,7 +495,7 @@ int main(int argc, char** argv) {
         }
     }
     if (window <= 0 || sizes.empty() ||
-        std::any_of(sizes.begin(), sizes.end(), [](int n) { return n < 1 || n > 2000; })) {
+        std::any_of(sizes.begin(), sizes.end(), [](int n) { return n < 1 || n > 10000; })) {
         std::cerr << "usage: bench_trixbots [--window SECONDS] [--sizes 100,400,1000] [--plain]\n";
         return 2;
     }
