@@ -1,5 +1,7 @@
 #include "messaging/udp/UdpTransportManager.h"
 
+#include <pthread.h>
+
 #include <enet/enet.h>
 #include <poll.h>
 #include <sodium.h>
@@ -157,6 +159,7 @@ struct UdpTransportManager::Impl {
     // Set before Start: a server with a key pair takes encrypted connections only.
     std::optional<UdpKeyPair> serverKeys;
     bool loopbackOnly = false;
+    std::optional<ENetAddress> localAddress;
     std::atomic<size_t> forgedPackets{0}, replayedPackets{0}, refusedHandshakes{0};
     // Host thread: refused handshakes are logged one line a second at most.
     size_t refusedUnlogged = 0;
@@ -719,6 +722,12 @@ void UdpTransportManager::SetServerKeyPair(std::optional<UdpKeyPair> keys) {
 void UdpTransportManager::SetLoopbackOnly(bool loopbackOnly) {
     if (!running) impl->loopbackOnly = loopbackOnly;
 }
+bool UdpTransportManager::SetLocalAddress(const std::string& ipv4) {
+    ENetAddress address{};
+    if (running || enet_address_set_host_ip(&address, ipv4.c_str()) != 0) return false;
+    impl->localAddress = address;
+    return true;
+}
 UdpTransportManager::Drops UdpTransportManager::DroppedPackets() const {
     return {impl->forgedPackets.load(), impl->replayedPackets.load(), impl->refusedHandshakes.load()};
 }
@@ -733,6 +742,7 @@ bool UdpTransportManager::Start(int port, size_t maxPeers) {
     ENetAddress address{};
     address.host = ENET_HOST_ANY;
     if (impl->loopbackOnly) enet_address_set_host_ip(&address, "127.0.0.1");
+    if (impl->localAddress) address.host = impl->localAddress->host;
     address.port = static_cast<enet_uint16>(port);
     size_t peers = std::clamp<size_t>(maxPeers, 1, ENET_PROTOCOL_MAXIMUM_PEER_ID);
     ENetHost* host = enet_host_create(&address, peers, UdpWire::ChannelCount, 0, 0);
@@ -754,7 +764,11 @@ bool UdpTransportManager::Start(int port, size_t maxPeers) {
     impl->host = host;
     impl->FitPeerWindow();
     impl->stopping = false;
-    impl->thread = std::thread([impl = impl.get()] { impl->Run(); });
+    impl->thread = std::thread([impl = impl.get()] {
+        // Named, so a profile or a load test can tell the transport's thread from the others.
+        pthread_setname_np(pthread_self(), "udp-host");
+        impl->Run();
+    });
     running = true;
     return true;
 }
