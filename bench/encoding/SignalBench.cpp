@@ -99,7 +99,7 @@ void BM_Decode(benchmark::State& state) {
             state,
             bench::MeasureAlternately([&] { CopySignal(data); }, [&] { DecodeSignal(data); },
                                       bench::RatioGoal::AtLeast),
-            0.25, "speed of memcpy");
+            0.3, "speed of memcpy");
     }
 }
 BENCHMARK(BM_Decode)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <deque>
 #include <limits>
@@ -150,6 +151,9 @@ void FreeVectorPacket(ENetPacket* packet) {
 }  // namespace
 
 struct UdpTransportManager::Impl {
+    // The shortest turn of the host thread once it serves more than CrowdedPeers peers.
+    static constexpr int MinTurnMicros = 1000;
+    static constexpr size_t CrowdedPeers = 64;
     std::atomic<int> updateTime{15};
     std::atomic<int> pingInterval{1000};
     std::atomic<int> disconnectTimeout{8000};
@@ -258,7 +262,10 @@ struct UdpTransportManager::Impl {
             enet_packet_destroy(packet);
             return true;
         }
-        enet_host_flush(host);
+        // Not flushed here: a flush walks every peer of the host, once per message. The host thread
+        // is woken instead and sends all that was queued meanwhile in one turn, each peer's messages
+        // together in its datagrams.
+        if (!wakePending.exchange(true)) wake.Notify();
         return true;
     }
 
@@ -297,6 +304,7 @@ struct UdpTransportManager::Impl {
     void Run() {
         servicing = this;
         bool woken = true;  // whatever was signalled before the first turn
+        auto turnStart = std::chrono::steady_clock::now();
         try {
             while (!stopping) {
                 {
@@ -320,9 +328,18 @@ struct UdpTransportManager::Impl {
                     FitPeerWindow();
                 }
                 Publish();
+                // With many peers, turns at most every MinTurnMicros: each walks every peer (ENet
+                // services them all), so a turn per datagram or per send would cost the walk each
+                // time; what arrives meanwhile waits in the socket and is taken in the next turn.
+                const auto turnEnd = std::chrono::steady_clock::now();
+                if (host->peerCount > CrowdedPeers &&
+                    turnEnd - turnStart < std::chrono::microseconds(MinTurnMicros))
+                    std::this_thread::sleep_for(std::chrono::microseconds(MinTurnMicros) -
+                                                (turnEnd - turnStart));
                 pollfd fds[2] = {{host->socket, POLLIN, 0}, {wake.Fd(), POLLIN, 0}};
                 poll(fds, 2, std::max(1, updateTime.load()));
                 woken = (fds[1].revents & POLLIN) != 0;
+                turnStart = std::chrono::steady_clock::now();
             }
         } catch (const std::exception& e) {
             PushError(std::string("The UDP host thread stopped: ") + e.what());
