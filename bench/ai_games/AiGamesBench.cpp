@@ -138,10 +138,10 @@ void AgainstStubs(benchmark::State& state, Players kind, double bound) {
 }
 
 void RulePlayers(benchmark::State& state) {
-    AgainstStubs(state, Players::Rule, 4.0);
+    AgainstStubs(state, Players::Rule, 3.5);
 }
 void LegacyPlayers(benchmark::State& state) {
-    AgainstStubs(state, Players::Legacy, 2.0);
+    AgainstStubs(state, Players::Legacy, 1.8);
 }
 void StubPlayers(benchmark::State& state) {
     WholeGames(state, Players::Stub);

@@ -12,6 +12,7 @@
 
 #include "../BenchRatio.h"
 #include "cards/CardBundle.h"
+#include "encoding/SignalExtensions.h"
 #include "encoding/SignalReader.h"
 #include "encoding/SignalWriter.h"
 
@@ -67,8 +68,8 @@ void DecodeSignal(const std::vector<uint8_t>& data) {
     benchmark::DoNotOptimize(r.ReadInt32());
     benchmark::DoNotOptimize(r.ReadBoolean());
     std::string name = r.ReadString();
-    CardBundle hand;
-    hand.Deserialize(r);
+    // As a signal's handler reads its arguments.
+    CardBundle hand = SignalExtensions::ReadValue<CardBundle>(r);
     benchmark::DoNotOptimize(name.data());
     benchmark::DoNotOptimize(hand.data());
 }
@@ -99,7 +100,7 @@ void BM_Decode(benchmark::State& state) {
             state,
             bench::MeasureAlternately([&] { CopySignal(data); }, [&] { DecodeSignal(data); },
                                       bench::RatioGoal::AtLeast),
-            0.25, "speed of memcpy");
+            0.3, "speed of memcpy");
     }
 }
 BENCHMARK(BM_Decode)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 #include <unicode/ubidi.h>
 #include <unicode/ushape.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -50,10 +51,11 @@ void SetUpOnce() {
     (void)done;
 }
 
-// ICU's side: shaping then reordering for display, each line to buffers kept between lines.
+// ICU's side, used well: shaping then reordering for display, each line to buffers kept between
+// lines, the bidi object opened once at the longest line's size so no line grows its arrays.
 class IcuShapeAndBidi {
 public:
-    IcuShapeAndBidi() : bidi(ubidi_open()) {}
+    explicit IcuShapeAndBidi(int32_t maxLength) : bidi(ubidi_openSized(maxLength * 2 + 16, 0, &status)) {}
     ~IcuShapeAndBidi() { ubidi_close(bidi); }
     IcuShapeAndBidi(const IcuShapeAndBidi&) = delete;
     IcuShapeAndBidi& operator=(const IcuShapeAndBidi&) = delete;
@@ -74,10 +76,10 @@ public:
     const char* Error() const { return u_errorName(status); }
 
 private:
+    UErrorCode status = U_ZERO_ERROR;  // before bidi: its opening sets it
     UBiDi* bidi;
     std::u16string shaped;
     std::u16string visual;
-    UErrorCode status = U_ZERO_ERROR;
 };
 
 // The lines of one case: one of the three, or the whole corpus (3) as one item.
@@ -90,7 +92,9 @@ std::vector<const std::u16string*> Lines(int64_t which) {
 void BM_SharedProcessorDual(benchmark::State& state) {
     SetUpOnce();
     const std::vector<const std::u16string*> lines = Lines(state.range(0));
-    IcuShapeAndBidi icu;
+    size_t longest = 0;
+    for (const std::u16string* line : lines) longest = std::max(longest, line->size());
+    IcuShapeAndBidi icu(static_cast<int32_t>(longest));
     TextProcessorBidi processor;
     std::u16string builder;
     const auto ours = [&] {

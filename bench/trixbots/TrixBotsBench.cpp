@@ -7,7 +7,13 @@
 // per second, the bots' turn latency (p50, p99: a card sent to its confirmation) and the server's
 // CPU time per match.
 //
-//   bench_trixbots [--window SECONDS (180: about two matches a table)] [--sizes 100,400,1000] [--plain]
+//   bench_trixbots [--window SECONDS (180: about two matches a table)] [--stagger SECONDS (80)]
+//                  [--sizes 100,400,1000 (up to 10,000)] [--plain]
+//
+// New bots go to matchmaking a table at a time over the stagger (about one match long), so that the
+// window's matches do not start and end in whole rounds; the window opens after it. The CPU per
+// match is printed as a multiple of a stub game of trix-tester timed at the start of the run, beside
+// the goals (0 stalls, turn p99 within two server frames, the UDP thread under one core).
 //
 // The transports are encrypted as in use (a fresh certificate and UDP key pair for the run, the bots
 // pinning them); --plain runs them plain on loopback (the development switch) for the comparison of
@@ -22,6 +28,7 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,6 +40,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <string>
@@ -53,8 +61,11 @@
 #include "gameserver/ServerConfigs.h"
 #include "localbackend/LocalBackend.h"
 #include "messaging/TransportSecurity.h"
+#include "messaging/udp/UdpClientAdapter.h"
 #include "runtime/CommandLineParser.h"
 #include "runtime/Routine.h"
+#include "tabletest/TrixGameTester.h"
+#include "trix/rules/StubController.h"
 #include "trixbots/TrixBots.h"
 #include "trixmatch/TrixServerLauncher.h"
 
@@ -66,6 +77,7 @@ const std::string UdpKey = "oudiro-udp-local";  // data/server/ServerConfig.json
 // The stand-in serves one request at a time and a password check takes a good part of a second:
 // more bots signing in at once wait past the HTTP time-out while the server's own requests queue.
 constexpr int MaxAuthenticating = 8;
+constexpr int BotsPerAddress = 16;
 
 std::atomic<bool> stopAsked{false};
 void OnStopSignal(int) {
@@ -176,6 +188,9 @@ int ServeBackend(int port) {
     options.port = static_cast<std::uint16_t>(port);
     options.fixturesDir = DataDir + "/backend";
     options.adminToken = token;
+    // Every bot signs in from 127.0.0.1, and a new one's first log-in fails before it registers:
+    // the address's cap on failed log-ins would lock the later bots out.
+    options.failedLogInsPerAddress = 1 << 30;
     localbackend::LocalBackend backend(options);
     std::string error;
     if (!backend.Start(&error)) {
@@ -220,6 +235,38 @@ struct ServerChild {
         if (f.size() < 13) return 0;  // fields 3.. of stat; utime and stime are 14 and 15
         return static_cast<double>(std::stol(f[11]) + std::stol(f[12])) /
                static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+    // CPU seconds of the server's threads named "udp-host" (the reliable-UDP transport's).
+    double TransportCpuSeconds() const {
+        double sum = 0;
+        const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+        std::error_code ignored;
+        for (const auto& task : std::filesystem::directory_iterator(tasks, ignored)) {
+            std::ifstream comm(task.path() / "comm");
+            std::string name;
+            std::getline(comm, name);
+            if (name == "udp-host") sum += ThreadCpu(task.path() / "stat");
+        }
+        return sum;
+    }
+    static double ThreadCpu(const std::filesystem::path& statFile) {
+        std::ifstream stat(statFile);
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const auto close = text.rfind(')');
+        if (close == std::string::npos) return 0;
+        std::istringstream fields(text.substr(close + 2));
+        std::vector<std::string> f;
+        for (std::string w; fields >> w && f.size() < 13;) f.push_back(w);
+        if (f.size() < 13) return 0;
+        return static_cast<double>(std::stol(f[11]) + std::stol(f[12])) /
+               static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+    // Resident memory in bytes.
+    double ResidentBytes() const {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) * 1024;
+        return 0;
     }
     void Stop() {
         if (pid <= 0) return;
@@ -266,24 +313,27 @@ bool StartChild(ServerChild& child, std::string role, int port, std::vector<std:
     return true;
 }
 
-// Signs the bot in and connects it; a failed sign-in (a request of the busy stand-in lost) is tried
-// again a few times before the bot gives up.
-void Join(Bot& bot, int attempts, int& gaveUp) {
-    bot.LogIn()->ContinueWith([&bot, attempts, &gaveUp](auto& done) {
-        if (done->isSuccessful)
-            bot.Connect();
-        else if (attempts > 1)
-            Join(bot, attempts - 1, gaveUp);
-        else
-            ++gaveUp;
-    });
-}
-
 double Percentile(std::vector<double> values, double q) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
     const auto i = static_cast<std::size_t>(q * static_cast<double>(values.size() - 1) + 0.5);
     return values[std::min(i, values.size() - 1)];
+}
+
+// The reference of the CPU per match: CPU seconds of one thread per game of trix-tester's stub
+// players (its default options), over `games` games. Run before this process's engine exists, as
+// the tester makes an engine of its own per game.
+double StubGameSeconds(int games) {
+    StubControllerFactory stubs;
+    TrixGameTester tester(TrixGameTesterSettings{}, stubs);
+    timespec t0{}, t1{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
+    int finished = 0;
+    for (int i = 0; i < games; ++i) finished += tester.RunGame(tester.NextRandomSeed()).finished ? 1 : 0;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
+    const double seconds =
+        static_cast<double>(t1.tv_sec - t0.tv_sec) + 1e-9 * static_cast<double>(t1.tv_nsec - t0.tv_nsec);
+    return finished == games ? seconds / games : 0.0;
 }
 
 struct Row {
@@ -294,11 +344,15 @@ struct Row {
     std::size_t turns = 0;
     double p50 = 0, p99 = 0;
     double serverCpu = 0;
+    double transportCpu = 0;
+    double residentBytes = 0;
     double botFrames = 0;
     int stalls = 0, disconnects = 0;
 };
 
-int Measure(double window, const std::vector<int>& sizes, bool plain) {
+int Measure(double window, double stagger, const std::vector<int>& sizes, bool plain) {
+    const double stubGame = StubGameSeconds(200);
+    std::cout << "trix-tester stub game: " << stubGame * 1000 << " ms CPU (200 games)" << std::endl;
     rlimit files{};
     getrlimit(RLIMIT_NOFILE, &files);
     files.rlim_cur = files.rlim_max;
@@ -375,6 +429,11 @@ int Measure(double window, const std::vector<int>& sizes, bool plain) {
         return 1;
     }
     PlatformServicesInitializer::SetServices(std::make_shared<UdpRemoteSettings>());
+    // The server admits 32 ends from one address: the bots bind 16 to an address of 127.1.0.0/16.
+    UdpClientAdapter::localAddressSource = [next = 0]() mutable {
+        const int block = next++ / BotsPerAddress;
+        return "127.1." + std::to_string(block / 250 % 250) + "." + std::to_string(block % 250 + 1);
+    };
     BotSettings settings;
     settings.backendUrl = backendUrl;
     settings.server = HostAddress("127.0.0.1", port);
@@ -385,14 +444,29 @@ int Measure(double window, const std::vector<int>& sizes, bool plain) {
     settings.playTimers.ZeroOutTimers();
     settings.httpClient = std::make_shared<CurlHttpClient>();
     HttpClientSettings::maxConnectionsPerHost = 16;
+    settings.maxSignInsInFlight = MaxAuthenticating;
+    settings.signInAttempts = 5;
+    // The bench sends each bot to matchmaking itself: new bots a table at a time, spread over the
+    // stagger, so that matches do not start and end in whole rounds and the matches ended in a
+    // window do not depend on where its ends fall.
+    settings.autoFindGame = false;
     TrixBots fleet(settings);
+    std::vector<double> releaseAt;
+    const auto release = [&](double now) {
+        for (std::size_t i = 0; i < fleet.liveBots.size(); ++i) {
+            Bot& bot = *fleet.liveBots[i];
+            if (bot.status == Bot::Status::InLobby && i < releaseAt.size() && now >= releaseAt[i]) bot.Play();
+        }
+    };
 
     std::vector<Row> rows;
     bool failed = false;
-    int gaveUp = 0;
     for (int size : sizes) {
         // Bots join a few at a time (the stand-in signs one in at a time) until all reached the
         // matchmaker; those already there keep playing.
+        const std::size_t first = fleet.liveBots.size();
+        fleet.AddNewBots(size - static_cast<int>(first));
+        releaseAt.resize(fleet.liveBots.size(), std::numeric_limits<double>::infinity());
         const double joinStart = engine.RealTimeSinceStartup();
         double nextProgress = joinStart + 10;
         auto reached = [](const Bot& b) {
@@ -403,16 +477,9 @@ int Measure(double window, const std::vector<int>& sizes, bool plain) {
             engine.Tick();
             server.Read();
             backend.Read();
-            int authenticating = 0;
-            for (const auto& b : fleet.liveBots) authenticating += b->status == Bot::Status::Authenticating;
-            while (static_cast<int>(fleet.liveBots.size()) < size && authenticating < MaxAuthenticating) {
-                fleet.liveBots.push_back(
-                    std::make_unique<Bot>(fleet.GenerateBotName(), fleet.settings, fleet.figures));
-                Join(*fleet.liveBots.back(), 3, gaveUp);
-                ++authenticating;
-            }
             fleet.Update();
             const double now = engine.RealTimeSinceStartup();
+            release(now);
             if (static_cast<int>(fleet.liveBots.size()) == size &&
                 std::all_of(fleet.liveBots.begin(), fleet.liveBots.end(),
                             [&](const auto& b) { return reached(*b); }))
@@ -421,19 +488,34 @@ int Measure(double window, const std::vector<int>& sizes, bool plain) {
                 nextProgress += 10;
                 std::cout << "[joining " << size << "] " << fleet.ProgressLine() << std::endl;
             }
-            if (now - joinStart > 1200 || gaveUp > 0) {
-                std::cerr << "bots did not all reach the matchmaker: " << fleet.ProgressLine() << "; "
-                          << gaveUp << " gave up signing in" << std::endl;
+            if (now - joinStart > 1200 + size / 4 || fleet.figures.logInsGivenUp > 0) {
+                std::cerr << "bots did not all reach the matchmaker: " << fleet.ProgressLine() << std::endl;
                 failed = true;
                 break;
             }
         }
         if (failed) break;
+        // The new bots' tables start one after another over the stagger; the window opens after.
+        {
+            const double from = engine.RealTimeSinceStartup();
+            const std::size_t tables = (fleet.liveBots.size() - first + 3) / 4;
+            for (std::size_t i = first; i < fleet.liveBots.size(); ++i)
+                releaseAt[i] =
+                    from + stagger * static_cast<double>((i - first) / 4) / static_cast<double>(tables);
+            while (engine.RealTimeSinceStartup() - from < stagger) {
+                engine.Tick();
+                server.Read();
+                backend.Read();
+                fleet.Update();
+                release(engine.RealTimeSinceStartup());
+            }
+        }
 
         Row row;
         row.bots = size;
         const double start = engine.RealTimeSinceStartup();
         const double cpu0 = server.CpuSeconds();
+        const double transport0 = server.TransportCpuSeconds();
         const long ended0 = server.ended;
         const int botMatches0 = fleet.figures.matchesCompleted;
         const std::size_t turns0 = fleet.figures.turnLatencySeconds.size();
@@ -447,6 +529,7 @@ int Measure(double window, const std::vector<int>& sizes, bool plain) {
             server.Read();
             backend.Read();
             fleet.Update();
+            release(engine.RealTimeSinceStartup());
             if (engine.RealTimeSinceStartup() >= nextProgress) {
                 nextProgress += 10;
                 std::cout << "[" << size << " bots] " << fleet.ProgressLine() << "; server ended "
@@ -457,6 +540,8 @@ int Measure(double window, const std::vector<int>& sizes, bool plain) {
         backend.Read();
         row.seconds = engine.RealTimeSinceStartup() - start;
         row.serverCpu = server.CpuSeconds() - cpu0;
+        row.transportCpu = server.TransportCpuSeconds() - transport0;
+        row.residentBytes = server.ResidentBytes();
         row.matches = server.ended - ended0;
         row.botMatches = fleet.figures.matchesCompleted - botMatches0;
         std::vector<double> turns(
@@ -475,19 +560,36 @@ int Measure(double window, const std::vector<int>& sizes, bool plain) {
     }
 
     std::cout << "\nbots  window_s  matches  matches/s  bot_matches  turns  turn_p50_ms  turn_p99_ms  "
-                 "server_cpu_s  server_cpu_ms/match  server_cpu_%  bots_fps  stalls  disconnects\n";
+                 "server_cpu_s  server_cpu_ms/match  x_stub_game  server_cpu_%  udp_thread_%  server_kb/bot  "
+                 "bots_fps  stalls  disconnects\n";
     for (const Row& r : rows) {
-        char line[320];
-        std::snprintf(
-            line, sizeof line,
-            "%4d  %8.1f  %7ld  %9.3f  %11d  %5zu  %11.1f  %11.1f  %12.2f  %19.1f  %12.1f  %8.1f  %6d  %11d\n",
-            r.bots, r.seconds, r.matches, static_cast<double>(r.matches) / r.seconds, r.botMatches, r.turns,
-            r.p50, r.p99, r.serverCpu,
-            r.matches > 0 ? r.serverCpu * 1000 / static_cast<double>(r.matches) : 0.0,
-            100 * r.serverCpu / r.seconds, r.botFrames, r.stalls, r.disconnects);
+        char line[400];
+        const double perMatch = r.matches > 0 ? r.serverCpu * 1000 / static_cast<double>(r.matches) : 0.0;
+        std::snprintf(line, sizeof line,
+                      "%4d  %8.1f  %7ld  %9.3f  %11d  %5zu  %11.1f  %11.1f  %12.2f  %19.1f  %11.1f  %12.1f  "
+                      "%12.1f  %13.1f  %8.1f  %6d  %11d\n",
+                      r.bots, r.seconds, r.matches, static_cast<double>(r.matches) / r.seconds, r.botMatches,
+                      r.turns, r.p50, r.p99, r.serverCpu, perMatch,
+                      stubGame > 0 ? perMatch / (stubGame * 1000) : 0.0, 100 * r.serverCpu / r.seconds,
+                      100 * r.transportCpu / r.seconds, r.residentBytes / 1024 / r.bots, r.botFrames,
+                      r.stalls, r.disconnects);
         std::cout << line;
     }
-    std::cout << "sign-ins that failed and were tried again: " << fleet.figures.logInFailures << "\n"
+    // The goals, each beside its figure (two server frames: the server runs at 60 frames a second).
+    constexpr double TwoServerFramesMs = 2000.0 / 60.0;
+    for (const Row& r : rows) {
+        const double perMatch = r.matches > 0 ? r.serverCpu * 1000 / static_cast<double>(r.matches) : 0.0;
+        const double ratio = stubGame > 0 && perMatch > 0 ? perMatch / (stubGame * 1000) : 0.0;
+        std::printf(
+            "%5d bots: stalls %d (goal 0) %s; turn p99 %.1f ms (goal <= %.1f) %s; CPU per match %.1f x "
+            "a stub game (goal <= 20) %s; UDP thread %.0f%% of a core (goal < 100) %s\n",
+            r.bots, r.stalls, r.stalls == 0 ? "met" : "NOT met", r.p99, TwoServerFramesMs,
+            r.p99 <= TwoServerFramesMs + 0.05 ? "met" : "NOT met", ratio,
+            ratio > 0 && ratio <= 20 ? "met" : "NOT met", 100 * r.transportCpu / r.seconds,
+            r.transportCpu < r.seconds ? "met" : "NOT met");
+    }
+    std::cout << "sign-ins that failed: " << fleet.figures.logInFailures << " (given up "
+              << fleet.figures.logInsGivenUp << ")\n"
               << fleet.FiguresJson() << std::endl;
     fleet.liveBots.clear();
     cleanup();
@@ -503,21 +605,24 @@ int main(int argc, char** argv) {
     if (args.size() == 2 && args[0] == "--serve") return Serve(std::atoi(args[1].c_str()));
     if (args.size() == 2 && args[0] == "--backend") return ServeBackend(std::atoi(args[1].c_str()));
     double window = 180;
+    double stagger = 80;
     std::vector<int> sizes{100, 400, 1000};
     const bool plain = std::find(args.begin(), args.end(), "--plain") != args.end();
     for (std::size_t i = 0; i + 1 < args.size(); ++i) {
         if (args[i] == "--window") window = std::atof(args[i + 1].c_str());
+        if (args[i] == "--stagger") stagger = std::atof(args[i + 1].c_str());
         if (args[i] == "--sizes") {
             sizes.clear();
             std::istringstream list(args[i + 1]);
             for (std::string n; std::getline(list, n, ',');) sizes.push_back(std::atoi(n.c_str()));
         }
     }
-    if (window <= 0 || sizes.empty() ||
-        std::any_of(sizes.begin(), sizes.end(), [](int n) { return n < 1 || n > 2000; })) {
-        std::cerr << "usage: bench_trixbots [--window SECONDS] [--sizes 100,400,1000] [--plain]\n";
+    if (window <= 0 || stagger < 0 || sizes.empty() ||
+        std::any_of(sizes.begin(), sizes.end(), [](int n) { return n < 1 || n > 10000; })) {
+        std::cerr << "usage: bench_trixbots [--window SECONDS] [--stagger SECONDS] [--sizes 100,400,1000] "
+                     "[--plain]\n";
         return 2;
     }
     std::sort(sizes.begin(), sizes.end());
-    return Measure(window, sizes, plain);
+    return Measure(window, stagger, sizes, plain);
 }

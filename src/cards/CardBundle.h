@@ -21,6 +21,9 @@ public:
     template <class It>
     CardBundle(It first, It last) : std::vector<Card>(first, last) {}
     explicit CardBundle(const std::vector<Card>& cards) : std::vector<Card>(cards) {}
+    // An empty bundle without the room a new one keeps: a bundle to read into, which then takes
+    // the room of its cards in one allocation.
+    static CardBundle Unreserved() { return CardBundle(0); }
 
     // Only the low 8 bits of the count are written; no bundle of the game comes near 255 cards.
     void Serialize(ISignalWriter& writer) const;

@@ -36,6 +36,16 @@ void WriteEnum(ISignalWriter& writer, E value) {
     writer.Write(static_cast<std::underlying_type_t<E>>(value));
 }
 
+// The value a read fills: a type whose default value reserves room offers one without
+// (T::Unreserved()), so that reading it takes the room of what was read at once.
+template <class T>
+T EmptyForReading() {
+    if constexpr (requires { T::Unreserved(); })
+        return T::Unreserved();
+    else
+        return T{};
+}
+
 template <class T>
 T ReadValue(ISignalReader& reader) {
     if constexpr (std::is_enum_v<T>) {
@@ -60,7 +70,7 @@ T ReadValue(ISignalReader& reader) {
         return reader.ReadDateTime();
     } else {
         static_assert(Serializable<T>, "no encoding for this type");
-        T value{};
+        T value = EmptyForReading<T>();
         value.Deserialize(reader);
         return value;
     }
@@ -134,7 +144,7 @@ std::vector<T> ReadArray(ISignalReader& reader) {
 
 template <Serializable T>
 T ReadObject(ISignalReader& reader) {
-    T value{};
+    T value = EmptyForReading<T>();
     value.Deserialize(reader);
     return value;
 }

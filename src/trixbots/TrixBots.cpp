@@ -304,19 +304,71 @@ std::string TrixBots::GenerateBotName() const {
 
 Bot& TrixBots::AddNewBot() {
     liveBots.push_back(std::make_unique<Bot>(GenerateBotName(), settings, figures));
-    Bot& bot = *liveBots.back();
-    bot.LogIn()->ContinueWith([&bot](auto&) { bot.Connect(); });
-    return bot;
+    QueueSignIn(liveBots.size() - 1);
+    StartSignIns();
+    return *liveBots.back();
 }
 
 void TrixBots::AddNewBots(int count) {
     const std::size_t first = liveBots.size();
     for (int i = 0; i < count; ++i)
         liveBots.push_back(std::make_unique<Bot>(GenerateBotName(), settings, figures));
-    for (std::size_t i = first; i < liveBots.size(); ++i) {
-        Bot& bot = *liveBots[i];
-        bot.LogIn()->ContinueWith([&bot](auto&) { bot.Connect(); });
+    for (std::size_t i = first; i < liveBots.size(); ++i) QueueSignIn(i);
+    StartSignIns();
+}
+
+void TrixBots::QueueSignIn(std::size_t index) {
+    signInQueue.push_back({index, liveBots[index].get()});
+}
+
+float TrixBots::RetryPause(std::int32_t attempt) const {
+    float pause = settings.signInRetryPause;
+    for (std::int32_t i = 1; i < attempt && pause < settings.signInRetryPauseMax; ++i) pause *= 2;
+    return std::min(pause, settings.signInRetryPauseMax);
+}
+
+void TrixBots::StartSignIns() {
+    const std::int32_t limit = std::max<std::int32_t>(1, settings.maxSignInsInFlight);
+    while (signInsInFlight < limit && !signInQueue.empty()) {
+        const QueuedBot next = signInQueue.front();
+        signInQueue.pop_front();
+        // A bot no longer in the list (the list was cleared) is dropped.
+        if (next.index >= liveBots.size() || liveBots[next.index].get() != next.bot) continue;
+        SignIn(next.index, *liveBots[next.index]);
     }
+}
+
+void TrixBots::SignIn(std::size_t index, Bot& bot) {
+    ++signInsInFlight;
+    ++bot.signInAttempts;
+    std::weak_ptr<bool> live = alive;
+    bot.LogIn()->ContinueWith([this, live, index, &bot](auto& done) {
+        if (auto l = live.lock(); !l || !*l) return;
+        --signInsInFlight;
+        if (done->isSuccessful) {
+            bot.Connect();
+        } else if (bot.signInAttempts >= std::max<std::int32_t>(1, settings.signInAttempts)) {
+            ++figures.logInsGivenUp;
+            bot.status = Bot::Status::Offline;
+            EngineLog::Warning("Bot " + bot.Name + " gave up signing in after " +
+                               std::to_string(bot.signInAttempts) + " attempts.");
+        } else {
+            bot.status = Bot::Status::Offline;
+            ++retriesPending;
+            const Bot* address = &bot;
+            RoutineAction::OneTimeAction([this, live, index, address] {
+                if (auto l = live.lock(); !l || !*l) return;
+                --retriesPending;
+                if (index < liveBots.size() && liveBots[index].get() == address) QueueSignIn(index);
+                StartSignIns();
+            })->ExecuteAfter(RetryPause(bot.signInAttempts));
+        }
+        StartSignIns();
+    });
+}
+
+TrixBots::~TrixBots() {
+    *alive = false;
 }
 
 void TrixBots::Update() {
@@ -362,6 +414,8 @@ std::string TrixBots::ProgressLine() const {
         out << "; " << figures.timeouts << " time-outs, " << figures.kicks << " kicks, "
             << figures.refusedMoves << " refused moves";
     if (figures.refusedConnections > 0) out << "; " << figures.refusedConnections << " connections refused";
+    if (figures.logInFailures > 0 || figures.logInsGivenUp > 0)
+        out << "; " << figures.logInFailures << " sign-ins failed, " << figures.logInsGivenUp << " given up";
     return out.str();
 }
 
@@ -376,7 +430,7 @@ std::string TrixBots::FiguresJson() const {
         separator = ",";
     }
     out << "},\"logIns\":" << figures.logIns << ",\"registrations\":" << figures.registrations
-        << ",\"logInFailures\":" << figures.logInFailures
+        << ",\"logInFailures\":" << figures.logInFailures << ",\"logInsGivenUp\":" << figures.logInsGivenUp
         << ",\"logInSeconds\":" << Percentiles(figures.logInSeconds)
         << ",\"matchmakingWaitSeconds\":" << Percentiles(figures.matchmakingWaitSeconds)
         << ",\"turnLatencySeconds\":" << Percentiles(figures.turnLatencySeconds)

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -42,6 +43,14 @@ struct BotSettings {
     std::string udpConnectionKey;
     // A bot in a match without a move for longer counts as stalled.
     float stallSeconds = 30.0f;
+    // Sign-ins (or registrations) running at once: a backend checks passwords a few at a time, and
+    // a crowd of requests waits past the HTTP time-out. A failed one is tried again after a pause
+    // that doubles from the first to the longest, up to the attempts given (then the bot stays
+    // offline and counts as given up).
+    std::int32_t maxSignInsInFlight = 8;
+    float signInRetryPause = 1.0f;
+    float signInRetryPauseMax = 30.0f;
+    std::int32_t signInAttempts = 8;
     // The HTTP client of the bots' cloud services; none gives each bot its own. Many bots in one
     // process share one to keep their connections to the backend few.
     std::shared_ptr<IHttpClient> httpClient;
@@ -51,7 +60,9 @@ struct BotSettings {
 struct BotFigures {
     std::int32_t logIns = 0;
     std::int32_t registrations = 0;
+    // Failed sign-in attempts (each tried again after its pause), and bots that ran out of attempts.
     std::int32_t logInFailures = 0;
+    std::int32_t logInsGivenUp = 0;
     // Each bot's own log-in (or registration), from its first request to the answer.
     std::vector<double> logInSeconds;
     std::vector<double> matchmakingWaitSeconds;
@@ -105,6 +116,8 @@ public:
     double lastActivity = 0;
     std::int32_t matchesCompleted = 0;
     bool stalled = false;
+    // Sign-in attempts made so far.
+    std::int32_t signInAttempts = 0;
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -135,13 +148,20 @@ const char* ToString(Bot::Status status);
 class TrixBots {
 public:
     explicit TrixBots(BotSettings settings);
+    ~TrixBots();
+    TrixBots(const TrixBots&) = delete;
+    TrixBots& operator=(const TrixBots&) = delete;
 
     // The next free name: prefix and 8 x botindex + 1, counting up past the names in use.
     std::string GenerateBotName() const;
     Bot& AddNewBot();
-    // Builds `count` bots first and only then starts their log-ins, so that no bot's log-in time
-    // holds the building of the others.
+    // Builds `count` bots first and only then queues their sign-ins, so that no bot's log-in time
+    // holds the building of the others. At most settings.maxSignInsInFlight sign-ins run at once; a
+    // bot connects only once its sign-in succeeded.
     void AddNewBots(int count);
+    // Sign-ins queued or waiting out a retry pause, and those running.
+    std::size_t SignInsWaiting() const { return signInQueue.size() + retriesPending; }
+    std::int32_t SignInsInFlight() const { return signInsInFlight; }
     void Update();
     // Whether every bot has completed at least `matches` matches (never, for none).
     bool Finished(std::int32_t matches) const;
@@ -155,6 +175,23 @@ public:
     BotSettings settings;
     BotFigures figures;
     std::vector<std::unique_ptr<Bot>> liveBots;
+
+private:
+    // A queued bot by its place in liveBots and its address, so a cleared list drops it.
+    struct QueuedBot {
+        std::size_t index;
+        const Bot* bot;
+    };
+    void QueueSignIn(std::size_t index);
+    void StartSignIns();
+    void SignIn(std::size_t index, Bot& bot);
+    // The pause before attempt `attempt` + 1 (1 s, 2 s, 4 s ... up to the longest by default).
+    float RetryPause(std::int32_t attempt) const;
+
+    std::deque<QueuedBot> signInQueue;
+    std::int32_t signInsInFlight = 0;
+    std::size_t retriesPending = 0;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 // Whether a host name or address stays on this machine (the loopback range, localhost, ::1).

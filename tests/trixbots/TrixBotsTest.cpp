@@ -1,6 +1,9 @@
 #include "../gameserver/ServerTestSupport.h"
 
+#include <chrono>
+
 #include "appservices/Preferences.h"
+#include "cloud/CurlHttpClient.h"
 #include "trixbots/TrixBots.h"
 
 namespace oudiro::clienttest {
@@ -149,6 +152,117 @@ TEST_F(TrixBotsTest, BotsTakeTheTransportAskedForAndCountTimeOutsKicksAndRefusal
     EXPECT_NE(lost.FiguresJson().find("\"refusedConnections\":"), std::string::npos);
     lost.liveBots.clear();
     bots.liveBots.clear();
+}
+
+// The real client, except that while `failing` says so every exchange ends without an answer, as
+// with a backend that is full; it notes when each exchange was sent.
+class FlakyHttpClient : public IHttpClient {
+public:
+    HttpRequestId Send(HttpRequestSpec request, HttpCompletion onComplete,
+                       HttpUploadProgress onUploadProgress) override {
+        sentAt.push_back(std::chrono::steady_clock::now());
+        if (failing && failing()) {
+            const HttpRequestId id = OwnIds + ++lastId;
+            lost.emplace_back(id, std::move(onComplete));
+            return id;
+        }
+        return real.Send(std::move(request), std::move(onComplete), std::move(onUploadProgress));
+    }
+    void Abort(HttpRequestId id) override {
+        if (id < OwnIds) real.Abort(id);
+        std::erase_if(lost, [id](const auto& l) { return l.first == id; });
+    }
+    void Poll() override {
+        for (auto& [id, done] : std::exchange(lost, {})) done(id, std::nullopt);
+        real.Poll();
+    }
+    std::size_t PendingCount() const override { return real.PendingCount() + lost.size(); }
+
+    std::function<bool()> failing;
+    std::vector<std::chrono::steady_clock::time_point> sentAt;
+
+private:
+    static constexpr HttpRequestId OwnIds = HttpRequestId{1} << 48;
+    CurlHttpClient real;
+    HttpRequestId lastId = 0;
+    std::vector<std::pair<HttpRequestId, HttpCompletion>> lost;
+};
+
+// Sign-ins are paced: no more run at once than allowed, a failed one is tried again after a pause
+// that grows, a bot connects only once signed in, and one out of attempts stays offline, counted.
+TEST_F(TrixBotsTest, SignInsAreBoundedRetriedAfterGrowingPausesAndConnectOnlyOnceSignedIn) {
+    StartServer();
+    auto flaky = std::make_shared<FlakyHttpClient>();
+    BotSettings settings;
+    settings.backendUrl = backend->BaseUrl();
+    settings.server = HostAddress("127.0.0.1", port);
+    settings.password = "secret-pass-1";
+    settings.clientVersion = Version();
+    settings.udpConnectionKey = UdpKey;
+    settings.httpClient = flaky;
+    settings.maxSignInsInFlight = 2;
+    settings.signInRetryPause = 0.2f;
+    settings.signInRetryPauseMax = 0.4f;
+    settings.signInAttempts = 4;
+    {
+        TrixBots bots(settings);
+        bots.AddNewBots(5);
+        int mostInFlight = 0;
+        ASSERT_TRUE(FramesUntil([&] {
+            mostInFlight = std::max(mostInFlight, bots.SignInsInFlight());
+            for (const auto& b : bots.liveBots)
+                if (b->status != Bot::Status::Matchmaking) return false;
+            return true;
+        }));
+        EXPECT_EQ(mostInFlight, 2);
+        EXPECT_EQ(bots.figures.logInFailures, 0);
+        EXPECT_EQ(bots.SignInsWaiting(), 0u);
+        bots.liveBots.clear();
+    }
+
+    // Two failed attempts, then the third signs in; nothing connects before.
+    TrixBots retried(settings);
+    flaky->failing = [&] { return retried.figures.logInFailures < 2; };
+    const std::size_t sentBefore = flaky->sentAt.size();
+    std::vector<double> attempts;  // on the engine's clock, which the pauses keep
+    Bot& bot = retried.AddNewBot();
+    bool connectedEarly = false;
+    int failuresSeen = 0;
+    ASSERT_TRUE(FramesUntil([&] {
+        if (retried.figures.logInFailures > failuresSeen) {
+            failuresSeen = retried.figures.logInFailures;
+            attempts.push_back(Engine::Current().GameTime());
+        }
+        if (bot.status == Bot::Status::Connecting &&
+            retried.figures.registrations + retried.figures.logIns == 0)
+            connectedEarly = true;
+        return bot.status == Bot::Status::Matchmaking;
+    }));
+    EXPECT_FALSE(connectedEarly);
+    EXPECT_EQ(bot.signInAttempts, 3);
+    EXPECT_EQ(retried.figures.logInFailures, 2);
+    EXPECT_EQ(retried.figures.logInsGivenUp, 0);
+    ASSERT_EQ(attempts.size(), 2u);
+    // The first pause (0.2 s) lies between the two failures, the second (0.4 s) before the success.
+    EXPECT_GE(attempts[1] - attempts[0], 0.19);
+    EXPECT_GE(Engine::Current().GameTime() - attempts[1], 0.39);
+    EXPECT_GT(flaky->sentAt.size(), sentBefore);
+    EXPECT_NE(retried.ProgressLine().find("2 sign-ins failed, 0 given up"), std::string::npos)
+        << retried.ProgressLine();
+    retried.liveBots.clear();
+
+    // Out of attempts: offline, counted, never at the server.
+    settings.signInAttempts = 2;
+    TrixBots refused(settings);
+    flaky->failing = [] { return true; };
+    refused.AddNewBots(1);
+    ASSERT_TRUE(FramesUntil([&] { return refused.figures.logInsGivenUp == 1; }));
+    EXPECT_EQ(refused.figures.logInFailures, 2);
+    EXPECT_EQ(refused.liveBots[0]->status, Bot::Status::Offline);
+    EXPECT_EQ(refused.figures.refusedConnections, 0);
+    EXPECT_TRUE(refused.figures.disconnectsByReason.empty());
+    EXPECT_NE(refused.FiguresJson().find("\"logInsGivenUp\":1"), std::string::npos);
+    refused.liveBots.clear();
 }
 
 }  // namespace

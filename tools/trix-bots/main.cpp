@@ -9,6 +9,7 @@
 // --prefix P ("bot"), --version V ("3.00"), --client-version V (the shared configuration's latest),
 // --duration S (600, then it stops), --interval S (10: a progress line and the figures),
 // --no-autofind, --transport tcp|udp (tcp; one address may hold 32 connections of either),
+// --sign-ins N (8: sign-ins at once; a failed one is tried again after 1, 2, 4 ... 30 s, 8 attempts),
 // --udp-key K, --allow-remote (servers off this machine), --allow-production. The
 // transports are encrypted: --tls-ca FILE or --tls-pin HEX (the server's TLS trust) and
 // --udp-server-key HEX (its UDP public key) unless the build pins them; --plain-on-loopback (for
@@ -115,10 +116,14 @@ int main(int argc, char** argv) {
     const double duration = number("--duration", 600);
     const double interval = number("--interval", 10);
     settings.venueID = static_cast<std::int32_t>(number("--venue", 1));
-    if (bots < 1 || bots > 2000 || matches < 0 || duration <= 0 || interval <= 0) {
-        std::cerr << "trix-bots: --bots 1..2000, --matches >= 0, --duration and --interval > 0\n";
+    const int signIns = static_cast<int>(number("--sign-ins", settings.maxSignInsInFlight));
+    if (bots < 1 || bots > 10000 || matches < 0 || duration <= 0 || interval <= 0 || signIns < 1 ||
+        signIns > 256) {
+        std::cerr << "trix-bots: --bots 1..10000, --matches >= 0, --duration and --interval > 0, "
+                     "--sign-ins 1..256\n";
         return 2;
     }
+    settings.maxSignInsInFlight = signIns;
 
     Engine engine;
     RegisterAllTypes();

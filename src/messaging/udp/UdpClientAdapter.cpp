@@ -25,6 +25,11 @@ void UdpClientAdapter::SetupClient(INetworkClientEvents& clientEventsHandler, bo
     manager->SetUpdateTime(UdpTransportExtensions::UpdateTime);
     manager->SetPingInterval(UdpTransportExtensions::PingInterval);
     manager->SetDisconnectTimeout(UdpTransportExtensions::DisconnectTimeout);
+    if (localAddressSource) {
+        const std::string address = localAddressSource();
+        if (!manager->SetLocalAddress(address))
+            WirefoldDebug::LogError(LogCategory, "Not an IPv4 address to bind: " + address + ".");
+    }
     // A client talks to one server; a few slots leave room for a stray incoming request.
     manager->Start(0, 4);
     dispatcher = NetworkDispatcher::CreateDispatcher(*this);

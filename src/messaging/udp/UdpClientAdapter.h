@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +25,9 @@ class UdpClientAdapter final : public INetworkClientAdapter,
                                public INetworkDispatcher {
 public:
     static constexpr std::string_view LogCategory = "UdpClientAdapter";
+    // Where this process's clients bind their sockets, asked once per set-up: a load test's bots
+    // spread over loopback addresses, as a server admits only so many ends from one. None: any.
+    static inline std::function<std::string()> localAddressSource;
 
     // The key is a setting shared with the server (UdpTransportExtensions::CheckConnectionKey).
     explicit UdpClientAdapter(std::string connectionKey);

@@ -1,5 +1,7 @@
 #include "messaging/udp/UdpTransportManager.h"
 
+#include <pthread.h>
+
 #include <enet/enet.h>
 #include <poll.h>
 #include <sodium.h>
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <deque>
 #include <limits>
@@ -148,6 +151,9 @@ void FreeVectorPacket(ENetPacket* packet) {
 }  // namespace
 
 struct UdpTransportManager::Impl {
+    // The shortest turn of the host thread once it serves more than CrowdedPeers peers.
+    static constexpr int MinTurnMicros = 1000;
+    static constexpr size_t CrowdedPeers = 64;
     std::atomic<int> updateTime{15};
     std::atomic<int> pingInterval{1000};
     std::atomic<int> disconnectTimeout{8000};
@@ -157,6 +163,7 @@ struct UdpTransportManager::Impl {
     // Set before Start: a server with a key pair takes encrypted connections only.
     std::optional<UdpKeyPair> serverKeys;
     bool loopbackOnly = false;
+    std::optional<ENetAddress> localAddress;
     std::atomic<size_t> forgedPackets{0}, replayedPackets{0}, refusedHandshakes{0};
     // Host thread: refused handshakes are logged one line a second at most.
     size_t refusedUnlogged = 0;
@@ -255,7 +262,10 @@ struct UdpTransportManager::Impl {
             enet_packet_destroy(packet);
             return true;
         }
-        enet_host_flush(host);
+        // Not flushed here: a flush walks every peer of the host, once per message. The host thread
+        // is woken instead and sends all that was queued meanwhile in one turn, each peer's messages
+        // together in its datagrams.
+        if (!wakePending.exchange(true)) wake.Notify();
         return true;
     }
 
@@ -294,6 +304,7 @@ struct UdpTransportManager::Impl {
     void Run() {
         servicing = this;
         bool woken = true;  // whatever was signalled before the first turn
+        auto turnStart = std::chrono::steady_clock::now();
         try {
             while (!stopping) {
                 {
@@ -317,9 +328,18 @@ struct UdpTransportManager::Impl {
                     FitPeerWindow();
                 }
                 Publish();
+                // With many peers, turns at most every MinTurnMicros: each walks every peer (ENet
+                // services them all), so a turn per datagram or per send would cost the walk each
+                // time; what arrives meanwhile waits in the socket and is taken in the next turn.
+                const auto turnEnd = std::chrono::steady_clock::now();
+                if (host->peerCount > CrowdedPeers &&
+                    turnEnd - turnStart < std::chrono::microseconds(MinTurnMicros))
+                    std::this_thread::sleep_for(std::chrono::microseconds(MinTurnMicros) -
+                                                (turnEnd - turnStart));
                 pollfd fds[2] = {{host->socket, POLLIN, 0}, {wake.Fd(), POLLIN, 0}};
                 poll(fds, 2, std::max(1, updateTime.load()));
                 woken = (fds[1].revents & POLLIN) != 0;
+                turnStart = std::chrono::steady_clock::now();
             }
         } catch (const std::exception& e) {
             PushError(std::string("The UDP host thread stopped: ") + e.what());
@@ -719,6 +739,12 @@ void UdpTransportManager::SetServerKeyPair(std::optional<UdpKeyPair> keys) {
 void UdpTransportManager::SetLoopbackOnly(bool loopbackOnly) {
     if (!running) impl->loopbackOnly = loopbackOnly;
 }
+bool UdpTransportManager::SetLocalAddress(const std::string& ipv4) {
+    ENetAddress address{};
+    if (running || enet_address_set_host_ip(&address, ipv4.c_str()) != 0) return false;
+    impl->localAddress = address;
+    return true;
+}
 UdpTransportManager::Drops UdpTransportManager::DroppedPackets() const {
     return {impl->forgedPackets.load(), impl->replayedPackets.load(), impl->refusedHandshakes.load()};
 }
@@ -733,6 +759,7 @@ bool UdpTransportManager::Start(int port, size_t maxPeers) {
     ENetAddress address{};
     address.host = ENET_HOST_ANY;
     if (impl->loopbackOnly) enet_address_set_host_ip(&address, "127.0.0.1");
+    if (impl->localAddress) address.host = impl->localAddress->host;
     address.port = static_cast<enet_uint16>(port);
     size_t peers = std::clamp<size_t>(maxPeers, 1, ENET_PROTOCOL_MAXIMUM_PEER_ID);
     ENetHost* host = enet_host_create(&address, peers, UdpWire::ChannelCount, 0, 0);
@@ -754,7 +781,11 @@ bool UdpTransportManager::Start(int port, size_t maxPeers) {
     impl->host = host;
     impl->FitPeerWindow();
     impl->stopping = false;
-    impl->thread = std::thread([impl = impl.get()] { impl->Run(); });
+    impl->thread = std::thread([impl = impl.get()] {
+        // Named, so a profile or a load test can tell the transport's thread from the others.
+        pthread_setname_np(pthread_self(), "udp-host");
+        impl->Run();
+    });
     running = true;
     return true;
 }

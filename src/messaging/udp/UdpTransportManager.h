@@ -60,6 +60,9 @@ public:
     void SetServerKeyPair(std::optional<UdpKeyPair> keys);
     // Listens on 127.0.0.1 only instead of every IPv4 interface. Set before Start.
     void SetLoopbackOnly(bool loopbackOnly);
+    // Binds the socket to this IPv4 address instead (a load test spreads its clients over loopback
+    // addresses); false, and nothing changes, unless it is one. Set before Start.
+    bool SetLocalAddress(const std::string& ipv4);
 
     // What encrypted connections dropped: packets that did not open (forged, damaged or cut), that
     // came again or too late behind the newest (replayed), and Hellos refused.
