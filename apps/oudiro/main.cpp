@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "alltypes/AllTypes.h"
 #include "client/ClientApplication.h"
 #include "engine/RealClock.h"
 #include "engine/sdl/SdlPlatform.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
     options.resourceFolder = data;
     if (!home.empty()) options.dataFolder = home;
     Engine engine(std::move(options));
+    RegisterAllTypes();
     client.termFolder = data + "/localization";
     client.onScene = [](const std::string& scene) { std::printf("oudiro: scene %s\n", scene.c_str()); };
     try {

@@ -1,6 +1,7 @@
 #include "alltypes/AllTypes.h"
 
 #include "clientplatform/ClientPlatformTypes.h"
+#include "client/ClientTypes.h"
 #include "engine/assets/TypeRegistry.h"
 #include "gameserver/ServerConfigs.h"
 #include "sound/SoundBundle.h"
@@ -22,6 +23,7 @@ void RegisterAllTypes() {
     RegisterWidgetTypes();
     RegisterTableTypes();
     RegisterClientPlatformTypes();
+    RegisterClientTypes();
 }
 
 }  // namespace oudiro

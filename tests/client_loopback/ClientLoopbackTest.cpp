@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../netclient/NetClientTestSupport.h"
+#include "alltypes/AllTypes.h"
 #include "client/ClientApplication.h"
 #include "client/LoadingOverlay.h"
 #include "client/MainMenuScene.h"
@@ -45,6 +46,7 @@ protected:
         options.udpConnectionKey = UdpKey;
         options.facades = std::make_shared<NullShellFacades>();
         options.onScene = [this](const std::string& scene) { scenes.push_back(scene); };
+        RegisterAllTypes();
         app = std::make_unique<ClientApplication>(session.engine, options);
     }
     void TapOn(const EngineObject& object) {
