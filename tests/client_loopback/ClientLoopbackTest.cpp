@@ -131,3 +131,46 @@ TEST_F(ClientLoopbackTest, AKilledServerBringsTheReconnectingPopupThenAReconnect
 
 }  // namespace
 }  // namespace oudiro::clienttest
+
+namespace oudiro::clienttest {
+namespace {
+
+TEST_F(ClientLoopbackTest, TheSameUserFromAServiceOnlyClientGivesAlreadyLoggedIn) {
+    servertest::Player amal = NewPlayer("amal");
+    Preferences& p = Preferences::Instance();
+    p.autoLogin = true;
+    p.cloudToken = amal.token;
+    p.lastUserID = amal.id;
+    OpenClient();
+    ASSERT_TRUE(FramesUntil([&] { return InHub(); }));
+    Frames(30);
+    // A service-only client of the same user, outside the service registry.
+    auto cloud = std::make_shared<TrixCloudService>(std::make_shared<CurlHttpClient>());
+    cloud->OnEnableService();
+    cloud->CurrentAPIServerUrl = backend->BaseUrl();
+    cloud->ForceHttps = false;
+    cloud->CurrentApp = CloudUrls::App::Trix;
+    auto net = std::make_shared<TestNetworkService>();
+    net->UdpConnectionKey = UdpKey;
+    net->InitializeBare(cloud);
+    net->OnEnableService();
+    auto login = cloud->AccountService()->LogIn("amal", "secret-pass-1", false, nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return login->isFinished; }));
+    ASSERT_TRUE(login->isSuccessful);
+    net->ConnectToMatchmaker(cloud->AccountService()->currentAccount(), HostAddress("127.0.0.1", port),
+                             Version());
+    ASSERT_TRUE(FramesUntil([&] {
+        auto* top = Loomwork::View::popups().empty()
+                        ? nullptr
+                        : dynamic_cast<PopupView*>(Loomwork::View::popups().back());
+        return top && top->MessageKey() == "AlreadyLoggedInMsg";
+    })) << Popups();
+    auto* popup = dynamic_cast<PopupView*>(Loomwork::View::popups().back());
+    EXPECT_EQ(popup->HeaderKey(), "Game");
+    EXPECT_EQ(popup->ButtonCaptions(), (std::vector<std::string>{"Retry", "Log Out", "PlayOffline"}));
+    net->OnDisableService();
+    net->Dispose();
+}
+
+}  // namespace
+}  // namespace oudiro::clienttest
