@@ -88,6 +88,7 @@ int main(int argc, char** argv) {
     options.resourceFolder = data;
     if (!home.empty()) options.dataFolder = home;
     Engine engine(std::move(options));
+    RegisterAllTypes();
     client.termFolder = data + "/localization";
     client.onScene = [](const std::string& scene) { std::printf("oudiro: scene %s\n", scene.c_str()); };
     AiControllerFactory computers;

@@ -1,5 +1,6 @@
 #include "alltypes/AllTypes.h"
 
+#include "client/ClientTypes.h"
 #include "clientplatform/ClientPlatformTypes.h"
 #include "debugview/DebugViewTypes.h"
 #include "engine/assets/TypeRegistry.h"
@@ -24,6 +25,7 @@ void RegisterAllTypes() {
     RegisterTableTypes();
     RegisterDebugViewTypes();
     RegisterClientPlatformTypes();
+    RegisterClientTypes();
 }
 
 }  // namespace oudiro

@@ -1,6 +1,5 @@
 #include "client/ClientApplication.h"
 
-#include "alltypes/AllTypes.h"
 #include "appservices/LocalizationManager.h"
 #include "client/ClientTypes.h"
 #include "client/LoadingOverlay.h"
@@ -18,7 +17,7 @@
 namespace oudiro {
 
 ClientApplication::ClientApplication(Engine& engine, ClientOptions opts) : options(std::move(opts)) {
-    RegisterAllTypes();
+    // The engine's, views' and widgets' types are the program's to register (RegisterAllTypes).
     RegisterClientPlatformTypes();
     RegisterClientTypes();
     if (!options.termFolder.empty()) LocalizationManager::LoadTermTables(options.termFolder);

@@ -30,7 +30,8 @@ struct ClientOptions {
     std::function<void(const std::string&)> onScene;
 };
 
-// The client composed on an engine: the types registered, the cloud root and network service, the
+// The client composed on an engine whose types the program has registered (RegisterAllTypes): the
+// cloud root and network service, the
 // platform facades and the loading overlay behind the shell, the service root started and the
 // shell's root template, whose engine object shows the splash on the next frame.
 //

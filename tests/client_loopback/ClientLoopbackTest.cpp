@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../netclient/NetClientTestSupport.h"
+#include "alltypes/AllTypes.h"
 #include "client/ClientApplication.h"
 #include "client/LoadingOverlay.h"
 #include "client/MainMenuScene.h"
@@ -45,6 +46,7 @@ protected:
         options.udpConnectionKey = UdpKey;
         options.facades = std::make_shared<NullShellFacades>();
         options.onScene = [this](const std::string& scene) { scenes.push_back(scene); };
+        RegisterAllTypes();
         app = std::make_unique<ClientApplication>(session.engine, options);
     }
     void TapOn(const EngineObject& object) {
@@ -125,6 +127,49 @@ TEST_F(ClientLoopbackTest, AKilledServerBringsTheReconnectingPopupThenAReconnect
     ASSERT_TRUE(FramesUntil([&] { return app->Network().MatchmakerScope()->IsActive(); }, 20000));
     ASSERT_TRUE(FramesUntil([] { return !Loomwork::View::IsPopupShown<ReconnectingPopup>(); }));
     EXPECT_TRUE(InHub());
+}
+
+}  // namespace
+}  // namespace oudiro::clienttest
+
+namespace oudiro::clienttest {
+namespace {
+
+TEST_F(ClientLoopbackTest, TheSameUserFromAServiceOnlyClientGivesAlreadyLoggedIn) {
+    servertest::Player amal = NewPlayer("amal");
+    Preferences& p = Preferences::Instance();
+    p.autoLogin = true;
+    p.cloudToken = amal.token;
+    p.lastUserID = amal.id;
+    OpenClient();
+    ASSERT_TRUE(FramesUntil([&] { return InHub(); }));
+    Frames(30);
+    // A service-only client of the same user, outside the service registry.
+    auto cloud = std::make_shared<TrixCloudService>(std::make_shared<CurlHttpClient>());
+    cloud->OnEnableService();
+    cloud->CurrentAPIServerUrl = backend->BaseUrl();
+    cloud->ForceHttps = false;
+    cloud->CurrentApp = CloudUrls::App::Trix;
+    auto net = std::make_shared<TestNetworkService>();
+    net->UdpConnectionKey = UdpKey;
+    net->InitializeBare(cloud);
+    net->OnEnableService();
+    auto login = cloud->AccountService()->LogIn("amal", "secret-pass-1", false, nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return login->isFinished; }));
+    ASSERT_TRUE(login->isSuccessful);
+    net->ConnectToMatchmaker(cloud->AccountService()->currentAccount(), HostAddress("127.0.0.1", port),
+                             Version());
+    ASSERT_TRUE(FramesUntil([&] {
+        auto* top = Loomwork::View::popups().empty()
+                        ? nullptr
+                        : dynamic_cast<PopupView*>(Loomwork::View::popups().back());
+        return top && top->MessageKey() == "AlreadyLoggedInMsg";
+    })) << Popups();
+    auto* popup = dynamic_cast<PopupView*>(Loomwork::View::popups().back());
+    EXPECT_EQ(popup->HeaderKey(), "Game");
+    EXPECT_EQ(popup->ButtonCaptions(), (std::vector<std::string>{"Retry", "Log Out", "PlayOffline"}));
+    net->OnDisableService();
+    net->Dispose();
 }
 
 }  // namespace

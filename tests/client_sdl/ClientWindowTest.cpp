@@ -12,6 +12,7 @@
 #include "../support/TestTransportKeys.h"
 #include "appservices/LocalizationManager.h"
 #include "appservices/Preferences.h"
+#include "alltypes/AllTypes.h"
 #include "client/ClientApplication.h"
 #include "client/LoadingOverlay.h"
 #include "client/MainMenuScene.h"
@@ -139,6 +140,7 @@ protected:
         options.udpConnectionKey = servertest::UdpKey;
         options.facades = std::make_shared<NullShellFacades>();
         options.termFolder = DataDir() + "/localization";
+        RegisterAllTypes();
         app = std::make_unique<ClientApplication>(*engine, options);
     }
     bool FramesUntil(const std::function<bool()>& done, int ms = 20000) {
