@@ -88,13 +88,12 @@ int main(int argc, char** argv) {
     options.resourceFolder = data;
     if (!home.empty()) options.dataFolder = home;
     Engine engine(std::move(options));
-    RegisterAllTypes();
     client.termFolder = data + "/localization";
     client.onScene = [](const std::string& scene) { std::printf("oudiro: scene %s\n", scene.c_str()); };
     AiControllerFactory computers;
     IControllerFactory::Set(&computers);
     try {
-        // The screens above the shell register their types before it starts.
+        // Every library's types, the screens above the shell among them, before it starts.
         RegisterAllScreenTypes();
         ClientApplication app(engine, client);
         while (!engine.QuitRequested()) engine.Tick();
