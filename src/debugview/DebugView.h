@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "debugview/FeltboxDebugPreferences.h"
 #include "engine/Component.h"
 #include "engine/Liveness.h"
 
@@ -16,12 +17,6 @@ class Toggle;
 }  // namespace oudiro
 
 namespace oudiro {
-
-// The run's developer switches; never stored.
-struct FeltboxDebugPreferences {
-    static inline bool disableSinglePlayerAds = false;
-    static inline bool enableAutoPlay = false;
-};
 
 // One row of the debug panel; its exit action runs each time the panel is hidden.
 class IDebugCell {
