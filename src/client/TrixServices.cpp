@@ -17,6 +17,8 @@
 #include "cloud/ServiceRegistry.h"
 #include "cloud/account/ExtrasService.h"
 #include "cloud/social/ZendeskService.h"
+#include "debugview/DebugRows.h"
+#include "debugview/DebugView.h"
 #include "engine/Engine.h"
 #include "engine/PlayerSettings.h"
 #include "gameserver/ServerConfigs.h"
@@ -96,13 +98,35 @@ void FeltboxServices::OnPlayerLoginChange(bool loggedIn) {
             return;
         }
     }
-    if (APIEndpointPreferences::isOverridden) TryInitializeDebugView();
+    // A player logged out (or not a super user) loses the panel at once.
+    if (DebugView* view = DebugView::Instance(); view && !(loggedIn && account && account->isSuperUser))
+        view->Close();
+    if (APIEndpointPreferences::isOverridden && EndpointOverrideOpensDebugPanel()) TryInitializeDebugView();
+}
+
+bool FeltboxServices::EndpointOverrideOpensDebugPanel() {
+#if defined(OUDIRO_DEVELOPER_BUILD)
+    return true;
+#else
+    return false;
+#endif
 }
 
 bool FeltboxServices::TryInitializeDebugView() {
     IDebugPanel* panel = IDebugPanel::Current();
-    if (!panel || !panel->Initialize()) return false;
     ICloudService* cloud = CloudService.get();
+    if (!panel && cloud) {
+        // The panel of the debug view: opened, and asked again at every toggle, only for a super
+        // user logged in, or for a stored endpoint override in a developer build.
+        IAccountService* accounts = cloud->Account();
+        DebugView::SetAccessCheck([accounts] {
+            auto account = accounts ? accounts->currentAccount() : nullptr;
+            return (account && account->isSuperUser) ||
+                   (APIEndpointPreferences::isOverridden && EndpointOverrideOpensDebugPanel());
+        });
+        return DebugRows::TryInitializeDebugView(*cloud, WinCounter());
+    }
+    if (!panel || !panel->Initialize()) return false;
     panel->AddAction(
         "API Endpoint",
         APIEndpointPreferences::EndpointName(APIEndpointPreferences::GetOverrideAPIEndpoint(*cloud)),
@@ -154,9 +178,26 @@ void TrixServices::OnPlayerLoginChange(bool loggedIn) {
     ZendeskService::ClearCachedTickets();
 }
 
+std::function<void()> TrixServices::WinCounter() {
+    return [] {
+        Engine* e = Engine::TryCurrent();
+        if (!e) return;
+        // The rating prompt's stored counters: a won game counted, no prompt shown.
+        PlayerSettings& settings = e->Settings();
+        const bool disabled = settings.GetInt("AppRating.DisableRating", 0) != 0;
+        int winsLeft = settings.GetInt("AppRating.WinsLeft", 3);
+        if (!disabled && winsLeft > 0) settings.SetInt("AppRating.WinsLeft", --winsLeft);
+        Loomwork::View::ShowPopup<PopupView>().SetMessage(
+            "Disabled={0}, WinsLeft={1}, MissionRewardsLeft={2}",
+            {disabled ? "True" : "False", winsLeft, settings.GetInt("AppRating.MissionRewardsLeft", 2)});
+    };
+}
+
 bool TrixServices::TryInitializeDebugView() {
-    if (!FeltboxServices::TryInitializeDebugView()) return false;
     IDebugPanel* panel = IDebugPanel::Current();
+    // Without a panel of its own the debug view registers every row, this one included.
+    if (!panel) return FeltboxServices::TryInitializeDebugView();
+    if (!FeltboxServices::TryInitializeDebugView()) return false;
     panel->AddAction("Match Win Event", "Trigger Win", [panel] {
         panel->ToggleShow();
         Engine* e = Engine::TryCurrent();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,8 @@ public:
     virtual void OnPlayerLoginChange(bool loggedIn);
     virtual bool TryInitializeDebugView();
     bool HasStarted() const { return started; }
+    // Whether this build lets a stored endpoint override open the debug panel (developer builds).
+    static bool EndpointOverrideOpensDebugPanel();
 
     void UnloadAssetsNextFrame();
     static void UnloadAssets();
@@ -47,6 +50,8 @@ protected:
     // The generic start-up (diagnostics to the log-in change subscription).
     void GenericStartUp();
     IShellFacades& Platform() { return Facades ? *Facades : IShellFacades::Current(); }
+    // The debug panel's "Match Win Event" action, when the game has one.
+    virtual std::function<void()> WinCounter() { return {}; }
 
     std::string versionString;
 
@@ -64,6 +69,9 @@ public:
     void OnPlayerLoginChange(bool loggedIn) override;
     bool TryInitializeDebugView() override;
     void OnReceivePushNotificationMessage(const ShellPushMessage& message);
+
+protected:
+    std::function<void()> WinCounter() override;
 };
 
 }  // namespace oudiro

@@ -6,6 +6,7 @@
 #include "cloud/ServiceRegistry.h"
 #include "cloud/account/ExtrasService.h"
 #include "cloud/social/ZendeskService.h"
+#include "debugview/DebugView.h"
 
 namespace oudiro::clienttest {
 namespace {
@@ -118,6 +119,27 @@ TEST_F(StartupTest, ASuperUsersLogInBuildsTheDeveloperPanelOncePerRun) {
     EXPECT_EQ(panel->rows.back(), "Match Win Event");
     account().OnPlayerlogInChange().Invoke(true);
     EXPECT_EQ(panel->rows.size(), 8u);
+}
+
+TEST_F(StartupTest, WithoutAPanelOfItsOwnTheDebugViewTakesTheRowsAndClosesOnLogOut) {
+    DebugView::ResetForTests();
+    Start();
+    Views::ShowScene<MainMenuScene>();
+    Step(2);
+    account().isSuperUser = true;
+    account().answers.AnswerNow();
+    account().LogIn("layla", "pw", false, nullptr);
+    Step();
+    ASSERT_NE(DebugView::Instance(), nullptr);
+    EXPECT_EQ(DebugView::Instance()->cells.size(), 8u) << "every row, the win event among them";
+    DebugView::Instance()->ToggleShow();
+    EXPECT_TRUE(DebugView::Instance()->IsShown()) << "a super user opens it";
+    account().LogOut(false);
+    account().OnPlayerlogInChange().Invoke(false);
+    EXPECT_FALSE(DebugView::Instance()->IsShown()) << "a log-out closes it";
+    DebugView::Instance()->ToggleShow();
+    EXPECT_FALSE(DebugView::Instance()->IsShown()) << "and it stays closed without a super user";
+    DebugView::ResetForTests();
 }
 
 TEST_F(StartupTest, EveryLogInChangeDropsTheCachedTickets) {
