@@ -13,6 +13,16 @@ if(OUDIRO_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Linking a sanitizer build's test programs takes gigabytes each: at most one link per 4 GB of
+# memory runs at once, so a build on every core does not run out of memory at the end.
+cmake_host_system_information(RESULT oudiro_memory_mb QUERY TOTAL_PHYSICAL_MEMORY)
+math(EXPR oudiro_links "${oudiro_memory_mb} / 4096")
+if(oudiro_links LESS 1)
+  set(oudiro_links 1)
+endif()
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS oudiro_link_pool=${oudiro_links})
+set(CMAKE_JOB_POOL_LINK oudiro_link_pool)
+
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
