@@ -9,6 +9,7 @@
 #include "cloud/APIRequestProvider.h"
 #include "cloud/CurlHttpClient.h"
 #include "cloud/IAccountService.h"
+#include "cloud/ServiceRegistry.h"
 #include "engine/assets/TemplateIO.h"
 #include "engine/assets/TypeRegistry.h"
 #include "trixeconomy/TrixEconomyPlugin.h"
@@ -63,6 +64,9 @@ ClientApplication::ClientApplication(Engine& engine, ClientOptions opts) : optio
 }
 
 ClientApplication::~ClientApplication() {
+    // The registry's services (billing among them) are let go while the cloud service they
+    // unsubscribe from is still held here, not by the registry's own destruction at exit.
+    ServiceRegistry::Reset();
     LoadingOverlay::Install(nullptr);
     IShellFacades::Install(nullptr);
     Services::Reset();

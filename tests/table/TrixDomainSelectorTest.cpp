@@ -160,13 +160,17 @@ TEST_F(TrixDomainSelectorTest, ComplexModeTrixStandsAloneAndOtherChoicesAccumula
     Tap("Canvas/Selector/Normal/Queens");
     EXPECT_EQ(Lit(), (std::vector<Domains>{Domains::Queens, Domains::Diamonds}));
 
+    const LivenessWatch alive = view->Watch();
     Tap("Canvas/Selector/Confirm");
     ASSERT_EQ(game.moves.size(), 1u);
     EXPECT_EQ(game.moves[0].kind, Move::SetDomains);
     EXPECT_EQ(game.moves[0].source, PlaySource::LocalPlayer);
     EXPECT_EQ(game.moves[0].domains, (std::vector<Domains>{Domains::Diamonds, Domains::Queens}));
-    EXPECT_EQ(view->Selector(), nullptr);
-    EXPECT_FALSE(view->isVisible());
+    // The confirmed selector closes; it may already be gone by the end of the tap's frame.
+    if (alive.IsAlive()) {
+        EXPECT_EQ(view->Selector(), nullptr);
+        EXPECT_FALSE(view->isVisible());
+    }
 }
 
 TEST_F(TrixDomainSelectorTest, ForceComplexOffersTrixOrTheFourTogether) {
