@@ -198,18 +198,9 @@ bool TrixServices::TryInitializeDebugView() {
     // Without a panel of its own the debug view registers every row, this one included.
     if (!panel) return FeltboxServices::TryInitializeDebugView();
     if (!FeltboxServices::TryInitializeDebugView()) return false;
-    panel->AddAction("Match Win Event", "Trigger Win", [panel] {
+    panel->AddAction("Match Win Event", "Trigger Win", [panel, countWin = WinCounter()] {
         panel->ToggleShow();
-        Engine* e = Engine::TryCurrent();
-        if (!e) return;
-        // The rating prompt's stored counters: a won game counted, no prompt shown.
-        PlayerSettings& settings = e->Settings();
-        const bool disabled = settings.GetInt("AppRating.DisableRating", 0) != 0;
-        int winsLeft = settings.GetInt("AppRating.WinsLeft", 3);
-        if (!disabled && winsLeft > 0) settings.SetInt("AppRating.WinsLeft", --winsLeft);
-        Loomwork::View::ShowPopup<PopupView>().SetMessage(
-            "Disabled={0}, WinsLeft={1}, MissionRewardsLeft={2}",
-            {disabled ? "True" : "False", winsLeft, settings.GetInt("AppRating.MissionRewardsLeft", 2)});
+        countWin();
     });
     return true;
 }

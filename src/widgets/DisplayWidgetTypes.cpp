@@ -25,25 +25,9 @@ namespace oudiro {
 
 namespace {
 
-// The easing and rotation names templates use; the other widget files may enter them first.
+// The rotation names templates use (the easings are entered with the interactive widgets, which
+// RegisterWidgetTypes() registers first).
 void RegisterMotionEnums(TypeRegistry& r) {
-    if (!r.FindEnum(typeid(Ease)))
-        r.RegisterEnum<Ease>("Ease", {{"Unset", Ease::Unset},           {"Linear", Ease::Linear},
-                                      {"InSine", Ease::InSine},         {"OutSine", Ease::OutSine},
-                                      {"InOutSine", Ease::InOutSine},   {"InQuad", Ease::InQuad},
-                                      {"OutQuad", Ease::OutQuad},       {"InOutQuad", Ease::InOutQuad},
-                                      {"InCubic", Ease::InCubic},       {"OutCubic", Ease::OutCubic},
-                                      {"InOutCubic", Ease::InOutCubic}, {"InQuart", Ease::InQuart},
-                                      {"OutQuart", Ease::OutQuart},     {"InOutQuart", Ease::InOutQuart},
-                                      {"InQuint", Ease::InQuint},       {"OutQuint", Ease::OutQuint},
-                                      {"InOutQuint", Ease::InOutQuint}, {"InExpo", Ease::InExpo},
-                                      {"OutExpo", Ease::OutExpo},       {"InOutExpo", Ease::InOutExpo},
-                                      {"InCirc", Ease::InCirc},         {"OutCirc", Ease::OutCirc},
-                                      {"InOutCirc", Ease::InOutCirc},   {"InElastic", Ease::InElastic},
-                                      {"OutElastic", Ease::OutElastic}, {"InOutElastic", Ease::InOutElastic},
-                                      {"InBack", Ease::InBack},         {"OutBack", Ease::OutBack},
-                                      {"InOutBack", Ease::InOutBack},   {"InBounce", Ease::InBounce},
-                                      {"OutBounce", Ease::OutBounce},   {"InOutBounce", Ease::InOutBounce}});
     if (!r.FindEnum(typeid(RotateMode)))
         r.RegisterEnum<RotateMode>(
             "RotateMode",
