@@ -1,9 +1,13 @@
 #include "allscreens/AllScreenTypes.h"
 
+#include "account/AccountTypes.h"
 #include "alltypes/AllTypes.h"
 #include "client/ClientTypes.h"
+#include "clubhall/ClubhallTypes.h"
+#include "menu/MenuTypes.h"
 #include "progression/ProgressionTypes.h"
 #include "social/SocialTypes.h"
+#include "store/StoreTypes.h"
 #include "tablescene/TableSceneTypes.h"
 
 namespace oudiro {
@@ -14,6 +18,10 @@ void RegisterAllScreenTypes() {
     RegisterTableSceneTypes();
     RegisterProgressionTypes();
     RegisterSocialTypes();
+    RegisterStoreTypes();
+    RegisterAccountTypes();
+    RegisterClubhallTypes();
+    RegisterMenuTypes();
 }
 
 }  // namespace oudiro

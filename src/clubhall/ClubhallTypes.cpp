@@ -1,0 +1,9 @@
+#include "clubhall/ClubhallTypes.h"
+
+#include "engine/assets/TypeRegistry.h"
+
+namespace oudiro {
+
+void RegisterClubhallTypes() {}
+
+}  // namespace oudiro

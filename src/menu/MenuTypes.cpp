@@ -1,0 +1,10 @@
+#include "menu/MenuTypes.h"
+
+namespace oudiro {
+
+void RegisterMenuTypes() {
+    RegisterMenuPopupTypes();
+    RegisterMenuSceneTypes();
+}
+
+}  // namespace oudiro
