@@ -1,4 +1,6 @@
 #include "client/ClientApplication.h"
+#include "widgets/ProfilePanel.h"
+#include "widgets/RawImageExtensions.h"
 
 #include "appservices/LocalizationManager.h"
 #include "client/ClientTypes.h"
@@ -67,6 +69,8 @@ ClientApplication::~ClientApplication() {
     // The registry's services (billing among them) are let go while the cloud service they
     // unsubscribe from is still held here, not by the registry's own destruction at exit.
     ServiceRegistry::Reset();
+    RawImageExtensions::HttpClient() = nullptr;
+    ProfilePanel::AccountService() = nullptr;
     LoadingOverlay::Install(nullptr);
     IShellFacades::Install(nullptr);
     Services::Reset();
