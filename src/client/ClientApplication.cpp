@@ -1,6 +1,5 @@
 #include "client/ClientApplication.h"
-#include "widgets/ProfilePanel.h"
-#include "widgets/RawImageExtensions.h"
+
 
 #include "appservices/LocalizationManager.h"
 #include "client/ClientTypes.h"
@@ -16,6 +15,8 @@
 #include "engine/assets/TypeRegistry.h"
 #include "trixeconomy/TrixEconomyPlugin.h"
 #include "views/Views.h"
+#include "widgets/ProfilePanel.h"
+#include "widgets/RawImageExtensions.h"
 
 namespace oudiro {
 
