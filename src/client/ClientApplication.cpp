@@ -1,6 +1,5 @@
 #include "client/ClientApplication.h"
 
-
 #include "appservices/LocalizationManager.h"
 #include "client/ClientTypes.h"
 #include "client/LoadingOverlay.h"
