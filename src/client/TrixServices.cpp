@@ -25,8 +25,10 @@
 #include "engine/Engine.h"
 #include "engine/EngineLog.h"
 #include "engine/PlayerSettings.h"
+#include "gameserver/FeltboxUser.h"
 #include "gameserver/ServerConfigs.h"
 #include "runtime/Routine.h"
+#include "table/UIPlayerBase.h"
 #include "views/LoomworkEngine.h"
 #include "views/Views.h"
 #include "widgets/BuildInfoText.h"
@@ -51,6 +53,7 @@ void FeltboxServices::OnDestroy() {
     // The widgets' hooks hold the cloud service: let it go with the root, not at exit.
     RawImageExtensions::HttpClient() = nullptr;
     ProfilePanel::AccountService() = nullptr;
+    UIPlayerBase::LocalProfile() = nullptr;
 }
 
 void FeltboxServices::GenericStartUp() {
@@ -88,9 +91,19 @@ void FeltboxServices::AttachWidgetSources() {
         std::shared_ptr<IHttpClient>(cloud, &cloud->requestProvider().HttpClient());
     ICloudService* raw = cloud.get();
     ProfilePanel::AccountService() = [raw] { return raw->Account(); };
+    // A local seat without a profile shows the signed-in player's.
+    UIPlayerBase::LocalProfile() = [raw]() -> std::shared_ptr<IUserProfile> {
+        IAccountService* accounts = raw->Account();
+        auto profile = accounts && accounts->isLoggedIn() ? accounts->currentProfile() : nullptr;
+        return profile ? std::make_shared<FeltboxUser>(*profile) : nullptr;
+    };
     if (AssetCache* cache = AssetCache::Global())
-        if (auto* shared = cache->GetAsset<SharedConfig>(true))
+        if (auto* shared = cache->GetAsset<SharedConfig>(true)) {
             BuildInfoText::Versions() = std::make_shared<const VersionControl>(shared->versionControl);
+            // The star ladder every record and rank badge reads.
+            if (shared->rankConfig)
+                RecordConfigs::StarRanks = std::make_shared<LegacyRankStructure>(*shared->rankConfig);
+        }
 }
 
 void FeltboxServices::StartUp() {
