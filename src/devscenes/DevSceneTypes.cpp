@@ -1,5 +1,6 @@
 #include "devscenes/DevSceneTypes.h"
 
+#include "devscenes/ArabicTester.h"
 #include "devscenes/TrixAICardsAssignView.h"
 #include "devscenes/TrixGameSceneTester.h"
 #include "engine/assets/TypeRegistry.h"
@@ -16,6 +17,13 @@ void RegisterDevSceneTypes() {
         .Field("settings", &TrixGameSceneTester::settings)
         .Field("globalIndicatorText", &TrixGameSceneTester::globalIndicatorText)
         .Field("guiPosition", &TrixGameSceneTester::guiPosition);
+    r.Register<ArabicTester, Component>("oudiro.ArabicTester")
+        .Field("tmp", &ArabicTester::tmp)
+        .Field("autoTranslate", &ArabicTester::autoTranslate)
+        .Field("input", &ArabicTester::input)
+        .Field("formatArgs", &ArabicTester::formatArgs)
+        .Field("reverse", &ArabicTester::reverse)
+        .Field("arabish", &ArabicTester::arabish);
     r.Register<TrixAICardsAssignView, Loomwork::View>("oudiro.TrixAICardsAssignView")
         .Field("Player1Cards", &TrixAICardsAssignView::Player1Cards)
         .Field("Player2Cards", &TrixAICardsAssignView::Player2Cards)

@@ -9,14 +9,17 @@
 
 #include "ai/AiControllerFactory.h"
 #include "allscreens/AllScreenTypes.h"
+#include "appservices/Preferences.h"
 #include "devgui/GUIPass.h"
 #include "devgui/RecordingGUI.h"
+#include "devscenes/ArabicTester.h"
 #include "devscenes/TrixAICardsAssignView.h"
 #include "devscenes/TrixGameSceneTester.h"
 #include "engine/Engine.h"
 #include "engine/EngineObject.h"
 #include "engine/assets/TemplateIO.h"
 #include "engine/ui/Graphic.h"
+#include "support/IdentityTranslator.h"
 #include "support/ScreenTest.h"
 #include "table/UICardWidget.h"
 #include "tabletest/DealRating.h"
@@ -152,6 +155,51 @@ TEST_F(DevScenesTest, HandsAreAssignedOneAfterTheOtherAndConfirmedAtThirteen) {
     EXPECT_EQ(view.PlayerSelectedCardsList[1], std::vector<Card>{all[13]});
     view.onClickConfirm();
     EXPECT_TRUE(view.isVisible()) << "the last hand is not confirmed";
+}
+
+// The Arabic tester's label: a term with its arguments or the raw text, reversed on request with
+// a surrogate pair kept whole, and the interface language following the switch.
+TEST_F(DevScenesTest, TheArabicTesterShowsTermsOrRawTextReversedOnRequest) {
+    IdentityTranslator keys;
+    EngineObject& o = engine.GetScene().CreateObject("Tester");
+    Text& label = o.AddComponent<Text>();
+    ArabicTester& tester = o.AddComponent<ArabicTester>();
+    tester.tmp = MakeWeak(&label);
+    struct Case {
+        const char* name;
+        bool autoTranslate, reverse, arabish;
+        std::string input;
+        std::vector<std::string> args;
+        std::string shown;
+    } cases[] = {
+        {"raw",
+         false,
+         false,
+         false,
+         "\u0645\u0631\u062d\u0628\u0627 1",
+         {},
+         "\u0645\u0631\u062d\u0628\u0627 1"},
+        {"raw reversed", false, true, true, "ab\U0001F600c", {}, "c\U0001F600ba"},
+        {"term",
+         true,
+         false,
+         false,
+         "Confirmation/PurchaseXCoinsForY",
+         {"321", "$321"},
+         "Confirmation/PurchaseXCoinsForY(321, $321)"},
+    };
+    for (const Case& c : cases) {
+        tester.autoTranslate = c.autoTranslate;
+        tester.reverse = c.reverse;
+        tester.arabish = c.arabish;
+        tester.input = c.input;
+        tester.formatArgs = c.args;
+        tester.Apply();
+        EXPECT_EQ(label.GetText(), c.shown) << c.name;
+        EXPECT_EQ(Preferences::Instance().Language(), c.arabish ? Language::AR : Language::EN) << c.name;
+    }
+    auto gui = Pass();
+    EXPECT_NE(gui.Find("Button", "test"), nullptr);
 }
 
 }  // namespace
