@@ -155,6 +155,10 @@ int main(int argc, char** argv) {
     if (!root->GetComponentInParent<Canvas>()) {
         EngineObject& canvas = engine.GetScene().CreateObject("Canvas");
         canvas.AddComponent<Canvas>();
+        // Screens are authored for the client's canvas: 1080 wide, scaled to the window.
+        CanvasScaler& scaler = canvas.AddComponent<CanvasScaler>();
+        scaler.uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+        scaler.referenceResolution = {1080, 1920};
         root->SetParent(&canvas, false);
     }
     root->SetActive(true);
