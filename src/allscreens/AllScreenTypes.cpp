@@ -8,6 +8,7 @@
 #include "progression/ProgressionTypes.h"
 #include "social/SocialTypes.h"
 #include "store/StoreTypes.h"
+#include "tabmenu/TabMenuTypes.h"
 #include "tablescene/TableSceneTypes.h"
 #if defined(OUDIRO_DEVTOOLS)
 #include "devscenes/DevSceneTypes.h"
@@ -25,6 +26,7 @@ void RegisterAllScreenTypes() {
     RegisterAccountTypes();
     RegisterClubhallTypes();
     RegisterMenuTypes();
+    RegisterTabMenuTypes();
 #if defined(OUDIRO_DEVTOOLS)
     RegisterDevSceneTypes();
 #endif

@@ -1,0 +1,9 @@
+#include "tabmenu/TabMenuTypes.h"
+
+#include "engine/assets/TypeRegistry.h"
+
+namespace oudiro {
+
+void RegisterTabMenuTypes() {}
+
+}  // namespace oudiro
