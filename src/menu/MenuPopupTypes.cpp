@@ -1,6 +1,9 @@
 #include "engine/assets/TypeRegistry.h"
 #include "menu/FreeCoinsPopup.h"
 #include "menu/MenuTypes.h"
+#include "menu/RankInfoPopup.h"
+#include "menu/TrixProfilePopup.h"
+#include "menu/TrixSettingsPopup.h"
 
 namespace oudiro {
 
@@ -22,6 +25,34 @@ void RegisterMenuPopupTypes() {
     r.Register<FreeCoinsPopup, Popup>("Menu.FreeCoinsPopup", "Menu")
         .Field("dailyReward", &FreeCoinsPopup::dailyReward)
         .Field("videoReward", &FreeCoinsPopup::videoReward);
+    r.Register<TrixProfilePopup, Popup>("Menu.TrixProfilePopup", "Menu")
+        .Field("avatar", &TrixProfilePopup::avatar)
+        .Field("playerNameLabel", &TrixProfilePopup::playerNameLabel)
+        .Field("countryFlagImage", &TrixProfilePopup::countryFlagImage)
+        .Field("levelLabel", &TrixProfilePopup::levelLabel)
+        .Field("levelSlider", &TrixProfilePopup::levelSlider)
+        .Field("rankImage", &TrixProfilePopup::rankImage)
+        .Field("rankLabel", &TrixProfilePopup::rankLabel)
+        .Field("numWinsLabel", &TrixProfilePopup::numWinsLabel)
+        .Field("soloChart", &TrixProfilePopup::soloChart)
+        .Field("teamChart", &TrixProfilePopup::teamChart)
+        .Field("soloChartToggle", &TrixProfilePopup::soloChartToggle)
+        .Field("teamChartToggle", &TrixProfilePopup::teamChartToggle);
+    r.Register<TrixSettingsPopup, Popup>("Menu.TrixSettingsPopup", "Menu")
+        .Field("scorePreference", &TrixSettingsPopup::scorePreference)
+        .Field("scorePreference_Plus", &TrixSettingsPopup::scorePreference_Plus)
+        .Field("scorePreference_Minus", &TrixSettingsPopup::scorePreference_Minus)
+        .Field("selectedAvatar", &TrixSettingsPopup::selectedAvatar)
+        .Field("selectedCardBackImage", &TrixSettingsPopup::selectedCardBackImage)
+        .Field("selectedGameThemeRoot", &TrixSettingsPopup::selectedGameThemeRoot)
+        .Field("changeAvatarButton", &TrixSettingsPopup::changeAvatarButton)
+        .Field("changeCardBackButton", &TrixSettingsPopup::changeCardBackButton)
+        .Field("changeGameThemeButton", &TrixSettingsPopup::changeGameThemeButton);
+    r.Register<RankInfoPopup, Popup>("Menu.RankInfoPopup", "Menu")
+        .Field("rankImage", &RankInfoPopup::rankImage)
+        .Field("rankLabel", &RankInfoPopup::rankLabel)
+        .Field("rankRangeLabel", &RankInfoPopup::rankRangeLabel)
+        .Field("cardUntilNextRankLabel", &RankInfoPopup::cardUntilNextRankLabel);
 }
 
 }  // namespace oudiro

@@ -16,6 +16,10 @@
 #include "clientplatform/PlatformAnalyticsAdapter.h"
 #include "cloud/ServiceRegistry.h"
 #include "cloud/account/ExtrasService.h"
+#include "engine/assets/AssetCache.h"
+#include "visuals/CardBackConfig.h"
+#include "visuals/CountryFlagCatalog.h"
+#include "visuals/GameBackgroundConfig.h"
 
 namespace oudiro::menutest {
 
@@ -73,6 +77,20 @@ protected:
         Step(2);
     }
     ~MenuPopupFixture() override { NetworkTime::SetDeviceClock(nullptr); }
+
+    // The configuration assets of backgrounds, card backs and flags, in the global asset cache.
+    void InstallConfigs() {
+        AssetCache::InitializeIfNull();
+        Install<GameBackgroundConfig>("ui/backgrounds/Backgrounds.json");
+        Install<CardBackConfig>("ui/config/CardBacks.json");
+        Install<CountryFlagCatalog>("ui/config/CountryFlags.json");
+    }
+    template <class T>
+    void Install(const char* path) {
+        EngineObject* o = engine.Templates().Load(path);
+        if (!o || !o->GetComponent<T>()) throw std::runtime_error(std::string("no config ") + path);
+        AssetCache::Global()->AddAsset(*o->GetComponent<T>());
+    }
 
     void Advance(std::chrono::seconds s) { clock.ticks += s.count() * DateTime::TicksPerSecond; }
 
