@@ -21,6 +21,8 @@ using Loomwork::View;
 
 namespace {
 
+constexpr Color DimmedButton{0.55f, 0.55f, 0.55f, 1};
+
 AccountService* Accounts() {
     try {
         return dynamic_cast<AccountService*>(&Services::Account());
@@ -53,6 +55,14 @@ std::string FormatTime(FreeCoinsPopup::TimePoint when) {
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
     return text;
+}
+
+// A button that cannot be used is also drawn dimmed.
+void SetUsable(Button* button, bool usable) {
+    if (!button) return;
+    button->interactable = usable;
+    if (auto* image = button->Object().GetComponent<Image>())
+        image->color = usable ? Color{1, 1, 1, 1} : DimmedButton;
 }
 
 }  // namespace
@@ -133,7 +143,7 @@ void FreeCoinsPopup::UpdateDailyRewardRemainingTime() {
         dailyReward.SetAvailableAtTime(*next);
     else
         dailyReward.ClearAvailableAtTime();
-    if (Button* b = dailyReward.button.Get()) b->interactable = !waiting;
+    SetUsable(dailyReward.button.Get(), !waiting);
 }
 
 void FreeCoinsPopup::UpdateVideoRewardAvailability() {
@@ -146,7 +156,7 @@ void FreeCoinsPopup::UpdateVideoRewardAvailability() {
     bool usable = false;
     if (!waiting)
         if (auto ads = Services::Get<AdsService>(false)) usable = ads->IsVideoAdAvailable();
-    if (Button* b = videoReward.button.Get()) b->interactable = usable;
+    SetUsable(videoReward.button.Get(), usable);
 }
 
 void FreeCoinsPopup::SetClaimRunning(RewardCell& cell, bool running) {
