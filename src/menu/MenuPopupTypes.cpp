@@ -1,5 +1,6 @@
 #include "engine/assets/TypeRegistry.h"
 #include "menu/FreeCoinsPopup.h"
+#include "menu/LegacyMissionsPopup.h"
 #include "menu/MenuTypes.h"
 #include "menu/RankInfoPopup.h"
 #include "menu/TrixProfilePopup.h"
@@ -48,6 +49,23 @@ void RegisterMenuPopupTypes() {
         .Field("changeAvatarButton", &TrixSettingsPopup::changeAvatarButton)
         .Field("changeCardBackButton", &TrixSettingsPopup::changeCardBackButton)
         .Field("changeGameThemeButton", &TrixSettingsPopup::changeGameThemeButton);
+    r.Register<TrixMissionCell, Component>("Menu.TrixMissionCell", "Menu")
+        .Field("missionIconImg", &TrixMissionCell::missionIconImg)
+        .Field("progressSlider", &TrixMissionCell::progressSlider)
+        .Field("sliderFill", &TrixMissionCell::sliderFill)
+        .Field("missionName", &TrixMissionCell::missionName)
+        .Field("missionDesc", &TrixMissionCell::missionDesc)
+        .Field("missionCoins", &TrixMissionCell::missionCoins)
+        .Field("missionXP", &TrixMissionCell::missionXP)
+        .Field("missionProgress", &TrixMissionCell::missionProgress)
+        .Field("normalColor", &TrixMissionCell::normalColor)
+        .Field("completedColor", &TrixMissionCell::completedColor)
+        .Field("normalSliderSprite", &TrixMissionCell::normalSliderSprite)
+        .Field("completedSliderSprite", &TrixMissionCell::completedSliderSprite)
+        .Field("canvasGroup", &TrixMissionCell::canvasGroup);
+    r.Register<LegacyMissionsPopup, Popup>("Menu.LegacyMissionsPopup", "Menu")
+        .Field("missionCells", &LegacyMissionsPopup::missionCells)
+        .Field("loading", &LegacyMissionsPopup::loading);
     r.Register<RankInfoPopup, Popup>("Menu.RankInfoPopup", "Menu")
         .Field("rankImage", &RankInfoPopup::rankImage)
         .Field("rankLabel", &RankInfoPopup::rankLabel)
