@@ -1,5 +1,6 @@
 #include "engine/assets/TypeRegistry.h"
 #include "menu/FreeCoinsPopup.h"
+#include "menu/LegacyInboxPopup.h"
 #include "menu/LegacyMissionsPopup.h"
 #include "menu/MenuTypes.h"
 #include "menu/RankInfoPopup.h"
@@ -66,6 +67,21 @@ void RegisterMenuPopupTypes() {
     r.Register<LegacyMissionsPopup, Popup>("Menu.LegacyMissionsPopup", "Menu")
         .Field("missionCells", &LegacyMissionsPopup::missionCells)
         .Field("loading", &LegacyMissionsPopup::loading);
+    r.Register<LegacyInboxCell, Component>("Menu.LegacyInboxCell", "Menu")
+        .Field("button", &LegacyInboxCell::button)
+        .Field("messageText", &LegacyInboxCell::messageText)
+        .Field("ageText", &LegacyInboxCell::ageText)
+        .Field("divider", &LegacyInboxCell::divider)
+        .Field("readColor", &LegacyInboxCell::readColor)
+        .Field("unreadColor", &LegacyInboxCell::unreadColor)
+        .Field("readIcon", &LegacyInboxCell::readIcon)
+        .Field("unreadIcon", &LegacyInboxCell::unreadIcon)
+        .Field("readGiftIcon", &LegacyInboxCell::readGiftIcon)
+        .Field("unreadGiftIcon", &LegacyInboxCell::unreadGiftIcon);
+    r.Register<LegacyInboxPopup, Popup>("Menu.LegacyInboxPopup", "Menu")
+        .Field("cellPrefab", &LegacyInboxPopup::cellPrefab)
+        .Field("grid", &LegacyInboxPopup::grid)
+        .Field("loading", &LegacyInboxPopup::loading);
     r.Register<RankInfoPopup, Popup>("Menu.RankInfoPopup", "Menu")
         .Field("rankImage", &RankInfoPopup::rankImage)
         .Field("rankLabel", &RankInfoPopup::rankLabel)
