@@ -1,6 +1,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "menu/FreeCoinsPopup.h"
 #include "menu/LegacyInboxPopup.h"
+#include "menu/LegacyInviteSelectorPopup.h"
 #include "menu/LegacyMissionsPopup.h"
 #include "menu/MenuTypes.h"
 #include "menu/RankInfoPopup.h"
@@ -82,6 +83,17 @@ void RegisterMenuPopupTypes() {
         .Field("cellPrefab", &LegacyInboxPopup::cellPrefab)
         .Field("grid", &LegacyInboxPopup::grid)
         .Field("loading", &LegacyInboxPopup::loading);
+    r.Register<InviteFriendCellV2, Component>("Menu.InviteFriendCellV2", "Menu")
+        .Field("inviteButton", &InviteFriendCellV2::inviteButton)
+        .Field("nameLabel", &InviteFriendCellV2::nameLabel)
+        .Field("levelLabel", &InviteFriendCellV2::levelLabel)
+        .Field("statusLabel", &InviteFriendCellV2::statusLabel)
+        .Field("rankImage", &InviteFriendCellV2::rankImage);
+    r.Register<LegacyInviteSelectorPopup, Popup>("Menu.LegacyInviteSelectorPopup", "Menu")
+        .Field("cellPrefab", &LegacyInviteSelectorPopup::cellPrefab)
+        .Field("grid", &LegacyInviteSelectorPopup::grid)
+        .Field("noFriendsCell", &LegacyInviteSelectorPopup::noFriendsCell)
+        .Field("loadingPanel", &LegacyInviteSelectorPopup::loadingPanel);
     r.Register<RankInfoPopup, Popup>("Menu.RankInfoPopup", "Menu")
         .Field("rankImage", &RankInfoPopup::rankImage)
         .Field("rankLabel", &RankInfoPopup::rankLabel)
