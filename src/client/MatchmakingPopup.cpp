@@ -1,6 +1,7 @@
 #include "client/MatchmakingPopup.h"
 
 #include "client/FeltboxPopups.h"
+#include "client/ResultKeys.h"
 #include "client/Services.h"
 #include "cloud/IAccountService.h"
 #include "cloud/economy/VenueService.h"
@@ -38,7 +39,7 @@ const IVenue* LastMatchmakingVenue(const ClientMatchmakerScope& matchmaker) {
 }  // namespace
 
 std::string MatchmakingPopup::ResultKey(MatchmakingResult result) {
-    return std::string("OneTime/MatchmakingResult.") + ToString(result);
+    return ResultKeys::Of(result);
 }
 
 void MatchmakingPopup::OnCreated() {

@@ -1,12 +1,16 @@
 #include "engine/assets/TypeRegistry.h"
+#include "menu/ChallengeCell.h"
+#include "menu/ChatCell.h"
 #include "menu/FreeCoinsPopup.h"
 #include "menu/LegacyInboxPopup.h"
 #include "menu/LegacyInviteSelectorPopup.h"
 #include "menu/LegacyMissionsPopup.h"
 #include "menu/MenuTypes.h"
 #include "menu/RankInfoPopup.h"
+#include "menu/RegisterView.h"
 #include "menu/TrixProfilePopup.h"
 #include "menu/TrixSettingsPopup.h"
+#include "menu/TrixVenueLeaderboardPopup.h"
 
 namespace oudiro {
 
@@ -94,6 +98,22 @@ void RegisterMenuPopupTypes() {
         .Field("grid", &LegacyInviteSelectorPopup::grid)
         .Field("noFriendsCell", &LegacyInviteSelectorPopup::noFriendsCell)
         .Field("loadingPanel", &LegacyInviteSelectorPopup::loadingPanel);
+    r.Register<ChallengeCell, Component>("Menu.ChallengeCell", "Menu")
+        .Field("slider", &ChallengeCell::slider)
+        .Field("chalName_TMP", &ChallengeCell::chalName_TMP)
+        .Field("chalRewardCoins_TMP", &ChallengeCell::chalRewardCoins_TMP)
+        .Field("chalRewardsXP_TMP", &ChallengeCell::chalRewardsXP_TMP)
+        .Field("chalProgress_TMP", &ChallengeCell::chalProgress_TMP);
+    r.Register<ChatCell, Component>("Menu.ChatCell", "Menu")
+        .Field("messageText_TMP", &ChatCell::messageText_TMP)
+        .Field("messageParent", &ChatCell::messageParent);
+    r.Register<RegisterView, Loomwork::View>("Menu.RegisterView", "Menu")
+        .Field("userInput", &RegisterView::userInput)
+        .Field("emailInput", &RegisterView::emailInput)
+        .Field("passInput", &RegisterView::passInput)
+        .Field("confirmPassInput", &RegisterView::confirmPassInput);
+    r.Register<TrixVenueLeaderboardPopup, LeaderboardPopup>("Menu.TrixVenueLeaderboardPopup", "Menu")
+        .Field("titleLabel", &TrixVenueLeaderboardPopup::titleLabel);
     r.Register<RankInfoPopup, Popup>("Menu.RankInfoPopup", "Menu")
         .Field("rankImage", &RankInfoPopup::rankImage)
         .Field("rankLabel", &RankInfoPopup::rankLabel)

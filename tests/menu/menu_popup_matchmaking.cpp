@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include "appservices/TextUtility.h"
+
 #include "client/MatchmakingPopup.h"
+#include "client/ResultKeys.h"
 #include "cloud/economy/VenueService.h"
 #include "menu_popup_support.h"
 
@@ -125,6 +128,34 @@ TEST_F(MatchmakingPopupTest, ALostConnectionClosesItWhileLoggedIn) {
     account().MakeAccount();
     network->OnDisconnected.Invoke(4);
     EXPECT_TRUE(StepUntil([&] { return !Waiting(); }, 1));
+}
+
+}  // namespace
+}  // namespace oudiro::menutest
+
+namespace oudiro::menutest {
+namespace {
+
+TEST(ResultKeysTest, KeysComeFromTheEnumeratorsNames) {
+    EXPECT_EQ(ResultKeys::Of(MatchmakingResult::TeamIsFull), "OneTime/MatchmakingResult.TeamIsFull");
+    EXPECT_EQ(ResultKeys::Of(MatchmakingResult::VenueValidationFailed),
+              "OneTime/MatchmakingResult.VenueValidationFailed");
+    EXPECT_EQ(ResultKeys::Of(static_cast<MatchmakingResult>(42)), "OneTime/MatchmakingResult.Unknown");
+    EXPECT_EQ(ResultKeys::Of(InviteResult::PlayerOffline), "OneTime/InviteResult_PlayerOffline");
+    EXPECT_EQ(ResultKeys::Of(InviteResult::PlayerDoesNotMeetLevelRequirements),
+              "OneTime/InviteResult_PlayerDoesNotMeetLevelRequirements");
+    EXPECT_EQ(ResultKeys::Of(static_cast<InviteResult>(-1)), "OneTime/InviteResult_Unknown");
+    // Every answer the popups can show has a term in both tables.
+    for (const char* language : {"English", "Arabic"}) {
+        const auto table = nlohmann::json::parse(
+            std::ifstream(std::string(OUDIRO_DATA_DIR) + "/localization/" + language + ".json"));
+        for (int r = 0; r <= 9; ++r)
+            if (r != 0 && r != 7)
+                EXPECT_TRUE(table.contains(ResultKeys::Of(static_cast<MatchmakingResult>(r))))
+                    << language << r;
+        for (int r = 0; r <= 5; ++r)
+            EXPECT_TRUE(table.contains(ResultKeys::Of(static_cast<InviteResult>(r)))) << language << r;
+    }
 }
 
 }  // namespace
