@@ -108,13 +108,16 @@ void LegacyInboxPopup::ViewWillShow() {
     announcementService = cloud.Announcements();
     messagesService = cloud.Messages();
     if (announcementService) {
-        announcementsBound = [this](const std::shared_ptr<AnnouncementList>& list) {
-            OnAnnouncementsLoaded(list);
+        // Weak: a popup destroyed while shown leaves only callbacks that do nothing.
+        announcementsBound = [self = MakeWeak(this)](const std::shared_ptr<AnnouncementList>& list) {
+            if (LegacyInboxPopup* p = self.Get()) p->OnAnnouncementsLoaded(list);
         };
         announcementService->AllAnnouncements().BindObject(announcementsBound, true);
     }
     if (messagesService) {
-        messagesBound = [this](const std::shared_ptr<InboxMessageList>& list) { OnMessagesLoaded(list); };
+        messagesBound = [self = MakeWeak(this)](const std::shared_ptr<InboxMessageList>& list) {
+            if (LegacyInboxPopup* p = self.Get()) p->OnMessagesLoaded(list);
+        };
         messagesService->AllMessages().BindObject(messagesBound, true);
     }
 }

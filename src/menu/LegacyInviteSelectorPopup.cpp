@@ -66,7 +66,10 @@ void LegacyInviteSelectorPopup::Initialize(std::set<std::int32_t> invitedIDs,
                 [this](const PlayerStatusCollection& s) { OnPlayerStatusesReceived(s); });
     friendService = Services::Cloud().Friends();
     if (!friendService) return;
-    friendsBound = [this](const std::shared_ptr<FriendList>& friends) { OnFriendsFetched(friends); };
+    // Weak: a popup destroyed while shown leaves only a callback that does nothing.
+    friendsBound = [self = MakeWeak(this)](const std::shared_ptr<FriendList>& friends) {
+        if (LegacyInviteSelectorPopup* p = self.Get()) p->OnFriendsFetched(friends);
+    };
     friendService->AllFriends().BindObject(friendsBound, true);
 }
 

@@ -62,7 +62,10 @@ LegacyMissionService& LegacyMissionsPopup::MissionService() {
 void LegacyMissionsPopup::ViewWillShow() {
     Popup::ViewWillShow();
     if (LoadingPanel* panel = loading.Get()) panel->ShowLoading();
-    bound = [this](const std::shared_ptr<LegacyMissionService::UserMissionList>& list) { SetMissions(list); };
+    // Weak: a popup destroyed while shown leaves only a callback that does nothing.
+    bound = [self = MakeWeak(this)](const std::shared_ptr<LegacyMissionService::UserMissionList>& list) {
+        if (LegacyMissionsPopup* p = self.Get()) p->SetMissions(list);
+    };
     boundService = &MissionService();
     boundService->UserMissions.BindObject(bound, true);
 }

@@ -17,6 +17,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "menu/FreeCoinsPopup.h"
+#include "menu/LegacyMissionsPopup.h"
 #include "menu/TrixProfilePopup.h"
 #include "support/ScreenTest.h"
 #include "visuals/CountryFlagCatalog.h"
@@ -141,6 +142,41 @@ TEST_P(MenuPopupWindowTest, TheProfileWithItsSoloPie) {
     ASSERT_FALSE(file.empty());
     EXPECT_GT(ContentPixels(popup->soloChart.Get()->Transform().WorldRect()), 200)
         << "the first place's slice";
+}
+
+class WindowCondition : public LegacyMissionCondition {
+public:
+    std::string conditionType() const override { return "Window"; }
+    void WriteMembers(CloudJson&) const override {}
+    void ReadMembers(const CloudJson&) override {}
+};
+
+TEST_P(MenuPopupWindowTest, MissionsWithACompletedOne) {
+    auto mission = [](const char* en, const char* ar, int progress, int maximum, int coins, int xp) {
+        auto c = std::make_shared<WindowCondition>();
+        c->name = LocalizedString{en, ar};
+        c->description = LocalizedString{std::string("Play ") + en, std::string("العب ") + ar};
+        c->count = maximum;
+        auto m = std::make_shared<LegacyUserMission>();
+        m->condition = c;
+        m->progress = progress;
+        m->coinReward = coins;
+        m->xpReward = xp;
+        return m;
+    };
+    Preferences::Instance().Language(std::string(GetParam()) == "Arabic" ? Language::AR : Language::EN);
+    EngineObject* made = w.engine->Templates().Instantiate("ui/menu/LegacyMissionsPopup.json", canvas);
+    ASSERT_NE(made, nullptr);
+    auto* popup = made->GetComponent<LegacyMissionsPopup>();
+    popup->SetMissions(std::make_shared<LegacyMissionService::UserMissionList>(
+        LegacyMissionService::UserMissionList{mission("Win a Trix deal", "اربح جولة تركس", 1, 1, 150, 20),
+                                              mission("Take no queen", "لا تأكل بنتاً", 2, 5, 0, 30),
+                                              mission("Play 3 games", "العب 3 مباريات", 1, 3, 80, 0)}));
+    Frames(60);
+    const std::string file = Picture("missions");
+    ASSERT_FALSE(file.empty());
+    EXPECT_FALSE(popup->missionCells[3].Get()->Object().ActiveSelf());
+    EXPECT_GT(ContentPixels(popup->missionCells[0].Get()->Transform().WorldRect()), 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MenuPopupWindowTest, ::testing::Values("English", "Arabic"));
