@@ -10,6 +10,7 @@
 #include "appservices/LocalizationManager.h"
 #include "appservices/NetworkTime.h"
 #include "appservices/Preferences.h"
+#include "client/MatchmakingPopup.h"
 #include "cloud/account/TrixProfile.h"
 #include "cloud/records/RecordSupport.h"
 #include "engine/assets/AssetCache.h"
@@ -142,6 +143,17 @@ TEST_P(MenuPopupWindowTest, TheProfileWithItsSoloPie) {
     ASSERT_FALSE(file.empty());
     EXPECT_GT(ContentPixels(popup->soloChart.Get()->Transform().WorldRect()), 200)
         << "the first place's slice";
+}
+
+TEST_P(MenuPopupWindowTest, TheMatchmakingWait) {
+    EngineObject* made = w.engine->Templates().Instantiate("ui/client/MatchmakingPopup.json", canvas);
+    ASSERT_NE(made, nullptr);
+    auto* popup = made->GetComponent<MatchmakingPopup>();
+    popup->loadingTransform.Get()->Transform().localScale = Vector3::One();  // as grown in when shown
+    Frames(10);
+    ASSERT_FALSE(Picture("matchmaking").empty());
+    EXPECT_GT(ContentPixels(popup->loadingTransform.Get()->Transform().WorldRect()), 50)
+        << "the spinning coins";
 }
 
 class WindowCondition : public LegacyMissionCondition {
