@@ -34,10 +34,10 @@ namespace {
 
 const char* const Data = OUDIRO_TEST_DIR "/../../data";
 
-// Where the pictures go: the folder OUDIRO_TEST_PICTURES names, else the working folder.
+// Where the pictures go: the folder OUDIRO_TEST_PICTURES names, else the temp folder.
 std::filesystem::path PictureFolder() {
     const char* out = std::getenv("OUDIRO_TEST_PICTURES");
-    return out ? std::filesystem::path(out) : std::filesystem::current_path();
+    return out ? std::filesystem::path(out) : std::filesystem::temp_directory_path();
 }
 
 class MenuPopupWindowTest : public ::testing::TestWithParam<const char*> {
