@@ -100,6 +100,16 @@ void SeasonEndedPopup::Init(const RankInfo& rankInfo, const std::optional<RankIn
         if (Button* b = claimButton.Get()) b->Object().SetActive(state == SeasonClaim::State::Waiting);
         if (EngineObject* o = claimLoading.Get()) o->SetActive(claiming);
         if (Button* b = OverlayButton.Get()) b->interactable = state == SeasonClaim::State::Revealed;
+        ChestAnimation* shake = chestShakeAnimation.Get();
+        if (claiming) {
+            if (shake) shake->Play();
+        } else if (shake && shake->IsPlaying()) {
+            shake->Stop();
+            if (state == SeasonClaim::State::Revealed) {
+                if (ChestAnimation* jump = chestJumpAnimation.Get()) jump->Play();
+                if (ChestAnimation* open = chestOpenAnimation.Get()) open->Play();
+            }
+        }
     };
     claim = std::make_unique<SeasonClaim>(std::move(actions), newRankInfo.has_value());
 

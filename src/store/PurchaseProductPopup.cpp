@@ -29,6 +29,11 @@ P* OpenOf() {
 }
 }  // namespace
 
+std::function<void(PurchasePopupBase&)>& PurchasePopupBase::Presenter() {
+    static std::function<void(PurchasePopupBase&)> presenter;
+    return presenter;
+}
+
 const char* PurchasePopupBase::PurchaseCurrency(const IProduct& product) {
     return product.priceInGems() > 0 ? "GEMS" : "COINS";
 }
@@ -58,6 +63,7 @@ void PurchasePopupBase::OnPurchase() {
 LegacyPurchaseProductPopup& LegacyPurchaseProductPopup::ShowProduct(std::shared_ptr<StoreItem> item) {
     auto& popup = Replace<LegacyPurchaseProductPopup>();
     popup.Initialize(std::move(item));
+    if (Presenter()) Presenter()(popup);
     return popup;
 }
 
@@ -77,6 +83,7 @@ PurchaseProductPopup& PurchaseProductPopup::ShowProduct(std::shared_ptr<StoreIte
                                                         bool hasProductSprite) {
     auto& popup = Replace<PurchaseProductPopup>();
     popup.Initialize(std::move(item), hasProductSprite);
+    if (Presenter()) Presenter()(popup);
     return popup;
 }
 
