@@ -76,6 +76,8 @@ void CurrencyChangeText::Update() {
 // ---- BalancePanelView
 
 void BalancePanelView::Awake() {
+    model.coinsPanel = coinsPanel;
+    model.gemsPanel = gemsPanel;
     CurrencyChangeText::Attach(model.coinsPanel);
     CurrencyChangeText::Attach(model.gemsPanel);
     if (!IStoreEnvironment::IsInstalled()) return;
@@ -99,6 +101,8 @@ void BalancePanelView::OnDisable() {
 
 void BalancePopupView::OnCreated() {
     Popup::OnCreated();
+    model.coinsPanel = coinsPanel;
+    model.gemsPanel = gemsPanel;
     CurrencyChangeText::Attach(model.coinsPanel);
     CurrencyChangeText::Attach(model.gemsPanel);
     if (IStoreEnvironment::IsInstalled()) model.OnCreated();

@@ -33,6 +33,7 @@ private:
 // the stores. Follows the balance while active.
 class BalancePanelView : public Component {
 public:
+    CurrencyPanel coinsPanel, gemsPanel;  // as authored, copied into the rules when made
     BalancePanel model;
 
 protected:
@@ -47,6 +48,7 @@ private:
 // Shows the balance and hides itself once the change animation's duration has passed.
 class BalancePopupView : public Loomwork::Popup {
 public:
+    CurrencyPanel coinsPanel, gemsPanel;  // as authored, copied into the rules when made
     BalancePopup model;
 
 protected:

@@ -20,6 +20,8 @@ void ShopScreen::OnCreated() {
         model.tabs.push_back({entry.tabName, entry.shopType, entry.itemType, false});
     if (ProductGridView* grid = productView.Get()) model.productView = &grid->model;
     if (IAPStoreSection* store = iapStoreView.Get()) model.iapStoreView = &store->model;
+    model.coinsPanel = coinsPanel;
+    model.gemsPanel = gemsPanel;
     CurrencyChangeText::Attach(model.coinsPanel);
     CurrencyChangeText::Attach(model.gemsPanel);
 }

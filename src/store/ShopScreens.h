@@ -30,6 +30,8 @@ struct ShopTabEntry {
 //   shop.ShowShopType(ShopType::IAPShop, ItemType::IAPGems);
 class ShopScreen : public Loomwork::View {
 public:
+    // As authored; the rules' own copies are made from them when the page is created.
+    CurrencyPanel coinsPanel, gemsPanel;
     std::vector<ShopTabEntry> tabs;
     WeakRef<ProductGridView> productView;
     WeakRef<IAPStoreSection> iapStoreView;

@@ -104,15 +104,9 @@ void RegisterStoreTypes() {
     r.Register<LegacyIAPStoreSection, Component>("Store.LegacyIAPStoreView", "Store")
         .Field("iapCells", &LegacyIAPStoreSection::iapCells);
 
-    auto coins = [](auto& holder) -> CurrencyPanel& { return holder.model.coinsPanel; };
-    auto gems = [](auto& holder) -> CurrencyPanel& { return holder.model.gemsPanel; };
     r.Register<ShopScreen, View>("Store.ShopView", "Store")
-        .Property<CurrencyPanel>(
-            "coinsPanel", [coins](const ShopScreen& s) { return coins(const_cast<ShopScreen&>(s)); },
-            [coins](ShopScreen& s, CurrencyPanel v) { coins(s) = std::move(v); })
-        .Property<CurrencyPanel>(
-            "gemsPanel", [gems](const ShopScreen& s) { return gems(const_cast<ShopScreen&>(s)); },
-            [gems](ShopScreen& s, CurrencyPanel v) { gems(s) = std::move(v); })
+        .Field("coinsPanel", &ShopScreen::coinsPanel)
+        .Field("gemsPanel", &ShopScreen::gemsPanel)
         .Field("tabs", &ShopScreen::tabs)
         .Property<int32_t>(
             "defaultTabIndex", [](const ShopScreen& s) { return s.model.defaultTabIndex; },
@@ -130,21 +124,11 @@ void RegisterStoreTypes() {
         .Field("productView", &LegacyShopScreen::productView)
         .Field("iapView", &LegacyShopScreen::iapView);
     r.Register<BalancePanelView, Component>("Store.BalancePanel", "Store")
-        .Property<CurrencyPanel>(
-            "coinsPanel",
-            [coins](const BalancePanelView& s) { return coins(const_cast<BalancePanelView&>(s)); },
-            [coins](BalancePanelView& s, CurrencyPanel v) { coins(s) = std::move(v); })
-        .Property<CurrencyPanel>(
-            "gemsPanel", [gems](const BalancePanelView& s) { return gems(const_cast<BalancePanelView&>(s)); },
-            [gems](BalancePanelView& s, CurrencyPanel v) { gems(s) = std::move(v); });
+        .Field("coinsPanel", &BalancePanelView::coinsPanel)
+        .Field("gemsPanel", &BalancePanelView::gemsPanel);
     r.Register<BalancePopupView, Popup>("Store.BalancePopup", "Store")
-        .Property<CurrencyPanel>(
-            "coinsPanel",
-            [coins](const BalancePopupView& s) { return coins(const_cast<BalancePopupView&>(s)); },
-            [coins](BalancePopupView& s, CurrencyPanel v) { coins(s) = std::move(v); })
-        .Property<CurrencyPanel>(
-            "gemsPanel", [gems](const BalancePopupView& s) { return gems(const_cast<BalancePopupView&>(s)); },
-            [gems](BalancePopupView& s, CurrencyPanel v) { gems(s) = std::move(v); });
+        .Field("coinsPanel", &BalancePopupView::coinsPanel)
+        .Field("gemsPanel", &BalancePopupView::gemsPanel);
 }
 
 }  // namespace oudiro
