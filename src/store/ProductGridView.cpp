@@ -152,11 +152,11 @@ void ProductGridView::OnEnable() {
 }
 
 void ProductGridView::OnDisable() {
-    if (model.visible) model.ViewWillHide();
+    if (model.visible && IStoreEnvironment::IsInstalled()) model.ViewWillHide();
 }
 
 void ProductGridView::OnDestroy() {
-    if (model.visible) model.ViewWillHide();
+    if (model.visible && IStoreEnvironment::IsInstalled()) model.ViewWillHide();
 }
 
 void ProductGridView::Update() {
