@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#include "ai/assets/TrixSharedConfig.h"
 #include "appservices/Configs.h"
 #include "engine/Engine.h"
 #include "engine/assets/TemplateIO.h"
+#include "engine/audio/AudioSource.h"
+#include "sound/VoiceBundle.h"
 #include "store/StoreEnvironment.h"
+#include "trix/catalogue/CharacterCatalog.h"
 #include "visuals/CardBackConfig.h"
 #include "visuals/GameBackgroundConfig.h"
 #include "visuals/StaticAvatar.h"
@@ -87,6 +91,32 @@ void ProductCellView::ShowContent(const StoreItem& item) {
     if (!back || !back->cardBackReference.sprite) return;
     for (Image* image : root->Object().GetComponentsInChildren<Image>(true))
         image->sprite = back->cardBackReference.sprite;
+}
+
+const AudioClip* ProductCellView::PreviewVoiceCue() {
+    StaticAvatar* avatar = characterProductImage.Get();
+    if (!avatar || !avatar->Object().ActiveInHierarchy() || !model || !model->currentProductItem)
+        return nullptr;
+    auto product = model->currentProductItem->productDefinition();
+    std::shared_ptr<const CharacterCatalog> catalog = PlayerPanelSources::Characters();
+    if (!catalog) catalog = TrixSharedConfig::SharedCharacterCatalog();
+    auto character = catalog && product ? catalog->GetCharacter(product->Identifier(), true) : nullptr;
+    if (!character) return nullptr;
+    const VoiceBundle* bundle = character->voiceBundlePreview.get();
+    if (!bundle && !character->voiceBundlePreviewName.empty())
+        if (EngineObject* t = Engine::Current().Templates().Load("ui/sound/voices/" +
+                                                                 character->voiceBundlePreviewName + ".json"))
+            bundle = t->GetComponent<VoiceBundle>();
+    const SoundAsset* sound = bundle ? bundle->GetRandomSound() : nullptr;
+    if (!sound || !sound->clip) return nullptr;
+    if (auto* talking = dynamic_cast<AnimatedAvatar*>(avatar)) {
+        talking->PlayOneShot(*sound->clip, 1.0f);
+    } else {
+        AudioSource* source = avatar->Object().GetComponent<AudioSource>();
+        if (!source) source = &avatar->Object().AddComponent<AudioSource>();
+        source->PlayOneShot(*sound->clip, 1.0f);
+    }
+    return sound->clip;
 }
 
 // ---- BackgroundProductCellView
@@ -175,6 +205,7 @@ ProductCellView* ProductGridView::ViewFor(ProductCell& cell) {
     }
     if (!made) return nullptr;
     made->model = &cell;
+    cell.onPreviewProduct = [made](const StoreItem&) { made->PreviewVoiceCue(); };
     made->onChanged = [this] { Sync(); };
     made->onPreview = [this](ProductCellView& v) { Preview(v); };
     views[&cell] = made;
@@ -226,7 +257,11 @@ ProductCellView* ProductGridView::CellOf(ItemType type, int32_t identifier) cons
 
 void ProductGridView::Preview(ProductCellView& cell) {
     auto* background = dynamic_cast<BackgroundProductCellView*>(&cell);
-    if (!background || !background->currentBackground) return;
+    if (!background) {
+        cell.PreviewVoiceCue();
+        return;
+    }
+    if (!background->currentBackground) return;
     auto& popup = Loomwork::View::ShowPopup<ProductFullScreenPreviewPopup>();
     UIGameBackground* copy = Configs::BackgroundConfig().InstantiateBackground(
         background->currentBackground->identifier, true, &popup.Object());

@@ -44,6 +44,9 @@ public:
 
     // Shows the model's state.
     virtual void Apply();
+    // A character's preview voice, once, on the avatar (which moves its mouth to it when it
+    // can); the clip played, or null when the avatar is not shown.
+    const AudioClip* PreviewVoiceCue();
 
 protected:
     void Awake() override;

@@ -17,7 +17,7 @@ void SetShown(EngineObject* o, bool shown) {
 }
 }  // namespace
 
-void LegacyPurchaseProductPopupView::OnCreated() {
+void PurchaseConfirmationView::OnCreated() {
     Popup::OnCreated();
     if (Button* b = purchaseButton.Get())
         clicks.push_back(b->onClick.Add([this] {
@@ -33,7 +33,7 @@ void LegacyPurchaseProductPopupView::OnCreated() {
         }));
 }
 
-void LegacyPurchaseProductPopupView::Bind(std::shared_ptr<PurchasePopupBase> popup) {
+void PurchaseConfirmationView::Bind(std::shared_ptr<PurchasePopupBase> popup) {
     model = std::move(popup);
     if (!model) return;
     if (Text* message = messageText.Get())
@@ -42,17 +42,17 @@ void LegacyPurchaseProductPopupView::Bind(std::shared_ptr<PurchasePopupBase> pop
             std::vector<TranslateArgument>(model->messageArgs.begin(), model->messageArgs.end()));
 }
 
-void LegacyPurchaseProductPopupView::Update() {
+void PurchaseConfirmationView::Update() {
     if (model && !model->shown && isVisible() && !isTransitioning()) Hide();
 }
 
-void LegacyPurchaseProductPopupView::ViewWillHide() {
+void PurchaseConfirmationView::ViewWillHide() {
     if (model) model->Hide();
     Popup::ViewWillHide();
 }
 
 void PurchaseProductPopupView::Bind(std::shared_ptr<PurchasePopupBase> popup) {
-    LegacyPurchaseProductPopupView::Bind(popup);
+    PurchaseConfirmationView::Bind(popup);
     auto* rules = dynamic_cast<PurchaseProductPopup*>(model.get());
     if (!rules) return;
     if (Text* title = titleText.Get()) TranslateUtility::SetPreTranslatedText(*title, rules->titleText, true);
@@ -88,14 +88,30 @@ void PurchaseProductPopupView::Bind(std::shared_ptr<PurchasePopupBase> popup) {
     }
 }
 
+const Sprite*& PurchaseProductPopupView::PendingSprite() {
+    static const Sprite* pending = nullptr;
+    return pending;
+}
+
+PurchaseProductPopup& PurchaseProductPopupView::ShowProduct(std::shared_ptr<StoreItem> item,
+                                                            const Sprite* sprite) {
+    PendingSprite() = sprite;
+    PurchaseProductPopup& popup = PurchaseProductPopup::ShowProduct(std::move(item), sprite != nullptr);
+    PendingSprite() = nullptr;
+    return popup;
+}
+
 void InstallPurchasePopupPresenter() {
     PurchasePopupBase::Presenter() = [](PurchasePopupBase& rules) {
         try {
             std::shared_ptr<PurchasePopupBase> shared = rules.shared_from_this();
-            if (dynamic_cast<PurchaseProductPopup*>(&rules))
-                Loomwork::View::ShowPopup<PurchaseProductPopupView>().Bind(shared);
-            else
+            if (dynamic_cast<PurchaseProductPopup*>(&rules)) {
+                auto& view = Loomwork::View::ShowPopup<PurchaseProductPopupView>();
+                view.productSprite = PurchaseProductPopupView::PendingSprite();
+                view.Bind(shared);
+            } else {
                 Loomwork::View::ShowPopup<LegacyPurchaseProductPopupView>().Bind(shared);
+            }
         } catch (const std::exception& e) {
             // No scene or no template (the rules running on their own): nothing on screen.
             EngineLog::Warning(std::string("The purchase confirmation could not be shown: ") + e.what());

@@ -1,5 +1,6 @@
 #include "store/ShopScreens.h"
 
+#include "runtime/TranslateUtility.h"
 #include "store/BalanceViews.h"
 #include "store/StoreEnvironment.h"
 
@@ -69,8 +70,11 @@ void ShopScreen::Apply() {
         else if (target->color == selectedTabColor)
             target->color = deselectedTabColor;
     }
-    if (Text* label = currentTabLabel.Get(); label && label->GetText() != model.currentTabLabel)
-        label->SetText(model.currentTabLabel);
+    // The title from its term, so that it reads in the interface's direction.
+    if (Text* label = currentTabLabel.Get(); label && titledTab != model.currentTab) {
+        TranslateUtility::SetTranslationTerm(*label, model.tabs[*model.currentTab].tabName);
+        titledTab = model.currentTab;
+    }
 }
 
 // ---- LegacyShopScreen
@@ -81,7 +85,10 @@ void LegacyShopScreen::OnCreated() {
     for (const LegacyShopTabEntry& entry : tabs)
         model.tabs.push_back({entry.tabName, entry.shopType, entry.itemType, false});
     if (ProductGridView* grid = productView.Get()) model.productView = &grid->model;
-    if (LegacyIAPStoreSection* store = iapView.Get()) model.iapView = &store->model;
+    if (LegacyIAPStoreSection* store = iapView.Get()) {
+        store->BindCells();
+        model.iapView = &store->model;
+    }
 }
 
 void LegacyShopScreen::ViewWillShow() {

@@ -53,6 +53,7 @@ protected:
 
 private:
     std::vector<ScopedSubscription> clicks;
+    std::optional<std::size_t> titledTab;
 };
 
 // One tab of the game's own shop as the template gives it.

@@ -105,7 +105,8 @@ void LegacyIAPStoreCellView::Apply() {
 
 // ---- LegacyIAPStoreSection
 
-void LegacyIAPStoreSection::Awake() {
+void LegacyIAPStoreSection::BindCells() {
+    if (model.iapCells.size() == iapCells.size()) return;
     model.iapCells.resize(iapCells.size());
     for (std::size_t i = 0; i < iapCells.size(); ++i)
         if (LegacyIAPStoreCellView* view = iapCells[i].Get()) view->model = &model.iapCells[i];

@@ -89,9 +89,11 @@ public:
     LegacyIAPStoreView model;
 
     void Sync();
+    // One rules cell per cell object; the shop binds them before its first tab shows.
+    void BindCells();
 
 protected:
-    void Awake() override;
+    void Awake() override { BindCells(); }
     void OnEnable() override;
     void OnDisable() override;
     void Update() override { Sync(); }

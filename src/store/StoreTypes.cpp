@@ -63,12 +63,13 @@ void RegisterStoreTypes() {
         .Field("nameLabel", &ProductFullScreenPreviewPopup::nameLabel)
         .Field("minCloseDelay", &ProductFullScreenPreviewPopup::minCloseDelay);
 
-    r.Register<LegacyPurchaseProductPopupView, Popup>("Store.LegacyPurchaseProductPopup", "Store")
-        .Field("messageText", &LegacyPurchaseProductPopupView::messageText)
-        .Field("purchaseButton", &LegacyPurchaseProductPopupView::purchaseButton)
-        .Field("cancelButton", &LegacyPurchaseProductPopupView::cancelButton);
-    r.Register<PurchaseProductPopupView, LegacyPurchaseProductPopupView>("Store.PurchaseProductPopup",
-                                                                         "Store")
+    r.Register<PurchaseConfirmationView, Popup>("Store.PurchaseConfirmationView", "Store")
+        .Field("messageText", &PurchaseConfirmationView::messageText)
+        .Field("purchaseButton", &PurchaseConfirmationView::purchaseButton)
+        .Field("cancelButton", &PurchaseConfirmationView::cancelButton);
+    r.Register<LegacyPurchaseProductPopupView, PurchaseConfirmationView>("Store.LegacyPurchaseProductPopup",
+                                                                         "Store");
+    r.Register<PurchaseProductPopupView, PurchaseConfirmationView>("Store.PurchaseProductPopup", "Store")
         .Field("titleText", &PurchaseProductPopupView::titleText)
         .Field("priceText", &PurchaseProductPopupView::priceText)
         .Field("genericProductImage", &PurchaseProductPopupView::genericProductImage)

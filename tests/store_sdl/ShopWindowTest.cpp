@@ -187,5 +187,30 @@ TEST_F(ShopWindowTest, TheGridShowsItsStatesAndTheBoughtCardBackReachesTheTable)
     EXPECT_GT(reddish, 0) << "the red back is drawn at the table";
 }
 
+TEST_F(ShopWindowTest, TheShopReadsInArabic) {
+    LocalizationManager::SetCurrentLanguage("Arabic");
+    store.SetFreeItems({MakeItem(ItemType::CardBack, 0, 0, 0, true)});
+    store.Items().SetCachedObject(
+        std::make_shared<StoreItems>(StoreItems{MakeItem(ItemType::CardBack, 1, 500, 0, false)}), false);
+    EngineObject* page = w.engine->Templates().Instantiate("ui/store/ShopView.json", canvas);
+    ASSERT_NE(page, nullptr);
+    auto& shop = *page->GetComponent<ShopScreen>();
+    shop.Show();
+    Frames(30);
+    Shot("shop-arabic.png");
+    const std::string title = shop.currentTabLabel.Get()->GetText();
+    LocalizationManager::SetCurrentLanguage("English");
+    EXPECT_NE(title, "Card back");
+    EXPECT_FALSE(title.empty());
+    // The title is drawn: gold letters on the wooden header.
+    const Rect r = shop.currentTabLabel.Get()->Transform().WorldRect();
+    int gold = 0;
+    for (float x = r.x; x < r.x + r.width; x += 2) {
+        const Rgb c = ColourAt(w, {x, r.y + r.height / 2});
+        gold += c.r > 200 && c.g > 150 && c.b < 120;
+    }
+    EXPECT_GT(gold, 5);
+}
+
 }  // namespace
 }  // namespace oudiro::test

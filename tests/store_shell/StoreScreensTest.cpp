@@ -279,5 +279,29 @@ TEST_F(StoreScreensTest, TheLegacyStoreTabWaitsForTheStoreAndPutsThePreviousTabB
     EXPECT_FALSE(shop.iapView.Get()->Object().ActiveSelf());
 }
 
+TEST_F(StoreScreensTest, TheLegacyStoreTabFillsItsCellsFromThePackagesAndBuysThroughBilling) {
+    env->packages = std::make_unique<CloudCachedObject<Packages>>();
+    Package small{"", "small", 1000, 0, "0.99", "trix", 101, ""};
+    Package big{"", "big", 6000, 0, "4.99", "trix", 102, ""};
+    env->packages->SetCachedObject(std::make_shared<Packages>(Packages{small, big}), false);
+    env->products["101"] = std::make_shared<test::FakeIAPProduct>("0,99 €");
+    auto& shop = Open<LegacyShopScreen>("ui/store/LegacyShopView.json");
+    TapObject(*shop.Object().FindChild("Tabs/IAPCoins/Label"));
+    Step(2);
+    ASSERT_TRUE(shop.iapView.Get()->Object().ActiveSelf());
+    EXPECT_FALSE(shop.productView.Get()->Object().ActiveSelf());
+    EXPECT_EQ(env->views.back(), "Shop - IAPCoins");
+    EngineObject& first = *shop.iapView.Get()->Object().FindChild("Cells/Cell0");
+    EXPECT_EQ(TextOf(first, "Name"), "IAP_Coins1");
+    EXPECT_EQ(TextOf(first, "Coins"), "1000");
+    EXPECT_EQ(TextOf(first, "Buy/Price"), "<sprite name=Shop>0,99 €");
+    EXPECT_EQ(TextOf(*shop.iapView.Get()->Object().FindChild("Cells/Cell1"), "Name"), "IAP_Coins2");
+    TapObject(*first.FindChild("Buy/Price"));
+    ASSERT_EQ(env->purchasedItems.size(), 1u);
+    env->purchases[0]("p1", PurchaseStatus::Succeeded, nullptr);
+    ASSERT_FALSE(env->popups.empty());
+    EXPECT_EQ(env->popups.back().messageKey, "PurchaseComplete");
+}
+
 }  // namespace
 }  // namespace oudiro::clienttest
