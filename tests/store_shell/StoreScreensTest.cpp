@@ -7,6 +7,8 @@
 #include "store/PurchasePopupViews.h"
 #include "store/ShopScreens.h"
 #include "store/StoreTypes.h"
+#include "store/StoreUtility.h"
+#include "visuals/StaticAvatar.h"
 #include "visuals/UIGameBackground.h"
 
 namespace oudiro::clienttest {
@@ -301,6 +303,52 @@ TEST_F(StoreScreensTest, TheLegacyStoreTabFillsItsCellsFromThePackagesAndBuysThr
     env->purchases[0]("p1", PurchaseStatus::Succeeded, nullptr);
     ASSERT_FALSE(env->popups.empty());
     EXPECT_EQ(env->popups.back().messageKey, "PurchaseComplete");
+}
+
+TEST_F(StoreScreensTest, ThePictureConfirmationShowsWhatTheProductIs) {
+    struct Case {
+        std::shared_ptr<StoreItem> item;
+        const Sprite* badge;
+        bool avatar, generic, backdrop, mask;
+    };
+    const Sprite* icon = engine.Resources().GetSprite("badges/icon_1");
+    const Case cases[] = {
+        {MakeItem(ItemType::CardBack, 1, 0, 5, false), nullptr, false, true, false, false},
+        {MakeItem(ItemType::Character, 2, 300, 0, false), nullptr, true, false, true, false},
+        {MakeItem(ItemType::Background, 1, 0, 4, false), nullptr, false, false, false, true},
+        {MakeItem(ItemType::ClubhallBadgeIcon, 1, 0, 2, false), icon, false, true, true, false},
+        {MakeItem(ItemType::ClubhallBadgeIcon, 2, 0, 2, false), nullptr, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.item->productDefinition()->type()));
+        PurchaseProductPopupView::ShowProduct(c.item, c.badge);
+        Step(20);
+        auto* view = dynamic_cast<PurchaseProductPopupView*>(Loomwork::Popup::popups().back());
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->characterAvatar.Get()->Object().ActiveSelf(), c.avatar);
+        EXPECT_EQ(view->genericProductImage.Get()->Object().ActiveSelf(), c.generic);
+        EXPECT_EQ(view->productBGRoot.Get()->ActiveSelf(), c.backdrop);
+        EXPECT_EQ(view->backgroundMask.Get()->ActiveSelf(), c.mask);
+        EXPECT_EQ(view->backgroundFrame.Get()->ActiveSelf(), c.mask);
+        EXPECT_EQ(view->priceText.Get()->GetText(), StoreUtility::PriceText(*c.item->productDefinition()));
+        if (c.mask) {
+            EXPECT_EQ(view->backgroundMask.Get()->ChildCount(), 1u) << "the minified table";
+        }
+        if (c.badge) {
+            EXPECT_EQ(view->genericProductImage.Get()->sprite, icon);
+        }
+    }
+    ASSERT_EQ(Loomwork::Popup::popups().size(), 1u) << "each one closed the one before";
+    const Sprite* red = engine.Resources().GetSprite("cards/backs/red");
+    PurchaseProductPopupView::ShowProduct(MakeItem(ItemType::CardBack, 1, 0, 5, false), nullptr);
+    Step(20);
+    auto* view = dynamic_cast<PurchaseProductPopupView*>(Loomwork::Popup::popups().back());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->genericProductImage.Get()->sprite, red);
+    const std::size_t sent = http->sent.size();
+    TapObject(*view->Object().FindChild("Panel/Cancel/Label"));
+    ASSERT_TRUE(StepUntil([&] { return Loomwork::Popup::popups().empty(); }, 3));
+    EXPECT_EQ(http->sent.size(), sent) << "cancel sends nothing";
 }
 
 }  // namespace
