@@ -25,7 +25,9 @@ std::string RankNumText(int32_t rankLevel) {
 
 void RankPanel::SetRankInfo(const std::optional<RankInfo>& rankInfo) {
     if (!rankInfo) return;
-    if (Image* image = rankImage.Get()) image->sprite = PlayerPanelSources::RankSprite(rankInfo->rankLevel);
+    // Without a rank configuration the authored badge stays rather than a blank picture.
+    if (Image* image = rankImage.Get())
+        if (const Sprite* badge = PlayerPanelSources::RankSprite(rankInfo->rankLevel)) image->sprite = badge;
     if (Text* label = rankNumberLabel.Get()) label->SetText(RankNumText(rankInfo->rankLevel));
     if (Text* label = goldenCardsLabel.Get()) label->SetText(std::to_string(rankInfo->score));
 }
