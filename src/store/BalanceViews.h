@@ -30,7 +30,7 @@ private:
 };
 
 // The menu screens' coins and gems on screen (BalancePanel's rules); its "more" buttons lead to
-// the stores. Follows the balance while active.
+// the stores. Follows the balance while active. A menu embeds "ui/store/BalancePanel.json".
 class BalancePanelView : public Component {
 public:
     CurrencyPanel coinsPanel, gemsPanel;  // as authored, copied into the rules when made
@@ -45,7 +45,8 @@ private:
     std::vector<ScopedSubscription> clicks;
 };
 
-// Shows the balance and hides itself once the change animation's duration has passed.
+// Shows the balance and hides itself once the change animation's duration has passed:
+//   Loomwork::View::ShowPopup<BalancePopupView>();
 class BalancePopupView : public Loomwork::Popup {
 public:
     CurrencyPanel coinsPanel, gemsPanel;  // as authored, copied into the rules when made
