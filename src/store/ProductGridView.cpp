@@ -4,6 +4,7 @@
 
 #include "ai/assets/TrixSharedConfig.h"
 #include "appservices/Configs.h"
+#include "client/TextSafety.h"
 #include "engine/Engine.h"
 #include "engine/assets/TemplateIO.h"
 #include "engine/audio/AudioSource.h"
@@ -268,7 +269,7 @@ void ProductGridView::Preview(ProductCellView& cell) {
     if (copy) copy->Object().SetAsFirstSibling();
     if (Text* label = popup.nameLabel.Get(); label && cell.model && cell.model->currentProductItem)
         if (auto product = cell.model->currentProductItem->productDefinition())
-            label->SetText(product->LocalizedName());
+            label->SetText(NeutraliseTags(product->LocalizedName()));
 }
 
 }  // namespace oudiro

@@ -1,5 +1,6 @@
 #include "store/PurchaseProductPopup.h"
 
+#include "client/TextSafety.h"
 #include "runtime/TranslateUtility.h"
 #include "store/StoreEnvironment.h"
 #include "store/StoreUtility.h"
@@ -76,7 +77,7 @@ void LegacyPurchaseProductPopup::Initialize(std::shared_ptr<StoreItem> item) {
     auto product = storeItem ? storeItem->productDefinition() : nullptr;
     if (!product) return;
     priceText = StoreUtility::PriceText(*product);
-    messageArgs = {product->Name(), priceText};
+    messageArgs = {NeutraliseTags(product->Name()), priceText};
 }
 
 PurchaseProductPopup& PurchaseProductPopup::ShowProduct(std::shared_ptr<StoreItem> item,
@@ -97,7 +98,7 @@ void PurchaseProductPopup::Initialize(std::shared_ptr<StoreItem> item, bool hasP
     if (!product) return;
     const ItemType type = product->type();
     titleText = TranslateUtility::TranslateFormat("Purchase_Title", {product->TypeNameLocalized()});
-    messageArgs = {product->Name()};
+    messageArgs = {NeutraliseTags(product->Name())};
     hasBadgeSprite =
         hasProductSprite && (type == ItemType::ClubhallBadgeDecal || type == ItemType::ClubhallBadgeIcon);
     characterAvatarShown = type == ItemType::Character;

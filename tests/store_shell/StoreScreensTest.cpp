@@ -3,6 +3,7 @@
 #include "../client/ClientTestSupport.h"
 #include "../store/StoreFixture.h"
 #include "client/MainMenuScene.h"
+#include "client/TextSafety.h"
 #include "store/BalanceViews.h"
 #include "store/PurchasePopupViews.h"
 #include "store/ShopScreens.h"
@@ -125,6 +126,16 @@ TEST_F(StoreScreensTest, TheGridShowsOwnedSelectedAndPriceStatesAndASelectSavesO
     EXPECT_TRUE(Shown(selected, "Select")) << "the previous choice can be chosen again";
     TapObject(*owned.FindChild("Selected"));
     EXPECT_EQ(env->saves, 1) << "the current choice saves nothing";
+}
+
+TEST_F(StoreScreensTest, ACatalogueNameIsShownAsTextNotAsTags) {
+    auto item = MakeItem(ItemType::CardBack, 1, 0, 0, true);
+    item->productRecord()->name = "<color=red>Red</color>";
+    SetCatalogue({item});
+    auto& shop = Open<ShopScreen>("ui/store/ShopView.json");
+    ProductCellView* cell = shop.productView.Get()->CellOf(ItemType::CardBack, 1);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->nameLabel.Get()->GetText(), NeutraliseTags("<color=red>Red</color>"));
 }
 
 TEST_F(StoreScreensTest, ATapBuysThroughTheConfirmationOnceAndTheCellTurnsSelected) {
