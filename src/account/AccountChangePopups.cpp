@@ -23,7 +23,8 @@ std::string TextOf(const WeakRef<InputField>& field) {
     return f ? f->GetText() : std::string();
 }
 
-void OnClick(std::vector<ScopedSubscription>& subs, const WeakRef<Button>& button, std::function<void()> action) {
+void OnClick(std::vector<ScopedSubscription>& subs, const WeakRef<Button>& button,
+             std::function<void()> action) {
     if (Button* b = button.Get()) subs.emplace_back(b->onClick.Add(std::move(action)));
 }
 
@@ -53,20 +54,22 @@ void UpgradeAccountPopup::OnConfirmUpgrade() {
     LoadingOverlay::ShowLoading();
     LivenessWatch alive = Watch();
     service->UpgradeGuestAccount(name, password, email)
-        ->ContinueWith([this, alive, name, password](const std::shared_ptr<Task<std::shared_ptr<Account>>>& t) {
-            if (!alive.IsAlive()) return;
-            auto* upgrade = static_cast<AccountAPITask*>(t.get());
-            if (!t->isSuccessful) {
-                OnUpgradeFinished(false, nullptr, upgrade->apiError, AccountScreens::FailureOf(t));
-                return;
-            }
-            AccountService* again = AccountScreens::Service();
-            if (!again) return OnUpgradeFinished(false, nullptr, nullptr, "NoInternet");
-            again->LogIn(name, password, false, nullptr)->ContinueWith([this, alive](const auto& login) {
-                if (alive.IsAlive())
-                    OnUpgradeFinished(login->isSuccessful, login->response, nullptr, AccountScreens::FailureOf(login));
+        ->ContinueWith(
+            [this, alive, name, password](const std::shared_ptr<Task<std::shared_ptr<Account>>>& t) {
+                if (!alive.IsAlive()) return;
+                auto* upgrade = static_cast<AccountAPITask*>(t.get());
+                if (!t->isSuccessful) {
+                    OnUpgradeFinished(false, nullptr, upgrade->apiError, AccountScreens::FailureOf(t));
+                    return;
+                }
+                AccountService* again = AccountScreens::Service();
+                if (!again) return OnUpgradeFinished(false, nullptr, nullptr, "NoInternet");
+                again->LogIn(name, password, false, nullptr)->ContinueWith([this, alive](const auto& login) {
+                    if (alive.IsAlive())
+                        OnUpgradeFinished(login->isSuccessful, login->response, nullptr,
+                                          AccountScreens::FailureOf(login));
+                });
             });
-        });
 }
 
 void UpgradeAccountPopup::OnUpgradeFinished(bool success, std::shared_ptr<Account> account,
@@ -204,7 +207,8 @@ void DeleteAccountPopup::OnDelete() {
             AccountService* s = AccountScreens::Service();
             if (!s) return LoadingOverlay::HideLoading();
             s->DeleteAccount()->ContinueWith([this, alive, typedName](const APIResponse& r) {
-                if (alive.IsAlive()) OnDeleteResponseReceived(r.isSuccess, r.GetError(), typedName);
+                if (alive.IsAlive())
+                    OnDeleteResponseReceived(r.isSuccess, r.isSuccess ? nullptr : r.GetError(), typedName);
             });
         });
 }

@@ -8,8 +8,8 @@
 #include "cloud/IAccountService.h"
 #include "engine/Event.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/InputField.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 #include "views/Popup.h"
 #include "widgets/CanvasToggle.h"
 

@@ -23,7 +23,8 @@ bool SameUserName(const std::string& a, const std::string& b);
 // The failure text of a finished task: a service error's full text, else the task's error.
 template <class T>
 std::string FailureOf(const std::shared_ptr<Task<T>>& task) {
-    if (auto* api = dynamic_cast<APITask<T>*>(task.get()); api && api->apiError) return api->apiError->fullError();
+    if (auto* api = dynamic_cast<APITask<T>*>(task.get()); api && api->apiError)
+        return api->apiError->fullError();
     return task->error;
 }
 

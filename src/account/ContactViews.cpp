@@ -3,9 +3,9 @@
 #include "account/AccountLinks.h"
 #include "account/AccountScreens.h"
 #include "account/CustomerSupport.h"
+#include "cloud/account/AccountService.h"
 #include "engine/assets/AssetCache.h"
 #include "gameserver/ServerConfigs.h"
-#include "cloud/account/AccountService.h"
 #include "runtime/Routine.h"
 #include "widgets/OpenURL.h"
 
@@ -15,8 +15,8 @@ std::string PercentEncode(const std::string& text) {
     static constexpr char hex[] = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-            c == '_' || c == '~') {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+            c == '.' || c == '_' || c == '~') {
             out += static_cast<char>(c);
         } else {
             out += '%';
@@ -29,7 +29,8 @@ std::string PercentEncode(const std::string& text) {
 
 void ContactUsViewV2::OnCreated() {
     View::OnCreated();
-    if (Button* b = customerSupportButton.Get()) subs.emplace_back(b->onClick.Add([this] { OnCustomerSupport(); }));
+    if (Button* b = customerSupportButton.Get())
+        subs.emplace_back(b->onClick.Add([this] { OnCustomerSupport(); }));
     if (Button* b = instagramButton.Get()) subs.emplace_back(b->onClick.Add([this] { OnInstagram(); }));
     if (Button* b = twitterButton.Get()) subs.emplace_back(b->onClick.Add([this] { OnTwitter(); }));
 }
@@ -47,7 +48,8 @@ void ContactUsViewV2::OnTwitter() {
 std::string ContactUsView::MailLink() const {
     std::string version = "0.00";
     if (AssetCache* cache = AssetCache::Global())
-        if (auto* shared = cache->GetAsset<SharedConfig>(true); shared && !shared->versionControl.versions.empty())
+        if (auto* shared = cache->GetAsset<SharedConfig>(true);
+            shared && !shared->versionControl.versions.empty())
             version = shared->versionControl.LatestVersionString();
     AccountService* service = AccountScreens::Service();
     auto account = service ? service->currentAccount() : nullptr;

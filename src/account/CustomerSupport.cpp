@@ -73,8 +73,8 @@ std::size_t CountPieces(const std::string& text) {
     return 1 + static_cast<std::size_t>(std::count_if(trimmed.begin(), trimmed.end(), IsBlank));
 }
 
-std::vector<ZendeskService::AttachmentBytes> TicketAttachments(const std::optional<std::vector<std::uint8_t>>& diag,
-                                                               const std::optional<std::string>& picture) {
+std::vector<ZendeskService::AttachmentBytes> TicketAttachments(
+    const std::optional<std::vector<std::uint8_t>>& diag, const std::optional<std::string>& picture) {
     std::vector<ZendeskService::AttachmentBytes> files;
     if (diag) files.push_back({std::string(diag->begin(), diag->end()), FeltboxDiag::fileName});
     if (picture) files.push_back({*picture, "Attachment.png"});
@@ -104,7 +104,8 @@ void TicketChatBubble::SetComment(const ChatComment& chat, bool isAdminComment) 
     if (Text* t = timeAgo.Get()) {
         t->SetText("");
         if (comment.CreatedAt) {
-            const double seconds = static_cast<double>(NetworkTime::ServerTime().ToUnixSeconds() - comment.CreatedAt->ToUnixSeconds());
+            const double seconds = static_cast<double>(NetworkTime::ServerTime().ToUnixSeconds() -
+                                                       comment.CreatedAt->ToUnixSeconds());
             TextCounterExtensions::SetTimerLabel(*t, std::max(0.0, seconds), CountdownFormat::Words, "ago");
         }
     }
@@ -208,10 +209,12 @@ void TicketsChat::OnEnable() {
         b->onClick.Clear();
         subs.emplace_back(b->onClick.Add([this] { OnSubmitComment(); }));
     }
-    if (Button* b = removeImageButton.Get()) subs.emplace_back(b->onClick.Add([this] { OnRemoveAttachedImage(); }));
+    if (Button* b = removeImageButton.Get())
+        subs.emplace_back(b->onClick.Add([this] { OnRemoveAttachedImage(); }));
     if (InputField* input = chatInput.Get()) {
         input->onValueChanged.Clear();
-        subs.emplace_back(input->onValueChanged.Add([this](const std::string& t) { UpdateSendButtonState(t); }));
+        subs.emplace_back(
+            input->onValueChanged.Add([this](const std::string& t) { UpdateSendButtonState(t); }));
     }
 }
 
@@ -248,7 +251,8 @@ void TicketsChat::ReloadBubbles(bool scrollToBottom) {
         bubble.Object().SetActive(true);
         bubble.SetComment(c, c.comment.AuthorId == agent);
     }
-    if (ScrollRect* scroll = scrollRect.Get(); scroll && scrollToBottom) ScrollRectExtensions::ScrollToBottom(*scroll, true);
+    if (ScrollRect* scroll = scrollRect.Get(); scroll && scrollToBottom)
+        ScrollRectExtensions::ScrollToBottom(*scroll, true);
 }
 
 void TicketsChat::SetTicketsChat(std::optional<Ticket> ticket) {
@@ -257,7 +261,8 @@ void TicketsChat::SetTicketsChat(std::optional<Ticket> ticket) {
     UpdateSendButtonState(chatInput.Get() ? chatInput->GetText() : std::string());
     if (newTicket) return;
     tic = std::move(ticket);
-    if (Text* s = subject.Get()) TextExtensions::SetMultilingualText(*s, tic->Subject, AlignmentType::DontChange, true, true);
+    if (Text* s = subject.Get())
+        TextExtensions::SetMultilingualText(*s, tic->Subject, AlignmentType::DontChange, true, true);
     SetLoading(true);
     LivenessWatch alive = Watch();
     ZendeskService::GetTicketComments(
@@ -298,7 +303,8 @@ void TicketsChat::OnSubmitTicket(const std::string& body) {
     const std::string app = cloud ? CloudUrls::AppName(cloud->requestProvider().CurrentApp) : std::string();
     const std::string subjectText = "[" + app + "] " + body;
     auto account = CurrentAccount();
-    const std::string userName = account ? account->friendlyUserName() : Engine::Current().DeviceUniqueIdentifier();
+    const std::string userName =
+        account ? account->friendlyUserName() : Engine::Current().DeviceUniqueIdentifier();
     const std::string email = ZendeskService::GetUserEmail(account.get());
     LoadingOverlay::ShowLoading();
     std::optional<std::string> picture;
@@ -310,12 +316,10 @@ void TicketsChat::OnSubmitTicket(const std::string& body) {
         [this, alive](std::shared_ptr<JsonTicket> created, std::optional<std::string> message) {
             LoadingOverlay::HideLoading();
             const bool ok = created && created->ticket;
-            PopupView& popup =
-                FeltboxPopups::ShowLocalizedPopup("Support", ok ? "TicketSubmitted" : message.value_or("NoInternet"));
+            PopupView& popup = FeltboxPopups::ShowLocalizedPopup(
+                "Support", ok ? "TicketSubmitted" : message.value_or("NoInternet"));
             if (!ok) return;
-            popup.AddConfirmButton("OK", [] {
-                View::HidePopup<TicketChatPopup>();
-            });
+            popup.AddConfirmButton("OK", [] { View::HidePopup<TicketChatPopup>(); });
             ZendeskService::SetTicketAsRead(created->ticket->Id);
             if (alive.IsAlive()) EngineLog::Log("Support ticket created");
         },
@@ -326,7 +330,8 @@ void TicketsChat::OnNewUserComment(const std::string& body) {
     LoadingOverlay::ShowLoading();
     std::optional<std::string> picture;
     if (currentAttachedImage) picture = currentAttachedImage->bytes;
-    auto files = SupportRules::CommentAttachments(picture ? FeltboxDiag::GetDiagFile() : std::nullopt, picture);
+    auto files =
+        SupportRules::CommentAttachments(picture ? FeltboxDiag::GetDiagFile() : std::nullopt, picture);
     LivenessWatch alive = Watch();
     ZendeskService::NewUserComment(
         tic->Id, tic->RequesterId, body,
@@ -379,7 +384,8 @@ void TicketsChat::ShowPreviewImage() {
     const Texture& tex = currentAttachedImage->texture;
     RawImageExtensions::SetImage(*preview, tex, MaxAttachmentHeight);
     const float height = static_cast<float>(Engine::Current().Screen().height) * 0.5f;
-    root->Transform().sizeDelta = {height * static_cast<float>(tex.width) / static_cast<float>(tex.height), height};
+    root->Transform().sizeDelta = {height * static_cast<float>(tex.width) / static_cast<float>(tex.height),
+                                   height};
     root->SetActive(true);
 }
 
@@ -434,7 +440,8 @@ void CustomerSupportPopup::ViewWillShow() {
 
 void CustomerSupportPopup::ViewDidShow() {
     oudiro::CustomerSupportPopup::ViewDidShow();
-    if (auto analytics = Services::Get<AnalyticsService>(false)) analytics->SetCurrentView("Customer Support");
+    if (auto analytics = Services::Get<AnalyticsService>(false))
+        analytics->SetCurrentView("Customer Support");
 }
 
 void CustomerSupportPopup::ViewWillHide() {

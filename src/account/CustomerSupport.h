@@ -15,7 +15,6 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
-#include "engine/ui/Graphic.h"
 #include "translation/LocalizedLayout.h"
 #include "views/Popup.h"
 #include "visuals/StaticAvatar.h"

@@ -120,14 +120,16 @@ void StarRatingSelector::Awake() {
     for (std::size_t i = 0; i < stars.size(); ++i)
         if (Button* b = stars[i].button.Get())
             subs.emplace_back(b->onClick.Add([this, i] { OnStarClicked(static_cast<int>(i)); }));
-    if (Button* zero = setZeroStarsButton.Get()) subs.emplace_back(zero->onClick.Add([this] { OnStarClicked(-1); }));
+    if (Button* zero = setZeroStarsButton.Get())
+        subs.emplace_back(zero->onClick.Add([this] { OnStarClicked(-1); }));
 }
 
 void StarRatingSelector::OnStarClicked(int starIndex) {
     bool passed = false;
     for (int i = static_cast<int>(stars.size()) - 1; i >= 0; --i) {
         if (i == starIndex) passed = true;
-        if (EngineObject* filled = stars[static_cast<std::size_t>(i)].filledStarImage.Get()) filled->SetActive(passed);
+        if (EngineObject* filled = stars[static_cast<std::size_t>(i)].filledStarImage.Get())
+            filled->SetActive(passed);
     }
     const std::int32_t rating = starIndex < 0 ? 0 : starIndex + 1;
     if (rating == StarRating) return;
@@ -145,7 +147,8 @@ void RatingPopup::OnCreated() {
         ok->interactable = false;
         subs.emplace_back(ok->onClick.Add([this] { Rating_OnOK(); }));
     }
-    if (Button* later = laterButton.Get()) subs.emplace_back(later->onClick.Add([this] { Rating_OnCancel(); }));
+    if (Button* later = laterButton.Get())
+        subs.emplace_back(later->onClick.Add([this] { Rating_OnCancel(); }));
 }
 
 void RatingPopup::Rating_OnOK() {

@@ -158,11 +158,13 @@ void SettingsPopup::OnLogout() {
         if (alive.IsAlive()) Hide();
         Preferences::Delete(true);
         auto cloud = Services::Get<ICloudService>(false);
-        if (IFriendService* friends = cloud ? cloud->Friends() : nullptr) friends->AllFriends().SetDirty(false);
+        if (IFriendService* friends = cloud ? cloud->Friends() : nullptr)
+            friends->AllFriends().SetDirty(false);
         if (Loomwork::Scene* scene = Views::currentScene()) scene->HideAllSubViews();
         IAccountService* account = cloud ? cloud->Account() : nullptr;
         auto finish = [] {
-            if (auto network = Services::Get<FeltboxNetworkService>(false); network && network->IsConnected()) {
+            if (auto network = Services::Get<FeltboxNetworkService>(false);
+                network && network->IsConnected()) {
                 network->KeepAlive = false;
                 network->Disconnect();
             }
@@ -263,7 +265,8 @@ void BlockListPopup::ViewWillShow() {
 
 void BlockListPopup::ViewWillHide() {
     Popup::ViewWillHide();
-    if (AccountService* service = AccountScreens::Service()) service->blockedUsers().CancelFetchCallback(onBlocked);
+    if (AccountService* service = AccountScreens::Service())
+        service->blockedUsers().CancelFetchCallback(onBlocked);
 }
 
 std::vector<BlockedUserCell*> BlockListPopup::Cells() const {
@@ -278,10 +281,15 @@ std::vector<BlockedUserCell*> BlockListPopup::Cells() const {
     return cells;
 }
 
-void BlockListPopup::UpdateBlockedUsers(const std::shared_ptr<std::vector<std::shared_ptr<BlockedUser>>>& list) {
+void BlockListPopup::UpdateBlockedUsers(
+    const std::shared_ptr<std::vector<std::shared_ptr<BlockedUser>>>& list) {
     EngineObject* grid = blockListGrid.Get();
     if (!grid) return;
-    for (std::size_t i = 0; i < grid->ChildCount(); ++i) grid->GetChild(i)->Destroy();
+    std::vector<EngineObject*> rows;
+    for (std::size_t i = 0; i < grid->ChildCount(); ++i)
+        if (grid->GetChild(i)->GetComponent<BlockedUserCell>() != cellTemplate.Get())
+            rows.push_back(grid->GetChild(i));
+    for (EngineObject* row : rows) row->Destroy();
     BlockedUserCell* templ = cellTemplate.Get();
     if (!list || !templ) return;
     for (const auto& user : *list) {
@@ -299,7 +307,8 @@ void BlockListPopup::OnUnblockUser(std::shared_ptr<BlockedUser> user) {
     service->UnblockUser(user)->ContinueWith([this, alive](const APIResponse& r) {
         LoadingOverlay::HideLoading();
         if (!r.isSuccess) {
-            View::ShowPopup<PopupView>().SetErrorMessage("Could not remove blocked user. " + r.GetFailureReason());
+            View::ShowPopup<PopupView>().SetErrorMessage("Could not remove blocked user. " +
+                                                         r.GetFailureReason());
             return;
         }
         AccountService* s = AccountScreens::Service();

@@ -3,13 +3,12 @@
 #include <memory>
 #include <vector>
 
+#include "cloud/CloudCachedObject.h"
 #include "cloud/records/AccountRecords.h"
 #include "engine/Event.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Slider.h"
-#include "engine/ui/Graphic.h"
-#include "cloud/CloudCachedObject.h"
 #include "views/Popup.h"
 #include "visuals/StaticAvatar.h"
 

@@ -11,9 +11,9 @@ class AccountChangeTest : public AccountFixture {};
 
 TEST_F(AccountChangeTest, TheTemplatesReadWithoutAReport) {
     engine.Templates().Reports().clear();
-    for (const char* t : {"UpgradeAccountPopup", "ChangePasswordPopup", "ChangeUsernamePopup", "DeleteAccountPopup",
-                          "SettingsPopup", "VolumeSettingsPopup", "BlockListPopup", "CustomerSupportPopup",
-                          "RatingPopup", "ContactUsViewV2"})
+    for (const char* t : {"UpgradeAccountPopup", "ChangePasswordPopup", "ChangeUsernamePopup",
+                          "DeleteAccountPopup", "SettingsPopup", "VolumeSettingsPopup", "BlockListPopup",
+                          "CustomerSupportPopup", "RatingPopup", "ContactUsViewV2"})
         EXPECT_NE(engine.Templates().Load(std::string("ui/account/") + t + ".json"), nullptr) << t;
     std::string all;
     for (const TemplateReport& r : engine.Templates().Reports()) all += r.ToString() + "\n";
@@ -87,10 +87,11 @@ TEST_F(AccountChangeTest, ARenameIsCheckedLocallyAndEachAnswerHasItsPopup) {
         const char* key;
         bool error;
     };
-    for (const Case& c : {Case{400, R"({"detail": "UsernameAlreadyExists"})", "ChangeUsername_UsernameAlreadyExists", true},
-                          Case{400, R"({"detail": "profile doesn't have enough gems"})",
-                               "ChangeUsername_InsufficientGems", true},
-                          Case{200, "{}", "ChangeUsername_Success", false}}) {
+    for (const Case& c :
+         {Case{400, R"({"detail": "UsernameAlreadyExists"})", "ChangeUsername_UsernameAlreadyExists", true},
+          Case{400, R"({"detail": "profile doesn't have enough gems"})", "ChangeUsername_InsufficientGems",
+               true},
+          Case{200, "{}", "ChangeUsername_Success", false}}) {
         backend->Route(HttpMethod::Post, "change-username", c.status, c.body);
         Type(popup.newUsername.Get(), "layla.new");
         popup.OnChangeUsername();
@@ -124,7 +125,6 @@ TEST_F(AccountChangeTest, DeletionIgnoresCaseAndComesBackAfterAWrongPassword) {
     Type(popup.passwordInput.Get(), "wrong-one");
     WeakRef<DeleteAccountPopup> weak = MakeWeak(&popup);
     popup.OnDelete();
-    Step(1);
     EXPECT_TRUE(LoadingOverlay::IsShown());
     ASSERT_TRUE(StepUntil([&] { return !TopMessage().empty(); }, 3));
     EXPECT_EQ(account().answers.Calls().back(), "LogIn(\xC3\x89LISE)");

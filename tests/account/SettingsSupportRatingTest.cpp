@@ -4,6 +4,7 @@
 #include "account/CustomerSupport.h"
 #include "account/FeltboxAppRating.h"
 #include "account/SettingsPopup.h"
+#include "client/ClientSettings.h"
 #include "clientplatform/FeltboxDiag.h"
 #include "engine/PlayerSettings.h"
 #include "sound/Speakers.h"
@@ -19,7 +20,8 @@ TEST_F(SettingsTest, TheAccountControlsFollowWhoIsLoggedIn) {
         const char* who;
         bool upgradeShown, upgradeRowShown, passwordRowShown, blockedShown, renameShown;
     };
-    for (const Case& c : {Case{"guest", true, true, false, false, false}, Case{"registered", false, false, true, true, true}}) {
+    for (const Case& c : {Case{"guest", true, true, false, false, false},
+                          Case{"registered", false, false, true, true, true}}) {
         SCOPED_TRACE(c.who);
         LogIn(std::string(c.who) == "guest");
         auto& popup = ShowPopup<SettingsPopup>();
@@ -67,7 +69,8 @@ TEST_F(SettingsTest, PreviewsAreGatedAndAVoiceCueHoldsBothSliders) {
     // A 2-second cue: neither slider previews until it has ended.
     EngineObject& o = engine.GetScene().CreateObject("Voice");
     VoiceBundle& bundle = o.AddComponent<VoiceBundle>();
-    bundle.SetSounds({{"Hello", "Default", &engine.Resources().AddClip(AudioClip{"hello", 44100, 1, {}, 2.0f, 0})}});
+    bundle.SetSounds(
+        {{"Hello", "Default", &engine.Resources().AddClip(AudioClip{"hello", 44100, 1, {}, 2.0f, 0})}});
     popup.currentVoiceBundle = std::shared_ptr<const VoiceBundle>(&bundle, [](const VoiceBundle*) {});
     EngineObject& sp = engine.GetScene().CreateObject("Speaker");
     sp.AddComponent<Speakers>();
@@ -110,9 +113,10 @@ TEST_F(SettingsTest, LogOutWritesItsRecordFirstAndNoKeepsThePlayer) {
 
 TEST_F(SettingsTest, TheBlockListRebuildsAfterAnUnblockAndAFailureKeepsTheRow) {
     LogIn();
-    backend->Route(HttpMethod::Get, "blacklist", 200,
-                   R"({"count": 2, "results": [{"url": "http://backend.test/api/account/blacklist/1/", "username": "omar", "avatar": 2},
-                                               {"url": "http://backend.test/api/account/blacklist/2/", "username": "<b>sam</b>", "avatar": 3}]})");
+    backend->Route(
+        HttpMethod::Get, "blacklist", 200,
+        R"({"count": 2, "results": [{"url": "api/account/blacklist/1/", "username": "omar", "avatar": 2},
+                                               {"url": "api/account/blacklist/2/", "username": "<b>sam</b>", "avatar": 3}]})");
     auto& popup = ShowPopup<BlockListPopup>();
     ASSERT_TRUE(StepUntil([&] { return popup.Cells().size() == 2; }, 3));
     EXPECT_EQ(popup.Cells()[1]->userName->GetText().find("<b>"), std::string::npos) << "tags neutralised";
@@ -162,11 +166,12 @@ TEST(SupportRulesTest, PiecesAttachmentsAndShownFiles) {
 class SupportTest : public AccountFixture {
 protected:
     SupportTest() {
-        ZendeskService::SetCredentials("http://support.test/", "player-token", "token");
+        ClientSettings::Instance().supportTicketUrl = "http://support.test/";
         ZendeskService::SetHttpClient(backend);
         ZendeskService::ClearCachedTickets();
     }
     ~SupportTest() override {
+        ClientSettings::Instance().supportTicketUrl.clear();
         ZendeskService::SetCredentials("", "");
         ZendeskService::SetHttpClient(nullptr);
         ZendeskService::ClearCachedTickets();
@@ -178,6 +183,11 @@ protected:
             if (s.url.find(part) != std::string::npos) out.push_back(s);
         return out;
     }
+    std::string Dump() const {
+        std::string out;
+        for (const auto& s : backend->SentRequests()) out += s.url + "\n";
+        return out;
+    }
     AttachedPicture Picture() { return {Texture{"pic", 20, 10, 0}, "PNGBYTES"}; }
 };
 
@@ -186,7 +196,8 @@ TEST_F(SupportTest, ANewTicketSendsTheDiagnosticsThenThePictureUploadedLastFirst
     LogIn();
     backend->Route(HttpMethod::Get, "search", 200, R"({"results": [], "count": 0})");
     backend->Route(HttpMethod::Post, "uploads", 201, R"({"upload": {"token": "tok"}})");
-    backend->Route(HttpMethod::Post, "tickets.json", 201, R"({"ticket": {"id": 7, "subject": "x", "status": "new"}})");
+    backend->Route(HttpMethod::Post, "tickets.json", 201,
+                   R"({"ticket": {"id": 7, "subject": "x", "status": "new"}})");
     auto& list = ShowPopup<oudiro::CustomerSupportPopup>();
     auto* support = dynamic_cast<accountscreens::CustomerSupportPopup*>(&list);
     ASSERT_NE(support, nullptr);
@@ -201,7 +212,7 @@ TEST_F(SupportTest, ANewTicketSendsTheDiagnosticsThenThePictureUploadedLastFirst
     EXPECT_FALSE(chat.sendButton->InteractionDisabled());
     chat.currentAttachedImage = Picture();
     chat.OnSubmitComment();
-    ASSERT_TRUE(StepUntil([&] { return TopMessage() == "TicketSubmitted"; }, 3));
+    ASSERT_TRUE(StepUntil([&] { return TopMessage() == "TicketSubmitted"; }, 3)) << Dump() << TopMessage();
     auto uploads = Sent("uploads");
     ASSERT_EQ(uploads.size(), 2u);
     EXPECT_NE(uploads[0].url.find("filename=Attachment.png"), std::string::npos) << uploads[0].url;
@@ -231,7 +242,7 @@ TEST_F(SupportTest, ACommentSendsThePictureFirstOnlyWithOneAndNothingOnAClosedTi
     t.Status = "open";
     t.Subject = "Crash";
     TicketsChat& chat = *support->OnGoToChatView(t)->ticketsChat.Get();
-    ASSERT_TRUE(StepUntil([&] { return chat.Bubbles().size() == 1; }, 3));
+    ASSERT_TRUE(StepUntil([&] { return chat.Bubbles().size() == 1; }, 3)) << Dump();
     EXPECT_FALSE(chat.Bubbles()[0]->attachmentImage->Object().ActiveSelf()) << "a .data file is never shown";
 
     chat.chatInput->SetText("x");
@@ -300,7 +311,8 @@ TEST_F(RatingTest, CountersLiveInThePlayerSettingsAndTheAnswersResetThem) {
         int wins, missions;
         bool disabled;
     };
-    for (const Case& c : {Case{0, nullptr, 3, 6, false}, Case{5, "Cancel", 6, 6, false}, Case{4, "OK", 6, 6, true}}) {
+    for (const Case& c :
+         {Case{0, nullptr, 3, 6, false}, Case{5, "Cancel", 6, 6, false}, Case{4, "OK", 6, 6, true}}) {
         FeltboxAppRating::ShowRateDialog();
         Step(2);
         auto* p = Open<RatingPopup>();
