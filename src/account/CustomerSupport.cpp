@@ -112,10 +112,24 @@ void TicketChatBubble::SetComment(const ChatComment& chat, bool isAdminComment) 
     const CommentAttachment* attachment = SupportRules::ShownAttachment(comment);
     if (Image* img = attachmentImage.Get()) {
         img->Object().SetActive(chat.img.has_value() || attachment);
-        if (chat.img)
+        if (chat.img) {
             RawImageExtensions::SetImage(*img, chat.img->texture, MaxAttachmentHeight);
-        else if (attachment)
-            RawImageExtensions::DownloadAndSetImage(*img, attachment->FileUrl, MaxAttachmentHeight, true);
+            MakeRoomFor(img->Transform().sizeDelta.y);
+        } else if (attachment) {
+            LivenessWatch alive = Watch();
+            RawImageExtensions::DownloadAndSetImage(
+                *img, attachment->FileUrl, MaxAttachmentHeight, true, [this, alive] {
+                    Image* shown = attachmentImage.Get();
+                    if (!alive.IsAlive() || !shown || !shown->sprite) return;
+                    const Texture* t = shown->sprite->texture;
+                    const RectTransform* parent = shown->Transform().Parent();
+                    if (!t || !parent) return;
+                    MakeRoomFor(RawImageExtensions::FittedSize(static_cast<float>(t->width),
+                                                               static_cast<float>(t->height),
+                                                               MaxAttachmentHeight, parent->Size().x)
+                                    .y);
+                });
+        }
     }
     if (Text* m = message.Get()) {
         m->Object().SetActive(!comment.Body.empty());
@@ -139,6 +153,12 @@ void TicketChatBubble::SetComment(const ChatComment& chat, bool isAdminComment) 
     }
     if (EngineObject* icon = supportIcon.Get()) icon->SetActive(false);
     if (LocalizedLayout* l = layout.Get()) l->ToggleComponentAndChildren(true);
+}
+
+void TicketChatBubble::MakeRoomFor(float pictureHeight) {
+    // The bubble grows under its text by the picture's height.
+    if (!baseHeight) baseHeight = Transform().sizeDelta.y;
+    Transform().sizeDelta.y = *baseHeight + pictureHeight + 20;
 }
 
 // ---- list ----

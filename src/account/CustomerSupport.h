@@ -63,6 +63,10 @@ public:
     WeakRef<LocalizedLayout> layout;
 
     void SetComment(const ChatComment& comment, bool isAdminComment);
+
+private:
+    void MakeRoomFor(float pictureHeight);
+    std::optional<float> baseHeight;
 };
 
 // One ticket of the list: subject, creation date, status, the player and the unread mark.
@@ -134,6 +138,7 @@ public:
     void HidePreviweImage();
 
 protected:
+    void Awake() override { SetupPreviewLayout(); }
     void OnEnable() override;
     void OnDisable() override;
 

@@ -9,6 +9,7 @@
 #include "engine/PlayerSettings.h"
 #include "sound/Speakers.h"
 #include "sound/VoiceBundle.h"
+#include "views/Transitions.h"
 
 namespace oudiro::accounttest {
 namespace {
@@ -109,6 +110,21 @@ TEST_F(SettingsTest, LogOutWritesItsRecordFirstAndNoKeepsThePlayer) {
     EXPECT_FALSE(Preferences::Instance().cloudToken.has_value());
     ASSERT_TRUE(StepUntil([&] { return FeltboxSceneUtility::IsInMainMenuScene() == false; }, 3));
     FeltboxDiag::CloseWriter();
+}
+
+TEST_F(SettingsTest, TheLanguageToggleIsIgnoredWhileTheSceneChanges) {
+    LogIn();
+    auto& popup = ShowPopup<SettingsPopup>();
+    const bool english = Preferences::Instance().isEnglish();
+    auto fade = std::make_shared<Loomwork::FadeTransition>();
+    fade->duration = 0.5f;
+    Views::currentScene()->transition = fade;
+    Views::ShowScene<MainMenuScene>();
+    ASSERT_TRUE(Views::isSceneTransitioning());
+    popup.OnLanguageToggle();
+    ASSERT_TRUE(StepUntil([] { return !Views::isSceneTransitioning(); }, 5));
+    Step(30);
+    EXPECT_EQ(Preferences::Instance().isEnglish(), english);
 }
 
 TEST_F(SettingsTest, TheBlockListRebuildsAfterAnUnblockAndAFailureKeepsTheRow) {
