@@ -13,6 +13,7 @@
 #include "client/LoadingOverlay.h"
 #include "client/PopupView.h"
 #include "client/Services.h"
+#include "client/TextSafety.h"
 #include "clientplatform/AnalyticsService.h"
 #include "clientplatform/FeltboxDiag.h"
 #include "clientplatform/GalleryService.h"
@@ -170,9 +171,10 @@ void TicketCell::Awake() {
 void TicketCell::SetTicket(const Ticket& ticket, std::function<void(const Ticket&)> onClicked) {
     shown = ticket;
     onCellClicked = onClicked ? std::move(onClicked) : [](const Ticket&) {};
-    if (Text* s = status.Get()) s->SetText(TranslateUtility::Translate(ticket.Status));
+    if (Text* s = status.Get()) s->SetText(NeutraliseTags(TranslateUtility::Translate(ticket.Status)));
     if (Text* s = subject.Get())
-        TranslateUtility::SetPreTranslatedText(*s, ticket.Subject, TranslateUtility::RTLDetection::ForceRTL);
+        TranslateUtility::SetPreTranslatedText(*s, NeutraliseTags(ticket.Subject),
+                                               TranslateUtility::RTLDetection::ForceRTL);
     if (Text* t = timeAgo.Get()) t->SetText(ticket.CreatedAt ? ShortDate(*ticket.CreatedAt) : std::string());
     AccountService* service = AccountScreens::Service();
     auto profile = service ? service->currentProfile() : nullptr;
@@ -330,10 +332,9 @@ void TicketsChat::OnSubmitTicket(const std::string& body) {
     std::optional<std::string> picture;
     if (currentAttachedImage) picture = currentAttachedImage->bytes;
     auto files = SupportRules::TicketAttachments(FeltboxDiag::GetDiagFile(), picture);
-    LivenessWatch alive = Watch();
     ZendeskService::CreateUserTicket(
         email, userName, subjectText, body,
-        [this, alive](std::shared_ptr<JsonTicket> created, std::optional<std::string> message) {
+        [](std::shared_ptr<JsonTicket> created, std::optional<std::string> message) {
             LoadingOverlay::HideLoading();
             const bool ok = created && created->ticket;
             PopupView& popup = FeltboxPopups::ShowLocalizedPopup(
@@ -341,7 +342,6 @@ void TicketsChat::OnSubmitTicket(const std::string& body) {
             if (!ok) return;
             popup.AddConfirmButton("OK", [] { View::HidePopup<TicketChatPopup>(); });
             ZendeskService::SetTicketAsRead(created->ticket->Id);
-            if (alive.IsAlive()) EngineLog::Log("Support ticket created");
         },
         files.empty() ? ZendeskService::Attachments() : ZendeskService::Attachments(files), std::nullopt);
 }

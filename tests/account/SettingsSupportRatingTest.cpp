@@ -289,6 +289,36 @@ TEST_F(SupportTest, ACommentSendsThePictureFirstOnlyWithOneAndNothingOnAClosedTi
     EXPECT_EQ(backend->SentRequests().size(), sent);
 }
 
+TEST_F(SupportTest, TheListLeavesOutClosedTicketsAndShowsItsPlaceholderWhenEmpty) {
+    LogIn();
+    backend->Route(HttpMethod::Get, "search", 200,
+                   R"({"count": 2, "results": [
+                       {"id": 4, "subject": "<b>Crash</b>", "status": "open", "requester_id": 9,
+                        "created_at": "2026-12-01T10:00:00Z", "updated_at": "2026-12-02T10:00:00Z"},
+                       {"id": 5, "subject": "Old", "status": "closed", "requester_id": 9}]})");
+    auto* support =
+        dynamic_cast<accountscreens::CustomerSupportPopup*>(&ShowPopup<oudiro::CustomerSupportPopup>());
+    ASSERT_NE(support, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return !support->loadingPanel->ActiveSelf(); }, 3)) << Dump();
+    ASSERT_EQ(support->ticketsList->Cells().size(), 1u);
+    TicketCell& cell = *support->ticketsList->Cells()[0];
+    EXPECT_EQ(cell.ticket().Id, 4);
+    EXPECT_EQ(cell.status->GetText(), "open");
+    EXPECT_EQ(cell.subject->GetText().find("<b>"), std::string::npos) << "tags neutralised";
+    EXPECT_FALSE(cell.timeAgo->GetText().empty());
+    EXPECT_FALSE(cell.badgeCounter->ActiveSelf()) << "a ticket seen for the first time counts as read";
+    EXPECT_FALSE(support->noTicketsCell->ActiveSelf());
+    support->Hide();
+    Step(3);
+
+    ZendeskService::ClearCachedTickets();
+    backend->Route(HttpMethod::Get, "search", 200, R"({"count": 0, "results": []})");
+    support = dynamic_cast<accountscreens::CustomerSupportPopup*>(&ShowPopup<oudiro::CustomerSupportPopup>());
+    ASSERT_TRUE(StepUntil([&] { return !support->loadingPanel->ActiveSelf(); }, 3));
+    EXPECT_TRUE(support->ticketsList->Cells().empty());
+    EXPECT_TRUE(support->noTicketsCell->ActiveSelf());
+}
+
 class RatingTest : public AccountFixture {};
 
 TEST_F(RatingTest, CountersLiveInThePlayerSettingsAndTheAnswersResetThem) {
