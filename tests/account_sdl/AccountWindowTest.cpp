@@ -11,6 +11,7 @@
 #include "../localbackend/BackendTestClient.h"
 #include "account/AccountChangePopups.h"
 #include "account/CustomerSupport.h"
+#include "account/FeltboxAppRating.h"
 #include "account/SettingsPopup.h"
 #include "allscreens/AllScreenTypes.h"
 #include "alltypes/AllTypes.h"
@@ -242,6 +243,35 @@ TEST_F(AccountWindowTest, TheSettingsPopupInArabicIsMirrored) {
     Text& label = *popup->Object().FindChild("Effects")->FindChild("Label")->GetComponent<Text>();
     EXPECT_EQ(label.GetText(), TranslateUtility::Translate("Settings_Effects"));
     EXPECT_GT(InkIn(*platform, label.Transform().WorldRect()), 10) << "the Arabic label is drawn";
+}
+
+TEST_F(AccountWindowTest, TheOtherAccountPopupsAreDrawn) {
+    LogInAs("dalia", "secret-pass-3");
+    struct Shot {
+        const char* name;
+        std::function<Loomwork::Popup&()> open;
+    };
+    const std::vector<Shot> shots{
+        {"ChangeUsernamePopup", [] { return std::ref(View::ShowPopup<ChangeUsernamePopup>()); }},
+        {"ChangePasswordPopup", [] { return std::ref(View::ShowPopup<ChangePasswordPopup>()); }},
+        {"DeleteAccountPopup", [] { return std::ref(View::ShowPopup<DeleteAccountPopup>()); }},
+        {"BlockListPopup", [] { return std::ref(View::ShowPopup<BlockListPopup>()); }},
+        {"VolumeSettingsPopup", [] { return std::ref(View::ShowPopup<VolumeSettingsPopup>()); }},
+        {"RatingPopup", [] { return std::ref(View::ShowPopup<RatingPopup>()); }},
+    };
+    for (const Shot& shot : shots) {
+        SCOPED_TRACE(shot.name);
+        Loomwork::Popup& popup = shot.open();
+        engine->StepFrames(40);
+        Save(shot.name);
+        EngineObject* title = popup.Object().FindChild("Title");
+        ASSERT_NE(title, nullptr);
+        EXPECT_GT(InkIn(*platform, title->Transform().WorldRect()), 10) << "the title is drawn";
+        // The delete popup outlives a hide (its requests run while it is hidden); cancel ends it.
+        if (auto* del = dynamic_cast<DeleteAccountPopup*>(&popup)) del->OnClose();
+        View::HideAllPopups();
+        engine->StepFrames(40);
+    }
 }
 
 TEST_F(AccountWindowTest, ATicketAndATypedCommentWithAPictureReachTheProxy) {
