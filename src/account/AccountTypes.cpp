@@ -4,6 +4,7 @@
 #include "account/ContactViews.h"
 #include "account/CustomerSupport.h"
 #include "account/FeltboxAppRating.h"
+#include "account/PopupCloseButton.h"
 #include "account/SettingsPopup.h"
 #include "engine/assets/TypeRegistry.h"
 
@@ -122,6 +123,7 @@ void RegisterAccountTypes() {
         .Field("okButton", &RatingPopup::okButton)
         .Field("laterButton", &RatingPopup::laterButton)
         .Field("starRatingSelector", &RatingPopup::starRatingSelector);
+    r.Register<PopupCloseButton, Component>("Account.PopupCloseButton", "Account");
     r.Register<ContactUsViewV2, Loomwork::View>("Account.ContactUsViewV2", "Account")
         .Field("customerSupportButton", &ContactUsViewV2::customerSupportButton)
         .Field("instagramButton", &ContactUsViewV2::instagramButton)

@@ -75,19 +75,37 @@ std::size_t CountPieces(const std::string& text) {
 }
 
 std::vector<ZendeskService::AttachmentBytes> TicketAttachments(
-    const std::optional<std::vector<std::uint8_t>>& diag, const std::optional<std::string>& picture) {
+    const std::optional<std::vector<std::uint8_t>>& diag,
+    const std::optional<ZendeskService::AttachmentBytes>& picture) {
     std::vector<ZendeskService::AttachmentBytes> files;
     if (diag) files.push_back({std::string(diag->begin(), diag->end()), FeltboxDiag::fileName});
-    if (picture) files.push_back({*picture, "Attachment.png"});
+    if (picture) files.push_back(*picture);
     return files;
 }
 
-ZendeskService::Attachments CommentAttachments(const std::optional<std::vector<std::uint8_t>>& diag,
-                                               const std::optional<std::string>& picture) {
+ZendeskService::Attachments CommentAttachments(
+    const std::optional<std::vector<std::uint8_t>>& diag,
+    const std::optional<ZendeskService::AttachmentBytes>& picture) {
     if (!picture) return std::nullopt;
-    std::vector<ZendeskService::AttachmentBytes> files{{*picture, "Attachment.png"}};
+    std::vector<ZendeskService::AttachmentBytes> files{*picture};
     if (diag) files.push_back({std::string(diag->begin(), diag->end()), FeltboxDiag::fileName});
     return files;
+}
+
+std::string AttachmentName(const std::string& path) {
+    auto info = ReadImageFileInfo(path);
+    if (!info) return "Attachment.png";
+    switch (info->format) {
+        case ImageFileInfo::Format::Png:
+            return "Attachment.png";
+        case ImageFileInfo::Format::Jpeg:
+            return "Attachment.jpg";
+        case ImageFileInfo::Format::Gif:
+            return "Attachment.gif";
+        case ImageFileInfo::Format::Bmp:
+            return "Attachment.bmp";
+    }
+    return "Attachment.png";
 }
 
 const CommentAttachment* ShownAttachment(const Comment& comment) {
@@ -329,8 +347,10 @@ void TicketsChat::OnSubmitTicket(const std::string& body) {
         account ? account->friendlyUserName() : Engine::Current().DeviceUniqueIdentifier();
     const std::string email = ZendeskService::GetUserEmail(account.get());
     LoadingOverlay::ShowLoading();
-    std::optional<std::string> picture;
-    if (currentAttachedImage) picture = currentAttachedImage->bytes;
+    std::optional<ZendeskService::AttachmentBytes> picture;
+    if (currentAttachedImage)
+        picture =
+            ZendeskService::AttachmentBytes{currentAttachedImage->bytes, currentAttachedImage->fileName};
     auto files = SupportRules::TicketAttachments(FeltboxDiag::GetDiagFile(), picture);
     ZendeskService::CreateUserTicket(
         email, userName, subjectText, body,
@@ -348,8 +368,10 @@ void TicketsChat::OnSubmitTicket(const std::string& body) {
 
 void TicketsChat::OnNewUserComment(const std::string& body) {
     LoadingOverlay::ShowLoading();
-    std::optional<std::string> picture;
-    if (currentAttachedImage) picture = currentAttachedImage->bytes;
+    std::optional<ZendeskService::AttachmentBytes> picture;
+    if (currentAttachedImage)
+        picture =
+            ZendeskService::AttachmentBytes{currentAttachedImage->bytes, currentAttachedImage->fileName};
     auto files =
         SupportRules::CommentAttachments(picture ? FeltboxDiag::GetDiagFile() : std::nullopt, picture);
     LivenessWatch alive = Watch();
@@ -387,7 +409,8 @@ void TicketsChat::OnBrowseImage() {
 void TicketsChat::OnImagePicked(const Texture& texture, const std::string& path) {
     if (texture.width <= 0 || texture.height <= 0) return;
     std::ifstream in(path, std::ios::binary);
-    AttachedPicture picture{texture, std::string(std::istreambuf_iterator<char>(in), {})};
+    AttachedPicture picture{texture, std::string(std::istreambuf_iterator<char>(in), {}),
+                            SupportRules::AttachmentName(path)};
     currentAttachedImage = std::move(picture);
     if (Button* b = imageAttach.Get()) {
         b->interactable = false;

@@ -32,18 +32,23 @@ std::size_t CountPieces(const std::string& text);
 std::string Trim(const std::string& text);
 // A new ticket's files: the diagnostics log first (when there is one), then the picture.
 std::vector<ZendeskService::AttachmentBytes> TicketAttachments(
-    const std::optional<std::vector<std::uint8_t>>& diag, const std::optional<std::string>& picture);
+    const std::optional<std::vector<std::uint8_t>>& diag,
+    const std::optional<ZendeskService::AttachmentBytes>& picture);
 // A comment's files, only with a picture: the picture, then the diagnostics log.
 ZendeskService::Attachments CommentAttachments(const std::optional<std::vector<std::uint8_t>>& diag,
-                                               const std::optional<std::string>& picture);
+                                               const std::optional<ZendeskService::AttachmentBytes>& picture);
+// The name a picked picture is sent under: "Attachment.png", or the file's own kind when the
+// gallery gave another format (its bytes are sent as they are, never relabelled).
+std::string AttachmentName(const std::string& path);
 // The attachment a bubble shows: the first that is not a ".data" file; null for none.
 const CommentAttachment* ShownAttachment(const Comment& comment);
 }  // namespace SupportRules
 
-// A picture the player attached: its texture and the bytes sent under "Attachment.png".
+// A picture the player attached: its texture, and the file's bytes with the name they are sent under.
 struct AttachedPicture {
     Texture texture;
     std::string bytes;
+    std::string fileName = "Attachment.png";
 };
 
 // A comment of the conversation; a comment the player just sent keeps its picture locally.

@@ -160,12 +160,14 @@ TEST(SupportRulesTest, PiecesAttachmentsAndShownFiles) {
                           Case{"x", 1}, Case{"a\t\tb", 3}})
         EXPECT_EQ(SupportRules::CountPieces(c.text), c.pieces) << c.text;
     const std::vector<std::uint8_t> diag{1, 2};
-    auto ticket = SupportRules::TicketAttachments(diag, std::string("png"));
+    auto ticket =
+        SupportRules::TicketAttachments(diag, ZendeskService::AttachmentBytes{"png", "Attachment.png"});
     ASSERT_EQ(ticket.size(), 2u);
     EXPECT_EQ(ticket[0].fileName, "diag.data");
     EXPECT_EQ(ticket[1].fileName, "Attachment.png");
     EXPECT_EQ(SupportRules::TicketAttachments(std::nullopt, std::nullopt).size(), 0u);
-    auto comment = SupportRules::CommentAttachments(diag, std::string("png"));
+    auto comment =
+        SupportRules::CommentAttachments(diag, ZendeskService::AttachmentBytes{"png", "Attachment.png"});
     ASSERT_TRUE(comment);
     ASSERT_EQ(comment->size(), 2u);
     EXPECT_EQ((*comment)[0].fileName, "Attachment.png");
@@ -177,6 +179,7 @@ TEST(SupportRulesTest, PiecesAttachmentsAndShownFiles) {
     EXPECT_EQ(SupportRules::ShownAttachment(c)->FileName, "Attachment.png");
     c.Attachments.pop_back();
     EXPECT_EQ(SupportRules::ShownAttachment(c), nullptr);
+    EXPECT_EQ(SupportRules::AttachmentName(OUDIRO_ASSETS_DIR "/avatars/avatar_03.png"), "Attachment.png");
 }
 
 class SupportTest : public AccountFixture {

@@ -269,6 +269,12 @@ TEST_F(AccountWindowTest, TheOtherAccountPopupsAreDrawn) {
         EXPECT_GT(InkIn(*platform, title->Transform().WorldRect()), 10) << "the title is drawn";
         // The delete popup outlives a hide (its requests run while it is hidden); cancel ends it.
         if (auto* del = dynamic_cast<DeleteAccountPopup*>(&popup)) del->OnClose();
+        if (EngineObject* close = popup.Object().FindChild("Close")) {
+            WeakRef<Loomwork::Popup> weak = MakeWeak(&popup);
+            Click(CentreOf(*close));
+            EXPECT_TRUE(FramesUntil([&] { return !weak.Get() || !weak->isVisible(); }, 3000))
+                << "its close button";
+        }
         View::HideAllPopups();
         engine->StepFrames(40);
     }
