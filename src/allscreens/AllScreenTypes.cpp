@@ -9,6 +9,9 @@
 #include "social/SocialTypes.h"
 #include "store/StoreTypes.h"
 #include "tablescene/TableSceneTypes.h"
+#if defined(OUDIRO_DEVTOOLS)
+#include "devscenes/DevSceneTypes.h"
+#endif
 
 namespace oudiro {
 
@@ -22,6 +25,9 @@ void RegisterAllScreenTypes() {
     RegisterAccountTypes();
     RegisterClubhallTypes();
     RegisterMenuTypes();
+#if defined(OUDIRO_DEVTOOLS)
+    RegisterDevSceneTypes();
+#endif
 }
 
 }  // namespace oudiro

@@ -16,6 +16,8 @@
 #include "engine/assets/TypeRegistry.h"
 #include "trixeconomy/TrixEconomyPlugin.h"
 #include "views/Views.h"
+#include "widgets/ProfilePanel.h"
+#include "widgets/RawImageExtensions.h"
 
 namespace oudiro {
 
@@ -72,6 +74,8 @@ ClientApplication::~ClientApplication() {
     // The registry's services (billing among them) are let go while the cloud service they
     // unsubscribe from is still held here, not by the registry's own destruction at exit.
     ServiceRegistry::Reset();
+    RawImageExtensions::HttpClient() = nullptr;
+    ProfilePanel::AccountService() = nullptr;
     LoadingOverlay::Install(nullptr);
     IShellFacades::Install(nullptr);
     Services::Reset();

@@ -12,6 +12,9 @@ struct ClientSettings {
     // The stand-in's support-ticket proxy; the player's own token authorises the calls, so no
     // support credential is built into the client.
     std::string supportTicketUrl;
+    // The maker's pages the older log-in scene may open (http or https only).
+    std::string privacyPolicyUrl;
+    std::string usageTermsUrl;
 
     static ClientSettings& Instance() {
         static ClientSettings settings;

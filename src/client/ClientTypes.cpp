@@ -8,6 +8,7 @@
 #include "client/ShellPopups.h"
 #include "client/SplashScene.h"
 #include "client/StubViews.h"
+#include "client/WelcomeView.h"
 #include "client/WelcomeViewV3.h"
 #include "engine/assets/TypeRegistry.h"
 
@@ -56,6 +57,22 @@ void RegisterClientTypes() {
         .Field("socialButton_twitter", &WelcomeViewV3::socialButton_twitter)
         .Field("socialButton_facebook", &WelcomeViewV3::socialButton_facebook)
         .Field("socialButton_apple", &WelcomeViewV3::socialButton_apple);
+    r.Register<NewAuthenticationScene, Scene>("Client.NewAuthenticationScene", "Client")
+        .Field("languageButton", &NewAuthenticationScene::languageButton);
+    r.Register<WelcomeView, View>("Client.WelcomeView", "Client")
+        .Field("registerButton", &WelcomeView::registerButton)
+        .Field("logInButton", &WelcomeView::logInButton)
+        .Field("guestButton", &WelcomeView::guestButton)
+        .Field("supportButton", &WelcomeView::supportButton)
+        .Field("socialButton_twitter", &WelcomeView::socialButton_twitter)
+        .Field("socialButton_facebook", &WelcomeView::socialButton_facebook)
+        .Field("socialButton_apple", &WelcomeView::socialButton_apple);
+    r.Register<NewLoginView, View>("Client.NewLoginView", "Client")
+        .Field("usernameInput", &NewLoginView::usernameInput)
+        .Field("passwordInput", &NewLoginView::passwordInput)
+        .Field("forgotPasswordButton", &NewLoginView::forgotPasswordButton)
+        .Field("loginButton", &NewLoginView::loginButton)
+        .Field("cancelButton", &NewLoginView::cancelButton);
     r.Register<NewRegisterView, View>("Client.NewRegisterView", "Client")
         .Field("userInput", &NewRegisterView::userInput)
         .Field("emailInput", &NewRegisterView::emailInput)

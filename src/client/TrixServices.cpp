@@ -4,11 +4,13 @@
 #include <clocale>
 #include <locale>
 
+#include "ai/assets/TrixSharedConfig.h"
 #include "appservices/FeltboxRemoteSettings.h"
 #include "appservices/Preferences.h"
 #include "client/ClientSettings.h"
 #include "client/DebugPanel.h"
 #include "client/FeltboxDebugPreferences.h"
+#include "client/GameDefines.h"
 #include "client/NetworkServiceUtility.h"
 #include "client/PopupView.h"
 #include "client/TextSafety.h"
@@ -16,15 +18,23 @@
 #include "cloud/IAccountService.h"
 #include "cloud/ServiceRegistry.h"
 #include "cloud/account/ExtrasService.h"
+#include "cloud/records/RecordSupport.h"
 #include "cloud/social/ZendeskService.h"
 #include "debugview/DebugRows.h"
 #include "debugview/DebugView.h"
 #include "engine/Engine.h"
+#include "engine/EngineLog.h"
 #include "engine/PlayerSettings.h"
+#include "gameserver/FeltboxUser.h"
 #include "gameserver/ServerConfigs.h"
 #include "runtime/Routine.h"
+#include "table/UIPlayerBase.h"
 #include "views/LoomworkEngine.h"
 #include "views/Views.h"
+#include "widgets/BuildInfoText.h"
+#include "widgets/PlayerPanel.h"
+#include "widgets/ProfilePanel.h"
+#include "widgets/RawImageExtensions.h"
 
 namespace oudiro {
 
@@ -38,7 +48,12 @@ void FeltboxServices::Awake() {
 }
 
 void FeltboxServices::OnDestroy() {
-    if (started) Platform().DiagClose();
+    if (!started) return;
+    Platform().DiagClose();
+    // The widgets' hooks hold the cloud service: let it go with the root, not at exit.
+    RawImageExtensions::HttpClient() = nullptr;
+    ProfilePanel::AccountService() = nullptr;
+    UIPlayerBase::LocalProfile() = nullptr;
 }
 
 void FeltboxServices::GenericStartUp() {
@@ -67,6 +82,28 @@ void FeltboxServices::GenericStartUp() {
         Platform().DiagWriteSession(paused ? ShellSession::Backgrounded : ShellSession::Returned);
     });
     quit = Loomwork::LoomworkEngine::OnQuit().Add([this] { Platform().DiagClose(); });
+}
+
+void FeltboxServices::AttachWidgetSources() {
+    std::shared_ptr<ICloudService> cloud = CloudService;
+    // Remote pictures come through the cloud core's client, kept alive by the cloud service.
+    RawImageExtensions::HttpClient() =
+        std::shared_ptr<IHttpClient>(cloud, &cloud->requestProvider().HttpClient());
+    ICloudService* raw = cloud.get();
+    ProfilePanel::AccountService() = [raw] { return raw->Account(); };
+    // A local seat without a profile shows the signed-in player's.
+    UIPlayerBase::LocalProfile() = [raw]() -> std::shared_ptr<IUserProfile> {
+        IAccountService* accounts = raw->Account();
+        auto profile = accounts && accounts->isLoggedIn() ? accounts->currentProfile() : nullptr;
+        return profile ? std::make_shared<FeltboxUser>(*profile) : nullptr;
+    };
+    if (AssetCache* cache = AssetCache::Global())
+        if (auto* shared = cache->GetAsset<SharedConfig>(true)) {
+            BuildInfoText::Versions() = std::make_shared<const VersionControl>(shared->versionControl);
+            // The star ladder every record and rank badge reads.
+            if (shared->rankConfig)
+                RecordConfigs::StarRanks = std::make_shared<LegacyRankStructure>(*shared->rankConfig);
+        }
 }
 
 void FeltboxServices::StartUp() {
@@ -155,6 +192,15 @@ void TrixServices::StartUp() {
     FeltboxServices::StartUp();
     IShellFacades& platform = Platform();
     platform.InitializePlatformServices();
+    try {
+        // The level table becomes every record's and panel's; the characters the panels' avatars.
+        const TrixSharedConfig& shared = GameDefines::SharedConfig();
+        RecordConfigs::LevelConfig = shared.levelStructure;
+        PlayerPanelSources::Characters() = shared.characterCatalog;
+    } catch (const std::exception& e) {
+        EngineLog::Warning(std::string("Levels and avatars are not shown: ") + e.what());
+    }
+    AttachWidgetSources();
     // Numbers and dates read and write the same on every machine.
     std::locale::global(std::locale::classic());
     std::setlocale(LC_NUMERIC, "C");

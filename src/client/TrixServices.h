@@ -49,6 +49,8 @@ protected:
     void OnDestroy() override;
     // The generic start-up (diagnostics to the log-in change subscription).
     void GenericStartUp();
+    // The shell widgets' sources: remote pictures, the signed-in account, the version table.
+    void AttachWidgetSources();
     IShellFacades& Platform() { return Facades ? *Facades : IShellFacades::Current(); }
     // The debug panel's "Match Win Event" action, when the game has one.
     virtual std::function<void()> WinCounter() { return {}; }

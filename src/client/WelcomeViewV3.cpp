@@ -1,8 +1,10 @@
 #include "client/WelcomeViewV3.h"
 
+#include "client/AppleSignIn.h"
 #include "client/AuthenticationUtility.h"
 #include "client/ForgotPassView.h"
 #include "client/ShellFacades.h"
+#include "engine/EngineLog.h"
 #include "views/Views.h"
 
 namespace oudiro {
@@ -38,6 +40,12 @@ void WelcomeViewV3::OnCreated() {
         if (field)
             subs.emplace_back(
                 field->onValueChanged.Add([this](const std::string&) { ValidateLoginButton(); }));
+    if (Button* b = socialButton_apple.Get()) subs.emplace_back(b->onClick.Add([] { StartAppleSignIn(); }));
+    for (auto* social : {socialButton_facebook.Get(), socialButton_twitter.Get()})
+        if (social)
+            subs.emplace_back(social->onClick.Add([] {
+                EngineLog::Warning("Social sign-in needs a web view, which this platform does not have.");
+            }));
     // Social and Apple sign-in need a web view (and an Apple account) this platform does not give.
     if (!IShellFacades::Current().HasWebViewService()) {
         HideButton(socialButton_twitter);

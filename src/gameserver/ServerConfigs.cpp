@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "ai/assets/TrixSharedConfig.h"
 #include "engine/EngineLog.h"
+#include "engine/assets/AssetCache.h"
 #include "engine/assets/TypeRegistry.h"
 
 namespace oudiro {
@@ -116,6 +118,13 @@ void RegisterServerConfigTypes() {
         .Field("sharedConfig", &MatchmakerConfig::sharedConfig)
         .Field("settings", &MatchmakerConfig::settings)
         .Field("useDynamicSettings", &MatchmakerConfig::useDynamicSettings);
+}
+
+// Beside the shared configuration's type, so the Trix configuration's reader needs no link to it.
+const LegacyRankStructure* TrixSharedConfig::RankStructure() {
+    AssetCache* cache = AssetCache::Global();
+    SharedConfig* shared = cache ? cache->GetAsset<SharedConfig>(true) : nullptr;
+    return shared && shared->rankConfig ? &*shared->rankConfig : nullptr;
 }
 
 }  // namespace oudiro

@@ -42,7 +42,9 @@ void RegisterCardTableTypes() {
     r.Register<UIShinyDeck, Component>("oudiro.UIShinyDeck").Field("gameAssets", &UIShinyDeck::gameAssets);
     r.Register<UIDeckConfig, Component>("oudiro.UIDeckConfig")
         .Field("cardDictionary", &UIDeckConfig::cardDictionary);
-    r.Register<GameAssets, Component>("oudiro.GameAssets").Field("deckConfigs", &GameAssets::deckConfigs);
+    r.Register<GameAssets, Component>("oudiro.GameAssets")
+        .Field("deckConfigs", &GameAssets::deckConfigs)
+        .Field("_shineAnimator", &GameAssets::_shineAnimator);
     r.Register<TrixGameAssets, GameAssets>("oudiro.TrixGameAssets")
         .Field("soloModeAssets", &TrixGameAssets::soloModeAssets)
         .Field("teamModeAssets", &TrixGameAssets::teamModeAssets)

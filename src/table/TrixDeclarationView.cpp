@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/EngineLog.h"
 #include "engine/EngineObject.h"
 #include "engine/tween/Tweens.h"
 #include "runtime/Log.h"
@@ -89,6 +90,19 @@ void TrixDeclarationView::DeclareCard(const Card& card, bool declare) {
         Errors e = dp->RemoveDeclareOfType(declarable->type);
         if (e != Errors::NoErrors) throw std::runtime_error("Could not undeclare. " + ErrorName(e));
         if (panel) HideDeclare(*panel);
+    }
+}
+
+void TrixDeclarationView::ToggleDeclare(Declares declare, CanvasGroup& panel) {
+    if (!dp) return;
+    if (dp->DidDeclare(declare)) {
+        const Errors e = dp->RemoveDeclareOfType(declare);
+        if (e != Errors::NoErrors) return EngineLog::Error("Could not undeclare. " + ErrorName(e));
+        HideDeclare(panel);
+    } else {
+        const Errors e = dp->AddDeclare(declare, nullptr);
+        if (e != Errors::NoErrors) return EngineLog::Error("Could not declare. " + ErrorName(e));
+        ShowDeclare(panel);
     }
 }
 

@@ -47,6 +47,8 @@ public:
     // declaration the rules refuse; the row is then unchanged.
     void DeclareCard(const Card& card, bool declare);
     void OnConfirm();
+    // The developer button's toggle of one declaration and its panel; a refusal is logged.
+    void ToggleDeclare(Declares declare, CanvasGroup& panel);
 
     const std::optional<DeclareParams>& Params() const { return dp; }
     const std::vector<CanvasGroup*>& ActiveCanvases() const { return activeCanvases; }

@@ -138,6 +138,9 @@ public:
         card.EnableShineMaterial(false);
         UIDeckBase<UIShinyCard>::PoolUICard(card);
     }
+
+protected:
+    void OnDestroy() override;
 };
 
 }  // namespace oudiro

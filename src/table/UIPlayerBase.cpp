@@ -6,11 +6,13 @@
 #include "engine/assets/AssetCache.h"
 #include "engine/assets/TemplateIO.h"
 #include "engine/tween/Tweens.h"
+#include "gameserver/FeltboxUser.h"
 #include "runtime/Routine.h"
 #include "translation/TextExtensions.h"
 #include "trix/catalogue/CharacterCatalog.h"
 #include "visuals/GameConfig.h"
 #include "visuals/StaticAvatar.h"
+#include "widgets/PlayerPanel.h"
 
 namespace oudiro {
 
@@ -22,6 +24,11 @@ void ActivateParent(const Component* c, bool active) {
 }
 
 }  // namespace
+
+std::function<std::shared_ptr<IUserProfile>()>& UIPlayerBase::LocalProfile() {
+    static std::function<std::shared_ptr<IUserProfile>()> source;
+    return source;
+}
 
 int UIPlayerBase::seatingIndex() const {
     return player ? player->seatingIndex : -1;
@@ -68,8 +75,23 @@ void UIPlayerBase::RefreshPlayerUI() {
     if (Text* n = nameLabel.Get())
         TextExtensions::SetMultilingualText(*n, player->name, AlignmentType::DontChange);
     RefreshAvatar();
+    if (player->isLocal() && !player->userProfile && LocalProfile())
+        if (auto own = LocalProfile()()) player->userProfile = std::move(own);
     const bool computer = player->isAI();
     const bool hasProfile = player->userProfile != nullptr;
+    if (!computer && hasProfile) {
+        if (Text* level = levelLabel.Get()) {
+            std::int32_t shown = 0;
+            if (auto* user = dynamic_cast<const FeltboxUser*>(player->userProfile.get()))
+                shown = user->level();
+            level->SetText(std::to_string(shown));
+        }
+        if (Image* rank = RankbadgeImage.Get()) {
+            const auto info = player->userProfile->rankInfo();
+            if (const Sprite* badge = PlayerPanelSources::RankSprite(info ? info->rankLevel : 0))
+                rank->sprite = badge;
+        }
+    }
     ActivateParent(levelLabel.Get(), !computer);
     if (Image* rank = RankbadgeImage.Get()) rank->Object().SetActive(!computer && hasProfile);
     if (Image* robot = robotIndicator.Get()) robot->Object().SetActive(computer);

@@ -29,6 +29,9 @@ class Routine;
 class UIPlayerBase : public Component {
 public:
     using ShowProfileAction = std::function<void(std::shared_ptr<IUserProfile>)>;
+    // The signed-in player's profile for a local seat that has none; the client's start-up sets
+    // it (none, or an empty answer, while nobody is logged in).
+    static std::function<std::shared_ptr<IUserProfile>()>& LocalProfile();
 
     WeakRef<EngineObject> playerRect, cardsRect, nameAreaRect;
     WeakRef<Text> nameLabel, levelLabel;

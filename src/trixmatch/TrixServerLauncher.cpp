@@ -15,11 +15,14 @@ TrixServerLauncher::TrixServerLauncher(FeltboxServerLauncher& serverLauncher) : 
     ruleSet = loaded.config;
     std::shared_ptr<const LevelStructure> levels;
     if (ruleSet) {
+        sharedServices.timers = ruleSet->timers;
         sharedServices.aiSettings = ruleSet->aiSettings;
         sharedServices.characters = ruleSet->characterCatalog;
         levels = ruleSet->levelStructure;
     } else {
         Log::Warning("Trix matches run without the rule set: {0}", loaded.error);
+        sharedServices.timers =
+            TrixSharedConfig::LoadTimers(TrixSharedConfig::AssetFolder() / TrixSharedConfig::TimersFile);
         sharedServices.characters = TrixSharedConfig::LoadCharacterCatalog(
             TrixSharedConfig::AssetFolder() / TrixSharedConfig::CharacterCatalogFile);
         levels = TrixSharedConfig::LoadLevelStructure(TrixSharedConfig::AssetFolder() /

@@ -35,6 +35,7 @@
 #include "cloud/account/AccountService.h"
 #include "cloud/account/TrixCloudService.h"
 #include "cloud/account/TrixProfile.h"
+#include "cloud/records/RecordSupport.h"
 #include "engine/assets/TemplateIO.h"
 #include "runtime/StringListError.h"
 #include "support/FakeAnswers.h"
@@ -45,6 +46,8 @@
 #include "trixeconomy/TrixEconomyPlugin.h"
 #include "views/LoomworkEngine.h"
 #include "views/Views.h"
+#include "widgets/ProfilePanel.h"
+#include "widgets/RawImageExtensions.h"
 
 namespace oudiro::clienttest {
 
@@ -285,6 +288,9 @@ protected:
         IDebugPanel::Install(nullptr);
         FeltboxRemoteSettings::ForceMaintenanceModeState(std::nullopt);
         NetworkServiceUtility::useThinClient = false;
+        RecordConfigs::LevelConfig = nullptr;
+        RawImageExtensions::HttpClient() = nullptr;
+        ProfilePanel::AccountService() = nullptr;
     }
 
     ScriptedAccountService& account() { return *cloud->scripted; }

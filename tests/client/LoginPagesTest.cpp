@@ -1,7 +1,13 @@
 #include "ClientTestSupport.h"
+#include "client/AppleSignIn.h"
 #include "client/AuthenticationSceneV3.h"
 #include "client/ForgotPassView.h"
+#include "client/StubViews.h"
+#include "client/WelcomeView.h"
 #include "client/WelcomeViewV3.h"
+#include "clientplatform/FeltboxDiag.h"
+#include "cloud/account/SocialSignIn.h"
+#include "runtime/Log.h"
 
 namespace oudiro::clienttest {
 namespace {
@@ -179,6 +185,86 @@ TEST(ForgotPassHintTest, StarsMatchAnythingLettersIgnoreCaseLengthsMustAgree) {
         SCOPED_TRACE(std::string(c.hint) + " / " + c.typed);
         EXPECT_EQ(ForgotPassView::HintMatches(c.hint, c.typed), c.match);
     }
+}
+
+// The older log-in scene: buttons only on its welcome page, the fields on a page of their own whose
+// cancel comes back, registration's cancel always reaching the newer welcome page, and support.
+TEST_F(LoginPagesTest, TheOlderSceneOpensItsButtonsOnlyWelcomeAndTheSeparateLogInPage) {
+    Views::ShowScene<NewAuthenticationScene>();
+    auto& welcome = ShowPage<WelcomeView>();
+    EXPECT_FALSE(welcome.socialButton_apple->Object().ActiveSelf());
+    EXPECT_TRUE(welcome.guestButton->Object().ActiveSelf());
+    TapOn(welcome.supportButton.Get());
+    bool support = false;
+    for (Loomwork::Popup* p : View::popups())
+        support = support || dynamic_cast<CustomerSupportPopup*>(p) != nullptr;
+    EXPECT_TRUE(support);
+    View::HideAllPopups();
+    Step(30);
+
+    TapOn(welcome.logInButton.Get());
+    auto& login = ShowPage<NewLoginView>();
+    EXPECT_EQ(login.passwordInput->contentType, InputField::ContentType::Password);
+    TypeInto(login.usernameInput.Get(), "lay");
+    TypeInto(login.passwordInput.Get(), "ab");
+    EXPECT_FALSE(login.loginButton->interactable);
+    TypeInto(login.passwordInput.Get(), "c");
+    EXPECT_TRUE(login.loginButton->interactable);
+    account().answers.AnswerNever();
+    TapOn(login.loginButton.Get());
+    EXPECT_EQ(account().answers.Calls(), std::vector<std::string>{"LogIn(lay)"});
+    LoadingOverlay::HideLoading();
+    TapOn(login.cancelButton.Get());
+    auto& again = ShowPage<WelcomeView>();
+    TapOn(again.registerButton.Get());
+    auto& reg = ShowPage<NewRegisterView>();
+    TapOn(reg.cancelButton.Get());
+    ShowPage<WelcomeViewV3>();
+}
+
+// Apple sign-in turns verbose diagnostics on and logs its outcome; this desktop answers at once
+// that it has no Apple sign-in, and a credential is never written out.
+TEST_F(LoginPagesTest, AppleSignInLogsItsOutcomeAndNothingElse) {
+    struct Answering : IAppleSignInPlatform {
+        std::optional<Result> answer;
+        bool isSupported() const override { return true; }
+        void LoginWithAppleId(int32_t, Callback onResult) override { onResult(*answer); }
+        void QuickLogin(Callback) override {}
+        void GetCredentialState(const std::string&, std::function<void(AppleCredentialState)>) override {}
+        void Update() override {}
+    };
+    std::vector<std::string> lines;
+    ScopedSubscription log =
+        Log::AddOnLogCallback([&](const std::string& text, const std::string&, LogType type) {
+            if (type == LogType::Log) lines.push_back(text);
+        });
+    FeltboxDiag::EnableVerboseLogging = false;
+    AppleSignIn::ResetInstance();
+    StartAppleSignIn();
+    EXPECT_TRUE(FeltboxDiag::EnableVerboseLogging);
+    EXPECT_EQ(
+        lines,
+        (std::vector<std::string>{
+            "[AppleSignIn] Logging in...", "[AppleSignIn] Error code 0.",
+            R"([AppleSignIn] {"code":0,"message":"[AppleSignIn] Current platform is not supported."})"}));
+
+    auto platform = std::make_shared<Answering>();
+    AppleSignIn::ResetInstance();
+    AppleSignIn::UsePlatform(platform);
+    lines.clear();
+    platform->answer = IAppleSignInPlatform::Result{
+        AppleIDCredential{"apple-user", "layla@example.org", "Layla", {'t', 'o', 'k'}, {'c'}}, std::nullopt,
+        false};
+    StartAppleSignIn();
+    platform->answer = IAppleSignInPlatform::Result{std::nullopt, AppleSignInError{1001, "canceled"}, false};
+    StartAppleSignIn();
+    AppleSignIn::ResetInstance();
+    FeltboxDiag::EnableVerboseLogging = false;
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"[AppleSignIn] Logging in...", "[AppleSignIn] Success",
+                                        "[AppleSignIn] Logging in...", "[AppleSignIn] Error code 1001.",
+                                        R"([AppleSignIn] {"code":1001,"message":"canceled"})"}));
+    for (const std::string& line : lines) EXPECT_EQ(line.find("layla@example.org"), std::string::npos);
 }
 
 }  // namespace

@@ -64,8 +64,9 @@ TEST_F(StartupTest, LogInChangeStartsRemoteSettingsWithTheAccountsAttributes) {
         UserAttributes sent;
     };
     const std::vector<Case> cases = {
-        {"guest without rank", true, -1, {0, 0, 0, 0}},
-        {"registered with rank 4", false, 4, {1, 0, 0, 4}},
+        // Level 1: the start-up made the shipped level table the records' own.
+        {"guest without rank", true, -1, {0, 0, 1, 0}},
+        {"registered with rank 4", false, 4, {1, 0, 1, 4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

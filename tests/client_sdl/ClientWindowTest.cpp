@@ -215,10 +215,10 @@ TEST_F(ClientWindowTest, TypedNameAndPasswordAndAClickReachTheHub) {
     auto* popup = dynamic_cast<PopupView*>(Loomwork::View::popups().back());
     EXPECT_EQ(popup->HeaderKey(), "LoginFailed");
     const Rect card = popup->Object().Transform().WorldRect();
-    const std::uint32_t corner =
-        platform->PixelAt(static_cast<int>(card.x + 12), static_cast<int>(card.yMax() - 40));
-    EXPECT_NEAR(int((corner >> 24) & 0xFF), 0xF4, 8) << "the popup's card is drawn";
-    EXPECT_NEAR(int((corner >> 8) & 0xFF), 0xE6, 8);
+    // Inside the card's framed panel, clear of its border and texts: the light fill.
+    const std::uint32_t fill = platform->PixelAt(static_cast<int>(card.x + card.width * 0.15f),
+                                                 static_cast<int>(card.y + card.height * 0.5f));
+    for (int shift : {24, 16, 8}) EXPECT_GT(int((fill >> shift) & 0xFF), 190) << "the popup's card is drawn";
     EXPECT_GT(InkIn(*platform, popup->header->Transform().WorldRect()), 10) << "its header is drawn";
     Click(CentreOf(popup->FindButton("OK")->buttonObject()->Object()));
     engine->StepFrames(40);

@@ -203,5 +203,19 @@ TEST_F(TrixDeclarationViewTemplateTest, TheShippedTemplateShowsTheRowAndSends) {
     EXPECT_EQ(game.moves[0].declares, std::vector<Declares>{Declares::NormalCQ});
 }
 
+// The developer button's toggle: a first press declares with the panel, a second withdraws it.
+TEST_F(TrixDeclarationViewTest, TheDeveloperToggleDeclaresAndWithdrawsWithThePanel) {
+    view->Initialize(game, Params());
+    view->ToggleDeclare(Declares::NormalK, *view->kingCanvas.Get());
+    Settle();
+    EXPECT_TRUE(view->Params()->DidDeclare(Declares::NormalK));
+    EXPECT_EQ(view->ActiveCanvases(), std::vector<CanvasGroup*>{view->kingCanvas.Get()});
+    view->ToggleDeclare(Declares::NormalK, *view->kingCanvas.Get());
+    Settle();
+    EXPECT_FALSE(view->Params()->DidDeclare(Declares::NormalK));
+    EXPECT_TRUE(view->ActiveCanvases().empty());
+    EXPECT_FLOAT_EQ(none->alpha, 1.0f);
+}
+
 }  // namespace
 }  // namespace oudiro::testsupport

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "appservices/Preferences.h"
+#include "engine/assets/AssetCache.h"
 #include "table/CardTableFixture.h"
 #include "table/GameAssets.h"
+#include "table/TableTypes.h"
+#include "widgets/ShineMaterial.h"
 
 namespace oudiro::testsupport {
 
@@ -90,6 +93,37 @@ TEST_F(UIDeckTest, TheStoredDesignNumberWrapsOverTheDesigns) {
         EXPECT_EQ(d.GetCardSprite(C(CardRank::King, CardSuit::Clubs)), c.face) << c.stored;
         EXPECT_THROW(d.GetCardSprite(C(CardRank::Queen, CardSuit::Clubs)), std::out_of_range);
     }
+}
+
+// Every shiny card shines through the game assets' one material, swept by their one animator: the
+// cards that face up share it, a pooled card leaves it, and the animator stops with the deck.
+TEST_F(UIDeckTest, ShinyCardsShareTheAssetsMaterialAndTheAnimatorStopsWithTheDeck) {
+    RegisterTableTypes();
+    AssetCache::InitializeIfNull();
+    GameAssets* assets = GameAssets::Find();
+    if (!assets) {
+        assets = &engine.GetScene().CreateObject("Assets").AddComponent<GameAssets>();
+        AssetCache::Global()->AddAsset(*assets);
+    }
+    ASSERT_EQ(GameAssets::Find(), assets);
+    assets->shineAnimator().shineWaitTime = 1;
+    EngineObject& deckHolder = engine.GetScene().CreateObject("ShinyDeck", canvas);
+    auto& shiny = deckHolder.AddComponent<UIShinyDeck>();
+    const std::size_t before = assets->shineMaterial()->ImageCount();
+    UIShinyCard& a = shiny.GetUICard();
+    UIShinyCard& b = shiny.GetUICard();
+    for (UIShinyCard* c : {&a, &b}) {
+        c->FlipImmediately(true);
+        c->EnableShiner(true);
+    }
+    EXPECT_EQ(assets->shineMaterial()->ImageCount(), before + 2);
+    EXPECT_TRUE(assets->shineAnimator().IsRunning());
+    shiny.ReturnUICard(a);
+    EXPECT_EQ(assets->shineMaterial()->ImageCount(), before + 1);
+    EXPECT_TRUE(b.isShinynessVisible());
+    deckHolder.Destroy();
+    Step();
+    EXPECT_FALSE(assets->shineAnimator().IsRunning());
 }
 
 }  // namespace

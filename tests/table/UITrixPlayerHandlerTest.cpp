@@ -9,6 +9,7 @@
 
 #include "appservices/Preferences.h"
 #include "engine/tween/Tweens.h"
+#include "gameserver/FeltboxUser.h"
 #include "support/FakeTrixGameHandler.h"
 #include "table/CardTableFixture.h"
 #include "table/UITrixPlayerConfig.h"
@@ -242,6 +243,42 @@ TEST_F(UITrixPlayerHandlerTest, SeatMarksFollowThePlayersKind) {
         EXPECT_EQ(seat.levelLabel->Object().Parent()->ActiveSelf(), c.level);
         EXPECT_EQ(seat.RankbadgeImage->Object().ActiveSelf(), c.rank);
     }
+}
+
+// A person's seat shows the profile's level and the rank badge of its rank level; a local seat
+// without a profile takes the signed-in player's, and stays without one while nobody is.
+TEST_F(UITrixPlayerHandlerTest, APersonsSeatShowsTheLevelAndALocalSeatTakesTheSignedInProfile) {
+    Initialize();
+    auto remote = std::make_shared<FeltboxUser>();
+    remote->level(7);
+    RankInfo rank;
+    rank.rankLevel = 3;
+    remote->rankInfo(rank);
+    game.Seat(1)->type = PlayerType::Remote;
+    game.Seat(1)->userProfile = remote;
+    handler->UpdatePlayer(game.Seat(1));
+    EXPECT_EQ(slots[1]->levelLabel->GetText(), "7");
+    EXPECT_TRUE(slots[1]->RankbadgeImage->Object().ActiveSelf());
+
+    game.Seat(0)->type = PlayerType::Local;
+    game.Seat(0)->userProfile = nullptr;
+    UIPlayerBase::LocalProfile() = [] { return std::shared_ptr<IUserProfile>(); };
+    handler->UpdatePlayer(game.Seat(0));
+    EXPECT_EQ(game.Seat(0)->userProfile, nullptr);
+    EXPECT_FALSE(slots[0]->RankbadgeImage->Object().ActiveSelf());
+    auto own = std::make_shared<FeltboxUser>();
+    own->userID(41);
+    own->level(12);
+    UIPlayerBase::LocalProfile() = [own] { return std::shared_ptr<IUserProfile>(own); };
+    handler->UpdatePlayer(game.Seat(0));
+    UIPlayerBase::LocalProfile() = nullptr;
+    EXPECT_EQ(game.Seat(0)->userProfile, own);
+    EXPECT_EQ(slots[0]->levelLabel->GetText(), "12");
+    EXPECT_TRUE(slots[0]->RankbadgeImage->Object().ActiveSelf());
+    // A remote seat never takes the signed-in profile.
+    game.Seat(1)->userProfile = nullptr;
+    handler->UpdatePlayer(game.Seat(1));
+    EXPECT_EQ(game.Seat(1)->userProfile, nullptr);
 }
 
 }  // namespace

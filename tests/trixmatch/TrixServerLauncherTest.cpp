@@ -14,6 +14,7 @@
 #include "appservices/Preferences.h"
 #include "runtime/Log.h"
 #include "trixbots/TrixBots.h"
+#include "trixmatch/TrixServerDefines.h"
 #include "trixmatch/TrixServerLauncher.h"
 
 namespace oudiro::servertest {
@@ -128,6 +129,35 @@ TEST_F(TrixServerLauncherTest, ABrokenCatalogueIsWarnedAndTheServerPlaysWithItsD
     // The game goes on: a card is played.
     EXPECT_TRUE(FramesUntil([&] { return cardsPlayed > 0; }, 30000));
     bots.liveBots.clear();
+}
+
+// The pauses of every match come from the timers asset of the launcher's folder; the server's
+// static view of the shared configuration answers only while the server configuration names one,
+// and the star ladder is the cached shared configuration's.
+TEST_F(TrixServerLauncherTest, TimersComeFromTheAssetAndTheServersSharedViewFollowsItsConfiguration) {
+    assetFolder =
+        (std::filesystem::temp_directory_path() / ("oudiro-timers-" + std::to_string(::getpid()))).string();
+    const std::filesystem::path folder(assetFolder);
+    std::filesystem::create_directories(folder / "ai");
+    std::filesystem::create_directories(folder / "timers");
+    std::filesystem::copy_file(TrixSharedConfig::AssetFolder() / TrixSharedConfig::RuleAssetFile,
+                               folder / TrixSharedConfig::RuleAssetFile);
+    std::ofstream(folder / TrixSharedConfig::TimersFile) << R"({"autoPlayTimer": 7, "delayEndTrick": 0.5})";
+    StartServer();
+    EXPECT_EQ(trix->sharedServices.timers.autoPlayTimer, 7.0f);
+    EXPECT_EQ(trix->sharedServices.timers.delayEndTrick, 0.5f);
+    EXPECT_EQ(trix->sharedServices.timers.autoDeclare, TrixPlayTimers().autoDeclare);
+
+    ServerConfig& server = ServerDefines::GetServerConfig();
+    ASSERT_NE(server.sharedConfig.Get(), nullptr);
+    EXPECT_NE(TrixServerDefines::SharedConfig(), nullptr);
+    const LegacyRankStructure* ranks = TrixSharedConfig::RankStructure();
+    ASSERT_NE(ranks, nullptr);
+    EXPECT_EQ(ranks, &*server.sharedConfig.Get()->rankConfig);
+    const WeakRef<SharedConfig> named = server.sharedConfig;
+    server.sharedConfig = {};
+    EXPECT_EQ(TrixServerDefines::SharedConfig(), nullptr);
+    server.sharedConfig = named;
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "ai/AiControllerFactory.h"
 #include "allscreens/AllScreenTypes.h"
 #include "appservices/LocalizationManager.h"
 #include "engine/Engine.h"
@@ -130,6 +131,9 @@ int main(int argc, char** argv) {
     if (!assets.empty()) options.assetsFolder = assets;
     Engine engine(std::move(options));
     RegisterAllScreenTypes();
+    // Scenes that play (the table, the shuffle tester) seat computer players.
+    static AiControllerFactory computers;
+    IControllerFactory::Set(&computers);
     RegisterViewerTypes();
     LocalizationManager::LoadTermTables(data + "/localization");
 
@@ -151,6 +155,10 @@ int main(int argc, char** argv) {
     if (!root->GetComponentInParent<Canvas>()) {
         EngineObject& canvas = engine.GetScene().CreateObject("Canvas");
         canvas.AddComponent<Canvas>();
+        // Screens are authored for the client's canvas: 1080 wide, scaled to the window.
+        CanvasScaler& scaler = canvas.AddComponent<CanvasScaler>();
+        scaler.uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+        scaler.referenceResolution = {1080, 1920};
         root->SetParent(&canvas, false);
     }
     root->SetActive(true);
