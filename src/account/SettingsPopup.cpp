@@ -62,6 +62,13 @@ void SettingsPopup::Start() {
         subs.emplace_back(s->onValueChanged.Add([this](float v) { OnVoicesValueChanged(v); }));
     }
     Wire(languageButton, &SettingsPopup::OnLanguageToggle);
+    // The other language's name, in its own script: Arabic shaped even while the interface is English.
+    if (Button* b = languageButton.Get())
+        if (EngineObject* label = b->Object().FindChild("Label"))
+            if (Text* text = label->GetComponent<Text>())
+                TranslateUtility::SetPreTranslatedText(*text,
+                                                       TranslateUtility::Translate("Settings_Language"),
+                                                       TranslateUtility::RTLDetection::AutoDetectRTL);
     Wire(logOutButton, &SettingsPopup::OnLogout);
     Wire(deleteAccountButton, &SettingsPopup::OnDeleteAccount);
     Wire(termsOfUseButton, &SettingsPopup::OnUsageTerms);

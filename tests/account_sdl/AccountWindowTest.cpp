@@ -227,6 +227,9 @@ TEST_F(AccountWindowTest, TheSettingsPopupInArabicIsMirrored) {
     const Rect card = popup->Object().Transform().WorldRect();
     EXPECT_LT(englishIcon.Center().x, card.Center().x) << "the icon leads on the left";
     EXPECT_GT(InkIn(*platform, englishIcon), 10) << "the icon is drawn";
+    Text& language = *popup->languageButton->Object().FindChild("Label")->GetComponent<Text>();
+    EXPECT_TRUE(language.isRightToLeftText)
+        << "the Arabic name is laid out from the right in an English screen";
 
     // The language button: Arabic, the menu shown again; the popup opened anew reads from the right.
     Click(CentreOf(popup->languageButton->Object()));
