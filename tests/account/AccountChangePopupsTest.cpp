@@ -41,6 +41,20 @@ TEST_F(AccountChangeTest, AGuestUpgradeChecksTheFormThenLogsInWithTheNewName) {
     View::HidePopup<PopupView>();
     Step(2);
 
+    // The upgrade is refused: each entry of the service's error list is shown, no log-in tried.
+    backend->Route(HttpMethod::Put, "api/account/user/41/convert/", 400,
+                   R"({"username": ["UsernameTaken"], "email": ["EmailTaken"]})");
+    Type(upgrade->usernameInput.Get(), "nourah");
+    const std::size_t logins = account().answers.CallCount("LogIn(nourah)");
+    upgrade->OnConfirmUpgrade();
+    ASSERT_TRUE(StepUntil([&] { return !TopMessage().empty(); }, 3));
+    EXPECT_EQ(TopPopupView()->Kind(), PopupView::MessageKind::PreTranslated);
+    EXPECT_NE(TopMessage().find("UsernameTaken"), std::string::npos) << TopMessage();
+    EXPECT_NE(TopMessage().find("EmailTaken"), std::string::npos) << TopMessage();
+    EXPECT_EQ(account().answers.CallCount("LogIn(nourah)"), logins);
+    View::HidePopup<PopupView>();
+    Step(2);
+
     // The upgrade succeeds, the log-in fails: its text is shown, nothing stored, the form kept.
     backend->Route(HttpMethod::Put, "api/account/user/41/convert/", 200,
                    R"({"id": 41, "username": "nourah", "email": "nour@example.com"})");

@@ -250,7 +250,8 @@ TEST_F(SupportTest, ACommentSendsThePictureFirstOnlyWithOneAndNothingOnAClosedTi
     LogIn();
     backend->Route(HttpMethod::Get, "comments", 200,
                    R"({"comments": [{"id": 1, "body": "hello", "author_id": 99,
-                                     "attachments": [{"file_name": "diag.data", "content_url": "http://x/d"}]}]})");
+                                     "attachments": [{"file_name": "diag.data", "content_url": "http://x/d"}]},
+                                    {"id": 2, "body": "We are on it", "author_id": 360000000001}]})");
     backend->Route(HttpMethod::Post, "uploads", 201, R"({"upload": {"token": "tok"}})");
     backend->Route(HttpMethod::Put, "tickets/7", 200, R"({"ticket": {"id": 7}})");
     auto& list = ShowPopup<oudiro::CustomerSupportPopup>();
@@ -261,25 +262,30 @@ TEST_F(SupportTest, ACommentSendsThePictureFirstOnlyWithOneAndNothingOnAClosedTi
     t.Status = "open";
     t.Subject = "Crash";
     TicketsChat& chat = *support->OnGoToChatView(t)->ticketsChat.Get();
-    ASSERT_TRUE(StepUntil([&] { return chat.Bubbles().size() == 1; }, 3)) << Dump();
+    ASSERT_TRUE(StepUntil([&] { return chat.Bubbles().size() == 2; }, 3)) << Dump();
     EXPECT_FALSE(chat.Bubbles()[0]->attachmentImage->Object().ActiveSelf()) << "a .data file is never shown";
+    EXPECT_EQ(chat.Bubbles()[0]->senderName->GetText(), "layla");
+    EXPECT_TRUE(chat.Bubbles()[0]->avatar->Object().ActiveSelf());
+    EXPECT_EQ(chat.Bubbles()[1]->senderName->GetText(), "SupportAgent");
+    EXPECT_FALSE(chat.Bubbles()[1]->avatar->Object().ActiveSelf());
+    EXPECT_TRUE(chat.Bubbles()[1]->supportIcon->ActiveSelf());
 
     chat.chatInput->SetText("x");
     EXPECT_FALSE(chat.sendButton->InteractionDisabled());
     chat.OnSubmitComment();
-    ASSERT_TRUE(StepUntil([&] { return chat.Bubbles().size() == 2; }, 3));
+    ASSERT_TRUE(StepUntil([&] { return chat.Bubbles().size() == 3; }, 3));
     EXPECT_TRUE(Sent("uploads").empty()) << "no picture, no attachment";
     EXPECT_EQ(chat.chatInput->GetText(), "");
 
     chat.currentAttachedImage = Picture();
     chat.chatInput->SetText("see this");
     chat.OnSubmitComment();
-    ASSERT_TRUE(StepUntil([&] { return chat.Bubbles().size() == 3; }, 3));
+    ASSERT_TRUE(StepUntil([&] { return chat.Bubbles().size() == 4; }, 3));
     auto uploads = Sent("uploads");
     ASSERT_EQ(uploads.size(), 2u);
     EXPECT_NE(uploads[0].url.find("filename=diag.data"), std::string::npos) << "uploaded last to first";
     EXPECT_NE(uploads[1].url.find("filename=Attachment.png"), std::string::npos);
-    EXPECT_TRUE(chat.Bubbles()[2]->attachmentImage->Object().ActiveSelf());
+    EXPECT_TRUE(chat.Bubbles()[3]->attachmentImage->Object().ActiveSelf());
     EXPECT_FALSE(chat.currentAttachedImage);
 
     // A closed ticket takes nothing.
