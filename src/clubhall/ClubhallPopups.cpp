@@ -61,13 +61,6 @@ std::string MembersText(const Clubhall& c) {
     return std::to_string(c.memberCount()) + "/" + std::to_string(ClubhallServices::MemberLimit());
 }
 
-std::vector<Clubhall> Unwrap(const std::vector<std::shared_ptr<Clubhall>>& list) {
-    std::vector<Clubhall> out;
-    for (const auto& c : list)
-        if (c) out.push_back(*c);
-    return out;
-}
-
 Loomwork::BackAction BackActionOf(const void* target, const char* name, std::function<void()> call) {
     Loomwork::BackAction a;
     a.target = target;

@@ -17,6 +17,25 @@ namespace oudiro {
 
 using Loomwork::View;
 
+namespace {
+
+// Rows of a fixed number of equal cells from the top of the parent, in child order.
+void LayOutGrid(EngineObject* parent, int columns, float step) {
+    if (!parent || columns <= 0) return;
+    const float top = parent->Transform().sizeDelta.y / 2 - step / 2;
+    int k = 0;
+    for (EngineObject* child : parent->Children()) {
+        if (!child->ActiveSelf()) continue;
+        const int col = k % columns;
+        const int row = k / columns;
+        child->Transform().anchoredPosition = {(static_cast<float>(col) - (columns - 1) / 2.0f) * step,
+                                               top - static_cast<float>(row) * step};
+        ++k;
+    }
+}
+
+}  // namespace
+
 // BadgeElementCell
 
 void BadgeElementCell::SetSprite(const Sprite* sprite, std::function<void(BadgeElementCell&)> onSelect,
@@ -141,6 +160,7 @@ void ColorPickerPanel::Init(const std::vector<Color>& palette,
             subs.emplace_back(cell.onClick.Add([this, index] { ColorPressed(index); }));
             cells.emplace_back(&cell, cell.Watch());
         }
+    LayOutGrid(grid, 6, 126);
     if (Button* b = saveButton.Get()) subs.emplace_back(b->onClick.Add([this] { OnSave(); }));
     if (Button* b = cancelButton.Get()) subs.emplace_back(b->onClick.Add([this] { OnCancel(); }));
 }
@@ -405,6 +425,7 @@ void EditClubhallBadgePopup::BuildGrid(BadgeEditorModel::Tab tab) {
         for (std::size_t i = 0; i < model.shapes.size(); ++i)
             pool->RequestObject()->SetShape(static_cast<int32_t>(i), model.shapes[i].shapeSprite,
                                             [this](BadgeElementCell& c) { SelectShape(c); });
+        LayOutGrid(gridParent.Get(), 5, 184);
         return;
     }
     const BadgeEditorModel::Shape* shape = model.ShapeOf(*emblem);
@@ -424,6 +445,7 @@ void EditClubhallBadgePopup::BuildGrid(BadgeEditorModel::Tab tab) {
         if (tab == Tab::Icon)
             if (Image* img = cell->image.Get()) img->shadow = true;
     }
+    LayOutGrid(gridParent.Get(), 5, 184);
 }
 
 void EditClubhallBadgePopup::UpdateSelectedCell() {
