@@ -83,7 +83,7 @@ void ClubhallDetailsView::OnCreated() {
                          ClubhallRules::HasPermission(own, ClubhallPermission::SetEmblem);
         if (!any) b->SetDisabledWithMessage("no_permissions");
     }
-    pool = std::make_unique<Loomwork::ObjectPool<ClubhallMemberCell*>>(*this, 20);
+    if (!pool) pool = std::make_unique<Loomwork::ObjectPool<ClubhallMemberCell*>>(*this, 20);
     UpdateMemberCount(0);
     if (EngineObject* l = loadingPanel.Get()) l->SetActive(true);
     LivenessWatch alive = Watch();
@@ -176,6 +176,8 @@ void ClubhallDetailsView::UpdateClubhallMembers(const std::shared_ptr<Clubhall>&
     if (Text* t = memberCountLabel.Get())
         t->SetText(std::to_string(clubhall->memberCount()) + "/" +
                    std::to_string(ClubhallServices::MemberLimit()));
+    // A tab may be shown by its dashboard before its own creation step has run.
+    if (!pool) pool = std::make_unique<Loomwork::ObjectPool<ClubhallMemberCell*>>(*this, 20);
     pool->PoolAllActiveObjects();
     if (EngineObject* l = loadingPanel.Get()) l->SetActive(false);
     IClubhallService* service = ClubhallServices::Clubhalls();
