@@ -543,6 +543,15 @@ void ClubhallInviteView::Update() {
     InputField* field = playerNameInput.Get();
     EngineObject* rootObject = viewRoot.Get();
     if (!field || !rootObject) return;
+    if (field->IsFocused()) focusFrames = 0;
+    if (focusFrames > 0) {
+        // The field takes the focus as the popup opens, so the keyboard comes up at once; a field
+        // that was not ready to take it on the first frame is asked again on the next few.
+        --focusFrames;
+        EventSystem& events = Engine::Current().Events();
+        if (events.Selected() == &field->Object()) events.SetSelected(nullptr);
+        events.SetSelected(&field->Object());
+    }
     RectTransform* root = &rootObject->Transform();
     const bool focused = field->IsFocused();
     if (focused == isRaisedAboveKeyboard || raiseTween.IsPlaying()) return;
@@ -688,8 +697,8 @@ void CreateClubhallView::OnCreateClubhall() {
         LoadingOverlay::HideLoading();
         if (!response.isSuccess) {
             PopupView& popup = View::ShowPopup<PopupView>();
-            popup.SetHeaderTranslated("CreateClubhallFailed");
             popup.SetTranslatedError(*response.GetError());
+            popup.SetHeaderTranslated("CreateClubhallFailed");
             return;
         }
         if (ICloudService* cloud = ClubhallServices::Cloud())

@@ -190,6 +190,7 @@ protected:
     void Update() override;
 
 private:
+    int focusFrames = 3;
     Tween raiseTween;
     std::vector<ScopedSubscription> subs;
 };

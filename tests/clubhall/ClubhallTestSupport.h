@@ -99,7 +99,7 @@ protected:
     ClubhallFixture() {
         RegisterAllScreenTypes();
         ClubhallRole::AllRoles = std::make_shared<std::vector<ClubhallRole>>(RoleTable());
-        backend->Route(HttpMethod::Get, "/clubhallrole/", 200, Json(RoleTable()));
+        backend->Route(HttpMethod::Get, "/clubhallrole/", 200, Page(RoleTable()));
         backend->Route(HttpMethod::Get, "/clubhall/pending-memberships/", 200, Page<ClubhallMember>({}));
         backend->Route(HttpMethod::Get, "/clubhall-messages/", 200, Page<ClubhallMessage>({}));
         backend->Route(HttpMethod::Get, "/clubhall/discover/", 200, "[]");
