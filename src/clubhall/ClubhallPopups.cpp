@@ -165,7 +165,7 @@ void ChangeClubhallRolePopup::PopulateRolesList(const std::vector<ClubhallRole>&
 
 void ChangeClubhallRolePopup::RoleSelect(const ClubhallRole& role) {
     selectedRole = role;
-    auto set = [&role](const WeakRef<oudiro::Toggle>& t, bool on) {
+    auto set = [](const WeakRef<oudiro::Toggle>& t, bool on) {
         if (oudiro::Toggle* toggle = t.Get()) toggle->SetIsOn(on);
     };
     set(permissions.editStatusPermissionToggle,
