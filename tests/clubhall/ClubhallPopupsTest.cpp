@@ -278,3 +278,85 @@ TEST_F(ClubhallPopupsTest, TheInvitePopupRisesWithTheKeyboardAndClosesBeforeTheA
 
 }  // namespace
 }  // namespace oudiro::clubhalltest
+
+namespace oudiro::clubhalltest {
+namespace {
+
+class ClubhallCardTest : public ClubhallPopupsTest {};
+
+TEST_F(ClubhallCardTest, TheCardFollowsTheClubhallsTypeAndThePlayersOwnRequest) {
+    struct Case {
+        const char* name;
+        bool isPrivate;
+        bool autoApprove;
+        bool inAClubhall;
+        bool requested;
+        bool joinInteractable;
+        bool approvalNote;
+        const char* label;
+        bool cancelShown;
+    };
+    const Case cases[] = {
+        {"private", true, false, false, false, false, false, "request", false},
+        {"public, approves itself", false, true, false, false, true, false, "join", false},
+        {"public, needs approval", false, false, false, false, true, true, "request", false},
+        {"requested already", false, false, false, true, true, true, "request", true},
+        {"player in a Clubhall", false, true, true, true, false, false, "join", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clubhalls().SetCurrentClubhall(c.inAClubhall ? MakeClubhall(9, "Mine", {Member(1, Me, "layla", 1)})
+                                                     : nullptr);
+        auto pending = std::make_shared<ClubhallMembers>();
+        if (c.requested) pending->push_back(Member(5, Me, "layla", 3, ClubhallMemberStatus::Requested));
+        for (auto& m : *pending) m.clubhallId = 3;
+        clubhalls().PendingMembers().SetCachedObject(std::any(pending), false);
+        auto card = MakeClubhall(
+            3, "Olives", {Member(2, 60, "sami", 1), Member(3, 61, "rana", 3, ClubhallMemberStatus::Invited)},
+            c.isPrivate, c.autoApprove);
+        ShowClubhallSidePopup(card);
+        Step(2);
+        ClubhallSidePopup* popup = OpenPopup<ClubhallSidePopup>();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->requestJoinButton->interactable, c.joinInteractable);
+        EXPECT_EQ(popup->approvalLabel->Object().ActiveSelf(), c.approvalNote);
+        EXPECT_EQ(TextOf(popup->requestJoinButtonLabel), c.label);
+        EXPECT_EQ(popup->cancelButton->Object().ActiveSelf(), c.cancelShown);
+        EXPECT_EQ(popup->requestJoinButton->Object().ActiveSelf(), !c.cancelShown);
+        View::HideAllPopups();
+        Step(20);
+    }
+}
+
+TEST_F(ClubhallCardTest, TheOwnClubhallsCardListsItsAcceptedMembersAtOnce) {
+    Join(MakeClubhall(7, "Cedars",
+                      {Member(1, Me, "layla", 1), Member(2, 60, "sami", 3),
+                       Member(3, 61, "rana", 3, ClubhallMemberStatus::Requested)}));
+    backend->answers.AnswerNever();
+    ShowClubhallSidePopup(MakeClubhall(7, "Cedars"));
+    Step();
+    ClubhallSidePopup* popup = OpenPopup<ClubhallSidePopup>();
+    ASSERT_NE(popup, nullptr);
+    std::vector<std::string> names;
+    for (EngineObject* c : popup->cellsGrid->Children())
+        if (!c->IsDestroyRequested())
+            if (auto* cell = c->GetComponent<SimpleClubhallMemberCell>())
+                names.push_back(cell->cellMember.userName);
+    EXPECT_EQ(names, (std::vector<std::string>{"layla", "sami"}));
+}
+
+TEST_F(ClubhallCardTest, TheLeaderboardShowsRowsWithAClubhallAndAnEmptyListShowsTheNoContentPanel) {
+    auto& board = View::ShowPopup<ClubhallLeaderboardPopup>();
+    Step(2);
+    ClubhallScore withClubhall, without;
+    withClubhall.clubhall = MakeClubhall(4, "Top");
+    board.SetFromClubhallScore({withClubhall, without});
+    EXPECT_EQ(board.Cells().size(), 1u);
+    EXPECT_FALSE(board.noContentPanel->ActiveSelf());  // the empty row still counts as content
+    EXPECT_FALSE(board.loadingPanel->ActiveSelf());
+    board.SetFromClubhallScore({});
+    EXPECT_TRUE(board.noContentPanel->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace oudiro::clubhalltest
