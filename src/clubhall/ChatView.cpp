@@ -42,8 +42,10 @@ void ChatView::OnCreated() {
 }
 
 void ChatView::OnDisabled() {
-    if (currentClubhallChannel && currentClubhallChannel->history())
-        currentClubhallChannel->history()->Save(currentClubhallChannel->chatID());
+    // Asked of the service again: at shutdown the channel may be gone before the page.
+    IClubhallChannel* channel = ClubhallServices::ClubhallChannel();
+    if (channel && channel == currentClubhallChannel && channel->history())
+        channel->history()->Save(channel->chatID());
     View::OnDisabled();
 }
 
