@@ -141,9 +141,14 @@ TEST_F(BadgeEditorTest, TheDeviceBackKeepsTheEditsTheOwnBackUndoesThem) {
     second.OnReset();
     EXPECT_EQ(second.BadgeEmblem()->iconIndex, 1);
     Pick(second, 2);
+    // What an opener reads once the editor has hidden (the create screen does so).
+    int readOnHide = -1;
+    auto hidden = second.OnViewDidHide.Add([&readOnHide](View& v) {
+        readOnHide = dynamic_cast<EditClubhallBadgePopup&>(v).BadgeEmblem()->iconIndex;
+    });
     second.backButton->onClick.Invoke();
     Step(20);
-    EXPECT_EQ(second.BadgeEmblem() ? second.BadgeEmblem()->iconIndex : 1, 1);
+    EXPECT_EQ(readOnHide, 1);
 }
 
 }  // namespace
