@@ -1,9 +1,14 @@
 #include "social/SocialTypes.h"
 
 #include "engine/assets/TypeRegistry.h"
+#include "social/AnnouncementPopup.h"
 #include "social/FriendsView.h"
+#include "social/GiftPopup.h"
+#include "social/InboxPopup.h"
+#include "social/NewProfilePopup.h"
 #include "social/PlayerCell.h"
 #include "social/ProfilePanelDrag.h"
+#include "widgets/ProfilePopupOpener.h"
 
 namespace oudiro {
 
@@ -43,6 +48,75 @@ void RegisterSocialTypes() {
         .Field("filterPendingToggle", &FriendsView::filterPendingToggle);
     r.Register<ProfilePanelDrag, Component>("Social.ProfilePanelDrag", "Social")
         .Field("springBackDuration", &ProfilePanelDrag::springBackDuration);
+
+    using Loomwork::Popup;
+    r.Register<ProfilePopup, Popup>("Social.ProfilePopup", "Social");
+    r.Register<NewProfilePopup, ProfilePopup>("Social.NewProfilePopup", "Social")
+        .Field("mainPanel", &NewProfilePopup::mainPanel)
+        .Field("highestRankLabel", &NewProfilePopup::highestRankLabel)
+        .Field("highestRankBadge", &NewProfilePopup::highestRankBadge)
+        .Field("clubhallPanel", &NewProfilePopup::clubhallPanel)
+        .Field("miniPanelLoading", &NewProfilePopup::miniPanelLoading)
+        .Field("fullPanelLoading", &NewProfilePopup::fullPanelLoading);
+    r.Register<GiftPopup, Popup>("Social.GiftPopup", "Social")
+        .Field("friendPanel", &GiftPopup::friendPanel)
+        .Field("coinIAPTemplate", &GiftPopup::coinIAPTemplate)
+        .Field("gemIAPTemplate", &GiftPopup::gemIAPTemplate)
+        .Field("content", &GiftPopup::content)
+        .Field("giftLabel", &GiftPopup::giftLabel)
+        .Field("shopLabel", &GiftPopup::shopLabel);
+    r.Register<GiftPopupV2, Popup>("Social.GiftPopupV2", "Social")
+        .Field("targetUserAvatar", &GiftPopupV2::targetUserAvatar)
+        .Field("targetUserName", &GiftPopupV2::targetUserName)
+        .Field("iapStoreObject", &GiftPopupV2::iapStoreObject);
+    r.Register<AnnouncementPopup, Popup>("Social.AnnouncementPopup", "Social")
+        .Field("title", &AnnouncementPopup::title)
+        .Field("messageText", &AnnouncementPopup::messageText)
+        .Field("rawImage", &AnnouncementPopup::rawImage);
+    r.Register<InboxGiftCell, Component>("Social.InboxGiftCell", "Social")
+        .Field("playerPanel", &InboxGiftCell::playerPanel)
+        .Field("timeAgo", &InboxGiftCell::timeAgo)
+        .Field("messageText", &InboxGiftCell::messageText)
+        .Field("coinsPanel", &InboxGiftCell::coinsPanel)
+        .Field("gemsPanel", &InboxGiftCell::gemsPanel)
+        .Field("coinsValue", &InboxGiftCell::coinsValue)
+        .Field("gemsValue", &InboxGiftCell::gemsValue)
+        .Field("claimButton", &InboxGiftCell::claimButton);
+    r.Register<InboxWarningPunishmentCell, Component>("Social.InboxWarningPunishmentCell", "Social")
+        .Field("messageImage", &InboxWarningPunishmentCell::messageImage)
+        .Field("timeAgo", &InboxWarningPunishmentCell::timeAgo)
+        .Field("messageText", &InboxWarningPunishmentCell::messageText)
+        .Field("gemsPanel", &InboxWarningPunishmentCell::gemsPanel)
+        .Field("xpPanel", &InboxWarningPunishmentCell::xpPanel)
+        .Field("coinPanel", &InboxWarningPunishmentCell::coinPanel)
+        .Field("blockPanel", &InboxWarningPunishmentCell::blockPanel)
+        .Field("xpValue", &InboxWarningPunishmentCell::xpValue)
+        .Field("coinValue", &InboxWarningPunishmentCell::coinValue)
+        .Field("gemsValue", &InboxWarningPunishmentCell::gemsValue)
+        .Field("blockTime", &InboxWarningPunishmentCell::blockTime)
+        .Field("blockLabel", &InboxWarningPunishmentCell::blockLabel)
+        .Field("warningSprite", &InboxWarningPunishmentCell::warningSprite)
+        .Field("punishmentSprite", &InboxWarningPunishmentCell::punishmentSprite);
+    r.Register<InboxAdminMessageCell, Component>("Social.InboxAdminMessageCell", "Social")
+        .Field("timeAgo", &InboxAdminMessageCell::timeAgo)
+        .Field("messageText", &InboxAdminMessageCell::messageText);
+    r.Register<InboxPopup, Popup>("Social.InboxPopup", "Social")
+        .Field("cellsGrid", &InboxPopup::cellsGrid)
+        .Field("noMessagesCell", &InboxPopup::noMessagesCell)
+        .Field("loadingMessagesCell", &InboxPopup::loadingMessagesCell)
+        .Field("filterAllToggle", &InboxPopup::filterAllToggle)
+        .Field("filterFriendsToggle", &InboxPopup::filterFriendsToggle)
+        .Field("filterAdminToggle", &InboxPopup::filterAdminToggle)
+        .Field("inboxRefundCell", &InboxPopup::inboxRefundCell)
+        .Field("inboxRefundButton", &InboxPopup::inboxRefundButton)
+        .Field("giftCellTemplate", &InboxPopup::giftCellTemplate)
+        .Field("warningPunishmentCellTemplate", &InboxPopup::warningPunishmentCellTemplate)
+        .Field("adminMessageCellTemplate", &InboxPopup::adminMessageCellTemplate);
+
+    // Every player panel's tap opens the profile popup from here on.
+    ProfilePopupOpener::Install([](std::shared_ptr<ProfileSnapshot> player) {
+        NewProfilePopup::FetchAndShowProfile(std::move(player));
+    });
 }
 
 }  // namespace oudiro
