@@ -226,7 +226,7 @@ void NewProfilePopup::MainPanel::Set(const IThinAccount& account, const IThinPro
     if (!playerPanel.nameLabel.Get() && !playerPanel.avatarImage.Get()) return;
     playerPanel.SetPlayer(account, profile);
     const std::int32_t rankLevel = profile.rankInfo() ? profile.rankInfo()->rankLevel : 0;
-    if (Text* r = rankLabel.Get()) r->SetText(TranslateUtility::TranslateFormat("RankNum", {rankLevel}));
+    if (Text* r = rankLabel.Get()) TranslateUtility::SetTranslationTerm(*r, "RankNum", {rankLevel});
     const bool own = account.userID() == ViewerUserID();
     SetShown(buttonsPanel, !own && !(ViewerIsGuest() && FeltboxSceneUtility::IsInGameScene()));
     SetShown(blockedPanel, false);
