@@ -2,7 +2,9 @@
 
 #include "engine/assets/TypeRegistry.h"
 #include "social/AnnouncementPopup.h"
+#include "social/FriendCells.h"
 #include "social/FriendsView.h"
+#include "social/FriendsViewV2.h"
 #include "social/GiftPopup.h"
 #include "social/InboxPopup.h"
 #include "social/NewProfilePopup.h"
@@ -112,6 +114,44 @@ void RegisterSocialTypes() {
         .Field("giftCellTemplate", &InboxPopup::giftCellTemplate)
         .Field("warningPunishmentCellTemplate", &InboxPopup::warningPunishmentCellTemplate)
         .Field("adminMessageCellTemplate", &InboxPopup::adminMessageCellTemplate);
+
+    using Cell = BaseFriendCellV2;
+    r.Register<Cell, Component>("Social.BaseFriendCellV2", "Social")
+        .Field("avatar", &Cell::avatar)
+        .Field("playerNameLabel", &Cell::playerNameLabel)
+        .Field("levelLabel", &Cell::levelLabel)
+        .Field("countryFlagImage", &Cell::countryFlagImage)
+        .Field("onlineStatusLabel", &Cell::onlineStatusLabel)
+        .Field("onlineStatusColor", &Cell::onlineStatusColor)
+        .Field("inGameStatusColor", &Cell::inGameStatusColor)
+        .Field("offlineStatusColor", &Cell::offlineStatusColor);
+    r.Register<FriendCellV2, BaseFriendCellV2>("Social.FriendCellV2", "Social")
+        .Field("addFriendButton", &FriendCellV2::addFriendButton)
+        .Field("acceptFriendButton", &FriendCellV2::acceptFriendButton)
+        .Field("rejectFriendButton", &FriendCellV2::rejectFriendButton)
+        .Field("giftButton", &FriendCellV2::giftButton)
+        .Field("unfriendButton", &FriendCellV2::unfriendButton);
+    r.Register<InviteFriendCellV2, BaseFriendCellV2>("Social.InviteFriendCellV2", "Social")
+        .Field("inviteButton", &InviteFriendCellV2::inviteButton);
+    r.Register<BlockedUserCell, Component>("Social.BlockedUserCell", "Social")
+        .Field("avatar", &BlockedUserCell::avatar)
+        .Field("name", &BlockedUserCell::name)
+        .Field("unblockButton", &BlockedUserCell::unblockButton);
+    r.Register<FriendsViewV2, Loomwork::View>("Social.FriendsViewV2", "Social")
+        .Field("friendCellTemplate", &FriendsViewV2::friendCellTemplate)
+        .Field("friendsGrid", &FriendsViewV2::friendsGrid)
+        .Field("filterMyFriends", &FriendsViewV2::filterMyFriends)
+        .Field("filterPendingFriends", &FriendsViewV2::filterPendingFriends)
+        .Field("searchInput", &FriendsViewV2::searchInput)
+        .Field("searchButton", &FriendsViewV2::searchButton)
+        .Field("noResultsCell", &FriendsViewV2::noResultsCell)
+        .Field("addFriendsRoot", &FriendsViewV2::addFriendsRoot)
+        .Field("browseFriendsRoot", &FriendsViewV2::browseFriendsRoot)
+        .Field("showAddFriendsMode", &FriendsViewV2::showAddFriendsMode)
+        .Field("showBrowseFriendsMode", &FriendsViewV2::showBrowseFriendsMode)
+        .Field("refreshButton", &FriendsViewV2::refreshButton)
+        .Field("pendingFriendsNotificationBadge", &FriendsViewV2::pendingFriendsNotificationBadge)
+        .Field("loadingPanel", &FriendsViewV2::loadingPanel);
 
     // Every player panel's tap opens the profile popup from here on.
     ProfilePopupOpener::Install([](std::shared_ptr<ProfileSnapshot> player) {
