@@ -2,14 +2,17 @@
 
 #include "engine/assets/TypeRegistry.h"
 #include "social/AnnouncementPopup.h"
+#include "social/AuthenticationWebView.h"
 #include "social/FriendCells.h"
 #include "social/FriendsView.h"
 #include "social/FriendsViewV2.h"
 #include "social/GiftPopup.h"
 #include "social/InboxPopup.h"
+#include "social/MoreGamesViews.h"
 #include "social/NewProfilePopup.h"
 #include "social/PlayerCell.h"
 #include "social/ProfilePanelDrag.h"
+#include "social/ReportCell.h"
 #include "widgets/ProfilePopupOpener.h"
 
 namespace oudiro {
@@ -152,6 +155,24 @@ void RegisterSocialTypes() {
         .Field("refreshButton", &FriendsViewV2::refreshButton)
         .Field("pendingFriendsNotificationBadge", &FriendsViewV2::pendingFriendsNotificationBadge)
         .Field("loadingPanel", &FriendsViewV2::loadingPanel);
+
+    r.Register<ReportCell, Component>("Social.ReportCell", "Social")
+        .Field("cellClosed", &ReportCell::cellClosed)
+        .Field("cellOpened", &ReportCell::cellOpened)
+        .Field("playerPanel", &ReportCell::playerPanel)
+        .Field("AvatarBG", &ReportCell::AvatarBG)
+        .Field("reportToggleButton", &ReportCell::reportToggleButton)
+        .Field("reportedLabel", &ReportCell::reportedLabel)
+        .Field("cellOpenedName", &ReportCell::cellOpenedName)
+        .Field("reportButtons", &ReportCell::reportButtons)
+        .Field("closeButton", &ReportCell::closeButton);
+    r.Register<MoreGamesViews, Loomwork::View>("Social.MoreGamesViews", "Social")
+        .Field("counterText", &MoreGamesViews::counterText)
+        .Field("moreGamesLabel", &MoreGamesViews::moreGamesLabel)
+        .Field("gamesGrid", &MoreGamesViews::gamesGrid);
+    r.Register<AuthenticationWebView, Component>("Social.AuthenticationWebView", "Social")
+        .Field("btn", &AuthenticationWebView::btn)
+        .Field("titleLabel", &AuthenticationWebView::titleLabel);
 
     // Every player panel's tap opens the profile popup from here on.
     ProfilePopupOpener::Install([](std::shared_ptr<ProfileSnapshot> player) {
