@@ -2,6 +2,7 @@
 #include "appservices/NetworkTime.h"
 #include "cloud/social/MessagesService.h"
 #include "social/AnnouncementPopup.h"
+#include "social/GiftPopup.h"
 #include "social/InboxPopup.h"
 
 namespace oudiro::socialtest {
@@ -176,6 +177,82 @@ TEST_F(AnnouncementTest, AnInboxMessageIsTitledMessageWithoutAPicture) {
     Step(2);
     EXPECT_TRUE(m->isRead());
     EXPECT_EQ(CountSent(HttpMethod::Patch, "api/inbox/5"), 1u);
+}
+
+}  // namespace
+}  // namespace oudiro::socialtest
+
+namespace oudiro::socialtest {
+namespace {
+
+TEST_F(InboxTest, AClaimHidesItsButtonAndAFailedOneSaysSo) {
+    auto gift = Message("GemGift", 1);
+    gift->details->gems = 3;
+    gift->actions = std::vector<InboxMessageAction>(1);
+    (*gift->actions)[0].type = InboxMessageAction::Type::claim;
+    (*gift->actions)[0].url = "api/inbox/claim/1/";
+    InboxPopup& popup = Open({gift});
+    auto cells = Cells<InboxGiftCell>(popup);
+    ASSERT_EQ(cells.size(), 1u);
+    InboxGiftCell& cell = *cells[0];
+    EXPECT_FALSE(Shown(cell.coinsPanel));
+    EXPECT_TRUE(Shown(cell.gemsPanel));
+
+    backend->Route(HttpMethod::Patch, "claim", 500, "{}");
+    cell.claimButton->onClick.Invoke();
+    Step(4);
+    ASSERT_NE(TopPopupView(), nullptr);
+    EXPECT_EQ(TopPopupView()->MessageKey(), "claim_failed");
+    EXPECT_TRUE(cell.claimButton->Object().ActiveSelf());
+    View::HideAllPopups();
+    View::ShowPopup<InboxPopup>();  // the inbox again, as the player would reopen it
+    Step(30);
+
+    InboxPopup& again = *dynamic_cast<InboxPopup*>(View::popups().back());
+    InboxGiftCell& fresh = *Cells<InboxGiftCell>(again)[0];
+    backend->Route(HttpMethod::Patch, "claim", 200, "{}");
+    fresh.claimButton->onClick.Invoke();
+    Step(6);
+    EXPECT_FALSE(fresh.claimButton->Object().ActiveSelf());
+    EXPECT_TRUE(gift->isActionProcessed);
+}
+
+class GiftTest : public SocialFixture {
+protected:
+    GiftTest() {
+        LogIn();
+        EnterMatchmaker();
+    }
+};
+
+TEST_F(GiftTest, AGiftIsToldToTheFriendOnlyWhenThePurchaseSucceeds) {
+    auto& popup = View::ShowPopup<GiftPopup>();
+    auto nour = MakeFriend(9, "Nour");
+    popup.Init(false, true, nour);
+    Step(2);
+    EXPECT_TRUE(popup.giftLabel->Object().ActiveSelf());
+    EXPECT_FALSE(popup.shopLabel->Object().ActiveSelf());
+    EXPECT_FALSE(popup.coinIAPTemplate->ActiveSelf());
+    EXPECT_TRUE(popup.gemIAPTemplate->ActiveSelf());
+    Package package;
+    for (PurchaseStatus s : {PurchaseStatus::Failed, PurchaseStatus::Cancelled}) popup.gemStore.OnGemPurchaseCompleted.Invoke(package, nour, s);
+    EXPECT_TRUE(matchmaker().relayedEvents.empty());
+    popup.gemStore.OnGemPurchaseCompleted.Invoke(package, nour, PurchaseStatus::Succeeded);
+    ASSERT_EQ(matchmaker().relayedEvents.size(), 1u);
+    EXPECT_EQ(matchmaker().relayedEvents[0], std::make_pair(FeltboxEvent::FriendSentGift, 9));
+}
+
+TEST_F(GiftTest, TheCoinGiftShowsTheUserNameAndClosesWhateverThePurchaseGave) {
+    auto guest = MakeFriend(12, "0a1b2c3d");
+    guest->user->isGuest = true;
+    auto& popup = View::ShowPopup<GiftPopupV2>();
+    popup.Initialize(guest);
+    EXPECT_NE(popup.targetUserName->GetText().find("0a1b2c3d"), std::string::npos);
+    EXPECT_EQ(popup.iapStoreView.friendToGift, guest);
+    ASSERT_TRUE(popup.iapStoreView.onPurchaseComplete);
+    popup.iapStoreView.onPurchaseComplete(PurchaseStatus::Cancelled);
+    Step(30);
+    EXPECT_TRUE(View::popups().empty());
 }
 
 }  // namespace
