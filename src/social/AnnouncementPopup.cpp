@@ -20,10 +20,11 @@ ICloudService* CloudOrNull() {
 void AnnouncementPopup::SetAnnouncement(std::shared_ptr<Announcement> announcement) {
     currentAnnouncement = std::move(announcement);
     if (!currentAnnouncement) return;
-    if (Text* t = title.Get()) TranslateUtility::SetPreTranslatedText(*t, currentAnnouncement->titleLocalized(), true);
+    if (Text* t = title.Get())
+        TranslateUtility::SetPreTranslatedText(*t, currentAnnouncement->titleLocalized(), true);
     if (FeltboxTextField* m = messageText.Get())
-        TextExtensions::SetMultilingualText(*m, currentAnnouncement->messageLocalized(), AlignmentType::DontChange,
-                                            true, true);
+        TextExtensions::SetMultilingualText(*m, currentAnnouncement->messageLocalized(),
+                                            AlignmentType::DontChange, true, true);
     const bool picture = HasPicture(*currentAnnouncement);
     if (Image* image = rawImage.Get()) image->Object().SetActive(picture);
     if (picture) LoadPicture();
@@ -33,8 +34,8 @@ void AnnouncementPopup::SetMessage(std::shared_ptr<InboxMessage> message) {
     currentMessage = std::move(message);
     if (!currentMessage) return;
     if (FeltboxTextField* m = messageText.Get()) {
-        TextExtensions::SetMultilingualText(*m, currentMessage->messageLocalized(), AlignmentType::DontChange, true,
-                                            true);
+        TextExtensions::SetMultilingualText(*m, currentMessage->messageLocalized(), AlignmentType::DontChange,
+                                            true, true);
         m->Object().SetActive(true);
     }
     if (Text* t = title.Get()) t->SetText("Message");

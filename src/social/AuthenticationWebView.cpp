@@ -46,8 +46,7 @@ void AuthenticationWebView::onSocialAuthFinish(APIResponseDelegate callback) {
 }
 
 void AuthenticationWebView::CallSocialAuthAPI(SocialLoginProvider provider, CloudUrls::App app) {
-    if (Text* t = titleLabel.Get())
-        t->SetText(std::string("Log in using ") + ProviderName(provider));
+    if (Text* t = titleLabel.Get()) t->SetText(std::string("Log in using ") + ProviderName(provider));
     if (!_adapter) return;
     const std::string address = SocialLoginProviders::GetProviderAPI(provider, app);
     try {

@@ -24,7 +24,8 @@ void BaseFriendCellV2::Initialize(std::shared_ptr<Friend> friendToShow) {
     if (Text* l = levelLabel.Get()) l->SetText(std::to_string(shown->level()));
     // The flags come from the configuration assets; without them the authored flag stays.
     if (Image* flag = countryFlagImage.Get(); flag && AssetCache::Global())
-        FeltboxFrontendExtensions::SetCountrySprite(*flag, shown->user ? shown->user->country : std::string());
+        FeltboxFrontendExtensions::SetCountrySprite(*flag,
+                                                    shown->user ? shown->user->country : std::string());
     if (Text* s = onlineStatusLabel.Get()) s->Object().SetActive(shown->status() == FriendStatus::Accepted);
 }
 
@@ -61,7 +62,8 @@ void FriendCellV2::Awake() {
     });
     wire(giftButton, [this] { Raise(FriendAction::Gift); });
     wire(unfriendButton, [this] {
-        if (friendRecord() && friendRecord()->status() == FriendStatus::Accepted) Raise(FriendAction::Unfriend);
+        if (friendRecord() && friendRecord()->status() == FriendStatus::Accepted)
+            Raise(FriendAction::Unfriend);
     });
 }
 

@@ -68,7 +68,8 @@ class InviteFriendCellV2 : public BaseFriendCellV2 {
 public:
     WeakRef<Button> inviteButton;
 
-    void Initialize(std::shared_ptr<Friend> friendToShow, std::function<void(const std::shared_ptr<Friend>&)> onInvite);
+    void Initialize(std::shared_ptr<Friend> friendToShow,
+                    std::function<void(const std::shared_ptr<Friend>&)> onInvite);
     void UpdateOnlineStatus(PlayerOnlineStatus onlineStatus) override;
 
 protected:
@@ -87,7 +88,8 @@ public:
     WeakRef<Button> unblockButton;
 
     const std::shared_ptr<BlockedUser>& blockedUser() const { return entry; }
-    void Set(std::shared_ptr<BlockedUser> blocked, std::function<void(const std::shared_ptr<BlockedUser>&)> onUnblock);
+    void Set(std::shared_ptr<BlockedUser> blocked,
+             std::function<void(const std::shared_ptr<BlockedUser>&)> onUnblock);
 
 protected:
     void Awake() override;

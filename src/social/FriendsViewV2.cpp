@@ -209,7 +209,8 @@ void FriendsViewV2::OnRefresh() {
 
 void FriendsViewV2::OnPlayerStatusesReceived(const PlayerStatusCollection& statuses) {
     for (FriendCellV2* cell : ActiveCells())
-        if (cell->friendRecord()) cell->UpdateOnlineStatus(statuses.GetPlayerStatus(cell->friendRecord()->userID()));
+        if (cell->friendRecord())
+            cell->UpdateOnlineStatus(statuses.GetPlayerStatus(cell->friendRecord()->userID()));
 }
 
 void FriendsViewV2::CancelCurrentSearchRequest() {
@@ -258,8 +259,9 @@ void FriendsViewV2::OnSearch() {
         for (const FriendList* group : {&exact, &prefix, &rest})
             for (const auto& r : *group) {
                 if (r->userID() == self) continue;
-                const bool known = std::any_of(_friends.begin(), _friends.end(),
-                                               [&r](const auto& f) { return f && f->userID() == r->userID(); });
+                const bool known = std::any_of(_friends.begin(), _friends.end(), [&r](const auto& f) {
+                    return f && f->userID() == r->userID();
+                });
                 if (!known) AddCell(r);
             }
         SetShown(noResultsCell, t->response.empty());
@@ -296,8 +298,7 @@ void FriendsViewV2::OnSelectFriend(const std::shared_ptr<Friend>& f, FriendActio
             if (auto analytics = Services::Get<AnalyticsService>(false)) analytics->BlockPlayer();
             break;
         case FriendAction::AddFriend:
-            if (f->user)
-                FriendsUtilities::ProcessAddFriend(*f->user, [pending](bool) { pending(); });
+            if (f->user) FriendsUtilities::ProcessAddFriend(*f->user, [pending](bool) { pending(); });
             break;
         default:
             EngineLog::Log("Selected friend " + f->userName() + " - action " + ActionName(action));

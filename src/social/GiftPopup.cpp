@@ -39,10 +39,9 @@ void ShowLabel(const WeakRef<Text>& ref, bool show) {
 
 void GiftPopup::ViewWillShow() {
     Popup::ViewWillShow();
-    purchaseCompleted = gemStore.OnGemPurchaseCompleted.Add(
-        [this](const Package& p, const std::shared_ptr<IUserProfile>& f, PurchaseStatus s) {
-            OnGemPurchaseCompleted(p, f, s);
-        });
+    purchaseCompleted =
+        gemStore.OnGemPurchaseCompleted.Add([this](const Package& p, const std::shared_ptr<IUserProfile>& f,
+                                                   PurchaseStatus s) { OnGemPurchaseCompleted(p, f, s); });
 }
 
 void GiftPopup::ViewWillHide() {
@@ -78,7 +77,8 @@ void GiftPopup::OnGemPurchaseCompleted(const Package&, const std::shared_ptr<IUs
 
 void GiftPopupV2::Initialize(std::shared_ptr<IFriend> targetFriend) {
     if (!targetFriend) return;
-    if (StaticAvatar* a = targetUserAvatar.Get()) PlayerPanelSources::ShowAvatar(*a, targetFriend->avatarID());
+    if (StaticAvatar* a = targetUserAvatar.Get())
+        PlayerPanelSources::ShowAvatar(*a, targetFriend->avatarID());
     // The user name, never the guest display form.
     if (Text* n = targetUserName.Get()) PlayerPanelSources::SetName(*n, targetFriend->userName());
     iapStoreView.friendToGift = targetFriend;

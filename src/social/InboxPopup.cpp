@@ -46,7 +46,8 @@ void SetShown(const WeakRef<EngineObject>& ref, bool show) {
 void SetTimeAgo(const WeakRef<Text>& label, DateTime createdAt) {
     Text* t = label.Get();
     if (!t) return;
-    const double seconds = std::chrono::duration<double>(TimeBetween(NetworkTime::ServerTime(), createdAt)).count();
+    const double seconds =
+        std::chrono::duration<double>(TimeBetween(NetworkTime::ServerTime(), createdAt)).count();
     TextCounterExtensions::SetTimerLabel(*t, std::max(0.0, seconds), CountdownFormat::Words,
                                          TranslateUtility::Translate("ago"));
 }
@@ -212,7 +213,8 @@ void InboxWarningPunishmentCell::AddWarningPunishment(const InboxMessage& messag
 
 void InboxAdminMessageCell::SetMessage(const InboxMessage& message) {
     if (FeltboxTextField* m = messageText.Get())
-        TextExtensions::SetMultilingualText(*m, message.messageLocalized(), AlignmentType::DontChange, true, true);
+        TextExtensions::SetMultilingualText(*m, message.messageLocalized(), AlignmentType::DontChange, true,
+                                            true);
     SetTimeAgo(timeAgo, message.createdAt);
 }
 
@@ -296,8 +298,8 @@ void InboxPopup::PopulateCells(const std::vector<std::shared_ptr<InboxMessage>>&
                 cell.SetMessage(message);
             }
         } else if (IsWarningOrPunishment(type)) {
-            if (head && headCell && DayOf(head->createdAt) == DayOf(message->createdAt) && head->typeName == type &&
-                SubTypeOf(*head) == SubTypeOf(*message)) {
+            if (head && headCell && DayOf(head->createdAt) == DayOf(message->createdAt) &&
+                head->typeName == type && SubTypeOf(*head) == SubTypeOf(*message)) {
                 headCell->AddWarningPunishment(*message);
             } else if (InboxWarningPunishmentCell* t = warningPunishmentCellTemplate.Get(); t && grid) {
                 InboxWarningPunishmentCell& cell = Instantiate(*t, grid);

@@ -115,7 +115,8 @@ NewProfilePopup* NewProfilePopup::FetchAndShowProfile(const IUserProfile& userPr
     return FetchAndShowProfile(userProfile, userProfile);
 }
 
-NewProfilePopup* NewProfilePopup::FetchAndShowProfile(const IThinAccount& account, const IThinProfile& profile) {
+NewProfilePopup* NewProfilePopup::FetchAndShowProfile(const IThinAccount& account,
+                                                      const IThinProfile& profile) {
     return FetchAndShowProfile(ProfileSnapshot::Of(account, profile));
 }
 
@@ -173,7 +174,8 @@ void NewProfilePopup::FetchLists() {
     };
     if (AccountService* account = AccountServiceOrNull(); account && account->isLoggedIn())
         account->blockedUsers().Fetch(
-            [redecide](const std::shared_ptr<AccountService::BlockedUsers>&) { redecide(); }, FetchStyle::Cached);
+            [redecide](const std::shared_ptr<AccountService::BlockedUsers>&) { redecide(); },
+            FetchStyle::Cached);
     if (IFriendService* friends = FriendServiceOrNull())
         friends->AllFriends().Fetch([redecide](const std::shared_ptr<FriendList>&) { redecide(); },
                                     FetchStyle::Cached);
@@ -254,7 +256,8 @@ void NewProfilePopup::MainPanel::ManageButtons(bool requestSucceeded) {
             const std::string name = currentAccount->userName();
             std::shared_ptr<Friend> entry = FriendEntry(name);
             const bool blocked = BlockEntry(name) != nullptr;
-            const ProfileButtons b = ProfileButtons::Decide(entry.get(), blocked, atTable, currentAccount->isGuest());
+            const ProfileButtons b =
+                ProfileButtons::Decide(entry.get(), blocked, atTable, currentAccount->isGuest());
             SetShown(addToFriendsButton, b.addToFriends);
             SetShown(removeFriendButton, b.removeFriend);
             SetShown(pendingPanel, b.pending);
@@ -341,7 +344,8 @@ void NewProfilePopup::MainPanel::GiftFriend() {
 
 // ---- Clubhall panel ----
 
-void NewProfilePopup::ClubhallPanel::Set(std::shared_ptr<Clubhall> clubhall, std::int32_t userID, bool isGuest) {
+void NewProfilePopup::ClubhallPanel::Set(std::shared_ptr<Clubhall> clubhall, std::int32_t userID,
+                                         bool isGuest) {
     if (CanvasToggle* t = clubhallToggle.Get()) t->SetIsOn(clubhall != nullptr);
     profileUserID = userID;
     IClubhallService* service = ClubhallServiceOrNull();

@@ -9,13 +9,13 @@
 #include "engine/assets/FieldCodec.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "social/ProfileButtons.h"
 #include "social/ProfilePopup.h"
 #include "widgets/CanvasToggle.h"
 #include "widgets/FeltboxButton.h"
 #include "widgets/PlayerBadge.h"
 #include "widgets/PlayerPanel.h"
 #include "widgets/ProfilePopupOpener.h"
-#include "social/ProfileButtons.h"
 
 namespace oudiro {
 

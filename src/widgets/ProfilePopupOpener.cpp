@@ -16,7 +16,8 @@ ProfilePopupOpener::Opener& InstalledOpener() {
 
 }  // namespace
 
-std::shared_ptr<ProfileSnapshot> ProfileSnapshot::Of(const IThinAccount& account, const IThinProfile& profile) {
+std::shared_ptr<ProfileSnapshot> ProfileSnapshot::Of(const IThinAccount& account,
+                                                     const IThinProfile& profile) {
     auto s = std::make_shared<ProfileSnapshot>();
     s->id = account.userID();
     s->name = account.userName();

@@ -8,7 +8,8 @@ class FriendsViewV2Test : public SocialFixture {
 protected:
     FriendsViewV2Test() { LogIn(); }
 
-    std::shared_ptr<Friend> Add(std::int32_t id, const std::string& name, FriendStatus status = FriendStatus::Accepted) {
+    std::shared_ptr<Friend> Add(std::int32_t id, const std::string& name,
+                                FriendStatus status = FriendStatus::Accepted) {
         auto f = MakeFriend(id, name);
         f->status(status);
         friends().friends.push_back(f);
@@ -20,7 +21,8 @@ protected:
         return f;
     }
     FriendsViewV2& Open() {
-        EngineObject* o = engine.Templates().Instantiate("ui/social/FriendsViewV2.json", &Views::currentScene()->Object());
+        EngineObject* o =
+            engine.Templates().Instantiate("ui/social/FriendsViewV2.json", &Views::currentScene()->Object());
         if (!o) throw std::runtime_error("no template");
         auto* view = o->GetComponent<FriendsViewV2>();
         view->Show();
@@ -79,7 +81,8 @@ TEST_F(FriendsViewV2Test, SearchPutsAnExactFriendFirstAndLeavesOutSelfAndOtherFr
     Add(2, "nourah");  // a friend who only starts with the text: not shown
     account().userID = 41;
     LogIn();
-    search().found = {Stranger(50, "xnour"), Stranger(41, "nour_me"), Stranger(51, "nourx"), MakeFriend(2, "nourah")};
+    search().found = {Stranger(50, "xnour"), Stranger(41, "nour_me"), Stranger(51, "nourx"),
+                      MakeFriend(2, "nourah")};
     FriendsViewV2& view = Open();
     view.showAddFriendsMode->onClick.Invoke();
     view.searchInput->SetText("  NOUR ");
@@ -127,9 +130,10 @@ TEST_F(FriendsViewV2Test, AnInviteCellIsUsableOnlyForAFriendInTheMenus) {
     cell.inviteButton = MakeWeak(&button);
     int invited = 0;
     cell.Initialize(MakeFriend(5, "Sami"), [&](const auto&) { ++invited; });
-    for (auto [status, usable] : std::vector<std::pair<PlayerOnlineStatus, bool>>{
-             {PlayerOnlineStatus::InMatchmaker, true}, {PlayerOnlineStatus::InGame, false},
-             {PlayerOnlineStatus::Offline, false}}) {
+    for (auto [status, usable] :
+         std::vector<std::pair<PlayerOnlineStatus, bool>>{{PlayerOnlineStatus::InMatchmaker, true},
+                                                          {PlayerOnlineStatus::InGame, false},
+                                                          {PlayerOnlineStatus::Offline, false}}) {
         cell.UpdateOnlineStatus(status);
         EXPECT_EQ(button.interactable, usable) << static_cast<int>(status);
         EXPECT_EQ(cell.OnlineStatus(), status);

@@ -22,8 +22,8 @@ protected:
     ~InboxTest() override { NetworkTime::SetDeviceClock(nullptr); }
 
     static std::shared_ptr<InboxMessage> Message(const std::string& type, std::int64_t hoursAgo,
-                                                 const std::string& kind = {}, const std::string& subType = {},
-                                                 int value = 0) {
+                                                 const std::string& kind = {},
+                                                 const std::string& subType = {}, int value = 0) {
         static int n = 0;
         auto m = std::make_shared<InboxMessage>();
         m->typeName = type;
@@ -57,10 +57,10 @@ protected:
 TEST_F(InboxTest, PunishmentsGroupByDayTypeAndSubTypeAndShowTheirParts) {
     const InboxMessageList list = {
         Message("Punishment", 1, "XP", "PERCENTAGE", 10),
-        Message("Direct Message", 2),                   // does not break the group
-        Message("Punishment", 3, "COINS", "PERCENTAGE", 5),  // same day, type and sub type: joins
+        Message("Direct Message", 2),                              // does not break the group
+        Message("Punishment", 3, "COINS", "PERCENTAGE", 5),        // same day, type and sub type: joins
         Message("PunishmentWarning", 4, "GEMS", "PERCENTAGE", 7),  // a warning: its own cell
-        Message("Punishment", 30, "XP", "PERCENTAGE", 2),  // another day
+        Message("Punishment", 30, "XP", "PERCENTAGE", 2),          // another day
     };
     InboxPopup& popup = Open(list);
     auto cells = Cells<InboxWarningPunishmentCell>(popup);
@@ -79,8 +79,8 @@ TEST_F(InboxTest, PunishmentsGroupByDayTypeAndSubTypeAndShowTheirParts) {
 
 TEST_F(InboxTest, TimedPunishmentsCountDownOrHaveEndedAndAWarningShowsItsHours) {
     const InboxMessageList list = {
-        Message("Punishment", 1, "MULTIPLAYER", "TIMED", 3),   // ends in two hours
-        Message("Punishment", 30, "ACCOUNT", "TIMED", 24),     // ended six hours ago
+        Message("Punishment", 1, "MULTIPLAYER", "TIMED", 3),  // ends in two hours
+        Message("Punishment", 30, "ACCOUNT", "TIMED", 24),    // ended six hours ago
         Message("PunishmentWarning", 2, "ACCOUNT", "TIMED", 24),
     };
     InboxPopup& popup = Open(list);
@@ -235,7 +235,8 @@ TEST_F(GiftTest, AGiftIsToldToTheFriendOnlyWhenThePurchaseSucceeds) {
     EXPECT_FALSE(popup.coinIAPTemplate->ActiveSelf());
     EXPECT_TRUE(popup.gemIAPTemplate->ActiveSelf());
     Package package;
-    for (PurchaseStatus s : {PurchaseStatus::Failed, PurchaseStatus::Cancelled}) popup.gemStore.OnGemPurchaseCompleted.Invoke(package, nour, s);
+    for (PurchaseStatus s : {PurchaseStatus::Failed, PurchaseStatus::Cancelled})
+        popup.gemStore.OnGemPurchaseCompleted.Invoke(package, nour, s);
     EXPECT_TRUE(matchmaker().relayedEvents.empty());
     popup.gemStore.OnGemPurchaseCompleted.Invoke(package, nour, PurchaseStatus::Succeeded);
     ASSERT_EQ(matchmaker().relayedEvents.size(), 1u);

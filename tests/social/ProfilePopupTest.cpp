@@ -12,9 +12,11 @@ class ProfilePopupTest : public SocialFixture {
 protected:
     ProfilePopupTest() { LogIn(); }
 
-    static std::string ProfileJson(std::int32_t id, const std::string& name, int bestRank, bool guest = false) {
-        return R"({"id": )" + std::to_string(id + 1000) + R"(, "xp": 120, "user": {"id": )" + std::to_string(id) +
-               R"(, "username": ")" + name + R"(", "is_guest": )" + (guest ? "true" : "false") +
+    static std::string ProfileJson(std::int32_t id, const std::string& name, int bestRank,
+                                   bool guest = false) {
+        return R"({"id": )" + std::to_string(id + 1000) + R"(, "xp": 120, "user": {"id": )" +
+               std::to_string(id) + R"(, "username": ")" + name + R"(", "is_guest": )" +
+               (guest ? "true" : "false") +
                R"(}, "rank_info": {"score": 40, "rank_level": 3}, "best_rank_info": {"score": 90, "rank_level": )" +
                std::to_string(bestRank) + "}}";
     }
@@ -23,7 +25,8 @@ protected:
                        R"({"count": 1, "next": null, "previous": null, "results": [)" + names + "]}");
     }
     static std::string Blocked(const std::string& name) {
-        return R"({"url": "http://backend.test/api/account/blacklist/3/", "block_username": ")" + name + R"("})";
+        return R"({"url": "http://backend.test/api/account/blacklist/3/", "block_username": ")" + name +
+               R"("})";
     }
     // A tap on a panel that shows this player.
     NewProfilePopup* OpenFor(std::int32_t id, const std::string& name, bool guest = false) {
@@ -155,7 +158,8 @@ TEST_F(ProfilePopupTest, OwnProfileHasNoButtonsAndAGuestViewerIsSentToTheUpgrade
     popup->mainPanel.AddFriend();
     popup->mainPanel.BlockPlayer();
     Step(2);
-    EXPECT_EQ(StubPopup::Openings(), (std::vector<std::string>{"UpgradeAccountPopup", "UpgradeAccountPopup"}));
+    EXPECT_EQ(StubPopup::Openings(),
+              (std::vector<std::string>{"UpgradeAccountPopup", "UpgradeAccountPopup"}));
     EXPECT_EQ(Sent(HttpMethod::Post, "blacklist"), 0u);
 }
 

@@ -22,8 +22,8 @@ protected:
     static ReportService::ReportTypeList Reasons(int n) {
         ReportService::ReportTypeList list;
         for (int i = 0; i < n; ++i)
-            list.push_back({"Reason" + std::to_string(i), true, "https://staging.api.oudiro.net/api/report/type/" +
-                                                                   std::to_string(i) + "/"});
+            list.push_back({"Reason" + std::to_string(i), true,
+                            "https://staging.api.oudiro.net/api/report/type/" + std::to_string(i) + "/"});
         return list;
     }
 };
@@ -31,7 +31,8 @@ protected:
 TEST_F(SocialPiecesTest, AReportCellOffersAsManyReasonsAsItHasButtonsAndReportsOnce) {
     for (int count : {6, 2}) {
         SCOPED_TRACE(count);
-        Reports().reportTypes().SetCachedObject(std::make_shared<ReportService::ReportTypeList>(Reasons(count)), false);
+        Reports().reportTypes().SetCachedObject(
+            std::make_shared<ReportService::ReportTypeList>(Reasons(count)), false);
         ReportCell& cell = Make<ReportCell>("ui/social/ReportCell.json");
         Step(1);
         Player player(1, 13);
@@ -43,7 +44,8 @@ TEST_F(SocialPiecesTest, AReportCellOffersAsManyReasonsAsItHasButtonsAndReportsO
         int shown = 0;
         for (const auto& b : cell.reportButtons) shown += b->Object().ActiveSelf() ? 1 : 0;
         EXPECT_EQ(shown, std::min<int>(count, static_cast<int>(cell.reportButtons.size())));
-        EXPECT_EQ(cell.reportButtons[1]->Object().GetComponentInChildren<Text>()->GetText(), "Report/Reason1");
+        EXPECT_EQ(cell.reportButtons[1]->Object().GetComponentInChildren<Text>()->GetText(),
+                  "Report/Reason1");
         const std::size_t before = CountSent(HttpMethod::Post, "report");
         cell.reportButtons[0]->onClick.Invoke();
         EXPECT_FALSE(cell.cellOpened->ActiveSelf());
@@ -75,7 +77,8 @@ TEST_F(SocialPiecesTest, TheMoreGamesCounterAndLabelFollowTheirContent) {
     view.destroyAfterHiding = false;
     view.Hide();
     Step(30);
-    for (std::size_t i = 0; i < view.gamesGrid->ChildCount(); ++i) view.gamesGrid->GetChild(i)->SetActive(false);
+    for (std::size_t i = 0; i < view.gamesGrid->ChildCount(); ++i)
+        view.gamesGrid->GetChild(i)->SetActive(false);
     view.Show();
     Step(12);
     EXPECT_FALSE(view.moreGamesLabel->ActiveSelf());
@@ -97,10 +100,10 @@ TEST_F(SocialPiecesTest, WithoutAWebViewTheSignInPageFailsAtOnceAndNothingThrows
 }
 
 TEST_F(SocialPiecesTest, ThePiecesTemplatesReadWithoutAReport) {
-    for (const char* path : {"ui/social/ReportCell.json", "ui/social/MoreGamesViews.json",
-                             "ui/social/AuthenticationWebView.json", "ui/social/InboxPopup.json",
-                             "ui/social/GiftPopup.json", "ui/social/GiftPopupV2.json",
-                             "ui/social/AnnouncementPopup.json"}) {
+    for (const char* path :
+         {"ui/social/ReportCell.json", "ui/social/MoreGamesViews.json",
+          "ui/social/AuthenticationWebView.json", "ui/social/InboxPopup.json", "ui/social/GiftPopup.json",
+          "ui/social/GiftPopupV2.json", "ui/social/AnnouncementPopup.json"}) {
         engine.Templates().Reports().clear();
         EXPECT_NE(engine.Templates().Load(path), nullptr) << path;
         std::string all;

@@ -9,10 +9,10 @@
 #include "appservices/LegacyRankStructure.h"
 #include "appservices/LevelStructure.h"
 #include "appservices/LocalizationManager.h"
-#include "cloud/records/RecordSupport.h"
 #include "appservices/Preferences.h"
 #include "client/ClientTypes.h"
 #include "cloud/records/AccountRecords.h"
+#include "cloud/records/RecordSupport.h"
 #include "engine/Engine.h"
 #include "engine/VirtualClock.h"
 #include "engine/assets/TemplateIO.h"
@@ -43,8 +43,9 @@ int InkIn(SdlPlatform& p, const Rect& r) {
         for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); x += 2) {
             const std::uint32_t px = p.PixelAt(x, y);
             int diff = 0;
-            for (int shift : {24, 16, 8}) diff += std::abs(static_cast<int>((px >> shift) & 0xFF) -
-                                                           static_cast<int>((base >> shift) & 0xFF));
+            for (int shift : {24, 16, 8})
+                diff += std::abs(static_cast<int>((px >> shift) & 0xFF) -
+                                 static_cast<int>((base >> shift) & 0xFF));
             if (diff > 120) ++ink;
         }
     return ink;
@@ -90,7 +91,8 @@ TEST(ProfilePopupWindowTest, AnotherPlayersProfileInArabicIsMirrored) {
         EXPECT_TRUE(engine.Templates().Reports().empty());
         auto* popup = made->GetComponent<NewProfilePopup>();
 
-        RecordConfigs::LevelConfig = std::make_shared<LevelStructure>(std::vector<std::int32_t>{100, 300, 600});
+        RecordConfigs::LevelConfig =
+            std::make_shared<LevelStructure>(std::vector<std::int32_t>{100, 300, 600});
         std::vector<LegacyRankStructure::Rank> ranks;
         for (int i = 1; i <= 6; ++i) ranks.push_back({i * 10, "ranks/rank_" + std::to_string(i)});
         RecordConfigs::StarRanks = std::make_shared<LegacyRankStructure>(*LegacyRankStructure::Create(ranks));
@@ -103,7 +105,8 @@ TEST(ProfilePopupWindowTest, AnotherPlayersProfileInArabicIsMirrored) {
         popup->ShowProfile(profile);
         engine.StepFrames(40);
 
-        const std::filesystem::path shot = std::filesystem::path(OUDIRO_TEST_DIR) / "../../build" / "profile-popup-ar.png";
+        const std::filesystem::path shot =
+            std::filesystem::path(OUDIRO_TEST_DIR) / "../../build" / "profile-popup-ar.png";
         std::filesystem::create_directories(shot.parent_path());
         EXPECT_TRUE(platform->SaveScreenshot(shot.string()));
 
@@ -112,7 +115,8 @@ TEST(ProfilePopupWindowTest, AnotherPlayersProfileInArabicIsMirrored) {
         const Rect add = made->FindChild("Buttons/AddFriend")->Transform().WorldRect();
         const Rect block = made->FindChild("Buttons/Block")->Transform().WorldRect();
         EXPECT_GT(add.Center().x, block.Center().x) << "the first action on the right";
-        EXPECT_GT(InkIn(*platform, made->FindChild("Name")->Transform().WorldRect()), 20) << "the name is drawn";
+        EXPECT_GT(InkIn(*platform, made->FindChild("Name")->Transform().WorldRect()), 20)
+            << "the name is drawn";
         EXPECT_GT(InkIn(*platform, add), 20) << "the add button's Arabic caption is drawn";
         const Text* name = made->FindChild("Name")->GetComponent<Text>();
         EXPECT_EQ(name->GetText().find("<b>"), std::string::npos) << "tags neutralised";

@@ -8,8 +8,8 @@
 #include "cloud/records/ClubhallRecords.h"
 #include "cloud/records/RecordSupport.h"
 #include "trix/catalogue/CharacterCatalog.h"
-#include "widgets/ProfilePopupOpener.h"
 #include "widgets/ProfilePanel.h"
+#include "widgets/ProfilePopupOpener.h"
 #include "widgets/SimplePlayerPanel.h"
 
 namespace oudiro::testsupport {
