@@ -19,6 +19,7 @@
 #include "engine/ScreenMetrics.h"
 #include "social/FriendsUtilities.h"
 #include "social/FriendsView.h"
+#include "social/FriendsViewV2.h"
 #include "social/SocialTypes.h"
 #include "support/ScreenTest.h"
 #include "views/View.h"
@@ -131,6 +132,16 @@ TEST_F(FriendsLoopbackTest, ARequestByNameIsAcceptedOnTheOtherClientAndThenBlock
     FriendsView& view = *page->GetComponent<FriendsView>();
     view.Show();
     Frames(5);
+    // The game menu's friends page beside it, for its requests badge.
+    EngineObject* menuPage = session.engine.Templates().Instantiate("ui/social/FriendsViewV2.json",
+                                                                    &Views::currentScene()->Object());
+    ASSERT_NE(menuPage, nullptr);
+    FriendsViewV2& menuView = *menuPage->GetComponent<FriendsViewV2>();
+    menuView.Show();
+    Frames(5);
+    NotificationBadge& badge = *menuView.pendingFriendsNotificationBadge.Get();
+    EXPECT_FALSE(badge.Object().ActiveSelf());
+
     view.OnSubmitSearch(" Basel ");
     ASSERT_TRUE(FramesUntil([&] { return !view.IsSearching() && CellOf(view, "basel"); }));
     PlayerCell* stranger = CellOf(view, "basel");
@@ -147,6 +158,8 @@ TEST_F(FriendsLoopbackTest, ARequestByNameIsAcceptedOnTheOtherClientAndThenBlock
         return false;
     }));
     EXPECT_EQ(CellOf(view, "basel")->playerInfo->status(), FriendStatus::Waiting);
+    EXPECT_TRUE(badge.Object().ActiveSelf()) << "the sent request counts";
+    EXPECT_EQ(badge.countLabel->GetText(), "1");
     int noticesToAmira = 0;
     ScopedSubscription amiraNoticed =
         app->Network().MatchmakerScope()->OnFeltboxEventReceived.Add([&](FeltboxEvent ev) {
@@ -167,6 +180,7 @@ TEST_F(FriendsLoopbackTest, ARequestByNameIsAcceptedOnTheOtherClientAndThenBlock
         PlayerCell* c = CellOf(view, "basel");
         return c && c->onlineStatus == PlayerOnlineStatus::InMatchmaker;
     })) << "statuses are asked every 5 s";
+    EXPECT_FALSE(badge.Object().ActiveSelf()) << "no request left";
     PlayerCell* friendCell = CellOf(view, "basel");
     EXPECT_EQ(friendCell->onlineStatusLabel->GetText(), "Online");
     EXPECT_TRUE(friendCell->unFriendButton->ActiveSelf());
