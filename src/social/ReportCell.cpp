@@ -8,6 +8,8 @@ namespace oudiro {
 
 namespace {
 
+constexpr const char* ReasonTermPrefix = "Report/";
+
 ReportService* ReportsOrNull() {
     auto cloud = Services::Get<ICloudService>(false);
     return cloud ? dynamic_cast<ReportService*>(cloud->ReportService()) : nullptr;
@@ -64,8 +66,10 @@ void ReportCell::PopulateReportButtons(const ReportService::ReportTypeList& type
             continue;
         }
         button->Object().SetActive(true);
+        // The reasons' names are the backend's, each a term under "Report/".
+        const std::string term = std::string(ReasonTermPrefix) + types[i].reportName;
         if (Text* caption = button->Object().GetComponentInChildren<Text>())
-            TranslateUtility::SetTranslationTerm(*caption, "Report/" + types[i].reportName);
+            TranslateUtility::SetTranslationTerm(*caption, term);
         ReportService::ReportType reason = types[i];
         Replace(reportButtons[i], [this, reason] { ReportPlayer(reason); });
     }
