@@ -18,6 +18,7 @@
 #include "engine/assets/TemplateIO.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/ui/Canvas.h"
+#include "social/InboxPopup.h"
 #include "social/NewProfilePopup.h"
 #include "social/SocialTypes.h"
 #include "support/ScreenTest.h"
@@ -124,6 +125,69 @@ TEST(ProfilePopupWindowTest, AnotherPlayersProfileInArabicIsMirrored) {
     }
     RecordConfigs::LevelConfig = nullptr;
     RecordConfigs::StarRanks = nullptr;
+    testsupport::ResetScreenSingletons();
+    Preferences::ResetStaticState();
+    std::filesystem::remove_all(folder);
+}
+
+// The inbox in English with a grouped punishment, a gift and a direct message, drawn.
+TEST(ProfilePopupWindowTest, TheInboxDrawsItsCells) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string pattern = (std::filesystem::temp_directory_path() / "oudiro-inbox-XXXXXX").string();
+    const std::filesystem::path folder = mkdtemp(pattern.data());
+    testsupport::ResetScreenSingletons();
+    RegisterAllTypes();
+    RegisterClientTypes();
+    RegisterSocialTypes();
+    ASSERT_TRUE(LocalizationManager::LoadTermTables(Data + "/localization"));
+    {
+        auto p = std::make_unique<SdlPlatform>(SdlOptions{"inbox", Width, Height, true, true});
+        SdlPlatform* platform = p.get();
+        EngineOptions o;
+        o.platform = std::move(p);
+        o.clock = std::make_unique<VirtualClock>(1.0 / 60);
+        o.dataFolder = folder;
+        o.resourceFolder = Data;
+        o.assetsFolder = OUDIRO_ASSETS_DIR;
+        Engine engine(std::move(o));
+        Preferences::ResetStaticState("inbox-test");
+        LocalizationManager::SetCurrentLanguage("English");
+        EngineObject& canvas = engine.GetScene().CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        CanvasScaler& scaler = canvas.AddComponent<CanvasScaler>();
+        scaler.uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+        scaler.referenceResolution = {1080, 1920};
+        EngineObject* made = engine.Templates().Instantiate("ui/social/InboxPopup.json", &canvas);
+        ASSERT_NE(made, nullptr);
+        auto* inbox = made->GetComponent<InboxPopup>();
+        auto message = [](const std::string& type, const std::string& kind, const std::string& sub,
+                          int value) {
+            auto m = std::make_shared<InboxMessage>();
+            m->typeName = type;
+            m->messagetext = "Inbox";
+            m->messageTextEN = "Welcome to the new season!";
+            m->createdAt = DateTime::FromUnixSeconds(DateTime::UtcNow().ToUnixSeconds() - 3 * 3600);
+            m->details = std::make_shared<InboxMessage::MessageWPGtJson>();
+            m->details->type = kind;
+            m->details->subType = sub;
+            m->details->value = value;
+            m->details->coins = type == "CoinGift" ? 250 : 0;
+            return m;
+        };
+        inbox->PopulateCells({message("Punishment", "XP", "PERCENTAGE", 10),
+                              message("Punishment", "COINS", "PERCENTAGE", 5), message("CoinGift", "", "", 0),
+                              message("Direct Message", "", "", 0)});
+        engine.StepFrames(10);
+        const std::filesystem::path shot =
+            std::filesystem::path(OUDIRO_TEST_DIR) / "../../build" / "inbox-en.png";
+        EXPECT_TRUE(platform->SaveScreenshot(shot.string()));
+        auto cells = made->GetComponentsInChildren<InboxWarningPunishmentCell>();
+        ASSERT_EQ(cells.size(), 1u);
+        const Rect xp = cells[0]->xpValue->Transform().WorldRect();
+        EXPECT_GT(InkIn(*platform, xp), 10) << "-10% is drawn";
+        EXPECT_EQ(cells[0]->xpValue->GetText(), "-10%");
+    }
     testsupport::ResetScreenSingletons();
     Preferences::ResetStaticState();
     std::filesystem::remove_all(folder);
