@@ -30,7 +30,9 @@ class Package final : public ILocalizationPackage {
 public:
     std::optional<std::string> GetTermTranslation(std::string_view term, bool fixForRTL) const override {
         std::optional<std::string> text = LocalizationManager::GetTermTranslation(term);
-        if (text && fixForRTL && LocalizationManager::IsRight2Left() && RTLSupport::IsRTLInput(*text))
+        // Right-to-left text is fixed for drawing in either interface language: the English table
+        // names the Arabic language in Arabic.
+        if (text && fixForRTL && RTLSupport::IsRTLInput(*text))
             return RTLSupport::FixRTLKeepingPlaceholders(*text);
         return text;
     }

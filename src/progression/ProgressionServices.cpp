@@ -8,7 +8,7 @@
 #include "cloud/social/FriendService.h"
 #include "views/View.h"
 #include "widgets/LoadingView.h"
-#include "widgets/NewProfilePopup.h"
+#include "widgets/ProfilePopupOpener.h"
 
 namespace oudiro {
 
@@ -58,7 +58,7 @@ ProgressionServices ProgressionServices::FromShell() {
         auto task = Services::Account().GetUserProfile(userID, account ? account->authToken : std::string());
         task->ContinueWith([userID, friendlyName](const std::shared_ptr<Task<std::shared_ptr<Profile>>>& t) {
             LoadingView::HideLoading();
-            if (t->isSuccessful) NewProfilePopup::FetchAndShowProfile(userID, friendlyName);
+            if (t->isSuccessful) ProfilePopupOpener::FetchAndShowProfile(userID, friendlyName);
         });
     };
     return s;

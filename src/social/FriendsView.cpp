@@ -11,8 +11,12 @@
 #include "engine/assets/TemplateIO.h"
 #include "netclient/ClientMatchmakerScope.h"
 #include "netclient/FeltboxNetworkService.h"
+#include "social/GiftPopup.h"
+#include "views/Popup.h"
 
 namespace oudiro {
+
+using Loomwork::View;
 
 namespace {
 
@@ -311,6 +315,11 @@ void FriendsView::OnSelectFriend(PlayerCell& cell, FriendAction action) {
             if (FeltboxPopups::TryShowGuestUpgradePopup()) break;
             FriendsUtilities::ProcessBlockFriend(f, clear);
             if (auto analytics = Services::Get<AnalyticsService>(false)) analytics->BlockPlayer();
+            break;
+        case FriendAction::Gift:
+            // Gem packages only, bought for this friend.
+            View::HidePopup<GiftPopup>();
+            View::ShowPopup<GiftPopup>().Init(false, true, f);
             break;
         case FriendAction::AddFriend:
             if (f->user)

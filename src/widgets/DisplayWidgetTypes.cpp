@@ -7,7 +7,6 @@
 #include "widgets/Flipper.h"
 #include "widgets/LayoutAdjusters.h"
 #include "widgets/MobileSafeAreaAdjuster.h"
-#include "widgets/NewProfilePopup.h"
 #include "widgets/ParticleEffect.h"
 #include "widgets/PieChart.h"
 #include "widgets/PlayerBadge.h"
@@ -174,8 +173,6 @@ void RegisterDisplayWidgetTypes() {
         .Field("autoLoadLocalProfile", &ProfilePanel::autoLoadLocalProfile);
     r.Register<LocalPlayerPanel, Component>("oudiro.LocalPlayerPanel")
         .Field("playerPanel", &LocalPlayerPanel::playerPanel);
-    r.Register<NewProfilePopup, Component>("oudiro.NewProfilePopup")
-        .Field("nameLabel", &NewProfilePopup::nameLabel);
 
     // The panels' avatar: the visuals library does not enter it itself.
     if (!r.Of<StaticAvatar>())

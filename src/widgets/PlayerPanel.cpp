@@ -7,7 +7,7 @@
 #include "engine/tween/Tweens.h"
 #include "translation/TextExtensions.h"
 #include "trix/catalogue/CharacterCatalog.h"
-#include "widgets/NewProfilePopup.h"
+#include "widgets/ProfilePopupOpener.h"
 
 namespace oudiro {
 
@@ -80,8 +80,8 @@ void PlayerPanel::SetPlayer(const IThinAccount& acc, const IThinProfile& profile
     SetPlayer(acc.userID(), name, profile.avatarID(), facts.xp, facts.level, profile.rankInfo());
     if (Button* b = cellButton.Get()) {
         b->onClick.Clear();
-        const std::int32_t id = acc.userID();
-        b->onClick.Add([id, name] { NewProfilePopup::FetchAndShowProfile(id, name); });
+        std::shared_ptr<ProfileSnapshot> shown = ProfileSnapshot::Of(acc, profile);
+        b->onClick.Add([shown] { ProfilePopupOpener::FetchAndShowProfile(shown); });
     }
 }
 

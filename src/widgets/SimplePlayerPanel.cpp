@@ -2,7 +2,7 @@
 
 #include "cloud/records/ClubhallRecords.h"
 #include "engine/EngineObject.h"
-#include "widgets/NewProfilePopup.h"
+#include "widgets/ProfilePopupOpener.h"
 
 namespace oudiro {
 
@@ -22,8 +22,8 @@ void SimplePlayerPanel::Set(const IUserProfile& userProfile) {
     Set(name, userProfile.avatarID());
     if (Button* b = cellButton.Get()) {
         b->onClick.Clear();
-        const std::int32_t id = userProfile.userID();
-        b->onClick.Add([id, name] { NewProfilePopup::FetchAndShowProfile(id, name); });
+        std::shared_ptr<ProfileSnapshot> shown = ProfileSnapshot::Of(userProfile, userProfile);
+        b->onClick.Add([shown] { ProfilePopupOpener::FetchAndShowProfile(shown); });
     }
 }
 

@@ -8,8 +8,8 @@
 #include "cloud/records/ClubhallRecords.h"
 #include "cloud/records/RecordSupport.h"
 #include "trix/catalogue/CharacterCatalog.h"
-#include "widgets/NewProfilePopup.h"
 #include "widgets/ProfilePanel.h"
+#include "widgets/ProfilePopupOpener.h"
 #include "widgets/SimplePlayerPanel.h"
 
 namespace oudiro::testsupport {
@@ -43,7 +43,7 @@ protected:
 
     PlayerPanelTest() {
         engine.Resources().SetSearchPath({std::filesystem::path(OUDIRO_TEST_DIR) / "../../data"});
-        NewProfilePopup::ResetRecord();
+        ProfilePopupOpener::ResetRecord();
         RecordConfigs::LevelConfig =
             std::make_shared<LevelStructure>(std::vector<std::int32_t>{100, 300, 600});
         cell.AddComponent<Image>();
@@ -80,13 +80,17 @@ TEST_F(PlayerPanelTest, AGuestIsShownByIdAndATapOpensHisProfile) {
     EXPECT_FALSE(rankLabel.Object().ActiveSelf());
     EXPECT_FALSE(club.ActiveSelf());
 
+    std::shared_ptr<ProfileSnapshot> opened;
+    ProfilePopupOpener::Install([&opened](std::shared_ptr<ProfileSnapshot> s) { opened = std::move(s); });
     Tap("Canvas/Cell");
-    EXPECT_EQ(NewProfilePopup::OpenCount(), 1);
-    EXPECT_EQ(NewProfilePopup::LastUserID(), 4711);
-    EXPECT_TRUE(engine.Templates().Reports().empty());
-    EngineObject* popup = Find("Canvas/NewProfilePopup");
-    ASSERT_NE(popup, nullptr);
-    EXPECT_TRUE(popup->ActiveInHierarchy());
+    ProfilePopupOpener::Install(nullptr);
+    EXPECT_EQ(ProfilePopupOpener::OpenCount(), 1);
+    EXPECT_EQ(ProfilePopupOpener::LastUserID(), 4711);
+    // The popup gets what the panel showed, kept past the panel's own records.
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->friendlyUserName(), "Guest-4711");
+    EXPECT_TRUE(opened->isGuest());
+    EXPECT_EQ(opened->level, 2);
 }
 
 TEST_F(PlayerPanelTest, RankPartsShowOnlyWithRankInfo) {
@@ -148,8 +152,8 @@ TEST_F(PlayerPanelTest, AfterDisablingTheProfileButtonLaterPlayersAddNoListener)
     panel.DisableShowProfileButton();
     panel.SetPlayer(Account(2, "Second", false), profile);
     Tap("Canvas/Cell");
-    EXPECT_EQ(NewProfilePopup::OpenCount(), 1);
-    EXPECT_EQ(NewProfilePopup::LastUserID(), 1);  // the listener added before stays
+    EXPECT_EQ(ProfilePopupOpener::OpenCount(), 1);
+    EXPECT_EQ(ProfilePopupOpener::LastUserID(), 1);  // the listener added before stays
     EXPECT_FALSE(panel.IsDestroyed());
     panel.SetActive(false);
     EXPECT_FALSE(cell.ActiveSelf());
@@ -183,7 +187,7 @@ TEST_F(PlayerPanelTest, EveryPanelShowsAGuestByIdAndTheSimpleOneCentresANameWith
     EXPECT_TRUE(avatar.ActiveSelf());
     EXPECT_FALSE(clubName.Object().ActiveSelf());
     Tap("Canvas/Cell");
-    EXPECT_EQ(NewProfilePopup::LastUserID(), 808);
+    EXPECT_EQ(ProfilePopupOpener::LastUserID(), 808);
 
     simple.Set("Nobody", std::nullopt);
     EXPECT_EQ(name.alignment, TextAnchor::MiddleCenter);
