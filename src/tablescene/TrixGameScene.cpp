@@ -92,10 +92,6 @@ void TrixGameScene::InitializeForSingleplayer(int32_t gameSeed, bool continueGam
         ownGame->StartGame();
 }
 
-void TrixGameScene::InitializeForMultiplayer(IClientMatchScope&, int, bool) {
-    throw std::logic_error("The online table is not available in this build.");
-}
-
 void TrixGameScene::InitializeForTutorial() {
     throw std::logic_error("There is no tutorial table.");
 }
@@ -110,12 +106,13 @@ void TrixGameScene::InitializeGame(ITrixHandler& theHandler) {
         for (TrixPlayer* p : handler->Players()) list.push_back(p);
         UITrixPlayerConfig fallback;
         seats->Initialize(list, gameOptions.isTeamGame, playerConfig ? *playerConfig.Get() : fallback,
-                          pile.Get(), {});
+                          pile.Get(), [this](std::shared_ptr<IUserProfile> p) { OnPlayerUIClicked(std::move(p)); });
         for (Player* p : list) seats->UpdatePlayer(p);
     }
     RegisterEvents(*handler);
     if (EngineObject* calls = currentCallsObject.Get()) calls->SetActive(false);
     isLocalPlayerTimedOut = false;
+    if (IsSingleplayer()) HideAndDestroyPreGamePanel(false);
     if (UITrixCardLayout* hand = LocalHand())
         hand->OnCardPlayed = [this] { PlaySelectedCardForLocalPlayer(); };
 }
@@ -156,6 +153,7 @@ void TrixGameScene::RegisterEvents(ITrixEventHandler& e) {
 
 void TrixGameScene::UnregisterEvents() {
     subscriptions.clear();
+    UnregisterOnlineEvents();
 }
 
 void TrixGameScene::RebuildResumedGame() {
@@ -208,6 +206,7 @@ void TrixGameScene::ViewWillHide() {
     if (routine) routine->ClearDelayedActions();
     if (handler) handler->DestroyGame();
     handler = nullptr;
+    match = nullptr;
     GameScene::ViewWillHide();
 }
 
@@ -220,6 +219,7 @@ void TrixGameScene::OnDestroyed() {
 }
 
 void TrixGameScene::LeaveGameImmediately() {
+    PrepareOnlineLeave();
     if (routine) {
         routine->ClearDelayedActions();
         routine->SetEnabled(false);
@@ -247,6 +247,7 @@ void TrixGameScene::LeaveGameImmediately() {
     UnregisterEvents();
     if (handler) handler->DestroyGame();
     handler = nullptr;
+    LeaveOnlineMatch();
 }
 
 UITrixPlayer* TrixGameScene::Seat(const TrixPlayer* player) const {
@@ -315,9 +316,17 @@ void TrixGameScene::OnComputerCharacterChanged(TrixPlayer* player) {
 
 void TrixGameScene::OnGameWillStart() {
     IsGameStarted = true;
+    matchStartTime = static_cast<float>(RealSecondsSinceStart());
+    HideAndDestroyPreGamePanel(true);
     if (UITrixPlayerHandler* seats = players.Get())
         for (int s = 0; s < 4; ++s)
             if (UITrixPlayer* seat = (*seats)[s]) seat->ShowRoundScoreLabels();
+    if (match) {
+        if (Reverting())
+            EngineLog::Log("Match is reverting...");
+        else
+            SpendVenueCoins();
+    }
 }
 
 // ---- Dealing ----
@@ -794,7 +803,10 @@ void TrixGameScene::OnGameDidEnd(const TrixGameResults&) {
         });
 }
 
-void TrixGameScene::OnGameDidEndWithRewards(const TrixPlayerRewards&) {}
+void TrixGameScene::OnGameDidEndWithRewards(const TrixPlayerRewards& rewards) {
+    ReportMatchResult(rewards);
+    OnGameOverShown.Invoke();
+}
 
 // ---- Voices ----
 
