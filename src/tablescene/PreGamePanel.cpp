@@ -71,7 +71,8 @@ void PreGamePanel::Initialize(TrixClientMatchScope& match, UITrixPlayerHandler& 
     subscriptions.emplace_back(match.OnMatchWillStart.Add([this](float t) { Show(t); }));
     subscriptions.emplace_back(match.OnPlayerReadied.Add([this](TrixPlayer* p) { OnPlayerReadied(p); }));
     subscriptions.emplace_back(match.OnPlayerDidSitIn().Add([this](TrixPlayer* p) { OnPlayerDidSitIn(p); }));
-    subscriptions.emplace_back(match.OnPlayerDidSitOut().Add([this](TrixPlayer* p) { OnPlayerDidSitOut(p); }));
+    subscriptions.emplace_back(
+        match.OnPlayerDidSitOut().Add([this](TrixPlayer* p) { OnPlayerDidSitOut(p); }));
     for (TrixPlayer* p : match.Players())
         if (!p->isLocal()) Marks(p).SetReadyMode(PlayerReadyMode::WaitingForPlayer);
     Object().SetActive(true);
@@ -125,6 +126,7 @@ void PreGamePanel::Show(float timeUntilStart) {
     TryKillTween();
     if (TextNumberAnimator* label = timerValueLabel.Get()) {
         const float t = std::max(0.0f, timeUntilStart);
+        label->Set(static_cast<int>(std::floor(t)));
         timer = label->Animate(static_cast<int>(std::floor(t)), 0, false, t, true);
         timer.OnComplete([this] { timer = Tween(); });
     }
@@ -161,7 +163,8 @@ void PreGamePanel::Destroy() {
     if (initialized) {
         TryKillTween();
         if (UITrixPlayerHandler* seats = playerHandler.Get())
-            for (UITrixPlayer* seat : seats->AllPlayers()) ReadyPlayerPanel(seat).SetReadyMode(PlayerReadyMode::None);
+            for (UITrixPlayer* seat : seats->AllPlayers())
+                ReadyPlayerPanel(seat).SetReadyMode(PlayerReadyMode::None);
         subscriptions.clear();
         startClick.Remove();
         playerHandler = WeakRef<UITrixPlayerHandler>();

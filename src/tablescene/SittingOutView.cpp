@@ -38,6 +38,7 @@ void SittingOutView::Show(float timeUntilTermination) {
     if (kickTimer.IsActive()) kickTimer.Kill(false);
     const float t = std::max(0.0f, timeUntilTermination);
     if (TextNumberAnimator* label = kickTimerLabel.Get()) {
+        label->Set(static_cast<int>(std::floor(t)));
         kickTimer = label->Animate(static_cast<int>(std::floor(t)), 0, false, t, true);
     } else {
         // Without a label the countdown still runs out.

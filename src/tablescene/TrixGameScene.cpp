@@ -106,7 +106,8 @@ void TrixGameScene::InitializeGame(ITrixHandler& theHandler) {
         for (TrixPlayer* p : handler->Players()) list.push_back(p);
         UITrixPlayerConfig fallback;
         seats->Initialize(list, gameOptions.isTeamGame, playerConfig ? *playerConfig.Get() : fallback,
-                          pile.Get(), [this](std::shared_ptr<IUserProfile> p) { OnPlayerUIClicked(std::move(p)); });
+                          pile.Get(),
+                          [this](std::shared_ptr<IUserProfile> p) { OnPlayerUIClicked(std::move(p)); });
         for (Player* p : list) seats->UpdatePlayer(p);
     }
     RegisterEvents(*handler);

@@ -7,6 +7,7 @@
 #include "client/Services.h"
 #include "clientplatform/AnalyticsService.h"
 #include "cloud/IAccountService.h"
+#include "cloud/ServiceRegistry.h"
 #include "engine/Engine.h"
 #include "engine/EngineLog.h"
 #include "engine/EngineObject.h"
@@ -15,7 +16,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "netclient/FeltboxNetworkService.h"
 #include "runtime/Routine.h"
-#include "cloud/ServiceRegistry.h"
 #include "tablescene/PreGamePanel.h"
 #include "tablescene/SittingOutView.h"
 #include "tablescene/TrixGameScene.h"
@@ -82,7 +82,8 @@ void TrixGameScene::InitializeForMultiplayer(IClientMatchScope& scope, int seatI
     s.emplace_back(trix->OnLocalPlayerKicked.Add([this] { Match_OnLocalPlayerKicked(); }));
     enterScopeHandler = trix->matchmakerScope.OnEnterScopeEvent.Add([this] { OnEnteredMatchmakerScope(); });
     if (auto network = Network())
-        disconnectHandler = network->OnDisconnected.Add([this](std::uint8_t r) { NetworkService_OnDisconnected(r); });
+        disconnectHandler =
+            network->OnDisconnected.Add([this](std::uint8_t r) { NetworkService_OnDisconnected(r); });
     if (Engine* engine = Engine::TryCurrent())
         s.emplace_back(engine->OnPause.Add([this](bool paused) { OnApplicationPause(paused); }));
 
