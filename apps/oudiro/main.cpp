@@ -2,11 +2,14 @@
 //
 //   oudiro [--backend URL] [--server HOST:PORT] [--data DIR] [--home DIR] [--size WxH]
 //          [--tls-ca FILE] [--udp-server-key HEX] [--udp-connection-key KEY]
+//          [--online [--venue ID]] [--auto-play]
 //
 // --backend is the REST backend (default http://127.0.0.1:8000/); --server replaces the game
 // server's address the backend reports; --data is the resource folder (default "data"); --home
 // the persistent data folder (default $OUDIRO_DATA_DIR or ~/.local/share/oudiro); --tls-ca and
-// --udp-server-key say which game server to trust. Each scene change is printed as
+// --udp-server-key say which game server to trust. --online matchmakes into the venue (default 1)
+// each time the client is in the menus, as the load-test bots do, and the server's match opens
+// the table; --auto-play lets the table answer for the player. Each scene change is printed as
 // "oudiro: scene <type>". Closing the window quits.
 #include <cstdio>
 #include <cstdlib>
@@ -16,10 +19,12 @@
 #include "ai/AiControllerFactory.h"
 #include "allscreens/AllScreenTypes.h"
 #include "client/ClientApplication.h"
+#include "client/FeltboxDebugPreferences.h"
 #include "engine/RealClock.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "messaging/TransportSecurity.h"
 #include "messaging/udp/UdpSecureChannel.h"
+#include "tablescene/TrixGameScene.h"
 
 using namespace oudiro;
 
@@ -27,7 +32,8 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: oudiro [--backend URL] [--server HOST:PORT] [--data DIR] [--home DIR] [--size WxH]\n"
-                 "              [--tls-ca FILE] [--udp-server-key HEX] [--udp-connection-key KEY]\n");
+                 "              [--tls-ca FILE] [--udp-server-key HEX] [--udp-connection-key KEY]\n"
+                 "              [--online [--venue ID]] [--auto-play]\n");
     return 2;
 }
 
@@ -47,6 +53,8 @@ int main(int argc, char** argv) {
     std::string data = "data";
     std::string home;
     int width = 540, height = 960;
+    bool online = false;
+    std::int32_t venueID = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -74,6 +82,15 @@ int main(int argc, char** argv) {
             TransportSecurity::Current().udpServerKey = *key;
         } else if (a == "--udp-connection-key" && hasValue) {
             client.udpConnectionKey = argv[++i];
+        } else if (a == "--online") {
+            online = true;
+        } else if (a == "--venue" && hasValue) {
+            char* end = nullptr;
+            const long v = std::strtol(argv[++i], &end, 10);
+            if (!end || *end || v <= 0 || v > 1000000) return Usage();
+            venueID = static_cast<std::int32_t>(v);
+        } else if (a == "--auto-play") {
+            FeltboxDebugPreferences::enableAutoPlay = true;
         } else {
             return Usage();
         }
@@ -96,6 +113,17 @@ int main(int argc, char** argv) {
         // Every library's types, the screens above the shell among them, before it starts.
         RegisterAllScreenTypes();
         ClientApplication app(engine, client);
+        // The server's matches open the table.
+        TrixGameScene::ShowTableForMatches(*app.Network().MatchScope());
+        ScopedSubscription matchmaking;
+        if (online) {
+            auto matchmaker = app.Network().MatchmakerScope();
+            matchmaking = matchmaker->OnEnterScopeEvent.Add([matchmaker, venueID] {
+                if (matchmaker->EnterScopeSceneAction == ClientMatchmakerScope::ScopeAction::AutoRejoinMatch) return;
+                std::printf("oudiro: matchmaking into venue %d\n", venueID);
+                matchmaker->StartMatchmaking(venueID);
+            });
+        }
         while (!engine.QuitRequested()) engine.Tick();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "oudiro: %s\n", e.what());

@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "client/FeltboxDebugPreferences.h"
 #include "engine/EngineObject.h"
 #include "engine/tween/Tweens.h"
+#include "runtime/Routine.h"
 #include "table/UITrixPlayerHandler.h"
 #include "trix/rules/TrixPlayer.h"
 #include "trixclient/TrixClientMatchScope.h"
@@ -14,6 +16,7 @@ namespace {
 constexpr float panelFade = 0.4f;
 constexpr float markFade = 0.2f;
 constexpr float backgroundAlpha = 0.5f;
+constexpr float autoVoteDelay = 1.0f;
 }  // namespace
 
 // ---- ReadyPlayerPanel
@@ -91,6 +94,12 @@ ReadyPlayerPanel PreGamePanel::Marks(const TrixPlayer* player) const {
 void PreGamePanel::OnPlayerDidSitIn(TrixPlayer* player) {
     if (FeltboxButton* start = startGameButton.Get()) start->InteractionDisabled(false);
     Marks(player).SetReadyMode(PlayerReadyMode::PlayerNotReady);
+    // The developer switch answers for the local player: the vote too.
+    if (FeltboxDebugPreferences::enableAutoPlay)
+        Routine::GlobalDelay(autoVoteDelay, [this, watch = Watch()] {
+            FeltboxButton* start = watch.IsAlive() && initialized ? startGameButton.Get() : nullptr;
+            if (start && start->interactable && !start->InteractionDisabled()) OnStartGame();
+        });
 }
 
 void PreGamePanel::OnPlayerDidSitOut(TrixPlayer* player) {
