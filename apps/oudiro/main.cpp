@@ -119,7 +119,8 @@ int main(int argc, char** argv) {
         if (online) {
             auto matchmaker = app.Network().MatchmakerScope();
             matchmaking = matchmaker->OnEnterScopeEvent.Add([matchmaker, venueID] {
-                if (matchmaker->EnterScopeSceneAction == ClientMatchmakerScope::ScopeAction::AutoRejoinMatch) return;
+                if (matchmaker->EnterScopeSceneAction == ClientMatchmakerScope::ScopeAction::AutoRejoinMatch)
+                    return;
                 std::printf("oudiro: matchmaking into venue %d\n", venueID);
                 matchmaker->StartMatchmaking(venueID);
             });

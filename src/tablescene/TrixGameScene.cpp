@@ -425,7 +425,7 @@ void TrixGameScene::OnPlayerWillSelectDomain(TrixPlayer* king, const DomainSelec
     const TrixOptions options = offer.options;
     Routine::GlobalDelay(autoConfirmDelay, [this, watch = Watch(), selectable, options] {
         if (!watch.IsAlive() || !handler || !routine || !routine->Enabled()) return;
-        if (handler->State() != GameStates::DomainSelection) return;
+        if (IsSingleplayer() && handler->State() != GameStates::DomainSelection) return;
         DomainSelector choice(options, selectable);
         StubController::ChooseDomains(choice, options);
         try {
@@ -519,7 +519,7 @@ void TrixGameScene::OnPlayersWillDeclare() {
     if (FeltboxDebugPreferences::enableAutoPlay)
         Routine::GlobalDelay(autoDeclareDelay, [this, watch = Watch(), declareNothing, local] {
             if (!watch.IsAlive() || !handler || !routine || !routine->Enabled()) return;
-            if (handler->State() != GameStates::Declaring || local->declares) return;
+            if ((IsSingleplayer() && handler->State() != GameStates::Declaring) || local->declares) return;
             declareNothing();
         });
 }
