@@ -12,9 +12,11 @@
 #include "engine/EngineLog.h"
 #include "engine/EngineObject.h"
 #include "engine/EngineRandom.h"
+#include "engine/tween/Tweens.h"
 #include "runtime/Routine.h"
 #include "sound/SFXConfig.h"
 #include "sound/Speakers.h"
+#include "table/UITrixCardAnimations.h"
 #include "trix/catalogue/CharacterCatalog.h"
 #include "trix/catalogue/FeltboxCharacter.h"
 #include "trix/driver/TrixGameCore.h"
@@ -763,6 +765,8 @@ void TrixGameScene::OnNewRoundWillStart() {
 void TrixGameScene::ResetAllCards() {
     UITrixPlayerHandler* seats = players.Get();
     UIDeck* deck = uideck.Get();
+    // A trick still flying out must not carry off views the next deal takes from the pool.
+    Tweens::Kill(UITrixCardAnimations::animationTarget());
     if (seats && deck)
         for (int s = 0; s < 4; ++s) {
             UITrixPlayer* seat = (*seats)[s];

@@ -2,7 +2,6 @@
 // with the Trix matches, three load-test bots and the client's program composition on one
 // headless engine, the person's seat played by the developer auto-play switch.
 
-#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -90,10 +89,10 @@ protected:
     std::unique_ptr<ClientApplication> app;
 };
 
-// Off for now: with the server's pauses at 0.1 s a new deal starts while the last trick's cards
-// still fly out, the flight's end takes back views the deal has reused, and the table's hand then
-// lacks cards the server offers; the person times out and sits out. With the shipped pauses a
-// match lasts minutes. Run it with --gtest_also_run_disabled_tests (OUDIRO_LONG=1 waits 120 s).
+// Off until a fault it finds is mended: with the server's pauses at 0.1 s the table's hand
+// sometimes lacks cards the server still offers (the failure message lists the hand and the
+// offer), the person's seat times out and leaves after 30 s of sitting out; about one run in
+// three. Run it with --gtest_also_run_disabled_tests; a passing run takes about 17 s.
 TEST_F(OnlineTableLoopbackTest, DISABLED_TheTablePlaysAMatchAgainstThreeBotsToTheGameOver) {
     servertest::Player layla = NewPlayer("rasha");
     Preferences& p = Preferences::Instance();
@@ -197,7 +196,7 @@ TEST_F(OnlineTableLoopbackTest, DISABLED_TheTablePlaysAMatchAgainstThreeBotsToTh
             }
             return gameOvers > 0;
         },
-        std::getenv("OUDIRO_LONG") ? 120000 : 30000);
+        45000);
     ASSERT_TRUE(ended) << bots->ProgressLine() << "; table " << (table ? "shown" : "not shown") << ", scene "
                        << (Views::currentScene() ? Views::currentScene()->Object().Name()
                                                  : std::string("none"))
