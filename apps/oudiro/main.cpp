@@ -2,20 +2,23 @@
 //
 //   oudiro [--backend URL] [--server HOST:PORT] [--data DIR] [--home DIR] [--size WxH]
 //          [--tls-ca FILE] [--udp-server-key HEX] [--udp-connection-key KEY]
-//          [--online [--venue ID]] [--auto-play]
+//          [--online [--venue ID]] [--auto-play] [--tour DIR [--whole-games]]
 //
 // --backend is the REST backend (default http://127.0.0.1:8000/); --server replaces the game
 // server's address the backend reports; --data is the resource folder (default "data"); --home
 // the persistent data folder (default $OUDIRO_DATA_DIR or ~/.local/share/oudiro); --tls-ca and
 // --udp-server-key say which game server to trust. --online matchmakes into the venue (default 1)
 // each time the client is in the menus, as the load-test bots do, and the server's match opens
-// the table; --auto-play lets the table answer for the player. Each scene change is printed as
-// "oudiro: scene <type>". Closing the window quits.
+// the table; --auto-play lets the table answer for the player. --tour walks through the game
+// unattended (a guest, the first deal of a single-player game, then of an online match in the
+// venue, or whole games with --whole-games), leaves a PNG of each screen in DIR and quits. Each scene change
+// is printed as "oudiro: scene <type>". Closing the window quits.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "ClientTour.h"
 #include "ai/AiControllerFactory.h"
 #include "allscreens/AllScreenTypes.h"
 #include "client/ClientApplication.h"
@@ -33,7 +36,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: oudiro [--backend URL] [--server HOST:PORT] [--data DIR] [--home DIR] [--size WxH]\n"
                  "              [--tls-ca FILE] [--udp-server-key HEX] [--udp-connection-key KEY]\n"
-                 "              [--online [--venue ID]] [--auto-play]\n");
+                 "              [--online [--venue ID]] [--auto-play] [--tour DIR [--whole-games]]\n");
     return 2;
 }
 
@@ -54,6 +57,9 @@ int main(int argc, char** argv) {
     std::string home;
     int width = 540, height = 960;
     bool online = false;
+    std::string tourFolder;
+    bool wholeGames = false;
+    ClientTour* tour = nullptr;
     std::int32_t venueID = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -89,6 +95,10 @@ int main(int argc, char** argv) {
             const long v = std::strtol(argv[++i], &end, 10);
             if (!end || *end || v <= 0 || v > 1000000) return Usage();
             venueID = static_cast<std::int32_t>(v);
+        } else if (a == "--tour" && hasValue) {
+            tourFolder = argv[++i];
+        } else if (a == "--whole-games") {
+            wholeGames = true;
         } else if (a == "--auto-play") {
             FeltboxDebugPreferences::enableAutoPlay = true;
         } else {
@@ -106,7 +116,10 @@ int main(int argc, char** argv) {
     if (!home.empty()) options.dataFolder = home;
     Engine engine(std::move(options));
     client.termFolder = data + "/localization";
-    client.onScene = [](const std::string& scene) { std::printf("oudiro: scene %s\n", scene.c_str()); };
+    client.onScene = [&tour](const std::string& scene) {
+        std::printf("oudiro: scene %s\n", scene.c_str());
+        if (tour) tour->OnScene(scene);
+    };
     AiControllerFactory computers;
     IControllerFactory::Set(&computers);
     try {
@@ -125,7 +138,17 @@ int main(int argc, char** argv) {
                 matchmaker->StartMatchmaking(venueID);
             });
         }
+        std::unique_ptr<ClientTour> walk;
+        if (!tourFolder.empty()) {
+            walk = std::make_unique<ClientTour>(engine, app, tourFolder, venueID, wholeGames);
+            tour = walk.get();
+        }
         while (!engine.QuitRequested()) engine.Tick();
+        if (walk) {
+            const int code = walk->ExitCode();
+            tour = nullptr;
+            return code;
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "oudiro: %s\n", e.what());
         return 1;

@@ -3,6 +3,7 @@
 #include "client/ClientTypes.h"
 #include "engine/assets/TypeRegistry.h"
 #include "tablescene/PreGamePanel.h"
+#include "tablescene/ReportPlayerPopup.h"
 #include "tablescene/SittingOutView.h"
 #include "tablescene/TrixGameScene.h"
 #include "trix/driver/TrixGameCore.h"
@@ -38,6 +39,19 @@ void RegisterTableSceneTypes() {
         .Field("canvas", &SittingOutView::canvas)
         .Field("rejoinButton", &SittingOutView::rejoinButton)
         .Field("kickTimerLabel", &SittingOutView::kickTimerLabel);
+    r.Register<ReportTypeCell, Component>("oudiro.ReportTypeCell")
+        .Field("label", &ReportTypeCell::label)
+        .Field("toggle", &ReportTypeCell::toggle);
+    r.Register<ReportPlayerPanel, Component>("oudiro.ReportPlayerPanel")
+        .Field("playerPanel", &ReportPlayerPanel::playerPanel)
+        .Field("grid", &ReportPlayerPanel::grid)
+        .Field("reportIndicator", &ReportPlayerPanel::reportIndicator)
+        .Field("backgroundImage", &ReportPlayerPanel::backgroundImage);
+    r.Register<ReportPlayerPopup, Loomwork::Popup>("Client.ReportPlayerPopup", "Client")
+        .Field("reportPanels", &ReportPlayerPopup::reportPanels)
+        .Field("reportTypeCellTemplate", &ReportPlayerPopup::reportTypeCellTemplate)
+        .Field("confirmButton", &ReportPlayerPopup::confirmButton)
+        .Field("backButton", &ReportPlayerPopup::backButton);
     r.Register<Toast, Component>("oudiro.Toast")
         .Field("message", &Toast::message)
         .Field("canvasGroup", &Toast::canvasGroup);

@@ -50,6 +50,8 @@ std::string NameOf(const TrixPlayer* player) {
 
 void TrixGameScene::ShowTableForMatches(TrixClientMatchScope& scope) {
     scope.showTable = [](TrixClientMatchScope& m, std::int32_t seatIndex, bool revertGame) {
+        // The match replaces what the menus had open (the matchmaking popup among them).
+        Loomwork::View::HideAllPopups();
         auto& scene = Loomwork::Views::ShowScene<TrixGameScene>();
         scene.InitializeForMultiplayer(m, seatIndex, revertGame);
     };
