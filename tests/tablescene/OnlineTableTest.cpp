@@ -330,3 +330,97 @@ TEST_F(OnlineTable, LeavingSendsTheLeaveOnlyWhileTheMatchIsActiveAndNothingOfThe
 
 }  // namespace
 }  // namespace oudiro::clienttest
+
+#include "tablescene/ReportPlayerPopup.h"
+
+namespace oudiro::clienttest {
+namespace {
+
+// The report form over a table of the local player (seat 0), a person in seat 1 and computers.
+class ReportForm : public ClientFixture {
+protected:
+    std::vector<std::unique_ptr<TrixPlayer>> seats;
+    std::vector<TrixPlayer*> reported;
+    ReportPlayerPopup* popup = nullptr;
+
+    ReportForm() {
+        RegisterTableSceneTypes();
+        engine.Resources().SetSearchPath(Engine::ResourceSearchPath(
+            std::filesystem::path(OUDIRO_DATA_DIR), std::filesystem::path(OUDIRO_ASSETS_DIR)));
+        Start();
+        for (int i = 0; i < 4; ++i) {
+            seats.push_back(TrixPlayer::CreatePlayer("", PlayerType::Computer));
+            seats.back()->seatingIndex = i;
+        }
+        for (int i = 0; i < 4; ++i) {
+            seats[static_cast<std::size_t>(i)]->SetNext(seats[static_cast<std::size_t>((i + 1) % 4)].get());
+            seats[static_cast<std::size_t>(i)]->previous = seats[static_cast<std::size_t>((i + 3) % 4)].get();
+        }
+        seats[0]->SetToLocal("Layla", 3);
+        FeltboxUser omar;
+        omar.userID(41);
+        omar.userName("Omar");
+        seats[1]->SetToRemote(std::make_shared<FeltboxUser>(omar));
+        FeltboxSceneUtility::ShowMainMenuScene(true);
+        Step(5);
+    }
+    ReportPlayerPopup& Open() {
+        EngineObject* o = engine.Templates().Instantiate("ui/tablescene/ReportPlayerPopup.json", client);
+        popup = o ? o->GetComponent<ReportPlayerPopup>() : nullptr;
+        if (!popup) throw std::runtime_error("no report popup");
+        popup->Show();
+        std::vector<TrixPlayer*> all;
+        for (auto& s : seats) all.push_back(s.get());
+        popup->Initialize(all, reported);
+        popup->Fill({{"Bad language", true, ""}, {"Cheating", true, ""}});
+        Step();
+        return *popup;
+    }
+    // Panels in order: the player before the local one (seat 3), opposite (2), after (1).
+    ReportPlayerPanel& Panel(int i) const { return *popup->reportPanels[static_cast<std::size_t>(i)].Get(); }
+    static bool CategoriesShown(const ReportPlayerPanel& p) {
+        return p.grid->Parent()->Parent()->ActiveSelf();
+    }
+    std::string TopMessage() const {
+        PopupView* p = TopPopupView();
+        return p ? p->MessageKey() : std::string();
+    }
+};
+
+TEST_F(ReportForm, OnlyThePersonOfTheTableCanBeReportedAndOnlyOnce) {
+    ReportPlayerPopup& form = Open();
+    EXPECT_EQ(Panel(2).player(), seats[1].get());
+    for (int i : {0, 1}) {
+        EXPECT_FALSE(Panel(i).playerPanel->Object().ActiveSelf()) << "a computer has no profile";
+        EXPECT_FALSE(CategoriesShown(Panel(i)));
+    }
+    ReportPlayerPanel& omar = Panel(2);
+    EXPECT_TRUE(omar.playerPanel->Object().ActiveSelf());
+    ASSERT_EQ(omar.cells().size(), 2u);
+    EXPECT_EQ(ReportTypeCell::TermOf(omar.cells()[0]->reportType), "OneTime/Report_Badlanguage");
+
+    // A category chosen, then taken back: the panel stays chosen and confirming asks for one.
+    omar.cells()[1]->toggle->SetIsOn(true);
+    EXPECT_EQ(form.selectedReportPanel(), &omar);
+    EXPECT_FLOAT_EQ(omar.backgroundImage->color.a, 0.15f);
+    omar.cells()[1]->toggle->SetIsOn(false);
+    EXPECT_FLOAT_EQ(omar.backgroundImage->color.a, 0.05f);
+    form.OnConfirmReport();
+    EXPECT_EQ(TopMessage(), "NoReportTypeSelected");
+    EXPECT_TRUE(reported.empty());
+    View::HideAllPopups();
+    Step();
+
+    omar.cells()[0]->toggle->SetIsOn(true);
+    omar.cells()[1]->toggle->SetIsOn(true);
+    EXPECT_FALSE(omar.cells()[0]->toggle->IsOn()) << "one category at most";
+    form.OnConfirmReport();
+    EXPECT_EQ(reported, std::vector<TrixPlayer*>{seats[1].get()});
+
+    Open();
+    EXPECT_TRUE(Panel(2).reportIndicator->ActiveSelf());
+    EXPECT_TRUE(Panel(2).cells().empty()) << "reported once per game-over popup";
+}
+
+}  // namespace
+}  // namespace oudiro::clienttest
