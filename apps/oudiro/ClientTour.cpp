@@ -83,7 +83,7 @@ struct ClientTour::State {
                         if (auto* welcome = dynamic_cast<WelcomeViewV3*>(v);
                             welcome && welcome->guestButton) {
                             guestTapped = true;
-                            Later(settle, [this] {
+                            Later(settle, [] {
                                 if (Loomwork::Scene* s = Views::currentScene())
                                     for (Loomwork::View* w : s->ActiveSubViews())
                                         if (auto* page = dynamic_cast<WelcomeViewV3*>(w);

@@ -24,6 +24,7 @@ public:
     WeakRef<TextNumberAnimator> kickTimerLabel;
 
     void Initialize(TrixClientMatchScope& match);
+    using Loomwork::View::Show;
     void Show(float timeUntilTermination);
     void Hide() override;
     void OnRejoinMatch();
