@@ -708,10 +708,11 @@ void TrixGameScene::AnimateTrickEnd(TrixPlayer* eatingPlayer, float animateOutDe
     if (!thePile) return;
     const std::vector<UICardWidget*> views = thePile->PopAllCards();
     const int taker = SeatOf(eatingPlayer);
-    auto out = [this, views, taker] {
+    auto out = [this, views, taker, deal = dealGeneration] {
         UITrixPile* p = pile.Get();
         UITrixPlayerHandler* seats = players.Get();
-        if (!p || !seats || !handler) return;
+        // A new deal has taken the views back for its own hands.
+        if (!p || !seats || !handler || deal != dealGeneration) return;
         for (TrixPlayer* pl : handler->Players())
             if (UITrixPlayer* s = (*seats)[pl->seatingIndex]) s->SetRoundScoreLabel(pl->roundScore());
         p->AnimateCardsOut(views, (*seats)[taker], true);
@@ -767,6 +768,7 @@ void TrixGameScene::ResetAllCards() {
     UIDeck* deck = uideck.Get();
     // A trick still flying out must not carry off views the next deal takes from the pool.
     Tweens::Kill(UITrixCardAnimations::animationTarget());
+    ++dealGeneration;
     if (seats && deck)
         for (int s = 0; s < 4; ++s) {
             UITrixPlayer* seat = (*seats)[s];

@@ -203,6 +203,8 @@ private:
     TrixClientMatchScope* match = nullptr;
     std::vector<ScopedSubscription> onlineSubscriptions;
     ScopedSubscription disconnectHandler, enterScopeHandler;
+    // Counts the deals the cards were reset for; a trick's delayed flight belongs to one.
+    int dealGeneration = 0;
     static constexpr int maxPlayRetries = 50;
     int playRetries = 0;
 };
