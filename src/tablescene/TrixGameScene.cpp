@@ -614,12 +614,17 @@ void TrixGameScene::PlaySelectedCardForLocalPlayer() {
     hand->OnCardPlayed = nullptr;
     hand->EnableAllCards(false);
     hand->SetPlayingEnabled(false);
+    const bool goesOut = IsSingleplayer() || MatchOffers(card);
+    // A new turn means the server took the last card: nothing is pending any more.
+    attemptedPlay.reset();
     try {
         handler->PlayCard(card, PlaySource::LocalPlayer);
     } catch (const std::exception& e) {
         EngineLog::Exception(e);
     }
-    if (!IsSingleplayer()) attemptedPlay = card;
+    // Only a card the match sent waits for the server's word; a dropped one would later take
+    // another seat's card back into this hand.
+    if (!IsSingleplayer() && goesOut) attemptedPlay = card;
 }
 
 void TrixGameScene::OnPlayerDidPlay(TrixPlayer* player, const Card& card, PlaySource) {

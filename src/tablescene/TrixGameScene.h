@@ -198,6 +198,7 @@ private:
     void LeaveOnlineMatch();
     void UnregisterOnlineEvents();
     void SpendVenueCoins();
+    bool MatchOffers(const Card& card) const;
     void ReportMatchResult(const TrixPlayerRewards& rewards);
     static double RealSecondsSinceStart();
     TrixClientMatchScope* match = nullptr;

@@ -1,5 +1,6 @@
 // The table scene's online side: binding to the match mirror, the pre-game panel, time-outs,
 // kicks, lost connections and vanished matches, and leaving a match.
+#include <algorithm>
 #include <stdexcept>
 
 #include "client/FeltboxSceneUtility.h"
@@ -123,6 +124,12 @@ void TrixGameScene::SpendVenueCoins() {
             if (auto profile = account->currentProfile(); profile && profile->balance)
                 profile->balance->coins -= currentVenue->costInCoins();
     if (auto analytics = Analytics()) analytics->SpendCoinsOnVenue(*currentVenue);
+}
+
+bool TrixGameScene::MatchOffers(const Card& card) const {
+    if (!match || !match->PlayableCards()) return false;
+    const CardBundle& offered = *match->PlayableCards();
+    return std::find(offered.begin(), offered.end(), card) != offered.end();
 }
 
 void TrixGameScene::OnApplicationPause(bool paused) {
