@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "client/FeltboxSceneUtility.h"
+#include "client/LoadingOverlay.h"
 #include "client/PopupView.h"
 #include "client/Services.h"
 #include "clientplatform/AnalyticsService.h"
@@ -24,7 +25,6 @@
 #include "trixclient/TrixClientMatchScope.h"
 #include "trixeconomy/TrixVenue.h"
 #include "views/Views.h"
-#include "widgets/LoadingView.h"
 #include "widgets/NewProfilePopup.h"
 
 namespace oudiro {
@@ -228,11 +228,11 @@ void TrixGameScene::OnPlayerUIClicked(std::shared_ptr<IUserProfile> profile) {
         return;
     }
     if (!account) return;
-    LoadingView::ShowLoading();
+    LoadingOverlay::ShowLoading();
     // The overlay goes with any answer, an empty one included: it must not stay up.
     const std::int32_t id = profile->userID();
     account->FindProfile(id, [watch = Watch(), id](std::shared_ptr<Profile> found) {
-        LoadingView::HideLoading();
+        LoadingOverlay::HideLoading();
         if (!found || !watch.IsAlive()) return;
         NewProfilePopup::FetchAndShowProfile(id, found->friendlyUserName());
     });

@@ -15,6 +15,7 @@
 #include "tablescene/TableSceneTypes.h"
 #include "tablescene/TrixGameScene.h"
 #include "trix/rules/TrixPlayer.h"
+#include "widgets/NewProfilePopup.h"
 
 namespace oudiro::clienttest {
 namespace {
@@ -307,6 +308,16 @@ TEST_F(OnlineTable, AKickLeavesTheTableWithTheRemovedMessage) {
     EXPECT_TRUE(InMainMenu());
     EXPECT_EQ(TopMessage(), "RemovedFromMatchForTimingOut");
     EXPECT_FALSE(fired);
+}
+
+TEST_F(OnlineTable, ASeatTapWhoseProfileCannotBeFetchedLeavesNoOverlayUp) {
+    TrixGameScene& scene = BeginMatch();
+    match->SitIn(1, User(4141, "Omar"));
+    ASSERT_TRUE(match->Players()[1]->userProfile);
+    scene.OnPlayerUIClicked(match->Players()[1]->userProfile);
+    EXPECT_TRUE(LoadingOverlay::IsShown()) << "while the profile is fetched";
+    ASSERT_TRUE(StepUntil([] { return !LoadingOverlay::IsShown(); }, 40)) << "the failed fetch hides it";
+    EXPECT_EQ(NewProfilePopup::OpenCount(), 0);
 }
 
 TEST_F(OnlineTable, LeavingSendsTheLeaveOnlyWhileTheMatchIsActiveAndNothingOfTheTableRunsAfter) {
