@@ -2,25 +2,33 @@
 //
 //   oudiro [--backend URL] [--server HOST:PORT] [--data DIR] [--home DIR] [--size WxH]
 //          [--tls-ca FILE] [--udp-server-key HEX] [--udp-connection-key KEY]
+//          [--online [--venue ID]] [--auto-play] [--tour DIR [--whole-games]]
 //
 // --backend is the REST backend (default http://127.0.0.1:8000/); --server replaces the game
 // server's address the backend reports; --data is the resource folder (default "data"); --home
 // the persistent data folder (default $OUDIRO_DATA_DIR or ~/.local/share/oudiro); --tls-ca and
-// --udp-server-key say which game server to trust. Each scene change is printed as
-// "oudiro: scene <type>". Closing the window quits.
+// --udp-server-key say which game server to trust. --online matchmakes into the venue (default 1)
+// each time the client is in the menus, as the load-test bots do, and the server's match opens
+// the table; --auto-play lets the table answer for the player. --tour walks through the game
+// unattended (a guest, the first deal of a single-player game, then of an online match in the
+// venue, or whole games with --whole-games), leaves a PNG of each screen in DIR and quits. Each scene change
+// is printed as "oudiro: scene <type>". Closing the window quits.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "ClientTour.h"
 #include "ai/AiControllerFactory.h"
 #include "allscreens/AllScreenTypes.h"
 #include "client/ClientApplication.h"
+#include "client/FeltboxDebugPreferences.h"
 #include "engine/RealClock.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "messaging/TransportSecurity.h"
 #include "messaging/udp/UdpSecureChannel.h"
 #include "store/ShellStoreEnvironment.h"
+#include "tablescene/TrixGameScene.h"
 
 using namespace oudiro;
 
@@ -28,7 +36,8 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: oudiro [--backend URL] [--server HOST:PORT] [--data DIR] [--home DIR] [--size WxH]\n"
-                 "              [--tls-ca FILE] [--udp-server-key HEX] [--udp-connection-key KEY]\n");
+                 "              [--tls-ca FILE] [--udp-server-key HEX] [--udp-connection-key KEY]\n"
+                 "              [--online [--venue ID]] [--auto-play] [--tour DIR [--whole-games]]\n");
     return 2;
 }
 
@@ -48,6 +57,11 @@ int main(int argc, char** argv) {
     std::string data = "data";
     std::string home;
     int width = 540, height = 960;
+    bool online = false;
+    std::string tourFolder;
+    bool wholeGames = false;
+    ClientTour* tour = nullptr;
+    std::int32_t venueID = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -75,6 +89,19 @@ int main(int argc, char** argv) {
             TransportSecurity::Current().udpServerKey = *key;
         } else if (a == "--udp-connection-key" && hasValue) {
             client.udpConnectionKey = argv[++i];
+        } else if (a == "--online") {
+            online = true;
+        } else if (a == "--venue" && hasValue) {
+            char* end = nullptr;
+            const long v = std::strtol(argv[++i], &end, 10);
+            if (!end || *end || v <= 0 || v > 1000000) return Usage();
+            venueID = static_cast<std::int32_t>(v);
+        } else if (a == "--tour" && hasValue) {
+            tourFolder = argv[++i];
+        } else if (a == "--whole-games") {
+            wholeGames = true;
+        } else if (a == "--auto-play") {
+            FeltboxDebugPreferences::enableAutoPlay = true;
         } else {
             return Usage();
         }
@@ -90,7 +117,10 @@ int main(int argc, char** argv) {
     if (!home.empty()) options.dataFolder = home;
     Engine engine(std::move(options));
     client.termFolder = data + "/localization";
-    client.onScene = [](const std::string& scene) { std::printf("oudiro: scene %s\n", scene.c_str()); };
+    client.onScene = [&tour](const std::string& scene) {
+        std::printf("oudiro: scene %s\n", scene.c_str());
+        if (tour) tour->OnScene(scene);
+    };
     AiControllerFactory computers;
     IControllerFactory::Set(&computers);
     try {
@@ -99,8 +129,30 @@ int main(int argc, char** argv) {
         ClientApplication app(engine, client);
         // The store screens reach the shell's services through their seam.
         IStoreEnvironment::Install(std::make_shared<ShellStoreEnvironment>());
+        // The server's matches open the table.
+        TrixGameScene::ShowTableForMatches(*app.Network().MatchScope());
+        ScopedSubscription matchmaking;
+        if (online) {
+            auto matchmaker = app.Network().MatchmakerScope();
+            matchmaking = matchmaker->OnEnterScopeEvent.Add([matchmaker, venueID] {
+                if (matchmaker->EnterScopeSceneAction == ClientMatchmakerScope::ScopeAction::AutoRejoinMatch)
+                    return;
+                std::printf("oudiro: matchmaking into venue %d\n", venueID);
+                matchmaker->StartMatchmaking(venueID);
+            });
+        }
+        std::unique_ptr<ClientTour> walk;
+        if (!tourFolder.empty()) {
+            walk = std::make_unique<ClientTour>(engine, app, tourFolder, venueID, wholeGames);
+            tour = walk.get();
+        }
         while (!engine.QuitRequested()) engine.Tick();
         IStoreEnvironment::Install(nullptr);
+        if (walk) {
+            const int code = walk->ExitCode();
+            tour = nullptr;
+            return code;
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "oudiro: %s\n", e.what());
         return 1;

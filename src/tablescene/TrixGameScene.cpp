@@ -12,9 +12,11 @@
 #include "engine/EngineLog.h"
 #include "engine/EngineObject.h"
 #include "engine/EngineRandom.h"
+#include "engine/tween/Tweens.h"
 #include "runtime/Routine.h"
 #include "sound/SFXConfig.h"
 #include "sound/Speakers.h"
+#include "table/UITrixCardAnimations.h"
 #include "trix/catalogue/CharacterCatalog.h"
 #include "trix/catalogue/FeltboxCharacter.h"
 #include "trix/driver/TrixGameCore.h"
@@ -92,10 +94,6 @@ void TrixGameScene::InitializeForSingleplayer(int32_t gameSeed, bool continueGam
         ownGame->StartGame();
 }
 
-void TrixGameScene::InitializeForMultiplayer(IClientMatchScope&, int, bool) {
-    throw std::logic_error("The online table is not available in this build.");
-}
-
 void TrixGameScene::InitializeForTutorial() {
     throw std::logic_error("There is no tutorial table.");
 }
@@ -110,12 +108,14 @@ void TrixGameScene::InitializeGame(ITrixHandler& theHandler) {
         for (TrixPlayer* p : handler->Players()) list.push_back(p);
         UITrixPlayerConfig fallback;
         seats->Initialize(list, gameOptions.isTeamGame, playerConfig ? *playerConfig.Get() : fallback,
-                          pile.Get(), {});
+                          pile.Get(),
+                          [this](std::shared_ptr<IUserProfile> p) { OnPlayerUIClicked(std::move(p)); });
         for (Player* p : list) seats->UpdatePlayer(p);
     }
     RegisterEvents(*handler);
     if (EngineObject* calls = currentCallsObject.Get()) calls->SetActive(false);
     isLocalPlayerTimedOut = false;
+    if (IsSingleplayer()) HideAndDestroyPreGamePanel(false);
     if (UITrixCardLayout* hand = LocalHand())
         hand->OnCardPlayed = [this] { PlaySelectedCardForLocalPlayer(); };
 }
@@ -156,6 +156,7 @@ void TrixGameScene::RegisterEvents(ITrixEventHandler& e) {
 
 void TrixGameScene::UnregisterEvents() {
     subscriptions.clear();
+    UnregisterOnlineEvents();
 }
 
 void TrixGameScene::RebuildResumedGame() {
@@ -208,6 +209,7 @@ void TrixGameScene::ViewWillHide() {
     if (routine) routine->ClearDelayedActions();
     if (handler) handler->DestroyGame();
     handler = nullptr;
+    match = nullptr;
     GameScene::ViewWillHide();
 }
 
@@ -220,6 +222,7 @@ void TrixGameScene::OnDestroyed() {
 }
 
 void TrixGameScene::LeaveGameImmediately() {
+    PrepareOnlineLeave();
     if (routine) {
         routine->ClearDelayedActions();
         routine->SetEnabled(false);
@@ -247,6 +250,7 @@ void TrixGameScene::LeaveGameImmediately() {
     UnregisterEvents();
     if (handler) handler->DestroyGame();
     handler = nullptr;
+    LeaveOnlineMatch();
 }
 
 UITrixPlayer* TrixGameScene::Seat(const TrixPlayer* player) const {
@@ -315,9 +319,17 @@ void TrixGameScene::OnComputerCharacterChanged(TrixPlayer* player) {
 
 void TrixGameScene::OnGameWillStart() {
     IsGameStarted = true;
+    matchStartTime = static_cast<float>(RealSecondsSinceStart());
+    HideAndDestroyPreGamePanel(true);
     if (UITrixPlayerHandler* seats = players.Get())
         for (int s = 0; s < 4; ++s)
             if (UITrixPlayer* seat = (*seats)[s]) seat->ShowRoundScoreLabels();
+    if (match) {
+        if (Reverting())
+            EngineLog::Log("Match is reverting...");
+        else
+            SpendVenueCoins();
+    }
 }
 
 // ---- Dealing ----
@@ -415,7 +427,7 @@ void TrixGameScene::OnPlayerWillSelectDomain(TrixPlayer* king, const DomainSelec
     const TrixOptions options = offer.options;
     Routine::GlobalDelay(autoConfirmDelay, [this, watch = Watch(), selectable, options] {
         if (!watch.IsAlive() || !handler || !routine || !routine->Enabled()) return;
-        if (handler->State() != GameStates::DomainSelection) return;
+        if (IsSingleplayer() && handler->State() != GameStates::DomainSelection) return;
         DomainSelector choice(options, selectable);
         StubController::ChooseDomains(choice, options);
         try {
@@ -509,7 +521,7 @@ void TrixGameScene::OnPlayersWillDeclare() {
     if (FeltboxDebugPreferences::enableAutoPlay)
         Routine::GlobalDelay(autoDeclareDelay, [this, watch = Watch(), declareNothing, local] {
             if (!watch.IsAlive() || !handler || !routine || !routine->Enabled()) return;
-            if (handler->State() != GameStates::Declaring || local->declares) return;
+            if ((IsSingleplayer() && handler->State() != GameStates::Declaring) || local->declares) return;
             declareNothing();
         });
 }
@@ -602,12 +614,17 @@ void TrixGameScene::PlaySelectedCardForLocalPlayer() {
     hand->OnCardPlayed = nullptr;
     hand->EnableAllCards(false);
     hand->SetPlayingEnabled(false);
+    const bool goesOut = IsSingleplayer() || MatchOffers(card);
+    // A new turn means the server took the last card: nothing is pending any more.
+    attemptedPlay.reset();
     try {
         handler->PlayCard(card, PlaySource::LocalPlayer);
     } catch (const std::exception& e) {
         EngineLog::Exception(e);
     }
-    if (!IsSingleplayer()) attemptedPlay = card;
+    // Only a card the match sent waits for the server's word; a dropped one would later take
+    // another seat's card back into this hand.
+    if (!IsSingleplayer() && goesOut) attemptedPlay = card;
 }
 
 void TrixGameScene::OnPlayerDidPlay(TrixPlayer* player, const Card& card, PlaySource) {
@@ -696,10 +713,11 @@ void TrixGameScene::AnimateTrickEnd(TrixPlayer* eatingPlayer, float animateOutDe
     if (!thePile) return;
     const std::vector<UICardWidget*> views = thePile->PopAllCards();
     const int taker = SeatOf(eatingPlayer);
-    auto out = [this, views, taker] {
+    auto out = [this, views, taker, deal = dealGeneration] {
         UITrixPile* p = pile.Get();
         UITrixPlayerHandler* seats = players.Get();
-        if (!p || !seats || !handler) return;
+        // A new deal has taken the views back for its own hands.
+        if (!p || !seats || !handler || deal != dealGeneration) return;
         for (TrixPlayer* pl : handler->Players())
             if (UITrixPlayer* s = (*seats)[pl->seatingIndex]) s->SetRoundScoreLabel(pl->roundScore());
         p->AnimateCardsOut(views, (*seats)[taker], true);
@@ -753,6 +771,9 @@ void TrixGameScene::OnNewRoundWillStart() {
 void TrixGameScene::ResetAllCards() {
     UITrixPlayerHandler* seats = players.Get();
     UIDeck* deck = uideck.Get();
+    // A trick still flying out must not carry off views the next deal takes from the pool.
+    Tweens::Kill(UITrixCardAnimations::animationTarget());
+    ++dealGeneration;
     if (seats && deck)
         for (int s = 0; s < 4; ++s) {
             UITrixPlayer* seat = (*seats)[s];
@@ -794,7 +815,10 @@ void TrixGameScene::OnGameDidEnd(const TrixGameResults&) {
         });
 }
 
-void TrixGameScene::OnGameDidEndWithRewards(const TrixPlayerRewards&) {}
+void TrixGameScene::OnGameDidEndWithRewards(const TrixPlayerRewards& rewards) {
+    ReportMatchResult(rewards);
+    OnGameOverShown.Invoke();
+}
 
 // ---- Voices ----
 

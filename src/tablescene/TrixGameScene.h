@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,6 +30,11 @@ namespace oudiro {
 
 class CardBackConfig;
 class CharacterCatalog;
+class CanvasGroup;
+class IVenue;
+class IUserProfile;
+class PreGamePanel;
+class TrixClientMatchScope;
 class Routine;
 class TrixGameCore;
 
@@ -118,6 +124,30 @@ public:
     // Called for each clip the scene starts (seat, cue clip); for tests and the avatars' mouths.
     std::function<void(int, const SoundAsset&)> onVoiceClip;
 
+    // ---- Online
+    WeakRef<PreGamePanel> preGamePanel;
+    WeakRef<CanvasGroup> noConnectionCanvas;
+    const IVenue* currentVenue = nullptr;
+    float matchStartTime = 0;
+    std::optional<std::chrono::system_clock::time_point> lastPauseTime;
+    // The local date and time pauses are measured in; tests set their own.
+    std::function<std::chrono::system_clock::time_point()> localNow = [] {
+        return std::chrono::system_clock::now();
+    };
+    // The bound online match; null in single player.
+    TrixClientMatchScope* onlineMatch() const { return match; }
+    // Every match the scope starts or resumes shows a new table scene bound to it.
+    static void ShowTableForMatches(TrixClientMatchScope& scope);
+    void HideAndDestroyPreGamePanel(bool animated);
+    void NetworkService_OnDisconnected(std::uint8_t reason);
+    void OnEnteredMatchmakerScope();
+    void OnApplicationPause(bool paused);
+    void Match_OnPlayerEnteredTimeout(TrixClientMatchScope& scope, TrixPlayer* player);
+    void Match_OnPlayerExitedTimeout(TrixClientMatchScope& scope, TrixPlayer* player);
+    void Match_OnLocalPlayerKicked();
+    // A seat tapped: online only, the player's profile (fetched for another player).
+    void OnPlayerUIClicked(std::shared_ptr<IUserProfile> profile);
+
 protected:
     void ViewWillShow() override;
     void ViewWillHide() override;
@@ -162,6 +192,20 @@ private:
     Routine* routine = nullptr;
     std::vector<ScopedSubscription> subscriptions;
     std::array<std::shared_ptr<const VoiceBundle>, 4> seatVoices{};
+    // Online: the leave request and abandonment (only while the match scope is active), the
+    // menu; the hooks go first.
+    void PrepareOnlineLeave();
+    void LeaveOnlineMatch();
+    void UnregisterOnlineEvents();
+    void SpendVenueCoins();
+    bool MatchOffers(const Card& card) const;
+    void ReportMatchResult(const TrixPlayerRewards& rewards);
+    static double RealSecondsSinceStart();
+    TrixClientMatchScope* match = nullptr;
+    std::vector<ScopedSubscription> onlineSubscriptions;
+    ScopedSubscription disconnectHandler, enterScopeHandler;
+    // Counts the deals the cards were reset for; a trick's delayed flight belongs to one.
+    int dealGeneration = 0;
     static constexpr int maxPlayRetries = 50;
     int playRetries = 0;
 };

@@ -147,6 +147,7 @@ void TrixClientMatchScope::InitializeGame(std::int32_t seatIndex, TrixOptions ma
     matchmakerScope.EnterScopeSceneAction = ClientMatchmakerScope::ScopeAction::AutoRejoinMatch;
     SetUpMatch(seatIndex, matchOptions, playerName, avatarID, venueID);
     rounds.Reset(0);
+    if (showTable) showTable(*this, seatIndex, false);
 }
 
 void TrixClientMatchScope::RevertGame(TrixDetailedState detailedState, std::int32_t seatIndex,
@@ -183,6 +184,7 @@ void TrixClientMatchScope::RevertGame(TrixDetailedState detailedState, std::int3
     const bool trixContract = IsTrixGame();
     for (const auto& [seat, card] : detailedState.playedCards)
         if (!(trixContract && seat == localSeat)) Seat(seat).AddToCardsInHand({card});
+    if (showTable) showTable(*this, seatIndex, true);
     onStartDealing.Invoke(&Seat(0));
     if (hasKing || options.isFastTrixEnabled)
         onPlayerDidSelectDomains.Invoke(kingdom->King, kingdom->currentDomains, PlaySource::Unknown);

@@ -47,6 +47,9 @@ public:
     std::shared_ptr<const CharacterCatalog> characterCatalog;
     // The player's live missions, when the game has them.
     LegacyMissionService* missionService = nullptr;
+    // Shows the table for a match the server starts (revert false) or resumes (true); called once
+    // the seats exist and before the first event of the match, so the table sees all of them.
+    std::function<void(TrixClientMatchScope&, std::int32_t seatIndex, bool revertGame)> showTable;
 
     const TrixPlayTimers& PlayTimers() const { return playTimers; }
     std::int32_t localPlayerIndex() const { return localSeat; }
