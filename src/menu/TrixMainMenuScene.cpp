@@ -51,6 +51,20 @@ std::function<void()>& TrixMainMenuScene::ShowFreeCoins() {
     return show;
 }
 
+namespace {
+
+// A store without its environment knows no product: nothing counts as new.
+bool ProductExists(const StoreItem& item) {
+    try {
+        return StoreUtility::StoreProductExists(item);
+    } catch (const std::logic_error& e) {
+        Log::Warning("The shop badge cannot check products: {0}", e.what());
+        return false;
+    }
+}
+
+}  // namespace
+
 bool TrixMainMenuScene::IsDefaultCenterView(const View& view) {
     return dynamic_cast<const TrixMainMenuButtonsView*>(&view) != nullptr;
 }
@@ -175,10 +189,26 @@ void TrixMainMenuScene::OnInviteDeclined(int inviterUserID) {
 void TrixMainMenuScene::OnAnnouncementsFetched(const std::shared_ptr<AnnouncementList>& announcements) {
     if (FeltboxRemoteSettings::AutoShowAnnouncements() && announcements) {
         const DateTime now = NetworkTime::ServerTime();
+        auto due = std::make_shared<std::vector<std::shared_ptr<Announcement>>>();
+        // Marking one read re-announces the list: each is offered once per menu.
         for (const auto& a : *announcements)
-            if (a && IsAnnouncementDue(*a, now)) FeltboxPopups::ShowAnnouncementPopup(a, true);
+            if (a && IsAnnouncementDue(*a, now) && offeredAnnouncements.insert(a.get()).second)
+                due->push_back(a);
+        ShowAnnouncementsInTurn(due, 0);
     }
     UpdateInboxNotificationBadge();
+}
+
+void TrixMainMenuScene::ShowAnnouncementsInTurn(
+    std::shared_ptr<std::vector<std::shared_ptr<Announcement>>> due, std::size_t index) {
+    // One popup each, in list order; the next waits for the last to hide, since a message popup
+    // replaces an open one and the replaced announcement would be marked read unseen.
+    if (index >= due->size()) return;
+    PopupView& popup = FeltboxPopups::ShowAnnouncementPopup((*due)[index], true);
+    WeakRef<TrixMainMenuScene> self = MakeWeak(this);
+    popup.OnViewDidHide.Add([self, due, index](View&) {
+        if (TrixMainMenuScene* s = self.Get()) s->ShowAnnouncementsInTurn(due, index + 1);
+    });
 }
 
 void TrixMainMenuScene::OnMessagesFetched(const std::shared_ptr<InboxMessageList>&) {
@@ -214,7 +244,7 @@ void TrixMainMenuScene::OnStoreItemsFetched(const std::shared_ptr<StoreItems>& i
         for (const auto& item : *items) {
             if (!item || item->isPurchased) continue;
             auto product = item->productDefinition();
-            if (product && product->IsNewProduct() && StoreUtility::StoreProductExists(*item)) ++count;
+            if (product && product->IsNewProduct() && ProductExists(*item)) ++count;
         }
     if (NotificationBadge* b = shopNotificationBadge.Get()) b->Count(count);
 }

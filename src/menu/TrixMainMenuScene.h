@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <typeinfo>
 
 #include "client/MainMenuScene.h"
@@ -83,9 +84,12 @@ protected:
 
 private:
     void ShowPreviousCenterView(Loomwork::View& view);
+    void ShowAnnouncementsInTurn(std::shared_ptr<std::vector<std::shared_ptr<Announcement>>> due,
+                                 std::size_t index);
     void HookCenterView(Loomwork::View& view);
 
     ScopedSubscription centerHook;
+    std::set<const Announcement*> offeredAnnouncements;
     std::vector<ScopedSubscription> buttonSubs;
     bool bound = false;
     CloudCallback<const std::shared_ptr<AnnouncementList>&> announcementsAction;
