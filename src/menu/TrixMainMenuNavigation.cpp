@@ -29,7 +29,10 @@ void TrixMainMenuNavigation::Awake() {
     wire(tutorialButton, [this] { (void)ShowTutorial(); });
     wire(contactUsButton, [this] { ShowContactUs(); });
     wire(moreGamesButton, [this] { ShowMoreGames(); });
-    if (Loomwork::Scene* scene = Loomwork::Views::currentScene()) currentScene = MakeWeak(scene);
+    // The bar's own scene: while the menu is being made the view manager still names the old one.
+    Loomwork::Scene* scene = Object().GetComponentInParent<Loomwork::Scene>();
+    if (!scene) scene = Loomwork::Views::currentScene();
+    if (scene) currentScene = MakeWeak(scene);
     if (Services::isOfflineMode())
         for (const auto* ref : {&shopButton, &friendsButton, &contactUsButton, &moreGamesButton})
             if (Button* b = ref->Get()) b->interactable = false;

@@ -50,9 +50,15 @@ void TrixSinglePlayerSelectionView::OnCreated() {
     View::OnCreated();
     if (Button* b = playButton.Get()) subs.emplace_back(b->onClick.Add([this] { OnPlay(); }));
     if (Button* b = continueButton.Get()) subs.emplace_back(b->onClick.Add([this] { OnContinue(); }));
-    for (GameModePanel* panel : {&classicMode, &complexMode, &mixedMode})
+    for (GameModePanel* panel : {&classicMode, &complexMode, &mixedMode}) {
         if (Button* b = panel->button.Get())
             subs.emplace_back(b->onClick.Add([this, panel] { SelectGameMode(*panel); }));
+        if (ToggleSwitch* s = panel->declaringToggle.Get()) {
+            s->SetIsOn(panel->declaringOn);
+            if (Button* flip = s->Object().GetComponent<Button>())
+                subs.emplace_back(flip->onClick.Add([s] { s->Toggle(); }));
+        }
+    }
     const bool saved = TrixGameCore::HasSavedGame();
     if (saved) {
         std::error_code ec;

@@ -14,6 +14,8 @@ namespace oudiro {
 struct GameModePanel {
     WeakRef<Button> button;
     WeakRef<ToggleSwitch> declaringToggle;
+    // The switch's authored position when the view is made; a button on the switch flips it.
+    bool declaringOn = true;
 };
 
 template <>
@@ -23,6 +25,7 @@ struct RecordFields<GameModePanel> {
     static void Visit(F&& f) {
         f("button", &GameModePanel::button);
         f("declaringToggle", &GameModePanel::declaringToggle);
+        f("declaringOn", &GameModePanel::declaringOn);
     }
 };
 

@@ -70,11 +70,16 @@ protected:
         network->ConnectToMatchmaker(account().currentAccount(), HostAddress("play.test", 7777), "1.0");
         ASSERT_TRUE(StepUntil([&] { return Views::IsCurrentSceneOfType<TrixMainMenuScene>(); }, 2));
         Step(30);
+        // The advert consent form of a first run is not what these tests look at.
+        View::HideAllPopups();
+        Step(30);
     }
     // The offline menu: nobody logged in.
     void EnterMenuOffline() {
         FeltboxSceneUtility::ShowMainMenuOfflineScene();
         ASSERT_TRUE(StepUntil([&] { return Views::IsCurrentSceneOfType<TrixMainMenuScene>(); }, 2));
+        Step(30);
+        View::HideAllPopups();
         Step(30);
     }
 
