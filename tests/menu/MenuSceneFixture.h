@@ -99,6 +99,7 @@ protected:
         return n;
     }
 
+public:
     static std::shared_ptr<TrixVenue> Venue(int id, TrixGameStyle style, bool team, bool ranked, int cost,
                                             int level = 0, int reward = 0) {
         auto v = std::make_shared<TrixVenue>();
@@ -114,6 +115,8 @@ protected:
         v->settings().gameStyle(style);
         return v;
     }
+
+protected:
     void SetVenues(std::vector<std::shared_ptr<TrixVenue>> venues) {
         auto collection = std::make_shared<VenueCollection<TrixVenue>>();
         collection->StandardVenues = std::move(venues);
