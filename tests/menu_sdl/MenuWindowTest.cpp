@@ -21,6 +21,7 @@
 #include "client/PopupView.h"
 #include "client/WelcomeViewV3.h"
 #include "clientplatform/AdConsentForm.h"
+#include "cloud/records/RecordSupport.h"
 #include "engine/VirtualClock.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "gameserver/FeltboxServerLauncher.h"
@@ -28,6 +29,7 @@
 #include "menu/TrixMainMenuButtonsView.h"
 #include "menu/TrixMainMenuScene.h"
 #include "menu/TrixSinglePlayerSelectionView.h"
+#include "menu/TrixVenueDetailView.h"
 #include "menu/TrixVenuesView.h"
 #include "runtime/CommandLineParser.h"
 #include "runtime/TranslateUtility.h"
@@ -223,6 +225,18 @@ TEST_F(MenuWindowTest, AGuestReachesTheMenuAndStartsAComplexGameWithoutDeclarati
     engine->StepFrames(120);
     EXPECT_TRUE(Preferences::Instance().info_teamModeShown);
     EXPECT_TRUE(platform->SaveScreenshot(Shot("venues")));
+    // The client does not load the level table yet, so a guest is level 0, below every venue.
+    if (RecordConfigs::LevelConfig == nullptr) app->Cloud().Account()->currentProfile()->storedLevel(5);
+    // The classic panel opens its venue detail, whose close brings the list back.
+    Click(CentreOf(list->venuePanels[0].Get()->button.Get()->Object()));
+    engine->StepFrames(90);
+    if (auto* detail = dynamic_cast<TrixVenueDetailView*>(menu.currentCenterView.Get())) {
+        EXPECT_TRUE(platform->SaveScreenshot(Shot("detail")));
+        Click(CentreOf(detail->closeButton.Get()->Object()));
+        engine->StepFrames(60);
+        list = dynamic_cast<TrixVenuesView*>(menu.currentCenterView.Get());
+        ASSERT_NE(list, nullptr);
+    }
     Click(CentreOf(*list->Object().FindChild("Back")));
     engine->StepFrames(30);
     buttons = dynamic_cast<TrixMainMenuButtonsView*>(menu.currentCenterView.Get());
