@@ -2,13 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "../gameserver/ServerTestSupport.h"
-#include "../localbackend/BackendTestClient.h"
 #include "../support/TestTransportKeys.h"
 #include "ai/AiControllerFactory.h"
 #include "allscreens/AllScreenTypes.h"
@@ -70,13 +68,6 @@ void Click(Vector2 at) {
     e.button.y = Height - static_cast<int>(at.y);
     Push(e);
     e.type = SDL_MOUSEBUTTONUP;
-    Push(e);
-}
-
-void TypeText(const char* utf8) {
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
     Push(e);
 }
 
@@ -168,13 +159,6 @@ protected:
         for (Loomwork::View* v : s->ActiveSubViews())
             if (auto* w = dynamic_cast<WelcomeViewV3*>(v)) return w;
         return nullptr;
-    }
-    void NewPlayer(const std::string& name, const std::string& password) {
-        auto made = localbackend::test::Call(
-            "POST", backend->BaseUrl() + "api/account/user/.json", "",
-            nlohmann::json{{"username", name}, {"password", password}, {"email", name + "@example.org"}}
-                .dump());
-        ASSERT_EQ(made.status, 201) << made.body;
     }
 
     std::filesystem::path folder;
