@@ -432,10 +432,16 @@ void TrixVenueDetailView::LeaveCurrentInviteGroup(std::function<void()> onComple
         ask.AddConfirmButton("Yes", [inviteRef, leader, onComplete] {
             if (VenueInvitePanel* p = inviteRef.Get()) p->UninvitePendingUsers();
             if (auto scope = TrixVenueUtility::Matchmaker()) {
-                if (leader)
-                    scope->ClientMatchmakerScope_Abstract::StopMatchmaking();
-                else
-                    scope->OnLeaveMatchGroup();
+                // The signal itself, not the scope's operation of that name (which also routes
+                // the next entry to the menu); a failed send is logged, not thrown out of a button.
+                try {
+                    if (leader)
+                        scope->ClientMatchmakerScope_Abstract::StopMatchmaking();
+                    else
+                        scope->OnLeaveMatchGroup();
+                } catch (const std::exception& e) {
+                    Log::Error("Leaving the group failed: {0}", e.what());
+                }
             }
             if (onComplete) onComplete();
         });

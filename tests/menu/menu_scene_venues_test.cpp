@@ -263,6 +263,34 @@ TEST_F(InviteTest, SeatsSendTheirTeamAndTheGroupFillsAndEmpties) {
     EXPECT_TRUE(detail.rankedModeToggle.Get()->Object().Parent()->ActiveSelf());
 }
 
+TEST_F(InviteTest, ClosingWhileMatchmakingLeavesNothingAndALeaderWithInviteesAsksFirst) {
+    EnterMenu();
+    TrixVenueDetailView& detail = OpenDetail();
+    VenueInvitePanel& panel = Friendly(detail);
+    panel.OnInvitePlayerInSlot(1);
+    // While matchmaking the detail closes at once and sends nothing.
+    mm().isMatchmaking = true;
+    detail.LeaveGroupAndHide();
+    Step(3);
+    EXPECT_EQ(OpenPopupCount(), 0u);
+    EXPECT_EQ(mm().answers.CallCount("OnLeaveMatchGroup"), 0u);
+    EXPECT_TRUE(mm().uninvited.empty());
+    ASSERT_NE(Center<TrixVenuesView>(), nullptr);
+    // Again, not matchmaking: the leader with a pending invitee is asked, and "Yes" withdraws it.
+    mm().isMatchmaking = false;
+    TrixVenueDetailView& again = OpenDetail();
+    Friendly(again).OnInvitePlayerInSlot(1);
+    again.LeaveGroupAndHide();
+    ASSERT_NE(TopPopupView(), nullptr);
+    EXPECT_EQ(TopPopupView()->MessageKey(), "AbandonGroup");
+    EXPECT_EQ(TopPopupView()->ButtonCaptions(), (std::vector<std::string>{"Yes", "No"}));
+    Click(*TopPopupView(), "Yes");
+    Step(3);
+    EXPECT_EQ(mm().uninvited, std::vector<std::int32_t>{102});
+    EXPECT_EQ(mm().answers.CallCount("OnLeaveMatchGroup"), 0u);  // a leader stops matchmaking instead
+    EXPECT_NE(Center<TrixVenuesView>(), nullptr);
+}
+
 TEST_F(InviteTest, ASoloVenueInvitesWithoutATeam) {
     Preferences::Instance().preferredTeamMode = TeamMode::Solo;
     SetVenues({Venue(6, Style::Classic, false, true, 400), Venue(9, Style::Classic, false, false, 100)});
