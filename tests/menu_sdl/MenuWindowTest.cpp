@@ -252,5 +252,33 @@ TEST_F(MenuWindowTest, AGuestReachesTheMenuAndStartsAComplexGameWithoutDeclarati
     EXPECT_TRUE(platform->SaveScreenshot(Shot("table")));
 }
 
+TEST_F(MenuWindowTest, TheMenuInArabic) {
+    OpenClient();
+    ASSERT_TRUE(FramesUntil([&] { return Welcome() != nullptr; }));
+    engine->StepFrames(40);
+    Click(CentreOf(Welcome()->guestButton.Get()->Object()));
+    ASSERT_TRUE(FramesUntil([] { return Views::IsCurrentSceneOfType<TrixMainMenuScene>(); }));
+    engine->StepFrames(60);
+    for (auto* p : Loomwork::View::popups())
+        if (auto* form = dynamic_cast<AdConsentForm*>(p))
+            Click(CentreOf(form->declineButton.Get()->Object()));
+    engine->StepFrames(60);
+    TranslateUtility::ToggleLanguageImmediately();
+    engine->StepFrames(30);
+    ASSERT_EQ(LocalizationManager::CurrentLanguage(), "Arabic");
+    auto& menu = *Views::CurrentSceneAs<TrixMainMenuScene>();
+    Text& title = *menu.Object().FindChild("Logo/Title")->GetComponent<Text>();
+    EXPECT_EQ(title.GetText(), TranslateUtility::Translate("Menu/GameTitle"));
+    EXPECT_NE(title.GetText(), "TRIX");
+    EXPECT_GT(InkIn(*platform, title.Transform().WorldRect()), 20) << "the Arabic title is drawn";
+    auto* buttons = dynamic_cast<TrixMainMenuButtonsView*>(menu.currentCenterView.Get());
+    ASSERT_NE(buttons, nullptr);
+    Click(CentreOf(buttons->multiplayerButton.Get()->Object()));
+    engine->StepFrames(200);
+    for (auto* info : menu.Object().GetComponentsInChildren<InfoScreen>()) Click(CentreOf(info->Object()));
+    engine->StepFrames(120);
+    EXPECT_TRUE(platform->SaveScreenshot(Shot("venues_ar")));
+}
+
 }  // namespace
 }  // namespace oudiro
