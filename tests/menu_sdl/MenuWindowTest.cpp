@@ -171,9 +171,9 @@ protected:
     int port = 0;
 };
 
-// Where the screenshots go: the folder the test runs in, for a person to look at.
+// Where the screenshots go: the test's build folder, for a person to look at.
 std::string Shot(const std::string& name) {
-    return (std::filesystem::current_path() / ("menu_sdl_" + name + ".png")).string();
+    return (std::filesystem::path(OUDIRO_SHOTS_DIR) / ("menu_sdl_" + name + ".png")).string();
 }
 
 TEST_F(MenuWindowTest, AGuestReachesTheMenuAndStartsAComplexGameWithoutDeclarations) {
