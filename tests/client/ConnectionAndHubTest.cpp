@@ -235,14 +235,20 @@ TEST_F(HubTest, RewardsRejoinAndRemovalFromAGroup) {
     FeltboxUser other;
     other.userID(7);
     mm.OnPlayerLeftGroup.Invoke(other);
-    EXPECT_TRUE(View::IsPopupShown<MatchInvitePopup>());
+    // The menu's own form of the invitation popup counts as one.
+    auto invitationOpen = [] {
+        for (auto* p : View::popups())
+            if (dynamic_cast<MatchInvitePopup*>(p)) return true;
+        return false;
+    };
+    EXPECT_TRUE(invitationOpen());
     FeltboxUser self;
     self.userID(41);
     mm.OnPlayerLeftGroup.Invoke(self);
     Step(30);
     ASSERT_NE(TopPopupView(), nullptr);
     EXPECT_EQ(TopPopupView()->MessageKey(), "MatchInviteCanceled");
-    EXPECT_FALSE(View::IsPopupShown<MatchInvitePopup>());
+    EXPECT_FALSE(invitationOpen());
     // A cancelled invitation with none open shows nothing.
     View::HideAllPopups();
     Step(30);

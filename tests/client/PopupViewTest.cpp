@@ -161,7 +161,9 @@ TEST_F(PopupViewTest, NotEnoughCoinsOpensTheStoreOfTheMenu) {
     EXPECT_EQ(p.ButtonCaptions(), (std::vector<std::string>{"GetCoins", "Cancel"}));
     EXPECT_EQ(p.MessageText(), "NotEnoughCoins(<sprite name=Coin>150)");
     Click(p, "GetCoins");
-    EXPECT_EQ(StubPopup::Openings(), std::vector<std::string>{"IAPView"});
+    // The game's own menu opens its shop on the in-app tab.
+    EXPECT_EQ(StubPopup::Openings(),
+              (std::vector<std::string>{"LegacyShopView", "LegacyShopView.ShowIAPTab"}));
 }
 
 TEST_F(PopupViewTest, AnnouncementsGetLinkButtonsOnlyForWebLinksLongerThanFive) {

@@ -99,7 +99,7 @@ TEST_F(ClientLoopbackTest, AStoredTokenSkipsTheLogInScene) {
     p.lastUserID = layla.id;
     OpenClient();
     ASSERT_TRUE(FramesUntil([&] { return InHub(); })) << ::testing::PrintToString(scenes);
-    EXPECT_EQ(scenes, (std::vector<std::string>{"Client.SplashScene", "Client.HubMenuScene"}));
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Client.SplashScene", "Menu.TrixMainMenuScene"}));
     EXPECT_EQ(app->Cloud().Account()->currentAccount()->userID, layla.id);
 }
 

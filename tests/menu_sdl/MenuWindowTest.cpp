@@ -1,0 +1,284 @@
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "../gameserver/ServerTestSupport.h"
+#include "../support/TestTransportKeys.h"
+#include "ai/AiControllerFactory.h"
+#include "allscreens/AllScreenTypes.h"
+#include "alltypes/AllTypes.h"
+#include "appservices/LocalizationManager.h"
+#include "appservices/Preferences.h"
+#include "client/ClientApplication.h"
+#include "client/LoadingOverlay.h"
+#include "client/MainMenuScene.h"
+#include "client/PopupView.h"
+#include "client/WelcomeViewV3.h"
+#include "clientplatform/AdConsentForm.h"
+#include "cloud/records/RecordSupport.h"
+#include "engine/VirtualClock.h"
+#include "engine/sdl/SdlPlatform.h"
+#include "gameserver/FeltboxServerLauncher.h"
+#include "localbackend/LocalBackend.h"
+#include "menu/TrixMainMenuButtonsView.h"
+#include "menu/TrixMainMenuScene.h"
+#include "menu/TrixSinglePlayerSelectionView.h"
+#include "menu/TrixVenueDetailView.h"
+#include "menu/TrixVenuesView.h"
+#include "runtime/CommandLineParser.h"
+#include "runtime/TranslateUtility.h"
+#include "support/RealTimeFrames.h"
+#include "support/ScreenTest.h"
+#include "tablescene/TrixGameScene.h"
+#include "trix/driver/TrixGameCore.h"
+#include "trix/rules/IControllerFactory.h"
+#include "trixeconomy/TrixEconomyPlugin.h"
+#include "views/Views.h"
+#include "widgets/InfoPanel.h"
+
+// The offscreen drivers keep allocations of their own until the process ends; the client's leaks
+// are checked by the headless suites.
+extern "C" const char* __lsan_default_options() {
+    return "detect_leaks=0";
+}
+
+namespace oudiro {
+namespace {
+
+constexpr int Width = 540;
+constexpr int Height = 960;
+using Loomwork::Views;
+using servertest::AdminToken;
+using servertest::DataDir;
+
+void Push(SDL_Event& e) {
+    SDL_PushEvent(&e);
+}
+
+// A press and release at a point of the canvas (y up), as the window's mouse brings them.
+void Click(Vector2 at) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<int>(at.x);
+    e.button.y = Height - static_cast<int>(at.y);
+    Push(e);
+    e.type = SDL_MOUSEBUTTONUP;
+    Push(e);
+}
+
+Vector2 CentreOf(const EngineObject& o) {
+    return o.Transform().WorldRect().Center();
+}
+
+// How many pixels of the rectangle differ strongly from its first pixel (text drawn on a plain fill).
+int InkIn(SdlPlatform& p, const Rect& r) {
+    const std::uint32_t base = p.PixelAt(static_cast<int>(r.x + 2), static_cast<int>(r.y + 2));
+    int ink = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); y += 2)
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); x += 2) {
+            const std::uint32_t px = p.PixelAt(x, y);
+            int d = 0;
+            for (int s : {24, 16, 8}) d += std::abs(int((px >> s) & 0xFF) - int((base >> s) & 0xFF));
+            if (d > 120) ++ink;
+        }
+    return ink;
+}
+
+// The client with its menu in an offscreen window on a virtual clock, with the stand-in backend and the game
+// server on loopback driven by the same frames.
+class MenuWindowTest : public ::testing::Test {
+protected:
+    MenuWindowTest() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("OUDIRO_RESOURCES", DataDir().c_str(), 1);
+        std::string pattern = (std::filesystem::temp_directory_path() / "oudiro-client-XXXXXX").string();
+        folder = mkdtemp(pattern.data());
+        testsupport::ResetScreenSingletons();
+        Preferences::ResetStaticState("client-window");
+        auto p = std::make_unique<SdlPlatform>(SdlOptions{"client", Width, Height, true, true});
+        platform = p.get();
+        EngineOptions o;
+        o.platform = std::move(p);
+        o.clock = std::make_unique<VirtualClock>(1.0 / 60);
+        o.dataFolder = folder;
+        o.resourceFolder = DataDir();
+        o.assetsFolder = OUDIRO_ASSETS_DIR;
+        engine = std::make_unique<Engine>(std::move(o));
+
+        localbackend::BackendOptions options;
+        options.fixturesDir = DataDir() + "/backend";
+        options.adminToken = AdminToken;
+        backend = std::make_unique<localbackend::LocalBackend>(options);
+        std::string error;
+        EXPECT_TRUE(backend->Start(&error)) << error;
+        setenv(FeltboxServerLauncher::BackendUrlVariable, backend->BaseUrl().c_str(), 1);
+        port = testsupport::FreePort();
+        CommandLineParser::customCommandLineArgs =
+            std::vector<std::string>{"oudiro-server", "-port", std::to_string(port)};
+        launcher = std::make_unique<FeltboxServerLauncher>(AdminToken, std::make_shared<CurlHttpClient>());
+        launcher->Cloud().AddPlugin(std::make_shared<TrixEconomyPlugin>());
+        EXPECT_TRUE(launcher->Start(&error)) << error;
+    }
+    ~MenuWindowTest() override {
+        app.reset();
+        IControllerFactory::Set(nullptr);
+        launcher.reset();
+        backend.reset();
+        engine.reset();
+        CommandLineParser::customCommandLineArgs.reset();
+        unsetenv(FeltboxServerLauncher::BackendUrlVariable);
+        testsupport::ResetScreenSingletons();
+        LoadingOverlay::Reset();
+        Preferences::ResetStaticState();
+        std::filesystem::remove_all(folder);
+    }
+    void OpenClient() {
+        ClientOptions options;
+        options.backendUrl = backend->BaseUrl();
+        options.gameServer = HostAddress("127.0.0.1", port);
+        options.udpConnectionKey = servertest::UdpKey;
+        options.facades = std::make_shared<NullShellFacades>();
+        options.termFolder = DataDir() + "/localization";
+        RegisterAllTypes();
+        RegisterAllScreenTypes();
+        IControllerFactory::Set(&computers);
+        app = std::make_unique<ClientApplication>(*engine, options);
+    }
+    bool FramesUntil(const std::function<bool()>& done, int ms = 20000) {
+        return testsupport::FramesUntil(*engine, done, ms);
+    }
+    WelcomeViewV3* Welcome() const {
+        Loomwork::Scene* s = Views::currentScene();
+        if (!s) return nullptr;
+        for (Loomwork::View* v : s->ActiveSubViews())
+            if (auto* w = dynamic_cast<WelcomeViewV3*>(v)) return w;
+        return nullptr;
+    }
+
+    std::filesystem::path folder;
+    SdlPlatform* platform = nullptr;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<localbackend::LocalBackend> backend;
+    std::unique_ptr<FeltboxServerLauncher> launcher;
+    AiControllerFactory computers;
+    std::unique_ptr<ClientApplication> app;
+    int port = 0;
+};
+
+// Where the screenshots go: the test's build folder, for a person to look at.
+std::string Shot(const std::string& name) {
+    return (std::filesystem::path(OUDIRO_SHOTS_DIR) / ("menu_sdl_" + name + ".png")).string();
+}
+
+TEST_F(MenuWindowTest, AGuestReachesTheMenuAndStartsAComplexGameWithoutDeclarations) {
+    OpenClient();
+    ASSERT_TRUE(FramesUntil([&] { return Welcome() != nullptr; }));
+    engine->StepFrames(40);
+    Click(CentreOf(Welcome()->guestButton.Get()->Object()));
+    ASSERT_TRUE(FramesUntil([] { return Views::IsCurrentSceneOfType<TrixMainMenuScene>(); }));
+    engine->StepFrames(60);
+    // A first run asks for the advert consent: declined by a click.
+    for (auto* p : Loomwork::View::popups())
+        if (auto* form = dynamic_cast<AdConsentForm*>(p))
+            Click(CentreOf(form->declineButton.Get()->Object()));
+    engine->StepFrames(60);
+    ASSERT_TRUE(Loomwork::View::popups().empty());
+    auto& menu = *Views::CurrentSceneAs<TrixMainMenuScene>();
+    auto* buttons = dynamic_cast<TrixMainMenuButtonsView*>(menu.currentCenterView.Get());
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_GT(InkIn(*platform, buttons->singleplayerButton.Get()->Object().Transform().WorldRect()), 20);
+    EXPECT_TRUE(platform->SaveScreenshot(Shot("menu")));
+
+    // The venue list, and back.
+    Click(CentreOf(buttons->multiplayerButton.Get()->Object()));
+    engine->StepFrames(90);
+    auto* list = dynamic_cast<TrixVenuesView*>(menu.currentCenterView.Get());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->venuePanels.size(), 4u);
+    // The first visit explains the teams; a tap after its second closes it.
+    auto* info = list->Object().GetComponentInChildren<InfoScreen>();
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(platform->SaveScreenshot(Shot("teaminfo")));
+    Click(CentreOf(info->Object()));
+    engine->StepFrames(120);
+    EXPECT_TRUE(Preferences::Instance().info_teamModeShown);
+    EXPECT_TRUE(platform->SaveScreenshot(Shot("venues")));
+    // The client does not load the level table yet, so a guest is level 0, below every venue.
+    if (RecordConfigs::LevelConfig == nullptr) app->Cloud().Account()->currentProfile()->storedLevel(5);
+    // The classic panel opens its venue detail, whose close brings the list back.
+    Click(CentreOf(list->venuePanels[0].Get()->button.Get()->Object()));
+    engine->StepFrames(90);
+    if (auto* detail = dynamic_cast<TrixVenueDetailView*>(menu.currentCenterView.Get())) {
+        EXPECT_TRUE(platform->SaveScreenshot(Shot("detail")));
+        Click(CentreOf(detail->closeButton.Get()->Object()));
+        engine->StepFrames(60);
+        list = dynamic_cast<TrixVenuesView*>(menu.currentCenterView.Get());
+        ASSERT_NE(list, nullptr);
+    }
+    Click(CentreOf(*list->Object().FindChild("Back")));
+    engine->StepFrames(30);
+    buttons = dynamic_cast<TrixMainMenuButtonsView*>(menu.currentCenterView.Get());
+    ASSERT_NE(buttons, nullptr);
+
+    // Single player: complex, declarations off, play.
+    Click(CentreOf(buttons->singleplayerButton.Get()->Object()));
+    engine->StepFrames(30);
+    auto* choice = dynamic_cast<TrixSinglePlayerSelectionView*>(menu.currentCenterView.Get());
+    ASSERT_NE(choice, nullptr);
+    EXPECT_TRUE(platform->SaveScreenshot(Shot("singleplayer")));
+    Click(CentreOf(choice->complexMode.button.Get()->Object()));
+    engine->StepFrames(5);
+    Click(CentreOf(choice->complexMode.declaringToggle.Get()->Object()));
+    engine->StepFrames(30);
+    ASSERT_EQ(choice->GetSelectedGameStyle(), TrixGameStyle::Complex);
+    ASSERT_FALSE(choice->complexMode.declaringToggle.Get()->IsOn());
+    Click(CentreOf(choice->playButton.Get()->Object()));
+    ASSERT_TRUE(FramesUntil([] { return Views::IsCurrentSceneOfType<TrixGameScene>(); }));
+    auto& table = *Views::CurrentSceneAs<TrixGameScene>();
+    EXPECT_EQ(table.gameOptions.GetGameStyle(), TrixGameStyle::Complex);
+    EXPECT_FALSE(table.gameOptions.isDeclaringEnabled);
+    // The stored options and the game played agree.
+    const TrixOptions stored = TrixGameCore::LoadOptions();
+    EXPECT_EQ(stored.GetGameStyle(), table.gameOptions.GetGameStyle());
+    EXPECT_EQ(stored.isDeclaringEnabled, table.gameOptions.isDeclaringEnabled);
+    engine->StepFrames(240);
+    EXPECT_TRUE(table.IsGameStarted);
+    EXPECT_TRUE(platform->SaveScreenshot(Shot("table")));
+}
+
+TEST_F(MenuWindowTest, TheMenuInArabic) {
+    OpenClient();
+    ASSERT_TRUE(FramesUntil([&] { return Welcome() != nullptr; }));
+    engine->StepFrames(40);
+    Click(CentreOf(Welcome()->guestButton.Get()->Object()));
+    ASSERT_TRUE(FramesUntil([] { return Views::IsCurrentSceneOfType<TrixMainMenuScene>(); }));
+    engine->StepFrames(60);
+    for (auto* p : Loomwork::View::popups())
+        if (auto* form = dynamic_cast<AdConsentForm*>(p))
+            Click(CentreOf(form->declineButton.Get()->Object()));
+    engine->StepFrames(60);
+    TranslateUtility::ToggleLanguageImmediately();
+    engine->StepFrames(30);
+    ASSERT_EQ(LocalizationManager::CurrentLanguage(), "Arabic");
+    auto& menu = *Views::CurrentSceneAs<TrixMainMenuScene>();
+    Text& title = *menu.Object().FindChild("Logo/Title")->GetComponent<Text>();
+    EXPECT_EQ(title.GetText(), TranslateUtility::Translate("Menu/GameTitle"));
+    EXPECT_NE(title.GetText(), "TRIX");
+    EXPECT_GT(InkIn(*platform, title.Transform().WorldRect()), 20) << "the Arabic title is drawn";
+    auto* buttons = dynamic_cast<TrixMainMenuButtonsView*>(menu.currentCenterView.Get());
+    ASSERT_NE(buttons, nullptr);
+    Click(CentreOf(buttons->multiplayerButton.Get()->Object()));
+    engine->StepFrames(200);
+    for (auto* info : menu.Object().GetComponentsInChildren<InfoScreen>()) Click(CentreOf(info->Object()));
+    engine->StepFrames(120);
+    EXPECT_TRUE(platform->SaveScreenshot(Shot("venues_ar")));
+}
+
+}  // namespace
+}  // namespace oudiro
