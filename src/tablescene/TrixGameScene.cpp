@@ -323,6 +323,7 @@ void TrixGameScene::UpdateSeatVoice(TrixPlayer* player) {
     try {
         std::shared_ptr<FeltboxCharacter> c = catalog->GetCharacter(player->avatarID, true);
         if (c) seatVoices[static_cast<std::size_t>(player->seatingIndex)] = c->voiceBundle;
+        if (c) ShowSeatFace(player, *c);
     } catch (const std::exception&) {
         // No character, no voice.
     }
@@ -402,6 +403,8 @@ void TrixGameScene::AnimateDealing(TrixPlayer* dealer, bool animated) {
             if (local) {
                 h->SortCards();
                 h->isSelectionEnabled = true;
+                // A turn that began before the deal reached the hand keeps to its playable cards.
+                if (h->isPlayingEnabled()) h->SetEnabledCards(localPlayable);
             }
         };
         if (animated && i > 0)
@@ -579,7 +582,8 @@ void TrixGameScene::OnPlayerWillPlay(TrixPlayer* player, const CardBundle& playa
     if (!player->isLocal() || Reverting()) return;
     UITrixCardLayout* hand = LocalHand();
     if (!hand) return;
-    hand->SetEnabledCards(std::vector<Card>(playable.begin(), playable.end()));
+    localPlayable.assign(playable.begin(), playable.end());
+    hand->SetEnabledCards(localPlayable);
     hand->SetPlayingEnabled(true);
     hand->OnCardPlayed = [this] { PlaySelectedCardForLocalPlayer(); };
     const bool lastCard = handler->IsTrixGame() ? hand->uicards().size() == 1
@@ -712,10 +716,12 @@ void TrixGameScene::AnimateTrickEnd(TrixPlayer* eatingPlayer, float animateOutDe
     if (!thePile) return;
     const std::vector<UICardWidget*> views = thePile->PopAllCards();
     const int taker = SeatOf(eatingPlayer);
-    auto out = [this, views, taker] {
+    auto out = [this, views, taker, deal = dealGeneration] {
         UITrixPile* p = pile.Get();
         UITrixPlayerHandler* seats = players.Get();
         if (!p || !seats || !handler) return;
+        // A new deal has taken the pool back already; these views may be in its hands now.
+        if (deal != dealGeneration) return;
         for (TrixPlayer* pl : handler->Players())
             if (UITrixPlayer* s = (*seats)[pl->seatingIndex]) s->SetRoundScoreLabel(pl->roundScore());
         p->AnimateCardsOut(views, (*seats)[taker], true);
@@ -762,6 +768,7 @@ void TrixGameScene::OnNewRoundWillStart() {
 }
 
 void TrixGameScene::ResetAllCards() {
+    ++dealGeneration;
     UITrixPlayerHandler* seats = players.Get();
     UIDeck* deck = uideck.Get();
     if (seats && deck)

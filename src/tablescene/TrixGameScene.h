@@ -36,6 +36,7 @@ namespace oudiro {
 
 class CardBackConfig;
 class CharacterCatalog;
+class FeltboxCharacter;
 class GameBackgroundConfig;
 class MissionCompletePanel;
 class PopupView;
@@ -220,6 +221,7 @@ private:
     int playRetries = 0;
 
     void WirePersonViews();
+    void ShowSeatFace(TrixPlayer* player, const FeltboxCharacter& character);
     Loomwork::BackAction BackAction();
     void OnBackButtonPressed();
     void ShowMissionPanel(const LegacyUserMission& mission);
@@ -229,6 +231,8 @@ private:
     void LeaveServerForTheGame();
     // The offered contracts, kept while the selector edits its copy.
     std::vector<Domains> offeredDomains;
+    std::vector<Card> localPlayable;
+    int dealGeneration = 0;
     std::unique_ptr<DomainSelector> offeredSelector;
     WeakRef<Loomwork::View> unimportantView;
     ScopedSubscription unimportantHide;

@@ -15,6 +15,7 @@
 #include "clientplatform/AnalyticsService.h"
 #include "cloud/IAccountService.h"
 #include "cloud/records/MissionRecords.h"
+#include "engine/Engine.h"
 #include "engine/EngineLog.h"
 #include "engine/EngineRandom.h"
 #include "engine/assets/AssetCache.h"
@@ -28,6 +29,7 @@
 #include "table/TrixScorePad.h"
 #include "tablescene/TrixGameOverPopup.h"
 #include "tablescene/TrixGameScene.h"
+#include "trix/catalogue/FeltboxCharacter.h"
 #include "trix/driver/TrixGameCore.h"
 #include "trix/rules/TrixGameResults.h"
 #include "trix/rules/TrixPlayer.h"
@@ -106,6 +108,16 @@ void TrixGameScene::LeaveServerForTheGame() {
         n->KeepAlive = true;
         if (!Services::isOfflineMode() && reconnectOnExit) n->Reconnect(std::chrono::milliseconds(0));
     }));
+}
+
+// The seat's face picture when the table shows faces as pictures.
+void TrixGameScene::ShowSeatFace(TrixPlayer* player, const FeltboxCharacter& character) {
+    UITrixPlayer* seat = Seat(player);
+    EngineObject* parent = seat ? seat->avatarParent.Get() : nullptr;
+    Image* face = parent ? parent->GetComponent<Image>() : nullptr;
+    if (!face || character.avatarReference.faceSprite.empty()) return;
+    if (const Sprite* sprite = Engine::Current().Resources().GetSprite(character.avatarReference.faceSprite))
+        face->sprite = sprite;
 }
 
 // ---- Contract choice ----
