@@ -1,12 +1,13 @@
 // oudiro: the game client.
 //
 //   oudiro [--backend URL] [--server HOST:PORT] [--data DIR] [--home DIR] [--size WxH]
-//          [--tls-ca FILE] [--udp-server-key HEX] [--udp-connection-key KEY]
+//          [--tls-ca FILE] [--udp-server-key HEX] [--udp-connection-key KEY] [--single-player]
 //
 // --backend is the REST backend (default http://127.0.0.1:8000/); --server replaces the game
 // server's address the backend reports; --data is the resource folder (default "data"); --home
 // the persistent data folder (default $OUDIRO_DATA_DIR or ~/.local/share/oudiro); --tls-ca and
-// --udp-server-key say which game server to trust. Each scene change is printed as
+// --udp-server-key say which game server to trust; --single-player opens a classic single-player
+// table once the menu shows (until the menus offer it). Each scene change is printed as
 // "oudiro: scene <type>". Closing the window quits.
 #include <cstdio>
 #include <cstdlib>
@@ -16,10 +17,12 @@
 #include "ai/AiControllerFactory.h"
 #include "allscreens/AllScreenTypes.h"
 #include "client/ClientApplication.h"
+#include "client/FeltboxSceneUtility.h"
 #include "engine/RealClock.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "messaging/TransportSecurity.h"
 #include "messaging/udp/UdpSecureChannel.h"
+#include "tablescene/TrixGameScene.h"
 
 using namespace oudiro;
 
@@ -27,7 +30,8 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: oudiro [--backend URL] [--server HOST:PORT] [--data DIR] [--home DIR] [--size WxH]\n"
-                 "              [--tls-ca FILE] [--udp-server-key HEX] [--udp-connection-key KEY]\n");
+                 "              [--tls-ca FILE] [--udp-server-key HEX] [--udp-connection-key KEY]\n"
+                 "              [--single-player]\n");
     return 2;
 }
 
@@ -47,6 +51,7 @@ int main(int argc, char** argv) {
     std::string data = "data";
     std::string home;
     int width = 540, height = 960;
+    bool singlePlayer = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -74,6 +79,8 @@ int main(int argc, char** argv) {
             TransportSecurity::Current().udpServerKey = *key;
         } else if (a == "--udp-connection-key" && hasValue) {
             client.udpConnectionKey = argv[++i];
+        } else if (a == "--single-player") {
+            singlePlayer = true;
         } else {
             return Usage();
         }
@@ -89,14 +96,28 @@ int main(int argc, char** argv) {
     if (!home.empty()) options.dataFolder = home;
     Engine engine(std::move(options));
     client.termFolder = data + "/localization";
-    client.onScene = [](const std::string& scene) { std::printf("oudiro: scene %s\n", scene.c_str()); };
+    bool openTable = false;
+    client.onScene = [&](const std::string& scene) {
+        std::printf("oudiro: scene %s\n", scene.c_str());
+        if (singlePlayer && scene.find("MenuScene") != std::string::npos) {
+            singlePlayer = false;
+            openTable = true;
+        }
+    };
     AiControllerFactory computers;
     IControllerFactory::Set(&computers);
     try {
         // Every library's types, the screens above the shell among them, before it starts.
         RegisterAllScreenTypes();
         ClientApplication app(engine, client);
-        while (!engine.QuitRequested()) engine.Tick();
+        while (!engine.QuitRequested()) {
+            engine.Tick();
+            if (openTable) {
+                openTable = false;
+                auto& table = dynamic_cast<TrixGameScene&>(FeltboxSceneUtility::ShowGameScene());
+                table.Initializer_Classic();
+            }
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "oudiro: %s\n", e.what());
         return 1;

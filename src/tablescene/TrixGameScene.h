@@ -28,6 +28,7 @@
 #include "trix/driver/ITrixHandler.h"
 #include "trix/driver/TrixPlayTimers.h"
 #include "trix/rules/DomainSelector.h"
+#include "trix/rules/TrixGameStyle.h"
 #include "trix/rules/TrixOptions.h"
 #include "trix/rules/TrixPlayerRewards.h"
 #include "views/MobileDeviceShortcuts.h"
@@ -172,6 +173,13 @@ public:
     void OnMissionComplete(const LegacyUserMission& mission);
     // The game-over popup's play-again in single player: a fresh table with the same options.
     void StartSingleplayerRematch(const TrixOptions& options);
+    // Entries for controls: the saved game, or a new game of a style.
+    void Initializer_ContinueGame();
+    void InitSingleplayerScene(TrixGameStyle gameStyle);
+    void Initializer_Classic() { InitSingleplayerScene(TrixGameStyle::Classic); }
+    void Initializer_Mixed() { InitSingleplayerScene(TrixGameStyle::Mixed); }
+    void Initializer_Complex() { InitSingleplayerScene(TrixGameStyle::Complex); }
+    void Initializer_Super() { InitSingleplayerScene(TrixGameStyle::Super); }
 
 protected:
     void ViewWillShow() override;

@@ -34,6 +34,7 @@
 #include "trix/rules/TrixGameResults.h"
 #include "trix/rules/TrixPlayer.h"
 #include "trix/rules/TrixUtility.h"
+#include "trixeconomy/TrixVenue.h"
 #include "views/Views.h"
 #include "visuals/GameBackgroundConfig.h"
 
@@ -386,6 +387,16 @@ void TrixGameScene::StartSingleplayerRematch(const TrixOptions& options) {
     ownGame->DestroyGame();
     handler = nullptr;
     InitializeForSingleplayer(EngineRandom::Range(-2147483647 - 1, 2147483647), false, true, options);
+}
+
+void TrixGameScene::Initializer_ContinueGame() {
+    InitializeForSingleplayer(0, true, true, TrixGameCore::LoadOptions());
+}
+
+void TrixGameScene::InitSingleplayerScene(TrixGameStyle gameStyle) {
+    TrixVenueSettings settings;
+    settings.gameStyle(gameStyle);
+    InitializeForSingleplayer(0, false, true, *settings.options);
 }
 
 // ---- Mission banners ----
