@@ -394,7 +394,9 @@ void TrixGameScene::AnimateDealing(TrixPlayer* dealer, bool animated) {
         }
         for (UICardWidget* w : views)
             if (backs) w->LoadBackSprite(backs);
-        auto give = [this, seatIndex, views, local, animated] {
+        auto give = [this, seatIndex, views, local, animated, deal = dealGeneration] {
+            // Cards of a deal the table has reset since (a quick redeal) went back to the pool.
+            if (deal != dealGeneration) return;
             UITrixPlayerHandler* hs = players.Get();
             UITrixPlayer* st = hs ? (*hs)[seatIndex] : nullptr;
             UITrixCardLayout* h = st ? st->trixCardLayout() : nullptr;
