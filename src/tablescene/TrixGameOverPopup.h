@@ -14,7 +14,7 @@
 
 namespace oudiro {
 
-class AudioClip;
+struct AudioClip;
 class TrixGameScene;
 class TrixRewardsPanel;
 

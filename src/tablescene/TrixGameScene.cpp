@@ -36,7 +36,6 @@ namespace {
 constexpr float lastCardDelay = 0.4f;
 constexpr float autoPlayDelay = 0.5f;
 constexpr float voiceGate = 0.02f;
-constexpr int maxTaunts = 8;
 
 const TrixSharedConfig* SharedConfig() {
     static const TrixSharedConfig::LoadResult loaded = [] {

@@ -49,6 +49,7 @@ constexpr float autoDeclareDelay = 1.0f;
 constexpr float tickTockLead = 3.7f;
 constexpr float roundSummaryTime = 5.0f;
 constexpr float scoreCueInterval = 60.0f;
+constexpr int maxTaunts = 8;
 
 TrixPlayer* LocalOf(ITrixHandler* handler) {
     if (handler)
@@ -302,7 +303,8 @@ void TrixGameScene::ShowRoundOverScore() {
     if (!sorted.empty()) {
         const int s = sorted.front()->seatingIndex;
         if (s >= 0 && s < 4 && seatVoices[static_cast<std::size_t>(s)])
-            PlayVoiceCue(sorted.front(), seatVoices[static_cast<std::size_t>(s)]->GetRandomTauntName(8));
+            PlayVoiceCue(sorted.front(),
+                         seatVoices[static_cast<std::size_t>(s)]->GetRandomTauntName(maxTaunts));
     }
     const int place = TrixUtility::GetLocalPlayerFinishPlace(all, gameOptions);
     if (place >= 1 && place <= 4) PlaySoundEffect("RoundOver" + std::to_string(place));
