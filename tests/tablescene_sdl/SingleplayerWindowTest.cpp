@@ -63,7 +63,8 @@ protected:
             std::filesystem::path(OUDIRO_DATA_DIR), std::filesystem::path(OUDIRO_ASSETS_DIR)));
         LocalizationManager::LoadTermTables(std::string(OUDIRO_DATA_DIR) + "/localization");
         std::filesystem::remove(TrixGameCore::SavePath());
-        out = std::filesystem::current_path() / "tablescene-window";
+        // Under the temporary folder: the tests run in the source tree.
+        out = std::filesystem::temp_directory_path() / "oudiro-tablescene-window";
         std::filesystem::create_directories(out);
     }
     ~SingleplayerWindowTest() override {
