@@ -49,6 +49,17 @@ T* Visible(EngineObject& root) {
     return nullptr;
 }
 
+// A point of the pile that no card on it covers (the Trix layout fills its middle).
+Vector2 PileSpot(TrixGameScene& scene) {
+    const Rect r = scene.pile->Transform().WorldRect();
+    for (float y = r.Center().y; y > r.y; y -= 16)
+        for (float x : {r.Center().x, r.x + 12, r.xMax() - 12}) {
+            Graphic* hit = EventSystem::Raycast(scene.Object().GetScene(), {x, y});
+            if (hit && &hit->Object() == &scene.pile->Object()) return {x, y};
+        }
+    return r.Center();
+}
+
 // The client's view root in a window with the table scene shown from its scene list, as the
 // single-player selection shows it; a person plays it through SDL mouse clicks and keys.
 class SingleplayerWindowTest : public ::testing::Test {
@@ -157,7 +168,7 @@ TEST_F(SingleplayerWindowTest, APersonPlaysAWholeGameWithTheMouseAndKeys) {
                 w.Click(*spot);
                 Frame();
                 if (hand.HasCardSelected() && hand.SelectedCard().isEnabledForPlaying()) {
-                    w.Click(CentreOf(scene.pile->Object()));
+                    w.Click(PileSpot(scene));
                     break;
                 }
             }
