@@ -2,14 +2,15 @@
 //
 //   oudiro [--backend URL] [--server HOST:PORT] [--data DIR] [--home DIR] [--size WxH]
 //          [--tls-ca FILE] [--udp-server-key HEX] [--udp-connection-key KEY]
-//          [--online [--venue ID]] [--auto-play] [--tour DIR [--whole-games]]
+//          [--online [--venue ID]] [--auto-play] [--tour DIR [--whole-games]] [--single-player]
 //
 // --backend is the REST backend (default http://127.0.0.1:8000/); --server replaces the game
 // server's address the backend reports; --data is the resource folder (default "data"); --home
 // the persistent data folder (default $OUDIRO_DATA_DIR or ~/.local/share/oudiro); --tls-ca and
 // --udp-server-key say which game server to trust. --online matchmakes into the venue (default 1)
 // each time the client is in the menus, as the load-test bots do, and the server's match opens
-// the table; --auto-play lets the table answer for the player. --tour walks through the game
+// the table; --auto-play lets the table answer for the player. --single-player opens a classic
+// single-player table once the menu shows. --tour walks through the game
 // unattended (a guest, the first deal of a single-player game, then of an online match in the
 // venue, or whole games with --whole-games), leaves a PNG of each screen in DIR and quits. Each scene change
 // is printed as "oudiro: scene <type>". Closing the window quits.
@@ -23,6 +24,7 @@
 #include "allscreens/AllScreenTypes.h"
 #include "client/ClientApplication.h"
 #include "client/FeltboxDebugPreferences.h"
+#include "client/FeltboxSceneUtility.h"
 #include "engine/RealClock.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "messaging/TransportSecurity.h"
@@ -37,7 +39,8 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: oudiro [--backend URL] [--server HOST:PORT] [--data DIR] [--home DIR] [--size WxH]\n"
                  "              [--tls-ca FILE] [--udp-server-key HEX] [--udp-connection-key KEY]\n"
-                 "              [--online [--venue ID]] [--auto-play] [--tour DIR [--whole-games]]\n");
+                 "              [--online [--venue ID]] [--auto-play] [--tour DIR [--whole-games]]\n"
+                 "              [--single-player]\n");
     return 2;
 }
 
@@ -62,6 +65,7 @@ int main(int argc, char** argv) {
     bool wholeGames = false;
     ClientTour* tour = nullptr;
     std::int32_t venueID = 1;
+    bool singlePlayer = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -102,6 +106,8 @@ int main(int argc, char** argv) {
             wholeGames = true;
         } else if (a == "--auto-play") {
             FeltboxDebugPreferences::enableAutoPlay = true;
+        } else if (a == "--single-player") {
+            singlePlayer = true;
         } else {
             return Usage();
         }
@@ -117,9 +123,14 @@ int main(int argc, char** argv) {
     if (!home.empty()) options.dataFolder = home;
     Engine engine(std::move(options));
     client.termFolder = data + "/localization";
-    client.onScene = [&tour](const std::string& scene) {
+    bool openTable = false;
+    client.onScene = [&](const std::string& scene) {
         std::printf("oudiro: scene %s\n", scene.c_str());
         if (tour) tour->OnScene(scene);
+        if (singlePlayer && scene.find("MenuScene") != std::string::npos) {
+            singlePlayer = false;
+            openTable = true;
+        }
     };
     AiControllerFactory computers;
     IControllerFactory::Set(&computers);
@@ -146,7 +157,14 @@ int main(int argc, char** argv) {
             walk = std::make_unique<ClientTour>(engine, app, tourFolder, venueID, wholeGames);
             tour = walk.get();
         }
-        while (!engine.QuitRequested()) engine.Tick();
+        while (!engine.QuitRequested()) {
+            engine.Tick();
+            if (openTable) {
+                openTable = false;
+                auto& table = dynamic_cast<TrixGameScene&>(FeltboxSceneUtility::ShowGameScene());
+                table.Initializer_Classic();
+            }
+        }
         IStoreEnvironment::Install(nullptr);
         if (walk) {
             const int code = walk->ExitCode();

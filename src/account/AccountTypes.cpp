@@ -67,10 +67,10 @@ void RegisterAccountTypes() {
     r.Register<VolumeSettingsPopup, Loomwork::Popup>("Account.VolumeSettingsPopup", "Account")
         .Field("effectsSlider", &VolumeSettingsPopup::effectsSlider)
         .Field("voicesSlider", &VolumeSettingsPopup::voicesSlider);
-    r.Register<BlockedUserCell, Component>("Account.BlockedUserCell", "Account")
-        .Field("userName", &BlockedUserCell::userName)
-        .Field("avatar", &BlockedUserCell::avatar)
-        .Field("unblockButton", &BlockedUserCell::unblockButton);
+    r.Register<AccountBlockedUserCell, Component>("Account.BlockedUserCell", "Account")
+        .Field("userName", &AccountBlockedUserCell::userName)
+        .Field("avatar", &AccountBlockedUserCell::avatar)
+        .Field("unblockButton", &AccountBlockedUserCell::unblockButton);
     r.Register<BlockListPopup, Loomwork::Popup>("Account.BlockListPopup", "Account")
         .Field("blockListGrid", &BlockListPopup::blockListGrid)
         .Field("cellTemplate", &BlockListPopup::cellTemplate);

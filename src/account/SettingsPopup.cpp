@@ -243,14 +243,14 @@ void VolumeSettingsPopup::OnVoicesValueChanged(float volume) {
     Preferences::Instance().voicesVolume = volume;
 }
 
-void BlockedUserCell::Awake() {
+void AccountBlockedUserCell::Awake() {
     if (Button* b = unblockButton.Get())
         subs.emplace_back(b->onClick.Add([this] {
             if (onUnblockUser && blockedUser) onUnblockUser(blockedUser);
         }));
 }
 
-void BlockedUserCell::Set(std::shared_ptr<BlockedUser> user,
+void AccountBlockedUserCell::Set(std::shared_ptr<BlockedUser> user,
                           std::function<void(std::shared_ptr<BlockedUser>)> onUnblock) {
     blockedUser = std::move(user);
     onUnblockUser = std::move(onUnblock);
@@ -276,14 +276,14 @@ void BlockListPopup::ViewWillHide() {
         service->blockedUsers().CancelFetchCallback(onBlocked);
 }
 
-std::vector<BlockedUserCell*> BlockListPopup::Cells() const {
-    std::vector<BlockedUserCell*> cells;
+std::vector<AccountBlockedUserCell*> BlockListPopup::Cells() const {
+    std::vector<AccountBlockedUserCell*> cells;
     EngineObject* grid = blockListGrid.Get();
     if (!grid) return cells;
     for (std::size_t i = 0; i < grid->ChildCount(); ++i) {
         EngineObject* child = grid->GetChild(i);
         if (child->IsDestroyRequested() || !child->ActiveSelf()) continue;
-        if (auto* cell = child->GetComponent<BlockedUserCell>()) cells.push_back(cell);
+        if (auto* cell = child->GetComponent<AccountBlockedUserCell>()) cells.push_back(cell);
     }
     return cells;
 }
@@ -294,13 +294,13 @@ void BlockListPopup::UpdateBlockedUsers(
     if (!grid) return;
     std::vector<EngineObject*> rows;
     for (std::size_t i = 0; i < grid->ChildCount(); ++i)
-        if (grid->GetChild(i)->GetComponent<BlockedUserCell>() != cellTemplate.Get())
+        if (grid->GetChild(i)->GetComponent<AccountBlockedUserCell>() != cellTemplate.Get())
             rows.push_back(grid->GetChild(i));
     for (EngineObject* row : rows) row->Destroy();
-    BlockedUserCell* templ = cellTemplate.Get();
+    AccountBlockedUserCell* templ = cellTemplate.Get();
     if (!list || !templ) return;
     for (const auto& user : *list) {
-        BlockedUserCell& cell = Instantiate(*templ, grid);
+        AccountBlockedUserCell& cell = Instantiate(*templ, grid);
         cell.Object().SetActive(true);
         cell.Set(user, [this](std::shared_ptr<BlockedUser> u) { OnUnblockUser(std::move(u)); });
     }

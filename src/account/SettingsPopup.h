@@ -84,7 +84,7 @@ private:
 };
 
 // One blocked player: avatar, name and the unblock button.
-class BlockedUserCell : public Component {
+class AccountBlockedUserCell : public Component {
 public:
     WeakRef<Text> userName;
     WeakRef<StaticAvatar> avatar;
@@ -106,11 +106,11 @@ private:
 class BlockListPopup : public Loomwork::Popup {
 public:
     WeakRef<EngineObject> blockListGrid;
-    WeakRef<BlockedUserCell> cellTemplate;
+    WeakRef<AccountBlockedUserCell> cellTemplate;
 
     void UpdateBlockedUsers(const std::shared_ptr<std::vector<std::shared_ptr<BlockedUser>>>& list);
     void OnUnblockUser(std::shared_ptr<BlockedUser> user);
-    std::vector<BlockedUserCell*> Cells() const;
+    std::vector<AccountBlockedUserCell*> Cells() const;
 
 protected:
     void ViewWillShow() override;

@@ -11,8 +11,8 @@
 #include "engine/EngineLog.h"
 #include "runtime/TranslateUtility.h"
 #include "views/View.h"
-#include "widgets/NewProfilePopup.h"
 #include "widgets/PlayerPanel.h"
+#include "widgets/ProfilePopupOpener.h"
 
 namespace oudiro {
 
@@ -35,7 +35,7 @@ std::string RoleName(const ClubhallRole& role) {
 }
 
 void ShowProfile(const ClubhallMember& member) {
-    NewProfilePopup::FetchAndShowProfile(member.userID, member.friendlyUserName());
+    ProfilePopupOpener::FetchAndShowProfile(member.userID, member.friendlyUserName());
 }
 
 }  // namespace

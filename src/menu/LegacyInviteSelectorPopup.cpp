@@ -26,14 +26,14 @@ const char* StatusKey(PlayerOnlineStatus status) {
 
 }  // namespace
 
-void InviteFriendCellV2::Awake() {
+void MenuInviteFriendCell::Awake() {
     if (Button* b = inviteButton.Get())
         click = b->onClick.Add([this] {
             if (invite && _friend) invite(_friend);
         });
 }
 
-void InviteFriendCellV2::Initialize(FriendPtr friendEntry, std::function<void(const FriendPtr&)> onInvite) {
+void MenuInviteFriendCell::Initialize(FriendPtr friendEntry, std::function<void(const FriendPtr&)> onInvite) {
     _friend = std::move(friendEntry);
     invite = std::move(onInvite);
     if (Text* name = nameLabel.Get()) PlayerPanelSources::SetName(*name, _friend->friendlyUserName());
@@ -44,7 +44,7 @@ void InviteFriendCellV2::Initialize(FriendPtr friendEntry, std::function<void(co
             PlayerPanelSources::RankSprite(_friend->rankInfo() ? _friend->rankInfo()->rankLevel : 1);
 }
 
-void InviteFriendCellV2::UpdateOnlineStatus(PlayerOnlineStatus newStatus) {
+void MenuInviteFriendCell::UpdateOnlineStatus(PlayerOnlineStatus newStatus) {
     status = newStatus;
     if (Text* label = statusLabel.Get()) TranslateUtility::SetTranslationTerm(*label, StatusKey(newStatus));
     if (Button* b = inviteButton.Get()) b->interactable = newStatus == PlayerOnlineStatus::InMatchmaker;
@@ -52,8 +52,8 @@ void InviteFriendCellV2::UpdateOnlineStatus(PlayerOnlineStatus newStatus) {
 
 void LegacyInviteSelectorPopup::OnCreated() {
     Popup::OnCreated();
-    cellPool = std::make_unique<Loomwork::ObjectPool<InviteFriendCellV2*>>(*this, 32);
-    if (InviteFriendCellV2* prefab = cellPrefab.Get()) prefab->Object().SetActive(false);
+    cellPool = std::make_unique<Loomwork::ObjectPool<MenuInviteFriendCell*>>(*this, 32);
+    if (MenuInviteFriendCell* prefab = cellPrefab.Get()) prefab->Object().SetActive(false);
 }
 
 void LegacyInviteSelectorPopup::Initialize(std::set<std::int32_t> invitedIDs,
@@ -80,7 +80,7 @@ void LegacyInviteSelectorPopup::OnFriendsFetched(const std::shared_ptr<FriendLis
         for (const auto& f : *friends) {
             if (!f || f->status() != FriendStatus::Accepted) continue;
             if (_invitedUserIDs.count(f->userID())) continue;
-            if (InviteFriendCellV2* cell = cellPool->RequestObject())
+            if (MenuInviteFriendCell* cell = cellPool->RequestObject())
                 cell->Initialize(f, [this](const FriendPtr& chosen) { OnInviteCellSelected(chosen); });
         }
     if (EngineObject* none = noFriendsCell.Get()) none->SetActive(cellPool->activeObjects().empty());
@@ -91,15 +91,15 @@ void LegacyInviteSelectorPopup::OnFriendsFetched(const std::shared_ptr<FriendLis
 }
 
 void LegacyInviteSelectorPopup::OnPlayerStatusesReceived(const PlayerStatusCollection& statuses) {
-    std::vector<InviteFriendCellV2*> rows = cellPool->activeObjects();
-    for (InviteFriendCellV2* row : rows)
+    std::vector<MenuInviteFriendCell*> rows = cellPool->activeObjects();
+    for (MenuInviteFriendCell* row : rows)
         row->UpdateOnlineStatus(statuses.GetPlayerStatus(row->friendEntry()->userID()));
-    auto key = [](const InviteFriendCellV2* c) {
+    auto key = [](const MenuInviteFriendCell* c) {
         const Friend& f = *c->friendEntry();
         return std::tuple(static_cast<int>(c->OnlineStatus().value_or(PlayerOnlineStatus::Offline)),
                           f.rankInfo() ? f.rankInfo()->rankLevel : 0, f.xp());
     };
-    std::stable_sort(rows.begin(), rows.end(), [&](const InviteFriendCellV2* a, const InviteFriendCellV2* b) {
+    std::stable_sort(rows.begin(), rows.end(), [&](const MenuInviteFriendCell* a, const MenuInviteFriendCell* b) {
         const auto ka = key(a), kb = key(b);
         if (ka != kb) return ka > kb;
         return a->friendEntry()->userName() < b->friendEntry()->userName();  // ordinal: bytes
@@ -119,27 +119,27 @@ void LegacyInviteSelectorPopup::ViewWillHide() {
     Popup::ViewWillHide();
 }
 
-std::vector<InviteFriendCellV2*> LegacyInviteSelectorPopup::Rows() const {
-    std::vector<InviteFriendCellV2*> rows;
+std::vector<MenuInviteFriendCell*> LegacyInviteSelectorPopup::Rows() const {
+    std::vector<MenuInviteFriendCell*> rows;
     EngineObject* parent = grid.Get();
     if (!parent) return rows;
     for (std::size_t i = 0; i < parent->ChildCount(); ++i)
         if (EngineObject* child = parent->GetChild(i); child && child->ActiveSelf())
-            if (auto* cell = child->GetComponent<InviteFriendCellV2>()) rows.push_back(cell);
+            if (auto* cell = child->GetComponent<MenuInviteFriendCell>()) rows.push_back(cell);
     return rows;
 }
 
-InviteFriendCellV2* LegacyInviteSelectorPopup::OnPoolNeedsNewObject() {
-    InviteFriendCellV2* prefab = cellPrefab.Get();
+MenuInviteFriendCell* LegacyInviteSelectorPopup::OnPoolNeedsNewObject() {
+    MenuInviteFriendCell* prefab = cellPrefab.Get();
     if (!prefab) return nullptr;
     return &Instantiate(*prefab, grid.Get() ? grid.Get() : &Object());
 }
 
-void LegacyInviteSelectorPopup::OnPoolWillReuse(InviteFriendCellV2* obj) {
+void LegacyInviteSelectorPopup::OnPoolWillReuse(MenuInviteFriendCell* obj) {
     if (obj) obj->Object().SetActive(true);
 }
 
-void LegacyInviteSelectorPopup::OnPoolWillPool(InviteFriendCellV2* obj) {
+void LegacyInviteSelectorPopup::OnPoolWillPool(MenuInviteFriendCell* obj) {
     if (obj) obj->Object().SetActive(false);
 }
 

@@ -20,7 +20,7 @@ namespace oudiro {
 
 // A friend row of an invitation list: name, level, rank and online status; its invite button is
 // usable only while the friend is in the matchmaker.
-class InviteFriendCellV2 : public Component {
+class MenuInviteFriendCell : public Component {
 public:
     using FriendPtr = std::shared_ptr<Friend>;
 
@@ -51,11 +51,11 @@ private:
 //
 //   View::ShowPopup<LegacyInviteSelectorPopup>().Initialize(placedIDs, [](const auto& f) { ... });
 class LegacyInviteSelectorPopup : public Loomwork::Popup,
-                                  public Loomwork::IObjectPoolProvider<InviteFriendCellV2*> {
+                                  public Loomwork::IObjectPoolProvider<MenuInviteFriendCell*> {
 public:
-    using FriendPtr = InviteFriendCellV2::FriendPtr;
+    using FriendPtr = MenuInviteFriendCell::FriendPtr;
 
-    WeakRef<InviteFriendCellV2> cellPrefab;
+    WeakRef<MenuInviteFriendCell> cellPrefab;
     WeakRef<EngineObject> grid;
     WeakRef<EngineObject> noFriendsCell;
     WeakRef<LoadingPanel> loadingPanel;
@@ -63,11 +63,11 @@ public:
     void Initialize(std::set<std::int32_t> invitedIDs,
                     std::function<void(const FriendPtr&)> onFriendSelected);
     // The rows as shown, top first.
-    std::vector<InviteFriendCellV2*> Rows() const;
+    std::vector<MenuInviteFriendCell*> Rows() const;
 
-    InviteFriendCellV2* OnPoolNeedsNewObject() override;
-    void OnPoolWillReuse(InviteFriendCellV2* obj) override;
-    void OnPoolWillPool(InviteFriendCellV2* obj) override;
+    MenuInviteFriendCell* OnPoolNeedsNewObject() override;
+    void OnPoolWillReuse(MenuInviteFriendCell* obj) override;
+    void OnPoolWillPool(MenuInviteFriendCell* obj) override;
 
 protected:
     void OnCreated() override;
@@ -78,7 +78,7 @@ private:
     void OnPlayerStatusesReceived(const PlayerStatusCollection& statuses);
     void OnInviteCellSelected(const FriendPtr& selected);
 
-    std::unique_ptr<Loomwork::ObjectPool<InviteFriendCellV2*>> cellPool;
+    std::unique_ptr<Loomwork::ObjectPool<MenuInviteFriendCell*>> cellPool;
     std::set<std::int32_t> _invitedUserIDs;
     bool didStartFetchingPlayerStatuses = false;
     std::function<void(const FriendPtr&)> _onFriendSelected = [](const FriendPtr&) {};

@@ -87,12 +87,12 @@ void RegisterMenuPopupTypes() {
         .Field("cellPrefab", &LegacyInboxPopup::cellPrefab)
         .Field("grid", &LegacyInboxPopup::grid)
         .Field("loading", &LegacyInboxPopup::loading);
-    r.Register<InviteFriendCellV2, Component>("Menu.InviteFriendCellV2", "Menu")
-        .Field("inviteButton", &InviteFriendCellV2::inviteButton)
-        .Field("nameLabel", &InviteFriendCellV2::nameLabel)
-        .Field("levelLabel", &InviteFriendCellV2::levelLabel)
-        .Field("statusLabel", &InviteFriendCellV2::statusLabel)
-        .Field("rankImage", &InviteFriendCellV2::rankImage);
+    r.Register<MenuInviteFriendCell, Component>("Menu.InviteFriendCellV2", "Menu")
+        .Field("inviteButton", &MenuInviteFriendCell::inviteButton)
+        .Field("nameLabel", &MenuInviteFriendCell::nameLabel)
+        .Field("levelLabel", &MenuInviteFriendCell::levelLabel)
+        .Field("statusLabel", &MenuInviteFriendCell::statusLabel)
+        .Field("rankImage", &MenuInviteFriendCell::rankImage);
     r.Register<LegacyInviteSelectorPopup, Popup>("Menu.LegacyInviteSelectorPopup", "Menu")
         .Field("cellPrefab", &LegacyInviteSelectorPopup::cellPrefab)
         .Field("grid", &LegacyInviteSelectorPopup::grid)

@@ -20,7 +20,7 @@
 #include "netclient/ClientMatchmakerScope.h"
 #include "runtime/Log.h"
 #include "store/StoreUtility.h"
-#include "widgets/NewProfilePopup.h"
+#include "widgets/ProfilePopupOpener.h"
 
 namespace oudiro {
 
@@ -166,7 +166,7 @@ void TrixMainMenuScene::OnProfile() {
     IAccountService* account = cloud ? cloud->Account() : nullptr;
     auto profile = account ? account->currentProfile() : nullptr;
     if (!profile) return;
-    NewProfilePopup::FetchAndShowProfile(profile->userID(), profile->friendlyUserName());
+    ProfilePopupOpener::FetchAndShowProfile(profile->userID(), profile->friendlyUserName());
 }
 
 void TrixMainMenuScene::OnInviteReceived(const std::string& playerName, int inviterUserID, int avatarID,

@@ -41,6 +41,7 @@ void UICardHolder::AddCards(const std::vector<UICardWidget*>& list, bool facingU
         });
         for (size_t i = 0; i < base.size(); ++i) copy[i] = static_cast<UICardWidget*>(base[i]);
     }
+    autoSortBeforeAdding = sorted;
     autoSortCards = false;
     _isAddingCardsAnimated = animated;
     for (UICardWidget* c : copy) c->SetVisible(false);
@@ -85,6 +86,12 @@ void UICardHolder::RemoveCard(UICardWidget& card) {
 std::vector<UICardWidget*> UICardHolder::PopAllCards() {
     std::vector<UICardWidget*> out;
     out.swap(cards);
+    // Cards still on their way in belong to the caller now too: their pending adds are dropped.
+    if (_isAddingCardsAnimated) {
+        alive = std::make_shared<bool>(true);
+        _isAddingCardsAnimated = false;
+        autoSortCards = autoSortBeforeAdding;
+    }
     return out;
 }
 

@@ -55,6 +55,7 @@ protected:
 
 private:
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    bool autoSortBeforeAdding = false;
 };
 
 }  // namespace oudiro

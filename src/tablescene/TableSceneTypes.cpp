@@ -5,9 +5,12 @@
 #include "tablescene/PreGamePanel.h"
 #include "tablescene/ReportPlayerPopup.h"
 #include "tablescene/SittingOutView.h"
+#include "tablescene/TrixGameOverPopup.h"
 #include "tablescene/TrixGameScene.h"
+#include "tablescene/TrixRewardsPanel.h"
 #include "trix/driver/TrixGameCore.h"
 #include "visuals/CardBackConfig.h"
+#include "visuals/GameBackgroundConfig.h"
 
 namespace oudiro {
 
@@ -29,7 +32,15 @@ void RegisterTableSceneTypes() {
         .Field("eatsCall", &TrixGameScene::eatsCall)
         .Field("toastMessage", &TrixGameScene::toastMessage)
         .Field("preGamePanel", &TrixGameScene::preGamePanel)
-        .Field("noConnectionCanvas", &TrixGameScene::noConnectionCanvas);
+        .Field("noConnectionCanvas", &TrixGameScene::noConnectionCanvas)
+        .Field("popupsRoot", &TrixGameScene::popupsRoot)
+        .Field("backgroundRoot", &TrixGameScene::backgroundRoot)
+        .Field("backgrounds", &TrixGameScene::backgrounds)
+        .Field("missionCompletePanelTemplate", &TrixGameScene::missionCompletePanelTemplate)
+        .Field("closePanelsButton", &TrixGameScene::closePanelsButton)
+        .Field("scorePadButton", &TrixGameScene::scorePadButton)
+        .Field("leaveButton", &TrixGameScene::leaveButton)
+        .Field("diamondBreakEffect", &TrixGameScene::diamondBreakEffect);
     r.Register<PreGamePanel, Component>("oudiro.PreGamePanel")
         .Field("background", &PreGamePanel::background)
         .Field("canvasGroup", &PreGamePanel::canvasGroup)
@@ -52,6 +63,43 @@ void RegisterTableSceneTypes() {
         .Field("reportTypeCellTemplate", &ReportPlayerPopup::reportTypeCellTemplate)
         .Field("confirmButton", &ReportPlayerPopup::confirmButton)
         .Field("backButton", &ReportPlayerPopup::backButton);
+    r.Register<TrixRewardsPanel, Component>("oudiro.TrixRewardsPanel")
+        .Field("coinValueLabel", &TrixRewardsPanel::coinValueLabel)
+        .Field("coinRewardLabel", &TrixRewardsPanel::coinRewardLabel)
+        .Field("levelSlider", &TrixRewardsPanel::levelSlider)
+        .Field("levelLabel", &TrixRewardsPanel::levelLabel)
+        .Field("xpRewardLabel", &TrixRewardsPanel::xpRewardLabel)
+        .Field("rankSlider", &TrixRewardsPanel::rankSlider)
+        .Field("rankBadgeImage", &TrixRewardsPanel::rankBadgeImage)
+        .Field("rankScoreRewardLabel", &TrixRewardsPanel::rankScoreRewardLabel)
+        .Field("rankChangeUpArrow", &TrixRewardsPanel::rankChangeUpArrow)
+        .Field("rankChangeDownArrow", &TrixRewardsPanel::rankChangeDownArrow);
+    r.Register<TrixGameOverPopup, Loomwork::Popup>("Client.TrixGameOverPopup", "Client")
+        .Field("medalImage", &TrixGameOverPopup::medalImage)
+        .Field("medalGlowy", &TrixGameOverPopup::medalGlowy)
+        .Field("particleSystem", &TrixGameOverPopup::particleSystem)
+        .Field("exitButton", &TrixGameOverPopup::exitButton)
+        .Field("reportButton", &TrixGameOverPopup::reportButton)
+        .Field("scoreSummaryButton", &TrixGameOverPopup::scoreSummaryButton)
+        .Field("rematchButton", &TrixGameOverPopup::rematchButton)
+        .Field("soloMedalSprites", &TrixGameOverPopup::soloMedalSprites)
+        .Field("teamMedalSprites_EN", &TrixGameOverPopup::teamMedalSprites_EN)
+        .Field("teamMedalSprites_AR", &TrixGameOverPopup::teamMedalSprites_AR)
+        .Field("soloGlowyColors", &TrixGameOverPopup::soloGlowyColors)
+        .Field("teamGlowyColors", &TrixGameOverPopup::teamGlowyColors)
+        .Field("teamGlowyYPos_EN", &TrixGameOverPopup::teamGlowyYPos_EN)
+        .Field("teamGlowyYPos_AR", &TrixGameOverPopup::teamGlowyYPos_AR)
+        .Field("rewardsPanel", &TrixGameOverPopup::rewardsPanel)
+        .Field("finishPlaceClips", &TrixGameOverPopup::finishPlaceClips);
+    r.Register<MissionCompletePanel, Component>("oudiro.MissionCompletePanel")
+        .Field("missionCompleteLabel", &MissionCompletePanel::missionCompleteLabel)
+        .Field("missionNameLabel", &MissionCompletePanel::missionNameLabel)
+        .Field("missionDescriptionLabel", &MissionCompletePanel::missionDescriptionLabel)
+        .Field("coinRewardLabel", &MissionCompletePanel::coinRewardLabel)
+        .Field("xpRewardLabel", &MissionCompletePanel::xpRewardLabel)
+        .Field("coinRewardIcon", &MissionCompletePanel::coinRewardIcon)
+        .Field("xpRewardIcon", &MissionCompletePanel::xpRewardIcon)
+        .Field("fallbackLifetime", &MissionCompletePanel::fallbackLifetime);
     r.Register<Toast, Component>("oudiro.Toast")
         .Field("message", &Toast::message)
         .Field("canvasGroup", &Toast::canvasGroup);

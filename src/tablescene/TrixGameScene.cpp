@@ -9,6 +9,9 @@
 #include "appservices/Configs.h"
 #include "appservices/Preferences.h"
 #include "client/FeltboxDebugPreferences.h"
+#include "client/FeltboxSceneUtility.h"
+#include "client/Services.h"
+#include "cloud/IAccountService.h"
 #include "engine/EngineLog.h"
 #include "engine/EngineObject.h"
 #include "engine/EngineRandom.h"
@@ -16,12 +19,16 @@
 #include "runtime/Routine.h"
 #include "sound/SFXConfig.h"
 #include "sound/Speakers.h"
+#include "table/TrixDeclarationView.h"
 #include "table/UITrixCardAnimations.h"
 #include "trix/catalogue/CharacterCatalog.h"
 #include "trix/catalogue/FeltboxCharacter.h"
 #include "trix/driver/TrixGameCore.h"
 #include "trix/rules/StubController.h"
+#include "trix/rules/TrixGameResults.h"
 #include "trix/rules/TrixPlayer.h"
+#include "views/MobileDeviceShortcuts.h"
+#include "views/Views.h"
 #include "visuals/CardBackConfig.h"
 
 namespace oudiro {
@@ -29,12 +36,8 @@ namespace oudiro {
 namespace {
 
 constexpr float lastCardDelay = 0.4f;
-constexpr float autoConfirmDelay = 0.5f;
-constexpr float autoDeclareDelay = 1.0f;
 constexpr float autoPlayDelay = 0.5f;
-constexpr float autoRematchDelay = 5.0f;
 constexpr float voiceGate = 0.02f;
-constexpr int maxTaunts = 8;
 
 const TrixSharedConfig* SharedConfig() {
     static const TrixSharedConfig::LoadResult loaded = [] {
@@ -70,6 +73,7 @@ void TrixGameScene::InitializeForSingleplayer(bool continueGame, const IOptions*
 
 void TrixGameScene::InitializeForSingleplayer(int32_t gameSeed, bool continueGame, bool enableAI,
                                               const TrixOptions& options) {
+    LeaveServerForTheGame();
     gameOptions = options;
     type = GameType::Singleplayer;
     const TrixSharedConfig* config = SharedConfig();
@@ -83,7 +87,18 @@ void TrixGameScene::InitializeForSingleplayer(int32_t gameSeed, bool continueGam
     }
     InitializeGame(*ownGame);
 
-    ownGame->ReserveLocalSeatAtIndex(0, "Player", 0);
+    std::string name = "Player";
+    int avatar = 0;
+    try {
+        IAccountService& account = Services::Account();
+        if (std::shared_ptr<Profile> profile = account.isLoggedIn() ? account.currentProfile() : nullptr) {
+            if (std::shared_ptr<Account> user = account.currentAccount()) name = user->friendlyUserName();
+            avatar = profile->avatarID();
+        }
+    } catch (const std::exception&) {
+        // No account service: a guest seat.
+    }
+    ownGame->ReserveLocalSeatAtIndex(0, name, avatar);
     std::shared_ptr<const CharacterCatalog> catalog =
         characters ? characters : TrixSharedConfig::SharedCharacterCatalog();
     if (catalog && catalog->NumberOfCharacters() > 0) ownGame->RandomizeComputerCharacters(*catalog);
@@ -118,6 +133,7 @@ void TrixGameScene::InitializeGame(ITrixHandler& theHandler) {
     if (IsSingleplayer()) HideAndDestroyPreGamePanel(false);
     if (UITrixCardLayout* hand = LocalHand())
         hand->OnCardPlayed = [this] { PlaySelectedCardForLocalPlayer(); };
+    WirePersonViews();
 }
 
 void TrixGameScene::RegisterEvents(ITrixEventHandler& e) {
@@ -202,9 +218,22 @@ void TrixGameScene::RebuildResumedGame() {
 
 void TrixGameScene::ViewWillShow() {
     GameScene::ViewWillShow();
+    Loomwork::MobileDeviceShortcuts::AddActionToStack(BackAction());
+}
+
+Loomwork::BackAction TrixGameScene::BackAction() {
+    return Loomwork::BackAction{this, "OnBackButtonPressed", [this] { OnBackButtonPressed(); }};
+}
+
+void TrixGameScene::OnBackButtonPressed() {
+    if (!Loomwork::View::popups().empty())
+        Loomwork::View::HideLastPopup();
+    else
+        ShowLeaveGamePopup(IsSingleplayer());
 }
 
 void TrixGameScene::ViewWillHide() {
+    Loomwork::MobileDeviceShortcuts::RemoveActionFromStack(BackAction());
     UnregisterEvents();
     if (routine) routine->ClearDelayedActions();
     if (handler) handler->DestroyGame();
@@ -250,7 +279,15 @@ void TrixGameScene::LeaveGameImmediately() {
     UnregisterEvents();
     if (handler) handler->DestroyGame();
     handler = nullptr;
+    // An online match shows the menu as it is left; a single-player table shows it here.
+    const bool wasOnline = match != nullptr;
     LeaveOnlineMatch();
+    if (!wasOnline && Loomwork::Views::currentScene() == this) {
+        if (Services::isOfflineMode())
+            FeltboxSceneUtility::ShowMainMenuOfflineScene();
+        else
+            FeltboxSceneUtility::ShowMainMenuScene(true);
+    }
 }
 
 UITrixPlayer* TrixGameScene::Seat(const TrixPlayer* player) const {
@@ -291,6 +328,7 @@ void TrixGameScene::UpdateSeatVoice(TrixPlayer* player) {
     try {
         std::shared_ptr<FeltboxCharacter> c = catalog->GetCharacter(player->avatarID, true);
         if (c) seatVoices[static_cast<std::size_t>(player->seatingIndex)] = c->voiceBundle;
+        if (c) ShowSeatFace(player, *c);
     } catch (const std::exception&) {
         // No character, no voice.
     }
@@ -369,7 +407,9 @@ void TrixGameScene::AnimateDealing(TrixPlayer* dealer, bool animated) {
         }
         for (UICardWidget* w : views)
             if (backs) w->LoadBackSprite(backs);
-        auto give = [this, seatIndex, views, local, animated] {
+        auto give = [this, seatIndex, views, local, animated, deal = dealGeneration] {
+            // Cards of a deal the table has reset since (a quick redeal) went back to the pool.
+            if (deal != dealGeneration) return;
             UITrixPlayerHandler* hs = players.Get();
             UITrixPlayer* st = hs ? (*hs)[seatIndex] : nullptr;
             UITrixCardLayout* h = st ? st->trixCardLayout() : nullptr;
@@ -378,6 +418,8 @@ void TrixGameScene::AnimateDealing(TrixPlayer* dealer, bool animated) {
             if (local) {
                 h->SortCards();
                 h->isSelectionEnabled = true;
+                // A turn that began before the deal reached the hand keeps to its playable cards.
+                if (h->isPlayingEnabled()) h->SetEnabledCards(localPlayable);
             }
         };
         if (animated && i > 0)
@@ -419,35 +461,25 @@ void TrixGameScene::OnPlayersRevealedTwos(const std::vector<TrixTwoHolder>&) {}
 // ---- Contracts ----
 
 void TrixGameScene::OnPlayerWillSelectDomain(TrixPlayer* king, const DomainSelector& offer) {
-    if (!king || !king->isLocal() || Reverting() || isLocalPlayerTimedOut) return;
-    if (UITrixCardLayout* hand = LocalHand()) hand->isSelectionEnabled = false;
-    if (!FeltboxDebugPreferences::enableAutoPlay) return;
-    // Auto-play confirms the selector's first offer.
-    std::vector<Domains> selectable = *offer.selectableDomains;
-    const TrixOptions options = offer.options;
-    Routine::GlobalDelay(autoConfirmDelay, [this, watch = Watch(), selectable, options] {
-        if (!watch.IsAlive() || !handler || !routine || !routine->Enabled()) return;
-        if (IsSingleplayer() && handler->State() != GameStates::DomainSelection) return;
-        DomainSelector choice(options, selectable);
-        StubController::ChooseDomains(choice, options);
-        try {
-            handler->SetDomains(choice, PlaySource::LocalPlayer);
-        } catch (const std::exception& e) {
-            EngineLog::Exception(e);
-        }
-    });
+    if (!king) return;
+    if (UITrixPlayerHandler* seats = players.Get(); seats && !Reverting())
+        seats->EnablePlayerTurn(king, true, playTimers.autoSetDomain, gameOptions.isTeamGame);
+    StartTickTock(king, playTimers.autoSetDomain);
+    if (king->isLocal() && !Reverting() && !isLocalPlayerTimedOut) ShowDomainSelector(offer);
 }
 
 void TrixGameScene::OnPlayerDidSelectDomain(TrixPlayer* king, const std::vector<Domains>& chosen,
                                             PlaySource) {
     // The event's list is the game's own: the table sorts a copy.
     std::vector<Domains> domains = chosen;
+    StopTickTock(king);
     if (UITrixCardLayout* hand = LocalHand()) hand->isSelectionEnabled = true;
     if (!gameOptions.isFastTrixEnabled)
         std::sort(domains.begin(), domains.end(),
                   [](Domains a, Domains b) { return static_cast<int>(a) > static_cast<int>(b); });
     SetPlayerViewDomainSelectionUI(king, domains);
     if (Reverting()) return;
+    if (king && king->isLocal()) HideAllSubViews();
     if (UITrixPlayerHandler* seats = players.Get())
         seats->EnablePlayerTurn(king, false, std::nullopt, gameOptions.isTeamGame);
     for (Domains d : domains)
@@ -496,40 +528,25 @@ void TrixGameScene::SetPlayerViewDomainSelectionUI(TrixPlayer* king, const std::
 // ---- Declarations ----
 
 void TrixGameScene::OnPlayersWillDeclare() {
-    if (!handler || Reverting() || isLocalPlayerTimedOut) return;
+    if (!handler) return;
     TrixPlayer* local = nullptr;
     for (TrixPlayer* p : handler->Players())
         if (p->isLocal()) local = p;
-    if (!local || local->declares) return;
-    UITrixCardLayout* hand = LocalHand();
-    const int declarable = hand ? hand->EnableDeclareMode(handler->Kingdom().currentDomains) : 0;
-    auto declareNothing = [this, local] {
-        if (!handler) return;
-        if (UITrixCardLayout* h = LocalHand()) h->DisableDeclareMode();
-        try {
-            handler->Declare(DeclareParams(local, handler->Kingdom().currentDomains),
-                             PlaySource::LocalPlayer);
-        } catch (const std::exception& e) {
-            EngineLog::Exception(e);
-        }
-    };
-    // Nothing to offer: the game is not kept waiting for an empty view.
-    if (declarable == 0) {
-        declareNothing();
-        return;
-    }
-    if (FeltboxDebugPreferences::enableAutoPlay)
-        Routine::GlobalDelay(autoDeclareDelay, [this, watch = Watch(), declareNothing, local] {
-            if (!watch.IsAlive() || !handler || !routine || !routine->Enabled()) return;
-            if ((IsSingleplayer() && handler->State() != GameStates::Declaring) || local->declares) return;
-            declareNothing();
-        });
+    StartTickTock(local, playTimers.autoDeclare);
+    if (UITrixPlayerHandler* seats = players.Get(); seats && !Reverting())
+        for (int s = 0; s < gameOptions.numPlayers && s < 4; ++s)
+            if (UITrixPlayer* seat = (*seats)[s])
+                seat->EnableTurnIndicator(playTimers.autoDeclare, !IsSingleplayer());
+    if (!Reverting() && !isLocalPlayerTimedOut) EnableDeclareMode();
 }
 
 void TrixGameScene::OnPlayerDidDeclare(const DeclareParams& params, PlaySource) {
+    StopTickTock(params.declarer);
     if (!Reverting() && params.declarer && params.declarer->isLocal())
-        if (UITrixCardLayout* hand = LocalHand(); hand && hand->declareModeEnabled)
+        if (UITrixCardLayout* hand = LocalHand(); hand && hand->declareModeEnabled) {
+            HideAllSubViews();
             hand->DisableDeclareMode();
+        }
     UITrixPlayer* seat = Seat(params.declarer);
     std::set<const SoundAsset*> played;
     for (const DeclarePair& pair : params.declares) {
@@ -574,11 +591,14 @@ void TrixGameScene::OnPlayerDidDeclare(const DeclareParams& params, PlaySource) 
 void TrixGameScene::OnPlayerWillPlay(TrixPlayer* player, const CardBundle& playable) {
     UITrixPlayerHandler* seats = players.Get();
     if (!player || !handler) return;
-    if (seats && !Reverting()) seats->EnablePlayerTurn(player, true, std::nullopt, gameOptions.isTeamGame);
+    StartTickTock(player, playTimers.autoPlayTimer);
+    if (seats && !Reverting())
+        seats->EnablePlayerTurn(player, true, playTimers.autoPlayTimer, gameOptions.isTeamGame);
     if (!player->isLocal() || Reverting()) return;
     UITrixCardLayout* hand = LocalHand();
     if (!hand) return;
-    hand->SetEnabledCards(std::vector<Card>(playable.begin(), playable.end()));
+    localPlayable.assign(playable.begin(), playable.end());
+    hand->SetEnabledCards(localPlayable);
     hand->SetPlayingEnabled(true);
     hand->OnCardPlayed = [this] { PlaySelectedCardForLocalPlayer(); };
     const bool lastCard = handler->IsTrixGame() ? hand->uicards().size() == 1
@@ -629,9 +649,12 @@ void TrixGameScene::PlaySelectedCardForLocalPlayer() {
 
 void TrixGameScene::OnPlayerDidPlay(TrixPlayer* player, const Card& card, PlaySource) {
     if (!player) return;
-    if (!Reverting())
+    StopTickTock(player);
+    if (!Reverting()) {
         if (UITrixPlayerHandler* seats = players.Get())
             seats->EnablePlayerTurn(player, false, std::nullopt, gameOptions.isTeamGame);
+        PlayFeedingVoiceQueue(true, player, card);
+    }
     try {
         AnimateCardPlay(player, card, handler->IsTrixGame());
     } catch (const std::exception& e) {
@@ -736,7 +759,9 @@ void TrixGameScene::OnPlayerDidFinishTrix(TrixPlayer* player) {
     if (UITrixPlayer* seat = Seat(player)) seat->SetRoundScoreLabel(player->roundScore());
 }
 
-void TrixGameScene::OnDiamondsDidBreak() {}
+void TrixGameScene::OnDiamondsDidBreak() {
+    if (EngineObject* effect = diamondBreakEffect.Get()) effect->SetActive(true);
+}
 
 void TrixGameScene::OnGattaDidEnd(const Eat& eat) {
     TrixPlayer* taker = nullptr;
@@ -745,22 +770,15 @@ void TrixGameScene::OnGattaDidEnd(const Eat& eat) {
     } catch (const std::exception&) {
         return;
     }
+    for (std::size_t i = 0; i < eat.cards.size() && i < eat.players.size(); ++i)
+        PlayFeedingVoiceQueue(false, dynamic_cast<TrixPlayer*>(eat.players[i]), eat.cards[i]);
     AnimateTrickEnd(taker, playTimers.delayEndTrick);
 }
 
 void TrixGameScene::OnRoundWillEnd() {
     activeDomainEffects.clear();
     if (!handler || Reverting()) return;
-    std::vector<TrixPlayer*> sorted = handler->Players();
-    std::stable_sort(sorted.begin(), sorted.end(), [](const TrixPlayer* a, const TrixPlayer* b) {
-        return a->roundScore() < b->roundScore();
-    });
-    if (!sorted.empty()) {
-        const int s = SeatOf(sorted.front());
-        if (s >= 0 && s < 4 && seatVoices[static_cast<std::size_t>(s)])
-            PlayVoiceCue(sorted.front(),
-                         seatVoices[static_cast<std::size_t>(s)]->GetRandomTauntName(maxTaunts));
-    }
+    ShowRoundOverScore();
 }
 
 void TrixGameScene::OnNewRoundWillStart() {
@@ -794,7 +812,7 @@ void TrixGameScene::ResetAllCards() {
     if (deck) deck->ResetAllCards();
 }
 
-void TrixGameScene::OnGameDidEnd(const TrixGameResults&) {
+void TrixGameScene::OnGameDidEnd(const TrixGameResults& results) {
     if (ownGame) {
         try {
             TrixGameCore::DeleteGameSave();
@@ -802,22 +820,24 @@ void TrixGameScene::OnGameDidEnd(const TrixGameResults&) {
             EngineLog::Exception(e);
         }
     }
-    OnGameOverShown.Invoke();
-    if (FeltboxDebugPreferences::enableAutoPlay && IsSingleplayer())
-        Routine::GlobalDelay(autoRematchDelay, [watch = Watch(), this] {
-            if (!watch.IsAlive() || !routine || !routine->Enabled() || !ownGame) return;
-            const TrixOptions options = gameOptions;
-            UnregisterEvents();
-            ResetAllCards();
-            ownGame->DestroyGame();
-            handler = nullptr;
-            InitializeForSingleplayer(EngineRandom::Range(-2147483647 - 1, 2147483647), false, true, options);
-        });
+    TrixPlayerRewards rewards;
+    for (TrixPlayer* p : handler ? handler->Players() : std::vector<TrixPlayer*>())
+        if (p->isLocal()) {
+            auto it = results.playerResults.find(p);
+            if (it != results.playerResults.end()) rewards = it->second;
+        }
+    ShowGameOverPopup(rewards);
 }
 
 void TrixGameScene::OnGameDidEndWithRewards(const TrixPlayerRewards& rewards) {
     ReportMatchResult(rewards);
-    OnGameOverShown.Invoke();
+    HideUnimportantView();
+    // A banner on screen keeps the result until the last one has gone.
+    if (missionPanelQueue.isRunning) {
+        missionPanelQueue.playerRewards = rewards;
+        return;
+    }
+    ShowGameOverPopup(rewards);
 }
 
 // ---- Voices ----

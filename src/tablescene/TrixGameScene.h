@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,8 +14,11 @@
 #include "cards/Card.h"
 #include "cards/PlaySource.h"
 #include "client/GameScene.h"
+#include "cloud/economy/LegacyMission.h"
 #include "engine/Event.h"
 #include "engine/Liveness.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/Button.h"
 #include "sound/VoiceBundle.h"
 #include "sound/VoiceCueQueue.h"
 #include "table/UIDeck.h"
@@ -24,7 +28,11 @@
 #include "tablescene/Toast.h"
 #include "trix/driver/ITrixHandler.h"
 #include "trix/driver/TrixPlayTimers.h"
+#include "trix/rules/DomainSelector.h"
+#include "trix/rules/TrixGameStyle.h"
 #include "trix/rules/TrixOptions.h"
+#include "trix/rules/TrixPlayerRewards.h"
+#include "views/MobileDeviceShortcuts.h"
 
 namespace oudiro {
 
@@ -35,6 +43,11 @@ class IVenue;
 class IUserProfile;
 class PreGamePanel;
 class TrixClientMatchScope;
+class FeltboxCharacter;
+class GameBackgroundConfig;
+class MissionCompletePanel;
+class PopupView;
+class TrixRoundOverView;
 class Routine;
 class TrixGameCore;
 
@@ -147,6 +160,55 @@ public:
     void Match_OnLocalPlayerKicked();
     // A seat tapped: online only, the player's profile (fetched for another player).
     void OnPlayerUIClicked(std::shared_ptr<IUserProfile> profile);
+    // ---- The person's turn, the side views, the deal's and the game's end ----
+    WeakRef<EngineObject> popupsRoot;
+    WeakRef<EngineObject> backgroundRoot;
+    // The table backgrounds; the configuration's when not set.
+    WeakRef<GameBackgroundConfig> backgrounds;
+    WeakRef<MissionCompletePanel> missionCompletePanelTemplate;
+    WeakRef<Button> closePanelsButton;
+    WeakRef<Button> scorePadButton;
+    WeakRef<Button> leaveButton;
+    WeakRef<EngineObject> diamondBreakEffect;
+    // Online only; made by the online entry.
+    WeakRef<AudioSource> tickTockSource;
+    // One banner at a time; end-of-game rewards wait while one shows.
+    struct MissionPanelQueue {
+        bool isRunning = false;
+        std::deque<LegacyUserMission> pendingCompletedMissions;
+        std::optional<TrixPlayerRewards> playerRewards;
+    };
+    MissionPanelQueue missionPanelQueue;
+    // Sound effects the table starts by name (card plays aside); for tests.
+    std::function<void(const std::string&)> onSoundEffect;
+
+    void ShowDomainSelector(const DomainSelector& selector);
+    void EnableDeclareMode();
+    void StartTickTock(TrixPlayer* player, float timeUntilFinished);
+    void StopTickTock(TrixPlayer* player);
+    void PlayFeedingVoiceQueue(bool mustCut, TrixPlayer* player, const Card& card);
+    void PlayPlayerFeededCue(TrixPlayer* player, CardRank rank);
+    void ShowRoundOverScore();
+    TrixRoundOverView* ShowRoundSummary();
+    // At most one side view (score pad, round summary, ...) is open; the close-panels button
+    // shows while one is.
+    void ShowUnimportantView(Loomwork::View& view, bool autoShow);
+    void HideUnimportantView();
+    Loomwork::View* currentUnimportantView() const { return unimportantView.Get(); }
+    void OnScorePad();
+    void OnLeaveGame();
+    PopupView* ShowLeaveGamePopup(bool isSingle);
+    void ShowGameOverPopup(const TrixPlayerRewards& rewards);
+    void OnMissionComplete(const LegacyUserMission& mission);
+    // The game-over popup's play-again in single player: a fresh table with the same options.
+    void StartSingleplayerRematch(const TrixOptions& options);
+    // Entries for controls: the saved game, or a new game of a style.
+    void Initializer_ContinueGame();
+    void InitSingleplayerScene(TrixGameStyle gameStyle);
+    void Initializer_Classic() { InitSingleplayerScene(TrixGameStyle::Classic); }
+    void Initializer_Mixed() { InitSingleplayerScene(TrixGameStyle::Mixed); }
+    void Initializer_Complex() { InitSingleplayerScene(TrixGameStyle::Complex); }
+    void Initializer_Super() { InitSingleplayerScene(TrixGameStyle::Super); }
 
 protected:
     void ViewWillShow() override;
@@ -208,6 +270,25 @@ private:
     int dealGeneration = 0;
     static constexpr int maxPlayRetries = 50;
     int playRetries = 0;
+
+    void WirePersonViews();
+    void ShowSeatFace(TrixPlayer* player, const FeltboxCharacter& character);
+    Loomwork::BackAction BackAction();
+    void OnBackButtonPressed();
+    void ShowMissionPanel(const LegacyUserMission& mission);
+    void OnMissionPanelDestroyed();
+    void OnUnimportantViewWillHide(Loomwork::View& view);
+    void PlaySoundEffect(const std::string& name);
+    void LeaveServerForTheGame();
+    // The offered contracts, kept while the selector edits its copy.
+    std::vector<Domains> offeredDomains;
+    std::vector<Card> localPlayable;
+    std::unique_ptr<DomainSelector> offeredSelector;
+    WeakRef<Loomwork::View> unimportantView;
+    ScopedSubscription unimportantHide;
+    int tickTockGeneration = 0;
+    std::vector<ScopedSubscription> personClicks;
+    std::vector<ScopedSubscription> serverHooks;
 };
 
 }  // namespace oudiro

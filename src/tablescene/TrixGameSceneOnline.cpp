@@ -25,7 +25,7 @@
 #include "trixclient/TrixClientMatchScope.h"
 #include "trixeconomy/TrixVenue.h"
 #include "views/Views.h"
-#include "widgets/NewProfilePopup.h"
+#include "widgets/ProfilePopupOpener.h"
 
 namespace oudiro {
 
@@ -224,7 +224,7 @@ void TrixGameScene::OnPlayerUIClicked(std::shared_ptr<IUserProfile> profile) {
     IAccountService* account = cloud ? cloud->Account() : nullptr;
     auto own = account ? account->currentProfile() : nullptr;
     if (own && own->userID() == profile->userID()) {
-        NewProfilePopup::FetchAndShowProfile(profile->userID(), profile->friendlyUserName());
+        ProfilePopupOpener::FetchAndShowProfile(profile->userID(), profile->friendlyUserName());
         return;
     }
     if (!account) return;
@@ -234,7 +234,7 @@ void TrixGameScene::OnPlayerUIClicked(std::shared_ptr<IUserProfile> profile) {
     account->FindProfile(id, [watch = Watch(), id](std::shared_ptr<Profile> found) {
         LoadingOverlay::HideLoading();
         if (!found || !watch.IsAlive()) return;
-        NewProfilePopup::FetchAndShowProfile(id, found->friendlyUserName());
+        ProfilePopupOpener::FetchAndShowProfile(id, found->friendlyUserName());
     });
 }
 

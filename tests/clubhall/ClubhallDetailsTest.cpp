@@ -1,13 +1,13 @@
 #include "ClubhallTestSupport.h"
 #include "clubhall/ClubhallDetailsView.h"
-#include "widgets/NewProfilePopup.h"
+#include "widgets/ProfilePopupOpener.h"
 
 namespace oudiro::clubhalltest {
 namespace {
 
 class ClubhallDetailsTest : public ClubhallFixture {
 protected:
-    ClubhallDetailsTest() { NewProfilePopup::ResetRecord(); }
+    ClubhallDetailsTest() { ProfilePopupOpener::ResetRecord(); }
 
     // The player with a role, three other accepted members, one who asked to join, one invited.
     std::shared_ptr<Clubhall> Club(int myRole) {
@@ -95,10 +95,10 @@ TEST_F(ClubhallDetailsTest, ATappedRowOffersWhatTheRoleAllowsAndNeverActsOnTheLe
 
     for (const char* name : {"omar", "layla"}) {  // the leader, and the viewer's own row
         SCOPED_TRACE(name);
-        const int before = NewProfilePopup::OpenCount();
+        const int before = ProfilePopupOpener::OpenCount();
         CellOf(d, name)->OnMemberActions();
         Step();
-        EXPECT_EQ(NewProfilePopup::OpenCount(), before + 1);
+        EXPECT_EQ(ProfilePopupOpener::OpenCount(), before + 1);
         EXPECT_EQ(OpenPopup<ClubhallMemberActionPickerPopup>(), nullptr);
     }
 

@@ -15,7 +15,7 @@
 #include "tablescene/TableSceneTypes.h"
 #include "tablescene/TrixGameScene.h"
 #include "trix/rules/TrixPlayer.h"
-#include "widgets/NewProfilePopup.h"
+#include "widgets/ProfilePopupOpener.h"
 
 namespace oudiro::clienttest {
 namespace {
@@ -317,7 +317,7 @@ TEST_F(OnlineTable, ASeatTapWhoseProfileCannotBeFetchedLeavesNoOverlayUp) {
     scene.OnPlayerUIClicked(match->Players()[1]->userProfile);
     EXPECT_TRUE(LoadingOverlay::IsShown()) << "while the profile is fetched";
     ASSERT_TRUE(StepUntil([] { return !LoadingOverlay::IsShown(); }, 40)) << "the failed fetch hides it";
-    EXPECT_EQ(NewProfilePopup::OpenCount(), 0);
+    EXPECT_EQ(ProfilePopupOpener::OpenCount(), 0);
 }
 
 TEST_F(OnlineTable, LeavingSendsTheLeaveOnlyWhileTheMatchIsActiveAndNothingOfTheTableRunsAfter) {
