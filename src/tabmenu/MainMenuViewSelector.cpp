@@ -4,8 +4,8 @@
 #include <string>
 
 #include "client/Services.h"
-#include "cloud/ICloudService.h"
 #include "cloud/IAccountService.h"
+#include "cloud/ICloudService.h"
 #include "engine/EngineLog.h"
 #include "engine/EngineObject.h"
 #include "engine/RectTransform.h"
@@ -67,7 +67,8 @@ void MainMenuTab::EnableIcon(bool enabled) {
     if (!icon || !selectorSettings) return;
     const SelectorSettings& s = *selectorSettings;
     RectTransform& rt = icon->Transform();
-    Tweens::AnchorPosY(rt, enabled ? static_cast<float>(s.tabIconMoveValue) : 0.0f, s.tabIconDurationMoveValue)
+    Tweens::AnchorPosY(rt, enabled ? static_cast<float>(s.tabIconMoveValue) : 0.0f,
+                       s.tabIconDurationMoveValue)
         .SetEase(s.moveEase);
     Tweens::Scale(rt, enabled ? s.tabIconScaleValue : 1.0f, s.tabIconDurationScaleValue).SetEase(s.scaleEase);
 }
@@ -126,7 +127,8 @@ void MainMenuTab::SetIcon(const Sprite* sprite) {
 
 MainMenuViewSelector* MainMenuViewSelector::Find() {
     if (Loomwork::Scene* scene = Loomwork::Views::currentScene())
-        if (auto* selector = scene->Object().GetComponentInChildren<MainMenuViewSelector>(true)) return selector;
+        if (auto* selector = scene->Object().GetComponentInChildren<MainMenuViewSelector>(true))
+            return selector;
     return nullptr;
 }
 
@@ -137,7 +139,10 @@ void MainMenuViewSelector::WrongPageType(int index) {
 void MainMenuViewSelector::Start() {
     started = true;
     if (EngineObject* parent = Object().Parent())
-        if (EngineObject* grand = parent->Parent()) width = grand->Transform().sizeDelta.x;
+        if (EngineObject* grand = parent->Parent()) width = grand->Transform().Size().x;
+    if (auto* design = Object().GetComponentInParent<TabMenuDesign>())
+        if (TabMenuDesign::UsesSeasonPage() && design->seasonPageTemplate && tabs.size() > Tab::Clubhall)
+            GetTab(Tab::Clubhall).viewTemplate = design->seasonPageTemplate;
     for (MainMenuTab& tab : tabs) {
         tab.selectorSettings = &selectorSettings;
         tab.onViewWillDrillDown = [](Loomwork::View*, Loomwork::View*) {};
@@ -230,7 +235,8 @@ void MainMenuViewSelector::MoveHighlight() {
     RectTransform* h = &rt;
     const RectTransform& to = target->Transform();
     Tweens::AnchorPos(rt, to.anchoredPosition, highlightMoveTime).SetEase(moveEase).SetId(tweenObject.get());
-    Tweens::To([h] { return h->sizeDelta; }, [h](Vector2 v) { h->sizeDelta = v; }, to.sizeDelta, highlightScaleTime)
+    Tweens::To([h] { return h->sizeDelta; }, [h](Vector2 v) { h->sizeDelta = v; }, to.sizeDelta,
+               highlightScaleTime)
         .SetEase(moveEase)
         .SetId(tweenObject.get())
         .SetTarget(highlight->Watch());

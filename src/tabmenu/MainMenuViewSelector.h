@@ -131,6 +131,20 @@ private:
     CloudCallback<const std::shared_ptr<TicketList>&> onTickets;
 };
 
+// Which page the Clubhall tab holds in the tab menu design: the Clubhall page of its template by
+// default, `seasonPageTemplate` once the start-up setting asks for the season page. Sits on the
+// menu scene above the bar.
+class TabMenuDesign : public Component {
+public:
+    WeakRef<Loomwork::View> seasonPageTemplate;
+
+    static void UseSeasonPage(bool value) { seasonPage = value; }
+    static bool UsesSeasonPage() { return seasonPage; }
+
+private:
+    static inline bool seasonPage = false;
+};
+
 // Authored pages of the tab design with no behaviour of their own.
 class MoreGamesViewV2 : public Loomwork::View {};
 class PlayViewMain : public Loomwork::View {};

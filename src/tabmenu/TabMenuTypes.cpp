@@ -49,6 +49,8 @@ void RegisterTabMenuTypes() {
         .Field("scrollBGTime", &MainMenuViewSelector::scrollBGTime)
         .Field("moveEase", &MainMenuViewSelector::moveEase)
         .Field("scrollBGEase", &MainMenuViewSelector::scrollBGEase);
+    r.Register<TabMenuDesign, Component>("TabMenu.TabMenuDesign", "TabMenu")
+        .Field("seasonPageTemplate", &TabMenuDesign::seasonPageTemplate);
     r.Register<MoreGamesViewV2, Loomwork::View>("TabMenu.MoreGamesViewV2", "TabMenu");
     r.Register<PlayViewMain, Loomwork::View>("TabMenu.PlayViewMain", "TabMenu");
     r.Register<SinglePlayerView, Loomwork::View>("TabMenu.SinglePlayerView", "TabMenu");
