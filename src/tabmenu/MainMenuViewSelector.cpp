@@ -14,6 +14,7 @@
 #include "engine/tween/Tweens.h"
 #include "runtime/Routine.h"
 #include "social/FriendsView.h"
+#include "tabmenu/PlayView.h"
 #include "views/Views.h"
 
 namespace oudiro {
@@ -197,8 +198,8 @@ Loomwork::View* MainMenuViewSelector::ShowShopView() {
     return ShowAs<Loomwork::View>(Tab::Shop);
 }
 
-Loomwork::View* MainMenuViewSelector::ShowPlayView() {
-    return ShowAs<Loomwork::View>(Tab::Play);
+PlayView* MainMenuViewSelector::ShowPlayView() {
+    return ShowAs<PlayView>(Tab::Play);
 }
 
 Loomwork::View* MainMenuViewSelector::ShowSeasonView() {

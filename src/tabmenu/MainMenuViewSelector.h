@@ -17,6 +17,7 @@ namespace oudiro {
 
 class Account;
 class FriendsView;
+class PlayView;
 
 // How the icon of the selected tab stands out; one object shared by every tab.
 struct SelectorSettings {
@@ -95,10 +96,9 @@ public:
     int IndexOf(const MainMenuTab& tab) const { return static_cast<int>(&tab - tabs.data()); }
 
     void ShowTab(MainMenuTab& target);
-    // Each selects its tab and returns the page; the shop and play pages are the authored views of
-    // their templates.
+    // Each selects its tab and returns the page; the shop page is the authored view of its template.
     Loomwork::View* ShowShopView();
-    Loomwork::View* ShowPlayView();
+    PlayView* ShowPlayView();
     Loomwork::View* ShowSeasonView();
     FriendsView* ShowFriendsView();
     // Selects the tab and returns its page as T; null (logged) when the template is of another type.

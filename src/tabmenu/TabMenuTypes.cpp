@@ -3,6 +3,8 @@
 #include "engine/assets/FieldCodec.h"
 #include "engine/assets/TypeRegistry.h"
 #include "tabmenu/MainMenuViewSelector.h"
+#include "tabmenu/PlayView.h"
+#include "widgets/ShineAnimation.h"
 
 namespace oudiro {
 
@@ -51,6 +53,13 @@ void RegisterTabMenuTypes() {
         .Field("scrollBGEase", &MainMenuViewSelector::scrollBGEase);
     r.Register<TabMenuDesign, Component>("TabMenu.TabMenuDesign", "TabMenu")
         .Field("seasonPageTemplate", &TabMenuDesign::seasonPageTemplate);
+    r.Register<PlayView, Loomwork::View>("TabMenu.PlayView", "TabMenu")
+        .Field("missionsButton", &PlayView::missionsButton)
+        .Field("missionsShineAnimation", &PlayView::missionsShineAnimation)
+        .Field("missionsTimer", &PlayView::missionsTimer)
+        .Field("missionIconSprite_selected", &PlayView::missionIconSprite_selected)
+        .Field("missionIconSprite_unselected", &PlayView::missionIconSprite_unselected)
+        .Field("mainTemplate", &PlayView::mainTemplate);
     r.Register<MoreGamesViewV2, Loomwork::View>("TabMenu.MoreGamesViewV2", "TabMenu");
     r.Register<PlayViewMain, Loomwork::View>("TabMenu.PlayViewMain", "TabMenu");
     r.Register<SinglePlayerView, Loomwork::View>("TabMenu.SinglePlayerView", "TabMenu");

@@ -5,6 +5,7 @@
 #include "engine/RectTransform.h"
 #include "social/FriendsView.h"
 #include "tabmenu/MainMenuViewSelector.h"
+#include "tabmenu/PlayView.h"
 
 namespace oudiro::socialtest {
 namespace {
@@ -49,7 +50,8 @@ TEST_F(TabBarTest, StartsOnPlayWithItsPageTwoWidthsAlongAndTheHighlightFollowing
     ASSERT_EQ(bar.currentTab(), &bar.GetTab(MainMenuViewSelector::Tab::Play));
     Loomwork::View* page = bar.GetTab(2).loadedView.Get();
     ASSERT_NE(page, nullptr);
-    EXPECT_NE(dynamic_cast<PlayViewMain*>(page), nullptr);
+    EXPECT_NE(dynamic_cast<PlayView*>(page), nullptr);
+    EXPECT_NE(page->Object().GetComponentInChildren<PlayViewMain>(), nullptr) << "the authored body inside";
     EXPECT_FLOAT_EQ(page->Transform().anchoredPosition.x, 2 * w);
     EXPECT_FLOAT_EQ(StripX(), -2 * w);
     for (int i : {0, 1, 3, 4}) EXPECT_FALSE(bar.GetTab(i).isLoaded()) << i;
