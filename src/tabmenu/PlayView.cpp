@@ -14,6 +14,7 @@
 #include "engine/tween/Tweens.h"
 #include "progression/SeasonEndedPopup.h"
 #include "translation/TextCounterExtensions.h"
+#include "widgets/LoadingView.h"
 #include "widgets/ShineAnimation.h"
 
 namespace oudiro {
@@ -74,7 +75,14 @@ bool PlayTabRules::IsDue(const Announcement& announcement, DateTime serverTime) 
 
 void PlayView::OnCreated() {
     View::OnCreated();
-    if (Services::isOfflineMode()) missionsButton.SetActive(false);
+    if (Services::isOfflineMode()) {
+        missionsButton.SetActive(false);
+    } else if (Event<>* tap = missionsButton.onClick()) {
+        WeakRef<PlayView> self = MakeWeak(this);
+        missionsTap = tap->Add([self] {
+            if (PlayView* v = self.Get()) v->OnMissions();
+        });
+    }
     if (const Loomwork::View* t = mainTemplate.Get()) {
         Loomwork::View& body = oudiro::Instantiate(*t, &Object(), false);
         main = MakeWeak(&body);
@@ -160,6 +168,30 @@ void PlayView::ViewWillHide() {
     View::ViewWillHide();
     profileUpdates = {};
     StopTimer();
+}
+
+void PlayView::OnMissions() {
+    ICloudService* cloud = CloudOrNull();
+    auto* missions = cloud ? dynamic_cast<MissionService*>(cloud->MissionService()) : nullptr;
+    if (!missions) return;
+    if (!missions->UserMissionStateObject.hasValue()) LoadingView::ShowLoading();
+    WeakRef<PlayView> self = MakeWeak(this);
+    missions->UserMissionStateObject.Fetch(
+        [self](const std::shared_ptr<UserMissionState>& state) {
+            if (PlayView* v = self.Get()) v->ShowMissionsFromState(state);
+        },
+        FetchStyle::Cached);
+}
+
+void PlayView::ShowMissionsFromState(const std::shared_ptr<UserMissionState>& state) {
+    LoadingView::HideLoading();
+    if (!state) return;
+    UpdateMissionIcon(state->hasSelectedSet);
+    if (!state->hasSelectedSet && state->availableSets.size() != 3) {
+        FeltboxPopups::ShowLocalizedPopup("Missions", "NoMissionsAvailable");
+        return;
+    }
+    // Three sets to choose from, or a chosen set: their popups belong to the mission-set screens.
 }
 
 void PlayView::SeasonRewardCheck() {

@@ -55,6 +55,9 @@ public:
     static constexpr float missionHighlightScaleDuration = 0.25f;
     static constexpr float missionHighlightScaleDelay = 2.0f;
 
+    void OnMissions();
+    // A null state (the fetch failed) only hides the overlay.
+    void ShowMissionsFromState(const std::shared_ptr<UserMissionState>& state);
     void SeasonRewardCheck();
     void UpdateMissionStateAfterCollection(const std::shared_ptr<UserMissionState>& state);
     void UpdateMissionTimer(const std::shared_ptr<UserMissionState>& state);
@@ -78,7 +81,7 @@ private:
     void StopTimer();
 
     Tween missionHighlightTween;
-    ScopedSubscription profileUpdates, missionCollected, missionStateChanged;
+    ScopedSubscription profileUpdates, missionCollected, missionStateChanged, missionsTap;
     CloudCachedObject<UserMissionState>* boundState = nullptr;
     CloudCachedObject<AnnouncementList>* boundAnnouncements = nullptr;
     CloudCallback<const std::shared_ptr<UserMissionState>&> onMissionState;

@@ -83,6 +83,8 @@ TEST_F(TabBarTest, OfflineOnlyPlayIsEnabledAndTheOthersAreGreyOverADarkUnderlay)
             EXPECT_EQ(first->Transform().anchorMax, (Vector2{1, 1}));
         }
     }
+    EXPECT_FALSE(bar.GetTab(2).loadedView->Object().FindChild("Missions")->ActiveSelf())
+        << "no missions button offline";
     for (int i : {0, 1, 3, 4}) {
         TapTab(i);
         Wait(0.5);
@@ -184,6 +186,30 @@ TEST_F(TabBarTest, TheStartUpSettingPutsTheSeasonPageOnTheClubhallTab) {
         menu->Destroy();
         Step();
     }
+}
+
+TEST_F(TabBarTest, TheMissionsFlowWithoutASetNeedsExactlyThreeSetsAndAFailedFetchOpensNothing) {
+    LogIn();
+    MainMenuViewSelector& bar = Open();
+    PlayView* play = bar.ShowPlayView();
+    ASSERT_NE(play, nullptr);
+    EXPECT_TRUE(play->Object().FindChild("Missions")->ActiveSelf());
+    for (int sets : {0, 1, 2, 4}) {
+        SCOPED_TRACE(sets);
+        play->ShowMissionsFromState(
+            UserMissionState::CreateAvailableSets(UserMissionSets(static_cast<std::size_t>(sets))));
+        Step();
+        PopupView* popup = TopPopupView();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->MessageKey(), "NoMissionsAvailable");
+        EXPECT_EQ(popup->HeaderKey(), std::optional<std::string>("Missions"));
+        View::HideAllPopups();
+        ASSERT_TRUE(StepUntil([&] { return OpenPopupCount() == 0; }, 2));
+    }
+    play->ShowMissionsFromState(UserMissionState::CreateAvailableSets(UserMissionSets(3)));
+    play->ShowMissionsFromState(nullptr);
+    Step();
+    EXPECT_EQ(TopPopupView(), nullptr);
 }
 
 }  // namespace
