@@ -20,6 +20,7 @@
 #include "engine/sdl/SdlPlatform.h"
 #include "messaging/TransportSecurity.h"
 #include "messaging/udp/UdpSecureChannel.h"
+#include "store/ShellStoreEnvironment.h"
 
 using namespace oudiro;
 
@@ -96,7 +97,10 @@ int main(int argc, char** argv) {
         // Every library's types, the screens above the shell among them, before it starts.
         RegisterAllScreenTypes();
         ClientApplication app(engine, client);
+        // The store screens reach the shell's services through their seam.
+        IStoreEnvironment::Install(std::make_shared<ShellStoreEnvironment>());
         while (!engine.QuitRequested()) engine.Tick();
+        IStoreEnvironment::Install(nullptr);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "oudiro: %s\n", e.what());
         return 1;

@@ -8,8 +8,8 @@
 #include "progression/ProgressionTypes.h"
 #include "social/SocialTypes.h"
 #include "store/StoreTypes.h"
-#include "tabmenu/TabMenuTypes.h"
 #include "tablescene/TableSceneTypes.h"
+#include "tabmenu/TabMenuTypes.h"
 #if defined(OUDIRO_DEVTOOLS)
 #include "devscenes/DevSceneTypes.h"
 #endif

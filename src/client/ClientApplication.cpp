@@ -1,5 +1,7 @@
 #include "client/ClientApplication.h"
 
+#include "client/ClientSettings.h"
+
 #include "appservices/LocalizationManager.h"
 #include "client/ClientTypes.h"
 #include "client/LoadingOverlay.h"
@@ -34,6 +36,9 @@ ClientApplication::ClientApplication(Engine& engine, ClientOptions opts) : optio
     cloud->CurrentAPIServerUrl = options.backendUrl;
     cloud->ForceHttps = options.backendUrl.rfind("https://", 0) == 0;
     cloud->CurrentApp = CloudUrls::App::Trix;
+    // Support tickets go through the backend's own proxy, which knows the player by the game token.
+    if (ClientSettings::Instance().supportTicketUrl.empty())
+        ClientSettings::Instance().supportTicketUrl = options.backendUrl + "api/support";
     network = std::make_shared<ClientNetworkService>();
     network->UdpConnectionKey = options.udpConnectionKey;
 

@@ -4,6 +4,7 @@
 #include "client/ForgotPassView.h"
 #include "client/GameScene.h"
 #include "client/MainMenuScene.h"
+#include "client/MatchmakingPopup.h"
 #include "client/PopupView.h"
 #include "client/ShellPopups.h"
 #include "client/SplashScene.h"
@@ -32,7 +33,9 @@ void RegisterClientTypes() {
         .Field("playOfflineButton", &MaintenancePopup::playOfflineButton);
     r.Register<AccountSuspendedPopup, Popup>("Client.AccountSuspendedPopup", "Client");
     r.Register<StubPopup, Popup>("Client.StubPopup", "Client");
-    r.Register<MatchmakingPopup, StubPopup>("Client.MatchmakingPopup", "Client");
+    r.Register<MatchmakingPopup, Popup>("Client.MatchmakingPopup", "Client")
+        .Field("loadingTransform", &MatchmakingPopup::loadingTransform)
+        .Field("cancelButton", &MatchmakingPopup::cancelButton);
     r.Register<MatchInvitePopup, StubPopup>("Client.MatchInvitePopup", "Client");
     r.Register<FriendlyMatchPopup, StubPopup>("Client.FriendlyMatchPopup", "Client");
     r.Register<UpgradeAccountPopup, StubPopup>("Client.UpgradeAccountPopup", "Client");

@@ -52,8 +52,13 @@ void FeltboxPopups::ShowMatchInvite(const std::string& playerName, int exp, int 
 
 PopupView& FeltboxPopups::ShowNotEnoughCoinsPopup(const std::string& messageTranslationKey,
                                                   int coinsRequired) {
-    PopupView& popup = View::ShowPopup<PopupView>().SetTranslatedErrorMessage(
-        messageTranslationKey, {TextUtility::MakeCoinAmount(coinsRequired)});
+    PopupView& popup = ShowNotEnoughCoinsPopup(messageTranslationKey);
+    popup.SetTranslatedErrorMessage(messageTranslationKey, {TextUtility::MakeCoinAmount(coinsRequired)});
+    return popup;
+}
+
+PopupView& FeltboxPopups::ShowNotEnoughCoinsPopup(const std::string& messageTranslationKey) {
+    PopupView& popup = View::ShowPopup<PopupView>().SetTranslatedErrorMessage(messageTranslationKey);
     popup.AddConfirmButton("GetCoins", [] {
         if (auto* menu = Loomwork::Views::CurrentSceneAs<MainMenuScene>()) {
             menu->ShowIAPView();

@@ -28,6 +28,8 @@ public:
                                 const IVenue* venue, TeamPreference teamPref);
     // "Error" with the coin amount; "GetCoins" opens the in-app store, "Cancel" closes.
     static PopupView& ShowNotEnoughCoinsPopup(const std::string& messageTranslationKey, int coinsRequired);
+    // The same offer with a message that names no amount, for a venue whose cost is not known.
+    static PopupView& ShowNotEnoughCoinsPopup(const std::string& messageTranslationKey);
     // The announcement's text; a web link of more than 5 characters gets "OK" (opens it) and
     // "Cancel". With setReadOnConfirm an unread one is marked read when the popup starts hiding.
     static PopupView& ShowAnnouncementPopup(std::shared_ptr<Announcement> announcement,

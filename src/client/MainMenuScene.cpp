@@ -4,6 +4,7 @@
 #include "appservices/NetworkTime.h"
 #include "client/FeltboxPopups.h"
 #include "client/FeltboxSceneUtility.h"
+#include "client/MatchmakingPopup.h"
 #include "client/Services.h"
 #include "client/ShellFacades.h"
 #include "client/ShellPopups.h"

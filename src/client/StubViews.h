@@ -22,11 +22,6 @@ protected:
     virtual std::string StubName() const = 0;
 };
 
-class MatchmakingPopup : public StubPopup {
-protected:
-    std::string StubName() const override { return "MatchmakingPopup"; }
-};
-
 class MatchInvitePopup : public StubPopup {
 public:
     virtual void Initialize(const std::string& inviterName, int inviterExp, int inviterAvatar,

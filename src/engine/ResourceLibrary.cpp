@@ -14,6 +14,31 @@ namespace oudiro {
 
 namespace fs = std::filesystem;
 
+namespace {
+// A folder's "slices.json" gives its pictures' nine-patch borders by sprite name:
+// {"ui/panel_dark": [left, bottom, right, top], ...}.
+void ApplySliceBorders(Sprite& s, const std::optional<fs::path>& table) {
+    if (!table) return;
+    static std::map<std::string, nlohmann::json> read;
+    auto [it, fresh] = read.try_emplace(table->string());
+    if (fresh) {
+        std::ifstream in(*table);
+        it->second = nlohmann::json::parse(in, nullptr, false);
+    }
+    const nlohmann::json& j = it->second;
+    if (!j.is_object()) return;
+    auto entry = j.find(s.name);
+    if (entry == j.end() || !entry->is_array() || entry->size() != 4 ||
+        !std::all_of(entry->begin(), entry->end(), [](const auto& v) { return v.is_number(); }))
+        return;
+    const float w = s.rect.width, h = s.rect.height;
+    s.borderLeft = std::clamp((*entry)[0].get<float>(), 0.0f, w);
+    s.borderBottom = std::clamp((*entry)[1].get<float>(), 0.0f, h);
+    s.borderRight = std::clamp((*entry)[2].get<float>(), 0.0f, w);
+    s.borderTop = std::clamp((*entry)[3].get<float>(), 0.0f, h);
+}
+}  // namespace
+
 ResourceLibrary::ResourceLibrary(IPlatform& platform, fs::path folder)
     : platform(platform), folders{std::move(folder)} {}
 
@@ -126,6 +151,8 @@ const Sprite* ResourceLibrary::GetSprite(std::string_view name) {
         s.resourceName = s.name;
         s.texture = t;
         s.rect = {0, 0, static_cast<float>(t->width), static_cast<float>(t->height)};
+        if (slash != std::string_view::npos)
+            ApplySliceBorders(s, Resolve(name.substr(0, slash + 1), "slices.json"));
         return &AddSprite(std::move(s));
     }
     if (slash != std::string_view::npos)

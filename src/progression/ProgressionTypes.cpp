@@ -1,6 +1,7 @@
 #include "progression/ProgressionTypes.h"
 
 #include "engine/assets/TypeRegistry.h"
+#include "progression/ChestAnimation.h"
 #include "progression/LeaderboardPopup.h"
 #include "progression/ProgressionRecords.h"
 #include "progression/SeasonEndedPopup.h"
@@ -13,6 +14,15 @@ void RegisterProgressionTypes() {
     TypeRegistry& r = TypeRegistry::Instance();
     if (r.Of<LeaderboardPopup>()) return;
     using Loomwork::Popup;
+    r.Register<ChestAnimation, Component>("Progression.ChestAnimation", "Progression")
+        .Field("keys", &ChestAnimation::keys)
+        .Field("loop", &ChestAnimation::loop)
+        .Field("activateOnPlay", &ChestAnimation::activateOnPlay)
+        .Field("deactivateOnPlay", &ChestAnimation::deactivateOnPlay);
+    r.RegisterEnum<Trophy>("Trophy", {{"None", Trophy::None},
+                                      {"Gold", Trophy::Gold},
+                                      {"Silver", Trophy::Silver},
+                                      {"Bronze", Trophy::Bronze}});
     r.Register<LeaderboardCellV2, Component>("Progression.LeaderboardCellV2", "Progression")
         .Field("button", &LeaderboardCellV2::button)
         .Field("cellImage", &LeaderboardCellV2::cellImage)
@@ -46,6 +56,9 @@ void RegisterProgressionTypes() {
         .Field("goldenCardsLabel", &SeasonEndedPopup::goldenCardsLabel)
         .Field("claimButton", &SeasonEndedPopup::claimButton)
         .Field("claimLoading", &SeasonEndedPopup::claimLoading)
+        .Field("chestOpenAnimation", &SeasonEndedPopup::chestOpenAnimation)
+        .Field("chestShakeAnimation", &SeasonEndedPopup::chestShakeAnimation)
+        .Field("chestJumpAnimation", &SeasonEndedPopup::chestJumpAnimation)
         .Field("RightSectionRoot", &SeasonEndedPopup::RightSectionRoot)
         .Field("rewardsGrid", &SeasonEndedPopup::rewardsGrid)
         .Field("rewardsCell", &SeasonEndedPopup::rewardsCell)

@@ -25,7 +25,9 @@ std::string RankNumText(int32_t rankLevel) {
 
 void RankPanel::SetRankInfo(const std::optional<RankInfo>& rankInfo) {
     if (!rankInfo) return;
-    if (Image* image = rankImage.Get()) image->sprite = PlayerPanelSources::RankSprite(rankInfo->rankLevel);
+    // Without a rank configuration the authored badge stays rather than a blank picture.
+    if (Image* image = rankImage.Get())
+        if (const Sprite* badge = PlayerPanelSources::RankSprite(rankInfo->rankLevel)) image->sprite = badge;
     if (Text* label = rankNumberLabel.Get()) label->SetText(RankNumText(rankInfo->rankLevel));
     if (Text* label = goldenCardsLabel.Get()) label->SetText(std::to_string(rankInfo->score));
 }
@@ -100,6 +102,16 @@ void SeasonEndedPopup::Init(const RankInfo& rankInfo, const std::optional<RankIn
         if (Button* b = claimButton.Get()) b->Object().SetActive(state == SeasonClaim::State::Waiting);
         if (EngineObject* o = claimLoading.Get()) o->SetActive(claiming);
         if (Button* b = OverlayButton.Get()) b->interactable = state == SeasonClaim::State::Revealed;
+        ChestAnimation* shake = chestShakeAnimation.Get();
+        if (claiming) {
+            if (shake) shake->Play();
+        } else if (shake && shake->IsPlaying()) {
+            shake->Stop();
+            if (state == SeasonClaim::State::Revealed) {
+                if (ChestAnimation* jump = chestJumpAnimation.Get()) jump->Play();
+                if (ChestAnimation* open = chestOpenAnimation.Get()) open->Play();
+            }
+        }
     };
     claim = std::make_unique<SeasonClaim>(std::move(actions), newRankInfo.has_value());
 

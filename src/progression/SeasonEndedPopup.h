@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "progression/ChestAnimation.h"
 #include "progression/SeasonClaim.h"
 #include "views/Popup.h"
 #include "widgets/PlayerPanel.h"
@@ -42,6 +43,10 @@ public:
     WeakRef<Text> goldenCardsLabel;
     WeakRef<Button> claimButton;
     WeakRef<EngineObject> claimLoading;
+    // The chest: shaking while the claim runs, then jumping and opening.
+    WeakRef<ChestAnimation> chestOpenAnimation;
+    WeakRef<ChestAnimation> chestShakeAnimation;
+    WeakRef<ChestAnimation> chestJumpAnimation;
     WeakRef<EngineObject> RightSectionRoot;
     WeakRef<EngineObject> rewardsGrid;
     // An object with one text label and a canvas group.

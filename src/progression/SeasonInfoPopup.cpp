@@ -65,7 +65,9 @@ void RewardGrid::UpdateSeparators() {
 
 void SeasonRewardCell::Set(const SeasonReward& reward, RankStructureVersion* ranks, int32_t rankLevel) {
     if (Text* label = rankNumber.Get()) label->SetText(std::to_string(reward.rankLevelFrom));
-    if (Image* image = rankImage.Get()) image->sprite = PlayerPanelSources::RankSprite(reward.rankLevelFrom);
+    // Without a rank configuration the authored badge stays rather than a blank picture.
+    if (Image* image = rankImage.Get())
+        if (const Sprite* badge = PlayerPanelSources::RankSprite(reward.rankLevelFrom)) image->sprite = badge;
     if (Text* label = goldenCardRangeLabel.Get())
         label->SetText(ranks ? SeasonRules::BandLabel(reward, *ranks) : "");
     rewards.Set(&reward);

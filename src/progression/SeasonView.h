@@ -19,7 +19,8 @@ class SeasonInfoPopup;
 struct SeasonRankInfo;
 
 // The season tab: the season information while a season runs, else the board of the season that
-// ended last, else nothing. Chosen once, after it is made.
+// ended last, else nothing. Chosen once, after it is made. The tab bar makes it from
+// "ui/progression/SeasonView.json"; a menu page embeds "ui/progression/SeasonPanels.json".
 class SeasonView : public Loomwork::View {
 public:
     WeakRef<SeasonInfoPopup> seasonInfoPopup;

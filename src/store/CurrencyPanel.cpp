@@ -42,10 +42,10 @@ CurrencyChangeAnimation CurrencyPanel::MakeChangeAnimation(int32_t newValue, int
     } else {
         a.red = 0.84f, a.green = 0.27f, a.blue = 0.13f;
     }
-    a.originX = changeAnimationOriginOffsetX;
-    a.originY = changeAnimationOriginOffsetY;
-    a.destX = changeAnimationDestOffsetX;
-    a.destY = changeAnimationDestOffsetY;
+    a.originX = changeAnimationOriginOffset.x;
+    a.originY = changeAnimationOriginOffset.y;
+    a.destX = changeAnimationDestOffset.x;
+    a.destY = changeAnimationDestOffset.y;
     a.moveDuration = changeAnimationDuration + 0.01f;
     a.fadeInDuration = 0.2f * changeAnimationDuration;
     a.fadeOutStart = 0.8f * changeAnimationDuration;

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/Liveness.h"
+#include "engine/Math.h"
+#include "engine/assets/FieldCodec.h"
 #include "engine/ui/Button.h"
 #include "widgets/TextNumberAnimator.h"
 
@@ -35,8 +37,8 @@ public:
     WeakRef<TextNumberAnimator> currencyLabel;
     WeakRef<Button> getMoreButton;
     ChangeAnimationType changeAnimationType = ChangeAnimationType::None;
-    float changeAnimationOriginOffsetX = -320, changeAnimationOriginOffsetY = 0;
-    float changeAnimationDestOffsetX = 0, changeAnimationDestOffsetY = -50;
+    Vector2 changeAnimationOriginOffset{-320, 0};
+    Vector2 changeAnimationDestOffset{0, -50};
     float changeAnimationDuration = 3;
     std::optional<int32_t> lastCurrencyValue;
 
@@ -49,6 +51,20 @@ public:
     void SetValue(int32_t amount, bool allowAnimatingOnValueChange);
     void SetActive(bool active);
     CurrencyChangeAnimation MakeChangeAnimation(int32_t newValue, int32_t oldValue) const;
+};
+
+template <>
+struct RecordFields<CurrencyPanel> {
+    static constexpr bool isRecord = true;
+    template <class F>
+    static void Visit(F&& f) {
+        f("currencyLabel", &CurrencyPanel::currencyLabel);
+        f("getMoreButton", &CurrencyPanel::getMoreButton);
+        f("changeAnimationType", &CurrencyPanel::changeAnimationType);
+        f("changeAnimationOriginOffset", &CurrencyPanel::changeAnimationOriginOffset);
+        f("changeAnimationDestOffset", &CurrencyPanel::changeAnimationDestOffset);
+        f("changeAnimationDuration", &CurrencyPanel::changeAnimationDuration);
+    }
 };
 
 }  // namespace oudiro

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "appservices/TextUtility.h"
+#include "client/TextSafety.h"
 #include "store/StoreEnvironment.h"
 #include "store/StoreUtility.h"
 
@@ -109,7 +110,8 @@ void ShopIAPItem::OnPurchaseGem() {
     confirm.headerKey = "Store";
     if (currentFriend) {
         confirm.messageKey = "Confirmation/GiftXGemsForYToZ";
-        confirm.args = {std::to_string(package.gems), price, currentFriend->friendlyUserName()};
+        confirm.args = {std::to_string(package.gems), price,
+                        NeutraliseTags(currentFriend->friendlyUserName())};
     } else {
         confirm.messageKey = "Confirmation/PurchaseXGemsForY";
         confirm.args = {std::to_string(package.gems), price};

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "appservices/TextUtility.h"
+#include "client/TextSafety.h"
 #include "store/PurchaseProductPopup.h"
 #include "store/StoreEnvironment.h"
 #include "store/StoreUtility.h"
@@ -63,7 +64,8 @@ void ProductCell::SetPurchasedStatus(bool isPurchased, bool selected) {
     priceShown = !isPurchased;
     auto product = currentProductItem ? currentProductItem->productDefinition() : nullptr;
     priceText = product && !isPurchased ? StoreUtility::PriceText(*product) : std::string();
-    nameText = product ? product->LocalizedName() : std::string();
+    // The catalogue's names come from the backend: shown as text, never as tags.
+    nameText = product ? NeutraliseTags(product->LocalizedName()) : std::string();
 }
 
 // ---- ProductView
@@ -182,7 +184,7 @@ bool ProductView::OnWillSelectProduct(ProductCell& cell) {
         StorePopup popup;
         popup.headerKey = "Store";
         popup.messageKey = "OneTime/YouNeedXToBuyY";
-        popup.args = {std::move(amountText), product->Name()};
+        popup.args = {std::move(amountText), NeutraliseTags(product->Name())};
         popup.buttons.push_back(
             {"OpenStore", [storeType] { StoreUtility::ShowShop(ShopType::IAPShop, storeType); }});
         popup.buttons.push_back({"Cancel", {}, true});

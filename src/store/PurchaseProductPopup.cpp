@@ -1,5 +1,6 @@
 #include "store/PurchaseProductPopup.h"
 
+#include "client/TextSafety.h"
 #include "runtime/TranslateUtility.h"
 #include "store/StoreEnvironment.h"
 #include "store/StoreUtility.h"
@@ -28,6 +29,11 @@ P* OpenOf() {
     return slot && slot->shown ? slot.get() : nullptr;
 }
 }  // namespace
+
+std::function<void(PurchasePopupBase&)>& PurchasePopupBase::Presenter() {
+    static std::function<void(PurchasePopupBase&)> presenter;
+    return presenter;
+}
 
 const char* PurchasePopupBase::PurchaseCurrency(const IProduct& product) {
     return product.priceInGems() > 0 ? "GEMS" : "COINS";
@@ -58,6 +64,7 @@ void PurchasePopupBase::OnPurchase() {
 LegacyPurchaseProductPopup& LegacyPurchaseProductPopup::ShowProduct(std::shared_ptr<StoreItem> item) {
     auto& popup = Replace<LegacyPurchaseProductPopup>();
     popup.Initialize(std::move(item));
+    if (Presenter()) Presenter()(popup);
     return popup;
 }
 
@@ -70,13 +77,14 @@ void LegacyPurchaseProductPopup::Initialize(std::shared_ptr<StoreItem> item) {
     auto product = storeItem ? storeItem->productDefinition() : nullptr;
     if (!product) return;
     priceText = StoreUtility::PriceText(*product);
-    messageArgs = {product->Name(), priceText};
+    messageArgs = {NeutraliseTags(product->Name()), priceText};
 }
 
 PurchaseProductPopup& PurchaseProductPopup::ShowProduct(std::shared_ptr<StoreItem> item,
                                                         bool hasProductSprite) {
     auto& popup = Replace<PurchaseProductPopup>();
     popup.Initialize(std::move(item), hasProductSprite);
+    if (Presenter()) Presenter()(popup);
     return popup;
 }
 
@@ -90,7 +98,7 @@ void PurchaseProductPopup::Initialize(std::shared_ptr<StoreItem> item, bool hasP
     if (!product) return;
     const ItemType type = product->type();
     titleText = TranslateUtility::TranslateFormat("Purchase_Title", {product->TypeNameLocalized()});
-    messageArgs = {product->Name()};
+    messageArgs = {NeutraliseTags(product->Name())};
     hasBadgeSprite =
         hasProductSprite && (type == ItemType::ClubhallBadgeDecal || type == ItemType::ClubhallBadgeIcon);
     characterAvatarShown = type == ItemType::Character;

@@ -32,6 +32,8 @@ public:
     void Hide() { shown = false; }
     // "GEMS" when the gem price is above 0, else "COINS": the currency the store pays with.
     static const char* PurchaseCurrency(const IProduct& product);
+    // Puts a popup just opened on screen; the store screens install it, the rules run without.
+    static std::function<void(PurchasePopupBase&)>& Presenter();
 };
 
 // The text-only confirmation of the product grid: "PurchaseText" with the name and the price.

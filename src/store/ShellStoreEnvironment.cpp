@@ -12,9 +12,12 @@
 #include "client/ShellFacades.h"
 #include "clientplatform/BillingService.h"
 #include "cloud/account/AccountService.h"
+#include "engine/Engine.h"
 #include "engine/EngineLog.h"
+#include "engine/Scene.h"
 #include "netclient/FeltboxNetworkService.h"
 #include "sound/SFXConfig.h"
+#include "store/ShopScreens.h"
 #include "trix/catalogue/CharacterCatalog.h"
 #include "visuals/CardBackConfig.h"
 #include "visuals/GameBackgroundConfig.h"
@@ -155,6 +158,14 @@ void ShellStoreEnvironment::LogError(const std::string& line) {
 void ShellStoreEnvironment::SetCurrentView(const std::string& screenName) {
     IShellFacades::Current().AnalyticsSetCurrentView(screenName);
 }
+// The game's own shop of the scene; without one nothing opens.
+void ShellStoreEnvironment::ShowShop(ShopType shopType, ItemType itemType) {
+    if (auto* shop = Engine::Current().GetScene().FindFirstComponent<LegacyShopScreen>(true)) {
+        if (!shop->isVisible()) shop->Show();
+        shop->ShowShopType(shopType, itemType);
+    }
+}
+
 void ShellStoreEnvironment::ShowAuthenticationScene() {
     FeltboxSceneUtility::ShowAuthenticationScene();
 }

@@ -39,7 +39,7 @@ public:
     void ReportSelectedAvatar(int32_t) override {}
     void ReportSelectedCardBack(int32_t) override {}
     void ReportSelectedBackground(int32_t) override {}
-    void ShowShop(ShopType, ItemType) override {}
+    void ShowShop(ShopType shopType, ItemType itemType) override;
     void ShowAuthenticationScene() override;
     void ShowMenuIAPView() override {}
     void ShowTabShop(ShopType, ItemType) override {}

@@ -16,6 +16,10 @@ IStoreEnvironment& IStoreEnvironment::Current() {
     return *Installed();
 }
 
+bool IStoreEnvironment::IsInstalled() {
+    return Installed() != nullptr;
+}
+
 void IStoreEnvironment::Install(std::shared_ptr<IStoreEnvironment> environment) {
     Installed() = std::move(environment);
 }

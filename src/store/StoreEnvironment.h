@@ -93,6 +93,7 @@ public:
 
     // The installed environment; throws std::logic_error when none is installed.
     static IStoreEnvironment& Current();
+    static bool IsInstalled();
     static void Install(std::shared_ptr<IStoreEnvironment> environment);
 };
 

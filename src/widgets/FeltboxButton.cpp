@@ -135,6 +135,10 @@ void FeltboxButton::ShowInfoPanel() {
     isInfoPanelShown = true;
 }
 
+SelectionState FeltboxButton::CurrentSelectionState() const {
+    return interactionDisabled ? SelectionState::Disabled : Button::CurrentSelectionState();
+}
+
 void FeltboxButton::DoStateTransition(SelectionState state, bool instant) {
     if (interactionDisabled && state != SelectionState::Disabled) return;
     const int key = static_cast<int>(state) + (interactionDisabled ? 100 : 0);

@@ -19,15 +19,6 @@ namespace Loomwork {
 class View;
 }
 
-// The visual states of a selectable control.
-enum class SelectionState : std::int32_t {
-    Normal = 0,
-    Highlighted = 1,
-    Pressed = 2,
-    Selected = 3,
-    Disabled = 4
-};
-
 // Extra looks of a button's content: the label's (and other graphics') colour and a vertical
 // shift of the content while pressed or disabled.
 struct FeltboxButtonTransitions {
@@ -107,6 +98,8 @@ public:
     void OnPointerDown(const PointerEventData&) override;
     void OnPointerUp(const PointerEventData& e) override;
     void OnPointerClick(const PointerEventData& e) override;
+    // An interaction-disabled button looks disabled whatever its flag says.
+    SelectionState CurrentSelectionState() const override;
 
 protected:
     void OnEnable() override;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "allscreens/AllScreenTypes.h"
 #include "alltypes/AllTypes.h"
 #include "appservices/FeltboxRemoteSettings.h"
 #include "appservices/IRemoteConfigService.h"
@@ -265,7 +266,8 @@ protected:
     ClientFixture() {
         ResetShell();
         PlatformServicesInitializer::SetServices(remote);
-        RegisterAllTypes();
+        // The shell's view cache names the screen libraries' popups (the account screens among them).
+        RegisterAllScreenTypes();
         RegisterClientTypes();
         engine.Resources().SetFolder(OUDIRO_TEST_DIR "/../../data");
         cloud = std::make_shared<ScriptedCloud>(backend);

@@ -1,6 +1,7 @@
 #include "ClientTestSupport.h"
 #include "appservices/NetworkTime.h"
 #include "client/FeltboxPopups.h"
+#include "client/MatchmakingPopup.h"
 #include "client/ShellPopups.h"
 #include "views/MobileDeviceShortcuts.h"
 
@@ -184,8 +185,10 @@ TEST_F(HubTest, MatchmakingAnswersNeverOpenASecondPopup) {
     mm.OnMatchmakingResultReceived.Invoke(MatchmakingResult::AlreadyMatchmaking);
     mm.OnMatchmakingRequestSent.Invoke();
     Step();
-    EXPECT_EQ(StubPopup::Openings(), std::vector<std::string>{"MatchmakingPopup"});
-    EXPECT_EQ(OpenPopupCount(), 1u);
+    std::size_t waiting = 0;
+    for (auto* p : View::popups())
+        if (dynamic_cast<MatchmakingPopup*>(p) && p->isVisible()) ++waiting;
+    EXPECT_EQ(waiting, 1u);
     mm.OnMatchmakingResultReceived.Invoke(MatchmakingResult::TeamIsFull);
     EXPECT_TRUE(Views::IsCurrentSceneOfType<MainMenuScene>());
     mm.OnMatchmakingResultReceived.Invoke(MatchmakingResult::MaintenanceMode);

@@ -10,6 +10,7 @@
 #include "../gameserver/ServerTestSupport.h"
 #include "../localbackend/BackendTestClient.h"
 #include "../support/TestTransportKeys.h"
+#include "allscreens/AllScreenTypes.h"
 #include "alltypes/AllTypes.h"
 #include "appservices/LocalizationManager.h"
 #include "appservices/Preferences.h"
@@ -140,7 +141,7 @@ protected:
         options.udpConnectionKey = servertest::UdpKey;
         options.facades = std::make_shared<NullShellFacades>();
         options.termFolder = DataDir() + "/localization";
-        RegisterAllTypes();
+        RegisterAllScreenTypes();
         app = std::make_unique<ClientApplication>(*engine, options);
     }
     bool FramesUntil(const std::function<bool()>& done, int ms = 20000) {

@@ -184,3 +184,57 @@ TEST(InputTest, BackKeyIsEscapeOnItsKeyDownEdge) {
 
 }  // namespace
 }  // namespace oudiro
+
+namespace oudiro {
+namespace {
+
+// A button's transition shows its state on its image while presses still reach the handler
+// above it: pressed while a press that would click it is held, back once released, highlighted
+// under the mouse, disabled while not interactable.
+struct DownCounter : Component, IPointerDownHandler {
+    int downs = 0;
+    void OnPointerDown(const PointerEventData&) override { ++downs; }
+};
+
+TEST(InputTest, ButtonTransitionsFollowThePressWithoutTakingIt) {
+    Table t;
+    t.popup.SetActive(false);
+    auto& above = t.canvas.AddComponent<DownCounter>();
+    Sprite pressed, disabled;
+    Image& image = *t.button.GetComponent<Image>();
+    const Color authored = image.color;
+    t.click.transition = Button::Transition::SpriteSwap;
+    t.click.spriteState.pressedSprite = &pressed;
+    t.click.spriteState.disabledSprite = &disabled;
+    const Vector2 centre{500, 1000};
+    t.session.engine.Tick();
+    EXPECT_EQ(image.overrideSprite, nullptr);
+    t.session.Platform().Inject({InputEventType::PointerDown, centre});
+    t.session.engine.StepFrames(2);
+    EXPECT_EQ(t.click.ShownState(), SelectionState::Pressed);
+    EXPECT_EQ(image.overrideSprite, &pressed);
+    EXPECT_EQ(above.downs, 1) << "the press still reaches the handler above";
+    t.session.Platform().Inject({InputEventType::PointerUp, centre});
+    t.session.engine.StepFrames(2);
+    EXPECT_EQ(t.clicks, 1);
+    EXPECT_EQ(image.overrideSprite, nullptr);
+    t.click.interactable = false;
+    t.session.engine.Tick();
+    EXPECT_EQ(image.overrideSprite, &disabled);
+
+    // A colour tint multiplies the image's own colour, which stays as authored.
+    t.click.interactable = true;
+    t.click.transition = Button::Transition::ColorTint;
+    image.overrideSprite = nullptr;
+    t.session.Platform().Inject({InputEventType::PointerDown, centre});
+    t.session.engine.StepFrames(2);
+    EXPECT_EQ(image.stateTint, t.click.colors.pressedColor);
+    EXPECT_EQ(image.color, authored);
+    t.session.Platform().Inject({InputEventType::PointerUp, centre});
+    t.session.engine.StepFrames(2);
+    EXPECT_EQ(t.click.ShownState(), SelectionState::Highlighted) << "the mouse is still over it";
+    EXPECT_EQ(image.stateTint, t.click.colors.highlightedColor);
+}
+
+}  // namespace
+}  // namespace oudiro

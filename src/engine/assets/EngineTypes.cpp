@@ -223,7 +223,15 @@ void RegisterEngineTypes(TypeRegistry& r) {
         .Field("startGradient", &ParticleSystem::startGradient)
         .Field("sprite", &ParticleSystem::sprite)
         .Field("seed", &ParticleSystem::seed);
-    r.Register<Button, Component>("oudiro.Button").Field("interactable", &Button::interactable);
+    r.RegisterEnum<Button::Transition>("ButtonTransition", {{"None", Button::Transition::None},
+                                                            {"ColorTint", Button::Transition::ColorTint},
+                                                            {"SpriteSwap", Button::Transition::SpriteSwap}});
+    r.Register<Button, Component>("oudiro.Button")
+        .Field("interactable", &Button::interactable)
+        .Field("transition", &Button::transition)
+        .Field("targetGraphic", &Button::targetGraphic)
+        .Field("colors", &Button::colors)
+        .Field("spriteState", &Button::spriteState);
     r.Register<LayoutElement, Component>("oudiro.LayoutElement")
         .Field("ignoreLayout", &LayoutElement::ignoreLayout)
         .Field("preferredWidth", &LayoutElement::preferredWidth)

@@ -237,4 +237,11 @@ void EventSystem::Process(Scene& scene, const std::vector<InputEvent>& events) {
     }
 }
 
+bool EventSystem::HoldsClickOn(const EngineObject* object) const {
+    for (const auto& [slot, press] : presses)
+        if (press.down && !press.dragging && press.clickHandler == object && press.clickWatch.IsAlive())
+            return true;
+    return false;
+}
+
 }  // namespace oudiro

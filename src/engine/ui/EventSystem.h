@@ -111,6 +111,9 @@ public:
     void SetSelected(EngineObject* object);
     // The objects the pointer is over, deepest first.
     std::vector<EngineObject*> Hovered(int pointerId = 0, bool touch = false) const;
+    // Whether a press held now would click the object when released (it took the press, and the
+    // press has not become a drag).
+    bool HoldsClickOn(const EngineObject* object) const;
 
 private:
     void UpdateHover(Scene& scene, const InputEvent& e, bool pressed);

@@ -92,8 +92,8 @@ void Image::Draw(std::vector<DrawCommand>& out, float alpha) const {
     const Affine2& m = t.LocalToWorld();
     DrawCommand c;
     c.objectId = Object().Id();
-    c.color = color;
-    c.color.a *= alpha;
+    c.color = {color.r * stateTint.r, color.g * stateTint.g, color.b * stateTint.b,
+               color.a * stateTint.a * alpha};
     c.sprite = ActiveSprite();
     c.kind = c.sprite ? DrawCommand::Kind::Sprite : DrawCommand::Kind::Fill;
     c.greyscale = greyscale && c.sprite;

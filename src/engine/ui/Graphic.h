@@ -63,6 +63,7 @@ public:
 
     const Sprite* sprite = nullptr;
     const Sprite* overrideSprite = nullptr;  // shown instead of `sprite` when set
+    Color stateTint{1, 1, 1, 1};             // a button's state look, multiplying `color`
     bool preserveAspect = false;
     Type type = Type::Simple;
     bool fillCenter = true;

@@ -31,6 +31,24 @@ const char* ToString(MatchmakingResult result) {
     return "Unknown";
 }
 
+const char* ToString(InviteResult result) {
+    switch (result) {
+        case InviteResult::InviteSuccessful:
+            return "InviteSuccessful";
+        case InviteResult::PlayerOffline:
+            return "PlayerOffline";
+        case InviteResult::PlayerInGame:
+            return "PlayerInGame";
+        case InviteResult::PlayerDoesNotMeetCoinRequirements:
+            return "PlayerDoesNotMeetCoinRequirements";
+        case InviteResult::PlayerDoesNotMeetLevelRequirements:
+            return "PlayerDoesNotMeetLevelRequirements";
+        case InviteResult::TeamIsFull:
+            return "TeamIsFull";
+    }
+    return "Unknown";
+}
+
 PlayerStatusCollection::PlayerStatusCollection(const std::vector<std::int32_t>& userIDs,
                                                const PlayerStatusCache& statusCache) {
     for (std::int32_t id : userIDs) {

@@ -53,6 +53,7 @@ enum class PlayerOnlineStatus : std::uint8_t { Offline = 0, InMatchmaker = 1, In
 
 // The enumerator's name ("Success", "TeamIsFull", ...), for log lines; "Unknown" outside the range.
 const char* ToString(MatchmakingResult result);
+const char* ToString(InviteResult result);
 inline bool IsValid(TeamPreference team) {
     return team == TeamPreference::None || team == TeamPreference::Team1 || team == TeamPreference::Team2;
 }
