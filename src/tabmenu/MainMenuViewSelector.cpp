@@ -273,6 +273,7 @@ void MainMenuViewSelector::BindCounters() {
         s->GetTab(Tab::MoreGames).SetCounter(static_cast<int>(unread));
     };
     if (IFriendService* service = cloud->Friends()) {
+        boundCloud = Services::Get<ICloudService>(false);
         friends = &service->AllFriends();
         friends->BindObject(onFriends, true);
     }
@@ -285,6 +286,7 @@ void MainMenuViewSelector::UnbindCounters() {
     if (friends) friends->UnbindObject(onFriends);
     if (tickets) tickets->UnbindObject(onTickets);
     friends = nullptr;
+    boundCloud.reset();
     tickets.reset();
     loggedInAccount.reset();
 }

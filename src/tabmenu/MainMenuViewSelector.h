@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "cloud/ICloudService.h"
 #include "cloud/social/FriendService.h"
 #include "cloud/social/ZendeskService.h"
 #include "engine/Component.h"
@@ -125,6 +126,8 @@ private:
     // Identity of the strip and highlight tweens.
     std::unique_ptr<char> tweenObject = std::make_unique<char>();
     std::shared_ptr<Account> loggedInAccount;
+    // Kept while bound: the friend list lives in a service the cloud owns.
+    std::shared_ptr<ICloudService> boundCloud;
     std::shared_ptr<CloudCachedObject<TicketList>> tickets;
     CloudCachedObject<FriendList>* friends = nullptr;
     CloudCallback<const std::shared_ptr<FriendList>&> onFriends;

@@ -93,7 +93,8 @@ void PlayView::OnCreated() {
 
 void PlayView::OnEnable() {
     if (Services::isOfflineMode()) return;
-    ICloudService* cloud = CloudOrNull();
+    boundCloud = Services::Get<ICloudService>(false);
+    ICloudService* cloud = boundCloud.get();
     if (!cloud) return;
     WeakRef<PlayView> self = MakeWeak(this);
     if (auto* missions = dynamic_cast<MissionService*>(cloud->MissionService())) {
@@ -137,6 +138,7 @@ void PlayView::Unbind() {
     if (boundAnnouncements) boundAnnouncements->UnbindObject(onAnnouncements);
     boundState = nullptr;
     boundAnnouncements = nullptr;
+    boundCloud.reset();
 }
 
 void PlayView::ViewWillShow() {

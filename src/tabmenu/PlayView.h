@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "cloud/ICloudService.h"
 #include "cloud/progression/MissionService.h"
 #include "cloud/records/AccountRecords.h"
 #include "cloud/records/SeasonRecords.h"
@@ -82,6 +83,8 @@ private:
 
     Tween missionHighlightTween;
     ScopedSubscription profileUpdates, missionCollected, missionStateChanged, missionsTap;
+    // Kept while bound: the bound lists live in services the cloud owns.
+    std::shared_ptr<ICloudService> boundCloud;
     CloudCachedObject<UserMissionState>* boundState = nullptr;
     CloudCachedObject<AnnouncementList>* boundAnnouncements = nullptr;
     CloudCallback<const std::shared_ptr<UserMissionState>&> onMissionState;
