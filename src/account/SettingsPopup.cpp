@@ -251,7 +251,7 @@ void AccountBlockedUserCell::Awake() {
 }
 
 void AccountBlockedUserCell::Set(std::shared_ptr<BlockedUser> user,
-                          std::function<void(std::shared_ptr<BlockedUser>)> onUnblock) {
+                                 std::function<void(std::shared_ptr<BlockedUser>)> onUnblock) {
     blockedUser = std::move(user);
     onUnblockUser = std::move(onUnblock);
     if (!blockedUser) return;

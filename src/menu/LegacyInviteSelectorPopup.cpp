@@ -99,11 +99,12 @@ void LegacyInviteSelectorPopup::OnPlayerStatusesReceived(const PlayerStatusColle
         return std::tuple(static_cast<int>(c->OnlineStatus().value_or(PlayerOnlineStatus::Offline)),
                           f.rankInfo() ? f.rankInfo()->rankLevel : 0, f.xp());
     };
-    std::stable_sort(rows.begin(), rows.end(), [&](const MenuInviteFriendCell* a, const MenuInviteFriendCell* b) {
-        const auto ka = key(a), kb = key(b);
-        if (ka != kb) return ka > kb;
-        return a->friendEntry()->userName() < b->friendEntry()->userName();  // ordinal: bytes
-    });
+    std::stable_sort(
+        rows.begin(), rows.end(), [&](const MenuInviteFriendCell* a, const MenuInviteFriendCell* b) {
+            const auto ka = key(a), kb = key(b);
+            if (ka != kb) return ka > kb;
+            return a->friendEntry()->userName() < b->friendEntry()->userName();  // ordinal: bytes
+        });
     for (std::size_t i = 0; i < rows.size(); ++i) rows[i]->Object().SetSiblingIndex(static_cast<int>(i));
 }
 
