@@ -78,7 +78,9 @@ void TrixGameScene::InitializeForSingleplayer(int32_t gameSeed, bool continueGam
     type = GameType::Singleplayer;
     const TrixSharedConfig* config = SharedConfig();
     const AiSettings settings = config ? config->aiSettings : AiSettings();
-    ownGame = std::make_unique<TrixGameCore>(gameSeed, options, TrixPlayTimers(), settings, enableAI);
+    // The driver's pauses are the shared configuration's, as every other game's.
+    const TrixPlayTimers timers = config ? config->timers : TrixPlayTimers();
+    ownGame = std::make_unique<TrixGameCore>(gameSeed, options, timers, settings, enableAI);
     ownGame->onExceptionThrown = [](const std::exception& e) { EngineLog::Exception(e); };
     ownGame->isHistoryEnabled(true);
     if (continueGame) {
