@@ -2,6 +2,7 @@
 
 #include "engine/assets/AssetCache.h"
 #include "runtime/TranslateUtility.h"
+#include "visuals/CountryFlagCatalog.h"
 #include "widgets/FeltboxFrontendExtensions.h"
 #include "widgets/PlayerPanel.h"
 
@@ -23,7 +24,8 @@ void BaseFriendCellV2::Initialize(std::shared_ptr<Friend> friendToShow) {
     if (Text* n = playerNameLabel.Get()) PlayerPanelSources::SetName(*n, shown->userName());
     if (Text* l = levelLabel.Get()) l->SetText(std::to_string(shown->level()));
     // The flags come from the configuration assets; without them the authored flag stays.
-    if (Image* flag = countryFlagImage.Get(); flag && AssetCache::Global())
+    AssetCache* configs = AssetCache::Global();
+    if (Image* flag = countryFlagImage.Get(); flag && configs && configs->GetAsset<CountryFlagCatalog>(true))
         FeltboxFrontendExtensions::SetCountrySprite(*flag,
                                                     shown->user ? shown->user->country : std::string());
     if (Text* s = onlineStatusLabel.Get()) s->Object().SetActive(shown->status() == FriendStatus::Accepted);
