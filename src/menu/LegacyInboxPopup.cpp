@@ -1,6 +1,8 @@
 #include "menu/LegacyInboxPopup.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "appservices/NetworkTime.h"
 #include "appservices/TextUtility.h"
@@ -20,6 +22,15 @@ namespace {
 
 bool IsListedType(const std::string& typeName) {
     return typeName == "CoinGift" || typeName == "GemGift" || typeName == "Direct Message";
+}
+
+// A listed message's term: "OneTime/Message_" and its type, then the suffix; both term tables hold
+// it for every listed type.
+std::string MessageTerm(const InboxMessage& message, std::string_view suffix = {}) {
+    std::string term = "OneTime/Message_";
+    term += message.typeName;
+    term += suffix;
+    return term;
 }
 
 void Show(const WeakRef<EngineObject>& o, bool shown) {
@@ -53,13 +64,14 @@ void LegacyInboxCell::Initialize(std::shared_ptr<Announcement> announcement) {
 void LegacyInboxCell::Initialize(std::shared_ptr<InboxMessage> message) {
     _message = std::move(message);
     _announcement.reset();
-    std::vector<TranslateArgument> args{_message->fromUserName};
+    std::vector<TranslateArgument> args;
     if (_message->typeName == "CoinGift") {
         const std::int32_t coins = _message->GiftJson() ? _message->GiftJson()->coins : 0;
-        args.insert(args.begin(), TextUtility::MakeCoinAmount(coins));
+        args.emplace_back(TextUtility::MakeCoinAmount(coins));
     }
-    SetTextAndDate(TranslateUtility::TranslateFormat("OneTime/Message_" + _message->typeName, args),
-                   _message->createdAt, false);
+    args.emplace_back(_message->fromUserName);
+    SetTextAndDate(TranslateUtility::TranslateFormat(MessageTerm(*_message), args), _message->createdAt,
+                   false);
     const bool gift = _message->IsGiftType();
     SetIsReadStatus(gift ? _message->isActionProcessed : _message->isRead());
     ShowDivider(true);
@@ -190,7 +202,7 @@ void LegacyInboxPopup::OnMessageOrAnnouncementSelected(LegacyInboxCell& cell) {
         if (message->actions && !message->actions->empty()) {
             if (message->isActionProcessed)
                 View::ShowPopup<PopupView>().SetTranslatedErrorMessage(
-                    "OneTime/Message_" + message->typeName + "_AlreadyProcessed");
+                    MessageTerm(*message, "_AlreadyProcessed"));
             else
                 ProcessMessageAction(message, message->actions->front());
         } else if (message->typeName == "Direct Message") {
@@ -209,11 +221,26 @@ void LegacyInboxPopup::ProcessMessageAction(const std::shared_ptr<InboxMessage>&
         return;
     }
     LoadingOverlay::ShowLoading();
-    request->ContinueWithUntyped([](const APIResponse& response) {
+    request->ContinueWithUntyped([self = MakeWeak(this), message](const APIResponse& response) {
         LoadingOverlay::HideLoading();
-        if (!response.isSuccess)
+        if (!response.isSuccess) {
             View::ShowPopup<PopupView>().SetTranslatedErrorMessage("Message_ProcessFailed");
+            return;
+        }
+        // The service's update of its list reaches the rows only while it holds that list; a
+        // refetch that failed meanwhile has dropped it.
+        if (LegacyInboxPopup* p = self.Get()) p->RefreshMessageRows(message);
     });
+}
+
+void LegacyInboxPopup::RefreshMessageRows(const std::shared_ptr<InboxMessage>& message) {
+    bool found = false;
+    for (LegacyInboxCell* cell : messageCells)
+        if (cell && cell->message() == message) {
+            cell->Initialize(message);
+            found = true;
+        }
+    if (found) SortAllCells();
 }
 
 LegacyInboxCell* LegacyInboxPopup::OnPoolNeedsNewObject() {

@@ -75,6 +75,8 @@ private:
     void OnAnnouncementsLoaded(const std::shared_ptr<AnnouncementList>& announcements);
     void OnMessagesLoaded(const std::shared_ptr<InboxMessageList>& messages);
     void SortAllCells();
+    // Shows a message's rows as it now stands (a claim just made), whether or not the list is held.
+    void RefreshMessageRows(const std::shared_ptr<InboxMessage>& message);
     void ProcessMessageAction(const std::shared_ptr<InboxMessage>& message, const InboxMessageAction& action);
 
     std::unique_ptr<Loomwork::ObjectPool<LegacyInboxCell*>> cellPool;

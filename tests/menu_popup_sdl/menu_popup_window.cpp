@@ -11,6 +11,8 @@
 #include "appservices/NetworkTime.h"
 #include "appservices/Preferences.h"
 #include "client/MatchmakingPopup.h"
+#include "clientplatform/AdsService.h"
+#include "cloud/ServiceRegistry.h"
 #include "cloud/account/TrixProfile.h"
 #include "cloud/records/RecordSupport.h"
 #include "engine/assets/AssetCache.h"
@@ -39,6 +41,19 @@ std::filesystem::path PictureFolder() {
     const char* out = std::getenv("OUDIRO_TEST_PICTURES");
     return out ? std::filesystem::path(out) : std::filesystem::temp_directory_path();
 }
+
+// A rewarded video always ready, so the video reward's button is usable and drawn in gold.
+class ReadyVideo final : public IAdsAdapter {
+public:
+    Event<>& OnAdLoaded() override { return loaded; }
+    void Initialize(bool) override {}
+    bool IsVideoAdAvailable() override { return true; }
+    void ShowVideoAd(std::function<void(bool)>) override {}
+    void OnPauseService(bool) override {}
+
+private:
+    Event<> loaded;
+};
 
 class MenuPopupWindowTest : public ::testing::TestWithParam<const char*> {
 protected:
@@ -103,6 +118,9 @@ protected:
 TEST_P(MenuPopupWindowTest, FreeCoinsWithTheDailyCountdown) {
     Preferences::Instance().nextDailyRewardAvailableAt =
         FreeCoinsPopup::Now() + std::chrono::hours(2) + std::chrono::minutes(5) + std::chrono::seconds(40);
+    auto ads = std::make_shared<AdsService>();
+    ads->UseAdapter(std::make_shared<ReadyVideo>());
+    ServiceRegistry::RegisterService(ads);
     EngineObject* made = w.engine->Templates().Instantiate("ui/menu/FreeCoinsPopup.json", canvas);
     ASSERT_NE(made, nullptr);
     auto* popup = made->GetComponent<FreeCoinsPopup>();
