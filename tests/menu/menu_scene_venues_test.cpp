@@ -1,5 +1,6 @@
 #include "MenuSceneFixture.h"
 #include "appservices/Preferences.h"
+#include "client/MatchmakingPopup.h"
 #include "gameserver/FeltboxUser.h"
 #include "menu/MenuStubViews.h"
 #include "menu/TrixMatchInvitePopup.h"
@@ -192,7 +193,8 @@ TEST_F(VenuesTest, FindMatchChecksTheCoinsBeforeAskingTheMatchmaker) {
     Tap(detail.findMatchButton.Get()->Object().Path());
     EXPECT_EQ(mm().answers.CallCount("StartMatchmaking"), 1u);
     EXPECT_EQ(mm().LastMatchmakingVenueID, 2);
-    EXPECT_EQ(StubPopup::Openings().back(), "MatchmakingPopup");
+    // The matchmaking popup is the real one now, no longer a recording stand-in.
+    EXPECT_TRUE(View::IsPopupShown<MatchmakingPopup>());
 }
 
 TEST_F(VenuesTest, ClosingAsALeaderWithEmptySeatsLeavesAtOnceAndTheListComesBack) {
