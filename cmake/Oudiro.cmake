@@ -14,9 +14,14 @@ if(OUDIRO_SANITIZE)
 endif()
 
 # Linking a sanitizer build's test programs takes gigabytes each: at most one link per 4 GB of
-# memory runs at once, so a build on every core does not run out of memory at the end.
+# memory runs at once (one per 8 GB in a sanitizer build, whose links run beside its compiles and
+# were killed for memory at 4), so a build on every core does not run out of memory at the end.
 cmake_host_system_information(RESULT oudiro_memory_mb QUERY TOTAL_PHYSICAL_MEMORY)
-math(EXPR oudiro_links "${oudiro_memory_mb} / 4096")
+set(oudiro_mb_per_link 4096)
+if(OUDIRO_SANITIZE)
+  set(oudiro_mb_per_link 8192)
+endif()
+math(EXPR oudiro_links "${oudiro_memory_mb} / ${oudiro_mb_per_link}")
 if(oudiro_links LESS 1)
   set(oudiro_links 1)
 endif()
