@@ -13,24 +13,6 @@
 
 namespace oudiro {
 
-const char* InviteResultName(InviteResult result) {
-    switch (result) {
-        case InviteResult::InviteSuccessful:
-            return "InviteSuccessful";
-        case InviteResult::PlayerOffline:
-            return "PlayerOffline";
-        case InviteResult::PlayerInGame:
-            return "PlayerInGame";
-        case InviteResult::PlayerDoesNotMeetCoinRequirements:
-            return "PlayerDoesNotMeetCoinRequirements";
-        case InviteResult::PlayerDoesNotMeetLevelRequirements:
-            return "PlayerDoesNotMeetLevelRequirements";
-        case InviteResult::TeamIsFull:
-            return "TeamIsFull";
-    }
-    return "Unknown";
-}
-
 void InviteSlot::SetInvitedFriend(const SlotUser& user, bool pendingJoin, bool showCancelInviteButton) {
     currentUser = user;
     if (StaticAvatar* a = avatar.Get()) a->SetAvatar(PlayerPanelSources::AvatarOf(user.avatarID));
@@ -223,7 +205,7 @@ void VenueInvitePanel::UnregisterInviteEvents() {
 void VenueInvitePanel::OnMatchInviteResult(std::int32_t userId, InviteResult result) {
     if (result == InviteResult::InviteSuccessful) return;
     Loomwork::View::ShowPopup<PopupView>().SetTranslatedMessage(std::string("OneTime/InviteResult_") +
-                                                                InviteResultName(result));
+                                                                ToString(result));
     if (InviteSlot* s = FindSlotByUserID(userId)) s->ClearInvitedFriend();
     ReportCount();
 }

@@ -21,10 +21,6 @@ namespace oudiro {
 class FeltboxUser;
 class ISuperThinProfile;
 
-// The enumerator's name of an invitation answer ("PlayerOffline", ...), the tail of its message
-// key "OneTime/InviteResult_{0}"; "Unknown" outside the range.
-const char* InviteResultName(InviteResult result);
-
 // Who sits in an invitation seat.
 struct SlotUser {
     std::int32_t userID = 0;
