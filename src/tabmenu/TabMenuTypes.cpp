@@ -63,6 +63,9 @@ void RegisterTabMenuTypes() {
     r.Register<MoreGamesViewV2, Loomwork::View>("TabMenu.MoreGamesViewV2", "TabMenu");
     r.Register<PlayViewMain, Loomwork::View>("TabMenu.PlayViewMain", "TabMenu");
     r.Register<SinglePlayerView, Loomwork::View>("TabMenu.SinglePlayerView", "TabMenu");
+    RegisterVenuesPageTypes();
+    RegisterLobbyTypes();
+    RegisterMissionSetTypes();
 }
 
 }  // namespace oudiro
