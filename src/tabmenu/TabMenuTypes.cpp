@@ -3,6 +3,7 @@
 #include "engine/assets/FieldCodec.h"
 #include "engine/assets/TypeRegistry.h"
 #include "tabmenu/MainMenuViewSelector.h"
+#include "tabmenu/MaxPlayersIndicator.h"
 #include "tabmenu/PlayView.h"
 #include "widgets/ShineAnimation.h"
 
@@ -37,6 +38,16 @@ struct RecordFields<MainMenuTab> {
     }
 };
 
+template <>
+struct RecordFields<IndicatorContent> {
+    static constexpr bool isRecord = true;
+    template <class F>
+    static void Visit(F&& f) {
+        f("sprite", &IndicatorContent::sprite);
+        f("text", &IndicatorContent::text);
+    }
+};
+
 void RegisterTabMenuTypes() {
     TypeRegistry& r = TypeRegistry::Instance();
     if (r.Of<MainMenuViewSelector>()) return;
@@ -63,6 +74,10 @@ void RegisterTabMenuTypes() {
     r.Register<MoreGamesViewV2, Loomwork::View>("TabMenu.MoreGamesViewV2", "TabMenu");
     r.Register<PlayViewMain, Loomwork::View>("TabMenu.PlayViewMain", "TabMenu");
     r.Register<SinglePlayerView, Loomwork::View>("TabMenu.SinglePlayerView", "TabMenu");
+    r.Register<MaxPlayersIndicator, Component>("TabMenu.MaxPlayersIndicator", "TabMenu")
+        .Field("image", &MaxPlayersIndicator::image)
+        .Field("label", &MaxPlayersIndicator::label)
+        .Field("contentSource", &MaxPlayersIndicator::contentSource);
     RegisterVenuesPageTypes();
     RegisterLobbyTypes();
     RegisterMissionSetTypes();

@@ -82,7 +82,7 @@ TEST_F(ClientLoopbackTest, AGuestLogInByTapsReachesTheHub) {
     ASSERT_TRUE(FramesUntil([&] { return Page<WelcomeViewV3>() != nullptr; }));
     Frames(40);  // the page's transition in
     TapOn(Page<WelcomeViewV3>()->guestButton->Object());
-    ASSERT_TRUE(FramesUntil([&] { return InHub(); }, 20000)) << ::testing::PrintToString(scenes) << Popups();
+    ASSERT_TRUE(FramesUntil([&] { return InHub(); })) << ::testing::PrintToString(scenes) << Popups();
     EXPECT_FALSE(LoadingOverlay::IsShown());
     EXPECT_TRUE(app->Network().MatchmakerScope()->IsActive());
     EXPECT_TRUE(app->Cloud().Account()->currentAccount()->isGuest);
@@ -124,7 +124,7 @@ TEST_F(ClientLoopbackTest, AKilledServerBringsTheReconnectingPopupThenAReconnect
     if (configureLauncher) configureLauncher(*launcher);
     std::string error;
     ASSERT_TRUE(launcher->Start(&error)) << error;
-    ASSERT_TRUE(FramesUntil([&] { return app->Network().MatchmakerScope()->IsActive(); }, 20000));
+    ASSERT_TRUE(FramesUntil([&] { return app->Network().MatchmakerScope()->IsActive(); }));
     ASSERT_TRUE(FramesUntil([] { return !Loomwork::View::IsPopupShown<ReconnectingPopup>(); }));
     EXPECT_TRUE(InHub());
 }

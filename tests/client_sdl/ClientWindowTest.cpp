@@ -144,7 +144,7 @@ protected:
         RegisterAllScreenTypes();
         app = std::make_unique<ClientApplication>(*engine, options);
     }
-    bool FramesUntil(const std::function<bool()>& done, int ms = 20000) {
+    bool FramesUntil(const std::function<bool()>& done, int ms = testsupport::LoopbackWaitMs) {
         return testsupport::FramesUntil(*engine, done, ms);
     }
     WelcomeViewV3* Welcome() const {

@@ -150,7 +150,7 @@ protected:
         IControllerFactory::Set(&computers);
         app = std::make_unique<ClientApplication>(*engine, options);
     }
-    bool FramesUntil(const std::function<bool()>& done, int ms = 20000) {
+    bool FramesUntil(const std::function<bool()>& done, int ms = testsupport::LoopbackWaitMs) {
         return testsupport::FramesUntil(*engine, done, ms);
     }
     WelcomeViewV3* Welcome() const {

@@ -114,7 +114,7 @@ protected:
 TEST_F(FriendsLoopbackTest, ARequestByNameIsAcceptedOnTheOtherClientAndThenBlocked) {
     const servertest::Player amira = NewPlayer("amira");
     OpenClientAs(amira);
-    ASSERT_TRUE(FramesUntil([&] { return Views::IsCurrentSceneOfType<MainMenuScene>(); }, 20000));
+    ASSERT_TRUE(FramesUntil([&] { return Views::IsCurrentSceneOfType<MainMenuScene>(); }));
     // Basel's client stays outside the service registry, which belongs to amira's application.
     NewPlayer("basel");
     BareClient basel(backend->BaseUrl());

@@ -1,0 +1,24 @@
+#include "tabmenu/MaxPlayersIndicator.h"
+
+#include "runtime/Log.h"
+#include "runtime/TranslateUtility.h"
+
+namespace oudiro {
+
+const IndicatorContent* MaxPlayersIndicator::ContentFor(int seats) const {
+    const int index = seats - 4;
+    if (index < 0 || index >= static_cast<int>(contentSource.size())) return nullptr;
+    return &contentSource[static_cast<std::size_t>(index)];
+}
+
+void MaxPlayersIndicator::SetMaxPlayers(int seats) {
+    const IndicatorContent* content = ContentFor(seats);
+    if (!content) {
+        Log::Warning("No seat indicator for " + std::to_string(seats) + " seats");
+        return;
+    }
+    if (Image* i = image.Get()) i->sprite = content->sprite;
+    if (Text* t = label.Get()) t->SetText(TranslateUtility::Translate(content->text));
+}
+
+}  // namespace oudiro
