@@ -81,7 +81,8 @@ void MissionScreens::BuyMoreGems() {
 
 void MissionScreens::ShowNotEnoughGemsPopup(int32_t gemsNeeded, const std::string& actionKey) {
     PopupView& popup = FeltboxPopups::ShowLocalizedPopup(
-        "Store", "OneTime/YouNeedXTo", {TextUtility::MakeGemAmount(gemsNeeded), TranslateUtility::Translate(actionKey)});
+        "Store", "OneTime/YouNeedXTo",
+        {TextUtility::MakeGemAmount(gemsNeeded), TranslateUtility::Translate(actionKey)});
     popup.AddConfirmButton("OpenStore", [] { BuyMoreGems(); });
     popup.AddCancelButton("Cancel");
 }
@@ -101,13 +102,14 @@ void MissionCell::Set(const UserMission& mission) {
     if (Text* max = missionMaxProgressLabel.Get()) max->SetText("x " + std::to_string(mission.maxProgress));
     if (Text* desc = missionDescLabel.Get()) {
         const bool english = Preferences::Instance().Language() == Language::EN;
-        TranslateUtility::SetPreTranslatedText(*desc, english ? mission.descriptionEN : mission.descriptionAR, true);
+        TranslateUtility::SetPreTranslatedText(*desc, english ? mission.descriptionEN : mission.descriptionAR,
+                                               true);
     }
     if (Text* coins = coinRewardValue.Get()) coins->SetText(TextUtility::MakeCoinAmount(mission.coinReward));
 }
 
-void CurrentMissionCell::Set(const SelectedUserMission& mission, const UserMissionSet& set, Color completedColor,
-                             Color claimedColor, bool showButtons) {
+void CurrentMissionCell::Set(const SelectedUserMission& mission, const UserMissionSet& set,
+                             Color completedColor, Color claimedColor, bool showButtons) {
     MissionCell::Set(mission);
     if (Slider* slider = progressSlider.Get()) {
         slider->minValue = 0;
@@ -150,7 +152,8 @@ void CurrentMissionCell::UseSkipUI(const SelectedUserMission& mission) {
     const int32_t cost = mission.gemSkipCost;
     if (MissionScreens::Gems() < cost) {
         // The shortfall is taken when the player taps: the balance may have moved since.
-        skip->onClick.Add([cost] { MissionScreens::ShowNotEnoughGemsPopup(cost - MissionScreens::Gems(), "Skip"); });
+        skip->onClick.Add(
+            [cost] { MissionScreens::ShowNotEnoughGemsPopup(cost - MissionScreens::Gems(), "Skip"); });
         return;
     }
     skip->onClick.Add([mission] {
@@ -183,7 +186,8 @@ void MissionsPanel::OnEnable() {
     const bool offline = Services::isOfflineMode();
     if (!offline) {
         WeakRef<MissionsPanel> self = MakeWeak(this);
-        if (Event<>* click = missionsButton.onClick()) tap = click->Add([self] {
+        if (Event<>* click = missionsButton.onClick())
+            tap = click->Add([self] {
                 if (MissionsPanel* p = self.Get()) p->OnMissionsPanelClicked();
             });
         pause = Loomwork::LoomworkEngine::OnPause().Add([self](bool paused) {
@@ -200,9 +204,10 @@ void MissionsPanel::OnEnable() {
             collected = bound->OnMissionCollected.Add([self](const SelectedUserMission&) {
                 if (MissionsPanel* p = self.Get()) p->RefreshFromCache();
             });
-            stateChanged = bound->OnMissionStateChanged.Add([self](const std::shared_ptr<UserMissionState>& s) {
-                if (MissionsPanel* p = self.Get()) p->UpdateMissionTimer(s);
-            });
+            stateChanged =
+                bound->OnMissionStateChanged.Add([self](const std::shared_ptr<UserMissionState>& s) {
+                    if (MissionsPanel* p = self.Get()) p->UpdateMissionTimer(s);
+                });
             onMissionState = [self](const std::shared_ptr<UserMissionState>& s) {
                 if (MissionsPanel* p = self.Get())
                     if (s) p->EnableMissionHighlightAnimation(!s->hasSelectedSet);
@@ -230,6 +235,8 @@ void MissionsPanel::RefreshFromCache() {
     WeakRef<MissionsPanel> self = MakeWeak(this);
     service->UserMissionStateObject.Fetch(
         [self](const std::shared_ptr<UserMissionState>& state) {
+            MissionService* service = MissionScreens::Service();
+            if (!service || service->UserMissionStateObject.hasError()) return;
             if (MissionsPanel* p = self.Get()) p->UpdateMissionStateAfterCollection(state);
         },
         FetchStyle::Cached);
@@ -242,8 +249,10 @@ void MissionsPanel::OnMissionsPanelClicked() {
     WeakRef<MissionsPanel> self = MakeWeak(this);
     service->UserMissionStateObject.Fetch(
         [self](const std::shared_ptr<UserMissionState>& state) {
+            MissionService* service = MissionScreens::Service();
+            const bool failed = !service || service->UserMissionStateObject.hasError();
             if (MissionsPanel* p = self.Get())
-                p->ShowMissionsFromState(state);
+                p->ShowMissionsFromState(failed ? nullptr : state);
             else
                 LoadingView::HideLoading();
         },
@@ -324,8 +333,8 @@ void MissionsPanel::EnableMissionHighlightAnimation(bool enable) {
             if (ShineAnimation* shine = p->missionsShineAnimation.Get()) shine->Play();
     });
     s.AppendInterval(missionHighlightScaleDelay);
-    s.Append(
-        Tweens::Scale(target, missionHighlightScaleUp.x, missionHighlightScaleDuration).SetEase(Ease::InOutSine));
+    s.Append(Tweens::Scale(target, missionHighlightScaleUp.x, missionHighlightScaleDuration)
+                 .SetEase(Ease::InOutSine));
     s.Append(Tweens::Scale(target, missionHighlightScaleDown.x, missionHighlightScaleDuration)
                  .SetEase(Ease::InOutSine));
     // The engine's tweens do not loop: each round starts the next.

@@ -139,7 +139,9 @@ struct RecordFields<MissionCell> {
 template <>
 struct RecordFields<CurrentMissionCell> {
     static constexpr bool isRecord = true;
-    static constexpr auto Own(WeakRef<Text> MissionCell::*m) { return static_cast<WeakRef<Text> CurrentMissionCell::*>(m); }
+    static constexpr auto Own(WeakRef<Text> MissionCell::*m) {
+        return static_cast<WeakRef<Text> CurrentMissionCell::*>(m);
+    }
     template <class F>
     static void Visit(F&& f) {
         f("missionDescLabel", Own(&MissionCell::missionDescLabel));

@@ -169,7 +169,8 @@ void MissionSetPopup::OnClaimSet() {
             View::ShowPopup<PopupView>().SetTranslatedErrorMessage(r.GetFailureReason());
             return;
         }
-        if (IAccountService* account = AccountOrNull()) account->RefreshProfile(static_cast<int32_t>(ProfileFlags::Balance));
+        if (IAccountService* account = AccountOrNull())
+            account->RefreshProfile(static_cast<int32_t>(ProfileFlags::Balance));
         if (MissionSetPopup* p = self.Get()) p->OnPickNewSetClicked();
     });
 }
@@ -183,7 +184,8 @@ void MissionSetPopup::OnPickNewSetClicked() {
 
 void MissionSetSelectorPopup::ViewDidShow() {
     Popup::ViewDidShow();
-    if (auto analytics = Services::Get<AnalyticsService>(false)) analytics->SetCurrentView("Mission Set Selector");
+    if (auto analytics = Services::Get<AnalyticsService>(false))
+        analytics->SetCurrentView("Mission Set Selector");
 }
 
 void MissionSetSelectorPopup::MovePaidSetToMiddle(UserMissionSets& sets) {
@@ -230,19 +232,20 @@ void MissionSetSelectorPopup::OnSelectOrPurchaseSet(const UserMissionSet& set) {
     if (!service) return;
     LoadingView::ShowLoading();
     WeakRef<MissionSetSelectorPopup> self = MakeWeak(this);
-    service->SelectMissionSet(set)->ContinueWith([self](const std::shared_ptr<Task<std::shared_ptr<UserMissionSet>>>& t) {
-        LoadingView::HideLoading();
-        if (!t->isSuccessful) {
-            View::ShowPopup<PopupView>().SetErrorMessage(t->error);
-            return;
-        }
-        if (IAccountService* account = AccountOrNull()) account->RefreshProfile();
-        MissionSetSelectorPopup* p = self.Get();
-        if (!p) return;
-        auto action = p->onMissionSetSelected;
-        p->Hide();
-        if (action) action();
-    });
+    service->SelectMissionSet(set)->ContinueWith(
+        [self](const std::shared_ptr<Task<std::shared_ptr<UserMissionSet>>>& t) {
+            LoadingView::HideLoading();
+            if (!t->isSuccessful) {
+                View::ShowPopup<PopupView>().SetErrorMessage(t->error);
+                return;
+            }
+            if (IAccountService* account = AccountOrNull()) account->RefreshProfile();
+            MissionSetSelectorPopup* p = self.Get();
+            if (!p) return;
+            auto action = p->onMissionSetSelected;
+            p->Hide();
+            if (action) action();
+        });
 }
 
 void MissionSetSelectorPopup::OnRegenClicked() {
@@ -266,19 +269,21 @@ void MissionSetSelectorPopup::OnRefreshSet() {
     if (!service) return;
     LoadingView::ShowLoading();
     WeakRef<MissionSetSelectorPopup> self = MakeWeak(this);
-    service->RegenerateMissions()->ContinueWith([self](const std::shared_ptr<Task<std::shared_ptr<UserMissionSets>>>& t) {
-        MissionSetSelectorPopup* p = self.Get();
-        if (t->isSuccessful && t->response) {
-            if (p) {
-                p->regenerated = *t->response;
-                p->SetAvailableSets(p->regenerated, p->onMissionSetSelected);
+    service->RegenerateMissions()->ContinueWith(
+        [self](const std::shared_ptr<Task<std::shared_ptr<UserMissionSets>>>& t) {
+            MissionSetSelectorPopup* p = self.Get();
+            if (t->isSuccessful && t->response) {
+                if (p) {
+                    p->regenerated = *t->response;
+                    p->SetAvailableSets(p->regenerated, p->onMissionSetSelected);
+                }
+            } else {
+                View::ShowPopup<PopupView>().SetErrorMessage(t->error);
             }
-        } else {
-            View::ShowPopup<PopupView>().SetErrorMessage(t->error);
-        }
-        if (IAccountService* account = AccountOrNull()) account->RefreshProfile(static_cast<int32_t>(ProfileFlags::Balance));
-        LoadingView::HideLoading();
-    });
+            if (IAccountService* account = AccountOrNull())
+                account->RefreshProfile(static_cast<int32_t>(ProfileFlags::Balance));
+            LoadingView::HideLoading();
+        });
 }
 
 }  // namespace oudiro

@@ -158,6 +158,8 @@ void PlayView::RefreshMissionButton() {
     if (!missions) return;
     WeakRef<PlayView> self = MakeWeak(this);
     onRefreshState = [self](const std::shared_ptr<UserMissionState>& state) {
+        MissionService* service = MissionScreens::Service();
+        if (!service || service->UserMissionStateObject.hasError()) return;
         if (PlayView* v = self.Get()) v->UpdateMissionStateAfterCollection(state);
     };
     missions->UserMissionStateObject.Fetch(onRefreshState, FetchStyle::Cached);
@@ -192,8 +194,10 @@ void PlayView::OnMissions() {
     if (!missions->UserMissionStateObject.hasValue()) LoadingView::ShowLoading();
     WeakRef<PlayView> self = MakeWeak(this);
     onShowState = [self](const std::shared_ptr<UserMissionState>& state) {
+        MissionService* service = MissionScreens::Service();
+        const bool failed = !service || service->UserMissionStateObject.hasError();
         if (PlayView* v = self.Get())
-            v->ShowMissionsFromState(state);
+            v->ShowMissionsFromState(failed ? nullptr : state);
         else
             LoadingView::HideLoading();
     };
