@@ -87,7 +87,8 @@ protected:
             if (auto* t = dynamic_cast<T*>(p)) return t;
         return nullptr;
     }
-    MissionSetPopup& OpenSet(const UserMissionSet& set, bool showButtons = true, std::function<void()> action = {}) {
+    MissionSetPopup& OpenSet(const UserMissionSet& set, bool showButtons = true,
+                             std::function<void()> action = {}) {
         auto& popup = View::ShowPopup<MissionSetPopup>();
         popup.SetUserMissionSet(set, std::move(action), showButtons);
         return popup;
@@ -119,7 +120,11 @@ TEST_F(MissionScreensTest, TheCellFlagTable) {
         {"above the target", Mission(1, 7, 5, 20), false, true, {false, true, false, false, true}},
         {"collected", Mission(1, 5, 5, 20, true), false, true, {false, false, false, false, true}},
         {"expired, unfinished", Mission(1, 3, 5, 20), true, true, {false, false, false, true, false}},
-        {"expired, completed: still claimable", Mission(1, 5, 5, 20), true, true, {false, true, false, false, true}},
+        {"expired, completed: still claimable",
+         Mission(1, 5, 5, 20),
+         true,
+         true,
+         {false, true, false, false, true}},
         {"no buttons, skippable", Mission(1, 3, 5, 20), false, false, {false, false, true, false, false}},
         {"no buttons, claimable", Mission(1, 5, 5, 20), false, false, {false, false, false, false, true}},
     };
@@ -142,8 +147,8 @@ TEST_F(MissionScreensTest, TheCellFlagTable) {
 }
 
 TEST_F(MissionScreensTest, ARowShowsProgressPriceAndTheColoursOfItsState) {
-    MissionSetPopup& popup = OpenSet(Selected({Mission(1, 3, 5, 20), Mission(2, 2, 2, 0, false, 40),
-                                               Mission(3, 4, 4, 0, true, 60)}));
+    MissionSetPopup& popup = OpenSet(
+        Selected({Mission(1, 3, 5, 20), Mission(2, 2, 2, 0, false, 40), Mission(3, 4, 4, 0, true, 60)}));
     auto& cells = popup.missionSetPanel.missionCells;
     ASSERT_EQ(cells.size(), 4u);
     // Sorted by skip cost, then coins, then id: 2 (0, 40), 3 (0, 60), 1 (20).
@@ -256,7 +261,8 @@ TEST_F(MissionScreensTest, AClaimRefillsThePopupFromTheServiceEvent) {
 TEST_F(MissionScreensTest, DurationsInWholeHoursAboveFiftyNineMinutes) {
     const std::vector<std::pair<int, std::string>> cases = {
         {90, "1h"}, {60, "1h"}, {59, "59m"}, {0, "0m"}, {1440, "24h"}, {119, "1h"}, {120, "2h"}};
-    for (const auto& [minutes, text] : cases) EXPECT_EQ(MissionScreens::DurationText(minutes), text) << minutes;
+    for (const auto& [minutes, text] : cases)
+        EXPECT_EQ(MissionScreens::DurationText(minutes), text) << minutes;
     auto& selector = View::ShowPopup<MissionSetSelectorPopup>();
     UserMissionSets sets = {Offered(1, false, 0, 90), Offered(2, false, 0, 59), Offered(3, false, 0, 60)};
     selector.SetAvailableSets(sets, {});
@@ -271,13 +277,15 @@ TEST_F(MissionScreensTest, APaidSetIsMovedToTheMiddleInTheGivenArray) {
         std::vector<int> order;  // ids after the call
     };
     const std::vector<Case> cases = {
-        {{true, false, false}, {2, 1, 3}}, {{false, false, true}, {1, 3, 2}}, {{false, true, false}, {1, 2, 3}},
-        {{true, true, false}, {1, 2, 3}},  {{true, false, true}, {2, 1, 3}},  {{false, false, false}, {1, 2, 3}},
+        {{true, false, false}, {2, 1, 3}}, {{false, false, true}, {1, 3, 2}},
+        {{false, true, false}, {1, 2, 3}}, {{true, true, false}, {1, 2, 3}},
+        {{true, false, true}, {2, 1, 3}},  {{false, false, false}, {1, 2, 3}},
         {{true, false}, {1, 2}},           {{false, false, false, true}, {1, 2, 3, 4}},
     };
     for (const Case& c : cases) {
         UserMissionSets sets;
-        for (std::size_t i = 0; i < c.paid.size(); ++i) sets.push_back(Offered(static_cast<int>(i + 1), c.paid[i]));
+        for (std::size_t i = 0; i < c.paid.size(); ++i)
+            sets.push_back(Offered(static_cast<int>(i + 1), c.paid[i]));
         MissionSetSelectorPopup::MovePaidSetToMiddle(sets);
         std::vector<int> ids;
         for (auto& s : sets) ids.push_back(s.id);
@@ -285,14 +293,16 @@ TEST_F(MissionScreensTest, APaidSetIsMovedToTheMiddleInTheGivenArray) {
     }
 
     // Opened by the missions flow: the cached state's own list is reordered, as the panels show it.
-    auto state = Hold(UserMissionState::CreateAvailableSets({Offered(1, true, 5), Offered(2, false), Offered(3, false)}));
+    auto state = Hold(
+        UserMissionState::CreateAvailableSets({Offered(1, true, 5), Offered(2, false), Offered(3, false)}));
     View::ShowPopup<MissionSetSelectorPopup>();
     View::HideAllPopups();
     Step(30);
     MissionScreens::OpenFromState(*state, {});
     auto* selector = Shown<MissionSetSelectorPopup>();
     ASSERT_NE(selector, nullptr);
-    EXPECT_EQ(missions.UserMissionStateObject.value()->availableSets[1].id, 1) << "the order later readers see";
+    EXPECT_EQ(missions.UserMissionStateObject.value()->availableSets[1].id, 1)
+        << "the order later readers see";
     EXPECT_EQ(missions.UserMissionStateObject.value()->availableSets[0].id, 2);
     EXPECT_TRUE(Active(selector->missionSetPanels[1].purchaseSetButton));
     EXPECT_FALSE(Active(selector->missionSetPanels[1].selectSetButton));
@@ -321,23 +331,28 @@ TEST_F(MissionScreensTest, SelectingAndRegeneratingSets) {
     // A paid set of 30 with 10 gems: the gem store for 20, nothing sent, no overlay left.
     Gems(10);
     selector.missionSetPanels[1].purchaseSetButton.Get()->onClick.Invoke();
-    EXPECT_EQ(LastMessage(), "Store: OneTime/YouNeedXTo(" + TextUtility::MakeGemAmount(20) + ", RegenerateMissions)");
+    EXPECT_EQ(LastMessage(),
+              "Store: OneTime/YouNeedXTo(" + TextUtility::MakeGemAmount(20) + ", RegenerateMissions)");
     EXPECT_FALSE(Loading());
     Click(*MessagePopups().back(), "Cancel");
     // Regeneration: 49 gems are not enough, 50 are.
     Gems(49);
     selector.regenrateButton.Get()->onClick.Invoke();
-    EXPECT_EQ(LastMessage(), "Store: OneTime/YouNeedXTo(" + TextUtility::MakeGemAmount(1) + ", RegenerateMissions)");
+    EXPECT_EQ(LastMessage(),
+              "Store: OneTime/YouNeedXTo(" + TextUtility::MakeGemAmount(1) + ", RegenerateMissions)");
     Click(*MessagePopups().back(), "Cancel");
     Gems(50);
     selector.regenrateButton.Get()->onClick.Invoke();
-    EXPECT_EQ(LastMessage(), "Missions: RegenerateMissionsConfirmation(" + TextUtility::MakeGemAmount(50) + ")");
-    EXPECT_EQ(MessagePopups().back()->ButtonCaptions(), (std::vector<std::string>{"RegenerateMissions", "Cancel"}));
+    EXPECT_EQ(LastMessage(),
+              "Missions: RegenerateMissionsConfirmation(" + TextUtility::MakeGemAmount(50) + ")");
+    EXPECT_EQ(MessagePopups().back()->ButtonCaptions(),
+              (std::vector<std::string>{"RegenerateMissions", "Cancel"}));
     Step(30);
     EXPECT_EQ(MissionRequests(), 0u);
 
     // A refused regeneration: the untranslated text; the balance is still refreshed.
-    backend->Route(HttpMethod::Post, "userset/regenerate", 400, R"({"detail":"profile doesn't have enough gems"})");
+    backend->Route(HttpMethod::Post, "userset/regenerate", 400,
+                   R"({"detail":"profile doesn't have enough gems"})");
     Click(*MessagePopups().back(), "RegenerateMissions");
     ASSERT_TRUE(StepUntil([&] { return !Loading(); }));
     ASSERT_NE(MessagePopups().back()->Kind(), PopupView::MessageKind::Translated);
@@ -347,7 +362,7 @@ TEST_F(MissionScreensTest, SelectingAndRegeneratingSets) {
     Step(30);
 
     // Chosen: the whole profile refreshed, the selector hidden, the opener's action run.
-    backend->Route(HttpMethod::Post, "userset/select",  200,
+    backend->Route(HttpMethod::Post, "userset/select", 200,
                    R"([{"id":3,"type":"daily","is_payed":false,"name":"Set","duration":90,"gem_cost":0,)"
                    R"("coin_reward":300,"expiry_time":"2027-01-01T00:00:00Z","missions":[]}])");
     selector.missionSetPanels[2].selectSetButton.Get()->onClick.Invoke();
@@ -395,12 +410,14 @@ TEST_F(MissionScreensTest, TheSetPopupsButtonsForACompleteOrAnExpiredSet) {
     EXPECT_TRUE(running.pickNewSetButton.Get()->interactable);
 }
 
-TEST_F(MissionScreensTest, PickingANewSetDropsTheStateRunsTheFirstActionAndCountsForTheRatingTwoSecondsLater) {
+TEST_F(MissionScreensTest,
+       PickingANewSetDropsTheStateRunsTheFirstActionAndCountsForTheRatingTwoSecondsLater) {
     Hold(UserMissionState::CreateCurrentSet(Selected({Mission(1, 0, 2)}, -10)));
     FeltboxAppRating::NumMissionRewardsLeft(2);
     int first = 0, second = 0;
     MissionSetPopup& popup = OpenSet(Selected({Mission(1, 0, 2)}, -10), true, [&] { ++first; });
-    popup.SetUserMissionSet(Selected({Mission(1, 0, 2)}, -10), [&] { ++second; }, true);
+    popup.SetUserMissionSet(
+        Selected({Mission(1, 0, 2)}, -10), [&] { ++second; }, true);
     backend->Route(HttpMethod::Get, "userset", 200, "[]");
     popup.pickNewSetButton.Get()->onClick.Invoke();
     EXPECT_EQ(first, 1) << "the first action given stays";
@@ -438,7 +455,8 @@ TEST_F(MissionScreensTest, AClaimedSetRewardLeadsBackToTheChoiceAndARefusalKeeps
 class MissionsButtonTest : public MissionScreensTest {
 protected:
     MissionsPanel& Panel() {
-        EngineObject* o = engine.Templates().Instantiate("ui/tabmenu/MissionsPanel.json", &Views::currentScene()->Object());
+        EngineObject* o =
+            engine.Templates().Instantiate("ui/tabmenu/MissionsPanel.json", &Views::currentScene()->Object());
         if (!o) throw std::runtime_error("no missions panel");
         Step();
         return *o->GetComponent<MissionsPanel>();
@@ -469,8 +487,10 @@ TEST_F(MissionsButtonTest, TheFlowOpensByTheState) {
         return UserMissionState::CreateAvailableSets(sets);
     };
     const std::vector<Case> cases = {
-        {"none", offered(0), "Missions: NoMissionsAvailable"}, {"one", offered(1), "Missions: NoMissionsAvailable"},
-        {"two", offered(2), "Missions: NoMissionsAvailable"},  {"four", offered(4), "Missions: NoMissionsAvailable"},
+        {"none", offered(0), "Missions: NoMissionsAvailable"},
+        {"one", offered(1), "Missions: NoMissionsAvailable"},
+        {"two", offered(2), "Missions: NoMissionsAvailable"},
+        {"four", offered(4), "Missions: NoMissionsAvailable"},
         {"three", offered(3), "selector"},
         {"selected", UserMissionState::CreateCurrentSet(Selected({Mission(1, 0, 2)})), "set"},
     };
@@ -514,15 +534,17 @@ TEST_F(MissionsButtonTest, AFailedStateFetchHidesTheOverlayAndOpensNothing) {
 }
 
 TEST_F(MissionsButtonTest, ChoosingASetInTheSelectorOpensTheChosenSet) {
-    auto state = Hold(UserMissionState::CreateAvailableSets({Offered(1, false), Offered(2, false), Offered(3, false)}));
+    auto state = Hold(
+        UserMissionState::CreateAvailableSets({Offered(1, false), Offered(2, false), Offered(3, false)}));
     MissionsPanel& panel = Panel();
     panel.OnMissionsPanelClicked();
     auto* selector = Shown<MissionSetSelectorPopup>();
     ASSERT_NE(selector, nullptr);
-    backend->Route(HttpMethod::Post, "userset/select", 200,
-                   R"([{"id":2,"type":"daily","is_payed":false,"name":"Set","duration":90,"gem_cost":0,)"
-                   R"("coin_reward":300,"expiry_time":"2030-01-01T00:00:00Z","missions":[)"
-                   R"({"id":21,"max_progress":3,"current_progress":0,"collected":false,"description":"Win"}]}])");
+    backend->Route(
+        HttpMethod::Post, "userset/select", 200,
+        R"([{"id":2,"type":"daily","is_payed":false,"name":"Set","duration":90,"gem_cost":0,)"
+        R"("coin_reward":300,"expiry_time":"2030-01-01T00:00:00Z","missions":[)"
+        R"({"id":21,"max_progress":3,"current_progress":0,"collected":false,"description":"Win"}]}])");
     selector->missionSetPanels[1].selectSetButton.Get()->onClick.Invoke();
     ASSERT_TRUE(StepUntil([&] { return Shown<MissionSetPopup>() != nullptr; }));
     EXPECT_EQ(Shown<MissionSetPopup>()->userMissionSet().id, 2);
