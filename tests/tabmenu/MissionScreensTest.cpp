@@ -453,6 +453,16 @@ TEST_F(MissionScreensTest, AClaimedSetRewardLeadsBackToTheChoiceAndARefusalKeeps
 
 // The missions button of the panel and of the play tab: same flow, same refresh.
 class MissionsButtonTest : public MissionScreensTest {
+public:
+    void Frames() { Step(); }
+    void Pass(int seconds, double wait) {
+        Advance(std::chrono::seconds(seconds));
+        Wait(wait);
+    }
+    UserMissionSet Make(std::vector<SelectedUserMission> list, int expiresInSeconds = 3600) {
+        return Selected(std::move(list), expiresInSeconds);
+    }
+
 protected:
     MissionsPanel& Panel() {
         EngineObject* o =
@@ -551,15 +561,16 @@ TEST_F(MissionsButtonTest, ChoosingASetInTheSelectorOpensTheChosenSet) {
     EXPECT_EQ(Shown<MissionSetSelectorPopup>(), nullptr);
 }
 
-TEST_F(MissionsButtonTest, BadgeIconTimerHighlightAndThePauseHooks) {
-    Hold(UserMissionState::CreateAvailableSets({Offered(1, false), Offered(2, false), Offered(3, false)}));
-    MissionsPanel& panel = Panel();
+// Both openers keep the same fields: the checks run on each.
+template <class Owner>
+void CheckBadgeIconTimerAndPause(MissionsButtonTest& t, Owner& panel, MissionService& missions,
+                                 const std::function<void(std::shared_ptr<UserMissionState>)>& hold) {
     EXPECT_TRUE(panel.HighlightRunning()) << "no set chosen";
     EXPECT_FALSE(panel.missionsTimer.Get()->Object().Parent()->ActiveSelf());
 
     const UserMissionSet set =
-        Selected({Mission(1, 2, 2), Mission(2, 3, 3), Mission(3, 1, 1, 0, true), Mission(4, 0, 2)}, 90);
-    Hold(UserMissionState::CreateCurrentSet(set));
+        t.Make({Mission(1, 2, 2), Mission(2, 3, 3), Mission(3, 1, 1, 0, true), Mission(4, 0, 2)}, 90);
+    hold(UserMissionState::CreateCurrentSet(set));
     EXPECT_FALSE(panel.HighlightRunning());
     // The badge refreshes on a collection (and on resume), not on the bound state.
     missions.OnMissionCollected.Invoke(set.missions[2]);
@@ -574,23 +585,56 @@ TEST_F(MissionsButtonTest, BadgeIconTimerHighlightAndThePauseHooks) {
     // Paused: the countdown stops; resumed: it runs again.
     Loomwork::LoomworkEngine::OnPause().Invoke(true);
     EXPECT_FALSE(Tweens::IsTweening(IdOf(&timer)));
-    Advance(std::chrono::seconds(61));
-    Wait(1.5);
+    t.Pass(61, 1.5);
     EXPECT_EQ(timer.GetText(), shown);
     Loomwork::LoomworkEngine::OnPause().Invoke(false);
-    Step();
+    t.Frames();
     EXPECT_TRUE(Tweens::IsTweening(IdOf(&timer)));
     EXPECT_NE(timer.GetText(), shown) << "restarted from the time left";
 
     // Expiring while shown: "Expired".
-    Advance(std::chrono::seconds(30));
-    Wait(31);
+    t.Pass(30, 31);
     EXPECT_EQ(timer.GetText(), "Expired");
 
     // Nothing left to claim: no badge.
-    Hold(UserMissionState::CreateCurrentSet(Selected({Mission(1, 2, 2, 0, true), Mission(2, 0, 3)})));
+    hold(UserMissionState::CreateCurrentSet(t.Make({Mission(1, 2, 2, 0, true), Mission(2, 0, 3)})));
     missions.OnMissionCollected.Invoke(set.missions[0]);
     EXPECT_FALSE(panel.missionsButton.badgeParent.Get()->ActiveSelf());
+}
+
+TEST_F(MissionsButtonTest, BadgeIconTimerHighlightAndThePauseHooks) {
+    auto hold = [this](std::shared_ptr<UserMissionState> s) { Hold(std::move(s)); };
+    Hold(UserMissionState::CreateAvailableSets({Offered(1, false), Offered(2, false), Offered(3, false)}));
+    {
+        SCOPED_TRACE("panel");
+        CheckBadgeIconTimerAndPause(*this, Panel(), missions, hold);
+    }
+    View::HideAllPopups();
+    Hold(UserMissionState::CreateAvailableSets({Offered(1, false), Offered(2, false), Offered(3, false)}));
+    {
+        SCOPED_TRACE("play tab");
+        PlayView& play = Play();
+        View::HideAllPopups();
+        CheckBadgeIconTimerAndPause(*this, play, missions, hold);
+    }
+}
+
+TEST_F(MissionsButtonTest, OpenStoreLeavesEveryPopupForTheShopTab) {
+    MainMenuViewSelector* bar = nullptr;
+    Play();
+    bar = MainMenuViewSelector::Find();
+    ASSERT_NE(bar, nullptr);
+    View::HideAllPopups();
+    Step(30);
+    Hold(UserMissionState::CreateCurrentSet(Selected({Mission(1, 0, 2, 30)})));
+    Gems(10);
+    MissionSetPopup& popup = OpenSet(Selected({Mission(1, 0, 2, 30)}));
+    popup.missionSetPanel.missionCells[0].completeMissionButton.Get()->onClick.Invoke();
+    ASSERT_EQ(MessagePopups().size(), 1u);
+    Click(*MessagePopups().back(), "OpenStore");
+    Wait(1);
+    EXPECT_TRUE(View::popups().empty());
+    EXPECT_EQ(bar->currentTab(), &bar->GetTab(MainMenuViewSelector::Tab::Shop));
 }
 
 }  // namespace
