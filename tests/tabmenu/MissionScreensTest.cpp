@@ -361,6 +361,18 @@ TEST_F(MissionScreensTest, SelectingAndRegeneratingSets) {
     Click(*MessagePopups().back(), "OK");
     Step(30);
 
+    // A refused selection: the untranslated text under "Error"; the selector stays, nothing runs.
+    backend->Route(HttpMethod::Post, "userset/select", 400,
+                   R"({"detail":"A mission set is already selected."})");
+    selector.missionSetPanels[0].selectSetButton.Get()->onClick.Invoke();
+    ASSERT_TRUE(StepUntil([&] { return !Loading(); }));
+    EXPECT_EQ(MessagePopups().back()->Kind(), PopupView::MessageKind::Raw);
+    EXPECT_EQ(MessagePopups().back()->MessageKey(), "A mission set is already selected.");
+    EXPECT_EQ(Shown<MissionSetSelectorPopup>(), &selector);
+    EXPECT_EQ(chosen, 0);
+    Click(*MessagePopups().back(), "OK");
+    Step(30);
+
     // Chosen: the whole profile refreshed, the selector hidden, the opener's action run.
     backend->Route(HttpMethod::Post, "userset/select", 200,
                    R"([{"id":3,"type":"daily","is_payed":false,"name":"Set","duration":90,"gem_cost":0,)"
