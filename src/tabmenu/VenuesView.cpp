@@ -208,6 +208,10 @@ T* VenuePanelProvider<T>::OnPoolNeedsNewObject() {
     return &oudiro::Instantiate(*t, parent, false);
 }
 
+template class VenuePanelProvider<RankedVenuePanel>;
+template class VenuePanelProvider<FriendlyVenuePanel>;
+template class VenuePanelProvider<LockedVenuePanel>;
+
 void VenuesView::OnCreated() {
     View::OnCreated();
     if (Button* b = backButton.Get()) backClick = b->onClick.Add([this] { Hide(); });
