@@ -8,15 +8,14 @@
 #include "engine/EngineObject.h"
 #include "progression/LeaderboardPopup.h"
 #include "runtime/TranslateUtility.h"
+#include "tabmenu/VenuesView.h"
 #include "views/View.h"
 #include "widgets/LoadingView.h"
 
 namespace oudiro {
 
 void SpecialVenuePanel::SetVenue(const IVenue& venue, bool isRunning) {
-    if (Text* t = nameLabel.Get())
-        TranslateUtility::SetPreTranslatedText(*t, venue.nameLocalized(),
-                                               TranslateUtility::RTLDetection::AutoDetectRTL);
+    if (Text* t = nameLabel.Get()) ShowVenueName(*t, venue);
     if (Text* t = coinCostLabel.Get())
         t->SetText(TextUtility::MakeCoinOrGemAmount(venue.costInCoins(), venue.costInGems()));
     if (Text* t = coinRewardLabel.Get())

@@ -104,6 +104,15 @@ VenuePageRules::TapCheck VenuePageRules::CheckTap(const IVenue& venue, bool conn
 
 // ---- panels
 
+void ShowVenueName(Text& label, const IVenue& venue) {
+    const std::string name = venue.nameLocalized();
+    const std::string translated = TranslateUtility::TranslateWithDefault(name, "");
+    if (translated.empty())
+        TranslateUtility::SetPreTranslatedText(label, name, TranslateUtility::RTLDetection::AutoDetectRTL);
+    else
+        TranslateUtility::SetPreTranslatedText(label, translated, false);
+}
+
 void VenuePanel::SetVenue(std::shared_ptr<IVenue> venue, std::function<void(IVenuePanel&)> onClickVenue) {
     current = std::move(venue);
     if (!current) return;
@@ -127,9 +136,7 @@ void VenuePanel::SetActive(bool active) {
 }
 
 void VenuePanel::SetVenueName(const IVenue& venue) {
-    if (Text* t = venueNameLabel.Get())
-        TranslateUtility::SetPreTranslatedText(*t, venue.nameLocalized(),
-                                               TranslateUtility::RTLDetection::AutoDetectRTL);
+    if (Text* t = venueNameLabel.Get()) ShowVenueName(*t, venue);
 }
 
 void RankedVenuePanel::Awake() {
@@ -156,9 +163,7 @@ void LockedVenuePanel::SetActive(bool active) {
 }
 
 void LockedVenuePanel::SetVenueName(const IVenue& venue) {
-    if (Text* t = venueNameLabel.Get())
-        TranslateUtility::SetPreTranslatedText(*t, venue.nameLocalized(),
-                                               TranslateUtility::RTLDetection::AutoDetectRTL);
+    if (Text* t = venueNameLabel.Get()) ShowVenueName(*t, venue);
 }
 
 // ---- score tabs

@@ -61,6 +61,10 @@ struct VenuePageRules {
     }
 };
 
+// A venue's name on a label: the translation when the name is a term (the game's venues are named
+// by their style), else the name as the backend wrote it, in its own direction.
+void ShowVenueName(Text& label, const IVenue& venue);
+
 // One cell of the venue grid.
 class IVenuePanel {
 public:

@@ -4,6 +4,7 @@
 #include "allscreens/AllScreenTypes.h"
 #include "appservices/NetworkTime.h"
 #include "cloud/economy/VenueService.h"
+#include "cloud/records/RecordSupport.h"
 #include "engine/RectTransform.h"
 #include "engine/assets/TypeRegistry.h"
 #include "store/ShopScreens.h"
@@ -126,6 +127,8 @@ protected:
         service->VenueCollectionObject().SetCachedObject(collection, false);
     }
     void Player(int level, int coins = 5000, int gems = 50) {
+        // The stored level stands, not one of the level table.
+        RecordConfigs::LevelConfig = nullptr;
         LogIn();
         auto profile = account().currentProfile();
         profile->balance = std::make_shared<Balance>();
@@ -199,7 +202,7 @@ TEST_F(VenuesPageTest, ALevelSevenPlayerSeesTheActiveVenuesTabWithTheLevelTenVen
     auto* locked = dynamic_cast<LockedVenuePanel*>(panels[3]);
     ASSERT_NE(locked, nullptr);
     EXPECT_EQ(locked->levelValue->GetText(), "10");
-    EXPECT_EQ(locked->venueNameLabel->GetText(), "Venue 4");
+    EXPECT_EQ(locked->venueNameLabel->GetText(), "Classic") << "the style's term, the game's venue name";
     for (int i = 0; i < 4; ++i) EXPECT_EQ(AsComponent(*panels[i]).Object().GetSiblingIndex(), i);
     auto* ranked = dynamic_cast<VenuePanel*>(panels[2]);
     EXPECT_NE(ranked->costLabel->GetText().find("500"), std::string::npos);
@@ -301,7 +304,6 @@ TEST_F(VenuesPageTest, MatchmakingFailuresAreShownByNameWhileThePageIsActive) {
     Connect();
     SetVenues({MakeVenue(1, true, 101, 1)});
     VenuesView& page = Open(false);
-    (void)page;
     const std::vector<std::pair<MatchmakingResult, std::string>> cases = {
         {MatchmakingResult::Success, ""},
         {MatchmakingResult::Canceled, ""},
@@ -326,11 +328,12 @@ TEST_F(VenuesPageTest, MatchmakingFailuresAreShownByNameWhileThePageIsActive) {
     // Through the scope's own event too, only while the page is enabled.
     View::HideAllPopups();
     Step(30);
-    matchmaker().OnMatchmakingResultReceived.Invoke(MatchmakingResult::MaintenanceMode);
+    matchmaker().OnMatchmakingResultReceived.Invoke(MatchmakingResult::AlreadyMatchmaking);
     ASSERT_NE(TopPopupView(), nullptr);
-    EXPECT_EQ(TopPopupView()->MessageKey(), "OneTime/MatchmakingResult.MaintenanceMode");
+    EXPECT_EQ(TopPopupView()->MessageKey(), "OneTime/MatchmakingResult.AlreadyMatchmaking");
     View::HideAllPopups();
     Step(30);
+    ASSERT_TRUE(page.Watch().IsAlive());
     page.Object().SetActive(false);
     matchmaker().OnMatchmakingResultReceived.Invoke(MatchmakingResult::TeamIsFull);
     EXPECT_EQ(TopPopupView(), nullptr);
