@@ -7,7 +7,9 @@
 #include "cloud/records/RecordSupport.h"
 #include "engine/RectTransform.h"
 #include "engine/assets/TypeRegistry.h"
+#include "store/ShellStoreEnvironment.h"
 #include "store/ShopScreens.h"
+#include "store/StoreEnvironment.h"
 #include "runtime/ILocalizationPackage.h"
 #include "runtime/TranslateUtility.h"
 #include "support/LogRecorder.h"
@@ -517,6 +519,91 @@ TEST_F(SpecialVenueTest, AnEndedVenueShowsItsWinnersOrItsEndMessage) {
         page.Object().Destroy();
         Step(2);
     }
+}
+
+}  // namespace
+}  // namespace oudiro::socialtest
+
+namespace oudiro::socialtest {
+namespace {
+
+// The play tab of the tab menu opens the pages, and the store offers of the venues page land on
+// the shop tab's section.
+class PlayTabPagesTest : public VenuesPageTest {
+protected:
+    // The store's shell services, as the program installs them.
+    PlayTabPagesTest() { IStoreEnvironment::Install(std::make_shared<ShellStoreEnvironment>()); }
+    ~PlayTabPagesTest() override { IStoreEnvironment::Install(nullptr); }
+
+    MainMenuViewSelector& OpenMenu() {
+        engine.Templates().Reports().clear();
+        menu = engine.Templates().Instantiate("ui/tabmenu/TabMenuScene.json", &Views::currentScene()->Object());
+        if (!menu) throw std::runtime_error("no tab menu template");
+        EXPECT_TRUE(engine.Templates().Reports().empty());
+        Step(30);
+        auto* bar = MainMenuViewSelector::Find();
+        if (!bar) throw std::runtime_error("no tab bar");
+        return *bar;
+    }
+    EngineObject* menu = nullptr;
+};
+
+TEST_F(PlayTabPagesTest, ThePlayTabsButtonsOpenTheSinglePlayerChoiceAndBothVenuesPages) {
+    Player(7);
+    SetVenues({MakeVenue(1, true, 101, 1), MakeVenue(2, false, 201, 1)});
+    MainMenuViewSelector& bar = OpenMenu();
+    Loomwork::View* play = bar.GetTab(MainMenuViewSelector::Tab::Play).loadedView.Get();
+    ASSERT_NE(play, nullptr);
+    struct Case {
+        const char* button;
+        std::string type;
+        std::optional<bool> friendly;
+    };
+    for (const Case& c : std::vector<Case>{{"SinglePlayer", "Menu.TrixSinglePlayerSelectionView", std::nullopt},
+                                           {"Venues", "TabMenu.VenuesView", false},
+                                           {"Friendly", "TabMenu.VenuesView", true}}) {
+        SCOPED_TRACE(c.button);
+        EngineObject* button = play->Object().FindChild(std::string("PlayViewMain/Panel/") + c.button);
+        if (!button)
+            for (auto* b : play->Object().GetComponentsInChildren<PlayPageButton>(true))
+                if (b->Object().Name() == c.button) button = &b->Object();
+        ASSERT_NE(button, nullptr);
+        TapAt(CentreOf(*button));
+        Step(30);
+        Loomwork::View* page = nullptr;
+        for (EngineObject* child : play->Object().Children())
+            if (auto* v = child->GetComponent<Loomwork::View>(); v && v->isVisible() && TypeOf(*v) == c.type)
+                page = v;
+        ASSERT_NE(page, nullptr) << "shown over the play tab";
+        if (c.friendly) {
+            auto* venues = dynamic_cast<VenuesView*>(page);
+            EXPECT_EQ(venues->showsInviteEnabledVenues(), *c.friendly);
+            EXPECT_EQ(PanelIds(*venues), (std::vector<int>{*c.friendly ? 2 : 1}));
+        }
+        page->Hide();
+        Step(60);
+    }
+}
+
+TEST_F(PlayTabPagesTest, OpenStoreForMissingGemsShowsTheGemPackagesOnTheShopTab) {
+    Player(7, 5000, 0);
+    Connect();
+    SetVenues({MakeVenue(1, true, 101, 1, 100, 5)});
+    MainMenuViewSelector& bar = OpenMenu();
+    VenuesView& page = Open(false);
+    TapPlay(*page.ActivePanels()[0]);
+    PopupView* popup = TopPopupView();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->MessageKey(), "InsufficientGems");
+    Click(*popup, "OpenStore");
+    Step(60);
+    EXPECT_EQ(bar.currentTab(), &bar.GetTab(MainMenuViewSelector::Tab::Shop));
+    auto* shop = dynamic_cast<ShopScreen*>(bar.GetTab(MainMenuViewSelector::Tab::Shop).loadedView.Get());
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(shop->model.currentTab.has_value());
+    const ShopTab& tab = shop->model.tabs.at(*shop->model.currentTab);
+    EXPECT_EQ(tab.shopType, ShopType::IAPShop);
+    EXPECT_EQ(tab.itemType, ItemType::IAPGems);
 }
 
 }  // namespace
