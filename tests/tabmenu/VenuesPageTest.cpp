@@ -3,6 +3,7 @@
 #include "../social/SocialTestSupport.h"
 #include "allscreens/AllScreenTypes.h"
 #include "appservices/NetworkTime.h"
+#include "client/ClientApplication.h"
 #include "cloud/economy/VenueService.h"
 #include "cloud/records/RecordSupport.h"
 #include "engine/RectTransform.h"
@@ -604,6 +605,34 @@ TEST_F(PlayTabPagesTest, OpenStoreForMissingGemsShowsTheGemPackagesOnTheShopTab)
     const ShopTab& tab = shop->model.tabs.at(*shop->model.currentTab);
     EXPECT_EQ(tab.shopType, ShopType::IAPShop);
     EXPECT_EQ(tab.itemType, ItemType::IAPGems);
+}
+
+}  // namespace
+}  // namespace oudiro::socialtest
+
+namespace oudiro::socialtest {
+namespace {
+
+using MenuDesignTest = SocialFixture;
+
+TEST_F(MenuDesignTest, TheClientsMenuIsTheGamesOwnUnlessTheTabDesignIsChosen) {
+    RegisterAllScreenTypes();
+    View::HideAllPopups();
+    Step(30);
+    EXPECT_EQ(MainMenuViewSelector::Find(), nullptr) << "the game's own menu by default";
+    EXPECT_FALSE(UseMenuSceneTemplate(engine, *client, "ui/tabmenu/VenueScoreCell.json")) << "not a scene";
+    EXPECT_FALSE(UseMenuSceneTemplate(engine, *client, "ui/tabmenu/NoSuchScene.json"));
+
+    ASSERT_TRUE(UseMenuSceneTemplate(engine, *client, TabMenuSceneTemplate));
+    LogIn();
+    Views::ShowScene<MainMenuScene>();
+    Step(30);
+    auto* scene = Views::CurrentSceneAs<MainMenuScene>();
+    ASSERT_NE(scene, nullptr);
+    MainMenuViewSelector* bar = MainMenuViewSelector::Find();
+    ASSERT_NE(bar, nullptr) << "the tab scene stands for the menu scene";
+    EXPECT_TRUE(bar->Object().GetComponentInParent<MainMenuScene>() == scene);
+    EXPECT_EQ(bar->currentTab(), &bar->GetTab(MainMenuViewSelector::Tab::Play));
 }
 
 }  // namespace
