@@ -19,7 +19,8 @@ void SpecialVenuePanel::SetVenue(const IVenue& venue, bool isRunning) {
     if (Text* t = coinCostLabel.Get())
         t->SetText(TextUtility::MakeCoinOrGemAmount(venue.costInCoins(), venue.costInGems()));
     if (Text* t = coinRewardLabel.Get())
-        t->SetText(TextUtility::MakeCoinAmount(isRunning ? venue.rewardInCoins() : venue.specialPrizeFirst()));
+        t->SetText(
+            TextUtility::MakeCoinAmount(isRunning ? venue.rewardInCoins() : venue.specialPrizeFirst()));
 }
 
 SpecialVenueState SpecialVenueCell::StateOf(const IVenue& venue) {
@@ -75,7 +76,8 @@ void SpecialVenueCell::OnPlaySpecialVenue() {
 void SpecialVenueCell::OpenLeaderboard() {
     if (!currentVenue) return;
     Loomwork::View::HidePopup<LeaderboardPopup>();
-    Loomwork::View::ShowPopup<LeaderboardPopup>().Init(LeaderboardType::Venue, currentVenue.get(), std::nullopt);
+    Loomwork::View::ShowPopup<LeaderboardPopup>().Init(LeaderboardType::Venue, currentVenue.get(),
+                                                       std::nullopt);
 }
 
 void SpecialVenueCell::StartCountdownTimer(Text* targetLabel, TimeSpan timeSpan) {
@@ -85,7 +87,8 @@ void SpecialVenueCell::StartCountdownTimer(Text* targetLabel, TimeSpan timeSpan)
                                              CountdownFormat::Words, "");
         return;
     }
-    timerTween = TextCounterExtensions::StartCountdownTimer(*targetLabel, timeSpan, CountdownFormat::FullDigits, "");
+    timerTween =
+        TextCounterExtensions::StartCountdownTimer(*targetLabel, timeSpan, CountdownFormat::FullDigits, "");
     WeakRef<SpecialVenueCell> self = MakeWeak(this);
     timerTween.OnComplete([self] {
         SpecialVenueCell* cell = self.Get();
@@ -139,7 +142,8 @@ void SpecialVenueCell::SetEndedState() {
     venues->UpdateWinners(*venue, [self, venue] {
         SpecialVenueCell* cell = self.Get();
         // A cell set to another venue meanwhile shows that one's winners when they come.
-        if (cell && cell->currentVenue == venue && cell->state == SpecialVenueState::Ended) cell->PopulateWinners();
+        if (cell && cell->currentVenue == venue && cell->state == SpecialVenueState::Ended)
+            cell->PopulateWinners();
     });
 }
 
@@ -164,7 +168,8 @@ void SpecialVenueCell::PopulateWinners() {
     }
     if (Text* t = endMessage.Get()) {
         const std::string text = TranslateUtility::TranslateWithDefault(
-            currentVenue->_specialWinnerFirst(), TranslateUtility::Translate("OneTime/SpecialVenueEndedDefault"));
+            currentVenue->_specialWinnerFirst(),
+            TranslateUtility::Translate("OneTime/SpecialVenueEndedDefault"));
         // Already fixed for its side by the translation.
         TranslateUtility::SetPreTranslatedText(*t, text, false);
         t->Object().SetActive(true);

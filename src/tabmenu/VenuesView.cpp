@@ -21,6 +21,7 @@
 #include "tabmenu/MainMenuViewSelector.h"
 #include "tabmenu/PlayView.h"
 #include "tabmenu/SpecialVenueCell.h"
+#include "text/RTLSupport.h"
 #include "trixeconomy/TrixVenue.h"
 #include "widgets/LoadingView.h"
 
@@ -117,8 +118,20 @@ void VenuePanel::SetVenue(std::shared_ptr<IVenue> venue, std::function<void(IVen
     current = std::move(venue);
     if (!current) return;
     SetVenueName(*current);
-    if (Text* t = costLabel.Get())
-        t->SetText(TextUtility::MakeCostString(current->costInCoins(), current->costInGems()));
+    // The caption is a translation already fixed for its side; in a right-to-left language the
+    // amount's digits and coin read from the right with it.
+    if (Text* t = costLabel.Get()) {
+        const std::string caption = TranslateUtility::Translate("CostLabel");
+        const std::string amount =
+            TextUtility::MakeCoinOrGemAmount(current->costInCoins(), current->costInGems());
+        if (RTLSupport::IsRTLInput(caption)) {
+            t->isRightToLeftText = true;
+            t->SetText(caption + " " + RTLSupport::FixRTL(amount));
+        } else {
+            TranslateUtility::SetPreTranslatedText(
+                *t, TextUtility::MakeCostString(current->costInCoins(), current->costInGems()), false);
+        }
+    }
     if (Text* t = rewardLabel.Get()) t->SetText(TextUtility::MakeCoinAmount(current->rewardInCoins()));
     if (MaxPlayersIndicator* m = maxPlayersIndicator.Get()) m->SetMaxPlayers(current->MaxPlayers());
     click.Remove();
@@ -169,7 +182,8 @@ void LockedVenuePanel::SetVenueName(const IVenue& venue) {
 // ---- score tabs
 
 void VenueScoreCell::Awake() {
-    if (oudiro::Toggle* t = toggle.Get()) changed = t->onValueChanged.Add([this](bool on) { OnValueChanged(on); });
+    if (oudiro::Toggle* t = toggle.Get())
+        changed = t->onValueChanged.Add([this](bool on) { OnValueChanged(on); });
 }
 
 void VenueScoreCell::score(int limit) {
@@ -181,7 +195,8 @@ void VenueScoreCell::Set(int maxScore, std::function<void(VenueScoreCell&)> onSc
                          ToggleGroup* toggleGroup) {
     score(maxScore);
     onScoreClicked = std::move(onScoreChanged);
-    if (oudiro::Toggle* t = toggle.Get()) t->group = toggleGroup ? MakeWeak(toggleGroup) : WeakRef<ToggleGroup>();
+    if (oudiro::Toggle* t = toggle.Get())
+        t->group = toggleGroup ? MakeWeak(toggleGroup) : WeakRef<ToggleGroup>();
 }
 
 void VenueScoreCell::OnValueChanged(bool on) {
@@ -244,10 +259,12 @@ VenueList VenuesView::SortedStandardVenues() {
 void VenuesView::InitializeVenues(bool showInviteEnabledVenues) {
     _showInviteEnabledVenues = showInviteEnabledVenues;
     if (Text* t = titleLabel.Get())
-        TranslateUtility::SetTranslationTerm(*t, showInviteEnabledVenues ? "Menu/Friendly" : "Menu/Multiplayer");
+        TranslateUtility::SetTranslationTerm(*t,
+                                             showInviteEnabledVenues ? "Menu/Friendly" : "Menu/Multiplayer");
     const VenueList venues = SortedStandardVenues();
     const int level = CurrentProfile() ? CurrentProfile()->level() : 0;
-    const std::shared_ptr<IVenue> active = VenuePageRules::ActiveVenue(venues, showInviteEnabledVenues, level);
+    const std::shared_ptr<IVenue> active =
+        VenuePageRules::ActiveVenue(venues, showInviteEnabledVenues, level);
 
     VenueScoreCell* scoreTemplate = scoreCellTemplate.Get();
     EngineObject* scoresGrid = venueScoresGrid.Get();
@@ -255,7 +272,8 @@ void VenuesView::InitializeVenues(bool showInviteEnabledVenues) {
         if (!scoreTemplate || !scoresGrid) break;
         VenueScoreCell& tab = oudiro::Instantiate(*scoreTemplate, scoresGrid, false);
         tab.Object().SetActive(true);
-        tab.Set(limit, [this](VenueScoreCell& c) { OnVenueScoreClicked(c); }, scoreCellToggleGroup.Get());
+        tab.Set(
+            limit, [this](VenueScoreCell& c) { OnVenueScoreClicked(c); }, scoreCellToggleGroup.Get());
         scoreCells.push_back(MakeWeak(&tab));
         if (!selectedScore.Get() && active && active->ScoreLimit() == limit) {
             OnVenueScoreClicked(tab);
@@ -306,7 +324,8 @@ void VenuesView::CreateSpecialVenueCells(const VenueList& venues) {
         if (!v || !VenuePageRules::IsShown(*v, _showInviteEnabledVenues)) continue;
         SpecialVenueCell& cell = oudiro::Instantiate(*cellTemplate, grid, false);
         cell.Object().SetActive(true);
-        cell.SetSpecialVenue(v, [this](SpecialVenueCell& c, const IVenue& venue) { OnSpecialVenueClicked(c, venue); });
+        cell.SetSpecialVenue(
+            v, [this](SpecialVenueCell& c, const IVenue& venue) { OnSpecialVenueClicked(c, venue); });
         specialCells.push_back(MakeWeak(&cell));
     }
     grid->SetActive(!specialCells.empty());
@@ -345,12 +364,13 @@ void VenuesView::PlayVenue(const IVenue& venue) {
             return;
         case VenuePageRules::TapCheck::InsufficientCoins:
         case VenuePageRules::TapCheck::InsufficientGems: {
-            const bool coinsShort =
-                VenuePageRules::CheckTap(venue, true, coins, gems) == VenuePageRules::TapCheck::InsufficientCoins;
+            const bool coinsShort = VenuePageRules::CheckTap(venue, true, coins, gems) ==
+                                    VenuePageRules::TapCheck::InsufficientCoins;
             auto& popup = ShowPopup<PopupView>();
-            popup.SetHeaderTranslated("Store")
-                .SetTranslatedMessage(coinsShort ? "InsufficientCoins" : "InsufficientGems");
-            popup.AddConfirmButton("OpenStore", coinsShort ? &VenuesView::BuyMoreCoins : &VenuesView::BuyMoreGems);
+            popup.SetHeaderTranslated("Store").SetTranslatedMessage(coinsShort ? "InsufficientCoins"
+                                                                               : "InsufficientGems");
+            popup.AddConfirmButton("OpenStore",
+                                   coinsShort ? &VenuesView::BuyMoreCoins : &VenuesView::BuyMoreGems);
             popup.AddCancelButton("Cancel");
             return;
         }
@@ -430,7 +450,8 @@ Loomwork::View* PlayPageButton::OpenPage() {
     if (PlayView* play = Object().GetComponentInParent<PlayView>()) host = &play->Object();
     Loomwork::View& page = oudiro::Instantiate(*t, host, false);
     page.Object().SetActive(true);
-    if (auto* venues = dynamic_cast<VenuesView*>(&page)) venues->InitializeVenues(this->page == Page::FriendlyVenues);
+    if (auto* venues = dynamic_cast<VenuesView*>(&page))
+        venues->InitializeVenues(this->page == Page::FriendlyVenues);
     page.Show();
     return &page;
 }

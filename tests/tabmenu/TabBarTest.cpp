@@ -2,8 +2,8 @@
 
 #include "../social/SocialTestSupport.h"
 #include "allscreens/AllScreenTypes.h"
-#include "engine/RectTransform.h"
 #include "clubhall/ClubhallView.h"
+#include "engine/RectTransform.h"
 #include "progression/SeasonView.h"
 #include "social/FriendsView.h"
 #include "store/ShopScreens.h"

@@ -8,11 +8,11 @@
 #include "cloud/records/RecordSupport.h"
 #include "engine/RectTransform.h"
 #include "engine/assets/TypeRegistry.h"
+#include "runtime/ILocalizationPackage.h"
+#include "runtime/TranslateUtility.h"
 #include "store/ShellStoreEnvironment.h"
 #include "store/ShopScreens.h"
 #include "store/StoreEnvironment.h"
-#include "runtime/ILocalizationPackage.h"
-#include "runtime/TranslateUtility.h"
 #include "support/LogRecorder.h"
 #include "tabmenu/MainMenuViewSelector.h"
 #include "tabmenu/SpecialVenueCell.h"
@@ -82,13 +82,24 @@ TEST(VenuePageRulesTest, TheActiveVenue) {
         {"highest unlocked level, then the costlier",
          {MakeVenue(1, true, 101, 1, 100), MakeVenue(2, true, 101, 5, 100), MakeVenue(3, true, 101, 5, 500),
           MakeVenue(4, true, 101, 10, 100)},
-         false, 7, 3},
-        {"a full tie keeps the earlier", {MakeVenue(1, true, 101, 5, 100), MakeVenue(2, true, 101, 5, 100)}, false,
-         7, 1},
+         false,
+         7,
+         3},
+        {"a full tie keeps the earlier",
+         {MakeVenue(1, true, 101, 5, 100), MakeVenue(2, true, 101, 5, 100)},
+         false,
+         7,
+         1},
         {"none unlocked: the lowest locked, the earlier on ties",
-         {MakeVenue(1, true, 101, 5), MakeVenue(2, true, 151, 3), MakeVenue(3, true, 101, 3)}, false, 1, 2},
+         {MakeVenue(1, true, 101, 5), MakeVenue(2, true, 151, 3), MakeVenue(3, true, 101, 3)},
+         false,
+         1,
+         2},
         {"the friendly page judges only unranked venues",
-         {MakeVenue(1, true, 101, 1, 900), MakeVenue(2, false, 101, 1, 50)}, true, 7, 2},
+         {MakeVenue(1, true, 101, 1, 900), MakeVenue(2, false, 101, 1, 50)},
+         true,
+         7,
+         2},
         {"none shown", {MakeVenue(1, true, 101, 1)}, true, 7, -1},
     };
     for (const Case& c : cases) {
@@ -538,7 +549,8 @@ protected:
 
     MainMenuViewSelector& OpenMenu() {
         engine.Templates().Reports().clear();
-        menu = engine.Templates().Instantiate("ui/tabmenu/TabMenuScene.json", &Views::currentScene()->Object());
+        menu =
+            engine.Templates().Instantiate("ui/tabmenu/TabMenuScene.json", &Views::currentScene()->Object());
         if (!menu) throw std::runtime_error("no tab menu template");
         EXPECT_TRUE(engine.Templates().Reports().empty());
         Step(30);
@@ -560,9 +572,10 @@ TEST_F(PlayTabPagesTest, ThePlayTabsButtonsOpenTheSinglePlayerChoiceAndBothVenue
         std::string type;
         std::optional<bool> friendly;
     };
-    for (const Case& c : std::vector<Case>{{"SinglePlayer", "Menu.TrixSinglePlayerSelectionView", std::nullopt},
-                                           {"Venues", "TabMenu.VenuesView", false},
-                                           {"Friendly", "TabMenu.VenuesView", true}}) {
+    for (const Case& c :
+         std::vector<Case>{{"SinglePlayer", "Menu.TrixSinglePlayerSelectionView", std::nullopt},
+                           {"Venues", "TabMenu.VenuesView", false},
+                           {"Friendly", "TabMenu.VenuesView", true}}) {
         SCOPED_TRACE(c.button);
         EngineObject* button = play->Object().FindChild(std::string("PlayViewMain/Panel/") + c.button);
         if (!button)
