@@ -440,6 +440,7 @@ void PlayPageButton::Awake() {
 }
 
 Loomwork::View* PlayPageButton::OpenPage() {
+    if (Loomwork::View* up = opened.Get(); up && up->isVisible() && !up->IsDestroyRequested()) return up;
     const Loomwork::View* t = pageTemplate.Get();
     if (!t) {
         Log::Warning("The play tab's button has no page");
@@ -453,6 +454,7 @@ Loomwork::View* PlayPageButton::OpenPage() {
     if (auto* venues = dynamic_cast<VenuesView*>(&page))
         venues->InitializeVenues(this->page == Page::FriendlyVenues);
     page.Show();
+    opened = MakeWeak(&page);
     return &page;
 }
 

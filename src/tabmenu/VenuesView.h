@@ -250,7 +250,8 @@ public:
     WeakRef<Loomwork::View> pageTemplate;
     Page page = Page::MultiplayerVenues;
 
-    // The page made and shown over the play tab; null without a template.
+    // The page made and shown over the play tab; null without a template. While the page it made
+    // is still up, a second tap brings no second page.
     Loomwork::View* OpenPage();
 
 protected:
@@ -258,6 +259,7 @@ protected:
 
 private:
     ScopedSubscription click;
+    WeakRef<Loomwork::View> opened;
 };
 
 }  // namespace oudiro

@@ -583,12 +583,19 @@ TEST_F(PlayTabPagesTest, ThePlayTabsButtonsOpenTheSinglePlayerChoiceAndBothVenue
                 if (b->Object().Name() == c.button) button = &b->Object();
         ASSERT_NE(button, nullptr);
         TapAt(CentreOf(*button));
+        Step(2);
+        button->GetComponent<PlayPageButton>()->OpenPage();
         Step(30);
         Loomwork::View* page = nullptr;
+        int pages = 0;
         for (EngineObject* child : play->Object().Children())
-            if (auto* v = child->GetComponent<Loomwork::View>(); v && v->isVisible() && TypeOf(*v) == c.type)
+            if (auto* v = child->GetComponent<Loomwork::View>();
+                v && v->isVisible() && TypeOf(*v) == c.type) {
                 page = v;
+                ++pages;
+            }
         ASSERT_NE(page, nullptr) << "shown over the play tab";
+        EXPECT_EQ(pages, 1) << "a second tap while it is up opens no second page";
         if (c.friendly) {
             auto* venues = dynamic_cast<VenuesView*>(page);
             EXPECT_EQ(venues->showsInviteEnabledVenues(), *c.friendly);
