@@ -23,6 +23,7 @@
 #include "tabmenu/SpecialVenueCell.h"
 #include "text/RTLSupport.h"
 #include "trixeconomy/TrixVenue.h"
+#include "views/LoomworkEngine.h"
 #include "widgets/LoadingView.h"
 
 namespace oudiro {
@@ -398,7 +399,17 @@ void VenuesView::OnMatchmakingResultReceived(MatchmakingResult result) {
     LoadingView::HideLoading();
 }
 
+void VenuesView::OnApplicationPause(bool paused) {
+    for (SpecialVenueCell* cell : SpecialCells()) {
+        if (paused)
+            cell->StopCountdownTimer();
+        else
+            cell->ResumeCountdownTimer();
+    }
+}
+
 void VenuesView::OnEnable() {
+    pause = Loomwork::LoomworkEngine::OnPause().Add([this](bool paused) { OnApplicationPause(paused); });
     auto mm = Matchmaker();
     if (!mm) return;
     subscribedScope = mm;
@@ -409,6 +420,7 @@ void VenuesView::OnEnable() {
 void VenuesView::OnDisabled() {
     View::OnDisabled();
     matchmakingResults.Remove();
+    pause.Remove();
     subscribedScope.reset();
     LoadingView::HideLoading();
 }

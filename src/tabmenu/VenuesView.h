@@ -202,6 +202,9 @@ public:
     // A special venue's play button: the same checks and road as a panel's.
     void OnSpecialVenueClicked(SpecialVenueCell& cell, const IVenue& venue);
     void OnMatchmakingResultReceived(MatchmakingResult result);
+    // Paused, the special venues' countdowns stop; resumed, each cell is set again from the
+    // server's clock.
+    void OnApplicationPause(bool paused);
     static void BuyMoreCoins();
     static void BuyMoreGems();
 
@@ -236,7 +239,7 @@ private:
     VenuePanelProvider<FriendlyVenuePanel> friendlyProvider{friendlyPanelTemplate, venueGrid};
     VenuePanelProvider<LockedVenuePanel> lockedProvider{lockedPanelTemplate, venueGrid};
     Loomwork::MultiObjectPool venueCellPool{PoolCapacity};
-    ScopedSubscription backClick, matchmakingResults;
+    ScopedSubscription backClick, matchmakingResults, pause;
     // The scope whose event is subscribed, kept while subscribed.
     std::shared_ptr<void> subscribedScope;
 };

@@ -18,6 +18,7 @@
 #include "tabmenu/SpecialVenueCell.h"
 #include "tabmenu/VenuesView.h"
 #include "trixeconomy/TrixVenue.h"
+#include "views/LoomworkEngine.h"
 
 namespace oudiro::socialtest {
 namespace {
@@ -468,6 +469,22 @@ TEST_F(SpecialVenueTest, ThreeDaysAwayIsWrittenOnceInWords) {
     EXPECT_EQ(words.find(':'), std::string::npos) << words;
     Step(120);
     EXPECT_EQ(cell.waitingStatePanel.timeCounterLabel->GetText(), words);
+}
+
+TEST_F(SpecialVenueTest, PausedTheCountdownStopsAndResumedTheStateComesFromTheServerClock) {
+    Player(7);
+    SetVenues({}, {Special(50, std::chrono::hours(1), std::chrono::hours(5))});
+    VenuesView& page = Open(false);
+    SpecialVenueCell& cell = OnlyCell(page);
+    ASSERT_TRUE(cell.CountdownRunning());
+    Loomwork::LoomworkEngine::OnPause().Invoke(true);
+    EXPECT_FALSE(cell.CountdownRunning());
+    // While away the venue opened: the server's clock moved on two hours.
+    NetworkTime::SetServerTime(AddTime(NetworkTime::ServerTime(), std::chrono::hours(2)));
+    Loomwork::LoomworkEngine::OnPause().Invoke(false);
+    EXPECT_EQ(cell.VenueState(), SpecialVenueState::Running);
+    EXPECT_TRUE(cell.CountdownRunning());
+    EXPECT_TRUE(Shows(cell.RunningStateRoot()));
 }
 
 TEST_F(SpecialVenueTest, ARunningVenuesPlayButtonTakesThePagesRoad) {
