@@ -8,6 +8,7 @@
 #include "cloud/records/RecordSupport.h"
 #include "engine/RectTransform.h"
 #include "engine/assets/TypeRegistry.h"
+#include "progression/LeaderboardPopup.h"
 #include "runtime/ILocalizationPackage.h"
 #include "runtime/TranslateUtility.h"
 #include "store/ShellStoreEnvironment.h"
@@ -670,6 +671,31 @@ TEST_F(MenuDesignTest, TheClientsMenuIsTheGamesOwnUnlessTheTabDesignIsChosen) {
     ASSERT_NE(bar, nullptr) << "the tab scene stands for the menu scene";
     EXPECT_TRUE(bar->Object().GetComponentInParent<MainMenuScene>() == scene);
     EXPECT_EQ(bar->currentTab(), &bar->GetTab(MainMenuViewSelector::Tab::Play));
+}
+
+}  // namespace
+}  // namespace oudiro::socialtest
+
+namespace oudiro::socialtest {
+namespace {
+
+TEST_F(SpecialVenueTest, TheLeaderboardButtonsOpenTheVenuesLeaderboardOnce) {
+    Player(7);
+    SetVenues({MakeVenue(1, true, 101, 1)}, {Special(50, -std::chrono::hours(1), std::chrono::hours(5))});
+    VenuesView& page = Open(false);
+    auto* ranked = dynamic_cast<RankedVenuePanel*>(page.ActivePanels().at(0));
+    ASSERT_NE(ranked, nullptr);
+    SpecialVenueCell& cell = OnlyCell(page);
+    for (Button* b :
+         {ranked->leaderboardButton.Get(), cell.leaderboardButton.Get(), ranked->leaderboardButton.Get()}) {
+        ASSERT_NE(b, nullptr);
+        b->onClick.Invoke();
+        Step(5);
+        std::size_t open = 0;
+        for (auto* p : View::popups())
+            if (dynamic_cast<LeaderboardPopup*>(p) && !p->IsDestroyRequested() && p->isVisible()) ++open;
+        EXPECT_EQ(open, 1u) << "an open one is closed first";
+    }
 }
 
 }  // namespace
