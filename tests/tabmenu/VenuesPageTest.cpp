@@ -700,3 +700,21 @@ TEST_F(SpecialVenueTest, TheLeaderboardButtonsOpenTheVenuesLeaderboardOnce) {
 
 }  // namespace
 }  // namespace oudiro::socialtest
+
+namespace oudiro::socialtest {
+namespace {
+
+TEST_F(VenuesPageTest, TheActiveVenuesTabIsSelectedWhereverItStands) {
+    Player(7);
+    SetVenues({MakeVenue(1, true, 101, 1), MakeVenue(2, true, 151, 5), MakeVenue(3, true, 201, 9)});
+    VenuesView& page = Open(false);
+    const auto tabs = page.ScoreCells();
+    ASSERT_EQ(tabs.size(), 3u);
+    EXPECT_EQ(page.selectedScoreCell(), tabs[1]);
+    EXPECT_FALSE(tabs[0]->toggle->IsOn()) << "the group does not turn its first tab on by itself";
+    EXPECT_TRUE(tabs[1]->toggle->IsOn());
+    EXPECT_EQ(PanelIds(page), (std::vector<int>{2}));
+}
+
+}  // namespace
+}  // namespace oudiro::socialtest
