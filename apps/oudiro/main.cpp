@@ -3,6 +3,7 @@
 //   oudiro [--backend URL] [--server HOST:PORT] [--data DIR] [--home DIR] [--size WxH]
 //          [--tls-ca FILE] [--udp-server-key HEX] [--udp-connection-key KEY]
 //          [--online [--venue ID]] [--auto-play] [--tour DIR [--whole-games]] [--single-player]
+//          [--menu game|tabs|tabs-season]
 //
 // --backend is the REST backend (default http://127.0.0.1:8000/); --server replaces the game
 // server's address the backend reports; --data is the resource folder (default "data"); --home
@@ -13,7 +14,9 @@
 // single-player table once the menu shows. --tour walks through the game
 // unattended (a guest, the first deal of a single-player game, then of an online match in the
 // venue, or whole games with --whole-games), leaves a PNG of each screen in DIR and quits. Each scene change
-// is printed as "oudiro: scene <type>". Closing the window quits.
+// is printed as "oudiro: scene <type>". --menu chooses the menu: the game's own (the default), or
+// the tab design with the Clubhall page (tabs) or the season page (tabs-season) on its fourth
+// tab. Closing the window quits.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -31,6 +34,7 @@
 #include "messaging/udp/UdpSecureChannel.h"
 #include "store/ShellStoreEnvironment.h"
 #include "tablescene/TrixGameScene.h"
+#include "tabmenu/MainMenuViewSelector.h"
 
 using namespace oudiro;
 
@@ -40,7 +44,7 @@ int Usage() {
                  "usage: oudiro [--backend URL] [--server HOST:PORT] [--data DIR] [--home DIR] [--size WxH]\n"
                  "              [--tls-ca FILE] [--udp-server-key HEX] [--udp-connection-key KEY]\n"
                  "              [--online [--venue ID]] [--auto-play] [--tour DIR [--whole-games]]\n"
-                 "              [--single-player]\n");
+                 "              [--single-player] [--menu game|tabs|tabs-season]\n");
     return 2;
 }
 
@@ -106,6 +110,16 @@ int main(int argc, char** argv) {
             wholeGames = true;
         } else if (a == "--auto-play") {
             FeltboxDebugPreferences::enableAutoPlay = true;
+        } else if (a == "--menu" && hasValue) {
+            const std::string design = argv[++i];
+            if (design == "game")
+                client.menuDesign = MenuDesign::Game;
+            else if (design == "tabs")
+                client.menuDesign = MenuDesign::Tabs;
+            else if (design == "tabs-season")
+                client.menuDesign = MenuDesign::TabsWithSeason;
+            else
+                return Usage();
         } else if (a == "--single-player") {
             singlePlayer = true;
         } else {
@@ -137,6 +151,8 @@ int main(int argc, char** argv) {
     try {
         // Every library's types, the screens above the shell among them, before it starts.
         RegisterAllScreenTypes();
+        // The setting that chooses the tab design also chooses its fourth tab's page.
+        TabMenuDesign::UseSeasonPage(client.menuDesign == MenuDesign::TabsWithSeason);
         ClientApplication app(engine, client);
         // The store screens reach the shell's services through their seam.
         IStoreEnvironment::Install(std::make_shared<ShellStoreEnvironment>());

@@ -5,6 +5,7 @@
 #include "appservices/LocalizationManager.h"
 #include "client/ClientTypes.h"
 #include "client/LoadingOverlay.h"
+#include "client/MainMenuScene.h"
 #include "client/PlatformShellFacades.h"
 #include "client/Services.h"
 #include "clientplatform/ClientPlatformTypes.h"
@@ -15,11 +16,28 @@
 #include "engine/assets/TemplateIO.h"
 #include "engine/assets/TypeRegistry.h"
 #include "trixeconomy/TrixEconomyPlugin.h"
+#include "views/LoomworkEngine.h"
 #include "views/Views.h"
 #include "widgets/ProfilePanel.h"
 #include "widgets/RawImageExtensions.h"
 
 namespace oudiro {
+
+bool UseMenuSceneTemplate(Engine& engine, EngineObject& shell, std::string_view templatePath) {
+    auto* lw = shell.GetComponentInChildren<Loomwork::LoomworkEngine>(true);
+    EngineObject* root = engine.Templates().Load(templatePath);
+    auto* scene = root ? root->GetComponent<MainMenuScene>() : nullptr;
+    const TypeInfo* menuType = TypeRegistry::Instance().Of<MainMenuScene>();
+    if (!lw || !scene || !menuType) return false;
+    GameAssetDictionary& scenes = lw->viewCache.sceneAssets;
+    for (const auto& [key, value] : scenes.Entries())
+        if (key.Type() == menuType) {
+            scenes.Set(key, GameAsset::NewTemplate(*scene));
+            return true;
+        }
+    scenes.Set(TypeReference(menuType), GameAsset::NewTemplate(*scene));
+    return true;
+}
 
 ClientApplication::ClientApplication(Engine& engine, ClientOptions opts) : options(std::move(opts)) {
     // The engine's, views' and widgets' types are the program's to register (RegisterAllTypes).
@@ -55,6 +73,10 @@ ClientApplication::ClientApplication(Engine& engine, ClientOptions opts) : optio
     shell = engine.Templates().Instantiate("ui/client/Client.json");
     if (!shell)
         throw std::runtime_error("The client's root template ui/client/Client.json could not be read");
+
+    if (options.menuDesign != MenuDesign::Game && !UseMenuSceneTemplate(engine, *shell, TabMenuSceneTemplate))
+        throw std::runtime_error(std::string("The tab menu's template ") + TabMenuSceneTemplate +
+                                 " could not stand for the menu scene");
 
     EngineObject& holder = engine.GetScene().CreateObject("Services");
     root = &holder.AddComponent<TrixServices>();

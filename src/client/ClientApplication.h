@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "appservices/HostAddress.h"
 #include "client/ShellFacades.h"
@@ -16,6 +17,10 @@ namespace oudiro {
 
 // What a client needs to be told: where the backend is, optionally the game server's address in
 // place of the one the backend reports, the transport's shared key, and the platform behind it.
+// Which menu the client shows after log-in: the game's own menu, or the tab design with the
+// Clubhall page or the season page on its fourth tab.
+enum class MenuDesign : int32_t { Game = 0, Tabs = 1, TabsWithSeason = 2 };
+
 struct ClientOptions {
     std::string backendUrl = "http://127.0.0.1:8000/";
     std::optional<HostAddress> gameServer;
@@ -28,7 +33,14 @@ struct ClientOptions {
     std::string termFolder;
     // Told the type of each scene as it starts showing.
     std::function<void(const std::string&)> onScene;
+    MenuDesign menuDesign = MenuDesign::Game;
 };
+
+// The tab design's scene template.
+inline constexpr const char* TabMenuSceneTemplate = "ui/tabmenu/TabMenuScene.json";
+// Makes the shell's menu scene the template's; whether the template is a scene that can stand
+// for the menu scene (nothing changes otherwise).
+bool UseMenuSceneTemplate(Engine& engine, EngineObject& shell, std::string_view templatePath);
 
 // The client composed on an engine whose types the program has registered (RegisterAllTypes): the
 // cloud root and network service, the

@@ -2,8 +2,11 @@
 
 #include "../social/SocialTestSupport.h"
 #include "allscreens/AllScreenTypes.h"
+#include "clubhall/ClubhallView.h"
 #include "engine/RectTransform.h"
+#include "progression/SeasonView.h"
 #include "social/FriendsView.h"
+#include "store/ShopScreens.h"
 #include "tabmenu/MainMenuViewSelector.h"
 #include "tabmenu/PlayView.h"
 
@@ -124,7 +127,7 @@ TEST_F(TabBarTest, AnUncachedPageIsMadeAnewAndACachedOneIsKept) {
 
     Loomwork::View* shop = bar.ShowShopView();
     ASSERT_NE(shop, nullptr) << "made on the first call";
-    EXPECT_EQ(shop->Object().Name().rfind("ShopPage", 0), 0u);
+    EXPECT_NE(dynamic_cast<ShopScreen*>(shop), nullptr) << "the store's shop page";
     FriendsView* friendsPage = bar.ShowFriendsView();
     ASSERT_NE(friendsPage, nullptr);
     const LivenessWatch firstFriends = friendsPage->Watch();
@@ -182,7 +185,10 @@ TEST_F(TabBarTest, TheStartUpSettingPutsTheSeasonPageOnTheClubhallTab) {
         MainMenuViewSelector& bar = Open();
         Loomwork::View* page = bar.ShowSeasonView();
         ASSERT_NE(page, nullptr);
-        EXPECT_EQ(page->Object().Name().rfind(season ? "SeasonPage" : "ClubhallPage", 0), 0u);
+        if (season)
+            EXPECT_NE(dynamic_cast<SeasonView*>(page), nullptr) << "the season page";
+        else
+            EXPECT_NE(dynamic_cast<ClubhallView*>(page), nullptr) << "the Clubhall tab's root";
         menu->Destroy();
         Step();
     }

@@ -7,15 +7,25 @@
 
 #include "allscreens/AllScreenTypes.h"
 #include "appservices/LocalizationManager.h"
+#include "appservices/NetworkTime.h"
 #include "appservices/Preferences.h"
+#include "cloud/ServiceRegistry.h"
+#include "cloud/account/TrixCloudService.h"
+#include "cloud/economy/VenueService.h"
 #include "engine/Engine.h"
 #include "engine/VirtualClock.h"
 #include "engine/assets/AssetCache.h"
 #include "engine/assets/TemplateIO.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/ui/Canvas.h"
+#include "progression/SeasonView.h"
+#include "support/FakeBackend.h"
 #include "support/ScreenTest.h"
 #include "tabmenu/MainMenuViewSelector.h"
+#include "tabmenu/SpecialVenueCell.h"
+#include "tabmenu/VenuesView.h"
+#include "trixeconomy/TrixEconomyPlugin.h"
+#include "trixeconomy/TrixVenue.h"
 
 // The offscreen drivers keep allocations of their own until the process ends; the bar's leaks
 // are checked by the headless suite.
@@ -123,6 +133,138 @@ TEST(TabBarWindowTest, OfflineTheBarStartsOnPlayWithTheOtherTabsGreyedOut) {
             EXPECT_EQ(bar->currentTab(), &bar->GetTab(2)) << i;
             EXPECT_FLOAT_EQ(root->FindChild("Pages")->Transform().anchoredPosition.x, -2160) << i;
         }
+    }
+    testsupport::ResetScreenSingletons();
+    Preferences::ResetStaticState();
+    std::filesystem::remove_all(folder);
+}
+
+std::shared_ptr<TrixVenue> WindowVenue(int id, bool ranked, int level, int coins, int reward) {
+    auto v = std::make_shared<TrixVenue>();
+    v->data.url = "http://backend.test/api/trix/venue/" + std::to_string(id) + "/";
+    v->data.inviteEnabled = !ranked;
+    v->data.levelRequired = level;
+    v->data.costInCoins = coins;
+    v->rewardInCoins_1st = reward;
+    v->settings().gameStyle(id % 2 ? TrixGameStyle::Classic : TrixGameStyle::Complex);
+    return v;
+}
+
+Rect RectOf(const EngineObject& o) {
+    return o.Transform().WorldRect();
+}
+
+// The venues page over the play tab in both languages, with a running special venue above the
+// score tab and its panels, one of them locked; then the season page on the Clubhall tab under
+// the start-up setting that asks for it.
+TEST(TabBarWindowTest, TheVenuesPageAndTheSeasonPageAreDrawn) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string pattern = (std::filesystem::temp_directory_path() / "oudiro-venues-XXXXXX").string();
+    const std::filesystem::path folder = mkdtemp(pattern.data());
+    testsupport::ResetScreenSingletons();
+    RegisterAllScreenTypes();
+    ASSERT_TRUE(LocalizationManager::LoadTermTables(Data + "/localization"));
+    {
+        auto p = std::make_unique<SdlPlatform>(SdlOptions{"venues", Width, Height, true, true});
+        SdlPlatform* platform = p.get();
+        EngineOptions o;
+        o.platform = std::move(p);
+        o.clock = std::make_unique<VirtualClock>(1.0 / 60);
+        o.dataFolder = folder;
+        o.resourceFolder = Data;
+        o.assetsFolder = OUDIRO_ASSETS_DIR;
+        Engine engine(std::move(o));
+        Preferences::ResetStaticState("venues-test");
+        auto cloud = std::make_shared<TrixCloudService>(std::make_shared<testsupport::FakeBackend>());
+        cloud->AddPlugin(std::make_shared<TrixEconomyPlugin>());
+        ServiceRegistry::RegisterServiceAs<ICloudService>(std::static_pointer_cast<ICloudService>(cloud));
+        auto venues = std::make_shared<VenueCollection<TrixVenue>>();
+        venues->StandardVenues = {WindowVenue(1, true, 0, 100, 300), WindowVenue(2, true, 0, 500, 1500),
+                                  WindowVenue(3, true, 20, 2000, 6000), WindowVenue(4, false, 0, 100, 300)};
+        auto special = WindowVenue(7, true, 0, 250, 1000);
+        special->data.isSpecialVenue = true;
+        special->data.specialFrom = AddTime(NetworkTime::ServerTime(), -std::chrono::hours(1));
+        special->data.specialTo = AddTime(NetworkTime::ServerTime(), std::chrono::hours(5));
+        special->data.specialPrizeFirst = 5000;
+        special->data.specialPrizeSecond = 2500;
+        special->data.specialPrizeThird = 1000;
+        venues->SpecialVenues = {special};
+        dynamic_cast<VenueService<TrixVenue>*>(cloud->Venues())
+            ->VenueCollectionObject()
+            .SetCachedObject(venues, false);
+
+        EngineObject& canvas = engine.GetScene().CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        CanvasScaler& scaler = canvas.AddComponent<CanvasScaler>();
+        scaler.uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+        scaler.referenceResolution = {1080, 1920};
+
+        for (const char* language : {"English", "Arabic"}) {
+            SCOPED_TRACE(language);
+            LocalizationManager::SetCurrentLanguage(language);
+            EngineObject* root = engine.Templates().Instantiate("ui/tabmenu/TabMenuScene.json", &canvas);
+            ASSERT_NE(root, nullptr);
+            engine.StepFrames(60);
+            auto* bar = root->GetComponentInChildren<MainMenuViewSelector>();
+            ASSERT_NE(bar, nullptr);
+            EngineObject* button = nullptr;
+            for (auto* b : root->GetComponentsInChildren<PlayPageButton>())
+                if (b->page == PlayPageButton::Page::MultiplayerVenues) button = &b->Object();
+            ASSERT_NE(button, nullptr);
+            Click(RectOf(*button).Center());
+            engine.StepFrames(60);
+            auto* page = root->GetComponentInChildren<VenuesView>();
+            ASSERT_NE(page, nullptr) << "the play tab's venues button opened the page";
+            EXPECT_TRUE(page->isVisible());
+            platform->SaveScreenshot(
+                (std::filesystem::current_path() / (std::string("VenuesPage-") + language + ".png"))
+                    .string());
+
+            ASSERT_EQ(page->ActivePanels().size(), 3u);
+            const Rect whole = RectOf(page->Object());
+            EXPECT_NEAR(whole.width, Width, 0.5f) << "over the whole play tab";
+            for (IVenuePanel* panel : page->ActivePanels()) {
+                const Rect r = RectOf(panel->transform().Object());
+                EXPECT_GT(r.y, 0) << "inside the window";
+                EXPECT_LT(r.yMax(), Height);
+                const int light = Brightness(PixelAt(*platform, {r.Center().x, r.yMax() - 8}));
+                const bool locked = dynamic_cast<LockedVenuePanel*>(panel) != nullptr;
+                EXPECT_GT(light, locked ? 90 : 150) << "a light panel over the dark page";
+            }
+            const auto& panels = page->ActivePanels();
+            EXPECT_GT(RectOf(panels[0]->transform().Object()).y, RectOf(panels[1]->transform().Object()).y)
+                << "top to bottom in order";
+            auto* play = dynamic_cast<VenuePanel*>(panels[0])->findMatchButton.Get();
+            const std::uint32_t blue = PixelAt(*platform, RectOf(play->Object()).Center() + Vector2{0, 18});
+            EXPECT_GT(Channel(blue, 8), Channel(blue, 24)) << "the blue play button";
+            ASSERT_EQ(page->SpecialCells().size(), 1u);
+            SpecialVenueCell& cell = *page->SpecialCells()[0];
+            EXPECT_EQ(cell.VenueState(), SpecialVenueState::Running);
+            const Rect c = RectOf(cell.Object());
+            EXPECT_GT(c.y, RectOf(panels[0]->transform().Object()).yMax()) << "the special venue above";
+            EXPECT_FALSE(IsGrey(PixelAt(*platform, {c.x + 6, c.Center().y}))) << "the wooden cell";
+            root->Destroy();
+            engine.StepFrames(2);
+        }
+        LocalizationManager::SetCurrentLanguage("English");
+
+        TabMenuDesign::UseSeasonPage(true);
+        EngineObject* root = engine.Templates().Instantiate("ui/tabmenu/TabMenuScene.json", &canvas);
+        ASSERT_NE(root, nullptr);
+        engine.StepFrames(30);
+        auto* bar = root->GetComponentInChildren<MainMenuViewSelector>();
+        Loomwork::View* season = bar->ShowSeasonView();
+        engine.StepFrames(60);
+        TabMenuDesign::UseSeasonPage(false);
+        ASSERT_NE(dynamic_cast<SeasonView*>(season), nullptr);
+        EXPECT_FLOAT_EQ(root->FindChild("Pages")->Transform().anchoredPosition.x, -3 * 1080.0f);
+        const Rect r = RectOf(season->Object());
+        EXPECT_NEAR(r.x, 0, 0.5f) << "the season page fills the window";
+        platform->SaveScreenshot((std::filesystem::current_path() / "SeasonTab.png").string());
+        root->Destroy();
+        engine.StepFrames(2);
+        ServiceRegistry::Reset();
     }
     testsupport::ResetScreenSingletons();
     Preferences::ResetStaticState();
