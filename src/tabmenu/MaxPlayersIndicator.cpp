@@ -18,7 +18,8 @@ void MaxPlayersIndicator::SetMaxPlayers(int seats) {
         return;
     }
     if (Image* i = image.Get()) i->sprite = content->sprite;
-    if (Text* t = label.Get()) t->SetText(TranslateUtility::Translate(content->text));
+    // Through the term setter, so that an Arabic label is shaped and set right to left.
+    if (Text* t = label.Get()) TranslateUtility::SetTranslationTerm(*t, content->text);
 }
 
 }  // namespace oudiro

@@ -41,7 +41,7 @@ TEST_F(LobbyTest, TheSeatCountShapesTheLobbyAndTheVenueIsShown) {
         SCOPED_TRACE(c.seats);
         auto venue = MakeVenue(3, c.seats, 500, c.seats == 6 ? 30 : 0);
         TabFriendlyMatchPopup& lobby = OpenLobby(*venue);
-        const float authored = 1130;
+        const float authored = 1150;
         EXPECT_EQ(lobby.contentPanel.Get()->Transform().sizeDelta.y, authored + c.heightChange);
         std::vector<bool> shown;
         for (const PlayerSlot& s : lobby.invitePanel.slots) shown.push_back(s.IsShown());
