@@ -6,7 +6,9 @@
 #include "tabmenu/InviteSelectorPopup.h"
 #include "tabmenu/MainMenuViewSelector.h"
 #include "tabmenu/TabFriendlyMatchPopup.h"
+#include "tabmenu/TabLobbyPopups.h"
 #include "tabmenu/TabMenuTypes.h"
+#include "views/Scene.h"
 #include "views/Views.h"
 
 namespace oudiro {
@@ -41,6 +43,11 @@ void RegisterLobbyTypes() {
         .Field("_highlightGrid", &GameRewardsView::_highlightGrid)
         .Field("parentGrid", &GameRewardsView::parentGrid)
         .Field("slideEase", &GameRewardsView::slideEase);
+    // Whenever the tab design's menu scene comes up, its invitations are the generic popup's.
+    static ScopedSubscription tabMenuShown =
+        Loomwork::Views::OnSceneWillShow().Add([](Loomwork::Scene& scene) {
+            if (scene.Object().GetComponent<TabMenuDesign>()) UseTabDesignInvitationPopup();
+        });
     // An invitation shown over the tab menu brings its play page forward.
     MatchInvitePopup::ShowPlayPage() = [] {
         if (!Loomwork::Views::CurrentSceneAs<MainMenuScene>()) return;

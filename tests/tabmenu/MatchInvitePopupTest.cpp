@@ -3,6 +3,7 @@
 #include "LobbyFixture.h"
 #include "client/MatchInvitePopup.h"
 #include "cloud/records/RecordSupport.h"
+#include "tabmenu/MainMenuViewSelector.h"
 #include "tabmenu/TabLobbyPopups.h"
 
 namespace oudiro::lobbytest {
@@ -97,7 +98,17 @@ namespace oudiro::lobbytest {
 namespace {
 
 TEST_F(MatchInvitePopupTest, TheTabDesignsHubOpensTheGenericPopupForAnInvitation) {
-    UseTabDesignInvitationPopup();
+    // Before: the game's own menu form of the shell's entry.
+    mm().OnMatchInvite("Rami", 77, 3, 1200, 5, TeamPreference::Team1);
+    Step(3);
+    ASSERT_NE(Open<MatchInvitePopup>(), nullptr);
+    EXPECT_NE(typeid(*Open<MatchInvitePopup>()), typeid(MatchInvitePopup));
+    View::HideAllPopups();
+    Step(30);
+    // The tab design's menu scene coming up points the entry at the generic popup.
+    Loomwork::Scene& menu = *Views::currentScene();
+    menu.Object().AddComponent<TabMenuDesign>();
+    Views::OnSceneWillShow().Invoke(menu);
     mm().OnMatchInvite("Rami", 77, 3, 1200, 5, TeamPreference::Team1);
     Step(3);
     auto* popup = Open<MatchInvitePopup>();
