@@ -245,7 +245,13 @@ void TabFriendlyMatchPopup::OnUserSelected(int slotIndex, const InviteSelectorCe
                                                                {NeutraliseTags(cell.invitedUserName())});
         return;
     }
-    invitePanel.slots[static_cast<std::size_t>(slotIndex)].SetPendingInvite(*cell.UserProfile());
+    PlayerSlot& slot = invitePanel.slots[static_cast<std::size_t>(slotIndex)];
+    // A joiner may have taken the slot while the selector was open; the choice must not replace them.
+    if (slot.isOccupied) {
+        Log::Warning("A lobby slot filled while its invitee was being chosen");
+        return;
+    }
+    slot.SetPendingInvite(*cell.UserProfile());
     TeamPreference inviteTeam = TeamPreference::None;
     if (isTeamInvites)
         inviteTeam =

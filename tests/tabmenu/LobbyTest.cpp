@@ -183,6 +183,14 @@ TEST_F(LobbyTest, AnAlreadyInvitedPlayerIsRefusedAndNothingIsSent) {
     ASSERT_EQ(refusal->MessageArgs().size(), 1u);
     EXPECT_EQ(mm().invitations.size(), 1u);
     EXPECT_FALSE(lobby.invitePanel.slots[2].isOccupied);
+
+    // A joiner took the slot while the selector was open: the late choice leaves them there.
+    mm().PlayerJoinedGroup(User(30, "tarek"), TeamPreference::None);
+    ASSERT_EQ(lobby.FindSlot(30), 1);
+    cell.UserProfile(Pal(9, "omar"));
+    lobby.OnUserSelected(1, cell);
+    EXPECT_EQ(lobby.FindSlot(30), 1);
+    EXPECT_EQ(mm().invitations.size(), 1u);
 }
 
 TEST_F(LobbyTest, RemovingAnOccupantAsksFirstAndALateYesSendsNothing) {
