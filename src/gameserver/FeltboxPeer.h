@@ -25,10 +25,14 @@ public:
     // The token the player proved at authentication, for what the server asks on the player's own
     // behalf (its friend list). A secret: never logged or shown.
     std::string cloudToken;
-    // The player's accepted friends as last read with its own token. Each friend event is checked
+    // The player's friend records as last read with its own token. Each friend event is checked
     // against a read made after it arrived.
     struct FriendList {
-        std::vector<std::int32_t> userIDs;  // sorted
+        std::vector<std::int32_t> userIDs;  // accepted friends, sorted
+        // Every relation (accepted, asked, asking) of the last read and of the read before it, sorted:
+        // a change of friendship is told to the other player even when it just ended the relation.
+        std::vector<std::int32_t> relatedIDs;
+        std::vector<std::int32_t> previousRelatedIDs;
         bool read = false;
         bool reading = false;
         float readAt = 0;

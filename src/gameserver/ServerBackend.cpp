@@ -32,7 +32,7 @@ void ServerBackend::AuthenticatePlayer(std::int32_t claimedUserID, const std::st
 }
 
 std::shared_ptr<BaseAPIRequest> ServerBackend::FetchFriendIDs(
-    const std::string& userToken, std::function<void(std::shared_ptr<std::vector<std::int32_t>>)> done) {
+    const std::string& userToken, std::function<void(std::shared_ptr<FriendIDs>)> done) {
     // The game's friend records, as its clients read them.
     auto request = provider.Get<ItemPage<LegacyFriend>>(CloudUrls::AccountFriendV2, userToken);
     request->AddPostfix("page_size", std::to_string(MaxFriendsRead));
@@ -40,12 +40,15 @@ std::shared_ptr<BaseAPIRequest> ServerBackend::FetchFriendIDs(
     request->ContinueWith([done](TypedAPIResponse<ItemPage<LegacyFriend>>& answer) {
         auto page = answer.isSuccess ? answer.ReadSafe() : nullptr;
         if (!page) return done(nullptr);
-        auto ids = std::make_shared<std::vector<std::int32_t>>();
+        auto ids = std::make_shared<FriendIDs>();
         for (const auto& f : page->items) {
-            if (ids->size() >= static_cast<std::size_t>(MaxFriendsRead)) break;
-            if (f.status() == FriendStatus::Accepted && f.userId() > 0) ids->push_back(f.userId());
+            if (ids->related.size() >= static_cast<std::size_t>(MaxFriendsRead)) break;
+            if (f.userId() <= 0 || f.status() == FriendStatus::NotFriends) continue;
+            ids->related.push_back(f.userId());
+            if (f.status() == FriendStatus::Accepted) ids->accepted.push_back(f.userId());
         }
-        std::sort(ids->begin(), ids->end());
+        std::sort(ids->accepted.begin(), ids->accepted.end());
+        std::sort(ids->related.begin(), ids->related.end());
         done(std::move(ids));
     });
     return request;

@@ -34,11 +34,16 @@ public:
                             std::function<void(std::shared_ptr<Profile>)> done,
                             std::function<bool()> wanted = nullptr);
 
-    // The accepted friends of the token's own user (their user ids, sorted), read with that user's
-    // token: the first MaxFriendsRead of its friend list. Null on any failure.
+    // The token's own user's friend records, read with that user's token: the first MaxFriendsRead
+    // of its friend list, as sorted user ids of the accepted friends and of every relation
+    // (accepted, asked or asking). Null on any failure.
     static constexpr std::int32_t MaxFriendsRead = 500;
-    std::shared_ptr<BaseAPIRequest> FetchFriendIDs(
-        const std::string& userToken, std::function<void(std::shared_ptr<std::vector<std::int32_t>>)> done);
+    struct FriendIDs {
+        std::vector<std::int32_t> accepted;
+        std::vector<std::int32_t> related;
+    };
+    std::shared_ptr<BaseAPIRequest> FetchFriendIDs(const std::string& userToken,
+                                                   std::function<void(std::shared_ptr<FriendIDs>)> done);
 
     // A profile read with no optional field groups, with the administrators' token.
     std::shared_ptr<BaseAPIRequest> GetProfile(std::int32_t userID, std::function<void(bool success)> done);

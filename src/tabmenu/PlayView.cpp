@@ -13,7 +13,9 @@
 #include "engine/assets/TemplateIO.h"
 #include "engine/tween/Tweens.h"
 #include "progression/SeasonEndedPopup.h"
+#include "tabmenu/MissionCells.h"
 #include "translation/TextCounterExtensions.h"
+#include "views/LoomworkEngine.h"
 #include "widgets/LoadingView.h"
 #include "widgets/ShineAnimation.h"
 
@@ -77,10 +79,19 @@ void PlayView::OnCreated() {
     View::OnCreated();
     if (Services::isOfflineMode()) {
         missionsButton.SetActive(false);
-    } else if (Event<>* tap = missionsButton.onClick()) {
+    } else {
         WeakRef<PlayView> self = MakeWeak(this);
-        missionsTap = tap->Add([self] {
-            if (PlayView* v = self.Get()) v->OnMissions();
+        if (Event<>* tap = missionsButton.onClick())
+            missionsTap = tap->Add([self] {
+                if (PlayView* v = self.Get()) v->OnMissions();
+            });
+        pauseHook = Loomwork::LoomworkEngine::OnPause().Add([self](bool paused) {
+            PlayView* v = self.Get();
+            if (!v) return;
+            if (paused)
+                v->StopTimer();
+            else
+                v->RefreshMissionButton();
         });
     }
     if (const Loomwork::View* t = mainTemplate.Get()) {
@@ -98,13 +109,8 @@ void PlayView::OnEnable() {
     if (!cloud) return;
     WeakRef<PlayView> self = MakeWeak(this);
     if (auto* missions = dynamic_cast<MissionService*>(cloud->MissionService())) {
-        missionCollected = missions->OnMissionCollected.Add([self, missions](const SelectedUserMission&) {
-            if (!self.Get()) return;
-            missions->UserMissionStateObject.Fetch(
-                [self](const std::shared_ptr<UserMissionState>& state) {
-                    if (PlayView* v = self.Get()) v->UpdateMissionStateAfterCollection(state);
-                },
-                FetchStyle::Cached);
+        missionCollected = missions->OnMissionCollected.Add([self](const SelectedUserMission&) {
+            if (PlayView* v = self.Get()) v->RefreshMissionButton();
         });
         missionStateChanged =
             missions->OnMissionStateChanged.Add([self](const std::shared_ptr<UserMissionState>& state) {
@@ -144,15 +150,19 @@ void PlayView::Unbind() {
 void PlayView::ViewWillShow() {
     View::ViewWillShow();
     if (Services::isOfflineMode()) return;
-    ICloudService* cloud = CloudOrNull();
-    auto* missions = cloud ? dynamic_cast<MissionService*>(cloud->MissionService()) : nullptr;
+    RefreshMissionButton();
+}
+
+void PlayView::RefreshMissionButton() {
+    MissionService* missions = MissionScreens::Service();
     if (!missions) return;
     WeakRef<PlayView> self = MakeWeak(this);
-    missions->UserMissionStateObject.Fetch(
-        [self](const std::shared_ptr<UserMissionState>& state) {
-            if (PlayView* v = self.Get()) v->UpdateMissionStateAfterCollection(state);
-        },
-        FetchStyle::Cached);
+    onRefreshState = [self](const std::shared_ptr<UserMissionState>& state) {
+        MissionService* service = MissionScreens::Service();
+        if (!service || service->UserMissionStateObject.hasError()) return;
+        if (PlayView* v = self.Get()) v->UpdateMissionStateAfterCollection(state);
+    };
+    missions->UserMissionStateObject.Fetch(onRefreshState, FetchStyle::Cached);
 }
 
 void PlayView::ViewDidShow() {
@@ -169,6 +179,11 @@ void PlayView::ViewDidShow() {
 void PlayView::ViewWillHide() {
     View::ViewWillHide();
     profileUpdates = {};
+    if (!Services::isOfflineMode())
+        if (MissionService* missions = MissionScreens::Service()) {
+            if (onShowState) missions->UserMissionStateObject.CancelFetchCallback(onShowState);
+            if (onRefreshState) missions->UserMissionStateObject.CancelFetchCallback(onRefreshState);
+        }
     StopTimer();
 }
 
@@ -178,22 +193,25 @@ void PlayView::OnMissions() {
     if (!missions) return;
     if (!missions->UserMissionStateObject.hasValue()) LoadingView::ShowLoading();
     WeakRef<PlayView> self = MakeWeak(this);
-    missions->UserMissionStateObject.Fetch(
-        [self](const std::shared_ptr<UserMissionState>& state) {
-            if (PlayView* v = self.Get()) v->ShowMissionsFromState(state);
-        },
-        FetchStyle::Cached);
+    onShowState = [self](const std::shared_ptr<UserMissionState>& state) {
+        MissionService* service = MissionScreens::Service();
+        const bool failed = !service || service->UserMissionStateObject.hasError();
+        if (PlayView* v = self.Get())
+            v->ShowMissionsFromState(failed ? nullptr : state);
+        else
+            LoadingView::HideLoading();
+    };
+    missions->UserMissionStateObject.Fetch(onShowState, FetchStyle::Cached);
 }
 
 void PlayView::ShowMissionsFromState(const std::shared_ptr<UserMissionState>& state) {
     LoadingView::HideLoading();
     if (!state) return;
     UpdateMissionIcon(state->hasSelectedSet);
-    if (!state->hasSelectedSet && state->availableSets.size() != 3) {
-        FeltboxPopups::ShowLocalizedPopup("Missions", "NoMissionsAvailable");
-        return;
-    }
-    // Three sets to choose from, or a chosen set: their popups belong to the mission-set screens.
+    WeakRef<PlayView> self = MakeWeak(this);
+    MissionScreens::OpenFromState(*state, [self] {
+        if (PlayView* v = self.Get()) v->OnMissions();
+    });
 }
 
 void PlayView::SeasonRewardCheck() {

@@ -80,9 +80,12 @@ private:
     void ShowNewSeasonPopup(Profile& profile);
     void UpdateMissionIcon(bool hasSelectedSet);
     void StopTimer();
+    void RefreshMissionButton();
 
     Tween missionHighlightTween;
-    ScopedSubscription profileUpdates, missionCollected, missionStateChanged, missionsTap;
+    ScopedSubscription profileUpdates, missionCollected, missionStateChanged, missionsTap, pauseHook;
+    // The one-shot state callbacks, cancelled when the page hides.
+    CloudCallback<const std::shared_ptr<UserMissionState>&> onShowState, onRefreshState;
     // Kept while bound: the bound lists live in services the cloud owns.
     std::shared_ptr<ICloudService> boundCloud;
     CloudCachedObject<UserMissionState>* boundState = nullptr;

@@ -246,9 +246,11 @@ TEST_F(MatchmakerScopeTest, EventsAreRelayedToOnlineTargetsWithinTheirBudget) {
 }
 
 // The sender's own friend list, read with its own token after each event arrived, says whom the
-// event may reach: a friend removed (or a block, which ends the friendship) stops delivery at once,
-// a new friend is reached at once, and the relays waiting for a read are capped.
-TEST_F(MatchmakerScopeTest, FriendEventsReachOnlyFriendsOnTheSendersOwnList) {
+// event may reach: a gift only an accepted friend (a removed one at once no more, a new one at
+// once); a change of friendship anyone the sender has a relation with (a request asked or waiting)
+// or had one with at the read before (the removal itself); never a stranger. The relays waiting
+// for a read are capped.
+TEST_F(MatchmakerScopeTest, FriendEventsReachOnlyPlayersOnTheSendersOwnList) {
     TestPlayer& a = AddPlayer(1);
     TestPlayer& b = AddPlayer(2);
     TestPlayer& c = AddPlayer(3);
@@ -263,23 +265,27 @@ TEST_F(MatchmakerScopeTest, FriendEventsReachOnlyFriendsOnTheSendersOwnList) {
         return auths;
     };
     a.Send().NotifyFeltboxEvent(FeltboxEvent::FriendSentGift, 2);
-    for (int i = 0; i < 6; ++i) a.Send().NotifyFeltboxEvent(FeltboxEvent::FriendStatusChanged, 3);
+    for (int i = 0; i < 5; ++i) a.Send().NotifyFeltboxEvent(FeltboxEvent::FriendStatusChanged, 3);
     Frames();
     ASSERT_EQ(friendReads(), (std::vector<std::string>{"token token-of-1"}));
     AnswerChecks(FriendPage({{2, "Accepted"}, {3, "Pending"}}));
     Frames();
     EXPECT_EQ(Take(b), (Lines{"Event 1 from 1"}));
-    EXPECT_TRUE(Take(c).empty());
+    EXPECT_EQ(Take(c), Lines(5, "Event 0 from 1")) << "the other side of a request hears of it";
 
-    // b is no friend any more and c now is: the next events follow the list as it stands.
+    // b is no friend any more and c now is: a gift follows the list as it stands, the removal's
+    // notice still reaches b, a stranger hears nothing.
     a.Send().NotifyFeltboxEvent(FeltboxEvent::FriendStatusChanged, 2);
     a.Send().NotifyFeltboxEvent(FeltboxEvent::FriendSentGift, 3);
+    a.Send().NotifyFeltboxEvent(FeltboxEvent::FriendSentGift, 2);
+    a.Send().NotifyFeltboxEvent(FeltboxEvent::FriendStatusChanged, 4);
     Frames();
     ASSERT_EQ(friendReads().size(), 2u);
     AnswerChecks(FriendPage({{3, "Accepted"}}));
     Frames();
-    EXPECT_TRUE(Take(b).empty());
+    EXPECT_EQ(Take(b), (Lines{"Event 0 from 1"}));
     EXPECT_EQ(Take(c), (Lines{"Event 1 from 1"}));
+    EXPECT_TRUE(Take(d).empty());
 
     // An event that comes while a read is under way waits for the read after it.
     Frames(110);  // a new window of the sender's relay budget

@@ -142,7 +142,7 @@ TEST_F(MatchmakingLoopbackTest, FriendEventsReachAFriendAndNotAStranger) {
     ASSERT_EQ(asked.status, 201) << asked.body;
     const std::string id = std::to_string(asked.json()["id"].get<std::int64_t>());
     ASSERT_EQ(Call("PATCH", friendsUrl + id + "/accept/", tokens[1]).status, 200);
-    // A request not yet accepted makes no friend.
+    // A request not yet accepted makes no friend, but its notice reaches the player asked.
     ASSERT_EQ(Call("POST", friendsUrl, tokens[0], Json{{"friend", C(3).id}}.dump()).status, 201);
 
     C(0).Send().NotifyFeltboxEvent(FeltboxEvent::FriendSentGift, C(1).id);
@@ -152,7 +152,7 @@ TEST_F(MatchmakingLoopbackTest, FriendEventsReachAFriendAndNotAStranger) {
     Frames(60);
     EXPECT_EQ(C(1).Take(), (Lines{"Event 1 from " + std::to_string(C(0).id)}));
     EXPECT_TRUE(C(2).Take().empty());
-    EXPECT_TRUE(C(3).Take().empty());
+    EXPECT_EQ(C(3).Take(), (Lines{"Event 0 from " + std::to_string(C(0).id)}));
     // The two made above and the server's reads, one for each event or burst of them.
     EXPECT_GE(RequestsTo("api/v2/account/friend/"), 3);
     EXPECT_LE(RequestsTo("api/v2/account/friend/"), 5);

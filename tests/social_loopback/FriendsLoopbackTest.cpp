@@ -148,14 +148,12 @@ TEST_F(FriendsLoopbackTest, ARequestByNameIsAcceptedOnTheOtherClientAndThenBlock
     EXPECT_TRUE(stranger->addFriendButton->ActiveSelf());
     stranger->OnCellClicked("AddFriend");
     Answer("Yes");
-    // The game server passes notices on only between accepted friends (it reads the sender's
-    // friend records), so basel sees the request when he refreshes his list.
+    // The request's notice goes through the game server (it reads the sender's friend records)
+    // and makes basel's client fetch his list again.
     IFriendService& baselFriends = *basel.cloud->Friends();
     ASSERT_TRUE(FramesUntil([&] {
         auto e = EntryOf(baselFriends, "amira");
-        if (e && e->status() == FriendStatus::Pending) return true;
-        if (!baselFriends.AllFriends().isFetching()) baselFriends.AllFriends().SetDirty(true);
-        return false;
+        return e && e->status() == FriendStatus::Pending;
     }));
     EXPECT_EQ(CellOf(view, "basel")->playerInfo->status(), FriendStatus::Waiting);
     EXPECT_TRUE(badge.Object().ActiveSelf()) << "the sent request counts";

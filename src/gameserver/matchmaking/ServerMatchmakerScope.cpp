@@ -293,18 +293,30 @@ void ServerMatchmakerScope::ReadFriends(const PeerPtr& sender) {
     std::weak_ptr<FeltboxPeer> weak = sender;
     auto live = alive;
     server.CloudService().FetchFriendIDs(
-        sender->cloudToken, [this, live, weak, senderID](std::shared_ptr<std::vector<std::int32_t>> ids) {
+        sender->cloudToken, [this, live, weak, senderID](std::shared_ptr<ServerBackend::FriendIDs> ids) {
             PeerPtr p = weak.lock();
             if (!*live || !p || p->IsDestroyed()) return;
             auto& list = p->friends;
             list.reading = false;
             list.read = true;
             list.readAt = Routine::currentTime();
-            // A failed read keeps the list held before.
-            if (ids) list.userIDs = std::move(*ids);
-            for (const auto& [event, target] : std::exchange(list.waiting, std::exchange(list.next, {})))
-                if (std::binary_search(list.userIDs.begin(), list.userIDs.end(), target))
-                    Relay(static_cast<FeltboxEvent>(event), senderID, target);
+            // A failed read keeps the lists held before.
+            if (ids) {
+                list.userIDs = std::move(ids->accepted);
+                list.previousRelatedIDs = std::exchange(list.relatedIDs, std::move(ids->related));
+            }
+            const auto holds = [](const std::vector<std::int32_t>& ids, std::int32_t id) {
+                return std::binary_search(ids.begin(), ids.end(), id);
+            };
+            for (const auto& [event, target] : std::exchange(list.waiting, std::exchange(list.next, {}))) {
+                // A gift goes to friends only; a change of friendship (a request, an answer, a removal,
+                // a block) to whoever the sender had a relation with, now or at the read before.
+                const bool allowed =
+                    static_cast<FeltboxEvent>(event) == FeltboxEvent::FriendStatusChanged
+                        ? holds(list.relatedIDs, target) || holds(list.previousRelatedIDs, target)
+                        : holds(list.userIDs, target);
+                if (allowed) Relay(static_cast<FeltboxEvent>(event), senderID, target);
+            }
             if (!list.waiting.empty()) ReadFriends(p);
         });
 }

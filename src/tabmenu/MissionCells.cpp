@@ -1,0 +1,348 @@
+#include "tabmenu/MissionCells.h"
+
+#include <string>
+
+#include "appservices/Preferences.h"
+#include "appservices/TextUtility.h"
+#include "client/FeltboxPopups.h"
+#include "client/PopupView.h"
+#include "client/Services.h"
+#include "cloud/IAccountService.h"
+#include "cloud/ICloudService.h"
+#include "engine/EngineObject.h"
+#include "engine/RectTransform.h"
+#include "engine/tween/Tweens.h"
+#include "runtime/TranslateUtility.h"
+#include "store/ShopScreens.h"
+#include "tabmenu/MainMenuViewSelector.h"
+#include "tabmenu/MissionSetPopups.h"
+#include "tabmenu/PlayView.h"
+#include "translation/TextCounterExtensions.h"
+#include "views/LoomworkEngine.h"
+#include "widgets/LoadingView.h"
+#include "widgets/ShineAnimation.h"
+
+namespace oudiro {
+
+using Loomwork::View;
+
+MissionCellFlags MissionCellFlags::Of(const SelectedUserMission& mission, bool setExpired, bool showButtons) {
+    MissionCellFlags f;
+    const bool completed = mission.IsCompleted();
+    f.canSkip = !mission.isCollected && !completed && !setExpired && mission.gemSkipCost > 0;
+    f.canClaim = !mission.isCollected && completed;
+    f.skipButton = showButtons && f.canSkip;
+    f.claimButton = showButtons && f.canClaim;
+    f.unfinishedIcon = !completed && !setExpired;
+    f.expiredIcon = !completed && setExpired;
+    f.finishedIcon = completed;
+    return f;
+}
+
+MissionService* MissionScreens::Service() {
+    auto cloud = Services::Get<ICloudService>(false);
+    return cloud ? dynamic_cast<MissionService*>(cloud->MissionService()) : nullptr;
+}
+
+int32_t MissionScreens::Gems() {
+    auto cloud = Services::Get<ICloudService>(false);
+    IAccountService* account = cloud ? cloud->Account() : nullptr;
+    auto profile = account ? account->currentProfile() : nullptr;
+    auto balance = profile ? profile->balance : nullptr;
+    return balance ? balance->gems : 0;
+}
+
+std::string MissionScreens::DurationText(int32_t minutes) {
+    if (minutes > 59) return std::to_string(minutes / 60) + "h";
+    return std::to_string(minutes) + "m";
+}
+
+void MissionScreens::OpenFromState(UserMissionState& state, std::function<void()> again) {
+    if (!state.hasSelectedSet || !state.currentSet) {
+        if (state.availableSets.size() != 3) {
+            FeltboxPopups::ShowLocalizedPopup("Missions", "NoMissionsAvailable");
+            return;
+        }
+        View::HidePopup<MissionSetSelectorPopup>();
+        View::ShowPopup<MissionSetSelectorPopup>().SetAvailableSets(state.availableSets, std::move(again));
+        return;
+    }
+    View::HidePopup<MissionSetPopup>();
+    View::ShowPopup<MissionSetPopup>().SetUserMissionSet(*state.currentSet, std::move(again), true);
+}
+
+void MissionScreens::BuyMoreGems() {
+    View::HideAllPopups();
+    MainMenuViewSelector* bar = MainMenuViewSelector::Find();
+    if (!bar) return;
+    if (auto* shop = dynamic_cast<ShopScreen*>(bar->ShowShopView()))
+        shop->ShowShopType(ShopType::IAPShop, ItemType::IAPGems);
+}
+
+void MissionScreens::ShowNotEnoughGemsPopup(int32_t gemsNeeded, const std::string& actionKey) {
+    PopupView& popup = FeltboxPopups::ShowLocalizedPopup(
+        "Store", "OneTime/YouNeedXTo",
+        {TextUtility::MakeGemAmount(gemsNeeded), TranslateUtility::Translate(actionKey)});
+    popup.AddConfirmButton("OpenStore", [] { BuyMoreGems(); });
+    popup.AddCancelButton("Cancel");
+}
+
+void MissionScreens::AfterMissionAction(const APIResponse& response) {
+    LoadingView::HideLoading();
+    if (response.isSuccess) {
+        auto cloud = Services::Get<ICloudService>(false);
+        if (IAccountService* account = cloud ? cloud->Account() : nullptr)
+            account->RefreshProfile(static_cast<int32_t>(ProfileFlags::Balance));
+        return;
+    }
+    View::ShowPopup<PopupView>().SetTranslatedErrorMessage(response.GetFailureReason());
+}
+
+void MissionCell::Set(const UserMission& mission) {
+    if (Text* max = missionMaxProgressLabel.Get()) max->SetText("x " + std::to_string(mission.maxProgress));
+    if (Text* desc = missionDescLabel.Get()) {
+        const bool english = Preferences::Instance().Language() == Language::EN;
+        TranslateUtility::SetPreTranslatedText(*desc, english ? mission.descriptionEN : mission.descriptionAR,
+                                               true);
+    }
+    if (Text* coins = coinRewardValue.Get()) coins->SetText(TextUtility::MakeCoinAmount(mission.coinReward));
+}
+
+void CurrentMissionCell::Set(const SelectedUserMission& mission, const UserMissionSet& set,
+                             Color completedColor, Color claimedColor, bool showButtons) {
+    MissionCell::Set(mission);
+    if (Slider* slider = progressSlider.Get()) {
+        slider->minValue = 0;
+        slider->maxValue = static_cast<float>(mission.maxProgress);
+        slider->SetValueWithoutNotify(static_cast<float>(mission.progress()));
+    }
+    if (Text* text = progressText.Get())
+        text->SetText(std::to_string(mission.progress()) + "/" + std::to_string(mission.maxProgress));
+
+    const MissionCellFlags f = MissionCellFlags::Of(mission, set.IsExpired(), showButtons);
+    if (Button* skip = completeMissionButton.Get()) skip->Object().SetActive(f.skipButton);
+    if (Button* claim = collectRewardButton.Get()) claim->Object().SetActive(f.claimButton);
+    if (EngineObject* icon = unfinishedMissionIcon.Get()) icon->SetActive(f.unfinishedIcon);
+    if (EngineObject* icon = expiredMissionIcon.Get()) icon->SetActive(f.expiredIcon);
+    if (EngineObject* icon = finishedMissionIcon.Get()) icon->SetActive(f.finishedIcon);
+
+    Image* image = cellImage.Get();
+    Text* coins = coinRewardValue.Get();
+    if (image && !authoredCellColor) authoredCellColor = image->color;
+    if (coins && !authoredCoinColor) authoredCoinColor = coins->color;
+    if (image) image->color = *authoredCellColor;
+    if (coins) coins->color = *authoredCoinColor;
+    if (mission.IsCompleted()) {
+        if (image) image->color = mission.isCollected ? claimedColor : completedColor;
+        if (mission.isCollected && coins) coins->color.a = 0.5f;
+    }
+
+    if (!showButtons) return;
+    if (f.canSkip)
+        UseSkipUI(mission);
+    else if (f.canClaim)
+        UseClaimUI(mission);
+}
+
+void CurrentMissionCell::UseSkipUI(const SelectedUserMission& mission) {
+    if (Text* cost = completeCostValue.Get()) cost->SetText(TextUtility::MakeGemAmount(mission.gemSkipCost));
+    Button* skip = completeMissionButton.Get();
+    if (!skip) return;
+    skip->onClick.Clear();
+    const int32_t cost = mission.gemSkipCost;
+    if (MissionScreens::Gems() < cost) {
+        // The shortfall is taken when the player taps: the balance may have moved since.
+        skip->onClick.Add(
+            [cost] { MissionScreens::ShowNotEnoughGemsPopup(cost - MissionScreens::Gems(), "Skip"); });
+        return;
+    }
+    skip->onClick.Add([mission] {
+        PopupView& popup = FeltboxPopups::ShowLocalizedPopup("Missions", "Confirmation/skipMission");
+        popup.AddConfirmButton("Yes", [mission] {
+            MissionService* service = MissionScreens::Service();
+            if (!service) return;
+            LoadingView::ShowLoading();
+            service->SkipUserMission(mission)->ContinueWith(
+                [](const APIResponse& r) { MissionScreens::AfterMissionAction(r); });
+        });
+        popup.AddCancelButton("Cancel");
+    });
+}
+
+void CurrentMissionCell::UseClaimUI(const SelectedUserMission& mission) {
+    Button* claim = collectRewardButton.Get();
+    if (!claim) return;
+    claim->onClick.Clear();
+    claim->onClick.Add([mission] {
+        MissionService* service = MissionScreens::Service();
+        if (!service) return;
+        LoadingView::ShowLoading();
+        service->CollectMissionRewards(mission)->ContinueWith(
+            [](const APIResponse& r) { MissionScreens::AfterMissionAction(r); });
+    });
+}
+
+void MissionsPanel::OnEnable() {
+    const bool offline = Services::isOfflineMode();
+    if (!offline) {
+        WeakRef<MissionsPanel> self = MakeWeak(this);
+        if (Event<>* click = missionsButton.onClick())
+            tap = click->Add([self] {
+                if (MissionsPanel* p = self.Get()) p->OnMissionsPanelClicked();
+            });
+        pause = Loomwork::LoomworkEngine::OnPause().Add([self](bool paused) {
+            MissionsPanel* p = self.Get();
+            if (!p) return;
+            if (paused)
+                p->StopTimer();
+            else
+                p->RefreshFromCache();
+        });
+        boundCloud = Services::Get<ICloudService>(false);
+        bound = boundCloud ? dynamic_cast<MissionService*>(boundCloud->MissionService()) : nullptr;
+        if (bound) {
+            collected = bound->OnMissionCollected.Add([self](const SelectedUserMission&) {
+                if (MissionsPanel* p = self.Get()) p->RefreshFromCache();
+            });
+            stateChanged =
+                bound->OnMissionStateChanged.Add([self](const std::shared_ptr<UserMissionState>& s) {
+                    if (MissionsPanel* p = self.Get()) p->UpdateMissionTimer(s);
+                });
+            onMissionState = [self](const std::shared_ptr<UserMissionState>& s) {
+                if (MissionsPanel* p = self.Get())
+                    if (s) p->EnableMissionHighlightAnimation(!s->hasSelectedSet);
+            };
+            bound->UserMissionStateObject.BindObject(onMissionState, true);
+        }
+    }
+    missionsButton.SetActive(!offline);
+}
+
+void MissionsPanel::OnDisable() {
+    tap = {};
+    pause = {};
+    collected = {};
+    stateChanged = {};
+    if (bound) bound->UserMissionStateObject.UnbindObject(onMissionState);
+    bound = nullptr;
+    boundCloud.reset();
+    StopTimer();
+}
+
+void MissionsPanel::RefreshFromCache() {
+    MissionService* service = MissionScreens::Service();
+    if (!service) return;
+    WeakRef<MissionsPanel> self = MakeWeak(this);
+    service->UserMissionStateObject.Fetch(
+        [self](const std::shared_ptr<UserMissionState>& state) {
+            MissionService* service = MissionScreens::Service();
+            if (!service || service->UserMissionStateObject.hasError()) return;
+            if (MissionsPanel* p = self.Get()) p->UpdateMissionStateAfterCollection(state);
+        },
+        FetchStyle::Cached);
+}
+
+void MissionsPanel::OnMissionsPanelClicked() {
+    MissionService* service = MissionScreens::Service();
+    if (!service) return;
+    if (!service->UserMissionStateObject.hasValue()) LoadingView::ShowLoading();
+    WeakRef<MissionsPanel> self = MakeWeak(this);
+    service->UserMissionStateObject.Fetch(
+        [self](const std::shared_ptr<UserMissionState>& state) {
+            MissionService* service = MissionScreens::Service();
+            const bool failed = !service || service->UserMissionStateObject.hasError();
+            if (MissionsPanel* p = self.Get())
+                p->ShowMissionsFromState(failed ? nullptr : state);
+            else
+                LoadingView::HideLoading();
+        },
+        FetchStyle::Cached);
+}
+
+void MissionsPanel::ShowMissionsFromState(const std::shared_ptr<UserMissionState>& state) {
+    LoadingView::HideLoading();
+    if (!state) return;
+    UpdateMissionIcon(state->hasSelectedSet);
+    WeakRef<MissionsPanel> self = MakeWeak(this);
+    MissionScreens::OpenFromState(*state, [self] {
+        if (MissionsPanel* p = self.Get()) p->OnMissionsPanelClicked();
+    });
+}
+
+void MissionsPanel::UpdateMissionStateAfterCollection(const std::shared_ptr<UserMissionState>& state) {
+    if (!state) return;
+    if (EngineObject* badge = missionsButton.badgeParent.Get()) badge->SetActive(false);
+    if (state->hasSelectedSet && state->currentSet) {
+        const int count = PlayTabRules::UncollectedCompleted(*state->currentSet);
+        if (count > 0) {
+            if (Text* label = missionsButton.badgeLabel.Get()) label->SetText(std::to_string(count));
+            if (EngineObject* badge = missionsButton.badgeParent.Get()) badge->SetActive(true);
+        }
+    }
+    UpdateMissionIcon(state->hasSelectedSet);
+    UpdateMissionTimer(state);
+}
+
+void MissionsPanel::UpdateMissionIcon(bool hasSelectedSet) {
+    if (ShineAnimation* shine = missionsShineAnimation.Get())
+        if (Image* image = shine->image.Get())
+            image->sprite = hasSelectedSet ? missionIconSprite_selected : missionIconSprite_unselected;
+}
+
+void MissionsPanel::UpdateMissionTimer(const std::shared_ptr<UserMissionState>& state) {
+    Text* label = missionsTimer.Get();
+    if (!label || !state) return;
+    const bool selected = state->hasSelectedSet && state->currentSet;
+    if (EngineObject* container = label->Object().Parent()) container->SetActive(selected);
+    if (!selected) return;
+    StopTimer();
+    if (state->currentSet->IsExpired()) {
+        label->SetText("Expired");
+        return;
+    }
+    WeakRef<MissionsPanel> self = MakeWeak(this);
+    TextCounterExtensions::StartCountdownTimer(*label, state->currentSet->TimeUntilExpirey(),
+                                               CountdownFormat::DigitsMaxHours)
+        .SetId(label)
+        .OnComplete([self] {
+            MissionsPanel* p = self.Get();
+            MissionService* service = MissionScreens::Service();
+            if (p && service) p->UpdateMissionTimer(service->UserMissionStateObject.value());
+        });
+}
+
+void MissionsPanel::StopTimer() {
+    if (Text* label = missionsTimer.Get()) Tweens::Kill(label);
+}
+
+void MissionsPanel::EnableMissionHighlightAnimation(bool enable) {
+    if (missionHighlightTween.IsActive()) missionHighlightTween.Kill();
+    missionHighlightTween = {};
+    EngineObject* badge = missionsButton.badgeParent.Get();
+    EngineObject* body = badge ? badge->Parent() : nullptr;
+    if (!body) return;
+    RectTransform& target = body->Transform();
+    if (!enable) {
+        target.localScale = missionHighlightScaleDown;
+        return;
+    }
+    WeakRef<MissionsPanel> self = MakeWeak(this);
+    Sequence s = Tweens::MakeSequence();
+    s.AppendCallback([self] {
+        if (MissionsPanel* p = self.Get())
+            if (ShineAnimation* shine = p->missionsShineAnimation.Get()) shine->Play();
+    });
+    s.AppendInterval(missionHighlightScaleDelay);
+    s.Append(Tweens::Scale(target, missionHighlightScaleUp.x, missionHighlightScaleDuration)
+                 .SetEase(Ease::InOutSine));
+    s.Append(Tweens::Scale(target, missionHighlightScaleDown.x, missionHighlightScaleDuration)
+                 .SetEase(Ease::InOutSine));
+    // The engine's tweens do not loop: each round starts the next.
+    s.OnComplete([self] {
+        if (MissionsPanel* p = self.Get()) p->EnableMissionHighlightAnimation(true);
+    });
+    s.SetTarget(body->Watch());
+    missionHighlightTween = s;
+}
+
+}  // namespace oudiro
