@@ -121,9 +121,9 @@ void InviteSelectorPopup::UpdateGridCells() {
                 if (_invitedUserIDs.count(m.userID)) continue;
                 if (self && m.userID == self->userID) continue;
                 if (listFriends && friendIDs.count(m.userID)) continue;
-                // The row keeps the Clubhall (and so its member) alive.
+                // A copy: the service may replace the Clubhall's member list while the row shows it.
                 if (InviteSelectorCell* cell = cellPool->RequestObject())
-                    cell->UserProfile(std::shared_ptr<const IUserProfile>(clubhall, &m));
+                    cell->UserProfile(std::make_shared<ClubhallMember>(m));
             }
         }
     if (EngineObject* none = noFriendsCell.Get()) none->SetActive(cellPool->activeObjects().empty());
