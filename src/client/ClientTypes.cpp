@@ -36,8 +36,12 @@ void RegisterClientTypes() {
     r.Register<MatchmakingPopup, Popup>("Client.MatchmakingPopup", "Client")
         .Field("loadingTransform", &MatchmakingPopup::loadingTransform)
         .Field("cancelButton", &MatchmakingPopup::cancelButton);
-    r.Register<MatchInvitePopup, StubPopup>("Client.MatchInvitePopup", "Client");
-    r.Register<FriendlyMatchPopup, StubPopup>("Client.FriendlyMatchPopup", "Client");
+    r.Register<MatchInvitePopup, Popup>("Client.MatchInvitePopup", "Client")
+        .Field("playerPanel", &MatchInvitePopup::playerPanel)
+        .Field("venueElements", &MatchInvitePopup::venueElements)
+        .Field("acceptButton", &MatchInvitePopup::acceptButton)
+        .Field("declineButton", &MatchInvitePopup::declineButton);
+    r.Register<FriendlyMatchPopup, Popup>("Client.FriendlyMatchPopup", "Client");
     r.Register<UpgradeAccountPopup, StubPopup>("Client.UpgradeAccountPopup", "Client");
     r.Register<CustomerSupportPopup, StubPopup>("Client.CustomerSupportPopup", "Client");
     r.Register<SplashScene, Scene>("Client.SplashScene", "Client")

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "appservices/IVenue.h"
-#include "runtime/TeamPreference.h"
+#include "client/FriendlyMatchPopup.h"
+#include "client/MatchInvitePopup.h"
 #include "views/Popup.h"
 
 namespace oudiro {
@@ -20,24 +20,6 @@ protected:
     void Record(const std::string& entry) { Openings().push_back(entry); }
     void ViewWillShow() override;
     virtual std::string StubName() const = 0;
-};
-
-class MatchInvitePopup : public StubPopup {
-public:
-    virtual void Initialize(const std::string& inviterName, int inviterExp, int inviterAvatar,
-                            int inviterUserID, const IVenue* venue, TeamPreference teamPreference);
-
-protected:
-    std::string StubName() const override { return "MatchInvitePopup"; }
-};
-
-class FriendlyMatchPopup : public StubPopup {
-public:
-    void Initialize(const IVenue* venue, TeamPreference teamPref, bool groupLeader);
-    void HideNoConfirmation() { Hide(); }
-
-protected:
-    std::string StubName() const override { return "FriendlyMatchPopup"; }
 };
 
 class UpgradeAccountPopup : public StubPopup {

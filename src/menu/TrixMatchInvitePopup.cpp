@@ -19,8 +19,7 @@ using Loomwork::View;
 
 void TrixMatchInvitePopup::Initialize(const std::string& inviterName, int inviterExp, int inviterAvatar,
                                       int inviterUserID, const IVenue* venue, TeamPreference teamPreference) {
-    MatchInvitePopup::Initialize(inviterName, inviterExp, inviterAvatar, inviterUserID, venue,
-                                 teamPreference);
+    // Its own fields and accept action stand in for the generic popup's.
     subs.clear();
     if (StaticAvatar* a = this->inviterAvatar.Get())
         a->SetAvatar(PlayerPanelSources::AvatarOf(inviterAvatar));

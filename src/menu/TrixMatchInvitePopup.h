@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "client/StubViews.h"
+#include "client/MatchInvitePopup.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "menu/TeamModeSelector.h"
@@ -33,9 +33,6 @@ public:
                     const IVenue* venue, TeamPreference teamPreference) override;
     virtual void OnAcceptInvite(int inviterUserID, std::shared_ptr<TrixVenue> venue,
                                 TeamPreference teamPreference);
-
-protected:
-    std::string StubName() const override { return "TrixMatchInvitePopup"; }
 
 private:
     std::vector<ScopedSubscription> subs;

@@ -127,7 +127,14 @@ bool View::HideLastPopup() {
 void View::HideAllPopups() {
     auto open = popups();
     for (auto it = open.rbegin(); it != open.rend(); ++it) (*it)->Hide();
-    PopupList().clear();
+    // A popup may refuse to close (it asks first) or open another while closing: those stay listed.
+    auto& list = PopupList();
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [](const WeakRef<Popup>& p) {
+                                  const Popup* popup = p.Get();
+                                  return !popup || !popup->isVisible();
+                              }),
+               list.end());
 }
 
 // ---- Popup
