@@ -3,6 +3,7 @@
 //   oudiro [--backend URL] [--server HOST:PORT] [--data DIR] [--home DIR] [--size WxH]
 //          [--tls-ca FILE] [--udp-server-key HEX] [--udp-connection-key KEY]
 //          [--online [--venue ID]] [--auto-play] [--tour DIR [--whole-games]] [--single-player]
+//   oudiro --dev-scene TEMPLATE [--match-log FILE] [-botindex N] [--allow-remote] ...  (developer builds)
 //
 // --backend is the REST backend (default http://127.0.0.1:8000/); --server replaces the game
 // server's address the backend reports; --data is the resource folder (default "data"); --home
@@ -13,13 +14,16 @@
 // single-player table once the menu shows. --tour walks through the game
 // unattended (a guest, the first deal of a single-player game, then of an online match in the
 // venue, or whole games with --whole-games), leaves a PNG of each screen in DIR and quits. Each scene change
-// is printed as "oudiro: scene <type>". Closing the window quits.
+// is printed as "oudiro: scene <type>". Closing the window quits. --dev-scene opens a developer
+// scene of ui/devtools/ instead of the game, with the developer GUI over it: the replayer's reads
+// --match-log, the load-test bots' take --backend, --server, -botindex and --allow-remote.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "ClientTour.h"
+#include "DevScene.h"
 #include "ai/AiControllerFactory.h"
 #include "allscreens/AllScreenTypes.h"
 #include "client/ClientApplication.h"
@@ -29,6 +33,7 @@
 #include "engine/sdl/SdlPlatform.h"
 #include "messaging/TransportSecurity.h"
 #include "messaging/udp/UdpSecureChannel.h"
+#include "runtime/CommandLineParser.h"
 #include "store/ShellStoreEnvironment.h"
 #include "tablescene/TrixGameScene.h"
 
@@ -40,7 +45,11 @@ int Usage() {
                  "usage: oudiro [--backend URL] [--server HOST:PORT] [--data DIR] [--home DIR] [--size WxH]\n"
                  "              [--tls-ca FILE] [--udp-server-key HEX] [--udp-connection-key KEY]\n"
                  "              [--online [--venue ID]] [--auto-play] [--tour DIR [--whole-games]]\n"
-                 "              [--single-player]\n");
+                 "              [--single-player]\n"
+#if defined(OUDIRO_DEVTOOLS)
+                 "       oudiro --dev-scene TEMPLATE [--match-log FILE] [-botindex N] [--allow-remote] ...\n"
+#endif
+    );
     return 2;
 }
 
@@ -66,6 +75,7 @@ int main(int argc, char** argv) {
     ClientTour* tour = nullptr;
     std::int32_t venueID = 1;
     bool singlePlayer = false;
+    std::string devScene;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -108,6 +118,15 @@ int main(int argc, char** argv) {
             FeltboxDebugPreferences::enableAutoPlay = true;
         } else if (a == "--single-player") {
             singlePlayer = true;
+#if defined(OUDIRO_DEVTOOLS)
+        } else if (a == "--dev-scene" && hasValue) {
+            devScene = argv[++i];
+        } else if (a == "--match-log" && hasValue) {
+            ++i;  // read by the replayer's scene
+        } else if (a == "-botindex" && hasValue) {
+            if (!CommandLineParser::ParseInt32(argv[++i])) return Usage();
+        } else if (a == "--allow-remote") {
+#endif
         } else {
             return Usage();
         }
@@ -121,7 +140,18 @@ int main(int argc, char** argv) {
     options.clock = std::make_unique<RealClock>(60);
     options.resourceFolder = data;
     if (!home.empty()) options.dataFolder = home;
+    SdlPlatform* window = static_cast<SdlPlatform*>(options.platform.get());
     Engine engine(std::move(options));
+    if (!devScene.empty()) {
+        // The developer scenes read their options by name.
+        CommandLineParser::SetProcessArgs(argc, argv);
+        try {
+            return RunDevScene(engine, *window, devScene, data);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "oudiro: %s\n", e.what());
+            return 1;
+        }
+    }
     client.termFolder = data + "/localization";
     bool openTable = false;
     client.onScene = [&](const std::string& scene) {
