@@ -13,6 +13,7 @@
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/ui/Canvas.h"
 #include "trix/rules/IControllerFactory.h"
+#include "views/LoomworkEngine.h"
 #if defined(OUDIRO_DEVGUI_WINDOW)
 #include "devgui/sdl/ImGuiOverlay.h"
 #endif
@@ -32,6 +33,12 @@ int RunDevScene(Engine& engine, SdlPlatform& window, const std::string& template
     (void)window;
     std::fprintf(stderr, "oudiro: this build draws no developer GUI in the window\n");
 #endif
+    // The client's view root without its starting scene: the scenes a developer scene shows (the
+    // replayer's table) come from it, with the game's assets.
+    EngineObject* client = engine.Templates().Instantiate("ui/client/Client.json");
+    if (auto* views = client ? client->FindChild("Views") : nullptr)
+        if (auto* root = views->GetComponent<Loomwork::LoomworkEngine>()) root->skipStartingScene = true;
+    engine.Tick();
     EngineObject* root = engine.Templates().Instantiate(templatePath);
     for (const TemplateReport& r : engine.Templates().Reports())
         std::fprintf(stderr, "oudiro: %s\n", r.ToString().c_str());

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "client/FeltboxSceneUtility.h"
 #include "devgui/GUILayer.h"
 #include "devgui/GUIPass.h"
 #include "engine/EngineLog.h"
@@ -95,9 +96,19 @@ void TrixHistoryReplayScene::OnDisable() {
 
 TrixGameScene* TrixHistoryReplayScene::FindTable() {
     if (TrixGameScene* table = scene.Get()) return table;
-    if (auto* own = Object().GetComponent<TrixGameScene>()) return own;
     const auto tables = Object().GetScene().FindObjectsOfType<TrixGameScene>(true);
     return tables.empty() ? nullptr : tables.front();
+}
+
+TrixGameScene* TrixHistoryReplayScene::ShowTable() {
+    if (TrixGameScene* table = FindTable()) return table;
+    // None yet: the client's view root shows its own, as a single-player game would.
+    try {
+        return dynamic_cast<TrixGameScene*>(&FeltboxSceneUtility::ShowGameScene());
+    } catch (const std::exception& e) {
+        EngineLog::Error(std::string("The match-log replayer cannot show the table: ") + e.what());
+        return nullptr;
+    }
 }
 
 void TrixHistoryReplayScene::Configure() {
@@ -116,11 +127,8 @@ void TrixHistoryReplayScene::Start() {
         EngineLog::Error(e.what());
         return;
     }
-    TrixGameScene* table = FindTable();
-    if (!table) {
-        EngineLog::Error("The match-log replayer finds no table scene.");
-        return;
-    }
+    TrixGameScene* table = ShowTable();
+    if (!table) return;
     table->InitializeForSingleplayer(replay.trixMatchHistory.gameSeed, false, false,
                                      TrixHistorySimulator::ClassicOptions());
     started = table->singleplayerGame();

@@ -18,12 +18,14 @@ class IGUILayer;
 // The match-log replayer on the table: a server's match log is dealt again from its seed on the
 // table scene (Classic options, computer players off) and its recorded contract choices,
 // declarations and cards are fed to the table's game from the developer overlay ("Process"), or
-// automatically each frame; "AI play card" and "Enable AI" let the computer players step in.
+// automatically each frame; "AI play card" and "Enable AI" let the computer players step in. It
+// opens beside the client's view root (ui/client/Client.json), which shows the table.
 //
 //   oudiro --dev-scene ui/devtools/TrixHistoryReplayScene.json --match-log match.log
 class TrixHistoryReplayScene : public Component {
 public:
-    // The table to drive; none takes the first table scene of the loaded scene.
+    // The table to drive; none takes the first table scene of the loaded scene, else the one the
+    // client's view root shows.
     WeakRef<TrixGameScene> scene;
     // The log's full path; the command line's "--match-log" takes its place.
     std::string matchLogPath;
@@ -56,6 +58,7 @@ protected:
 
 private:
     TrixGameScene* FindTable();
+    TrixGameScene* ShowTable();
     // Lets the replay go when the table's game is no longer the one it started.
     bool Following();
     void Configure();

@@ -27,6 +27,8 @@
 #include "trix/rules/IControllerFactory.h"
 #include "trix/rules/TrixPlayer.h"
 #include "trixbots/TrixBots.h"
+#include "views/LoomworkEngine.h"
+#include "views/Views.h"
 
 namespace oudiro::testsupport {
 namespace {
@@ -54,6 +56,13 @@ protected:
         std::filesystem::remove(TrixGameCore::SavePath(), ignored);
     }
 
+    // The client's view root without its starting scene, which shows the replayer's table.
+    void OpenClient() {
+        EngineObject* client = engine.Templates().Instantiate("ui/client/Client.json");
+        ASSERT_NE(client, nullptr);
+        client->FindChild("Views")->GetComponent<Loomwork::LoomworkEngine>()->skipStartingScene = true;
+        Step(1);
+    }
     template <class T>
     T& Open(const std::string& path) {
         EngineObject* root = engine.Templates().Instantiate(path, nullptr);
@@ -98,11 +107,12 @@ std::vector<std::int32_t> Scores(const TrixGameCore& game) {
 }
 
 TEST_F(ReplayAndBotsSceneTest, ProcessPressesReplayTheLogOnTheTableToTheEndAsTheHeadlessReplayDoes) {
+    OpenClient();
     auto& replayer = Open<TrixHistoryReplayScene>("ui/devtools/TrixHistoryReplayScene.json");
     replayer.matchLogPath = MatchLog;
     ASSERT_TRUE(StepUntil([&] { return replayer.Game() != nullptr; }, 1));
-    TrixGameScene* table = replayer.Object().GetComponent<TrixGameScene>();
-    ASSERT_NE(table, nullptr);
+    auto* table = Loomwork::Views::CurrentSceneAs<TrixGameScene>();
+    ASSERT_NE(table, nullptr) << "the view root shows the table";
     EXPECT_EQ(replayer.Game(), table->singleplayerGame());
     const TrixHistorySimulator& replay = replayer.Replay();
     const std::size_t events = replay.trixMatchHistory.matchEvents.size();
@@ -150,6 +160,7 @@ TEST_F(ReplayAndBotsSceneTest, ProcessPressesReplayTheLogOnTheTableToTheEndAsThe
 }
 
 TEST_F(ReplayAndBotsSceneTest, AutomaticPlayWaitsForEachContractChoiceAndEnableAIFinishesTheGame) {
+    OpenClient();
     auto& replayer = Open<TrixHistoryReplayScene>("ui/devtools/TrixHistoryReplayScene.json");
     replayer.matchLogPath = MatchLog;
     replayer.autoPlay = true;
@@ -180,6 +191,7 @@ TEST_F(ReplayAndBotsSceneTest, AutomaticPlayWaitsForEachContractChoiceAndEnableA
 
 TEST_F(ReplayAndBotsSceneTest, AMissingLogIsLoggedAndStartsNothing) {
     LogRecorder log;
+    OpenClient();
     auto& replayer = Open<TrixHistoryReplayScene>("ui/devtools/TrixHistoryReplayScene.json");
     replayer.matchLogPath = MatchLog + ".missing";
     Step(3);
