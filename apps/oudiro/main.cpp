@@ -23,7 +23,9 @@
 #include <string>
 
 #include "ClientTour.h"
+#if defined(OUDIRO_DEV_SCENES)
 #include "DevScene.h"
+#endif
 #include "ai/AiControllerFactory.h"
 #include "allscreens/AllScreenTypes.h"
 #include "client/ClientApplication.h"
@@ -46,7 +48,7 @@ int Usage() {
                  "              [--tls-ca FILE] [--udp-server-key HEX] [--udp-connection-key KEY]\n"
                  "              [--online [--venue ID]] [--auto-play] [--tour DIR [--whole-games]]\n"
                  "              [--single-player]\n"
-#if defined(OUDIRO_DEVTOOLS)
+#if defined(OUDIRO_DEV_SCENES)
                  "       oudiro --dev-scene TEMPLATE [--match-log FILE] [-botindex N] [--allow-remote] ...\n"
 #endif
     );
@@ -118,7 +120,7 @@ int main(int argc, char** argv) {
             FeltboxDebugPreferences::enableAutoPlay = true;
         } else if (a == "--single-player") {
             singlePlayer = true;
-#if defined(OUDIRO_DEVTOOLS)
+#if defined(OUDIRO_DEV_SCENES)
         } else if (a == "--dev-scene" && hasValue) {
             devScene = argv[++i];
         } else if (a == "--match-log" && hasValue) {
@@ -142,6 +144,7 @@ int main(int argc, char** argv) {
     if (!home.empty()) options.dataFolder = home;
     SdlPlatform* window = static_cast<SdlPlatform*>(options.platform.get());
     Engine engine(std::move(options));
+#if defined(OUDIRO_DEV_SCENES)
     if (!devScene.empty()) {
         // The developer scenes read their options by name.
         CommandLineParser::SetProcessArgs(argc, argv);
@@ -152,6 +155,9 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+#else
+    (void)window;
+#endif
     client.termFolder = data + "/localization";
     bool openTable = false;
     client.onScene = [&](const std::string& scene) {
