@@ -17,6 +17,7 @@
 #include "devscenes/TrixHistoryReplayScene.h"
 #include "engine/Engine.h"
 #include "engine/EngineObject.h"
+#include "engine/Input.h"
 #include "engine/assets/TemplateIO.h"
 #include "runtime/CommandLineParser.h"
 #include "support/LogRecorder.h"
@@ -303,6 +304,33 @@ TEST_F(BotsSceneTest, EachRowShowsTheBotAndTheButtonsItsStateAllows) {
     bot.status = Bot::Status::InLobby;
     Press("Play");
     EXPECT_EQ(bot.status, Bot::Status::Matchmaking);
+}
+
+// Left Shift held keeps a connected bot from reconnecting after a disconnect; let go, it reconnects
+// again, but one that went offline meanwhile waits for "Connect".
+TEST_F(BotsSceneTest, LeftShiftHeldStopsReconnectsUntilConnect) {
+    auto& scene = Open<TrixBotsScene>("ui/devtools/TrixBotsScene.json");
+    scene.autoLaunchBots = 2;
+    Step(1);
+    Bot& stays = *scene.Bots()->liveBots[0];
+    Bot& drops = *scene.Bots()->liveBots[1];
+    stays.status = drops.status = Bot::Status::InGame;
+    stays.net->KeepAlive = drops.net->KeepAlive = true;
+    const auto key = [&](InputEventType type) {
+        InputEvent e;
+        e.type = type;
+        e.key = KeyCode::LeftShift;
+        platform.Inject(e);
+        Step(1);
+    };
+    key(InputEventType::KeyDown);
+    EXPECT_FALSE(stays.net->KeepAlive);
+    EXPECT_FALSE(drops.net->KeepAlive);
+    drops.status = Bot::Status::Offline;  // its connection ended while the key was held
+    Step(1);
+    key(InputEventType::KeyUp);
+    EXPECT_TRUE(stays.net->KeepAlive);
+    EXPECT_FALSE(drops.net->KeepAlive);
 }
 
 TEST_F(BotsSceneTest, LastActivityTurnsRedPastFiveSeconds) {

@@ -193,7 +193,8 @@ TEST_F(DevScenesWindowTest, TheReplayerFollowsTheLogByProcessClicksAndEnableAIFi
 }
 
 // The stand-in backend and the game server as the server program composes it, in this process on
-// loopback; eight bots of the scene sign up, reach the matchmaker and are seated in matches.
+// loopback; eight bots of the scene sign up, wait in the lobby, are seated in matches by "Play"
+// clicks in the window, and one is disconnected and connected again by its buttons.
 TEST_F(DevScenesWindowTest, TheBotsScenePutsEightBotsInMatchesOnTheRealServer) {
     setenv("OUDIRO_RESOURCES", OUDIRO_DATA_DIR, 1);
     const std::string adminToken = "devscenes-window-administrators-token";
@@ -218,25 +219,46 @@ TEST_F(DevScenesWindowTest, TheBotsScenePutsEightBotsInMatchesOnTheRealServer) {
     auto& scene = Open<TrixBotsScene>("ui/devtools/TrixBotsScene.json");
     scene.backendUrl = backend->BaseUrl();
     scene.server = "127.0.0.1:" + std::to_string(port);
+    // They wait in the lobby for "Play".
+    scene.autoFindGame = false;
     w.engine->Tick();
     ASSERT_NE(scene.Bots(), nullptr);
     TrixBots& bots = *scene.Bots();
     ASSERT_EQ(bots.liveBots.size(), 8u);
-    const auto allInGame = [&] {
-        for (const auto& b : bots.liveBots)
-            if (b->status != Bot::Status::InGame) return false;
-        return true;
+    const auto all = [&](Bot::Status status) {
+        return [&bots, status] {
+            for (const auto& b : bots.liveBots)
+                if (b->status != status) return false;
+            return true;
+        };
     };
-    const bool seated = testsupport::FramesUntil(*w.engine, allInGame);
-    std::string states;
-    for (const auto& b : bots.liveBots) states += b->Name + " " + ToString(b->status) + "; ";
-    ASSERT_TRUE(seated) << states;
-    EXPECT_EQ(bots.figures.registrations, 8);
+    const auto states = [&] {
+        std::string text;
+        for (const auto& b : bots.liveBots) text += b->Name + " " + ToString(b->status) + "; ";
+        return text;
+    };
+    ASSERT_TRUE(testsupport::FramesUntil(*w.engine, all(Bot::Status::InLobby))) << states();
+    EXPECT_EQ(bots.figures.registrations, 8) << "every bot signed up on first use";
+    // Each click takes the lowest row's "Play" (the last one drawn).
+    for (int i = 0; i < 8; ++i) {
+        w.engine->Tick();
+        ASSERT_TRUE(ClickButton("Play")) << states();
+    }
+    ASSERT_TRUE(testsupport::FramesUntil(*w.engine, all(Bot::Status::InGame))) << states();
     EXPECT_TRUE(bots.figures.disconnectsByReason.empty());
     Screenshot("bots-in-game.png");
 
+    // "DC" on the lowest row: that bot stays offline until its "Connect".
+    Bot& last = *bots.liveBots.back();
+    ASSERT_TRUE(ClickButton("DC"));
+    ASSERT_TRUE(testsupport::FramesUntil(*w.engine, [&] { return last.status == Bot::Status::Offline; }));
+    for (int i = 0; i < 60; ++i) w.engine->Tick();
+    EXPECT_EQ(last.status, Bot::Status::Offline);
+    ASSERT_TRUE(ClickButton("Connect"));
+    ASSERT_TRUE(testsupport::FramesUntil(*w.engine, [&] { return last.status == Bot::Status::InLobby; }))
+        << states();
+
     // "New player" in the window adds the ninth bot, named after the others.
-    w.engine->Tick();
     ASSERT_TRUE(ClickButton("New player"));
     ASSERT_EQ(bots.liveBots.size(), 9u);
     EXPECT_EQ(bots.liveBots.back()->Name, "bot9");
