@@ -16,9 +16,11 @@
 // venue, or whole games with --whole-games), leaves a PNG of each screen in DIR and quits. Each scene change
 // is printed as "oudiro: scene <type>". Closing the window quits. --dev-scene opens a developer
 // scene of ui/devtools/ instead of the game, with the developer GUI over it: the replayer's reads
-// --match-log, the load-test bots' take --backend, --server, -botindex and --allow-remote.
+// --match-log, the load-test bots' take --backend, --server, -botindex and --allow-remote. Without
+// --home a developer scene's data folder is a temporary one, never the player's.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -142,6 +144,15 @@ int main(int argc, char** argv) {
     options.clock = std::make_unique<RealClock>(60);
     options.resourceFolder = data;
     if (!home.empty()) options.dataFolder = home;
+#if defined(OUDIRO_DEV_SCENES)
+    // A developer scene plays games of its own: without --home they keep away from the player's
+    // saved game and settings.
+    if (!devScene.empty() && home.empty()) {
+        options.dataFolder = std::filesystem::temp_directory_path() / "oudiro-dev-scenes";
+        std::error_code ignored;
+        std::filesystem::create_directories(*options.dataFolder, ignored);
+    }
+#endif
     SdlPlatform* window = static_cast<SdlPlatform*>(options.platform.get());
     Engine engine(std::move(options));
 #if defined(OUDIRO_DEV_SCENES)

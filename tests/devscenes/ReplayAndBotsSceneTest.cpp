@@ -190,6 +190,25 @@ TEST_F(ReplayAndBotsSceneTest, AutomaticPlayWaitsForEachContractChoiceAndEnableA
     EXPECT_TRUE(replay.EventsLeft()) << "the computer players finished it, not the log";
 }
 
+TEST_F(ReplayAndBotsSceneTest, WithoutSkippingEachProcessHandlesExactlyOneEventSeatsToo) {
+    OpenClient();
+    auto& replayer = Open<TrixHistoryReplayScene>("ui/devtools/TrixHistoryReplayScene.json");
+    replayer.matchLogPath = MatchLog;
+    replayer.autoSkipNonPlayEvents = false;
+    ASSERT_TRUE(StepUntil([&] { return replayer.Game() != nullptr; }, 1));
+    const TrixHistorySimulator& replay = replayer.Replay();
+    const auto& events = replay.trixMatchHistory.matchEvents;
+    EXPECT_EQ(replay.nextEventIndex, 1u) << "the start processed the first event alone";
+    ASSERT_FALSE(TrixHistorySimulator::IsPlayEvent(events[1].type));
+    for (std::size_t expected = 2; expected < 6; ++expected) {
+        const std::string next =
+            "Next event: " + TrixHistoryReplayScene::EventName(events[expected - 1].type);
+        DevGUI::RecordingGUI gui = Press("Process");
+        EXPECT_EQ(replay.nextEventIndex, expected);
+        EXPECT_EQ(gui.Texts()[1].rfind(next, 0), 0u) << gui.Texts()[1];
+    }
+}
+
 TEST_F(ReplayAndBotsSceneTest, AMissingLogIsLoggedAndStartsNothing) {
     LogRecorder log;
     OpenClient();
