@@ -24,6 +24,7 @@
 #include "gameserver/FeltboxServerLauncher.h"
 #include "localbackend/LocalBackend.h"
 #include "runtime/CommandLineParser.h"
+#include "support/LogRecorder.h"
 #include "support/ScreenTest.h"
 #include "tablescene/TrixGameScene.h"
 #include "trix/driver/TrixGameCore.h"
@@ -136,6 +137,7 @@ bool ReadyFor(const TrixGameCore& game, const TrixMatchEvent& e) {
 // The first deal goes by "Process" clicks as the log recorded it, one computer card by "AI play
 // card", then "Enable AI" has the computer players finish the match on the table.
 TEST_F(DevScenesWindowTest, TheReplayerFollowsTheLogByProcessClicksAndEnableAIFinishesTheMatch) {
+    testsupport::LogRecorder log;
     client = w.engine->Templates().Instantiate("ui/client/Client.json");
     ASSERT_NE(client, nullptr);
     client->FindChild("Views")->GetComponent<Loomwork::LoomworkEngine>()->skipStartingScene = true;
@@ -190,6 +192,8 @@ TEST_F(DevScenesWindowTest, TheReplayerFollowsTheLogByProcessClicksAndEnableAIFi
     dynamic_cast<VirtualClock&>(w.engine->Clock()).SetDeltaTime(0.5);
     ASSERT_TRUE(TicksUntil([&] { return game.IsGameOver(); }, 40000));
     Screenshot("replayer-game-over.png");
+    EXPECT_EQ(log.Count(LogType::Exception), 0) << "neither the table nor the replay failed on the way";
+    EXPECT_EQ(log.Count(LogType::Error), 0);
 }
 
 // The stand-in backend and the game server as the server program composes it, in this process on
