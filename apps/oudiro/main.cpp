@@ -4,6 +4,7 @@
 //          [--tls-ca FILE] [--udp-server-key HEX] [--udp-connection-key KEY]
 //          [--online [--venue ID]] [--auto-play] [--tour DIR [--whole-games]] [--single-player]
 //          [--menu game|tabs|tabs-season]
+//   oudiro --dev-scene TEMPLATE [--match-log FILE] [-botindex N] [--allow-remote] ...  (developer builds)
 //
 // --backend is the REST backend (default http://127.0.0.1:8000/); --server replaces the game
 // server's address the backend reports; --data is the resource folder (default "data"); --home
@@ -16,13 +17,20 @@
 // venue, or whole games with --whole-games), leaves a PNG of each screen in DIR and quits. Each scene change
 // is printed as "oudiro: scene <type>". --menu chooses the menu: the game's own (the default), or
 // the tab design with the Clubhall page (tabs) or the season page (tabs-season) on its fourth
-// tab. Closing the window quits.
+// tab. Closing the window quits. --dev-scene opens a developer
+// scene of ui/devtools/ instead of the game, with the developer GUI over it: the replayer's reads
+// --match-log, the load-test bots' take --backend, --server, -botindex and --allow-remote. Without
+// --home a developer scene's data folder is a temporary one, never the player's.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "ClientTour.h"
+#if defined(OUDIRO_DEV_SCENES)
+#include "DevScene.h"
+#endif
 #include "ai/AiControllerFactory.h"
 #include "allscreens/AllScreenTypes.h"
 #include "client/ClientApplication.h"
@@ -32,6 +40,7 @@
 #include "engine/sdl/SdlPlatform.h"
 #include "messaging/TransportSecurity.h"
 #include "messaging/udp/UdpSecureChannel.h"
+#include "runtime/CommandLineParser.h"
 #include "store/ShellStoreEnvironment.h"
 #include "tablescene/TrixGameScene.h"
 #include "tabmenu/MainMenuViewSelector.h"
@@ -44,7 +53,11 @@ int Usage() {
                  "usage: oudiro [--backend URL] [--server HOST:PORT] [--data DIR] [--home DIR] [--size WxH]\n"
                  "              [--tls-ca FILE] [--udp-server-key HEX] [--udp-connection-key KEY]\n"
                  "              [--online [--venue ID]] [--auto-play] [--tour DIR [--whole-games]]\n"
-                 "              [--single-player] [--menu game|tabs|tabs-season]\n");
+                 "              [--single-player] [--menu game|tabs|tabs-season]\n"
+#if defined(OUDIRO_DEV_SCENES)
+                 "       oudiro --dev-scene TEMPLATE [--match-log FILE] [-botindex N] [--allow-remote] ...\n"
+#endif
+    );
     return 2;
 }
 
@@ -70,6 +83,7 @@ int main(int argc, char** argv) {
     ClientTour* tour = nullptr;
     std::int32_t venueID = 1;
     bool singlePlayer = false;
+    std::string devScene;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -122,6 +136,15 @@ int main(int argc, char** argv) {
                 return Usage();
         } else if (a == "--single-player") {
             singlePlayer = true;
+#if defined(OUDIRO_DEV_SCENES)
+        } else if (a == "--dev-scene" && hasValue) {
+            devScene = argv[++i];
+        } else if (a == "--match-log" && hasValue) {
+            ++i;  // read by the replayer's scene
+        } else if (a == "-botindex" && hasValue) {
+            if (!CommandLineParser::ParseInt32(argv[++i])) return Usage();
+        } else if (a == "--allow-remote") {
+#endif
         } else {
             return Usage();
         }
@@ -135,7 +158,31 @@ int main(int argc, char** argv) {
     options.clock = std::make_unique<RealClock>(60);
     options.resourceFolder = data;
     if (!home.empty()) options.dataFolder = home;
+#if defined(OUDIRO_DEV_SCENES)
+    // A developer scene plays games of its own: without --home they keep away from the player's
+    // saved game and settings.
+    if (!devScene.empty() && home.empty()) {
+        options.dataFolder = std::filesystem::temp_directory_path() / "oudiro-dev-scenes";
+        std::error_code ignored;
+        std::filesystem::create_directories(*options.dataFolder, ignored);
+    }
+#endif
+    SdlPlatform* window = static_cast<SdlPlatform*>(options.platform.get());
     Engine engine(std::move(options));
+#if defined(OUDIRO_DEV_SCENES)
+    if (!devScene.empty()) {
+        // The developer scenes read their options by name.
+        CommandLineParser::SetProcessArgs(argc, argv);
+        try {
+            return RunDevScene(engine, *window, devScene, data);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "oudiro: %s\n", e.what());
+            return 1;
+        }
+    }
+#else
+    (void)window;
+#endif
     client.termFolder = data + "/localization";
     bool openTable = false;
     client.onScene = [&](const std::string& scene) {

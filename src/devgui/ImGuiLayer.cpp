@@ -5,6 +5,8 @@
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
+#include "engine/ui/RichText.h"
+
 namespace oudiro::DevGUI {
 namespace {
 
@@ -104,7 +106,23 @@ void ImGuiLayer::Label(std::string_view text, const GUIOptions& options) {
     BeforeItem();
     PushLook(labelFont);
     ImGui::BeginGroup();
-    ImGui::TextUnformatted(text.data(), text.data() + text.size());
+    if (text.find('<') == std::string_view::npos) {
+        ImGui::TextUnformatted(text.data(), text.data() + text.size());
+    } else {
+        // Colour tags as the engine's text reads them; the runs sit side by side on one line.
+        bool first = true;
+        for (const TextRun& run : ParseRichText(text)) {
+            if (run.isSprite) continue;
+            if (!first) ImGui::SameLine(0, 0);
+            first = false;
+            if (run.hasColor)
+                ImGui::PushStyleColor(ImGuiCol_Text,
+                                      ImVec4(run.color.r, run.color.g, run.color.b, run.color.a));
+            ImGui::TextUnformatted(run.text.data(), run.text.data() + run.text.size());
+            if (run.hasColor) ImGui::PopStyleColor();
+        }
+        if (first) ImGui::TextUnformatted("");
+    }
     const float shown = ImGui::GetItemRectSize().x;
     if (options.width > shown) {
         ImGui::SameLine(0, 0);

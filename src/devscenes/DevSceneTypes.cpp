@@ -2,9 +2,12 @@
 
 #include "devscenes/ArabicTester.h"
 #include "devscenes/TrixAICardsAssignView.h"
+#include "devscenes/TrixBotsScene.h"
 #include "devscenes/TrixGameSceneTester.h"
+#include "devscenes/TrixHistoryReplayScene.h"
 #include "engine/assets/TypeRegistry.h"
 #include "table/UIDeck.h"
+#include "tablescene/TrixGameScene.h"
 
 namespace oudiro {
 
@@ -34,6 +37,20 @@ void RegisterDevSceneTypes() {
         .Field("player3ConfirmButton", &TrixAICardsAssignView::player3ConfirmButton)
         .Field("player4ConfirmButton", &TrixAICardsAssignView::player4ConfirmButton)
         .Field("confirmButton", &TrixAICardsAssignView::confirmButton);
+    r.Register<TrixHistoryReplayScene, Component>("oudiro.TrixHistoryReplayScene")
+        .Field("scene", &TrixHistoryReplayScene::scene)
+        .Field("matchLogPath", &TrixHistoryReplayScene::matchLogPath)
+        .Field("showGUI", &TrixHistoryReplayScene::showGUI)
+        .Field("autoSkipNonPlayEvents", &TrixHistoryReplayScene::autoSkipNonPlayEvents)
+        .Field("autoPlay", &TrixHistoryReplayScene::autoPlay)
+        .Field("autoPlayStopAtStep", &TrixHistoryReplayScene::autoPlayStopAtStep);
+    r.Register<TrixBotsScene, Component>("oudiro.TrixBotsScene")
+        .Field("version", &TrixBotsScene::version)
+        .Field("backendUrl", &TrixBotsScene::backendUrl)
+        .Field("server", &TrixBotsScene::server)
+        .Field("autoFindGame", &TrixBotsScene::autoFindGame)
+        .Field("botNamePrefix", &TrixBotsScene::botNamePrefix)
+        .Field("autoLaunchBots", &TrixBotsScene::autoLaunchBots);
 }
 
 }  // namespace oudiro

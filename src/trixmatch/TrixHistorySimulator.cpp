@@ -96,8 +96,19 @@ void TrixHistorySimulator::InitializeMultiplayer(TrixServerMatchScope& match, co
     Bound();
 }
 
+void TrixHistorySimulator::Attach(TrixGameCore* external) {
+    attached = external;
+    if (!external) {
+        subscriptions.clear();
+        boundGame = nullptr;
+        return;
+    }
+    Bound();
+}
+
 TrixGameCore* TrixHistorySimulator::Game() const {
-    return serverMatch ? serverMatch->Game() : game.get();
+    if (serverMatch) return serverMatch->Game();
+    return attached ? attached : game.get();
 }
 
 TrixGameCore* TrixHistorySimulator::Bound() {
@@ -129,6 +140,7 @@ void TrixHistorySimulator::ProcessNextEvent() {
         const std::size_t index = nextEventIndex;
         // Consumed before it is applied, so a failing event does not come back.
         ++nextEventIndex;
+        if (events[index].type == TrixMatchEventType::StartMatch && onStartMatch) onStartMatch();
         if (Game()) Apply(events[index], index);
         if (!EventsLeft() || !autoSkipNonPlayEvents || IsPlayEvent(events[nextEventIndex].type)) return;
     }

@@ -76,6 +76,8 @@ public:
     // Run has the active seat play its computer player's card once, when nextEventIndex has reached
     // this index and the game waits for a card; the recorded events then go on.
     std::optional<std::size_t> aiCardAtStep;
+    // Runs when the StartMatch event is passed (a table makes its person's seat a computer seat).
+    std::function<void()> onStartMatch;
 
     // Throws "Match log file doesn't exist." without a file, and the reader's error for a bad one.
     void LoadMatchHistory();
@@ -85,6 +87,9 @@ public:
     // Loads the log at `logPath` and has the fresh, empty match deal from its seed; the replay
     // then drives that match's game, with its computer players and time-outs off, once it runs.
     void InitializeMultiplayer(TrixServerMatchScope& match, const std::string& logPath);
+    // Drives a game someone else owns (a table's) instead of one of its own; null lets it go. The
+    // owner calls this again before that game is gone.
+    void Attach(TrixGameCore* external);
     void ProcessNextEvent();
     // Only when an event is left and it is of that kind.
     void ProcessSpecificEvent(TrixMatchEventType type);
@@ -121,6 +126,7 @@ private:
     TrixGameCore* Bound();
 
     std::unique_ptr<TrixGameCore> game;
+    TrixGameCore* attached = nullptr;
     TrixServerMatchScope* serverMatch = nullptr;
     const TrixGameCore* boundGame = nullptr;
     std::vector<ScopedSubscription> subscriptions;

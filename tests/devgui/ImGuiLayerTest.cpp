@@ -68,3 +68,39 @@ TEST(ImGuiLayerTest, AFrameWithoutARendererHoldsTheLabelsAndAnInjectedClickRunsT
 
 }  // namespace
 }  // namespace oudiro::DevGUI
+
+namespace oudiro::DevGUI {
+namespace {
+
+// A label's colour tags colour their run and are not drawn as text.
+TEST(ImGuiLayerTest, ColourTagsInALabelColourTheirRun) {
+    ImGuiLayer layer;
+    auto frame = [&] {
+        layer.NewHeadlessFrame(800, 600, 1.0f / 60);
+        layer.BeginPass();
+        layer.Label("Last activity: <color=red>7</color> seconds ago");
+        layer.EndPass();
+        layer.Render();
+    };
+    frame();
+    frame();
+    const ImDrawData* data = ImGui::GetDrawData();
+    const std::string drawn = DrawnText(data);
+    EXPECT_NE(drawn.find("Lastactivity:7secondsago"), std::string::npos) << drawn;
+    EXPECT_EQ(drawn.find("color"), std::string::npos) << drawn;
+    // The glyph of the 7 alone is red.
+    const ImFont* font = ImGui::GetFont();
+    const ImFontGlyph* seven = font->FindGlyph('7');
+    const ImFontGlyph* a = font->FindGlyph('a');
+    ImU32 sevenColour = 0, aColour = 0;
+    for (int l = 0; l < data->CmdListsCount; ++l)
+        for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer) {
+            if (v.uv.x == seven->U0 && v.uv.y == seven->V0) sevenColour = v.col;
+            if (v.uv.x == a->U0 && v.uv.y == a->V0) aColour = v.col;
+        }
+    EXPECT_EQ(sevenColour, IM_COL32(255, 0, 0, 255));
+    EXPECT_NE(aColour, sevenColour);
+}
+
+}  // namespace
+}  // namespace oudiro::DevGUI

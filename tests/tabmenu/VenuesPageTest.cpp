@@ -17,6 +17,7 @@
 #include "support/LogRecorder.h"
 #include "tabmenu/MainMenuViewSelector.h"
 #include "tabmenu/SpecialVenueCell.h"
+#include "tabmenu/TabFriendlyMatchPopup.h"
 #include "tabmenu/VenuesView.h"
 #include "trixeconomy/TrixVenue.h"
 #include "views/LoomworkEngine.h"
@@ -274,7 +275,11 @@ TEST_F(VenuesPageTest, TheFriendlyPageListsUnrankedVenuesAndOpensTheLobbyAsLeade
     TapPlay(*page.ActivePanels()[1]);
     EXPECT_FALSE(matchmaker().LastMatchmakingVenueID.has_value()) << "no matchmaking from the friendly page";
     ASSERT_FALSE(View::popups().empty());
-    EXPECT_EQ(TypeOf(*View::popups().back()), "Client.FriendlyMatchPopup");
+    auto* lobby = dynamic_cast<TabFriendlyMatchPopup*>(View::popups().back());
+    ASSERT_NE(lobby, nullptr) << TypeOf(*View::popups().back());
+    EXPECT_EQ(lobby->venueID(), 3);
+    EXPECT_TRUE(lobby->isGroupLeader());
+    EXPECT_EQ(lobby->teamPreference(), TeamPreference::Team1);
 }
 
 TEST_F(VenuesPageTest, ATapOnAMultiplayerVenueChecksThenMatchmakes) {
