@@ -412,6 +412,7 @@ void TrixGameScene::AnimateDealing(TrixPlayer* dealer, bool animated) {
         auto give = [this, seatIndex, views, local, animated, deal = dealGeneration] {
             // Cards of a deal the table has reset since (a quick redeal) went back to the pool.
             if (deal != dealGeneration) return;
+            if (local) localDealPending = false;
             UITrixPlayerHandler* hs = players.Get();
             UITrixPlayer* st = hs ? (*hs)[seatIndex] : nullptr;
             UITrixCardLayout* h = st ? st->trixCardLayout() : nullptr;
@@ -424,10 +425,12 @@ void TrixGameScene::AnimateDealing(TrixPlayer* dealer, bool animated) {
                 if (h->isPlayingEnabled()) h->SetEnabledCards(localPlayable);
             }
         };
-        if (animated && i > 0)
+        if (animated && i > 0) {
+            if (local) localDealPending = true;
             routine->Delay(0.1f * static_cast<float>(i), give);
-        else
+        } else {
             give();
+        }
     }
 }
 
@@ -603,6 +606,27 @@ void TrixGameScene::OnPlayerWillPlay(TrixPlayer* player, const CardBundle& playa
     hand->SetEnabledCards(localPlayable);
     hand->SetPlayingEnabled(true);
     hand->OnCardPlayed = [this] { PlaySelectedCardForLocalPlayer(); };
+    StartLocalTurnActions(localPlayable, ++localTurn, 0);
+}
+
+bool TrixGameScene::LocalHandBeingDealt() const {
+    UITrixCardLayout* hand = LocalHand();
+    return localDealPending || (hand && hand->isAddingCardsAnimated());
+}
+
+// The last card and auto-play act on the hand's views: while the deal still flies in, the
+// offered card may not be there yet, and the turn would pass by unplayed.
+void TrixGameScene::StartLocalTurnActions(std::vector<Card> playable, int turn, int waits) {
+    UITrixCardLayout* hand = LocalHand();
+    if (turn != localTurn || !hand || !handler || !routine || !hand->isPlayingEnabled()) return;
+    if (LocalHandBeingDealt() && waits < maxDealWaits) {
+        routine->Delay(0.1f, [this, playable = std::move(playable), turn, waits]() mutable {
+            StartLocalTurnActions(std::move(playable), turn, waits + 1);
+        });
+        return;
+    }
+    // Views that landed since the ask take the one offered card's preselection too.
+    if (waits > 0) hand->SetEnabledCards(localPlayable);
     const bool lastCard = handler->IsTrixGame() ? hand->uicards().size() == 1
                                                 : gameOptions.cardsToDeal == handler->CurrentTrickIndex() + 1;
     if (lastCard) {
@@ -615,8 +639,7 @@ void TrixGameScene::OnPlayerWillPlay(TrixPlayer* player, const CardBundle& playa
         return;
     }
     if (FeltboxDebugPreferences::enableAutoPlay) {
-        std::vector<Card> cards(playable.begin(), playable.end());
-        Routine::GlobalDelay(autoPlayDelay, [this, watch = Watch(), cards] {
+        Routine::GlobalDelay(autoPlayDelay, [this, watch = Watch(), cards = std::move(playable)] {
             if (!watch.IsAlive() || !routine || !routine->Enabled()) return;
             UITrixCardLayout* h = LocalHand();
             if (!h || !h->isPlayingEnabled() || cards.empty()) return;
@@ -794,6 +817,7 @@ void TrixGameScene::ResetAllCards() {
     // A trick still flying out must not carry off views the next deal takes from the pool.
     Tweens::Kill(UITrixCardAnimations::animationTarget());
     ++dealGeneration;
+    localDealPending = false;
     if (seats && deck)
         for (int s = 0; s < 4; ++s) {
             UITrixPlayer* seat = (*seats)[s];

@@ -270,6 +270,12 @@ private:
     int dealGeneration = 0;
     static constexpr int maxPlayRetries = 50;
     int playRetries = 0;
+    // The local hand's deal still lands card by card; a turn asked meanwhile waits for it.
+    bool localDealPending = false;
+    int localTurn = 0;
+    static constexpr int maxDealWaits = 40;
+    bool LocalHandBeingDealt() const;
+    void StartLocalTurnActions(std::vector<Card> playable, int turn, int waits);
 
     void WirePersonViews();
     void ShowSeatFace(TrixPlayer* player, const FeltboxCharacter& character);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "client/ClientTestSupport.h"
+#include "client/FeltboxDebugPreferences.h"
 #include "engine/Engine.h"
 #include "gameserver/FeltboxUser.h"
 #include "runtime/Routine.h"
@@ -209,6 +210,41 @@ TEST_F(OnlineTable, TheOwnCardShowsAtOnceAndTheServersReportSettlesIt) {
         scene.LeaveGameImmediately();
         Step();
     }
+}
+
+// The server may ask for a card while the deal still flies into the hand one card at a time: the
+// auto-played turn waits for the offered card to land instead of letting the turn time out.
+TEST_F(OnlineTable, AnAutoPlayedTurnAskedWhileTheDealLandsPlaysTheOfferedCard) {
+    std::vector<Card> cards;
+    for (int r = 0; r < 13; ++r)
+        cards.emplace_back(static_cast<CardRank>(r), r % 2 ? CardSuit::Clubs : CardSuit::Hearts);
+    // A first match shows the order the cards land in: the hand's own order.
+    Card lastToLand = cards.front();
+    {
+        TrixGameScene& scene = BeginMatch();
+        match->GameWillStart();
+        match->StartDealing(3, CardBundle(cards));
+        Advance(3);
+        lastToLand = *SeatWidget(scene, 0).trixCardLayout()->uicards().back()->card;
+        scene.LeaveGameImmediately();
+        Step();
+    }
+    TrixGameScene& scene = BeginMatch();
+    match->GameWillStart();
+    match->StartDealing(3, CardBundle(cards));
+    Advance(0.3);
+    UITrixCardLayout& hand = *SeatWidget(scene, 0).trixCardLayout();
+    ASSERT_FALSE(hand.HasCard(lastToLand)) << "the deal is still landing";
+    FeltboxDebugPreferences::enableAutoPlay = true;
+    match->playedCards.clear();
+    match->LocalPlayerWillPlayCard(0, CardBundle(std::vector<Card>{lastToLand}));
+    Advance(4);
+    FeltboxDebugPreferences::enableAutoPlay = false;
+    EXPECT_EQ(match->playedCards, std::vector<Card>{lastToLand});
+    EXPECT_EQ(hand.uicards().size(), cards.size() - 1);
+    EXPECT_FALSE(hand.HasCard(lastToLand));
+    scene.LeaveGameImmediately();
+    Step();
 }
 
 TEST_F(OnlineTable, SittingOutShowsThirtySecondsAndRejoiningHidesItWithoutLeaving) {
