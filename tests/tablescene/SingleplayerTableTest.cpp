@@ -133,3 +133,35 @@ TEST_F(TableSceneTest, AGameLeftMidTrickIsKeptAndResumedFromItsFile) {
 
 }  // namespace
 }  // namespace oudiro::testsupport
+
+namespace oudiro::testsupport {
+namespace {
+
+// Every seat's name plate carries its player's name, the computer characters' too, and stays
+// drawn once the deal is on the table.
+TEST_F(TableSceneTest, EverySeatShowsItsPlayersName) {
+    ASSERT_NE(scene, nullptr);
+    scene->InitializeForSingleplayer(2468, false, true, TrixOptions());
+    session.clock.SetDeltaTime(0.1);
+    Step(30);
+    for (int s = 0; s < 4; ++s) {
+        SCOPED_TRACE(s);
+        UITrixPlayer& seat = *(*scene->players.Get())[s];
+        ASSERT_NE(seat.player, nullptr);
+        EXPECT_FALSE(seat.player->name.empty());
+        Text* label = seat.nameLabel.Get();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->GetText(), seat.player->name);
+        EXPECT_TRUE(label->Object().ActiveInHierarchy());
+        // Drawn after every seat, so no seat's plate or cards cover it.
+        EngineObject& holder = *label->Object().Parent();
+        for (int other = 0; other < 4; ++other) {
+            EngineObject& o = (*scene->players.Get())[other]->Object();
+            if (o.Parent() == holder.Parent())
+                EXPECT_GT(holder.GetSiblingIndex(), o.GetSiblingIndex()) << other;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace oudiro::testsupport
