@@ -15,18 +15,22 @@
 #include "engine/EngineLog.h"
 #include "engine/EngineObject.h"
 #include "engine/EngineRandom.h"
+#include "engine/assets/TemplateIO.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
 #include "runtime/Routine.h"
 #include "sound/SFXConfig.h"
 #include "sound/Speakers.h"
 #include "table/TrixDeclarationView.h"
 #include "table/UITrixCardAnimations.h"
+#include "tablescene/TweenUtility.h"
 #include "trix/catalogue/CharacterCatalog.h"
 #include "trix/catalogue/FeltboxCharacter.h"
 #include "trix/driver/TrixGameCore.h"
 #include "trix/rules/StubController.h"
 #include "trix/rules/TrixGameResults.h"
 #include "trix/rules/TrixPlayer.h"
+#include "trix/rules/TrixUtility.h"
 #include "views/MobileDeviceShortcuts.h"
 #include "views/Views.h"
 #include "visuals/CardBackConfig.h"
@@ -136,6 +140,13 @@ void TrixGameScene::InitializeGame(ITrixHandler& theHandler) {
     if (UITrixCardLayout* hand = LocalHand())
         hand->OnCardPlayed = [this] { PlaySelectedCardForLocalPlayer(); };
     WirePersonViews();
+    if (const DomainEffect* tmpl = domainEffect.Get(); tmpl && preloadedDomainEffects.empty())
+        for (Domains d : TrixUtility::GetAllDomains()) {
+            DomainEffect& copy = oudiro::Instantiate(*tmpl, &Object(), false);
+            copy.Object().SetActive(false);
+            copy.EnableMiniCard(d);
+            preloadedDomainEffects[d] = MakeWeak(&copy);
+        }
 }
 
 void TrixGameScene::RegisterEvents(ITrixEventHandler& e) {
@@ -303,6 +314,23 @@ UITrixCardLayout* TrixGameScene::LocalHand() const {
     return seat ? seat->trixCardLayout() : nullptr;
 }
 
+Text* TrixGameScene::GetDomainMultiplierText(Domains domain) const {
+    switch (domain) {
+        case Domains::King:
+            return kingMultiplierLabel.Get();
+        case Domains::Queens:
+            return queensMultiplierLabel.Get();
+        case Domains::Diamonds:
+            return diamondsMultiplierLabel.Get();
+        case Domains::Eats:
+            return eatsMultiplierLabel.Get();
+        case Domains::Trix:
+            return trixMultiplierLabel.Get();
+        default:
+            return nullptr;
+    }
+}
+
 EngineObject* TrixGameScene::GetDomainIndicator(Domains domain) const {
     switch (domain) {
         case Domains::King:
@@ -461,7 +489,17 @@ void TrixGameScene::OnGameWillRedeal(const RedealCriteria& reasons) {
         if (Toast* toast = toastMessage.Get()) toast->ShowTranslatedToast(notice->term, {notice->playerName});
 }
 
-void TrixGameScene::OnPlayersRevealedTwos(const std::vector<TrixTwoHolder>&) {}
+void TrixGameScene::OnPlayersRevealedTwos(const std::vector<TrixTwoHolder>& holders) {
+    UITrixPlayerHandler* seats = players.Get();
+    if (!seats) return;
+    for (const TrixTwoHolder& holder : holders)
+        if (UITrixPlayer* seat = (*seats)[holder.playerIndex])
+            seat->twoIndicators.Show(holder.suits, !Reverting());
+}
+
+bool TrixGameScene::IsTeamTrixDeal() const {
+    return gameOptions.isTeamGame && handler && handler->IsTrixGame();
+}
 
 // ---- Contracts ----
 
@@ -487,16 +525,41 @@ void TrixGameScene::OnPlayerDidSelectDomain(TrixPlayer* king, const std::vector<
     if (king && king->isLocal()) HideAllSubViews();
     if (UITrixPlayerHandler* seats = players.Get())
         seats->EnablePlayerTurn(king, false, std::nullopt, gameOptions.isTeamGame);
-    for (Domains d : domains)
-        if (std::count(activeDomainEffects.begin(), activeDomainEffects.end(), d) <
+    const float perDomain = playTimers.delayDeclaringPerDomain;
+    for (std::size_t x = 0; x < domains.size(); ++x) {
+        const Domains d = domains[x];
+        if (std::count(activeDomainEffects.begin(), activeDomainEffects.end(), d) >=
             std::count(domains.begin(), domains.end(), d))
-            activeDomainEffects.push_back(d);
+            continue;
+        activeDomainEffects.push_back(d);
+        auto found = preloadedDomainEffects.find(d);
+        if (found == preloadedDomainEffects.end() || !found->second) continue;
+        WeakRef<DomainEffect> effect = found->second;
+        if (CanvasGroup* group = effect->Object().GetComponent<CanvasGroup>()) group->alpha = 0;
+        auto play = [effect] {
+            if (DomainEffect* e = effect.Get()) e->Play();
+        };
+        if (x == 0 || !routine)
+            play();
+        else
+            routine->Delay(perDomain * static_cast<float>(x), play);
+    }
     PlayDomainVoiceCue(king, domains);
 }
 
 void TrixGameScene::SetPlayerViewDomainSelectionUI(TrixPlayer* king, const std::vector<Domains>& domains) {
-    for (Domains d : {Domains::King, Domains::Queens, Domains::Diamonds, Domains::Eats, Domains::Trix})
-        if (EngineObject* marker = GetDomainIndicator(d)) marker->SetActive(false);
+    const std::vector<Domains> all{Domains::King, Domains::Queens, Domains::Diamonds, Domains::Eats,
+                                   Domains::Trix};
+    if (gameOptions.isFastTrixEnabled && domains.size() > 1) {
+        for (Domains d : all)
+            if (EngineObject* marker = GetDomainIndicator(d);
+                marker && marker->ActiveSelf() &&
+                std::find(domains.begin(), domains.end(), d) == domains.end())
+                TweenUtility::ShowZoom(*marker, false, true);
+    } else {
+        for (Domains d : all)
+            if (EngineObject* marker = GetDomainIndicator(d)) marker->SetActive(false);
+    }
     const float d = playTimers.delayDeclaringPerDomain;
     if (EngineObject* calls = currentCallsObject.Get(); calls && !calls->ActiveSelf()) {
         auto show = [ref = currentCallsObject] {
@@ -508,26 +571,47 @@ void TrixGameScene::SetPlayerViewDomainSelectionUI(TrixPlayer* king, const std::
             routine->Delay(d + 0.3f, show);
     }
     for (std::size_t i = 0; i < domains.size(); ++i) {
+        // A contract announced earlier in the deal keeps its marker as it is.
+        if (std::find(activeDomainEffects.begin(), activeDomainEffects.end(), domains[i]) !=
+            activeDomainEffects.end())
+            continue;
         EngineObject* marker = GetDomainIndicator(domains[i]);
         if (!marker) continue;
         marker->SetSiblingIndex(static_cast<int>(i) + 1);
         if (Reverting() || !routine) {
+            marker->Transform().localScale = Vector3::One();
             marker->SetActive(true);
             continue;
         }
-        WeakRef<EngineObject> ref = GetDomainIndicator(domains[i]) == kingCall.Get() ? kingCall
-                                    : domains[i] == Domains::Queens                  ? queensCall
-                                    : domains[i] == Domains::Diamonds                ? diamondsCall
-                                    : domains[i] == Domains::Eats                    ? eatsCall
-                                                                                     : trixCall;
-        routine->Delay(0.37f + d * static_cast<float>(i + 1), [ref] {
-            if (EngineObject* o = ref.Get()) o->SetActive(true);
+        LivenessWatch watch = marker->Watch();
+        routine->Delay(0.37f + d * static_cast<float>(i + 1), [marker, watch] {
+            if (watch.IsAlive()) TweenUtility::ShowPunchZoom(*marker, 1.2f, true, false);
+            if (watch.IsAlive()) marker->SetActive(true);
         });
     }
+    ShowDomainMultipliers();
     if (!gameOptions.isFastTrixEnabled)
         if (UITrixPlayerHandler* seats = players.Get())
             for (TrixPlayer* p : handler->Players())
                 if (UITrixPlayer* seat = (*seats)[p->seatingIndex]) seat->SetKingIndicatorEnabled(p == king);
+}
+
+void TrixGameScene::ShowDomainMultipliers() {
+    if (!gameOptions.isFastTrixEnabled || !handler) return;
+    const OrderedMap<Domains, int32_t> counts =
+        TrixUtility::GetDomainMultipliers(handler->Kingdom().currentDomains, false);
+    for (Domains d : TrixUtility::GetAllDomains()) {
+        Text* label = GetDomainMultiplierText(d);
+        EngineObject* holder = label ? label->Object().Parent() : nullptr;
+        if (!label || !holder) continue;
+        const int32_t* n = counts.TryGet(d);
+        if (n && *n >= 2) {
+            label->SetText(std::to_string(*n) + "x");
+            holder->SetActive(true);
+        } else {
+            holder->SetActive(false);
+        }
+    }
 }
 
 // ---- Declarations ----
@@ -680,6 +764,8 @@ void TrixGameScene::OnPlayerDidPlay(TrixPlayer* player, const Card& card, PlaySo
             seats->EnablePlayerTurn(player, false, std::nullopt, gameOptions.isTeamGame);
         PlayFeedingVoiceQueue(true, player, card);
     }
+    if (card.Rank == CardRank::Num2 && IsTeamTrixDeal())
+        if (UITrixPlayer* seat = Seat(player)) seat->twoIndicators.SetPlayed(card.Suit, !Reverting());
     try {
         AnimateCardPlay(player, card, handler->IsTrixGame());
     } catch (const std::exception& e) {
@@ -802,6 +888,10 @@ void TrixGameScene::OnGattaDidEnd(const Eat& eat) {
 
 void TrixGameScene::OnRoundWillEnd() {
     activeDomainEffects.clear();
+    if (IsTeamTrixDeal())
+        if (UITrixPlayerHandler* seats = players.Get())
+            for (int i = 0; i < 4; ++i)
+                if (UITrixPlayer* seat = (*seats)[i]) seat->twoIndicators.Reset();
     if (!handler || Reverting()) return;
     ShowRoundOverScore();
 }

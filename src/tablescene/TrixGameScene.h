@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@
 #include "engine/ui/Button.h"
 #include "sound/VoiceBundle.h"
 #include "sound/VoiceCueQueue.h"
+#include "table/DomainEffect.h"
 #include "table/UIDeck.h"
 #include "table/UITrixPile.h"
 #include "table/UITrixPlayerConfig.h"
@@ -69,6 +71,12 @@ public:
     WeakRef<CardBackConfig> cardBacks;
     WeakRef<EngineObject> currentCallsObject;
     WeakRef<EngineObject> trixCall, queensCall, kingCall, diamondsCall, eatsCall;
+    // Each inside a holder object that shows only while the contract counts twice or more.
+    WeakRef<Text> trixMultiplierLabel, queensMultiplierLabel, kingMultiplierLabel, diamondsMultiplierLabel,
+        eatsMultiplierLabel;
+    // The announcement template; one copy per contract is made when the game is bound.
+    WeakRef<DomainEffect> domainEffect;
+    std::map<Domains, WeakRef<DomainEffect>> preloadedDomainEffects;
     WeakRef<Toast> toastMessage;
 
     // Run-time state read by the table's other screens.
@@ -113,6 +121,8 @@ public:
     void ReverseLastCardPlay();
     void PlaySelectedCardForLocalPlayer();
     EngineObject* GetDomainIndicator(Domains domain) const;
+    Text* GetDomainMultiplierText(Domains domain) const;
+    void ShowDomainMultipliers();
     // The notice a redeal shows: the term and the named player, or nothing (Diamonds, Eats, an
     // empty list). The player is the list's last; the contract the first one listed by the last
     // player who lists any.
@@ -222,6 +232,7 @@ private:
     UITrixPlayer* Seat(const TrixPlayer* player) const;
     UITrixCardLayout* LocalHand() const;
     bool Reverting() const { return handler && handler->IsReverting(); }
+    bool IsTeamTrixDeal() const;
     void UpdateSeatVoice(TrixPlayer* player);
     void PlayVoiceClipInternal(int seatIndex, const SoundAsset& clip, std::optional<float> delay);
 
