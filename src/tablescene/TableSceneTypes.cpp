@@ -46,6 +46,8 @@ void RegisterTableSceneTypes() {
         .Field("closePanelsButton", &TrixGameScene::closePanelsButton)
         .Field("scorePadButton", &TrixGameScene::scorePadButton)
         .Field("leaveButton", &TrixGameScene::leaveButton)
+        .Field("volumeButton", &TrixGameScene::volumeButton)
+        .Field("missionsButton", &TrixGameScene::missionsButton)
         .Field("diamondBreakEffect", &TrixGameScene::diamondBreakEffect);
     r.Register<PreGamePanel, Component>("oudiro.PreGamePanel")
         .Field("background", &PreGamePanel::background)

@@ -11,6 +11,8 @@
 #include "client/FeltboxDebugPreferences.h"
 #include "client/FeltboxSceneUtility.h"
 #include "client/Services.h"
+#include "clientplatform/AnalyticsService.h"
+#include "clientplatform/FeltboxDiag.h"
 #include "cloud/IAccountService.h"
 #include "engine/EngineLog.h"
 #include "engine/EngineObject.h"
@@ -113,6 +115,14 @@ void TrixGameScene::InitializeForSingleplayer(int32_t gameSeed, bool continueGam
         RebuildResumedGame();
     else
         ownGame->StartGame();
+
+    if (auto analytics = Services::Get<AnalyticsService>(false)) {
+        analytics->SetCurrentView(Services::isOfflineMode() ? AnalyticsScreens::GameSingleOffline
+                                                            : AnalyticsScreens::GameSingle);
+        ZideAnalyticsExtensions::SendPlaySingle(*analytics, options, continueGame);
+    }
+    FeltboxDiag::WriteSingleGameEventStarted(continueGame ? GameEvent::SingleContinue : GameEvent::SingleNew,
+                                             ownGame->GameSeed());
 }
 
 void TrixGameScene::InitializeForTutorial() {
@@ -136,7 +146,10 @@ void TrixGameScene::InitializeGame(ITrixHandler& theHandler) {
     RegisterEvents(*handler);
     if (EngineObject* calls = currentCallsObject.Get()) calls->SetActive(false);
     isLocalPlayerTimedOut = false;
-    if (IsSingleplayer()) HideAndDestroyPreGamePanel(false);
+    if (IsSingleplayer()) {
+        if (Button* b = missionsButton.Get()) b->Object().SetActive(false);
+        HideAndDestroyPreGamePanel(false);
+    }
     if (UITrixCardLayout* hand = LocalHand())
         hand->OnCardPlayed = [this] { PlaySelectedCardForLocalPlayer(); };
     WirePersonViews();
@@ -301,6 +314,7 @@ void TrixGameScene::LeaveGameImmediately() {
         else
             FeltboxSceneUtility::ShowMainMenuScene(true);
     }
+    FeltboxDiag::WriteGameEventExited();
 }
 
 UITrixPlayer* TrixGameScene::Seat(const TrixPlayer* player) const {
@@ -943,6 +957,9 @@ void TrixGameScene::OnGameDidEnd(const TrixGameResults& results) {
             if (it != results.playerResults.end()) rewards = it->second;
         }
     ShowGameOverPopup(rewards);
+    if (handler)
+        TrixDiag::WriteGameEventFinished(
+            TrixUtility::GetLocalPlayerFinishPlace(handler->Players(), gameOptions));
 }
 
 void TrixGameScene::OnGameDidEndWithRewards(const TrixPlayerRewards& rewards) {

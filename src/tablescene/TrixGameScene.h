@@ -203,10 +203,20 @@ public:
     // At most one side view (score pad, round summary, ...) is open; the close-panels button
     // shows while one is.
     void ShowUnimportantView(Loomwork::View& view, bool autoShow);
+    void ToggleUnimportantView(Loomwork::View& view);
     void HideUnimportantView();
     Loomwork::View* currentUnimportantView() const { return unimportantView.Get(); }
     void OnScorePad();
     void OnLeaveGame();
+    // The volume settings and the missions list live in screens above the table: the program
+    // installs how to make each (the scene's cached sub-view); a table without them shows nothing.
+    using SideViewMaker = std::function<Loomwork::View*(TrixGameScene&)>;
+    static inline SideViewMaker volumeSettingsMaker;
+    static inline SideViewMaker missionsListMaker;
+    void OnInGameMenu();
+    void OnMissionsClicked();
+    WeakRef<Button> volumeButton;
+    WeakRef<Button> missionsButton;
     PopupView* ShowLeaveGamePopup(bool isSingle);
     void ShowGameOverPopup(const TrixPlayerRewards& rewards);
     void OnMissionComplete(const LegacyUserMission& mission);

@@ -8,6 +8,7 @@
 #include "client/PopupView.h"
 #include "client/Services.h"
 #include "clientplatform/AnalyticsService.h"
+#include "clientplatform/FeltboxDiag.h"
 #include "cloud/IAccountService.h"
 #include "cloud/ServiceRegistry.h"
 #include "engine/Engine.h"
@@ -97,6 +98,7 @@ void TrixGameScene::InitializeForMultiplayer(IClientMatchScope& scope, int seatI
             ZideAnalyticsExtensions::SendPlayMultiplayer(*analytics, *venue, trix->IsReverting());
         }
     }
+    FeltboxDiag::WriteGameEventStarted(GameEvent::Multi);
 }
 
 void TrixGameScene::UnregisterOnlineEvents() {
