@@ -1,6 +1,7 @@
 #include "allscreens/AllScreenTypes.h"
 
 #include "account/AccountTypes.h"
+#include "account/FeltboxAppRating.h"
 #include "account/SettingsPopup.h"
 #include "alltypes/AllTypes.h"
 #include "client/ClientTypes.h"
@@ -37,6 +38,8 @@ void RegisterAllScreenTypes() {
     TrixGameScene::missionsListMaker = [](TrixGameScene& table) -> Loomwork::View* {
         return &table.PreCacheSubView<LegacyMissionsPopup>();
     };
+    TrixGameScene::appRatingWin = [](bool show) { FeltboxAppRating::TriggerWin(show); };
+    TrixGameScene::appRatingMission = [](bool show) { FeltboxAppRating::TriggerFinishMission(show); };
 #if defined(OUDIRO_DEVTOOLS)
     RegisterDevSceneTypes();
 #endif

@@ -213,6 +213,10 @@ public:
     using SideViewMaker = std::function<Loomwork::View*(TrixGameScene&)>;
     static inline SideViewMaker volumeSettingsMaker;
     static inline SideViewMaker missionsListMaker;
+    // The app-rating prompt's counters live with the account screens: the program installs how a
+    // won game and a mission reward count (never showing the prompt from the table).
+    static inline std::function<void(bool andShowPopup)> appRatingWin;
+    static inline std::function<void(bool andShowPopup)> appRatingMission;
     void OnInGameMenu();
     void OnMissionsClicked();
     WeakRef<Button> volumeButton;

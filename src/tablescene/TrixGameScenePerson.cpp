@@ -451,6 +451,7 @@ void TrixGameScene::ShowMissionPanel(const LegacyUserMission& mission) {
     } catch (const std::exception&) {
         // Nobody logged in: nothing to credit.
     }
+    if (appRatingMission) appRatingMission(false);
     if (auto analytics = Services::Get<AnalyticsService>(false)) {
         UserMission reported;
         reported.coinReward = mission.coinReward;
