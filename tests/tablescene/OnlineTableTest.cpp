@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "appservices/Preferences.h"
 #include "client/ClientTestSupport.h"
 #include "client/FeltboxDebugPreferences.h"
 #include "engine/Engine.h"
+#include "engine/audio/AudioSource.h"
 #include "gameserver/FeltboxUser.h"
 #include "runtime/Routine.h"
 #include "tablescene/PreGamePanel.h"
@@ -243,6 +245,32 @@ TEST_F(OnlineTable, AnAutoPlayedTurnAskedWhileTheDealLandsPlaysTheOfferedCard) {
     EXPECT_EQ(match->playedCards, std::vector<Card>{lastToLand});
     EXPECT_EQ(hand.uicards().size(), cards.size() - 1);
     EXPECT_FALSE(hand.HasCard(lastToLand));
+    scene.LeaveGameImmediately();
+    Step();
+}
+
+// The online entry makes the tick-tock source, silent until the local turn's last 3.7 s.
+TEST_F(OnlineTable, TheOnlineTableTicksForTheLastSecondsOfTheOwnTurn) {
+    Preferences::Instance().sfxVolume = 0.6f;
+    TrixGameScene& scene = BeginMatch();
+    AudioSource* tick = scene.tickTockSource.Get();
+    ASSERT_NE(tick, nullptr);
+    EXPECT_EQ(&tick->Object(), &scene.Object());
+    EXPECT_FALSE(tick->IsPlaying());
+    EXPECT_FLOAT_EQ(tick->Volume(), 0.6f);
+    if (!tick->clip) {
+        // A clip of its own, so playing can be seen without the shipped sound bundle.
+        tick->clip = &engine.Resources().AddClip(AudioClip{"tick", 44100, 1, {}, 10.0f, 0});
+    }
+    match->GameWillStart();
+    Deal(scene);
+    const float timer = scene.playTimers.autoPlayTimer;
+    ASSERT_GT(timer, 3.7f);
+    match->LocalPlayerWillPlayCard(0, CardBundle(std::vector<Card>{Card(CardRank::Num2, CardSuit::Hearts)}));
+    Advance(timer - 3.7 - 0.2);
+    EXPECT_FALSE(tick->IsPlaying());
+    Advance(0.4);
+    EXPECT_TRUE(tick->IsPlaying());
     scene.LeaveGameImmediately();
     Step();
 }
