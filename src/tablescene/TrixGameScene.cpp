@@ -804,7 +804,8 @@ void TrixGameScene::AnimateCardPlay(TrixPlayer* player, const Card& card, bool i
     UICardWidget* view = hand ? hand->PlayCard(card) : nullptr;
     if (view || (hand && !hand->uicards().empty())) playRetries = 0;
     if (!view && hand) {
-        if (hand->uicards().empty()) {
+        // A hand still being dealt may yet receive the card.
+        if (hand->uicards().empty() || (local && LocalHandBeingDealt())) {
             // The deal has not reached this hand yet; a bounded retry that dies with the scene.
             // Bounded (a few seconds of deal at most) and dropped once the table is gone.
             if (playRetries >= maxPlayRetries) {
@@ -820,10 +821,19 @@ void TrixGameScene::AnimateCardPlay(TrixPlayer* player, const Card& card, bool i
             });
             return;
         }
-        const auto& views = hand->uicards();
-        view = views[static_cast<std::size_t>(EngineRandom::Range(0, static_cast<int>(views.size())))];
-        view->SetCard(card, deck->GetCardSprite(card));
-        hand->RemoveCard(*view);
+        if (local) {
+            // The own hand's views are its real cards: a card it does not hold (a rejoined Trix deal
+            // leaves the own played cards out of the hand) gets a view of its own from the pool.
+            const std::vector<UICardWidget*> fresh =
+                deck->GetUICards(seat->Transform().WorldPosition(), std::vector<Card>{card});
+            view = fresh.empty() ? nullptr : fresh.front();
+            if (view && !view->isFacingUp) view->FlipImmediately(true);
+        } else {
+            const auto& views = hand->uicards();
+            view = views[static_cast<std::size_t>(EngineRandom::Range(0, static_cast<int>(views.size())))];
+            view->SetCard(card, deck->GetCardSprite(card));
+            hand->RemoveCard(*view);
+        }
     }
     if (!view)
         throw std::runtime_error("The card " + card.ToString() + " was not found on player " +

@@ -169,6 +169,41 @@ TEST_F(OnlineTable, ARejoinedMatchGetsNoPreGamePanel) {
     EXPECT_EQ(SeatWidget(*scene, 0).cardLayout()->uicards().size(), 13u);
 }
 
+// A client rejoining a Trix deal gets its hand without the cards it has laid out already, and
+// the layout with all of them: the hand keeps every card it holds, the layout shows the rest.
+TEST_F(OnlineTable, ARejoinedTrixDealKeepsTheWholeOwnHandBesideTheLayout) {
+    match->Enter();
+    TrixDetailedState state;
+    state.kingPlayerIndex = 1;
+    state.currentDomains = {Domains::Trix};
+    std::vector<Card> mine;
+    for (int r = 0; r < 10; ++r) mine.emplace_back(static_cast<CardRank>(r), CardSuit::Clubs);
+    // Laid out before the rejoin: the own jack of hearts, then two other seats' cards.
+    const std::vector<std::pair<std::int32_t, Card>> laid{{2, Card(CardRank::Jack, CardSuit::Hearts)},
+                                                          {3, Card(CardRank::Queen, CardSuit::Hearts)},
+                                                          {0, Card(CardRank::Num10, CardSuit::Hearts)}};
+    for (const auto& entry : laid) {
+        state.playedCards.push_back(entry);
+        --state.playerStates[static_cast<std::size_t>(entry.first)].numCardsInHand;
+    }
+    match->RevertGame(std::move(state), 2, "Layla", 3, CardBundle(mine), 0, 0, 2);
+    TrixGameScene* scene = Table();
+    ASSERT_NE(scene, nullptr);
+    Advance(1);
+    UICardLayout& hand = *SeatWidget(*scene, 2).cardLayout();
+    std::vector<Card> held;
+    for (UICardWidget* v : hand.uicards()) held.push_back(*v->card);
+    std::sort(held.begin(), held.end());
+    std::vector<Card> expected = mine;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(held, expected) << "no card of the hand went to the layout";
+    std::vector<Card> shown;
+    for (UICardWidget* v : scene->pile->trixPile.addOrder.cards) shown.push_back(*v->card);
+    std::vector<Card> all;
+    for (const auto& [seat, card] : laid) all.push_back(card);
+    EXPECT_EQ(shown, all);
+}
+
 TEST_F(OnlineTable, TheOwnCardShowsAtOnceAndTheServersReportSettlesIt) {
     struct Case {
         const char* name;
