@@ -3,6 +3,7 @@
 //   oudiro [--backend URL] [--server HOST:PORT] [--data DIR] [--home DIR] [--size WxH]
 //          [--tls-ca FILE] [--udp-server-key HEX] [--udp-connection-key KEY]
 //          [--online [--venue ID]] [--auto-play] [--tour DIR [--whole-games]] [--single-player]
+//          [--screenshot FILE.png]
 //
 // --backend is the REST backend (default http://127.0.0.1:8000/); --server replaces the game
 // server's address the backend reports; --data is the resource folder (default "data"); --home
@@ -13,7 +14,9 @@
 // single-player table once the menu shows. --tour walks through the game
 // unattended (a guest, the first deal of a single-player game, then of an online match in the
 // venue, or whole games with --whole-games), leaves a PNG of each screen in DIR and quits. Each scene change
-// is printed as "oudiro: scene <type>". Closing the window quits.
+// is printed as "oudiro: scene <type>", each own turn and card of a match as "oudiro: own ...".
+// With --screenshot, SIGUSR1 writes the window to that file. Closing the window quits.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -31,16 +34,23 @@
 #include "messaging/udp/UdpSecureChannel.h"
 #include "store/ShellStoreEnvironment.h"
 #include "tablescene/TrixGameScene.h"
+#include "trixclient/TrixClientMatchScope.h"
+#include "views/Views.h"
 
 using namespace oudiro;
 
 namespace {
+volatile std::sig_atomic_t screenshotAsked = 0;
+extern "C" void OnScreenshotSignal(int) {
+    screenshotAsked = 1;
+}
+
 int Usage() {
     std::fprintf(stderr,
                  "usage: oudiro [--backend URL] [--server HOST:PORT] [--data DIR] [--home DIR] [--size WxH]\n"
                  "              [--tls-ca FILE] [--udp-server-key HEX] [--udp-connection-key KEY]\n"
                  "              [--online [--venue ID]] [--auto-play] [--tour DIR [--whole-games]]\n"
-                 "              [--single-player]\n");
+                 "              [--single-player] [--screenshot FILE.png]\n");
     return 2;
 }
 
@@ -66,6 +76,7 @@ int main(int argc, char** argv) {
     ClientTour* tour = nullptr;
     std::int32_t venueID = 1;
     bool singlePlayer = false;
+    std::string screenshot;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -108,6 +119,8 @@ int main(int argc, char** argv) {
             FeltboxDebugPreferences::enableAutoPlay = true;
         } else if (a == "--single-player") {
             singlePlayer = true;
+        } else if (a == "--screenshot" && hasValue) {
+            screenshot = argv[++i];
         } else {
             return Usage();
         }
@@ -141,7 +154,25 @@ int main(int argc, char** argv) {
         // The store screens reach the shell's services through their seam.
         IStoreEnvironment::Install(std::make_shared<ShellStoreEnvironment>());
         // The server's matches open the table.
-        TrixGameScene::ShowTableForMatches(*app.Network().MatchScope());
+        TrixClientMatchScope& match = *app.Network().MatchScope();
+        TrixGameScene::ShowTableForMatches(match);
+        // The own turns and plays of a match, for whoever watches the log: the seat, the cards the
+        // match holds for it and the cards its hand shows.
+        ScopedSubscription ownTurns =
+            match.OnPlayerWillPlay().Add([&match](TrixPlayer* p, const CardBundle&) {
+                if (!p || !p->isLocal()) return;
+                std::size_t shown = 0;
+                if (auto* table = Loomwork::Views::CurrentSceneAs<TrixGameScene>())
+                    if (UITrixPlayerHandler* seats = table->players.Get())
+                        if (UITrixPlayer* seat = seats->LocalPlayer())
+                            if (UICardLayout* hand = seat->cardLayout()) shown = hand->uicards().size();
+                std::printf("oudiro: own turn in seat %d: %zu cards held, %zu shown\n",
+                            match.localPlayerIndex(), p->cards.size(), shown);
+            });
+        ScopedSubscription ownPlays =
+            match.OnPlayerDidPlay().Add([](TrixPlayer* p, const Card& card, PlaySource) {
+                if (p && p->isLocal()) std::printf("oudiro: own card played %s\n", card.ToString().c_str());
+            });
         ScopedSubscription matchmaking;
         if (online) {
             auto matchmaker = app.Network().MatchmakerScope();
@@ -157,7 +188,13 @@ int main(int argc, char** argv) {
             walk = std::make_unique<ClientTour>(engine, app, tourFolder, venueID, wholeGames);
             tour = walk.get();
         }
+        if (!screenshot.empty()) std::signal(SIGUSR1, OnScreenshotSignal);
         while (!engine.QuitRequested()) {
+            if (screenshotAsked) {
+                screenshotAsked = 0;
+                if (engine.Platform().RequestScreenshot(screenshot))
+                    std::printf("oudiro: screenshot %s\n", screenshot.c_str());
+            }
             engine.Tick();
             if (openTable) {
                 openTable = false;
