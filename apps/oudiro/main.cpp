@@ -3,7 +3,7 @@
 //   oudiro [--backend URL] [--server HOST:PORT] [--data DIR] [--home DIR] [--size WxH]
 //          [--tls-ca FILE] [--udp-server-key HEX] [--udp-connection-key KEY]
 //          [--online [--venue ID]] [--auto-play] [--tour DIR [--whole-games]] [--single-player]
-//          [--menu game|tabs|tabs-season]
+//          [--menu game|tabs|tabs-season] [--screenshot FILE.png]
 //   oudiro --dev-scene TEMPLATE [--match-log FILE] [-botindex N] [--allow-remote] ...  (developer builds)
 //
 // --backend is the REST backend (default http://127.0.0.1:8000/); --server replaces the game
@@ -21,6 +21,9 @@
 // scene of ui/devtools/ instead of the game, with the developer GUI over it: the replayer's reads
 // --match-log, the load-test bots' take --backend, --server, -botindex and --allow-remote. Without
 // --home a developer scene's data folder is a temporary one, never the player's.
+// Each own turn and card of a match is printed as "oudiro: own ...". With --screenshot, SIGUSR1
+// writes the window to that file.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -44,16 +47,23 @@
 #include "store/ShellStoreEnvironment.h"
 #include "tablescene/TrixGameScene.h"
 #include "tabmenu/MainMenuViewSelector.h"
+#include "trixclient/TrixClientMatchScope.h"
+#include "views/Views.h"
 
 using namespace oudiro;
 
 namespace {
+volatile std::sig_atomic_t screenshotAsked = 0;
+extern "C" void OnScreenshotSignal(int) {
+    screenshotAsked = 1;
+}
+
 int Usage() {
     std::fprintf(stderr,
                  "usage: oudiro [--backend URL] [--server HOST:PORT] [--data DIR] [--home DIR] [--size WxH]\n"
                  "              [--tls-ca FILE] [--udp-server-key HEX] [--udp-connection-key KEY]\n"
                  "              [--online [--venue ID]] [--auto-play] [--tour DIR [--whole-games]]\n"
-                 "              [--single-player] [--menu game|tabs|tabs-season]\n"
+                 "              [--single-player] [--menu game|tabs|tabs-season] [--screenshot FILE.png]\n"
 #if defined(OUDIRO_DEV_SCENES)
                  "       oudiro --dev-scene TEMPLATE [--match-log FILE] [-botindex N] [--allow-remote] ...\n"
 #endif
@@ -84,6 +94,7 @@ int main(int argc, char** argv) {
     std::int32_t venueID = 1;
     bool singlePlayer = false;
     std::string devScene;
+    std::string screenshot;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -145,6 +156,8 @@ int main(int argc, char** argv) {
             if (!CommandLineParser::ParseInt32(argv[++i])) return Usage();
         } else if (a == "--allow-remote") {
 #endif
+        } else if (a == "--screenshot" && hasValue) {
+            screenshot = argv[++i];
         } else {
             return Usage();
         }
@@ -204,7 +217,25 @@ int main(int argc, char** argv) {
         // The store screens reach the shell's services through their seam.
         IStoreEnvironment::Install(std::make_shared<ShellStoreEnvironment>());
         // The server's matches open the table.
-        TrixGameScene::ShowTableForMatches(*app.Network().MatchScope());
+        TrixClientMatchScope& match = *app.Network().MatchScope();
+        TrixGameScene::ShowTableForMatches(match);
+        // The own turns and plays of a match, for whoever watches the log: the seat, the cards the
+        // match holds for it and the cards its hand shows.
+        ScopedSubscription ownTurns =
+            match.OnPlayerWillPlay().Add([&match](TrixPlayer* p, const CardBundle&) {
+                if (!p || !p->isLocal()) return;
+                std::size_t shown = 0;
+                if (auto* table = Loomwork::Views::CurrentSceneAs<TrixGameScene>())
+                    if (UITrixPlayerHandler* seats = table->players.Get())
+                        if (UITrixPlayer* seat = seats->LocalPlayer())
+                            if (UICardLayout* hand = seat->cardLayout()) shown = hand->uicards().size();
+                std::printf("oudiro: own turn in seat %d: %zu cards held, %zu shown\n",
+                            match.localPlayerIndex(), p->cards.size(), shown);
+            });
+        ScopedSubscription ownPlays =
+            match.OnPlayerDidPlay().Add([](TrixPlayer* p, const Card& card, PlaySource) {
+                if (p && p->isLocal()) std::printf("oudiro: own card played %s\n", card.ToString().c_str());
+            });
         ScopedSubscription matchmaking;
         if (online) {
             auto matchmaker = app.Network().MatchmakerScope();
@@ -220,7 +251,13 @@ int main(int argc, char** argv) {
             walk = std::make_unique<ClientTour>(engine, app, tourFolder, venueID, wholeGames);
             tour = walk.get();
         }
+        if (!screenshot.empty()) std::signal(SIGUSR1, OnScreenshotSignal);
         while (!engine.QuitRequested()) {
+            if (screenshotAsked) {
+                screenshotAsked = 0;
+                if (engine.Platform().RequestScreenshot(screenshot))
+                    std::printf("oudiro: screenshot %s\n", screenshot.c_str());
+            }
             engine.Tick();
             if (openTable) {
                 openTable = false;

@@ -267,6 +267,9 @@ void RegisterBoardTableTypes() {
         .Field("eatsMiniCard", &DomainEffect::eatsMiniCard)
         .Field("queensMiniCard", &DomainEffect::queensMiniCard)
         .Field("diamondsMiniCard", &DomainEffect::diamondsMiniCard);
+    r.Register<DomainEffectMotion, Component>("oudiro.DomainEffectMotion")
+        .Field("canvasGroup", &DomainEffectMotion::canvasGroup)
+        .Field("holdSeconds", &DomainEffectMotion::holdSeconds);
     r.Register<TrixDeclarationView, View>("oudiro.TrixDeclarationView")
         .Field("noDeclaresCanvas", &TrixDeclarationView::noDeclaresCanvas)
         .Field("queenHCanvas", &TrixDeclarationView::queenHCanvas)

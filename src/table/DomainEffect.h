@@ -17,4 +17,20 @@ public:
     void StopPlaying();
 };
 
+class CanvasGroup;
+
+// The announcement's own motion, run each time the effect is activated: it fades in from the
+// opacity it was given while it grows, holds, fades out and deactivates itself.
+class DomainEffectMotion : public Component {
+public:
+    // The effect's own group when not set.
+    WeakRef<CanvasGroup> canvasGroup;
+    float holdSeconds = 1.2f;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    static constexpr float fadeSeconds = 0.25f;
+};
+
 }  // namespace oudiro

@@ -59,6 +59,7 @@ void TrixGameOverPopup::Initialize(TrixGameScene& gameScene, const TrixPlayerRew
                           : WeakRef<TrixMatchSummaryPopup>();
     scene = MakeWeak(&gameScene);
     place = playerRewards.finishPlace;
+    if (place == FinishPlace::First && TrixGameScene::appRatingWin) TrixGameScene::appRatingWin(false);
     const int index = static_cast<int>(place) - 1;
     Image* medal = medalImage.Get();
     Image* glow = medalGlowy.Get();

@@ -11,22 +11,28 @@
 #include "client/FeltboxDebugPreferences.h"
 #include "client/FeltboxSceneUtility.h"
 #include "client/Services.h"
+#include "clientplatform/AnalyticsService.h"
+#include "clientplatform/FeltboxDiag.h"
 #include "cloud/IAccountService.h"
 #include "engine/EngineLog.h"
 #include "engine/EngineObject.h"
 #include "engine/EngineRandom.h"
+#include "engine/assets/TemplateIO.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
 #include "runtime/Routine.h"
 #include "sound/SFXConfig.h"
 #include "sound/Speakers.h"
 #include "table/TrixDeclarationView.h"
 #include "table/UITrixCardAnimations.h"
+#include "tablescene/TweenUtility.h"
 #include "trix/catalogue/CharacterCatalog.h"
 #include "trix/catalogue/FeltboxCharacter.h"
 #include "trix/driver/TrixGameCore.h"
 #include "trix/rules/StubController.h"
 #include "trix/rules/TrixGameResults.h"
 #include "trix/rules/TrixPlayer.h"
+#include "trix/rules/TrixUtility.h"
 #include "views/MobileDeviceShortcuts.h"
 #include "views/Views.h"
 #include "visuals/CardBackConfig.h"
@@ -109,6 +115,14 @@ void TrixGameScene::InitializeForSingleplayer(int32_t gameSeed, bool continueGam
         RebuildResumedGame();
     else
         ownGame->StartGame();
+
+    if (auto analytics = Services::Get<AnalyticsService>(false)) {
+        analytics->SetCurrentView(Services::isOfflineMode() ? AnalyticsScreens::GameSingleOffline
+                                                            : AnalyticsScreens::GameSingle);
+        ZideAnalyticsExtensions::SendPlaySingle(*analytics, options, continueGame);
+    }
+    FeltboxDiag::WriteSingleGameEventStarted(continueGame ? GameEvent::SingleContinue : GameEvent::SingleNew,
+                                             ownGame->GameSeed());
 }
 
 void TrixGameScene::InitializeForTutorial() {
@@ -132,10 +146,20 @@ void TrixGameScene::InitializeGame(ITrixHandler& theHandler) {
     RegisterEvents(*handler);
     if (EngineObject* calls = currentCallsObject.Get()) calls->SetActive(false);
     isLocalPlayerTimedOut = false;
-    if (IsSingleplayer()) HideAndDestroyPreGamePanel(false);
+    if (IsSingleplayer()) {
+        if (Button* b = missionsButton.Get()) b->Object().SetActive(false);
+        HideAndDestroyPreGamePanel(false);
+    }
     if (UITrixCardLayout* hand = LocalHand())
         hand->OnCardPlayed = [this] { PlaySelectedCardForLocalPlayer(); };
     WirePersonViews();
+    if (const DomainEffect* tmpl = domainEffect.Get(); tmpl && preloadedDomainEffects.empty())
+        for (Domains d : TrixUtility::GetAllDomains()) {
+            DomainEffect& copy = oudiro::Instantiate(*tmpl, &Object(), false);
+            copy.Object().SetActive(false);
+            copy.EnableMiniCard(d);
+            preloadedDomainEffects[d] = MakeWeak(&copy);
+        }
 }
 
 void TrixGameScene::RegisterEvents(ITrixEventHandler& e) {
@@ -290,6 +314,7 @@ void TrixGameScene::LeaveGameImmediately() {
         else
             FeltboxSceneUtility::ShowMainMenuScene(true);
     }
+    FeltboxDiag::WriteGameEventExited();
 }
 
 UITrixPlayer* TrixGameScene::Seat(const TrixPlayer* player) const {
@@ -301,6 +326,23 @@ UITrixCardLayout* TrixGameScene::LocalHand() const {
     UITrixPlayerHandler* seats = players.Get();
     UITrixPlayer* seat = seats ? seats->LocalPlayer() : nullptr;
     return seat ? seat->trixCardLayout() : nullptr;
+}
+
+Text* TrixGameScene::GetDomainMultiplierText(Domains domain) const {
+    switch (domain) {
+        case Domains::King:
+            return kingMultiplierLabel.Get();
+        case Domains::Queens:
+            return queensMultiplierLabel.Get();
+        case Domains::Diamonds:
+            return diamondsMultiplierLabel.Get();
+        case Domains::Eats:
+            return eatsMultiplierLabel.Get();
+        case Domains::Trix:
+            return trixMultiplierLabel.Get();
+        default:
+            return nullptr;
+    }
 }
 
 EngineObject* TrixGameScene::GetDomainIndicator(Domains domain) const {
@@ -412,6 +454,7 @@ void TrixGameScene::AnimateDealing(TrixPlayer* dealer, bool animated) {
         auto give = [this, seatIndex, views, local, animated, deal = dealGeneration] {
             // Cards of a deal the table has reset since (a quick redeal) went back to the pool.
             if (deal != dealGeneration) return;
+            if (local) localDealPending = false;
             UITrixPlayerHandler* hs = players.Get();
             UITrixPlayer* st = hs ? (*hs)[seatIndex] : nullptr;
             UITrixCardLayout* h = st ? st->trixCardLayout() : nullptr;
@@ -424,10 +467,12 @@ void TrixGameScene::AnimateDealing(TrixPlayer* dealer, bool animated) {
                 if (h->isPlayingEnabled()) h->SetEnabledCards(localPlayable);
             }
         };
-        if (animated && i > 0)
+        if (animated && i > 0) {
+            if (local) localDealPending = true;
             routine->Delay(0.1f * static_cast<float>(i), give);
-        else
+        } else {
             give();
+        }
     }
 }
 
@@ -458,7 +503,17 @@ void TrixGameScene::OnGameWillRedeal(const RedealCriteria& reasons) {
         if (Toast* toast = toastMessage.Get()) toast->ShowTranslatedToast(notice->term, {notice->playerName});
 }
 
-void TrixGameScene::OnPlayersRevealedTwos(const std::vector<TrixTwoHolder>&) {}
+void TrixGameScene::OnPlayersRevealedTwos(const std::vector<TrixTwoHolder>& holders) {
+    UITrixPlayerHandler* seats = players.Get();
+    if (!seats) return;
+    for (const TrixTwoHolder& holder : holders)
+        if (UITrixPlayer* seat = (*seats)[holder.playerIndex])
+            seat->twoIndicators.Show(holder.suits, !Reverting());
+}
+
+bool TrixGameScene::IsTeamTrixDeal() const {
+    return gameOptions.isTeamGame && handler && handler->IsTrixGame();
+}
 
 // ---- Contracts ----
 
@@ -484,16 +539,41 @@ void TrixGameScene::OnPlayerDidSelectDomain(TrixPlayer* king, const std::vector<
     if (king && king->isLocal()) HideAllSubViews();
     if (UITrixPlayerHandler* seats = players.Get())
         seats->EnablePlayerTurn(king, false, std::nullopt, gameOptions.isTeamGame);
-    for (Domains d : domains)
-        if (std::count(activeDomainEffects.begin(), activeDomainEffects.end(), d) <
+    const float perDomain = playTimers.delayDeclaringPerDomain;
+    for (std::size_t x = 0; x < domains.size(); ++x) {
+        const Domains d = domains[x];
+        if (std::count(activeDomainEffects.begin(), activeDomainEffects.end(), d) >=
             std::count(domains.begin(), domains.end(), d))
-            activeDomainEffects.push_back(d);
+            continue;
+        activeDomainEffects.push_back(d);
+        auto found = preloadedDomainEffects.find(d);
+        if (found == preloadedDomainEffects.end() || !found->second) continue;
+        WeakRef<DomainEffect> effect = found->second;
+        if (CanvasGroup* group = effect->Object().GetComponent<CanvasGroup>()) group->alpha = 0;
+        auto play = [effect] {
+            if (DomainEffect* e = effect.Get()) e->Play();
+        };
+        if (x == 0 || !routine)
+            play();
+        else
+            routine->Delay(perDomain * static_cast<float>(x), play);
+    }
     PlayDomainVoiceCue(king, domains);
 }
 
 void TrixGameScene::SetPlayerViewDomainSelectionUI(TrixPlayer* king, const std::vector<Domains>& domains) {
-    for (Domains d : {Domains::King, Domains::Queens, Domains::Diamonds, Domains::Eats, Domains::Trix})
-        if (EngineObject* marker = GetDomainIndicator(d)) marker->SetActive(false);
+    const std::vector<Domains> all{Domains::King, Domains::Queens, Domains::Diamonds, Domains::Eats,
+                                   Domains::Trix};
+    if (gameOptions.isFastTrixEnabled && domains.size() > 1) {
+        for (Domains d : all)
+            if (EngineObject* marker = GetDomainIndicator(d);
+                marker && marker->ActiveSelf() &&
+                std::find(domains.begin(), domains.end(), d) == domains.end())
+                TweenUtility::ShowZoom(*marker, false, true);
+    } else {
+        for (Domains d : all)
+            if (EngineObject* marker = GetDomainIndicator(d)) marker->SetActive(false);
+    }
     const float d = playTimers.delayDeclaringPerDomain;
     if (EngineObject* calls = currentCallsObject.Get(); calls && !calls->ActiveSelf()) {
         auto show = [ref = currentCallsObject] {
@@ -505,26 +585,47 @@ void TrixGameScene::SetPlayerViewDomainSelectionUI(TrixPlayer* king, const std::
             routine->Delay(d + 0.3f, show);
     }
     for (std::size_t i = 0; i < domains.size(); ++i) {
+        // A contract announced earlier in the deal keeps its marker as it is.
+        if (std::find(activeDomainEffects.begin(), activeDomainEffects.end(), domains[i]) !=
+            activeDomainEffects.end())
+            continue;
         EngineObject* marker = GetDomainIndicator(domains[i]);
         if (!marker) continue;
         marker->SetSiblingIndex(static_cast<int>(i) + 1);
         if (Reverting() || !routine) {
+            marker->Transform().localScale = Vector3::One();
             marker->SetActive(true);
             continue;
         }
-        WeakRef<EngineObject> ref = GetDomainIndicator(domains[i]) == kingCall.Get() ? kingCall
-                                    : domains[i] == Domains::Queens                  ? queensCall
-                                    : domains[i] == Domains::Diamonds                ? diamondsCall
-                                    : domains[i] == Domains::Eats                    ? eatsCall
-                                                                                     : trixCall;
-        routine->Delay(0.37f + d * static_cast<float>(i + 1), [ref] {
-            if (EngineObject* o = ref.Get()) o->SetActive(true);
+        LivenessWatch watch = marker->Watch();
+        routine->Delay(0.37f + d * static_cast<float>(i + 1), [marker, watch] {
+            if (watch.IsAlive()) TweenUtility::ShowPunchZoom(*marker, 1.2f, true, false);
+            if (watch.IsAlive()) marker->SetActive(true);
         });
     }
+    ShowDomainMultipliers();
     if (!gameOptions.isFastTrixEnabled)
         if (UITrixPlayerHandler* seats = players.Get())
             for (TrixPlayer* p : handler->Players())
                 if (UITrixPlayer* seat = (*seats)[p->seatingIndex]) seat->SetKingIndicatorEnabled(p == king);
+}
+
+void TrixGameScene::ShowDomainMultipliers() {
+    if (!gameOptions.isFastTrixEnabled || !handler) return;
+    const OrderedMap<Domains, int32_t> counts =
+        TrixUtility::GetDomainMultipliers(handler->Kingdom().currentDomains, false);
+    for (Domains d : TrixUtility::GetAllDomains()) {
+        Text* label = GetDomainMultiplierText(d);
+        EngineObject* holder = label ? label->Object().Parent() : nullptr;
+        if (!label || !holder) continue;
+        const int32_t* n = counts.TryGet(d);
+        if (n && *n >= 2) {
+            label->SetText(std::to_string(*n) + "x");
+            holder->SetActive(true);
+        } else {
+            holder->SetActive(false);
+        }
+    }
 }
 
 // ---- Declarations ----
@@ -603,6 +704,27 @@ void TrixGameScene::OnPlayerWillPlay(TrixPlayer* player, const CardBundle& playa
     hand->SetEnabledCards(localPlayable);
     hand->SetPlayingEnabled(true);
     hand->OnCardPlayed = [this] { PlaySelectedCardForLocalPlayer(); };
+    StartLocalTurnActions(localPlayable, ++localTurn, 0);
+}
+
+bool TrixGameScene::LocalHandBeingDealt() const {
+    UITrixCardLayout* hand = LocalHand();
+    return localDealPending || (hand && hand->isAddingCardsAnimated());
+}
+
+// The last card and auto-play act on the hand's views: while the deal still flies in, the
+// offered card may not be there yet, and the turn would pass by unplayed.
+void TrixGameScene::StartLocalTurnActions(std::vector<Card> playable, int turn, int waits) {
+    UITrixCardLayout* hand = LocalHand();
+    if (turn != localTurn || !hand || !handler || !routine || !hand->isPlayingEnabled()) return;
+    if (LocalHandBeingDealt() && waits < maxDealWaits) {
+        routine->Delay(0.1f, [this, playable = std::move(playable), turn, waits]() mutable {
+            StartLocalTurnActions(std::move(playable), turn, waits + 1);
+        });
+        return;
+    }
+    // Views that landed since the ask take the one offered card's preselection too.
+    if (waits > 0) hand->SetEnabledCards(localPlayable);
     const bool lastCard = handler->IsTrixGame() ? hand->uicards().size() == 1
                                                 : gameOptions.cardsToDeal == handler->CurrentTrickIndex() + 1;
     if (lastCard) {
@@ -615,8 +737,7 @@ void TrixGameScene::OnPlayerWillPlay(TrixPlayer* player, const CardBundle& playa
         return;
     }
     if (FeltboxDebugPreferences::enableAutoPlay) {
-        std::vector<Card> cards(playable.begin(), playable.end());
-        Routine::GlobalDelay(autoPlayDelay, [this, watch = Watch(), cards] {
+        Routine::GlobalDelay(autoPlayDelay, [this, watch = Watch(), cards = std::move(playable)] {
             if (!watch.IsAlive() || !routine || !routine->Enabled()) return;
             UITrixCardLayout* h = LocalHand();
             if (!h || !h->isPlayingEnabled() || cards.empty()) return;
@@ -657,6 +778,8 @@ void TrixGameScene::OnPlayerDidPlay(TrixPlayer* player, const Card& card, PlaySo
             seats->EnablePlayerTurn(player, false, std::nullopt, gameOptions.isTeamGame);
         PlayFeedingVoiceQueue(true, player, card);
     }
+    if (card.Rank == CardRank::Num2 && IsTeamTrixDeal())
+        if (UITrixPlayer* seat = Seat(player)) seat->twoIndicators.SetPlayed(card.Suit, !Reverting());
     try {
         AnimateCardPlay(player, card, handler->IsTrixGame());
     } catch (const std::exception& e) {
@@ -681,7 +804,8 @@ void TrixGameScene::AnimateCardPlay(TrixPlayer* player, const Card& card, bool i
     UICardWidget* view = hand ? hand->PlayCard(card) : nullptr;
     if (view || (hand && !hand->uicards().empty())) playRetries = 0;
     if (!view && hand) {
-        if (hand->uicards().empty()) {
+        // A hand still being dealt may yet receive the card.
+        if (hand->uicards().empty() || (local && LocalHandBeingDealt())) {
             // The deal has not reached this hand yet; a bounded retry that dies with the scene.
             // Bounded (a few seconds of deal at most) and dropped once the table is gone.
             if (playRetries >= maxPlayRetries) {
@@ -697,10 +821,19 @@ void TrixGameScene::AnimateCardPlay(TrixPlayer* player, const Card& card, bool i
             });
             return;
         }
-        const auto& views = hand->uicards();
-        view = views[static_cast<std::size_t>(EngineRandom::Range(0, static_cast<int>(views.size())))];
-        view->SetCard(card, deck->GetCardSprite(card));
-        hand->RemoveCard(*view);
+        if (local) {
+            // The own hand's views are its real cards: a card it does not hold (a rejoined Trix deal
+            // leaves the own played cards out of the hand) gets a view of its own from the pool.
+            const std::vector<UICardWidget*> fresh =
+                deck->GetUICards(seat->Transform().WorldPosition(), std::vector<Card>{card});
+            view = fresh.empty() ? nullptr : fresh.front();
+            if (view && !view->isFacingUp) view->FlipImmediately(true);
+        } else {
+            const auto& views = hand->uicards();
+            view = views[static_cast<std::size_t>(EngineRandom::Range(0, static_cast<int>(views.size())))];
+            view->SetCard(card, deck->GetCardSprite(card));
+            hand->RemoveCard(*view);
+        }
     }
     if (!view)
         throw std::runtime_error("The card " + card.ToString() + " was not found on player " +
@@ -779,6 +912,10 @@ void TrixGameScene::OnGattaDidEnd(const Eat& eat) {
 
 void TrixGameScene::OnRoundWillEnd() {
     activeDomainEffects.clear();
+    if (IsTeamTrixDeal())
+        if (UITrixPlayerHandler* seats = players.Get())
+            for (int i = 0; i < 4; ++i)
+                if (UITrixPlayer* seat = (*seats)[i]) seat->twoIndicators.Reset();
     if (!handler || Reverting()) return;
     ShowRoundOverScore();
 }
@@ -794,6 +931,7 @@ void TrixGameScene::ResetAllCards() {
     // A trick still flying out must not carry off views the next deal takes from the pool.
     Tweens::Kill(UITrixCardAnimations::animationTarget());
     ++dealGeneration;
+    localDealPending = false;
     if (seats && deck)
         for (int s = 0; s < 4; ++s) {
             UITrixPlayer* seat = (*seats)[s];
@@ -829,6 +967,9 @@ void TrixGameScene::OnGameDidEnd(const TrixGameResults& results) {
             if (it != results.playerResults.end()) rewards = it->second;
         }
     ShowGameOverPopup(rewards);
+    if (handler)
+        TrixDiag::WriteGameEventFinished(
+            TrixUtility::GetLocalPlayerFinishPlace(handler->Players(), gameOptions));
 }
 
 void TrixGameScene::OnGameDidEndWithRewards(const TrixPlayerRewards& rewards) {

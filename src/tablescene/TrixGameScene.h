@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@
 #include "engine/ui/Button.h"
 #include "sound/VoiceBundle.h"
 #include "sound/VoiceCueQueue.h"
+#include "table/DomainEffect.h"
 #include "table/UIDeck.h"
 #include "table/UITrixPile.h"
 #include "table/UITrixPlayerConfig.h"
@@ -69,6 +71,12 @@ public:
     WeakRef<CardBackConfig> cardBacks;
     WeakRef<EngineObject> currentCallsObject;
     WeakRef<EngineObject> trixCall, queensCall, kingCall, diamondsCall, eatsCall;
+    // Each inside a holder object that shows only while the contract counts twice or more.
+    WeakRef<Text> trixMultiplierLabel, queensMultiplierLabel, kingMultiplierLabel, diamondsMultiplierLabel,
+        eatsMultiplierLabel;
+    // The announcement template; one copy per contract is made when the game is bound.
+    WeakRef<DomainEffect> domainEffect;
+    std::map<Domains, WeakRef<DomainEffect>> preloadedDomainEffects;
     WeakRef<Toast> toastMessage;
 
     // Run-time state read by the table's other screens.
@@ -113,6 +121,8 @@ public:
     void ReverseLastCardPlay();
     void PlaySelectedCardForLocalPlayer();
     EngineObject* GetDomainIndicator(Domains domain) const;
+    Text* GetDomainMultiplierText(Domains domain) const;
+    void ShowDomainMultipliers();
     // The notice a redeal shows: the term and the named player, or nothing (Diamonds, Eats, an
     // empty list). The player is the list's last; the contract the first one listed by the last
     // player who lists any.
@@ -193,10 +203,24 @@ public:
     // At most one side view (score pad, round summary, ...) is open; the close-panels button
     // shows while one is.
     void ShowUnimportantView(Loomwork::View& view, bool autoShow);
+    void ToggleUnimportantView(Loomwork::View& view);
     void HideUnimportantView();
     Loomwork::View* currentUnimportantView() const { return unimportantView.Get(); }
     void OnScorePad();
     void OnLeaveGame();
+    // The volume settings and the missions list live in screens above the table: the program
+    // installs how to make each (the scene's cached sub-view); a table without them shows nothing.
+    using SideViewMaker = std::function<Loomwork::View*(TrixGameScene&)>;
+    static inline SideViewMaker volumeSettingsMaker;
+    static inline SideViewMaker missionsListMaker;
+    // The app-rating prompt's counters live with the account screens: the program installs how a
+    // won game and a mission reward count (never showing the prompt from the table).
+    static inline std::function<void(bool andShowPopup)> appRatingWin;
+    static inline std::function<void(bool andShowPopup)> appRatingMission;
+    void OnInGameMenu();
+    void OnMissionsClicked();
+    WeakRef<Button> volumeButton;
+    WeakRef<Button> missionsButton;
     PopupView* ShowLeaveGamePopup(bool isSingle);
     void ShowGameOverPopup(const TrixPlayerRewards& rewards);
     void OnMissionComplete(const LegacyUserMission& mission);
@@ -222,6 +246,7 @@ private:
     UITrixPlayer* Seat(const TrixPlayer* player) const;
     UITrixCardLayout* LocalHand() const;
     bool Reverting() const { return handler && handler->IsReverting(); }
+    bool IsTeamTrixDeal() const;
     void UpdateSeatVoice(TrixPlayer* player);
     void PlayVoiceClipInternal(int seatIndex, const SoundAsset& clip, std::optional<float> delay);
 
@@ -270,6 +295,12 @@ private:
     int dealGeneration = 0;
     static constexpr int maxPlayRetries = 50;
     int playRetries = 0;
+    // The local hand's deal still lands card by card; a turn asked meanwhile waits for it.
+    bool localDealPending = false;
+    int localTurn = 0;
+    static constexpr int maxDealWaits = 40;
+    bool LocalHandBeingDealt() const;
+    void StartLocalTurnActions(std::vector<Card> playable, int turn, int waits);
 
     void WirePersonViews();
     void ShowSeatFace(TrixPlayer* player, const FeltboxCharacter& character);

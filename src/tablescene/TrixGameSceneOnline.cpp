@@ -3,21 +3,25 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "appservices/Preferences.h"
 #include "client/FeltboxSceneUtility.h"
 #include "client/LoadingOverlay.h"
 #include "client/PopupView.h"
 #include "client/Services.h"
 #include "clientplatform/AnalyticsService.h"
+#include "clientplatform/FeltboxDiag.h"
 #include "cloud/IAccountService.h"
 #include "cloud/ServiceRegistry.h"
 #include "engine/Engine.h"
 #include "engine/EngineLog.h"
 #include "engine/EngineObject.h"
 #include "engine/assets/TemplateIO.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "netclient/FeltboxNetworkService.h"
 #include "runtime/Routine.h"
+#include "sound/SoundBundle.h"
 #include "tablescene/PreGamePanel.h"
 #include "tablescene/SittingOutView.h"
 #include "tablescene/TrixGameScene.h"
@@ -76,6 +80,18 @@ void TrixGameScene::InitializeForMultiplayer(IClientMatchScope& scope, int seatI
     } else {
         HideAndDestroyPreGamePanel(false);
     }
+    // The countdown's last seconds; it plays only when the local turn runs low.
+    if (!tickTockSource) {
+        AudioSource& tick = Object().AddComponent<AudioSource>();
+        tick.playOnAwake = false;
+        for (SoundBundle* bundle : SoundBundle::globalBundles())
+            if (const SoundAsset* sound = bundle ? bundle->GetSound("TickTock") : nullptr) {
+                tick.clip = sound->clip;
+                break;
+            }
+        tick.SetVolume(Preferences::Instance().sfxVolume);
+        tickTockSource = MakeWeak(&tick);
+    }
 
     auto& s = onlineSubscriptions;
     s.emplace_back(trix->OnPlayerEnteredTimeout.Add(
@@ -97,6 +113,7 @@ void TrixGameScene::InitializeForMultiplayer(IClientMatchScope& scope, int seatI
             ZideAnalyticsExtensions::SendPlayMultiplayer(*analytics, *venue, trix->IsReverting());
         }
     }
+    FeltboxDiag::WriteGameEventStarted(GameEvent::Multi);
 }
 
 void TrixGameScene::UnregisterOnlineEvents() {

@@ -96,6 +96,9 @@ void TrixGameScene::WirePersonViews() {
     }
     if (Button* b = scorePadButton.Get()) personClicks.emplace_back(b->onClick.Add([this] { OnScorePad(); }));
     if (Button* b = leaveButton.Get()) personClicks.emplace_back(b->onClick.Add([this] { OnLeaveGame(); }));
+    if (Button* b = volumeButton.Get()) personClicks.emplace_back(b->onClick.Add([this] { OnInGameMenu(); }));
+    if (Button* b = missionsButton.Get())
+        personClicks.emplace_back(b->onClick.Add([this] { OnMissionsClicked(); }));
 }
 
 void TrixGameScene::LeaveServerForTheGame() {
@@ -268,6 +271,33 @@ void TrixGameScene::ShowUnimportantView(View& view, bool autoShow) {
     unimportantView = MakeWeak(&view);
 }
 
+void TrixGameScene::ToggleUnimportantView(View& view) {
+    View* open = unimportantView.Get();
+    if (open && typeid(*open) == typeid(view)) {
+        HideUnimportantView();
+        return;
+    }
+    ShowUnimportantView(view, true);
+}
+
+void TrixGameScene::OnInGameMenu() {
+    if (!volumeSettingsMaker) return;
+    try {
+        if (View* view = volumeSettingsMaker(*this)) ToggleUnimportantView(*view);
+    } catch (const std::exception& e) {
+        EngineLog::Exception(e);
+    }
+}
+
+void TrixGameScene::OnMissionsClicked() {
+    if (!missionsListMaker) return;
+    try {
+        if (View* view = missionsListMaker(*this)) ToggleUnimportantView(*view);
+    } catch (const std::exception& e) {
+        EngineLog::Exception(e);
+    }
+}
+
 void TrixGameScene::HideUnimportantView() {
     View* open = unimportantView.Get();
     unimportantHide.Remove();
@@ -421,6 +451,7 @@ void TrixGameScene::ShowMissionPanel(const LegacyUserMission& mission) {
     } catch (const std::exception&) {
         // Nobody logged in: nothing to credit.
     }
+    if (appRatingMission) appRatingMission(false);
     if (auto analytics = Services::Get<AnalyticsService>(false)) {
         UserMission reported;
         reported.coinReward = mission.coinReward;

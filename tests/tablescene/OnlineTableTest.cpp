@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "appservices/Preferences.h"
 #include "client/ClientTestSupport.h"
+#include "client/FeltboxDebugPreferences.h"
 #include "engine/Engine.h"
+#include "engine/audio/AudioSource.h"
 #include "gameserver/FeltboxUser.h"
 #include "runtime/Routine.h"
 #include "tablescene/PreGamePanel.h"
@@ -166,6 +169,41 @@ TEST_F(OnlineTable, ARejoinedMatchGetsNoPreGamePanel) {
     EXPECT_EQ(SeatWidget(*scene, 0).cardLayout()->uicards().size(), 13u);
 }
 
+// A client rejoining a Trix deal gets its hand without the cards it has laid out already, and
+// the layout with all of them: the hand keeps every card it holds, the layout shows the rest.
+TEST_F(OnlineTable, ARejoinedTrixDealKeepsTheWholeOwnHandBesideTheLayout) {
+    match->Enter();
+    TrixDetailedState state;
+    state.kingPlayerIndex = 1;
+    state.currentDomains = {Domains::Trix};
+    std::vector<Card> mine;
+    for (int r = 0; r < 10; ++r) mine.emplace_back(static_cast<CardRank>(r), CardSuit::Clubs);
+    // Laid out before the rejoin: the own jack of hearts, then two other seats' cards.
+    const std::vector<std::pair<std::int32_t, Card>> laid{{2, Card(CardRank::Jack, CardSuit::Hearts)},
+                                                          {3, Card(CardRank::Queen, CardSuit::Hearts)},
+                                                          {0, Card(CardRank::Num10, CardSuit::Hearts)}};
+    for (const auto& entry : laid) {
+        state.playedCards.push_back(entry);
+        --state.playerStates[static_cast<std::size_t>(entry.first)].numCardsInHand;
+    }
+    match->RevertGame(std::move(state), 2, "Layla", 3, CardBundle(mine), 0, 0, 2);
+    TrixGameScene* scene = Table();
+    ASSERT_NE(scene, nullptr);
+    Advance(1);
+    UICardLayout& hand = *SeatWidget(*scene, 2).cardLayout();
+    std::vector<Card> held;
+    for (UICardWidget* v : hand.uicards()) held.push_back(*v->card);
+    std::sort(held.begin(), held.end());
+    std::vector<Card> expected = mine;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(held, expected) << "no card of the hand went to the layout";
+    std::vector<Card> shown;
+    for (UICardWidget* v : scene->pile->trixPile.addOrder.cards) shown.push_back(*v->card);
+    std::vector<Card> all;
+    for (const auto& [seat, card] : laid) all.push_back(card);
+    EXPECT_EQ(shown, all);
+}
+
 TEST_F(OnlineTable, TheOwnCardShowsAtOnceAndTheServersReportSettlesIt) {
     struct Case {
         const char* name;
@@ -209,6 +247,67 @@ TEST_F(OnlineTable, TheOwnCardShowsAtOnceAndTheServersReportSettlesIt) {
         scene.LeaveGameImmediately();
         Step();
     }
+}
+
+// The server may ask for a card while the deal still flies into the hand one card at a time: the
+// auto-played turn waits for the offered card to land instead of letting the turn time out.
+TEST_F(OnlineTable, AnAutoPlayedTurnAskedWhileTheDealLandsPlaysTheOfferedCard) {
+    std::vector<Card> cards;
+    for (int r = 0; r < 13; ++r)
+        cards.emplace_back(static_cast<CardRank>(r), r % 2 ? CardSuit::Clubs : CardSuit::Hearts);
+    // A first match shows the order the cards land in: the hand's own order.
+    Card lastToLand = cards.front();
+    {
+        TrixGameScene& scene = BeginMatch();
+        match->GameWillStart();
+        match->StartDealing(3, CardBundle(cards));
+        Advance(3);
+        lastToLand = *SeatWidget(scene, 0).trixCardLayout()->uicards().back()->card;
+        scene.LeaveGameImmediately();
+        Step();
+    }
+    TrixGameScene& scene = BeginMatch();
+    match->GameWillStart();
+    match->StartDealing(3, CardBundle(cards));
+    Advance(0.3);
+    UITrixCardLayout& hand = *SeatWidget(scene, 0).trixCardLayout();
+    ASSERT_FALSE(hand.HasCard(lastToLand)) << "the deal is still landing";
+    FeltboxDebugPreferences::enableAutoPlay = true;
+    match->playedCards.clear();
+    match->LocalPlayerWillPlayCard(0, CardBundle(std::vector<Card>{lastToLand}));
+    Advance(4);
+    FeltboxDebugPreferences::enableAutoPlay = false;
+    EXPECT_EQ(match->playedCards, std::vector<Card>{lastToLand});
+    EXPECT_EQ(hand.uicards().size(), cards.size() - 1);
+    EXPECT_FALSE(hand.HasCard(lastToLand));
+    scene.LeaveGameImmediately();
+    Step();
+}
+
+// The online entry makes the tick-tock source, silent until the local turn's last 3.7 s.
+TEST_F(OnlineTable, TheOnlineTableTicksForTheLastSecondsOfTheOwnTurn) {
+    Preferences::Instance().sfxVolume = 0.6f;
+    TrixGameScene& scene = BeginMatch();
+    AudioSource* tick = scene.tickTockSource.Get();
+    ASSERT_NE(tick, nullptr);
+    EXPECT_EQ(&tick->Object(), &scene.Object());
+    EXPECT_FALSE(tick->IsPlaying());
+    EXPECT_FLOAT_EQ(tick->Volume(), 0.6f);
+    if (!tick->clip) {
+        // A clip of its own, so playing can be seen without the shipped sound bundle.
+        tick->clip = &engine.Resources().AddClip(AudioClip{"tick", 44100, 1, {}, 10.0f, 0});
+    }
+    match->GameWillStart();
+    Deal(scene);
+    const float timer = scene.playTimers.autoPlayTimer;
+    ASSERT_GT(timer, 3.7f);
+    match->LocalPlayerWillPlayCard(0, CardBundle(std::vector<Card>{Card(CardRank::Num2, CardSuit::Hearts)}));
+    Advance(timer - 3.7 - 0.2);
+    EXPECT_FALSE(tick->IsPlaying());
+    Advance(0.4);
+    EXPECT_TRUE(tick->IsPlaying());
+    scene.LeaveGameImmediately();
+    Step();
 }
 
 TEST_F(OnlineTable, SittingOutShowsThirtySecondsAndRejoiningHidesItWithoutLeaving) {

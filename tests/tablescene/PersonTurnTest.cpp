@@ -160,5 +160,30 @@ TEST_F(PersonTable, MissionBannersComeOneAtATimeAndHoldTheRewardsTillTheLast) {
     EXPECT_EQ(popup->medalImage->sprite, popup->soloMedalSprites[1]);
 }
 
+// The app-rating prompt counts a first place and each mission reward, never showing itself from
+// the table; other places count nothing.
+TEST_F(PersonTable, AFirstPlaceAndAMissionRewardCountTowardsTheRatingPrompt) {
+    ASSERT_NE(scene, nullptr);
+    std::vector<std::string> counted;
+    TrixGameScene::appRatingWin = [&](bool show) { counted.push_back(show ? "win shown" : "win"); };
+    TrixGameScene::appRatingMission = [&](bool show) {
+        counted.push_back(show ? "mission shown" : "mission");
+    };
+    LegacyUserMission mission;
+    mission.coinReward = 5;
+    scene->OnMissionComplete(mission);
+    EXPECT_EQ(counted, std::vector<std::string>{"mission"});
+    Advance(9);
+    for (FinishPlace place : {FinishPlace::Third, FinishPlace::First}) {
+        TrixPlayerRewards rewards;
+        rewards.finishPlace = place;
+        game.gameDidEndWithRewards.Invoke(rewards);
+        Step(2);
+    }
+    EXPECT_EQ(counted, (std::vector<std::string>{"mission", "win"}));
+    TrixGameScene::appRatingWin = nullptr;
+    TrixGameScene::appRatingMission = nullptr;
+}
+
 }  // namespace
 }  // namespace oudiro::testsupport

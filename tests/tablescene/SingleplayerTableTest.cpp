@@ -3,8 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "TableSceneFixture.h"
+#include "clientplatform/FeltboxDiag.h"
+#include "engine/ui/ScrollRect.h"
+#include "table/TrixScorePad.h"
+#include "trix/rules/TrixUtility.h"
 
 namespace oudiro::testsupport {
 namespace {
@@ -129,6 +136,127 @@ TEST_F(TableSceneTest, AGameLeftMidTrickIsKeptAndResumedFromItsFile) {
     UICardWidget* last = scene->pile->LastUICard();
     ASSERT_NE(last, nullptr) << "the open trick is on the pile again";
     EXPECT_EQ(*last->card, open.back());
+}
+
+}  // namespace
+}  // namespace oudiro::testsupport
+
+namespace oudiro::testsupport {
+namespace {
+
+// Every seat's name plate carries its player's name, the computer characters' too, and stays
+// drawn once the deal is on the table.
+TEST_F(TableSceneTest, EverySeatShowsItsPlayersName) {
+    ASSERT_NE(scene, nullptr);
+    scene->InitializeForSingleplayer(2468, false, true, TrixOptions());
+    session.clock.SetDeltaTime(0.1);
+    Step(30);
+    for (int s = 0; s < 4; ++s) {
+        SCOPED_TRACE(s);
+        UITrixPlayer& seat = *(*scene->players.Get())[s];
+        ASSERT_NE(seat.player, nullptr);
+        EXPECT_FALSE(seat.player->name.empty());
+        Text* label = seat.nameLabel.Get();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->GetText(), seat.player->name);
+        EXPECT_TRUE(label->Object().ActiveInHierarchy());
+        // Drawn after every seat, so no seat's plate or cards cover it.
+        EngineObject& holder = *label->Object().Parent();
+        for (int other = 0; other < 4; ++other) {
+            EngineObject& o = (*scene->players.Get())[other]->Object();
+            if (o.Parent() == holder.Parent())
+                EXPECT_GT(holder.GetSiblingIndex(), o.GetSiblingIndex()) << other;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace oudiro::testsupport
+
+namespace oudiro::testsupport {
+namespace {
+
+// The game records of the diagnostics log, each [type 3][float time][event] and its extra
+// bytes: a new game with its seed, the local player's place at the end, the exit.
+TEST_F(TableSceneTest, TheDiagnosticsLogRecordsTheGamesStartItsFinishPlaceAndTheExit) {
+    ASSERT_NE(scene, nullptr);
+    FeltboxDiag::Initialize("1");
+    FeltboxDiag::EnableVerboseLogging = false;
+    FeltboxDebugPreferences::enableAutoPlay = true;
+    bool ended = false;
+    ScopedSubscription end = scene->OnGameOverShown.Add([&] { ended = true; });
+    scene->InitializeForSingleplayer(4242, false, true, TrixOptions());
+    session.clock.SetDeltaTime(0.1);
+    for (int i = 0; i < 200000 && !ended; ++i) Step();
+    ASSERT_TRUE(ended);
+    const int place = TrixUtility::GetLocalPlayerFinishPlace(Game().players(), Game().Options());
+    scene->LeaveGameImmediately();
+    Step();
+    FeltboxDiag::CloseWriter();
+
+    std::ifstream in(FeltboxDiag::GetDiagFilePath(false), std::ios::binary);
+    const std::vector<std::uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The events of type Game in order, with the byte that follows each.
+    std::vector<std::pair<int, std::vector<std::uint8_t>>> games;
+    for (std::size_t i = 0; i + 5 < b.size(); ++i)
+        if (b[i] == 3 && b[i + 5] <= 5) {
+            const std::size_t rest = std::min<std::size_t>(b.size(), i + 10);
+            games.emplace_back(b[i + 5],
+                               std::vector<std::uint8_t>(b.begin() + static_cast<std::ptrdiff_t>(i + 6),
+                                                         b.begin() + static_cast<std::ptrdiff_t>(rest)));
+        }
+    auto find = [&](int event) {
+        return std::find_if(games.begin(), games.end(), [&](const auto& g) { return g.first == event; });
+    };
+    const auto started = find(1);
+    ASSERT_NE(started, games.end()) << "SingleNew";
+    ASSERT_GE(started->second.size(), 4u);
+    EXPECT_EQ(
+        started->second[0] | started->second[1] << 8 | started->second[2] << 16 | started->second[3] << 24,
+        4242);
+    const auto finished = find(5);
+    ASSERT_NE(finished, games.end()) << "Finished";
+    ASSERT_GE(place, 1);
+    EXPECT_EQ(finished->second.at(0), place);
+    EXPECT_GT(finished, started);
+    const auto exited = find(4);
+    ASSERT_NE(exited, games.end()) << "Exited";
+    EXPECT_GT(exited, finished);
+}
+
+}  // namespace
+}  // namespace oudiro::testsupport
+
+namespace oudiro::testsupport {
+namespace {
+
+// The volume and missions buttons toggle the views the program installs, one side view at a
+// time; single player has no missions button.
+TEST_F(TableSceneTest, TheVolumeButtonTogglesTheInstalledSideView) {
+    ASSERT_NE(scene, nullptr);
+    int made = 0;
+    TrixGameScene::volumeSettingsMaker = [&](TrixGameScene& table) -> Loomwork::View* {
+        ++made;
+        return &table.PreCacheSubView<TrixScorePad>();
+    };
+    scene->InitializeForSingleplayer(99, false, true, TrixOptions());
+    Step(3);
+    EXPECT_FALSE(scene->missionsButton->Object().ActiveSelf());
+    const std::string button = scene->volumeButton->Object().Path();
+    Tap(button);
+    Step(3);
+    ASSERT_EQ(made, 1);
+    Loomwork::View* open = scene->currentUnimportantView();
+    ASSERT_NE(open, nullptr);
+    EXPECT_TRUE(open->isVisible());
+    EXPECT_TRUE(scene->closePanelsButton->Object().ActiveSelf());
+    Tap(button);
+    Step(30);
+    EXPECT_EQ(scene->currentUnimportantView(), nullptr);
+    EXPECT_FALSE(open->isVisible());
+    TrixGameScene::volumeSettingsMaker = nullptr;
+    scene->OnInGameMenu();
+    EXPECT_EQ(scene->currentUnimportantView(), nullptr) << "nothing installed, nothing shown";
 }
 
 }  // namespace

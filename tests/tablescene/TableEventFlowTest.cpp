@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "TableSceneFixture.h"
 #include "appservices/Preferences.h"
+#include "engine/ui/CanvasGroup.h"
 #include "support/FakeTrixGameHandler.h"
+#include "trix/rules/TrixTwoHolder.h"
 
 namespace oudiro::testsupport {
 namespace {
@@ -130,6 +133,125 @@ TEST_F(TableOnFakeGame, ThreeContractsShowTheirMarkersInDescendingOrderStaggered
     }
     EXPECT_FALSE(scene->trixCall->ActiveSelf());
     EXPECT_EQ(scene->activeDomainEffects.size(), 3u);
+}
+
+// The announcements play at 0, d and 2d in the sorted order; each marker punches to 1.2 and
+// settles at 1.
+TEST_F(TableOnFakeGame, ChosenContractsAreAnnouncedOneAfterTheOtherAndTheirMarkersPunchIn) {
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->preloadedDomainEffects.size(), 5u) << "one announcement per contract";
+    for (const auto& [domain, effect] : scene->preloadedDomainEffects) {
+        ASSERT_TRUE(effect);
+        EXPECT_FALSE(effect->Object().ActiveSelf());
+    }
+    session.clock.SetDeltaTime(0.01);
+    const float d = scene->playTimers.delayDeclaringPerDomain;
+    game.kingdom.King = game.Seat(2);
+    const std::vector<Domains> chosen{Domains::King, Domains::Queens, Domains::Diamonds};
+    game.playerDidSelectDomains.Invoke(game.Seat(2), chosen, PlaySource::AIPlayer);
+    const double start = engine.GameTime();
+    const Domains order[] = {Domains::Diamonds, Domains::Queens, Domains::King};
+    double shownAt[3] = {-1, -1, -1};
+    float peak = 0;
+    EngineObject* king = scene->kingCall.Get();
+    for (int f = 0; f < 400; ++f) {
+        for (int i = 0; i < 3; ++i)
+            if (shownAt[i] < 0 && scene->preloadedDomainEffects[order[i]]->Object().ActiveSelf())
+                shownAt[i] = engine.GameTime() - start;
+        if (shownAt[0] == 0 && f == 0) {
+            auto* group = scene->preloadedDomainEffects[order[0]]->Object().GetComponent<CanvasGroup>();
+            ASSERT_NE(group, nullptr);
+            EXPECT_LT(group->alpha, 0.5f) << "the announcement starts transparent";
+        }
+        if (king->ActiveSelf()) peak = std::max(peak, king->Transform().localScale.x);
+        Step();
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(shownAt[i], d * i, 0.02) << i;
+    EXPECT_NEAR(peak, 1.2f, 0.03);
+    EXPECT_FLOAT_EQ(king->Transform().localScale.x, 1.0f);
+    EXPECT_FALSE(scene->preloadedDomainEffects[Domains::Trix]->Object().ActiveSelf());
+    // The authored motion ends the announcement by itself.
+    Advance(5);
+    for (Domains dm : order) EXPECT_FALSE(scene->preloadedDomainEffects[dm]->Object().ActiveSelf());
+}
+
+// Fast Trix: a contract chosen twice carries "2x", the others no label; a contract chosen again
+// later in the deal is neither announced nor punched in a second time (the list of one choice
+// holds it once), and markers not chosen again zoom out.
+TEST_F(TableOnFakeGame, FastTrixCountsAContractChosenTwiceAndKeepsEarlierMarkers) {
+    ASSERT_NE(scene, nullptr);
+    scene->gameOptions.isFastTrixEnabled = true;
+    game.kingdom.King = game.Seat(1);
+    game.kingdom.currentDomains = {Domains::Eats, Domains::King};
+    game.playerDidSelectDomains.Invoke(game.Seat(1), game.kingdom.currentDomains, PlaySource::AIPlayer);
+    const float d = scene->playTimers.delayDeclaringPerDomain;
+    Advance(0.6 + 2 * d);
+    EXPECT_TRUE(scene->eatsCall->ActiveSelf());
+    EXPECT_TRUE(scene->kingCall->ActiveSelf());
+    for (Domains dm : {Domains::Eats, Domains::King})
+        EXPECT_FALSE(scene->GetDomainMultiplierText(dm)->Object().Parent()->ActiveSelf()) << ToString(dm);
+    Advance(3);
+    EngineObject& eatsEffect = scene->preloadedDomainEffects[Domains::Eats]->Object();
+    EngineObject& trixEffect = scene->preloadedDomainEffects[Domains::Trix]->Object();
+    ASSERT_FALSE(eatsEffect.ActiveSelf());
+
+    int eatsShown = 0;
+    bool eatsAnnounced = false, trixAnnounced = false;
+    game.kingdom.currentDomains = {Domains::Eats, Domains::King, Domains::Eats, Domains::Trix};
+    const std::vector<Domains> again{Domains::Eats, Domains::Trix};
+    game.playerDidSelectDomains.Invoke(game.Seat(1), again, PlaySource::AIPlayer);
+    const double until = engine.GameTime() + 0.6 + 2 * d;
+    while (engine.GameTime() < until) {
+        eatsShown += scene->eatsCall->Transform().localScale.x < 0.99f;
+        eatsAnnounced |= eatsEffect.ActiveSelf();
+        trixAnnounced |= trixEffect.ActiveSelf();
+        Step();
+    }
+    EXPECT_EQ(eatsShown, 0) << "the eats marker stays as it was";
+    EXPECT_FALSE(eatsAnnounced) << "announced once in this deal already";
+    EXPECT_TRUE(trixAnnounced);
+    EXPECT_TRUE(scene->trixCall->ActiveSelf());
+    EXPECT_FALSE(scene->kingCall->ActiveSelf()) << "not chosen this time: zoomed out";
+    Text* eats = scene->GetDomainMultiplierText(Domains::Eats);
+    EXPECT_TRUE(eats->Object().Parent()->ActiveSelf());
+    EXPECT_EQ(eats->GetText(), "2x");
+    for (Domains dm : {Domains::King, Domains::Trix, Domains::Queens, Domains::Diamonds})
+        EXPECT_FALSE(scene->GetDomainMultiplierText(dm)->Object().Parent()->ActiveSelf()) << ToString(dm);
+    EXPECT_EQ(scene->activeDomainEffects.size(), 3u);
+}
+
+// A team Trix deal: the revealed twos show on their seats, a played two greys its suit, the round's
+// end fades them out.
+TEST_F(TableOnFakeGame, TeamTrixTwosShowOnTheirSeatsAndAPlayedTwoIsMarked) {
+    ASSERT_NE(scene, nullptr);
+    scene->gameOptions.isTeamGame = true;
+    game.trixGame = true;
+    game.kingdom.currentDomains = {Domains::Trix};
+    TrixTwoHolder holder;
+    holder.playerIndex = 1;
+    holder.suits = {CardSuit::Spades, CardSuit::Hearts};
+    const std::vector<TrixTwoHolder> holders{holder};
+    game.playersRevealedTwos.Invoke(holders);
+    Advance(0.5);
+    TrixTwoIndicators& twos = (*scene->players.Get())[1]->twoIndicators;
+    for (CardSuit suit : {CardSuit::Spades, CardSuit::Hearts}) {
+        Image* image = twos.GetSuitIndicatorImage(suit);
+        ASSERT_NE(image, nullptr);
+        EXPECT_TRUE(image->Object().ActiveSelf());
+        EXPECT_FLOAT_EQ(image->color.a, 1.0f);
+    }
+    EXPECT_FALSE(twos.GetSuitIndicatorImage(CardSuit::Clubs)->Object().ActiveSelf());
+    game.RaisePlayerDidPlay(1, Card(CardRank::Num2, CardSuit::Spades), PlaySource::AIPlayer);
+    Advance(0.5);
+    EXPECT_LT(twos.GetSuitIndicatorImage(CardSuit::Spades)->color.r, 0.6f) << "the two of spades is played";
+    EXPECT_FLOAT_EQ(twos.GetSuitIndicatorImage(CardSuit::Hearts)->color.r, 1.0f);
+    for (int seat = 0; seat < 4; ++seat) {
+        game.Seat(seat)->scores.setKing(*game.Seat(1));
+        game.Seat(seat)->scores.AppendToLastScore(ScoreDetails::RoundScore, 0);
+    }
+    game.roundWillEnd.Invoke();
+    Advance(3);
+    EXPECT_FLOAT_EQ(twos.GetSuitIndicatorImage(CardSuit::Hearts)->color.a, 0.0f);
 }
 
 TEST_F(TableOnFakeGame, RedealNoticesNameTheLastPlayerAndTheFirstContractListed) {

@@ -89,11 +89,9 @@ protected:
     std::unique_ptr<ClientApplication> app;
 };
 
-// Off until a fault it finds is mended: with the server's pauses at 0.1 s the table's hand
-// sometimes lacks cards the server still offers in a Trix contract (the failure message lists the
-// hand and the offer), the person's seat times out and leaves after 30 s of sitting out; about one
-// run in three. Run it with --gtest_also_run_disabled_tests; a passing run takes about 16 s.
-TEST_F(OnlineTableLoopbackTest, DISABLED_TheTablePlaysAMatchAgainstThreeBotsToTheGameOver) {
+// With the server's pauses at 0.1 s the server asks for a card while the deal still lands in the
+// hand; the failure message lists the hand and the offer of a turn that timed out.
+TEST_F(OnlineTableLoopbackTest, TheTablePlaysAMatchAgainstThreeBotsToTheGameOver) {
     servertest::Player layla = NewPlayer("rasha");
     Preferences& p = Preferences::Instance();
     p.autoLogin = true;
