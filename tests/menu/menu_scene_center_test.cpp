@@ -1,6 +1,6 @@
 #include "MenuSceneFixture.h"
 #include "appservices/NetworkTime.h"
-#include "menu/MenuStubViews.h"
+#include "account/ContactViews.h"
 #include "store/ShellStoreEnvironment.h"
 #include "views/MobileDeviceShortcuts.h"
 #include "visuals/CardBackConfig.h"
@@ -35,7 +35,7 @@ TEST_F(CenterViewTest, ReplacingAPageNeverShowsThePlayButtonsButHidingOneBringsT
     nav().ShowContactUs();
     EXPECT_EQ(CountInScene<TrixMainMenuButtonsView>(), 0u);
     Step();
-    EXPECT_NE(Center<MenuStubs::ContactUsViewV2>(), nullptr);
+    EXPECT_NE(Center<ContactUsViewV2>(), nullptr);
     EXPECT_EQ(CountInScene<TrixMainMenuButtonsView>(), 0u);
     EXPECT_FALSE(menu().isSwappingCenterViews);
     // The venue list hidden by the back key brings the play buttons back.

@@ -2,7 +2,7 @@
 #include "appservices/Preferences.h"
 #include "client/MatchmakingPopup.h"
 #include "gameserver/FeltboxUser.h"
-#include "menu/MenuStubViews.h"
+#include "menu/LegacyInviteSelectorPopup.h"
 #include "menu/TrixMatchInvitePopup.h"
 #include "menu/TrixVenueUtility.h"
 
@@ -210,6 +210,7 @@ TEST_F(VenuesTest, ClosingAsALeaderWithEmptySeatsLeavesAtOnceAndTheListComesBack
 class InviteTest : public VenuesTest {
 protected:
     std::vector<SlotUser> picks;
+    VenueInvitePanel::InviteSelectorOpener realSelector = VenueInvitePanel::OpenInviteSelector();
     InviteTest() {
         VenueInvitePanel::OpenInviteSelector() = [this](const std::vector<std::int32_t>& ids,
                                                         std::function<void(const SlotUser&)> onPicked) {
@@ -220,7 +221,7 @@ protected:
             onPicked(next);
         };
     }
-    ~InviteTest() override { VenueInvitePanel::OpenInviteSelector() = nullptr; }
+    ~InviteTest() override { VenueInvitePanel::OpenInviteSelector() = realSelector; }
     std::vector<std::vector<std::int32_t>> pickerIds;
 
     VenueInvitePanel& Friendly(TrixVenueDetailView& detail) {
