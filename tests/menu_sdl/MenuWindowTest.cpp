@@ -25,11 +25,15 @@
 #include "gameserver/FeltboxServerLauncher.h"
 #include "localbackend/LocalBackend.h"
 #include "menu/TrixMainMenuButtonsView.h"
+#include "menu/TrixMainMenuNavigation.h"
 #include "menu/TrixMainMenuScene.h"
 #include "menu/TrixSinglePlayerSelectionView.h"
 #include "menu/TrixVenueDetailView.h"
 #include "menu/TrixVenuesView.h"
 #include "runtime/CommandLineParser.h"
+#include "store/ProductGridView.h"
+#include "store/ShellStoreEnvironment.h"
+#include "store/ShopScreens.h"
 #include "runtime/TranslateUtility.h"
 #include "support/RealTimeFrames.h"
 #include "support/ScreenTest.h"
@@ -126,6 +130,7 @@ protected:
         EXPECT_TRUE(launcher->Start(&error)) << error;
     }
     ~MenuWindowTest() override {
+        IStoreEnvironment::Install(nullptr);
         app.reset();
         IControllerFactory::Set(nullptr);
         launcher.reset();
@@ -149,6 +154,9 @@ protected:
         RegisterAllScreenTypes();
         IControllerFactory::Set(&computers);
         app = std::make_unique<ClientApplication>(*engine, options);
+        // As the client program does: the store screens' seam, and the server's matches open the table.
+        IStoreEnvironment::Install(std::make_shared<ShellStoreEnvironment>());
+        TrixGameScene::ShowTableForMatches(*app->Network().MatchScope());
     }
     bool FramesUntil(const std::function<bool()>& done, int ms = testsupport::LoopbackWaitMs) {
         return testsupport::FramesUntil(*engine, done, ms);
@@ -273,11 +281,55 @@ TEST_F(MenuWindowTest, TheMenuInArabic) {
     EXPECT_GT(InkIn(*platform, title.Transform().WorldRect()), 20) << "the Arabic title is drawn";
     auto* buttons = dynamic_cast<TrixMainMenuButtonsView*>(menu.currentCenterView.Get());
     ASSERT_NE(buttons, nullptr);
+    // Mirrored: the profile on the right, the inbox on the left, the bar starting with the shop
+    // on the right.
+    auto x = [](const WeakRef<Button>& b) { return CentreOf(b.Get()->Object()).x; };
+    EXPECT_GT(x(menu.profileButton), Width / 2.0f);
+    EXPECT_LT(x(menu.inboxButton), Width / 2.0f);
+    TrixMainMenuNavigation& bar = *menu.navigation.Get();
+    EXPECT_GT(x(bar.shopButton), x(bar.friendsButton));
+    EXPECT_GT(x(bar.friendsButton), x(bar.settingsButton));
+    EXPECT_TRUE(platform->SaveScreenshot(Shot("menu_ar")));
     Click(CentreOf(buttons->multiplayerButton.Get()->Object()));
     engine->StepFrames(200);
     for (auto* info : menu.Object().GetComponentsInChildren<InfoScreen>()) Click(CentreOf(info->Object()));
     engine->StepFrames(120);
     EXPECT_TRUE(platform->SaveScreenshot(Shot("venues_ar")));
+    auto* list = dynamic_cast<TrixVenuesView*>(menu.currentCenterView.Get());
+    ASSERT_NE(list, nullptr);
+    if (RecordConfigs::LevelConfig == nullptr) app->Cloud().Account()->currentProfile()->storedLevel(5);
+    Click(CentreOf(list->venuePanels[0].Get()->button.Get()->Object()));
+    engine->StepFrames(90);
+    auto* detail = dynamic_cast<TrixVenueDetailView*>(menu.currentCenterView.Get());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_TRUE(platform->SaveScreenshot(Shot("detail_ar")));
+    Click(CentreOf(detail->closeButton.Get()->Object()));
+    engine->StepFrames(60);
+    // The overlays of the bar, each closed by its own control.
+    for (const char* name : {"settings", "shop", "friends"}) {
+        const WeakRef<Button>& button = std::string(name) == "settings" ? bar.settingsButton
+                                        : std::string(name) == "shop"   ? bar.shopButton
+                                                                        : bar.friendsButton;
+        Click(CentreOf(button.Get()->Object()));
+        engine->StepFrames(90);
+        Loomwork::View* overlay = bar.currentView.Get();
+        ASSERT_NE(overlay, nullptr) << name;
+        // The real shop shows the stand-in backend's products once they have come.
+        if (auto* shop = dynamic_cast<LegacyShopScreen*>(overlay)) {
+            EXPECT_TRUE(FramesUntil([&] {
+                ProductGridView* grid = shop->productView.Get();
+                return grid && !grid->ShownCells().empty();
+            }));
+            engine->StepFrames(30);
+        }
+        EXPECT_TRUE(platform->SaveScreenshot(Shot(std::string(name) + "_ar")));
+        overlay->Hide();
+        engine->StepFrames(60);
+        EXPECT_EQ(bar.currentView.Get(), nullptr) << name;
+    }
+    Click(CentreOf(bar.contactUsButton.Get()->Object()));
+    engine->StepFrames(60);
+    EXPECT_TRUE(platform->SaveScreenshot(Shot("contact_ar")));
 }
 
 }  // namespace
