@@ -1,8 +1,8 @@
 #include "menu/TrixMainMenuNavigation.h"
 
+#include "account/ContactViews.h"
 #include "client/Services.h"
 #include "engine/assets/TypeRegistry.h"
-#include "account/ContactViews.h"
 #include "menu/TrixMainMenuScene.h"
 #include "runtime/Log.h"
 #include "social/MoreGamesViewV2.h"

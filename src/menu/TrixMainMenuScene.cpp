@@ -160,7 +160,8 @@ void TrixMainMenuScene::ShowIAPView() {
     TrixMainMenuNavigation* nav = navigation.Get();
     if (!nav) return;
     View* shop = nav->ShowShopView();
-    if (auto* legacy = dynamic_cast<LegacyShopScreen*>(shop)) legacy->ShowShopType(ShopType::IAPShop, ItemType::IAPCoins);
+    if (auto* legacy = dynamic_cast<LegacyShopScreen*>(shop))
+        legacy->ShowShopType(ShopType::IAPShop, ItemType::IAPCoins);
 }
 
 void TrixMainMenuScene::OnProfile() {

@@ -76,8 +76,9 @@ void TrixSplashAnnouncement::PlaySplashSound() {
     // The catalogue names the voice; its bundle is bound late, from the voices' template.
     const VoiceBundle* voice = character->voiceBundle.get();
     if (!voice && !character->voiceBundleName.empty())
-        voice = VoiceRef(character->voiceBundleName, "ui/sound/voices/" + character->voiceBundleName + ".json")
-                    .LoadVoiceBundle();
+        voice =
+            VoiceRef(character->voiceBundleName, "ui/sound/voices/" + character->voiceBundleName + ".json")
+                .LoadVoiceBundle();
     if (!voice) return;
     if (const SoundAsset* cue = voice->GetCue(VoiceCueName(VoiceCue::Trix))) Speakers::Play(*cue, 1);
 }

@@ -1,6 +1,6 @@
 #include "MenuSceneFixture.h"
-#include "appservices/NetworkTime.h"
 #include "account/ContactViews.h"
+#include "appservices/NetworkTime.h"
 #include "store/CurrencyPanel.h"
 #include "store/ShellStoreEnvironment.h"
 #include "views/MobileDeviceShortcuts.h"

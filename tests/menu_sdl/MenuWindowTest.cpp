@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -31,16 +32,18 @@
 #include "menu/TrixVenueDetailView.h"
 #include "menu/TrixVenuesView.h"
 #include "runtime/CommandLineParser.h"
+#include "runtime/TranslateUtility.h"
 #include "store/ProductGridView.h"
 #include "store/ShellStoreEnvironment.h"
 #include "store/ShopScreens.h"
-#include "runtime/TranslateUtility.h"
 #include "support/RealTimeFrames.h"
 #include "support/ScreenTest.h"
 #include "tablescene/TrixGameScene.h"
 #include "trix/driver/TrixGameCore.h"
 #include "trix/rules/IControllerFactory.h"
+#include "trixbots/TrixBots.h"
 #include "trixeconomy/TrixEconomyPlugin.h"
+#include "trixmatch/TrixServerLauncher.h"
 #include "views/Views.h"
 #include "widgets/InfoPanel.h"
 
@@ -97,7 +100,8 @@ int InkIn(SdlPlatform& p, const Rect& r) {
 // server on loopback driven by the same frames.
 class MenuWindowTest : public ::testing::Test {
 protected:
-    MenuWindowTest() {
+    // The stand-in backend serves the records of `fixturesDir`.
+    explicit MenuWindowTest(const std::string& fixturesDir = DataDir() + "/backend") {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         setenv("OUDIRO_RESOURCES", DataDir().c_str(), 1);
@@ -116,7 +120,7 @@ protected:
         engine = std::make_unique<Engine>(std::move(o));
 
         localbackend::BackendOptions options;
-        options.fixturesDir = DataDir() + "/backend";
+        options.fixturesDir = backendFixtures = fixturesDir;
         options.adminToken = AdminToken;
         backend = std::make_unique<localbackend::LocalBackend>(options);
         std::string error;
@@ -127,13 +131,19 @@ protected:
             std::vector<std::string>{"oudiro-server", "-port", std::to_string(port)};
         launcher = std::make_unique<FeltboxServerLauncher>(AdminToken, std::make_shared<CurlHttpClient>());
         launcher->Cloud().AddPlugin(std::make_shared<TrixEconomyPlugin>());
+        // A Trix match for every table the matchmaker opens, with the tools' short pauses.
+        trix = std::make_unique<TrixServerLauncher>(*launcher);
+        trix->sharedServices.timers.ZeroOutTimers();
+        trix->Install();
         EXPECT_TRUE(launcher->Start(&error)) << error;
     }
     ~MenuWindowTest() override {
         IStoreEnvironment::Install(nullptr);
+        bots.reset();
         app.reset();
         IControllerFactory::Set(nullptr);
         launcher.reset();
+        trix.reset();
         backend.reset();
         engine.reset();
         CommandLineParser::customCommandLineArgs.reset();
@@ -174,6 +184,9 @@ protected:
     std::unique_ptr<Engine> engine;
     std::unique_ptr<localbackend::LocalBackend> backend;
     std::unique_ptr<FeltboxServerLauncher> launcher;
+    std::unique_ptr<TrixServerLauncher> trix;
+    std::string backendFixtures;
+    std::unique_ptr<TrixBots> bots;
     AiControllerFactory computers;
     std::unique_ptr<ClientApplication> app;
     int port = 0;
@@ -330,6 +343,99 @@ TEST_F(MenuWindowTest, TheMenuInArabic) {
     Click(CentreOf(bar.contactUsButton.Get()->Object()));
     engine->StepFrames(60);
     EXPECT_TRUE(platform->SaveScreenshot(Shot("contact_ar")));
+}
+
+// The shipped records, but a matchmaker that waits for four players however long they take: a
+// loaded machine may sign the bots in slowly, and no table is opened with computer players meanwhile.
+class PatientMatchmakerWindowTest : public MenuWindowTest {
+protected:
+    PatientMatchmakerWindowTest() : MenuWindowTest(PatientFixtures()) {}
+    ~PatientMatchmakerWindowTest() override {
+        std::error_code ec;
+        std::filesystem::remove_all(backendFixtures, ec);
+    }
+    static std::string PatientFixtures() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "oudiro-menu-backend-XXXXXX").string();
+        const std::filesystem::path where = mkdtemp(pattern.data());
+        std::filesystem::copy(
+            DataDir() + "/backend", where,
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        nlohmann::json constants;
+        std::ifstream(where / "server_constants.json") >> constants;
+        nlohmann::json& m = constants["MATCHMAKER_SETTINGS"];
+        m["minimumMatchmakerPlayers"] = 4;
+        m["maxPlayerWaitTime"] = 3600;
+        m["matchmakerTimeout"] = 3600;
+        std::ofstream(where / "server_constants.json") << constants.dump(2);
+        return where.string();
+    }
+};
+
+// A ranked match from the venue detail against three load-test bots: the guest opens the classic
+// venue, finds a match, and the server's match brings the table, bound to the online match.
+TEST_F(PatientMatchmakerWindowTest, ARankedMatchFromTheVenueDetailReachesTheTableAgainstThreeBots) {
+    ASSERT_TRUE(
+        FramesUntil([&] { return launcher->GlobalMatchmakerSettings().minimumMatchmakerPlayers == 4; }));
+    BotSettings settings;
+    settings.backendUrl = backend->BaseUrl();
+    settings.server = HostAddress("127.0.0.1", port);
+    settings.password = "menu-bots-password";
+    settings.clientVersion = launcher->GetSharedConfig().versionControl.LatestVersionString();
+    settings.udpConnectionKey = servertest::UdpKey;
+    settings.voteDelay = 0.1f;
+    settings.playTimers.ZeroOutTimers();
+    settings.venueID = 1;
+    bots = std::make_unique<TrixBots>(settings);
+    bots->AddNewBots(3);
+    auto framesUntil = [&](const std::function<bool()>& done) {
+        return FramesUntil([&] {
+            bots->Update();
+            return done();
+        });
+    };
+    OpenClient();
+    ASSERT_TRUE(framesUntil([&] { return Welcome() != nullptr; }));
+    engine->StepFrames(40);
+    Click(CentreOf(Welcome()->guestButton.Get()->Object()));
+    ASSERT_TRUE(framesUntil([] { return Views::IsCurrentSceneOfType<TrixMainMenuScene>(); }));
+    engine->StepFrames(60);
+    for (auto* p : Loomwork::View::popups())
+        if (auto* form = dynamic_cast<AdConsentForm*>(p))
+            Click(CentreOf(form->declineButton.Get()->Object()));
+    engine->StepFrames(60);
+    auto& menu = *Views::CurrentSceneAs<TrixMainMenuScene>();
+    if (RecordConfigs::LevelConfig == nullptr) app->Cloud().Account()->currentProfile()->storedLevel(5);
+    auto* buttons = dynamic_cast<TrixMainMenuButtonsView*>(menu.currentCenterView.Get());
+    ASSERT_NE(buttons, nullptr);
+    Click(CentreOf(buttons->multiplayerButton.Get()->Object()));
+    engine->StepFrames(90);
+    for (auto* info : menu.Object().GetComponentsInChildren<InfoScreen>()) Click(CentreOf(info->Object()));
+    engine->StepFrames(120);
+    auto* list = dynamic_cast<TrixVenuesView*>(menu.currentCenterView.Get());
+    ASSERT_NE(list, nullptr);
+    Click(CentreOf(list->venuePanels[0].Get()->button.Get()->Object()));
+    engine->StepFrames(90);
+    auto* detail = dynamic_cast<TrixVenueDetailView*>(menu.currentCenterView.Get());
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(detail->rankedModeToggle.Get()->IsOn());
+    // The bots wait in the venue's queue before the guest asks for the fourth seat.
+    ASSERT_TRUE(framesUntil([&] {
+        return std::count_if(bots->liveBots.begin(), bots->liveBots.end(),
+                             [](const auto& b) { return b->status == Bot::Status::Matchmaking; }) == 3;
+    })) << bots->ProgressLine();
+    Click(CentreOf(detail->findMatchButton.Get()->Object()));
+    ASSERT_TRUE(framesUntil([] { return Views::IsCurrentSceneOfType<TrixGameScene>(); }))
+        << bots->ProgressLine();
+    auto& table = *Views::CurrentSceneAs<TrixGameScene>();
+    EXPECT_NE(table.onlineMatch(), nullptr);
+    EXPECT_EQ(table.gameOptions.GetGameStyle(), TrixGameStyle::Classic);
+    ASSERT_TRUE(framesUntil([&] {
+        return std::count_if(bots->liveBots.begin(), bots->liveBots.end(),
+                             [](const auto& b) { return b->status == Bot::Status::InGame; }) == 3;
+    })) << bots->ProgressLine();
+    engine->StepFrames(120);
+    EXPECT_TRUE(platform->SaveScreenshot(Shot("ranked_table")));
 }
 
 }  // namespace
