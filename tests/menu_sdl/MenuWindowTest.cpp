@@ -33,6 +33,7 @@
 #include "menu/TrixVenuesView.h"
 #include "runtime/CommandLineParser.h"
 #include "runtime/TranslateUtility.h"
+#include "social/MoreGamesViewV2.h"
 #include "store/ProductGridView.h"
 #include "store/ShellStoreEnvironment.h"
 #include "store/ShopScreens.h"
@@ -343,6 +344,10 @@ TEST_F(MenuWindowTest, TheMenuInArabic) {
     Click(CentreOf(bar.contactUsButton.Get()->Object()));
     engine->StepFrames(60);
     EXPECT_TRUE(platform->SaveScreenshot(Shot("contact_ar")));
+    Click(CentreOf(bar.moreGamesButton.Get()->Object()));
+    engine->StepFrames(60);
+    EXPECT_NE(dynamic_cast<MoreGamesViewV2*>(menu.currentCenterView.Get()), nullptr);
+    EXPECT_TRUE(platform->SaveScreenshot(Shot("moregames_ar")));
 }
 
 // The shipped records, but a matchmaker that waits for four players however long they take: a
