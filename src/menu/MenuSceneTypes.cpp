@@ -1,5 +1,4 @@
 #include "engine/assets/TypeRegistry.h"
-#include "menu/MenuStubViews.h"
 #include "menu/MenuTypes.h"
 #include "menu/TeamModeSelector.h"
 #include "menu/TrixMainMenuButtonsView.h"
@@ -19,15 +18,6 @@ void RegisterMenuSceneTypes() {
     if (r.Of<TrixMainMenuScene>()) return;
     using Loomwork::Popup;
     using Loomwork::View;
-    r.Register<MenuStubs::StubOverlay, View>("MenuStubs.StubOverlay", "Menu")
-        .Field("closeButton", &MenuStubs::StubOverlay::closeButton);
-    r.Register<MenuStubs::LegacyShopView, MenuStubs::StubOverlay>("MenuStubs.LegacyShopView", "Menu");
-    r.Register<MenuStubs::FriendsViewV2, MenuStubs::StubOverlay>("MenuStubs.FriendsViewV2", "Menu");
-    r.Register<MenuStubs::TrixSettingsPopup, MenuStubs::StubOverlay>("MenuStubs.TrixSettingsPopup", "Menu");
-    r.Register<MenuStubs::ContactUsViewV2, MenuStubs::StubOverlay>("MenuStubs.ContactUsViewV2", "Menu");
-    r.Register<MenuStubs::MoreGamesViewV2, MenuStubs::StubOverlay>("MenuStubs.MoreGamesViewV2", "Menu");
-    r.Register<MenuStubs::LegacyInviteSelectorPopup, Popup>("MenuStubs.LegacyInviteSelectorPopup", "Menu");
-
     r.Register<TrixMainMenuScene, MainMenuScene>("Menu.TrixMainMenuScene", "Menu")
         .Field("footerImage", &TrixMainMenuScene::footerImage)
         .Field("footerAnimationDuration", &TrixMainMenuScene::footerAnimationDuration)

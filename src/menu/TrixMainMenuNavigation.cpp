@@ -1,10 +1,11 @@
 #include "menu/TrixMainMenuNavigation.h"
 
+#include "account/ContactViews.h"
 #include "client/Services.h"
 #include "engine/assets/TypeRegistry.h"
-#include "menu/MenuStubViews.h"
 #include "menu/TrixMainMenuScene.h"
 #include "runtime/Log.h"
+#include "social/MoreGamesViewV2.h"
 #include "views/Views.h"
 
 namespace oudiro {
@@ -81,12 +82,12 @@ void TrixMainMenuNavigation::ActivateCurrentScene() {
 
 void TrixMainMenuNavigation::ShowContactUs() {
     if (auto* scene = Loomwork::Views::CurrentSceneAs<TrixMainMenuScene>())
-        scene->ShowCenterView<MenuStubs::ContactUsViewV2>();
+        scene->ShowCenterView<ContactUsViewV2>();
 }
 
 void TrixMainMenuNavigation::ShowMoreGames() {
     if (auto* scene = Loomwork::Views::CurrentSceneAs<TrixMainMenuScene>())
-        scene->ShowCenterView<MenuStubs::MoreGamesViewV2>();
+        scene->ShowCenterView<MoreGamesViewV2>();
 }
 
 void TrixMainMenuNavigation::HideCurrentView() {

@@ -1,17 +1,18 @@
 #include "menu/TrixMainMenuScene.h"
 
+#include "account/FeltboxAppRating.h"
 #include "appservices/FeltboxRemoteSettings.h"
 #include "appservices/NetworkTime.h"
 #include "client/FeltboxPopups.h"
 #include "client/FeltboxSceneUtility.h"
 #include "client/Services.h"
 #include "client/ShellSounds.h"
-#include "client/StubViews.h"
 #include "clientplatform/AdsService.h"
 #include "cloud/IAccountService.h"
 #include "cloud/account/TrixCloudService.h"
 #include "engine/Engine.h"
-#include "menu/MenuStubViews.h"
+#include "menu/FreeCoinsPopup.h"
+#include "menu/LegacyInboxPopup.h"
 #include "menu/TrixMainMenuButtonsView.h"
 #include "menu/TrixMainMenuNavigation.h"
 #include "menu/TrixSinglePlayerSelectionView.h"
@@ -19,6 +20,7 @@
 #include "menu/TrixVenueUtility.h"
 #include "netclient/ClientMatchmakerScope.h"
 #include "runtime/Log.h"
+#include "store/ShopScreens.h"
 #include "store/StoreUtility.h"
 #include "widgets/ProfilePopupOpener.h"
 
@@ -37,17 +39,17 @@ bool IsAnnouncementDue(const Announcement& announcement, DateTime serverTime) {
 }
 
 std::function<void()>& TrixMainMenuScene::TryShowRatingPopup() {
-    static std::function<void()> tryShow = [] {};
+    static std::function<void()> tryShow = [] { (void)FeltboxAppRating::TryShowPopup(); };
     return tryShow;
 }
 
 std::function<void()>& TrixMainMenuScene::ShowInbox() {
-    static std::function<void()> show = [] { StubPopup::Openings().push_back("LegacyInboxPopup"); };
+    static std::function<void()> show = [] { (void)View::ShowPopup<LegacyInboxPopup>(); };
     return show;
 }
 
 std::function<void()>& TrixMainMenuScene::ShowFreeCoins() {
-    static std::function<void()> show = [] { StubPopup::Openings().push_back("FreeCoinsPopup"); };
+    static std::function<void()> show = [] { (void)View::ShowPopup<FreeCoinsPopup>(); };
     return show;
 }
 
@@ -158,7 +160,8 @@ void TrixMainMenuScene::ShowIAPView() {
     TrixMainMenuNavigation* nav = navigation.Get();
     if (!nav) return;
     View* shop = nav->ShowShopView();
-    if (auto* legacy = dynamic_cast<MenuStubs::LegacyShopView*>(shop)) legacy->ShowIAPTab();
+    if (auto* legacy = dynamic_cast<LegacyShopScreen*>(shop))
+        legacy->ShowShopType(ShopType::IAPShop, ItemType::IAPCoins);
 }
 
 void TrixMainMenuScene::OnProfile() {

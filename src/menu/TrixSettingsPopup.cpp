@@ -5,7 +5,10 @@
 #include "client/Services.h"
 #include "cloud/IAccountService.h"
 #include "cloud/records/AccountRecords.h"
+#include "engine/Engine.h"
 #include "engine/EngineLog.h"
+#include "menu/TrixMainMenuNavigation.h"
+#include "store/ShopScreens.h"
 #include "store/StoreUtility.h"
 #include "visuals/CardBackConfig.h"
 #include "visuals/GameBackgroundConfig.h"
@@ -73,8 +76,15 @@ void TrixSettingsPopup::OnScorePreferenceChanged(bool isOn) {
 }
 
 void TrixSettingsPopup::ShowProductsView(ItemType itemType) {
+    // Hidden first: the bar opened this popup as its overlay and takes the next one at its hide.
     Hide();
-    StoreUtility::ShowShop(ShopType::ProductShop, itemType);
+    auto* nav = Engine::Current().GetScene().FindFirstComponent<TrixMainMenuNavigation>(true);
+    if (!nav) {
+        StoreUtility::ShowShop(ShopType::ProductShop, itemType);
+        return;
+    }
+    if (auto* shop = dynamic_cast<LegacyShopScreen*>(nav->ShowShopView()))
+        shop->ShowShopType(ShopType::ProductShop, itemType);
 }
 
 void TrixSettingsPopup::ViewWillHide() {

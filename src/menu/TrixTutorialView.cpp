@@ -72,9 +72,15 @@ void TrixSplashAnnouncement::PlaySplashSound() {
     auto catalog = TrixSharedConfig::SharedCharacterCatalog();
     if (!catalog) return;
     auto character = catalog->GetCharacter(Preferences::Instance().splashTrixAnnouncerAvatar, true);
-    if (!character || !character->voiceBundle) return;
-    if (const SoundAsset* cue = character->voiceBundle->GetCue(VoiceCueName(VoiceCue::Trix)))
-        Speakers::Play(*cue, 1);
+    if (!character) return;
+    // The catalogue names the voice; its bundle is bound late, from the voices' template.
+    const VoiceBundle* voice = character->voiceBundle.get();
+    if (!voice && !character->voiceBundleName.empty())
+        voice =
+            VoiceRef(character->voiceBundleName, "ui/sound/voices/" + character->voiceBundleName + ".json")
+                .LoadVoiceBundle();
+    if (!voice) return;
+    if (const SoundAsset* cue = voice->GetCue(VoiceCueName(VoiceCue::Trix))) Speakers::Play(*cue, 1);
 }
 
 }  // namespace oudiro

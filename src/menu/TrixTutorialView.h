@@ -38,10 +38,14 @@ private:
     ScopedSubscription close;
 };
 
-// Voices the game's name on the splash screen with the announcer character's "Trix" cue.
+// Voices the game's name on the splash screen with the announcer character's "Trix" cue. The
+// splash template carries it; it speaks once, as the splash starts.
 class TrixSplashAnnouncement : public SoundPlayer {
 public:
     void PlaySplashSound();
+
+protected:
+    void Start() override { PlaySplashSound(); }
 };
 
 }  // namespace oudiro

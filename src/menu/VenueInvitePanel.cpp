@@ -6,7 +6,7 @@
 #include "cloud/IAccountService.h"
 #include "engine/tween/Tweens.h"
 #include "gameserver/FeltboxUser.h"
-#include "menu/MenuStubViews.h"
+#include "menu/LegacyInviteSelectorPopup.h"
 #include "menu/TrixVenueUtility.h"
 #include "netclient/ClientMatchmakerScope.h"
 #include "widgets/PlayerPanel.h"
@@ -47,8 +47,11 @@ void InviteSlot::SetPendingJoin(bool pending) {
 VenueInvitePanel::InviteSelectorOpener& VenueInvitePanel::OpenInviteSelector() {
     static InviteSelectorOpener open = [](const std::vector<std::int32_t>& ids,
                                           std::function<void(const SlotUser&)> onPicked) {
-        auto& picker = Loomwork::View::ShowPopup<MenuStubs::LegacyInviteSelectorPopup>();
-        picker.Initialize(ids, [onPicked](const IFriend& f) { onPicked(SlotUser::From(f)); });
+        auto& picker = Loomwork::View::ShowPopup<LegacyInviteSelectorPopup>();
+        picker.Initialize(std::set<std::int32_t>(ids.begin(), ids.end()),
+                          [onPicked](const LegacyInviteSelectorPopup::FriendPtr& f) {
+                              if (f) onPicked(SlotUser::From(*f));
+                          });
     };
     return open;
 }

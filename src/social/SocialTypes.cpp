@@ -8,6 +8,7 @@
 #include "social/FriendsViewV2.h"
 #include "social/GiftPopup.h"
 #include "social/InboxPopup.h"
+#include "social/MoreGamesViewV2.h"
 #include "social/MoreGamesViews.h"
 #include "social/NewProfilePopup.h"
 #include "social/PlayerCell.h"
@@ -166,6 +167,7 @@ void RegisterSocialTypes() {
         .Field("cellOpenedName", &ReportCell::cellOpenedName)
         .Field("reportButtons", &ReportCell::reportButtons)
         .Field("closeButton", &ReportCell::closeButton);
+    r.Register<MoreGamesViewV2, Loomwork::View>("Social.MoreGamesViewV2", "Social");
     r.Register<MoreGamesViews, Loomwork::View>("Social.MoreGamesViews", "Social")
         .Field("counterText", &MoreGamesViews::counterText)
         .Field("moreGamesLabel", &MoreGamesViews::moreGamesLabel)

@@ -11,6 +11,7 @@
 #include "engine/tween/Ease.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "social/MoreGamesViewV2.h"
 #include "views/Scene.h"
 #include "views/View.h"
 
@@ -148,8 +149,8 @@ private:
     static inline bool seasonPage = false;
 };
 
-// Authored pages of the tab design with no behaviour of their own.
-class MoreGamesViewV2 : public Loomwork::View {};
+// Authored pages of the tab design with no behaviour of their own (the more-games page is
+// social's, shared with the game's own menu).
 class PlayViewMain : public Loomwork::View {};
 class SinglePlayerView : public Loomwork::View {};
 

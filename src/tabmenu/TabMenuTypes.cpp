@@ -71,7 +71,6 @@ void RegisterTabMenuTypes() {
         .Field("missionIconSprite_selected", &PlayView::missionIconSprite_selected)
         .Field("missionIconSprite_unselected", &PlayView::missionIconSprite_unselected)
         .Field("mainTemplate", &PlayView::mainTemplate);
-    r.Register<MoreGamesViewV2, Loomwork::View>("TabMenu.MoreGamesViewV2", "TabMenu");
     r.Register<PlayViewMain, Loomwork::View>("TabMenu.PlayViewMain", "TabMenu");
     r.Register<SinglePlayerView, Loomwork::View>("TabMenu.SinglePlayerView", "TabMenu");
     r.Register<MaxPlayersIndicator, Component>("TabMenu.MaxPlayersIndicator", "TabMenu")

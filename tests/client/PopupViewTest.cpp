@@ -3,6 +3,8 @@
 #include "client/MainMenuScene.h"
 #include "cloud/records/SocialRecords.h"
 #include "runtime/StringError.h"
+#include "store/ShellStoreEnvironment.h"
+#include "store/ShopScreens.h"
 
 namespace oudiro::clienttest {
 namespace {
@@ -160,10 +162,18 @@ TEST_F(PopupViewTest, NotEnoughCoinsOpensTheStoreOfTheMenu) {
     EXPECT_EQ(p.HeaderKey(), "Error");
     EXPECT_EQ(p.ButtonCaptions(), (std::vector<std::string>{"GetCoins", "Cancel"}));
     EXPECT_EQ(p.MessageText(), "NotEnoughCoins(<sprite name=Coin>150)");
+    // The client's store seam, with the platform store ready.
+    struct ReadyStore : ShellStoreEnvironment {
+        bool IsStoreInitialized() override { return true; }
+    };
+    IStoreEnvironment::Install(std::make_shared<ReadyStore>());
     Click(p, "GetCoins");
+    Step(2);
     // The game's own menu opens its shop on the in-app tab.
-    EXPECT_EQ(StubPopup::Openings(),
-              (std::vector<std::string>{"LegacyShopView", "LegacyShopView.ShowIAPTab"}));
+    auto* shop = engine.GetScene().FindFirstComponent<LegacyShopScreen>();
+    EXPECT_TRUE(shop && shop->model.currentTab &&
+                shop->model.tabs[*shop->model.currentTab].shopType == ShopType::IAPShop);
+    IStoreEnvironment::Install(nullptr);
 }
 
 TEST_F(PopupViewTest, AnnouncementsGetLinkButtonsOnlyForWebLinksLongerThanFive) {

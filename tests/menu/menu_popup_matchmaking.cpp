@@ -149,10 +149,12 @@ TEST(ResultKeysTest, KeysComeFromTheEnumeratorsNames) {
     for (const char* language : {"English", "Arabic"}) {
         const auto table = nlohmann::json::parse(
             std::ifstream(std::string(OUDIRO_DATA_DIR) + "/localization/" + language + ".json"));
-        for (int r = 0; r <= 9; ++r)
-            if (r != 0 && r != 7)
+        for (int r = 0; r <= 9; ++r) {
+            if (r != 0 && r != 7) {
                 EXPECT_TRUE(table.contains(ResultKeys::Of(static_cast<MatchmakingResult>(r))))
                     << language << r;
+            }
+        }
         for (int r = 0; r <= 5; ++r)
             EXPECT_TRUE(table.contains(ResultKeys::Of(static_cast<InviteResult>(r)))) << language << r;
     }

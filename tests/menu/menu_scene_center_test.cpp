@@ -1,6 +1,7 @@
 #include "MenuSceneFixture.h"
+#include "account/ContactViews.h"
 #include "appservices/NetworkTime.h"
-#include "menu/MenuStubViews.h"
+#include "store/CurrencyPanel.h"
 #include "store/ShellStoreEnvironment.h"
 #include "views/MobileDeviceShortcuts.h"
 #include "visuals/CardBackConfig.h"
@@ -35,7 +36,7 @@ TEST_F(CenterViewTest, ReplacingAPageNeverShowsThePlayButtonsButHidingOneBringsT
     nav().ShowContactUs();
     EXPECT_EQ(CountInScene<TrixMainMenuButtonsView>(), 0u);
     Step();
-    EXPECT_NE(Center<MenuStubs::ContactUsViewV2>(), nullptr);
+    EXPECT_NE(Center<ContactUsViewV2>(), nullptr);
     EXPECT_EQ(CountInScene<TrixMainMenuButtonsView>(), 0u);
     EXPECT_FALSE(menu().isSwappingCenterViews);
     // The venue list hidden by the back key brings the play buttons back.
@@ -172,6 +173,35 @@ TEST_F(CenterViewTest, TheRatingPromptWaitsFor300SecondsOfRealTime) {
     ASSERT_TRUE(StepUntil([&] { return Views::IsCurrentSceneOfType<TrixMainMenuScene>(); }, 2));
     Step(30);
     EXPECT_EQ(ratingTries, 1);
+}
+
+}  // namespace
+}  // namespace oudiro::menutest
+
+namespace oudiro::menutest {
+namespace {
+
+class HeaderCoinsTest : public MenuFixture {
+protected:
+    HeaderCoinsTest() { IStoreEnvironment::Install(std::make_shared<ShellStoreEnvironment>()); }
+    ~HeaderCoinsTest() override { IStoreEnvironment::Install(nullptr); }
+    std::string Amount() const {
+        EngineObject* label = menu().Object().FindChild("Header/Online/Coins/Amount");
+        return label ? label->GetComponent<Text>()->GetText() : "(no label)";
+    }
+};
+
+TEST_F(HeaderCoinsTest, TheHeaderShowsTheBalanceAndCountsToEachChange) {
+    EnterMenu(5000);
+    EXPECT_EQ(Amount(), TextNumberAnimator::Format(5000, std::nullopt, false, false));
+    auto balance = account().currentProfile()->balance;
+    for (int coins : {4900, 12500}) {
+        balance->coins = coins;
+        balance->OnChanged.Invoke();
+        const double from = engine.GameTime();
+        StepUntil([&] { return engine.GameTime() - from > CurrencyPanel::CountDuration + 0.5; }, 5);
+        EXPECT_EQ(Amount(), TextNumberAnimator::Format(coins, std::nullopt, false, false));
+    }
 }
 
 }  // namespace

@@ -1,20 +1,44 @@
 #include "MenuSceneFixture.h"
-#include "menu/MenuStubViews.h"
+#include "account/ContactViews.h"
+#include "menu/TrixSettingsPopup.h"
 #include "menu/TrixTutorialView.h"
+#include "social/FriendsViewV2.h"
+#include "social/MoreGamesViewV2.h"
+#include "store/ShellStoreEnvironment.h"
+#include "store/ShopScreens.h"
 #include "support/LogRecorder.h"
 
 namespace oudiro::menutest {
 namespace {
 
+// The client's own store environment with the platform store's readiness set by the test.
+class StoreEnvironment : public ShellStoreEnvironment {
+public:
+    bool storeReady = true;
+    bool IsStoreInitialized() override { return storeReady; }
+};
+
 class NavigationTest : public MenuFixture {
 protected:
+    std::shared_ptr<StoreEnvironment> store = std::make_shared<StoreEnvironment>();
+    NavigationTest() { IStoreEnvironment::Install(store); }
+    ~NavigationTest() override { IStoreEnvironment::Install(nullptr); }
     static std::string bar_path(const WeakRef<Button>& b) { return b.Get()->Object().Path(); }
+    // The shop screens alive beside the scene, shown or hiding.
+    std::size_t ShopsOpen() const {
+        return menu().Object().GetScene().FindObjectsOfType<LegacyShopScreen>(true).size();
+    }
+    // The shop tab the screen shows, or none.
+    static std::optional<LegacyShopView::Tab> CurrentTab(const LegacyShopScreen& shop) {
+        if (!shop.model.currentTab) return std::nullopt;
+        return shop.model.tabs[*shop.model.currentTab];
+    }
 };
 
 TEST_F(NavigationTest, AnOverlaySwitchesTheSceneOffOnceShownAndOnAtItsHide) {
     EnterMenu();
     Loomwork::View* settings = nav().ShowSettings();
-    ASSERT_NE(settings, nullptr);
+    ASSERT_NE(dynamic_cast<TrixSettingsPopup*>(settings), nullptr);
     EXPECT_FALSE(menu().isInteractable());
     Step(30);
     EXPECT_FALSE(menu().Object().ActiveSelf());
@@ -25,9 +49,10 @@ TEST_F(NavigationTest, AnOverlaySwitchesTheSceneOffOnceShownAndOnAtItsHide) {
     EXPECT_EQ(nav().currentView.Get(), nullptr);
     Loomwork::View* shop = nav().ShowShopView();
     ASSERT_NE(shop, nullptr);
-    EXPECT_NE(dynamic_cast<MenuStubs::LegacyShopView*>(shop), nullptr);
+    EXPECT_NE(dynamic_cast<LegacyShopScreen*>(shop), nullptr);
     Step(30);
-    EXPECT_EQ(StubPopup::Openings(), (std::vector<std::string>{"TrixSettingsPopup", "LegacyShopView"}));
+    EXPECT_TRUE(shop->isVisible());
+    EXPECT_FALSE(menu().Object().ActiveSelf());
 }
 
 TEST_F(NavigationTest, ASecondOverlayIsRefusedWithTheClassNamesOfBoth) {
@@ -37,18 +62,60 @@ TEST_F(NavigationTest, ASecondOverlayIsRefusedWithTheClassNamesOfBoth) {
     Step(30);
     EXPECT_EQ(nav().ShowShopView(), nullptr);
     EXPECT_TRUE(log.Has("Cannot show view 'LegacyShopView' while 'FriendsViewV2' is still active."));
-    EXPECT_NE(dynamic_cast<MenuStubs::FriendsViewV2*>(nav().currentView.Get()), nullptr);
+    EXPECT_NE(dynamic_cast<FriendsViewV2*>(nav().currentView.Get()), nullptr);
     EXPECT_FALSE(menu().Object().ActiveSelf());
     // The not-enough-coins popup's coin button asks through the scene and is refused the same way.
     menu().ShowIAPView();
-    EXPECT_EQ(StubPopup::Openings(), std::vector<std::string>{"FriendsViewV2"});
+    Step(3);
+    EXPECT_EQ(ShopsOpen(), 0u);
+    EXPECT_NE(dynamic_cast<FriendsViewV2*>(nav().currentView.Get()), nullptr);
 }
 
-TEST_F(NavigationTest, TheInAppViewOpensTheShopOnItsPurchaseTab) {
+TEST_F(NavigationTest, TheInAppViewOpensTheShopOnItsPurchaseTabOnceTheStoreIsReady) {
     EnterMenu();
-    menu().ShowIAPView();
-    EXPECT_EQ(StubPopup::Openings(),
-              (std::vector<std::string>{"LegacyShopView", "LegacyShopView.ShowIAPTab"}));
+    for (bool ready : {true, false}) {
+        SCOPED_TRACE(ready);
+        store->storeReady = ready;
+        menu().ShowIAPView();
+        Step(30);
+        auto* shop = dynamic_cast<LegacyShopScreen*>(nav().currentView.Get());
+        ASSERT_NE(shop, nullptr);
+        auto tab = CurrentTab(*shop);
+        ASSERT_TRUE(tab);
+        // Not ready, the shop itself refuses its purchase tab and stays on its products.
+        EXPECT_EQ(tab->shopType == ShopType::IAPShop, ready);
+        shop->Hide();
+        View::HideAllPopups();
+        Step(30);
+    }
+}
+
+TEST_F(NavigationTest, TheSettingsShortcutsCloseTheSettingsAndOpenTheShopOnTheirProductTab) {
+    struct Case {
+        void (TrixSettingsPopup::*choose)();
+        ItemType tab;
+    };
+    for (const Case& c : {Case{&TrixSettingsPopup::OnChooseAvatar, ItemType::Character},
+                          Case{&TrixSettingsPopup::OnChooseCardBack, ItemType::CardBack},
+                          Case{&TrixSettingsPopup::OnChooseGameTheme, ItemType::Background}}) {
+        SCOPED_TRACE(static_cast<int>(c.tab));
+        if (!Views::IsCurrentSceneOfType<TrixMainMenuScene>()) EnterMenu();
+        auto* settings = dynamic_cast<TrixSettingsPopup*>(nav().ShowSettings());
+        ASSERT_NE(settings, nullptr);
+        Step(30);
+        (settings->*c.choose)();
+        auto* shop = dynamic_cast<LegacyShopScreen*>(nav().currentView.Get());
+        ASSERT_NE(shop, nullptr);
+        Step(30);
+        EXPECT_FALSE(settings->isVisible());
+        auto tab = CurrentTab(*shop);
+        ASSERT_TRUE(tab);
+        EXPECT_EQ(tab->shopType, ShopType::ProductShop);
+        EXPECT_EQ(tab->itemType, c.tab);
+        shop->Hide();
+        Step(30);
+        EXPECT_EQ(nav().currentView.Get(), nullptr);
+    }
 }
 
 TEST_F(NavigationTest, OfflineOnlySettingsAndTutorialCanBeUsed) {
@@ -71,10 +138,10 @@ TEST_F(NavigationTest, ContactAndMoreGamesReplaceTheCentreViewNotTheOverlay) {
     EnterMenu();
     Tap(bar_path(nav().contactUsButton));
     Step(3);
-    EXPECT_NE(Center<MenuStubs::ContactUsViewV2>(), nullptr);
+    EXPECT_NE(Center<ContactUsViewV2>(), nullptr);
     Tap(bar_path(nav().moreGamesButton));
     Step(3);
-    EXPECT_NE(Center<MenuStubs::MoreGamesViewV2>(), nullptr);
+    EXPECT_NE(Center<MoreGamesViewV2>(), nullptr);
     EXPECT_EQ(nav().currentView.Get(), nullptr);
     EXPECT_TRUE(menu().Object().ActiveSelf());
 }

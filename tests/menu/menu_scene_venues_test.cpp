@@ -2,9 +2,10 @@
 #include "appservices/Preferences.h"
 #include "client/MatchmakingPopup.h"
 #include "gameserver/FeltboxUser.h"
-#include "menu/MenuStubViews.h"
+#include "menu/LegacyInviteSelectorPopup.h"
 #include "menu/TrixMatchInvitePopup.h"
 #include "menu/TrixVenueUtility.h"
+#include "support/FakeFriendService.h"
 
 namespace oudiro::menutest {
 namespace {
@@ -210,6 +211,7 @@ TEST_F(VenuesTest, ClosingAsALeaderWithEmptySeatsLeavesAtOnceAndTheListComesBack
 class InviteTest : public VenuesTest {
 protected:
     std::vector<SlotUser> picks;
+    VenueInvitePanel::InviteSelectorOpener realSelector = VenueInvitePanel::OpenInviteSelector();
     InviteTest() {
         VenueInvitePanel::OpenInviteSelector() = [this](const std::vector<std::int32_t>& ids,
                                                         std::function<void(const SlotUser&)> onPicked) {
@@ -220,7 +222,7 @@ protected:
             onPicked(next);
         };
     }
-    ~InviteTest() override { VenueInvitePanel::OpenInviteSelector() = nullptr; }
+    ~InviteTest() override { VenueInvitePanel::OpenInviteSelector() = realSelector; }
     std::vector<std::vector<std::int32_t>> pickerIds;
 
     VenueInvitePanel& Friendly(TrixVenueDetailView& detail) {
@@ -263,6 +265,42 @@ TEST_F(InviteTest, SeatsSendTheirTeamAndTheGroupFillsAndEmpties) {
     EXPECT_FALSE(panel.AnySlotsOccupied());
     EXPECT_TRUE(panel.isGroupLeader);
     EXPECT_TRUE(detail.rankedModeToggle.Get()->Object().Parent()->ActiveSelf());
+}
+
+// The seat's invite button opens the menu's own friend picker; the friend chosen there is invited to
+// that seat's team, and the picker leaves out whoever sits already.
+TEST_F(InviteTest, ASeatOpensTheFriendPickerAndTheChosenFriendIsInvitedToItsTeam) {
+    VenueInvitePanel::OpenInviteSelector() = realSelector;
+    auto pal = MakeFriend(77, "nadia");
+    pal->status(FriendStatus::Accepted);
+    cloud->Friends()->AllFriends().SetCachedObject(std::make_shared<FriendList>(FriendList{pal}), false);
+    mm().playerStatuses = {{77, PlayerOnlineStatus::InMatchmaker}};
+    EnterMenu();
+    VenueInvitePanel& panel = Friendly(OpenDetail());
+    panel.OnInvitePlayerInSlot(1);
+    Step(3);
+    LegacyInviteSelectorPopup* picker = nullptr;
+    for (auto* p : View::popups())
+        if (auto* s = dynamic_cast<LegacyInviteSelectorPopup*>(p)) picker = s;
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(StepUntil(
+        [&] { return !picker->Rows().empty() && picker->Rows()[0]->inviteButton.Get()->interactable; }, 6));
+    picker->Rows()[0]->inviteButton.Get()->onClick.Invoke();
+    ASSERT_EQ(mm().invitations.size(), 1u);
+    EXPECT_EQ(mm().invitations[0].team, TeamPreference::Team2);
+    ASSERT_TRUE(panel.inviteSlots[1].currentUser);
+    EXPECT_EQ(panel.inviteSlots[1].currentUser->userID, 77);
+    Step(30);
+    EXPECT_FALSE(View::IsPopupShown<LegacyInviteSelectorPopup>());
+    // Seated now, the friend is not offered for the next seat.
+    panel.OnInvitePlayerInSlot(2);
+    Step(3);
+    picker = nullptr;
+    for (auto* p : View::popups())
+        if (auto* s = dynamic_cast<LegacyInviteSelectorPopup*>(p)) picker = s;
+    ASSERT_NE(picker, nullptr);
+    Step(10);
+    EXPECT_TRUE(picker->Rows().empty());
 }
 
 TEST_F(InviteTest, ClosingWhileMatchmakingLeavesNothingAndALeaderWithInviteesAsksFirst) {

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -25,18 +26,25 @@
 #include "gameserver/FeltboxServerLauncher.h"
 #include "localbackend/LocalBackend.h"
 #include "menu/TrixMainMenuButtonsView.h"
+#include "menu/TrixMainMenuNavigation.h"
 #include "menu/TrixMainMenuScene.h"
 #include "menu/TrixSinglePlayerSelectionView.h"
 #include "menu/TrixVenueDetailView.h"
 #include "menu/TrixVenuesView.h"
 #include "runtime/CommandLineParser.h"
 #include "runtime/TranslateUtility.h"
+#include "social/MoreGamesViewV2.h"
+#include "store/ProductGridView.h"
+#include "store/ShellStoreEnvironment.h"
+#include "store/ShopScreens.h"
 #include "support/RealTimeFrames.h"
 #include "support/ScreenTest.h"
 #include "tablescene/TrixGameScene.h"
 #include "trix/driver/TrixGameCore.h"
 #include "trix/rules/IControllerFactory.h"
+#include "trixbots/TrixBots.h"
 #include "trixeconomy/TrixEconomyPlugin.h"
+#include "trixmatch/TrixServerLauncher.h"
 #include "views/Views.h"
 #include "widgets/InfoPanel.h"
 
@@ -93,7 +101,8 @@ int InkIn(SdlPlatform& p, const Rect& r) {
 // server on loopback driven by the same frames.
 class MenuWindowTest : public ::testing::Test {
 protected:
-    MenuWindowTest() {
+    // The stand-in backend serves the records of `fixturesDir`.
+    explicit MenuWindowTest(const std::string& fixturesDir = DataDir() + "/backend") {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         setenv("OUDIRO_RESOURCES", DataDir().c_str(), 1);
@@ -112,7 +121,7 @@ protected:
         engine = std::make_unique<Engine>(std::move(o));
 
         localbackend::BackendOptions options;
-        options.fixturesDir = DataDir() + "/backend";
+        options.fixturesDir = backendFixtures = fixturesDir;
         options.adminToken = AdminToken;
         backend = std::make_unique<localbackend::LocalBackend>(options);
         std::string error;
@@ -123,12 +132,19 @@ protected:
             std::vector<std::string>{"oudiro-server", "-port", std::to_string(port)};
         launcher = std::make_unique<FeltboxServerLauncher>(AdminToken, std::make_shared<CurlHttpClient>());
         launcher->Cloud().AddPlugin(std::make_shared<TrixEconomyPlugin>());
+        // A Trix match for every table the matchmaker opens, with the tools' short pauses.
+        trix = std::make_unique<TrixServerLauncher>(*launcher);
+        trix->sharedServices.timers.ZeroOutTimers();
+        trix->Install();
         EXPECT_TRUE(launcher->Start(&error)) << error;
     }
     ~MenuWindowTest() override {
+        IStoreEnvironment::Install(nullptr);
+        bots.reset();
         app.reset();
         IControllerFactory::Set(nullptr);
         launcher.reset();
+        trix.reset();
         backend.reset();
         engine.reset();
         CommandLineParser::customCommandLineArgs.reset();
@@ -149,6 +165,9 @@ protected:
         RegisterAllScreenTypes();
         IControllerFactory::Set(&computers);
         app = std::make_unique<ClientApplication>(*engine, options);
+        // As the client program does: the store screens' seam, and the server's matches open the table.
+        IStoreEnvironment::Install(std::make_shared<ShellStoreEnvironment>());
+        TrixGameScene::ShowTableForMatches(*app->Network().MatchScope());
     }
     bool FramesUntil(const std::function<bool()>& done, int ms = testsupport::LoopbackWaitMs) {
         return testsupport::FramesUntil(*engine, done, ms);
@@ -166,6 +185,9 @@ protected:
     std::unique_ptr<Engine> engine;
     std::unique_ptr<localbackend::LocalBackend> backend;
     std::unique_ptr<FeltboxServerLauncher> launcher;
+    std::unique_ptr<TrixServerLauncher> trix;
+    std::string backendFixtures;
+    std::unique_ptr<TrixBots> bots;
     AiControllerFactory computers;
     std::unique_ptr<ClientApplication> app;
     int port = 0;
@@ -273,11 +295,152 @@ TEST_F(MenuWindowTest, TheMenuInArabic) {
     EXPECT_GT(InkIn(*platform, title.Transform().WorldRect()), 20) << "the Arabic title is drawn";
     auto* buttons = dynamic_cast<TrixMainMenuButtonsView*>(menu.currentCenterView.Get());
     ASSERT_NE(buttons, nullptr);
+    // Mirrored: the profile on the right, the inbox on the left, the bar starting with the shop
+    // on the right.
+    auto x = [](const WeakRef<Button>& b) { return CentreOf(b.Get()->Object()).x; };
+    EXPECT_GT(x(menu.profileButton), Width / 2.0f);
+    EXPECT_LT(x(menu.inboxButton), Width / 2.0f);
+    TrixMainMenuNavigation& bar = *menu.navigation.Get();
+    EXPECT_GT(x(bar.shopButton), x(bar.friendsButton));
+    EXPECT_GT(x(bar.friendsButton), x(bar.settingsButton));
+    EXPECT_TRUE(platform->SaveScreenshot(Shot("menu_ar")));
     Click(CentreOf(buttons->multiplayerButton.Get()->Object()));
     engine->StepFrames(200);
     for (auto* info : menu.Object().GetComponentsInChildren<InfoScreen>()) Click(CentreOf(info->Object()));
     engine->StepFrames(120);
     EXPECT_TRUE(platform->SaveScreenshot(Shot("venues_ar")));
+    auto* list = dynamic_cast<TrixVenuesView*>(menu.currentCenterView.Get());
+    ASSERT_NE(list, nullptr);
+    if (RecordConfigs::LevelConfig == nullptr) app->Cloud().Account()->currentProfile()->storedLevel(5);
+    Click(CentreOf(list->venuePanels[0].Get()->button.Get()->Object()));
+    engine->StepFrames(90);
+    auto* detail = dynamic_cast<TrixVenueDetailView*>(menu.currentCenterView.Get());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_TRUE(platform->SaveScreenshot(Shot("detail_ar")));
+    Click(CentreOf(detail->closeButton.Get()->Object()));
+    engine->StepFrames(60);
+    // The overlays of the bar, each closed by its own control.
+    for (const char* name : {"settings", "shop", "friends"}) {
+        const WeakRef<Button>& button = std::string(name) == "settings" ? bar.settingsButton
+                                        : std::string(name) == "shop"   ? bar.shopButton
+                                                                        : bar.friendsButton;
+        Click(CentreOf(button.Get()->Object()));
+        engine->StepFrames(90);
+        Loomwork::View* overlay = bar.currentView.Get();
+        ASSERT_NE(overlay, nullptr) << name;
+        // The real shop shows the stand-in backend's products once they have come.
+        if (auto* shop = dynamic_cast<LegacyShopScreen*>(overlay)) {
+            EXPECT_TRUE(FramesUntil([&] {
+                ProductGridView* grid = shop->productView.Get();
+                return grid && !grid->ShownCells().empty();
+            }));
+            engine->StepFrames(30);
+        }
+        EXPECT_TRUE(platform->SaveScreenshot(Shot(std::string(name) + "_ar")));
+        overlay->Hide();
+        engine->StepFrames(60);
+        EXPECT_EQ(bar.currentView.Get(), nullptr) << name;
+    }
+    Click(CentreOf(bar.contactUsButton.Get()->Object()));
+    engine->StepFrames(60);
+    EXPECT_TRUE(platform->SaveScreenshot(Shot("contact_ar")));
+    Click(CentreOf(bar.moreGamesButton.Get()->Object()));
+    engine->StepFrames(60);
+    EXPECT_NE(dynamic_cast<MoreGamesViewV2*>(menu.currentCenterView.Get()), nullptr);
+    EXPECT_TRUE(platform->SaveScreenshot(Shot("moregames_ar")));
+}
+
+// The shipped records, but a matchmaker that waits for four players however long they take: a
+// loaded machine may sign the bots in slowly, and no table is opened with computer players meanwhile.
+class PatientMatchmakerWindowTest : public MenuWindowTest {
+protected:
+    PatientMatchmakerWindowTest() : MenuWindowTest(PatientFixtures()) {}
+    ~PatientMatchmakerWindowTest() override {
+        std::error_code ec;
+        std::filesystem::remove_all(backendFixtures, ec);
+    }
+    static std::string PatientFixtures() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "oudiro-menu-backend-XXXXXX").string();
+        const std::filesystem::path where = mkdtemp(pattern.data());
+        std::filesystem::copy(
+            DataDir() + "/backend", where,
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        nlohmann::json constants;
+        std::ifstream(where / "server_constants.json") >> constants;
+        nlohmann::json& m = constants["MATCHMAKER_SETTINGS"];
+        m["minimumMatchmakerPlayers"] = 4;
+        m["maxPlayerWaitTime"] = 3600;
+        m["matchmakerTimeout"] = 3600;
+        std::ofstream(where / "server_constants.json") << constants.dump(2);
+        return where.string();
+    }
+};
+
+// A ranked match from the venue detail against three load-test bots: the guest opens the classic
+// venue, finds a match, and the server's match brings the table, bound to the online match.
+TEST_F(PatientMatchmakerWindowTest, ARankedMatchFromTheVenueDetailReachesTheTableAgainstThreeBots) {
+    ASSERT_TRUE(
+        FramesUntil([&] { return launcher->GlobalMatchmakerSettings().minimumMatchmakerPlayers == 4; }));
+    BotSettings settings;
+    settings.backendUrl = backend->BaseUrl();
+    settings.server = HostAddress("127.0.0.1", port);
+    settings.password = "menu-bots-password";
+    settings.clientVersion = launcher->GetSharedConfig().versionControl.LatestVersionString();
+    settings.udpConnectionKey = servertest::UdpKey;
+    settings.voteDelay = 0.1f;
+    settings.playTimers.ZeroOutTimers();
+    settings.venueID = 1;
+    bots = std::make_unique<TrixBots>(settings);
+    bots->AddNewBots(3);
+    auto framesUntil = [&](const std::function<bool()>& done) {
+        return FramesUntil([&] {
+            bots->Update();
+            return done();
+        });
+    };
+    OpenClient();
+    ASSERT_TRUE(framesUntil([&] { return Welcome() != nullptr; }));
+    engine->StepFrames(40);
+    Click(CentreOf(Welcome()->guestButton.Get()->Object()));
+    ASSERT_TRUE(framesUntil([] { return Views::IsCurrentSceneOfType<TrixMainMenuScene>(); }));
+    engine->StepFrames(60);
+    for (auto* p : Loomwork::View::popups())
+        if (auto* form = dynamic_cast<AdConsentForm*>(p))
+            Click(CentreOf(form->declineButton.Get()->Object()));
+    engine->StepFrames(60);
+    auto& menu = *Views::CurrentSceneAs<TrixMainMenuScene>();
+    if (RecordConfigs::LevelConfig == nullptr) app->Cloud().Account()->currentProfile()->storedLevel(5);
+    auto* buttons = dynamic_cast<TrixMainMenuButtonsView*>(menu.currentCenterView.Get());
+    ASSERT_NE(buttons, nullptr);
+    Click(CentreOf(buttons->multiplayerButton.Get()->Object()));
+    engine->StepFrames(90);
+    for (auto* info : menu.Object().GetComponentsInChildren<InfoScreen>()) Click(CentreOf(info->Object()));
+    engine->StepFrames(120);
+    auto* list = dynamic_cast<TrixVenuesView*>(menu.currentCenterView.Get());
+    ASSERT_NE(list, nullptr);
+    Click(CentreOf(list->venuePanels[0].Get()->button.Get()->Object()));
+    engine->StepFrames(90);
+    auto* detail = dynamic_cast<TrixVenueDetailView*>(menu.currentCenterView.Get());
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(detail->rankedModeToggle.Get()->IsOn());
+    // The bots wait in the venue's queue before the guest asks for the fourth seat.
+    ASSERT_TRUE(framesUntil([&] {
+        return std::count_if(bots->liveBots.begin(), bots->liveBots.end(),
+                             [](const auto& b) { return b->status == Bot::Status::Matchmaking; }) == 3;
+    })) << bots->ProgressLine();
+    Click(CentreOf(detail->findMatchButton.Get()->Object()));
+    ASSERT_TRUE(framesUntil([] { return Views::IsCurrentSceneOfType<TrixGameScene>(); }))
+        << bots->ProgressLine();
+    auto& table = *Views::CurrentSceneAs<TrixGameScene>();
+    EXPECT_NE(table.onlineMatch(), nullptr);
+    EXPECT_EQ(table.gameOptions.GetGameStyle(), TrixGameStyle::Classic);
+    ASSERT_TRUE(framesUntil([&] {
+        return std::count_if(bots->liveBots.begin(), bots->liveBots.end(),
+                             [](const auto& b) { return b->status == Bot::Status::InGame; }) == 3;
+    })) << bots->ProgressLine();
+    engine->StepFrames(120);
+    EXPECT_TRUE(platform->SaveScreenshot(Shot("ranked_table")));
 }
 
 }  // namespace
