@@ -4,6 +4,8 @@
 #include "account/FeltboxAppRating.h"
 #include "appservices/TextUtility.h"
 #include "engine/tween/Tweens.h"
+#include "store/ShellStoreEnvironment.h"
+#include "store/StoreEnvironment.h"
 #include "tabmenu/MainMenuViewSelector.h"
 #include "tabmenu/MissionCells.h"
 #include "tabmenu/MissionSetPopups.h"
@@ -632,6 +634,11 @@ TEST_F(MissionsButtonTest, BadgeIconTimerHighlightAndThePauseHooks) {
 }
 
 TEST_F(MissionsButtonTest, OpenStoreLeavesEveryPopupForTheShopTab) {
+    // The shop tab is the store's page, which reaches the shell through the store's seam.
+    IStoreEnvironment::Install(std::make_shared<ShellStoreEnvironment>());
+    struct Uninstall {
+        ~Uninstall() { IStoreEnvironment::Install(nullptr); }
+    } uninstall;
     MainMenuViewSelector* bar = nullptr;
     Play();
     bar = MainMenuViewSelector::Find();
