@@ -364,6 +364,20 @@ EngineObject* TrixGameScene::GetDomainIndicator(Domains domain) const {
 
 // ---- Seats ----
 
+namespace {
+
+// The character's voice: the catalogue names it and the bundle is bound late from the voices'
+// template, which the template library keeps for the engine's life (so the pointer owns nothing).
+std::shared_ptr<const VoiceBundle> BoundVoice(const FeltboxCharacter& c) {
+    if (c.voiceBundle || c.voiceBundleName.empty()) return c.voiceBundle;
+    const VoiceBundle* bundle =
+        VoiceRef(c.voiceBundleName, "ui/sound/voices/" + c.voiceBundleName + ".json").LoadVoiceBundle();
+    if (!bundle) return nullptr;
+    return std::shared_ptr<const VoiceBundle>(bundle, [](const VoiceBundle*) {});
+}
+
+}  // namespace
+
 void TrixGameScene::UpdateSeatVoice(TrixPlayer* player) {
     if (!player || player->seatingIndex < 0 || player->seatingIndex > 3) return;
     std::shared_ptr<const CharacterCatalog> catalog =
@@ -371,7 +385,7 @@ void TrixGameScene::UpdateSeatVoice(TrixPlayer* player) {
     if (!catalog || catalog->NumberOfCharacters() == 0) return;
     try {
         std::shared_ptr<FeltboxCharacter> c = catalog->GetCharacter(player->avatarID, true);
-        if (c) seatVoices[static_cast<std::size_t>(player->seatingIndex)] = c->voiceBundle;
+        if (c) seatVoices[static_cast<std::size_t>(player->seatingIndex)] = BoundVoice(*c);
         if (c) ShowSeatFace(player, *c);
     } catch (const std::exception&) {
         // No character, no voice.

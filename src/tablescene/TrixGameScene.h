@@ -144,6 +144,11 @@ public:
     void PlayDomainVoiceCue(TrixPlayer* kingPlayer, std::vector<Domains> domains);
     // The seat's voice; tests and the seat-filling events set it.
     void SetSeatVoice(int seatIndex, std::shared_ptr<const VoiceBundle> bundle);
+    // The voice a seat speaks with, or null.
+    const VoiceBundle* SeatVoice(int seatIndex) const {
+        return seatIndex >= 0 && seatIndex < 4 ? seatVoices[static_cast<std::size_t>(seatIndex)].get()
+                                               : nullptr;
+    }
     // Called for each clip the scene starts (seat, cue clip); for tests and the avatars' mouths.
     std::function<void(int, const SoundAsset&)> onVoiceClip;
 

@@ -145,7 +145,7 @@ namespace oudiro::testsupport {
 namespace {
 
 // Every seat's name plate carries its player's name, the computer characters' too, and stays
-// drawn once the deal is on the table.
+// drawn once the deal is on the table; each computer character speaks with its catalogue's voice.
 TEST_F(TableSceneTest, EverySeatShowsItsPlayersName) {
     ASSERT_NE(scene, nullptr);
     scene->InitializeForSingleplayer(2468, false, true, TrixOptions());
@@ -160,6 +160,7 @@ TEST_F(TableSceneTest, EverySeatShowsItsPlayersName) {
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->GetText(), seat.player->name);
         EXPECT_TRUE(label->Object().ActiveInHierarchy());
+        if (!seat.player->isLocal()) EXPECT_NE(scene->SeatVoice(s), nullptr);
         // Drawn after every seat, so no seat's plate or cards cover it.
         EngineObject& holder = *label->Object().Parent();
         for (int other = 0; other < 4; ++other) {
