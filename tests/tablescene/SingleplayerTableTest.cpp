@@ -160,13 +160,16 @@ TEST_F(TableSceneTest, EverySeatShowsItsPlayersName) {
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->GetText(), seat.player->name);
         EXPECT_TRUE(label->Object().ActiveInHierarchy());
-        if (!seat.player->isLocal()) EXPECT_NE(scene->SeatVoice(s), nullptr);
+        if (!seat.player->isLocal()) {
+            EXPECT_NE(scene->SeatVoice(s), nullptr);
+        }
         // Drawn after every seat, so no seat's plate or cards cover it.
         EngineObject& holder = *label->Object().Parent();
         for (int other = 0; other < 4; ++other) {
             EngineObject& o = (*scene->players.Get())[other]->Object();
-            if (o.Parent() == holder.Parent())
+            if (o.Parent() == holder.Parent()) {
                 EXPECT_GT(holder.GetSiblingIndex(), o.GetSiblingIndex()) << other;
+            }
         }
     }
 }
