@@ -16,6 +16,7 @@
 #include "store/ShopScreens.h"
 #include "tabmenu/MainMenuViewSelector.h"
 #include "tabmenu/MissionSetPopups.h"
+#include "tabmenu/MissionsButtonLook.h"
 #include "tabmenu/PlayView.h"
 #include "translation/TextCounterExtensions.h"
 #include "views/LoomworkEngine.h"
@@ -271,78 +272,37 @@ void MissionsPanel::ShowMissionsFromState(const std::shared_ptr<UserMissionState
 
 void MissionsPanel::UpdateMissionStateAfterCollection(const std::shared_ptr<UserMissionState>& state) {
     if (!state) return;
-    if (EngineObject* badge = missionsButton.badgeParent.Get()) badge->SetActive(false);
-    if (state->hasSelectedSet && state->currentSet) {
-        const int count = PlayTabRules::UncollectedCompleted(*state->currentSet);
-        if (count > 0) {
-            if (Text* label = missionsButton.badgeLabel.Get()) label->SetText(std::to_string(count));
-            if (EngineObject* badge = missionsButton.badgeParent.Get()) badge->SetActive(true);
-        }
-    }
+    MissionsButtonLook::ShowBadge(missionsButton, *state);
     UpdateMissionIcon(state->hasSelectedSet);
     UpdateMissionTimer(state);
 }
 
 void MissionsPanel::UpdateMissionIcon(bool hasSelectedSet) {
-    if (ShineAnimation* shine = missionsShineAnimation.Get())
-        if (Image* image = shine->image.Get())
-            image->sprite = hasSelectedSet ? missionIconSprite_selected : missionIconSprite_unselected;
+    MissionsButtonLook::ShowIcon(missionsShineAnimation.Get(), missionIconSprite_selected,
+                                 missionIconSprite_unselected, hasSelectedSet);
 }
 
 void MissionsPanel::UpdateMissionTimer(const std::shared_ptr<UserMissionState>& state) {
-    Text* label = missionsTimer.Get();
-    if (!label || !state) return;
-    const bool selected = state->hasSelectedSet && state->currentSet;
-    if (EngineObject* container = label->Object().Parent()) container->SetActive(selected);
-    if (!selected) return;
-    StopTimer();
-    if (state->currentSet->IsExpired()) {
-        label->SetText("Expired");
-        return;
-    }
+    if (!state) return;
     WeakRef<MissionsPanel> self = MakeWeak(this);
-    TextCounterExtensions::StartCountdownTimer(*label, state->currentSet->TimeUntilExpirey(),
-                                               CountdownFormat::DigitsMaxHours)
-        .SetId(label)
-        .OnComplete([self] {
-            MissionsPanel* p = self.Get();
-            MissionService* service = MissionScreens::Service();
-            if (p && service) p->UpdateMissionTimer(service->UserMissionStateObject.value());
-        });
+    MissionsButtonLook::ShowTimer(missionsTimer.Get(), *state, [self] {
+        MissionsPanel* p = self.Get();
+        MissionService* service = MissionScreens::Service();
+        if (p && service) p->UpdateMissionTimer(service->UserMissionStateObject.value());
+    });
 }
 
 void MissionsPanel::StopTimer() {
-    if (Text* label = missionsTimer.Get()) Tweens::Kill(label);
+    MissionsButtonLook::StopTimer(missionsTimer.Get());
 }
 
 void MissionsPanel::EnableMissionHighlightAnimation(bool enable) {
-    if (missionHighlightTween.IsActive()) missionHighlightTween.Kill();
-    missionHighlightTween = {};
-    EngineObject* badge = missionsButton.badgeParent.Get();
-    EngineObject* body = badge ? badge->Parent() : nullptr;
-    if (!body) return;
-    RectTransform& target = body->Transform();
-    if (!enable) {
-        target.localScale = missionHighlightScaleDown;
-        return;
-    }
     WeakRef<MissionsPanel> self = MakeWeak(this);
-    Sequence s = Tweens::MakeSequence();
-    s.AppendCallback([self] {
-        if (MissionsPanel* p = self.Get())
-            if (ShineAnimation* shine = p->missionsShineAnimation.Get()) shine->Play();
-    });
-    s.AppendInterval(missionHighlightScaleDelay);
-    s.Append(Tweens::Scale(target, missionHighlightScaleUp.x, missionHighlightScaleDuration)
-                 .SetEase(Ease::InOutSine));
-    s.Append(Tweens::Scale(target, missionHighlightScaleDown.x, missionHighlightScaleDuration)
-                 .SetEase(Ease::InOutSine));
-    // The engine's tweens do not loop: each round starts the next.
-    s.OnComplete([self] {
-        if (MissionsPanel* p = self.Get()) p->EnableMissionHighlightAnimation(true);
-    });
-    s.SetTarget(body->Watch());
-    missionHighlightTween = s;
+    MissionsButtonLook::Highlight(missionHighlightTween, missionsButton, missionsShineAnimation, enable,
+                                  [self] {
+                                      if (MissionsPanel* p = self.Get())
+                                          p->EnableMissionHighlightAnimation(true);
+                                  });
 }
 
 }  // namespace oudiro

@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Slider.h"
+#include "tabmenu/MissionsButtonLook.h"
 #include "widgets/BadgeButton.h"
 
 namespace oudiro {
@@ -96,10 +97,10 @@ public:
     const Sprite* missionIconSprite_selected = nullptr;
     const Sprite* missionIconSprite_unselected = nullptr;
 
-    static constexpr Vector3 missionHighlightScaleUp{1.1f, 1.1f, 1.1f};
-    static constexpr Vector3 missionHighlightScaleDown{1, 1, 1};
-    static constexpr float missionHighlightScaleDuration = 0.25f;
-    static constexpr float missionHighlightScaleDelay = 2.0f;
+    static constexpr Vector3 missionHighlightScaleUp = MissionsButtonLook::HighlightScaleUp;
+    static constexpr Vector3 missionHighlightScaleDown = MissionsButtonLook::HighlightScaleDown;
+    static constexpr float missionHighlightScaleDuration = MissionsButtonLook::HighlightScaleDuration;
+    static constexpr float missionHighlightScaleDelay = MissionsButtonLook::HighlightScaleDelay;
 
     void OnMissionsPanelClicked();
     // A null state (the fetch failed) only hides the overlay.

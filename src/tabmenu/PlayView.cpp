@@ -14,6 +14,7 @@
 #include "engine/tween/Tweens.h"
 #include "progression/SeasonEndedPopup.h"
 #include "tabmenu/MissionCells.h"
+#include "tabmenu/MissionsButtonLook.h"
 #include "translation/TextCounterExtensions.h"
 #include "views/LoomworkEngine.h"
 #include "widgets/LoadingView.h"
@@ -271,79 +272,37 @@ void PlayView::ShowNewSeasonPopup(Profile& profile) {
 
 void PlayView::UpdateMissionStateAfterCollection(const std::shared_ptr<UserMissionState>& state) {
     if (!state) return;
-    if (EngineObject* badge = missionsButton.badgeParent.Get()) badge->SetActive(false);
-    if (state->hasSelectedSet && state->currentSet) {
-        const int count = PlayTabRules::UncollectedCompleted(*state->currentSet);
-        if (count > 0) {
-            if (Text* label = missionsButton.badgeLabel.Get()) label->SetText(std::to_string(count));
-            if (EngineObject* badge = missionsButton.badgeParent.Get()) badge->SetActive(true);
-        }
-    }
+    MissionsButtonLook::ShowBadge(missionsButton, *state);
     UpdateMissionIcon(state->hasSelectedSet);
     UpdateMissionTimer(state);
 }
 
 void PlayView::UpdateMissionIcon(bool hasSelectedSet) {
-    if (ShineAnimation* shine = missionsShineAnimation.Get())
-        if (Image* image = shine->image.Get())
-            image->sprite = hasSelectedSet ? missionIconSprite_selected : missionIconSprite_unselected;
+    MissionsButtonLook::ShowIcon(missionsShineAnimation.Get(), missionIconSprite_selected,
+                                 missionIconSprite_unselected, hasSelectedSet);
 }
 
 void PlayView::UpdateMissionTimer(const std::shared_ptr<UserMissionState>& state) {
-    Text* label = missionsTimer.Get();
-    if (!label || !state) return;
-    const bool selected = state->hasSelectedSet && state->currentSet;
-    if (EngineObject* container = label->Object().Parent()) container->SetActive(selected);
-    if (!selected) return;
-    StopTimer();
-    if (state->currentSet->IsExpired()) {
-        label->SetText("Expired");
-        return;
-    }
+    if (!state) return;
     WeakRef<PlayView> self = MakeWeak(this);
-    TextCounterExtensions::StartCountdownTimer(*label, state->currentSet->TimeUntilExpirey(),
-                                               CountdownFormat::DigitsMaxHours)
-        .SetId(label)
-        .OnComplete([self] {
-            PlayView* v = self.Get();
-            ICloudService* cloud = CloudOrNull();
-            auto* missions = cloud ? dynamic_cast<MissionService*>(cloud->MissionService()) : nullptr;
-            if (v && missions) v->UpdateMissionTimer(missions->UserMissionStateObject.value());
-        });
+    MissionsButtonLook::ShowTimer(missionsTimer.Get(), *state, [self] {
+        PlayView* v = self.Get();
+        ICloudService* cloud = CloudOrNull();
+        auto* missions = cloud ? dynamic_cast<MissionService*>(cloud->MissionService()) : nullptr;
+        if (v && missions) v->UpdateMissionTimer(missions->UserMissionStateObject.value());
+    });
 }
 
 void PlayView::StopTimer() {
-    if (Text* label = missionsTimer.Get()) Tweens::Kill(label);
+    MissionsButtonLook::StopTimer(missionsTimer.Get());
 }
 
 void PlayView::EnableMissionHighlightAnimation(bool enable) {
-    if (missionHighlightTween.IsActive()) missionHighlightTween.Kill();
-    missionHighlightTween = {};
-    EngineObject* badge = missionsButton.badgeParent.Get();
-    EngineObject* body = badge ? badge->Parent() : nullptr;
-    if (!body) return;
-    RectTransform& target = body->Transform();
-    if (!enable) {
-        target.localScale = missionHighlightScaleDown;
-        return;
-    }
     WeakRef<PlayView> self = MakeWeak(this);
-    Sequence s = Tweens::MakeSequence();
-    s.AppendCallback([self] {
-        if (PlayView* v = self.Get())
-            if (ShineAnimation* shine = v->missionsShineAnimation.Get()) shine->Play();
-    });
-    s.AppendInterval(missionHighlightScaleDelay);
-    s.Append(Tweens::Scale(target, missionHighlightScaleUp.x, missionHighlightScaleDuration)
-                 .SetEase(Ease::InOutSine));
-    s.Append(Tweens::Scale(target, missionHighlightScaleDown.x, missionHighlightScaleDuration)
-                 .SetEase(Ease::InOutSine));
-    // The engine's tweens do not loop: each round starts the next.
-    s.OnComplete([self] {
-        if (PlayView* v = self.Get()) v->EnableMissionHighlightAnimation(true);
-    });
-    s.SetTarget(body->Watch());
-    missionHighlightTween = s;
+    MissionsButtonLook::Highlight(missionHighlightTween, missionsButton, missionsShineAnimation, enable,
+                                  [self] {
+                                      if (PlayView* v = self.Get()) v->EnableMissionHighlightAnimation(true);
+                                  });
 }
 
 void PlayView::OnAnnouncementsReceived(const std::shared_ptr<AnnouncementList>& list) {

@@ -12,6 +12,7 @@
 #include "cloud/social/MessagesService.h"
 #include "engine/Event.h"
 #include "engine/tween/Tween.h"
+#include "tabmenu/MissionsButtonLook.h"
 #include "views/View.h"
 #include "widgets/BadgeButton.h"
 
@@ -51,10 +52,10 @@ public:
     const Sprite* missionIconSprite_unselected = nullptr;
     WeakRef<Loomwork::View> mainTemplate;
 
-    static constexpr Vector3 missionHighlightScaleUp{1.1f, 1.1f, 1.1f};
-    static constexpr Vector3 missionHighlightScaleDown{1, 1, 1};
-    static constexpr float missionHighlightScaleDuration = 0.25f;
-    static constexpr float missionHighlightScaleDelay = 2.0f;
+    static constexpr Vector3 missionHighlightScaleUp = MissionsButtonLook::HighlightScaleUp;
+    static constexpr Vector3 missionHighlightScaleDown = MissionsButtonLook::HighlightScaleDown;
+    static constexpr float missionHighlightScaleDuration = MissionsButtonLook::HighlightScaleDuration;
+    static constexpr float missionHighlightScaleDelay = MissionsButtonLook::HighlightScaleDelay;
 
     void OnMissions();
     // A null state (the fetch failed) only hides the overlay.
