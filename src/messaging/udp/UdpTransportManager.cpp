@@ -591,7 +591,11 @@ struct UdpTransportManager::Impl {
                 UdpEvent e;
                 e.kind = UdpEvent::Kind::Receive;
                 e.peer = state->handle;
-                e.data.assign(bytes.begin(), bytes.end());
+                // An opened message is handed over as it is, without a second copy.
+                if (state->secure)
+                    e.data = std::move(opened);
+                else
+                    e.data.assign(bytes.begin(), bytes.end());
                 Push(std::move(e));
                 return;
             }
