@@ -599,6 +599,15 @@ int Measure(double window, double stagger, const std::vector<int>& sizes, bool p
             r.p99 <= TwoServerFramesMs + 0.05 ? "met" : "NOT met", ratio,
             ratio > 0 && ratio <= 20 ? "met" : "NOT met", 100 * r.transportCpu / r.seconds,
             r.transportCpu < r.seconds ? "met" : "NOT met");
+        // The split: the UDP host thread's work is mostly the kernel's datagram path.
+        if (r.matches > 0) {
+            const double udpPerMatch = r.transportCpu * 1000 / static_cast<double>(r.matches);
+            const double mainPerMatch = perMatch - udpPerMatch;
+            std::printf(
+                "%5d bots: per match the UDP thread %.1f ms, the rest of the server %.1f ms (%.1f x a stub "
+                "game)\n",
+                r.bots, udpPerMatch, mainPerMatch, stubGame > 0 ? mainPerMatch / (stubGame * 1000) : 0.0);
+        }
     }
     std::cout << "sign-ins that failed: " << fleet.figures.logInFailures << " (given up "
               << fleet.figures.logInsGivenUp << ")\n"
