@@ -8,7 +8,7 @@
 // CPU time per match.
 //
 //   bench_trixbots [--window SECONDS (180: about two matches a table)] [--stagger SECONDS (80)]
-//                  [--sizes 100,400,1000 (up to 10,000)] [--plain]
+//                  [--sizes 100,400,1000 (up to 10,000)] [--sign-ins N (8)] [--plain]
 //
 // New bots go to matchmaking a table at a time over the stagger (about one match long), so that the
 // window's matches do not start and end in whole rounds; the window opens after it. The CPU per
@@ -74,9 +74,12 @@ namespace {
 
 const std::string DataDir = OUDIRO_SOURCE_DATA_DIR;
 const std::string UdpKey = "oudiro-udp-local";  // data/server/ServerConfig.json
-// The stand-in serves one request at a time and a password check takes a good part of a second:
-// more bots signing in at once wait past the HTTP time-out while the server's own requests queue.
-constexpr int MaxAuthenticating = 8;
+// Sign-ins at once, by default: the stand-in hashes passwords on a thread per connection outside
+// its lock, and each hash takes a good part of a second of a core and 64 MiB; more than the free
+// cores wait past the HTTP time-out. --sign-ins raises it on a quiet machine (each a connection of
+// 127.0.0.1, whose share of the stand-in's connections the server's own requests use too).
+constexpr int DefaultSignIns = 8;
+constexpr int MaxSignIns = 32;
 constexpr int BotsPerAddress = 16;
 
 std::atomic<bool> stopAsked{false};
@@ -350,7 +353,7 @@ struct Row {
     int stalls = 0, disconnects = 0;
 };
 
-int Measure(double window, double stagger, const std::vector<int>& sizes, bool plain) {
+int Measure(double window, double stagger, const std::vector<int>& sizes, bool plain, int signIns) {
     const double stubGame = StubGameSeconds(200);
     std::cout << "trix-tester stub game: " << stubGame * 1000 << " ms CPU (200 games)" << std::endl;
     rlimit files{};
@@ -443,8 +446,8 @@ int Measure(double window, double stagger, const std::vector<int>& sizes, bool p
     settings.voteDelay = 0.1f;
     settings.playTimers.ZeroOutTimers();
     settings.httpClient = std::make_shared<CurlHttpClient>();
-    HttpClientSettings::maxConnectionsPerHost = 16;
-    settings.maxSignInsInFlight = MaxAuthenticating;
+    HttpClientSettings::maxConnectionsPerHost = std::max(16, signIns);
+    settings.maxSignInsInFlight = signIns;
     settings.signInAttempts = 5;
     // The bench sends each bot to matchmaking itself: new bots a table at a time, spread over the
     // stagger, so that matches do not start and end in whole rounds and the matches ended in a
@@ -462,7 +465,7 @@ int Measure(double window, double stagger, const std::vector<int>& sizes, bool p
     std::vector<Row> rows;
     bool failed = false;
     for (int size : sizes) {
-        // Bots join a few at a time (the stand-in signs one in at a time) until all reached the
+        // Bots join a few at a time (the sign-ins at once) until all reached the
         // matchmaker; those already there keep playing.
         const std::size_t first = fleet.liveBots.size();
         fleet.AddNewBots(size - static_cast<int>(first));
@@ -495,6 +498,15 @@ int Measure(double window, double stagger, const std::vector<int>& sizes, bool p
             }
         }
         if (failed) break;
+        {
+            const double joined = engine.RealTimeSinceStartup() - joinStart;
+            std::printf(
+                "[joined %d] %zu new bots signed in and reached the matchmaker in %.1f s (%.1f a second, "
+                "%d sign-ins at once)\n",
+                size, fleet.liveBots.size() - first, joined,
+                joined > 0 ? static_cast<double>(fleet.liveBots.size() - first) / joined : 0.0, signIns);
+            std::fflush(stdout);
+        }
         // The new bots' tables start one after another over the stagger; the window opens after.
         {
             const double from = engine.RealTimeSinceStartup();
@@ -587,6 +599,15 @@ int Measure(double window, double stagger, const std::vector<int>& sizes, bool p
             r.p99 <= TwoServerFramesMs + 0.05 ? "met" : "NOT met", ratio,
             ratio > 0 && ratio <= 20 ? "met" : "NOT met", 100 * r.transportCpu / r.seconds,
             r.transportCpu < r.seconds ? "met" : "NOT met");
+        // The split: the UDP host thread's work is mostly the kernel's datagram path.
+        if (r.matches > 0) {
+            const double udpPerMatch = r.transportCpu * 1000 / static_cast<double>(r.matches);
+            const double mainPerMatch = perMatch - udpPerMatch;
+            std::printf(
+                "%5d bots: per match the UDP thread %.1f ms, the rest of the server %.1f ms (%.1f x a stub "
+                "game)\n",
+                r.bots, udpPerMatch, mainPerMatch, stubGame > 0 ? mainPerMatch / (stubGame * 1000) : 0.0);
+        }
     }
     std::cout << "sign-ins that failed: " << fleet.figures.logInFailures << " (given up "
               << fleet.figures.logInsGivenUp << ")\n"
@@ -607,22 +628,24 @@ int main(int argc, char** argv) {
     double window = 180;
     double stagger = 80;
     std::vector<int> sizes{100, 400, 1000};
+    int signIns = DefaultSignIns;
     const bool plain = std::find(args.begin(), args.end(), "--plain") != args.end();
     for (std::size_t i = 0; i + 1 < args.size(); ++i) {
         if (args[i] == "--window") window = std::atof(args[i + 1].c_str());
         if (args[i] == "--stagger") stagger = std::atof(args[i + 1].c_str());
+        if (args[i] == "--sign-ins") signIns = std::atoi(args[i + 1].c_str());
         if (args[i] == "--sizes") {
             sizes.clear();
             std::istringstream list(args[i + 1]);
             for (std::string n; std::getline(list, n, ',');) sizes.push_back(std::atoi(n.c_str()));
         }
     }
-    if (window <= 0 || stagger < 0 || sizes.empty() ||
+    if (window <= 0 || stagger < 0 || sizes.empty() || signIns < 1 || signIns > MaxSignIns ||
         std::any_of(sizes.begin(), sizes.end(), [](int n) { return n < 1 || n > 10000; })) {
         std::cerr << "usage: bench_trixbots [--window SECONDS] [--stagger SECONDS] [--sizes 100,400,1000] "
-                     "[--plain]\n";
+                     "[--sign-ins 1..32] [--plain]\n";
         return 2;
     }
     std::sort(sizes.begin(), sizes.end());
-    return Measure(window, stagger, sizes, plain);
+    return Measure(window, stagger, sizes, plain, signIns);
 }

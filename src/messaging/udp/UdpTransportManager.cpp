@@ -177,6 +177,12 @@ struct UdpTransportManager::Impl {
     std::mutex hostMutex;
     std::mutex commandMutex;
     std::vector<Command> commands;
+    // Host thread: the turn's commands. It trades places with `commands`, so both keep their room
+    // and a busy turn does not grow the queue again from nothing (a big regrowth also sweeps
+    // malloc's fast bins).
+    std::vector<Command> batch;
+    // A message sealed here before ENet copies it into its packet; used under hostMutex only.
+    std::vector<uint8_t> sealScratch;
     std::mutex eventMutex;
     std::vector<UdpEvent> incoming;
     std::atomic<bool> hasIncoming{false};  // read without the lock, so that an empty poll takes none
@@ -250,10 +256,9 @@ struct UdpTransportManager::Impl {
         if (!state || state->stage != PeerState::Stage::Connected) return true;
         ENetPacket* packet = nullptr;
         if (state->secure) {
-            auto sealed = std::make_unique<std::vector<uint8_t>>();
-            sealed->reserve(message.size() + UdpSecureChannel::Overhead);
-            state->secure->Seal(message, *sealed);
-            packet = MakePacket(std::move(sealed));
+            sealScratch.clear();
+            state->secure->Seal(message, sealScratch);
+            packet = enet_packet_create(sealScratch.data(), sealScratch.size(), ENET_PACKET_FLAG_RELIABLE);
         } else {
             packet = enet_packet_create(message.data(), message.size(), ENET_PACKET_FLAG_RELIABLE);
         }
@@ -316,12 +321,12 @@ struct UdpTransportManager::Impl {
                         wake.Clear();
                         wakePending = false;
                     }
-                    std::vector<Command> batch;
                     {
                         std::lock_guard lock(commandMutex);
                         batch.swap(commands);
                     }
                     for (Command& c : batch) Execute(c);
+                    batch.clear();
                     Service();
                     Housekeeping();
                     enet_host_flush(host);
@@ -429,10 +434,12 @@ struct UdpTransportManager::Impl {
     // A message of a connected peer, sealed when the connection is encrypted.
     void SendMessage(ENetPeer* peer, PeerState& state, std::unique_ptr<std::vector<uint8_t>> message) {
         if (state.secure) {
-            auto sealed = std::make_unique<std::vector<uint8_t>>();
-            sealed->reserve(message->size() + UdpSecureChannel::Overhead);
-            state.secure->Seal(*message, *sealed);
-            message = std::move(sealed);
+            sealScratch.clear();
+            state.secure->Seal(*message, sealScratch);
+            ENetPacket* packet =
+                enet_packet_create(sealScratch.data(), sealScratch.size(), ENET_PACKET_FLAG_RELIABLE);
+            if (packet && enet_peer_send(peer, UdpWire::DataChannel, packet) < 0) enet_packet_destroy(packet);
+            return;
         }
         SendPacket(peer, std::move(message));
     }
@@ -584,7 +591,11 @@ struct UdpTransportManager::Impl {
                 UdpEvent e;
                 e.kind = UdpEvent::Kind::Receive;
                 e.peer = state->handle;
-                e.data.assign(bytes.begin(), bytes.end());
+                // An opened message is handed over as it is, without a second copy.
+                if (state->secure)
+                    e.data = std::move(opened);
+                else
+                    e.data.assign(bytes.begin(), bytes.end());
                 Push(std::move(e));
                 return;
             }
