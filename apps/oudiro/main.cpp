@@ -31,6 +31,7 @@
 #include "messaging/udp/UdpSecureChannel.h"
 #include "store/ShellStoreEnvironment.h"
 #include "tablescene/TrixGameScene.h"
+#include "tabmenu/MainMenuViewSelector.h"
 
 using namespace oudiro;
 
@@ -140,6 +141,10 @@ int main(int argc, char** argv) {
         ClientApplication app(engine, client);
         // The store screens reach the shell's services through their seam.
         IStoreEnvironment::Install(std::make_shared<ShellStoreEnvironment>());
+        ShellStoreEnvironment::TabShopPage() = []() -> Loomwork::View* {
+            auto* bar = MainMenuViewSelector::Find();
+            return bar ? bar->ShowShopView() : nullptr;
+        };
         // The server's matches open the table.
         TrixGameScene::ShowTableForMatches(*app.Network().MatchScope());
         ScopedSubscription matchmaking;
@@ -166,6 +171,7 @@ int main(int argc, char** argv) {
             }
         }
         IStoreEnvironment::Install(nullptr);
+        ShellStoreEnvironment::TabShopPage() = nullptr;
         if (walk) {
             const int code = walk->ExitCode();
             tour = nullptr;

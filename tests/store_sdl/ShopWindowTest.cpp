@@ -199,6 +199,15 @@ TEST_F(ShopWindowTest, TheShopReadsInArabic) {
     Frames(30);
     Shot("shop-arabic.png");
     const std::string title = shop.currentTabLabel.Get()->GetText();
+    // Mirrored: the first tab, the coins and the first cell of a row sit on the right.
+    auto x = [&](const char* path) { return CentreOf(*page->FindChild(path)).x; };
+    EXPECT_GT(x("Tabs/CardBack"), x("Tabs/IAPGems"));
+    EXPECT_GT(x("Header/Coins"), x("Header/Gems"));
+    EXPECT_GT(x("Header/Coins/Icon"), x("Header/Coins/More"));
+    EXPECT_GT(x("Products/Filters/All"), x("Products/Filters/Owned"));
+    const auto cells = shop.productView.Get()->ShownCells();
+    ASSERT_GE(cells.size(), 2u);
+    EXPECT_GT(CentreOf(cells[0]->Object()).x, CentreOf(cells[1]->Object()).x);
     LocalizationManager::SetCurrentLanguage("English");
     EXPECT_NE(title, "Card back");
     EXPECT_FALSE(title.empty());
