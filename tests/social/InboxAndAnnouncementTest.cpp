@@ -219,6 +219,79 @@ TEST_F(InboxTest, AClaimHidesItsButtonAndAFailedOneSaysSo) {
     EXPECT_TRUE(gift->isActionProcessed);
 }
 
+// The refund cell of the inbox over the store's rules: shown on top while a retired background is
+// owned; its button collects the refund, hides the cell and refreshes the profile.
+class InboxRefundTest : public InboxTest {
+protected:
+    std::shared_ptr<FakeHttpClient> http = std::make_shared<FakeHttpClient>();
+    APIRequestProvider provider{http};
+    test::FakeEconomyAccount economy;
+    StoreService store{provider, economy, APIOwner::Client};
+    std::shared_ptr<test::FakeStoreEnvironment> env =
+        std::make_shared<test::FakeStoreEnvironment>(provider, store, economy);
+
+    InboxRefundTest() {
+        provider.CurrentAPIServerUrl = "https://backend.test/";
+        provider.CurrentApp = CloudUrls::App::Trix;
+        IStoreEnvironment::Install(env);
+    }
+    ~InboxRefundTest() override { IStoreEnvironment::Install(nullptr); }
+    void Own(std::vector<std::shared_ptr<StoreItem>> items) {
+        economy.CurrentProfile()->products.clear();
+        for (const auto& item : items)
+            economy.CurrentProfile()->products.push_back(item->productRecord()->productID());
+        store.Items().SetCachedObject(std::make_shared<StoreItems>(std::move(items)), false);
+    }
+    std::size_t ProfileFetches() const {
+        std::size_t n = 0;
+        for (const auto& s : backend->SentRequests()) n += s.url.find("profile") != std::string::npos;
+        return n;
+    }
+};
+
+TEST_F(InboxRefundTest, OnlyARetiredBackgroundOffersTheRefund) {
+    const struct {
+        int32_t background;
+        bool offered;
+    } cases[] = {{19, true}, {3, true}, {20, false}, {41, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.background);
+        Own({test::MakeItem(ItemType::CardBack, 2, 0, 0, true),
+             test::MakeItem(ItemType::Background, c.background, 100, 0, true)});
+        InboxPopup& popup = Open({});
+        EXPECT_EQ(Shown(popup.inboxRefundCell), c.offered);
+        EXPECT_EQ(Shown(popup.noMessagesCell), !c.offered) << "the refund cell alone is not an empty inbox";
+        if (c.offered) {
+            EXPECT_EQ(popup.inboxRefundCell->GetSiblingIndex(), 0);
+        }
+        popup.Hide();
+        Step(30);
+    }
+}
+
+TEST_F(InboxRefundTest, TheRefundHidesTheCellAndRefreshesTheProfileAndAFailureSaysSo) {
+    Own({test::MakeItem(ItemType::Background, 19, 100, 0, true)});
+    InboxPopup& popup = Open({Message("Direct Message", 2)});
+    ASSERT_TRUE(Shown(popup.inboxRefundCell));
+    popup.inboxRefundButton->onClick.Invoke();
+    ASSERT_TRUE(StepUntil([&] { return !http->sent.empty(); }, 5));
+    EXPECT_NE(http->sent.back().request.url.find("refund-backgrounds/"), std::string::npos);
+    EXPECT_EQ(env->loadingShown, 1);
+    http->Answer(http->sent.back().id, FakeHttpClient::Reply(500, "{}"));
+    ASSERT_TRUE(StepUntil([&] { return env->loadingHidden == 1; }, 10));
+    ASSERT_FALSE(env->popups.empty());
+    EXPECT_EQ(env->popups.back().messageKey, "RefundFailed");
+    EXPECT_TRUE(Shown(popup.inboxRefundCell)) << "a failed refund keeps the offer";
+
+    const std::size_t fetches = ProfileFetches();
+    popup.inboxRefundButton->onClick.Invoke();
+    ASSERT_TRUE(StepUntil([&] { return http->sent.size() == 2; }, 5));
+    http->Answer(http->sent.back().id, FakeHttpClient::Reply(200, "{}"));
+    ASSERT_TRUE(StepUntil([&] { return !Shown(popup.inboxRefundCell); }, 10));
+    EXPECT_EQ(env->popups.size(), 1u) << "success shows nothing";
+    ASSERT_TRUE(StepUntil([&] { return ProfileFetches() > fetches; }, 10));
+}
+
 class GiftTest : public SocialFixture {
 protected:
     GiftTest() {
