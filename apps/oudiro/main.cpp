@@ -22,11 +22,13 @@
 #include "ClientTour.h"
 #include "ai/AiControllerFactory.h"
 #include "allscreens/AllScreenTypes.h"
+#include "client/AppRatingHooks.h"
 #include "client/ClientApplication.h"
 #include "client/FeltboxDebugPreferences.h"
 #include "client/FeltboxSceneUtility.h"
 #include "engine/RealClock.h"
 #include "engine/sdl/SdlPlatform.h"
+#include "menu/TrixMainMenuScene.h"
 #include "messaging/TransportSecurity.h"
 #include "messaging/udp/UdpSecureChannel.h"
 #include "store/ShellStoreEnvironment.h"
@@ -141,6 +143,10 @@ int main(int argc, char** argv) {
         ClientApplication app(engine, client);
         // The store screens reach the shell's services through their seam.
         IStoreEnvironment::Install(std::make_shared<ShellStoreEnvironment>());
+        // The menu's rating prompt after its first minutes.
+        TrixMainMenuScene::TryShowRatingPopup() = [] {
+            if (auto& tryShow = AppRatingHooks::TryShowPopup()) tryShow();
+        };
         ShellStoreEnvironment::TabShopPage() = []() -> Loomwork::View* {
             auto* bar = MainMenuViewSelector::Find();
             return bar ? bar->ShowShopView() : nullptr;
