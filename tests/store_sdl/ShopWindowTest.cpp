@@ -219,6 +219,21 @@ TEST_F(ShopWindowTest, TheShopReadsInArabic) {
         gold += c.r > 200 && c.g > 150 && c.b < 120;
     }
     EXPECT_GT(gold, 5);
+
+    // The game's own shop in Arabic: its back button on the right, its first tab rightmost.
+    LocalizationManager::SetCurrentLanguage("Arabic");
+    page->SetActive(false);
+    EngineObject* legacy = w.engine->Templates().Instantiate("ui/store/LegacyShopView.json", canvas);
+    ASSERT_NE(legacy, nullptr);
+    legacy->GetComponent<LegacyShopScreen>()->Show();
+    Frames(30);
+    Shot("legacy-shop-arabic.png");
+    auto lx = [&](const char* path) { return CentreOf(*legacy->FindChild(path)).x; };
+    EXPECT_GT(lx("Header/BackButton"), lx("Header/Title"));
+    EXPECT_GT(lx("Tabs/CardBack"), lx("Tabs/IAPCoins"));
+    EXPECT_LT(legacy->FindChild("Header/BackButton/Icon")->Transform().localScale.x, 0)
+        << "the arrow points right";
+    LocalizationManager::SetCurrentLanguage("English");
 }
 
 }  // namespace
