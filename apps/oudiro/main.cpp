@@ -216,6 +216,10 @@ int main(int argc, char** argv) {
         ClientApplication app(engine, client);
         // The store screens reach the shell's services through their seam.
         IStoreEnvironment::Install(std::make_shared<ShellStoreEnvironment>());
+        ShellStoreEnvironment::TabShopPage() = []() -> Loomwork::View* {
+            auto* bar = MainMenuViewSelector::Find();
+            return bar ? bar->ShowShopView() : nullptr;
+        };
         // The server's matches open the table.
         TrixClientMatchScope& match = *app.Network().MatchScope();
         TrixGameScene::ShowTableForMatches(match);
@@ -266,6 +270,7 @@ int main(int argc, char** argv) {
             }
         }
         IStoreEnvironment::Install(nullptr);
+        ShellStoreEnvironment::TabShopPage() = nullptr;
         if (walk) {
             const int code = walk->ExitCode();
             tour = nullptr;

@@ -6,6 +6,7 @@
 #include "account/FeltboxAppRating.h"
 #include "account/PopupCloseButton.h"
 #include "account/SettingsPopup.h"
+#include "client/AppRatingHooks.h"
 #include "engine/assets/TypeRegistry.h"
 
 namespace oudiro {
@@ -21,6 +22,10 @@ struct RecordFields<StarRatingSelector::Star> {
 };
 
 void RegisterAccountTypes() {
+    // The screens below this library count for the rating prompt through the client's hooks.
+    AppRatingHooks::TriggerWin() = [](bool show) { FeltboxAppRating::TriggerWin(show); };
+    AppRatingHooks::TriggerFinishMission() = [](bool show) { FeltboxAppRating::TriggerFinishMission(show); };
+    AppRatingHooks::TryShowPopup() = [] { return FeltboxAppRating::TryShowPopup(); };
     TypeRegistry& r = TypeRegistry::Instance();
     if (r.Of<SettingsPopup>()) return;
     using Upgrade = accountscreens::UpgradeAccountPopup;

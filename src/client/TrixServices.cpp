@@ -7,6 +7,7 @@
 #include "ai/assets/TrixSharedConfig.h"
 #include "appservices/FeltboxRemoteSettings.h"
 #include "appservices/Preferences.h"
+#include "client/AppRatingHooks.h"
 #include "client/ClientSettings.h"
 #include "client/DebugPanel.h"
 #include "client/FeltboxDebugPreferences.h"
@@ -228,11 +229,11 @@ std::function<void()> TrixServices::WinCounter() {
     return [] {
         Engine* e = Engine::TryCurrent();
         if (!e) return;
-        // The rating prompt's stored counters: a won game counted, no prompt shown.
+        // A won game counted as the prompt counts it (a full account only), no prompt shown.
+        if (auto& count = AppRatingHooks::TriggerWin()) count(false);
         PlayerSettings& settings = e->Settings();
-        const bool disabled = settings.GetInt("AppRating.DisableRating", 0) != 0;
-        int winsLeft = settings.GetInt("AppRating.WinsLeft", 3);
-        if (!disabled && winsLeft > 0) settings.SetInt("AppRating.WinsLeft", --winsLeft);
+        const bool disabled = settings.GetInt("AppRating.DisableRating", 0) == 1;
+        const int winsLeft = settings.GetInt("AppRating.WinsLeft", 3);
         Loomwork::View::ShowPopup<PopupView>().SetMessage(
             "Disabled={0}, WinsLeft={1}, MissionRewardsLeft={2}",
             {disabled ? "True" : "False", winsLeft, settings.GetInt("AppRating.MissionRewardsLeft", 2)});

@@ -10,6 +10,7 @@
 #include "clubhall/ClubhallServices.h"
 #include "engine/EngineLog.h"
 #include "runtime/TranslateUtility.h"
+#include "social/GiftPopup.h"
 #include "views/View.h"
 #include "widgets/PlayerPanel.h"
 #include "widgets/ProfilePopupOpener.h"
@@ -176,6 +177,12 @@ void ClubhallMemberCell::Awake() {
         clicks.emplace_back(b->onClick.Add([this] { React(ClubhallInviteReaction::Accept); }));
     if (Button* b = rejectButton.Get())
         clicks.emplace_back(b->onClick.Add([this] { React(ClubhallInviteReaction::Reject); }));
+    if (Button* b = giftButton.Get()) giftClick = b->onClick.Add([this] { OnGift(); });
+}
+
+void ClubhallMemberCell::OnGift() {
+    if (IsViewer()) return;
+    Loomwork::View::ShowPopup<GiftPopup>().Init(false, true, std::make_shared<ClubhallMember>(cellMember));
 }
 
 void ClubhallMemberCell::Set(const ClubhallMember& member, bool autoHandleClicks) {

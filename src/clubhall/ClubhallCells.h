@@ -134,6 +134,8 @@ public:
     void SetOnlineStatus(PlayerOnlineStatus status);
     void OnMemberActions();
     void OnPending();
+    // The gift popup with only its gem store, for this member.
+    void OnGift();
     void ChangeRole();
     void Kick();
 

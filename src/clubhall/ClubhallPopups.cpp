@@ -81,6 +81,16 @@ void ShowClubhallSidePopup(const std::shared_ptr<Clubhall>& clubhall) {
     View::ShowPopup<ClubhallSidePopup>().SetClubhall(clubhall);
 }
 
+void ShowClubhallSidePopupFrom(const std::shared_ptr<Clubhall>& clubhall, Loomwork::Popup& from) {
+    Loomwork::FadeView* fromFade = from.fadeView();
+    EngineObject* backdropParent = fromFade ? fromFade->Object().Parent() : nullptr;
+    auto& card = View::ShowPopup<ClubhallSidePopup>();
+    card.SetClubhall(clubhall);
+    if (Loomwork::FadeView* fade = card.fadeView();
+        fade && backdropParent && fade->Object().Parent() != backdropParent)
+        fade->Object().SetParent(backdropParent, false);
+}
+
 void ShowMemberActionPicker(std::function<void()> changeRole, std::function<void()> viewProfile,
                             std::function<void()> kick, Vector2 worldPosition) {
     View::ShowPopup<ClubhallMemberActionPickerPopup>().Set(std::move(changeRole), std::move(viewProfile),

@@ -23,6 +23,9 @@ class EditClubhallBadgePopup;
 
 // The openers other screens use; each shows its popup and fills it.
 void ShowClubhallSidePopup(const std::shared_ptr<Clubhall>& clubhall);
+// The card opened over a popup that is hiding (the profile's Clubhall panel): its backdrop sits
+// where that popup's backdrop sat.
+void ShowClubhallSidePopupFrom(const std::shared_ptr<Clubhall>& clubhall, Loomwork::Popup& from);
 void ShowMemberActionPicker(std::function<void()> changeRole, std::function<void()> viewProfile,
                             std::function<void()> kick, Vector2 worldPosition);
 void ShowChangeRolePopup(const ClubhallMember& member);

@@ -9,10 +9,16 @@
 #include "clubhall/EditClubhallBadgePopup.h"
 #include "clubhall/NoClubhallView.h"
 #include "engine/assets/TypeRegistry.h"
+#include "social/NewProfilePopup.h"
 
 namespace oudiro {
 
 void RegisterClubhallTypes() {
+    // The profile popup's Clubhall panel opens the Clubhall's card.
+    NewProfilePopup::ClubhallSidePopupOpener() = [](std::shared_ptr<Clubhall> clubhall,
+                                                    NewProfilePopup& from) {
+        ShowClubhallSidePopupFrom(clubhall, from);
+    };
     TypeRegistry& r = TypeRegistry::Instance();
     if (r.Of<ClubhallView>()) return;
     using Loomwork::Popup;

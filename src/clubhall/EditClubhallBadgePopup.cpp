@@ -11,6 +11,9 @@
 #include "cloud/records/StoreRecords.h"
 #include "clubhall/ClubhallServices.h"
 #include "engine/tween/Tweens.h"
+#include "social/GiftPopup.h"
+#include "store/PurchasePopupViews.h"
+#include "store/StoreEnvironment.h"
 #include "views/MobileDeviceShortcuts.h"
 
 namespace oudiro {
@@ -550,15 +553,24 @@ void EditClubhallBadgePopup::OnPurchase(BadgeElementCell& cell) {
         PopupView& popup = FeltboxPopups::ShowLocalizedPopup(
             "Store", "OneTime/YouNeedXToBuyY",
             {TextUtility::MakeGemAmount(price - gems), product ? product->name() : ""});
-        // The gem store of the gift popup comes with the store screens; until then the button only closes.
-        popup.AddTranslatedButton("OpenStore");
+        // The gift popup's gem store, for the player himself.
+        popup.AddTranslatedButton("OpenStore",
+                                  [] { View::ShowPopup<GiftPopup>().Init(false, true, nullptr); });
         popup.AddCancelButton("Cancel");
+        return;
+    }
+    auto item = std::dynamic_pointer_cast<StoreItem>(element->storeItem);
+    if (!item) return;
+    // The confirmation buys through the store service; its answer reaches OnProductPurchase.
+    if (IStoreEnvironment::IsInstalled()) {
+        const Image* picture = cell.image.Get();
+        PurchaseProductPopupView::ShowProduct(item, picture ? picture->sprite : nullptr);
         return;
     }
     IStoreService* store = cloud ? cloud->StoreService() : nullptr;
     if (!store) return;
     LoadingOverlay::ShowLoading();
-    if (auto* item = dynamic_cast<StoreItem*>(element->storeItem.get())) store->PurchaseProduct(*item);
+    store->PurchaseProduct(*item);
 }
 
 void EditClubhallBadgePopup::OnProductPurchase(const ProductPurchaseResponse& response) {

@@ -19,7 +19,12 @@ std::optional<AudioClip> HeadlessAudio::LoadClip(const std::string& path) {
 }
 
 std::uint64_t HeadlessAudio::Play(const AudioClip& clip, float volume, bool loop, double at) {
-    records.push_back({clip.name, volume, at, loop});
+    return PlayAtPitch(clip, volume, loop, at, 1);
+}
+
+std::uint64_t HeadlessAudio::PlayAtPitch(const AudioClip& clip, float volume, bool loop, double at,
+                                         float pitch) {
+    records.push_back({clip.name, volume, at, loop, pitch});
     return ++nextVoice;
 }
 

@@ -15,15 +15,18 @@ struct AudioRecord {
     float volume = 0;
     double time = 0;
     bool loop = false;
+    float pitch = 1;
     friend bool operator==(const AudioRecord&, const AudioRecord&) = default;
 };
 
-// Sound that is recorded instead of played: every Play as (clip, volume, time), volume changes
-// and stops. WAVE files are decoded, so clip lengths and spectra are real.
+// Sound that is recorded instead of played: every Play as (clip, volume, time, loop, pitch), volume
+// changes and stops. WAVE files are decoded, so clip lengths and spectra are real.
 class HeadlessAudio final : public IAudioBackend {
 public:
     std::optional<AudioClip> LoadClip(const std::string& path) override;
     std::uint64_t Play(const AudioClip& clip, float volume, bool loop, double at) override;
+    std::uint64_t PlayAtPitch(const AudioClip& clip, float volume, bool loop, double at,
+                              float pitch) override;
     void SetVolume(std::uint64_t voice, float volume) override;
     void Stop(std::uint64_t voice) override;
 

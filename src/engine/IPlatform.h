@@ -23,6 +23,13 @@ public:
     virtual std::optional<AudioClip> LoadClip(const std::string& path) = 0;
     // Starts a voice and returns its id (never 0).
     virtual std::uint64_t Play(const AudioClip& clip, float volume, bool loop, double at) = 0;
+    // The same at a pitch: 2 plays an octave up in half the time, 0.5 an octave down in twice the
+    // time. A backend without resampling plays the clip as recorded.
+    virtual std::uint64_t PlayAtPitch(const AudioClip& clip, float volume, bool loop, double at,
+                                      float pitch) {
+        (void)pitch;
+        return Play(clip, volume, loop, at);
+    }
     virtual void SetVolume(std::uint64_t voice, float volume) = 0;
     virtual void Stop(std::uint64_t voice) = 0;
 };

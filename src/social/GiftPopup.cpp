@@ -37,11 +37,19 @@ void ShowLabel(const WeakRef<Text>& ref, bool show) {
 
 }  // namespace
 
+void GiftPopup::OnCreated() {
+    Popup::OnCreated();
+    if (EngineObject* o = coinIAPTemplate.Get())
+        if (auto* section = o->GetComponent<IAPStoreSection>()) coinStore = &section->model;
+    if (EngineObject* o = gemIAPTemplate.Get())
+        if (auto* section = o->GetComponent<IAPStoreSection>()) gemStore = &section->model;
+}
+
 void GiftPopup::ViewWillShow() {
     Popup::ViewWillShow();
     purchaseCompleted =
-        gemStore.OnGemPurchaseCompleted.Add([this](const Package& p, const std::shared_ptr<IUserProfile>& f,
-                                                   PurchaseStatus s) { OnGemPurchaseCompleted(p, f, s); });
+        gemStore->OnGemPurchaseCompleted.Add([this](const Package& p, const std::shared_ptr<IUserProfile>& f,
+                                                    PurchaseStatus s) { OnGemPurchaseCompleted(p, f, s); });
 }
 
 void GiftPopup::ViewWillHide() {
@@ -59,10 +67,10 @@ void GiftPopup::Init(bool coinStoreShown, bool gemStoreShown, std::shared_ptr<IU
     ShowObject(gemIAPTemplate, gemStoreShown);
     WithStore([&] {
         if (!withFriend) {
-            if (coinStoreShown) coinStore.LoadCoinStore(nullptr);
-            if (gemStoreShown) gemStore.LoadGemStore(nullptr);
+            if (coinStoreShown) coinStore->LoadCoinStore(nullptr);
+            if (gemStoreShown) gemStore->LoadGemStore(nullptr);
         } else {
-            gemStore.LoadGemStore(friendRecord);
+            gemStore->LoadGemStore(friendRecord);
         }
     });
 }
@@ -75,18 +83,34 @@ void GiftPopup::OnGemPurchaseCompleted(const Package&, const std::shared_ptr<IUs
     if (scope) scope->NotifyFeltboxEvent(FeltboxEvent::FriendSentGift, friendRecord->userID());
 }
 
+void GiftPopupV2::OnCreated() {
+    Popup::OnCreated();
+    if (EngineObject* o = iapStoreObject.Get())
+        if (auto* section = o->GetComponent<LegacyIAPStoreSection>()) {
+            iapStoreView = &section->model;
+            sectionShowsItself = true;
+        }
+}
+
 void GiftPopupV2::Initialize(std::shared_ptr<IFriend> targetFriend) {
     if (!targetFriend) return;
     if (StaticAvatar* a = targetUserAvatar.Get())
         PlayerPanelSources::ShowAvatar(*a, targetFriend->avatarID());
     // The user name, never the guest display form.
     if (Text* n = targetUserName.Get()) PlayerPanelSources::SetName(*n, targetFriend->userName());
-    iapStoreView.friendToGift = targetFriend;
-    iapStoreView.onPurchaseComplete = [this, alive = Watch()](PurchaseStatus s) {
+    iapStoreView->friendToGift = targetFriend;
+    iapStoreView->onPurchaseComplete = [this, alive = Watch()](PurchaseStatus s) {
         if (alive.IsAlive()) OnGiftPurchaseComplete(s);
     };
+    // Loaded again with the friend when it was shown before he was known.
+    WithStore([this] {
+        if (iapStoreView->visible) iapStoreView->ViewWillHide();
+        if (!sectionShowsItself) iapStoreView->ViewWillShow();
+    });
+    if (sectionShowsItself && iapStoreObject.Get() && iapStoreObject->ActiveSelf()) {
+        iapStoreObject->SetActive(false);
+    }
     ShowObject(iapStoreObject, true);
-    WithStore([this] { iapStoreView.ViewWillShow(); });
 }
 
 void GiftPopupV2::OnGiftPurchaseComplete(PurchaseStatus) {
@@ -95,7 +119,7 @@ void GiftPopupV2::OnGiftPurchaseComplete(PurchaseStatus) {
 
 void GiftPopupV2::ViewWillHide() {
     Popup::ViewWillHide();
-    if (iapStoreView.visible) iapStoreView.ViewWillHide();
+    if (iapStoreView->visible && IStoreEnvironment::IsInstalled()) iapStoreView->ViewWillHide();
 }
 
 }  // namespace oudiro

@@ -6,6 +6,7 @@
 #include "engine/ui/Graphic.h"
 #include "store/IAPStoreView.h"
 #include "store/ShopView.h"
+#include "store/StoreSections.h"
 #include "views/Popup.h"
 #include "visuals/StaticAvatar.h"
 #include "widgets/SimplePlayerPanel.h"
@@ -21,25 +22,28 @@ class IFriend;
 class GiftPopup : public Loomwork::Popup {
 public:
     SimplePlayerPanel friendPanel;
-    // The store sections' objects; the sections themselves are the store's.
+    // The store sections' objects: each holds the store's section that shows its entries.
     WeakRef<EngineObject> coinIAPTemplate;
     WeakRef<EngineObject> gemIAPTemplate;
     WeakRef<EngineObject> content;
     WeakRef<Text> giftLabel;
     WeakRef<Text> shopLabel;
 
-    IAPStoreView coinStore;
-    IAPStoreView gemStore;
+    // The sections' rules: those of the section on each object, else the popup's own.
+    IAPStoreView* coinStore = &ownCoinStore;
+    IAPStoreView* gemStore = &ownGemStore;
 
     void Init(bool coinStoreShown, bool gemStoreShown, std::shared_ptr<IUserProfile> friendRecord);
     void OnGemPurchaseCompleted(const Package& package, const std::shared_ptr<IUserProfile>& friendRecord,
                                 PurchaseStatus status);
 
 protected:
+    void OnCreated() override;
     void ViewWillShow() override;
     void ViewWillHide() override;
 
 private:
+    IAPStoreView ownCoinStore, ownGemStore;
     ScopedSubscription purchaseCompleted;
 };
 
@@ -51,16 +55,22 @@ class GiftPopupV2 : public Loomwork::Popup {
 public:
     WeakRef<StaticAvatar> targetUserAvatar;
     WeakRef<Text> targetUserName;
-    // The store section's object.
+    // The store section's object, authored hidden: it loads its packages when shown.
     WeakRef<EngineObject> iapStoreObject;
 
-    LegacyIAPStoreView iapStoreView;
+    // The rules of the section on that object, else the popup's own.
+    LegacyIAPStoreView* iapStoreView = &ownStore;
 
     void Initialize(std::shared_ptr<IFriend> targetFriend);
     void OnGiftPurchaseComplete(PurchaseStatus status);
 
 protected:
+    void OnCreated() override;
     void ViewWillHide() override;
+
+private:
+    LegacyIAPStoreView ownStore;
+    bool sectionShowsItself = false;
 };
 
 }  // namespace oudiro

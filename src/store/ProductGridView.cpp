@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/assets/TemplateIO.h"
 #include "engine/audio/AudioSource.h"
+#include "runtime/TranslateUtility.h"
 #include "sound/VoiceBundle.h"
 #include "store/StoreEnvironment.h"
 #include "trix/catalogue/CharacterCatalog.h"
@@ -214,6 +215,7 @@ ProductCellView* ProductGridView::ViewFor(ProductCell& cell) {
 }
 
 void ProductGridView::Sync() {
+    const bool rightToLeft = TranslateUtility::IsRight2Left();
     const std::vector<ProductCell*> active = model.ActiveCells();
     std::vector<ProductCellView*> shown;
     int index = 0;
@@ -224,7 +226,9 @@ void ProductGridView::Sync() {
         rt.anchorMin = rt.anchorMax = {0, 1};
         rt.pivot = {0, 1};
         rt.sizeDelta = cellSize;
-        const int column = columns > 0 ? index % columns : index;
+        int column = columns > 0 ? index % columns : index;
+        // Right to left the first cell of a row sits at the right.
+        if (rightToLeft && columns > 0) column = columns - 1 - column;
         const int row = columns > 0 ? index / columns : 0;
         rt.anchoredPosition = {column * (cellSize.x + spacing.x), -row * (cellSize.y + spacing.y)};
         SetShown(&view->Object(), true);

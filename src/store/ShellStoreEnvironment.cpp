@@ -7,18 +7,22 @@
 #include "appservices/Preferences.h"
 #include "client/FeltboxPopups.h"
 #include "client/FeltboxSceneUtility.h"
+#include "client/MainMenuScene.h"
 #include "client/PopupView.h"
 #include "client/Services.h"
 #include "client/ShellFacades.h"
 #include "clientplatform/BillingService.h"
 #include "cloud/account/AccountService.h"
+#include "cloud/social/ClubhallService.h"
 #include "engine/Engine.h"
 #include "engine/EngineLog.h"
 #include "engine/Scene.h"
+#include "netclient/ClientMatchmakerScope.h"
 #include "netclient/FeltboxNetworkService.h"
 #include "sound/SFXConfig.h"
 #include "store/ShopScreens.h"
 #include "trix/catalogue/CharacterCatalog.h"
+#include "views/Views.h"
 #include "visuals/CardBackConfig.h"
 #include "visuals/GameBackgroundConfig.h"
 #include "widgets/LoadingView.h"
@@ -74,12 +78,19 @@ void ShellStoreEnvironment::NotifyAvatarChanged() {
     if (auto scope = Matchmaker()) scope->NotifyAvatarChanged();
 }
 
-// The client's matchmaker scope has no friend-event notice to send yet.
-void ShellStoreEnvironment::NotifyFriendSentGift(int32_t) {}
+// The game server relays the notice so that the friend's menu refreshes his inbox.
+void ShellStoreEnvironment::NotifyFriendSentGift(int32_t friendUserID) {
+    if (auto scope = Matchmaker()) scope->NotifyFeltboxEvent(FeltboxEvent::FriendSentGift, friendUserID);
+}
 
-// The Clubhall and chat services are not created by the start-up path.
 bool ShellStoreEnvironment::NotifyClubhallMembersChanged() {
-    return false;
+    auto* clubhalls = dynamic_cast<ClubhallService*>(Services::Cloud().Clubhalls());
+    if (!clubhalls || !clubhalls->isInClubhall() || !clubhalls->isChatServiceEnabled()) return false;
+    IClubhallChannel* channel = clubhalls->ClubhallChatChannel();
+    if (!channel || !channel->isChannelActive()) return false;
+    channel->SendMembersChanged(MemberChangeType::AllMembers);
+    clubhalls->LoadClubhallMembers(clubhalls->currentClubhall());
+    return true;
 }
 
 int32_t& ShellStoreEnvironment::CardBack() {
@@ -164,6 +175,24 @@ void ShellStoreEnvironment::ShowShop(ShopType shopType, ItemType itemType) {
         if (!shop->isVisible()) shop->Show();
         shop->ShowShopType(shopType, itemType);
     }
+}
+
+std::function<Loomwork::View*()>& ShellStoreEnvironment::TabShopPage() {
+    static std::function<Loomwork::View*()> page;
+    return page;
+}
+
+void ShellStoreEnvironment::ShowMenuIAPView() {
+    if (auto* menu = Loomwork::Views::CurrentSceneAs<MainMenuScene>()) menu->ShowIAPView();
+}
+
+void ShellStoreEnvironment::ShowTabShop(ShopType shopType, ItemType itemType) {
+    if (!TabShopPage()) return;
+    Loomwork::View* page = TabShopPage()();
+    if (!page) return;
+    auto* shop = dynamic_cast<ShopScreen*>(page);
+    if (!shop) shop = page->Object().GetComponent<ShopScreen>();
+    if (shop) shop->ShowShopType(shopType, itemType);
 }
 
 void ShellStoreEnvironment::ShowAuthenticationScene() {

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <functional>
+
 #include "store/StoreEnvironment.h"
+
+namespace oudiro::Loomwork {
+class View;
+}
 
 namespace oudiro {
 
@@ -11,6 +17,11 @@ namespace oudiro {
 //   IStoreEnvironment::Install(std::make_shared<ShellStoreEnvironment>());
 class ShellStoreEnvironment : public IStoreEnvironment {
 public:
+    // Switches the tab menu's bar to its shop page and returns the page; the tab menu lies above
+    // the store, so the program that composes the libraries sets it. Unset, or answering null,
+    // the tab shop opens nothing.
+    static std::function<Loomwork::View*()>& TabShopPage();
+
     IStoreService& Store() override;
     std::shared_ptr<Profile> CurrentProfile() override;
     bool HasCurrentAccount() override;
@@ -41,8 +52,8 @@ public:
     void ReportSelectedBackground(int32_t) override {}
     void ShowShop(ShopType shopType, ItemType itemType) override;
     void ShowAuthenticationScene() override;
-    void ShowMenuIAPView() override {}
-    void ShowTabShop(ShopType, ItemType) override {}
+    void ShowMenuIAPView() override;
+    void ShowTabShop(ShopType shopType, ItemType itemType) override;
     bool IsStoreInitialized() override;
     std::shared_ptr<IIAPProduct> GetProduct(const std::string& itemID) override;
     void PurchasePackage(PackageItem item, std::shared_ptr<IUserProfile> purchaseForFriend,

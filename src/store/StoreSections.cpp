@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Engine.h"
 #include "engine/assets/TemplateIO.h"
 #include "runtime/TranslateUtility.h"
 #include "store/StoreEnvironment.h"
@@ -11,6 +12,13 @@ namespace oudiro {
 namespace {
 void SetLabel(const WeakRef<Text>& ref, const std::string& text) {
     if (Text* t = ref.Get(); t && t->GetText() != text) t->SetText(text);
+}
+// The sprite a picture term names; null when the term has no translation or names no sprite.
+const Sprite* TermPicture(const std::string& term) {
+    if (term.empty()) return nullptr;
+    const std::string name = TranslateUtility::TranslateWithDefault(term, "", false);
+    Engine* engine = Engine::TryCurrent();
+    return name.empty() || !engine ? nullptr : engine->Resources().GetSprite(name);
 }
 }  // namespace
 
@@ -33,7 +41,8 @@ void ShopIAPItemView::Apply() {
         if (wanted) image->sprite = wanted;
     }
     if (Image* picture = itemPicture.Get()) {
-        const Sprite* wanted = model->isGemEntry ? gemPicture : coinPicture;
+        const Sprite* wanted = TermPicture(model->imageTerm);
+        if (!wanted) wanted = model->isGemEntry ? gemPicture : coinPicture;
         if (wanted) picture->sprite = wanted;
     }
     if (EngineObject* save = savePanel.Get(); save && save->ActiveSelf() != model->savePanelShown)
@@ -52,6 +61,7 @@ void IAPStoreSection::Update() {
 }
 
 void IAPStoreSection::Sync() {
+    const bool rightToLeft = TranslateUtility::IsRight2Left();
     std::vector<ShopIAPItemView*> shown;
     int index = 0;
     EngineObject* parent = container.Get() ? container.Get() : &Object();
@@ -67,7 +77,9 @@ void IAPStoreSection::Sync() {
         rt.anchorMin = rt.anchorMax = {0, 1};
         rt.pivot = {0, 1};
         rt.sizeDelta = cellSize;
-        const int column = columns > 0 ? index % columns : index;
+        int column = columns > 0 ? index % columns : index;
+        // Right to left the first cell of a row sits at the right.
+        if (rightToLeft && columns > 0) column = columns - 1 - column;
         const int row = columns > 0 ? index / columns : 0;
         rt.anchoredPosition = {column * (cellSize.x + spacing.x), -row * (cellSize.y + spacing.y)};
         if (!view->Object().ActiveSelf()) view->Object().SetActive(true);

@@ -20,7 +20,7 @@ public:
     const Sprite* gemBackground = nullptr;
     WeakRef<Text> itemTitle;
     WeakRef<Text> itemValue;
-    // The picture behind the entry's "_image" term: coins for conversions, gems for packages.
+    // The picture its "_image" term names; without one, coins for conversions, gems for packages.
     WeakRef<Image> itemPicture;
     const Sprite* coinPicture = nullptr;
     const Sprite* gemPicture = nullptr;

@@ -22,6 +22,7 @@ void SoundTicker::PlayTick(float pitch) {
     AudioSource* s = t ? t->source.Get() : nullptr;
     if (!s) return;
     t->lastPitch = pitch;
+    s->pitch = pitch;
     s->Play();  // from time 0, also when it was playing
 }
 

@@ -11,8 +11,7 @@ public:
     WeakRef<AudioSource> source;
 
     static SoundTicker* Instance();
-    // Restarts the tick from its beginning. The pitch is kept for the audio backend, which plays
-    // every clip at its own pitch for now.
+    // Restarts the tick from its beginning at the pitch.
     static void PlayTick(float pitch);
     float LastPitch() const { return lastPitch; }
 

@@ -1,9 +1,11 @@
 #include "AccountTestSupport.h"
 #include "account/AccountChangePopups.h"
+#include "account/AccountTypes.h"
 #include "account/ContactViews.h"
 #include "account/CustomerSupport.h"
 #include "account/FeltboxAppRating.h"
 #include "account/SettingsPopup.h"
+#include "client/AppRatingHooks.h"
 #include "client/ClientSettings.h"
 #include "clientplatform/FeltboxDiag.h"
 #include "engine/PlayerSettings.h"
@@ -329,6 +331,26 @@ TEST_F(SupportTest, TheListLeavesOutClosedTicketsAndShowsItsPlaceholderWhenEmpty
 }
 
 class RatingTest : public AccountFixture {};
+
+// The screens below the account library count through the client's hooks, by the same rules.
+TEST_F(RatingTest, TheClientsHooksCountAndPromptAsTheRatingDoes) {
+    RegisterAccountTypes();
+    PlayerSettings& s = engine.Settings();
+    s.DeleteAll();
+    ASSERT_TRUE(AppRatingHooks::TriggerWin() && AppRatingHooks::TriggerFinishMission() &&
+                AppRatingHooks::TryShowPopup());
+    LogIn(true);
+    AppRatingHooks::TriggerFinishMission()(true);
+    EXPECT_FALSE(s.HasKey(FeltboxAppRating::MissionRewardsLeftKey)) << "a guest is not counted";
+    LogIn(false);
+    AppRatingHooks::TriggerFinishMission()(false);
+    EXPECT_FALSE(AppRatingHooks::TryShowPopup()());
+    AppRatingHooks::TriggerFinishMission()(true);
+    EXPECT_EQ(FeltboxAppRating::NumMissionRewardsLeft(), 0);
+    Step(2);
+    EXPECT_NE(Open<RatingPopup>(), nullptr) << "the second reward with show on prompts";
+    s.DeleteAll();
+}
 
 TEST_F(RatingTest, CountersLiveInThePlayerSettingsAndTheAnswersResetThem) {
     PlayerSettings& s = engine.Settings();

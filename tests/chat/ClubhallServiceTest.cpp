@@ -279,6 +279,70 @@ TEST_F(ClubhallServiceTest, AKickedMemberAsksTheBackendAndLeavesTheClubhallChatF
     EXPECT_TRUE(l->service->isInClubhall());
 }
 
+// Two players of ours, each on a service-level client in this process, chat in their Clubhall's
+// channel through the Clubhall service, as the Clubhall screens reach it: ids in order on both
+// sides, a reconnect catches up without a duplicate, and a members notice reloads the members.
+TEST_F(ClubhallServiceTest, TwoMembersChatInTheirClubhallChannelThroughTheService) {
+    ClubhallService::MakeChatService = ChatClientService::Factory(Key);
+    Player leader = NewPlayer("rana");
+    Player member = NewPlayer("samir");
+    const int32_t id = NewClubhall("Palms", leader, {member});
+    auto l = std::make_unique<ClubhallUser>(backend.backend->BaseUrl(), "rana");
+    auto m = std::make_unique<ClubhallUser>(backend.backend->BaseUrl(), "samir");
+    l->root->UseChatService("127.0.0.1", port);
+    m->root->UseChatService("127.0.0.1", port);
+    auto lt = l->LogIn();
+    auto mt = m->LogIn();
+    auto inChat = [](ClubhallUser& u) { return u.service->IsClubhallChatOnline(); };
+    ASSERT_TRUE(FramesUntil([&] { return inChat(*l) && inChat(*m); }));
+    ASSERT_TRUE(FramesUntil([&] { return server->GetClubhallScope(id).Peers().size() == 2; }));
+    IClubhallChannel& lc = *l->service->ClubhallChatChannel();
+    IClubhallChannel& mc = *m->service->ClubhallChatChannel();
+    EXPECT_EQ(lc.chatID(), id);
+    std::vector<ChatMessage> atLeader, atMember;
+    ScopedSubscription ls =
+        lc.OnChatMessageReceived().Add([&](const ChatMessage& x) { atLeader.push_back(x); });
+    ScopedSubscription ms =
+        mc.OnChatMessageReceived().Add([&](const ChatMessage& x) { atMember.push_back(x); });
+
+    lc.SendChatMessage("marhaba");
+    ASSERT_TRUE(FramesUntil([&] { return atLeader.size() == 1 && atMember.size() == 1; }));
+    mc.SendChatMessage("ahlan wa sahlan");
+    ASSERT_TRUE(FramesUntil([&] { return atLeader.size() == 2 && atMember.size() == 2; }));
+    for (const auto* seen : {&atLeader, &atMember}) {
+        EXPECT_EQ((*seen)[0].id, 1);
+        EXPECT_EQ((*seen)[0].senderUserID, leader.id);
+        EXPECT_EQ((*seen)[0].messageText, "marhaba");
+        EXPECT_EQ((*seen)[1].id, 2);
+        EXPECT_EQ((*seen)[1].senderUserID, member.id);
+    }
+
+    // The leader's members notice reloads the member's list of the Clubhall's members.
+    m->events.clear();
+    lc.SendMembersChanged(MemberChangeType::AllMembers);
+    ASSERT_TRUE(FramesUntil([&] {
+        return std::find(m->events.begin(), m->events.end(), "members " + std::to_string(id)) !=
+               m->events.end();
+    }));
+
+    // The member goes away and comes back: the history holds each message once.
+    ASSERT_TRUE(mc.history() && mc.history()->Save(id));
+    m->service->chatService()->SetConnected(false);
+    ASSERT_TRUE(FramesUntil([&] { return server->GetClubhallScope(id).Peers().size() == 1; }));
+    lc.SendChatMessage("while you were away");
+    ASSERT_TRUE(FramesUntil([&] { return atLeader.size() == 3; }));
+    m->service->chatService()->SetConnected(true);
+    auto historyIDs = [&] {
+        std::vector<int32_t> ids;
+        if (const ChatHistory* h = mc.history())
+            for (const auto& x : h->messages) ids.push_back(x.id);
+        return ids;
+    };
+    ASSERT_TRUE(FramesUntil([&] { return inChat(*m) && historyIDs().size() >= 3; }));
+    Frames(30);
+    EXPECT_EQ(historyIDs(), (std::vector<int32_t>{1, 2, 3}));
+}
+
 }  // namespace
 }  // namespace oudiro::chattest
 

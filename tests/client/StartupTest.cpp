@@ -1,8 +1,10 @@
 #include <clocale>
 #include <locale>
+#include <map>
 #include <sstream>
 
 #include "ClientTestSupport.h"
+#include "account/AccountTypes.h"
 #include "cloud/ServiceRegistry.h"
 #include "cloud/account/ExtrasService.h"
 #include "cloud/social/ZendeskService.h"
@@ -94,9 +96,11 @@ class CountingPanel : public IDebugPanel {
 public:
     int initialized = 0;
     std::vector<std::string> rows;
+    std::map<std::string, std::function<void()>> actions;
     bool Initialize() override { return initialized++ == 0; }
-    void AddAction(const std::string& label, const std::string&, std::function<void()>) override {
+    void AddAction(const std::string& label, const std::string&, std::function<void()> action) override {
         rows.push_back(label);
+        actions[label] = std::move(action);
     }
     void AddToggle(const std::string& label, std::function<bool()>, std::function<void(bool)>) override {
         rows.push_back(label);
@@ -120,6 +124,43 @@ TEST_F(StartupTest, ASuperUsersLogInBuildsTheDeveloperPanelOncePerRun) {
     EXPECT_EQ(panel->rows.back(), "Match Win Event");
     account().OnPlayerlogInChange().Invoke(true);
     EXPECT_EQ(panel->rows.size(), 8u);
+}
+
+// The win row counts as the rating prompt counts: a guest's win is not counted; the message shows
+// the stored counters either way.
+TEST_F(StartupTest, TheDebugWinRowCountsOnlyAFullAccountsWin) {
+    RegisterAccountTypes();
+    engine.Settings().DeleteAll();
+    auto panel = std::make_shared<CountingPanel>();
+    IDebugPanel::Install(panel);
+    Start();
+    Views::ShowScene<MainMenuScene>();
+    Step(2);
+    account().isSuperUser = true;
+    account().isGuest = true;
+    account().answers.AnswerNow();
+    account().LogIn("layla", "pw", false, nullptr);
+    Step();
+    ASSERT_TRUE(panel->actions.count("Match Win Event"));
+    const auto winRow = panel->actions["Match Win Event"];
+    struct Case {
+        bool guest;
+        int winsLeft;
+    };
+    for (const Case& c : {Case{true, 3}, Case{false, 2}, Case{false, 1}}) {
+        SCOPED_TRACE(c.guest ? "guest" : "registered");
+        account().currentAccount()->isGuest = c.guest;
+        winRow();
+        Step();
+        EXPECT_EQ(engine.Settings().GetInt("AppRating.WinsLeft", 3), c.winsLeft);
+        PopupView* p = TopPopupView();
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->MessageKey(), "Disabled={0}, WinsLeft={1}, MissionRewardsLeft={2}");
+        ASSERT_EQ(p->MessageArgs().size(), 3u);
+        EXPECT_EQ(std::get<std::string>(p->MessageArgs()[0].Value()), "False");
+        EXPECT_EQ(std::get<int64_t>(p->MessageArgs()[1].Value()), c.winsLeft);
+    }
+    engine.Settings().DeleteAll();
 }
 
 TEST_F(StartupTest, WithoutAPanelOfItsOwnTheDebugViewTakesTheRowsAndClosesOnLogOut) {

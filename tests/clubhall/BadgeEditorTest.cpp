@@ -1,6 +1,9 @@
 #include "ClubhallTestSupport.h"
 #include "cloud/records/StoreRecords.h"
 #include "clubhall/EditClubhallBadgePopup.h"
+#include "social/GiftPopup.h"
+#include "store/PurchasePopupViews.h"
+#include "store/ShellStoreEnvironment.h"
 
 namespace oudiro::clubhalltest {
 namespace {
@@ -91,6 +94,45 @@ TEST_F(BadgeEditorTest, AnUnpurchasedPartBlocksApplyAndTabsUntilBoughtOrChanged)
     EXPECT_FALSE(e.UnpurchaseSelected());
     EXPECT_TRUE(e.applyButton->interactable);
     EXPECT_FALSE(e.GridCells()[2]->priceLabel->Object().ActiveSelf());
+}
+
+// Short of gems the store is offered: the gift popup's gem store for the player himself. With
+// enough, the confirmation with the part's picture buys it through the store service.
+TEST_F(BadgeEditorTest, APaidPartGoesThroughTheGemStoreOrTheConfirmation) {
+    IStoreEnvironment::Install(std::make_shared<ShellStoreEnvironment>());
+    struct Uninstall {
+        ~Uninstall() { IStoreEnvironment::Install(nullptr); }
+    } uninstall;
+    EditClubhallBadgePopup& e = Open(std::make_shared<ClubhallEmblem>());
+    e.OpenTab(Tab::Decal);
+    Pick(e, 2);
+    Join(MakeClubhall(7, "Cedars", {Member(1, Me, "layla", 1)}));
+    e.OnPurchase(*e.GridCells()[2]);
+    Step();
+    ASSERT_NE(TopPopupView(), nullptr);
+    ASSERT_EQ(TopPopupView()->MessageKey(), "OneTime/YouNeedXToBuyY");
+    Click(*TopPopupView(), "OpenStore");
+    Step(30);
+    auto* gift = OpenPopup<GiftPopup>();
+    ASSERT_NE(gift, nullptr);
+    EXPECT_TRUE(gift->shopLabel->Object().ActiveSelf()) << "no friend: the player's own store";
+    EXPECT_TRUE(gift->gemIAPTemplate->ActiveSelf());
+    EXPECT_FALSE(gift->coinIAPTemplate->ActiveSelf());
+    gift->Hide();
+    Step(30);
+
+    auto profile = account().currentProfile();
+    ASSERT_NE(profile, nullptr);
+    if (!profile->balance) profile->balance = std::make_shared<Balance>();
+    profile->balance->gems = 100;
+    e.OnPurchase(*e.GridCells()[2]);
+    Step(20);
+    auto* confirm = OpenPopup<PurchaseProductPopupView>();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->genericProductImage->sprite, e.GridCells()[2]->image->sprite);
+    const std::size_t before = SentTo(HttpMethod::Post, "purchase").size();
+    confirm->purchaseButton->onClick.Invoke();
+    ASSERT_TRUE(StepUntil([&] { return SentTo(HttpMethod::Post, "purchase").size() == before + 1; }, 10));
 }
 
 TEST_F(BadgeEditorTest, ColoursInUseCannotBePickedAndCancelRestoresThePartsColour) {

@@ -1,5 +1,6 @@
 #include "ClubhallTestSupport.h"
 #include "clubhall/ClubhallDetailsView.h"
+#include "social/GiftPopup.h"
 #include "widgets/ProfilePopupOpener.h"
 
 namespace oudiro::clubhalltest {
@@ -79,6 +80,28 @@ TEST_F(ClubhallDetailsTest, MemberRowsShowPositionScoreAndTheViewerAlwaysOnline)
     EXPECT_EQ(TextOf(CellOf(d, "sara")->onlineStatusLabel), "Online");
     EXPECT_EQ(TextOf(fourth->onlineStatusLabel), "Offline");
     EXPECT_EQ(fourth->onlineStatusLabel->color, fourth->offlineStatusColor);
+}
+
+// Another member's gift button opens the gift popup on its gem store for that member.
+TEST_F(ClubhallDetailsTest, TheGiftButtonOpensTheGemGiftForThatMember) {
+    Club(3);
+    ClubhallDetailsView& d = Details(OpenTab());
+    ClubhallMemberCell* sara = CellOf(d, "sara");
+    ASSERT_TRUE(sara->giftButton->Object().ActiveSelf());
+    sara->giftButton->onClick.Invoke();
+    Step(2);
+    auto* gift = OpenPopup<GiftPopup>();
+    ASSERT_NE(gift, nullptr);
+    EXPECT_TRUE(gift->giftLabel->Object().ActiveSelf());
+    EXPECT_TRUE(gift->gemIAPTemplate->ActiveSelf());
+    EXPECT_FALSE(gift->coinIAPTemplate->ActiveSelf());
+    EXPECT_EQ(TextOf(gift->friendPanel.nameLabel), "sara");
+    gift->Hide();
+    Step(30);
+    // The viewer's own row has none, and a stray call does nothing.
+    CellOf(d, "layla")->OnGift();
+    Step(2);
+    EXPECT_EQ(OpenPopup<GiftPopup>(), nullptr);
 }
 
 TEST_F(ClubhallDetailsTest, ATappedRowOffersWhatTheRoleAllowsAndNeverActsOnTheLeader) {

@@ -2,6 +2,7 @@
 #include "ClubhallTestSupport.h"
 
 #include "clubhall/EditClubhallBadgePopup.h"
+#include "social/NewProfilePopup.h"
 
 namespace oudiro::clubhalltest {
 namespace {
@@ -356,6 +357,28 @@ TEST_F(ClubhallCardTest, TheLeaderboardShowsRowsWithAClubhallAndAnEmptyListShows
     EXPECT_FALSE(board.loadingPanel->ActiveSelf());
     board.SetFromClubhallScore({});
     EXPECT_TRUE(board.noContentPanel->ActiveSelf());
+}
+
+// A profile's Clubhall panel hands over to the Clubhall's card: the profile hides, the card shows
+// that Clubhall with its backdrop where the profile's was.
+TEST_F(ClubhallCardTest, TheProfilesClubhallPanelOpensTheCard) {
+    ASSERT_TRUE(NewProfilePopup::ClubhallSidePopupOpener());
+    auto& profile = View::ShowPopup<NewProfilePopup>();
+    Step(2);
+    EngineObject* backdropParent = profile.fadeView() ? profile.fadeView()->Object().Parent() : nullptr;
+    auto cedars = MakeClubhall(7, "Cedars", {Member(1, 52, "omar", 1)});
+    profile.clubhallPanel.Set(cedars, 52, false);
+    profile.clubhallPanel.clubhallPanelButton->onClick.Invoke();
+    Step(30);
+    auto* card = OpenPopup<ClubhallSidePopup>();
+    ASSERT_NE(card, nullptr);
+    ASSERT_NE(card->currentClubhall, nullptr);
+    EXPECT_EQ(card->currentClubhall->id, 7);
+    EXPECT_EQ(card->clubhallName->GetText(), "Cedars");
+    EXPECT_EQ(OpenPopup<NewProfilePopup>(), nullptr);
+    if (backdropParent && card->fadeView()) {
+        EXPECT_EQ(card->fadeView()->Object().Parent(), backdropParent);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "ClubhallTestSupport.h"
 #include "clubhall/ClubhallDetailsView.h"
 #include "clubhall/NoClubhallView.h"
+#include "store/ShellStoreEnvironment.h"
 
 namespace oudiro::clubhalltest {
 namespace {
@@ -213,6 +214,23 @@ TEST_F(ClubhallTabTest, JoiningAPublicClubhallAsksFirstAndReportsARequestThatNee
     const auto sent = SentTo(HttpMethod::Post, "/clubhall/request/");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(CloudJson::parse(sent[0]->body)["clubhall_id"], 3);
+}
+
+// A new avatar reaches the club's members only through an active Clubhall chat channel; then the
+// members are reloaded.
+TEST_F(ClubhallTabTest, AnAvatarChangeTellsTheMembersOnlyThroughAnActiveChannel) {
+    ShellStoreEnvironment shell;
+    EXPECT_FALSE(shell.NotifyClubhallMembersChanged()) << "in no Clubhall";
+    auto mine = Join(MakeClubhall(7, "Cedars", {Member(1, Me, "layla", 1)}));
+    EXPECT_FALSE(shell.NotifyClubhallMembersChanged()) << "the channel is not active";
+    EXPECT_TRUE(chat->channel.membersChanged.empty());
+
+    backend->Route(HttpMethod::Get, "/clubhall/7/members/", 200,
+                   Page(std::vector<ClubhallMember>{Member(1, Me, "layla", 1), Member(2, 52, "omar", 3)}));
+    chat->channel.Activate(7);
+    EXPECT_TRUE(shell.NotifyClubhallMembersChanged());
+    EXPECT_EQ(chat->channel.membersChanged, std::vector<MemberChangeType>{MemberChangeType::AllMembers});
+    ASSERT_TRUE(StepUntil([&] { return mine->members && mine->members->size() == 2; }, 10));
 }
 
 }  // namespace

@@ -101,5 +101,46 @@ TEST(AudioTest, SpectrumOfWhatPlays) {
     EXPECT_EQ(*std::max_element(bins.begin(), bins.end()), 0.0f);
 }
 
+// A pitched voice plays faster or slower: the recorder keeps its pitch, its length and position
+// follow it, its spectrum moves with it; pitches out of range are held to the range.
+TEST(AudioTest, APitchedVoiceIsRecordedAndEndsAndSoundsAtItsPitch) {
+    AudioFixture f;
+    Engine& e = f.session.engine;
+    auto& source = e.GetScene().CreateObject("ticker").AddComponent<AudioSource>();
+    source.clip = e.Resources().GetClip("tone.wav");
+    const struct {
+        float asked, played;
+    } pitches[] = {{2, 2},  {0.5f, 0.5f}, {9, AudioSource::MaxPitch}, {0.1f, AudioSource::MinPitch}, {0, 1},
+                   {-2, 1}, {NAN, 1}};
+    for (const auto& p : pitches) {
+        SCOPED_TRACE(p.asked);
+        f.session.Platform().Recorder().ClearRecords();
+        source.pitch = p.asked;
+        source.Play();
+        ASSERT_EQ(f.session.Platform().Recorder().Records().size(), 1u);
+        EXPECT_FLOAT_EQ(f.session.Platform().Recorder().Records()[0].pitch, p.played);
+    }
+
+    // At 2 the one-second tone is over after half a second, a quarter second in at half its way.
+    source.pitch = 2;
+    source.Play();
+    e.Tick();
+    EXPECT_FLOAT_EQ(source.Time(), 0.5f);
+    std::vector<float> bins(64);
+    source.GetSpectrumData(bins, 0, FFTWindow::BlackmanHarris);
+    // 1000 Hz played twice as fast sounds at 2000 Hz: bin 32 at 62.5 Hz a bin.
+    EXPECT_EQ(std::max_element(bins.begin(), bins.end()) - bins.begin(), 32);
+    EXPECT_TRUE(source.IsPlaying());
+    e.Tick();
+    EXPECT_FALSE(source.IsPlaying());
+    // At 0.5 it lasts two seconds.
+    source.pitch = 0.5f;
+    source.Play();
+    e.StepFrames(7);
+    EXPECT_TRUE(source.IsPlaying());
+    e.Tick();
+    EXPECT_FALSE(source.IsPlaying());
+}
+
 }  // namespace
 }  // namespace oudiro

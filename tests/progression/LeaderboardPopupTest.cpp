@@ -10,6 +10,7 @@
 #include "progression/LeaderboardPopup.h"
 #include "progression/ProgressionServices.h"
 #include "progression/ProgressionTypes.h"
+#include "progression/SeasonView.h"
 #include "support/ScreenTest.h"
 
 namespace oudiro::progressiontest {
@@ -35,7 +36,8 @@ protected:
         RegisterProgressionTypes();
         canvas.AddComponent<Canvas>();
         engine.Resources().SetFolder(OUDIRO_TEST_DIR "/../../data");
-        for (const char* medal : {"medals/place_1", "medals/place_2", "medals/place_3"})
+        for (const char* medal :
+             {"medals/place_1", "medals/place_2", "medals/place_3", "badges/shape_circle"})
             engine.Resources().AddSprite(Sprite{medal, medal});
         for (auto s : {LeaderboardScope::Friends, LeaderboardScope::Global, LeaderboardScope::Local})
             service.Board(s).answers.AnswerLater(1);
@@ -111,6 +113,30 @@ TEST_F(LeaderboardPopupTest, AVenueBoardNeedsAVenueAndHidesTheSeasonHeader) {
     EXPECT_THROW(popup->Init(LeaderboardType::Venue, nullptr, std::nullopt), std::invalid_argument);
     popup->HideBackButton();
     EXPECT_FALSE(popup->seasonHeader.Get()->FindChild("Content/BackButton")->ActiveSelf());
+}
+
+// The trophy template: gold at creation, then each place's sprite and glow; None hides it.
+TEST_F(LeaderboardPopupTest, TheTrophyTemplateShowsEachPlaceWithItsGlow) {
+    EngineObject* made = engine.Templates().Instantiate("ui/progression/TrophyImage.json", &canvas);
+    ASSERT_NE(made, nullptr);
+    auto* trophy = made->GetComponent<TrophyImage>();
+    ASSERT_NE(trophy, nullptr);
+    ASSERT_EQ(trophy->trophySprites.size(), 3u);
+    ASSERT_EQ(trophy->glowColors.size(), 3u);
+    const struct {
+        Trophy t;
+        std::size_t index;
+    } places[] = {{Trophy::Gold, 0}, {Trophy::Silver, 1}, {Trophy::Bronze, 2}};
+    for (const auto& p : places) {
+        SCOPED_TRACE(static_cast<int>(p.t));
+        trophy->SetTrophy(p.t);
+        EXPECT_TRUE(made->ActiveSelf());
+        EXPECT_EQ(trophy->image.Get()->sprite, trophy->trophySprites[p.index]);
+        EXPECT_EQ(trophy->glowImage.Get()->color, trophy->glowColors[p.index]);
+    }
+    EXPECT_EQ(trophy->trophySprites[1], engine.Resources().GetSprite("medals/place_2"));
+    trophy->SetTrophy(Trophy::None);
+    EXPECT_FALSE(made->ActiveSelf());
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
+#include "../store/StoreFixture.h"
 #include "SocialTestSupport.h"
 #include "appservices/NetworkTime.h"
 #include "cloud/social/MessagesService.h"
 #include "social/AnnouncementPopup.h"
 #include "social/GiftPopup.h"
 #include "social/InboxPopup.h"
+#include "store/StoreSections.h"
 
 namespace oudiro::socialtest {
 namespace {
@@ -217,6 +219,79 @@ TEST_F(InboxTest, AClaimHidesItsButtonAndAFailedOneSaysSo) {
     EXPECT_TRUE(gift->isActionProcessed);
 }
 
+// The refund cell of the inbox over the store's rules: shown on top while a retired background is
+// owned; its button collects the refund, hides the cell and refreshes the profile.
+class InboxRefundTest : public InboxTest {
+protected:
+    std::shared_ptr<FakeHttpClient> http = std::make_shared<FakeHttpClient>();
+    APIRequestProvider provider{http};
+    test::FakeEconomyAccount economy;
+    StoreService store{provider, economy, APIOwner::Client};
+    std::shared_ptr<test::FakeStoreEnvironment> env =
+        std::make_shared<test::FakeStoreEnvironment>(provider, store, economy);
+
+    InboxRefundTest() {
+        provider.CurrentAPIServerUrl = "https://backend.test/";
+        provider.CurrentApp = CloudUrls::App::Trix;
+        IStoreEnvironment::Install(env);
+    }
+    ~InboxRefundTest() override { IStoreEnvironment::Install(nullptr); }
+    void Own(std::vector<std::shared_ptr<StoreItem>> items) {
+        economy.CurrentProfile()->products.clear();
+        for (const auto& item : items)
+            economy.CurrentProfile()->products.push_back(item->productRecord()->productID());
+        store.Items().SetCachedObject(std::make_shared<StoreItems>(std::move(items)), false);
+    }
+    std::size_t ProfileFetches() const {
+        std::size_t n = 0;
+        for (const auto& s : backend->SentRequests()) n += s.url.find("profile") != std::string::npos;
+        return n;
+    }
+};
+
+TEST_F(InboxRefundTest, OnlyARetiredBackgroundOffersTheRefund) {
+    const struct {
+        int32_t background;
+        bool offered;
+    } cases[] = {{19, true}, {3, true}, {20, false}, {41, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.background);
+        Own({test::MakeItem(ItemType::CardBack, 2, 0, 0, true),
+             test::MakeItem(ItemType::Background, c.background, 100, 0, true)});
+        InboxPopup& popup = Open({});
+        EXPECT_EQ(Shown(popup.inboxRefundCell), c.offered);
+        EXPECT_EQ(Shown(popup.noMessagesCell), !c.offered) << "the refund cell alone is not an empty inbox";
+        if (c.offered) {
+            EXPECT_EQ(popup.inboxRefundCell->GetSiblingIndex(), 0);
+        }
+        popup.Hide();
+        Step(30);
+    }
+}
+
+TEST_F(InboxRefundTest, TheRefundHidesTheCellAndRefreshesTheProfileAndAFailureSaysSo) {
+    Own({test::MakeItem(ItemType::Background, 19, 100, 0, true)});
+    InboxPopup& popup = Open({Message("Direct Message", 2)});
+    ASSERT_TRUE(Shown(popup.inboxRefundCell));
+    popup.inboxRefundButton->onClick.Invoke();
+    ASSERT_TRUE(StepUntil([&] { return !http->sent.empty(); }, 5));
+    EXPECT_NE(http->sent.back().request.url.find("refund-backgrounds/"), std::string::npos);
+    EXPECT_EQ(env->loadingShown, 1);
+    http->Answer(http->sent.back().id, FakeHttpClient::Reply(500, "{}"));
+    ASSERT_TRUE(StepUntil([&] { return env->loadingHidden == 1; }, 10));
+    ASSERT_FALSE(env->popups.empty());
+    EXPECT_EQ(env->popups.back().messageKey, "RefundFailed");
+    EXPECT_TRUE(Shown(popup.inboxRefundCell)) << "a failed refund keeps the offer";
+
+    const std::size_t fetches = ProfileFetches();
+    popup.inboxRefundButton->onClick.Invoke();
+    ASSERT_TRUE(StepUntil([&] { return http->sent.size() == 2; }, 5));
+    http->Answer(http->sent.back().id, FakeHttpClient::Reply(200, "{}"));
+    ASSERT_TRUE(StepUntil([&] { return !Shown(popup.inboxRefundCell); }, 10));
+    EXPECT_EQ(env->popups.size(), 1u) << "success shows nothing";
+    ASSERT_TRUE(StepUntil([&] { return ProfileFetches() > fetches; }, 10));
+}
+
 class GiftTest : public SocialFixture {
 protected:
     GiftTest() {
@@ -236,9 +311,9 @@ TEST_F(GiftTest, AGiftIsToldToTheFriendOnlyWhenThePurchaseSucceeds) {
     EXPECT_TRUE(popup.gemIAPTemplate->ActiveSelf());
     Package package;
     for (PurchaseStatus s : {PurchaseStatus::Failed, PurchaseStatus::Cancelled})
-        popup.gemStore.OnGemPurchaseCompleted.Invoke(package, nour, s);
+        popup.gemStore->OnGemPurchaseCompleted.Invoke(package, nour, s);
     EXPECT_TRUE(matchmaker().relayedEvents.empty());
-    popup.gemStore.OnGemPurchaseCompleted.Invoke(package, nour, PurchaseStatus::Succeeded);
+    popup.gemStore->OnGemPurchaseCompleted.Invoke(package, nour, PurchaseStatus::Succeeded);
     ASSERT_EQ(matchmaker().relayedEvents.size(), 1u);
     EXPECT_EQ(matchmaker().relayedEvents[0], std::make_pair(FeltboxEvent::FriendSentGift, 9));
 }
@@ -249,11 +324,93 @@ TEST_F(GiftTest, TheCoinGiftShowsTheUserNameAndClosesWhateverThePurchaseGave) {
     auto& popup = View::ShowPopup<GiftPopupV2>();
     popup.Initialize(guest);
     EXPECT_NE(popup.targetUserName->GetText().find("0a1b2c3d"), std::string::npos);
-    EXPECT_EQ(popup.iapStoreView.friendToGift, guest);
-    ASSERT_TRUE(popup.iapStoreView.onPurchaseComplete);
-    popup.iapStoreView.onPurchaseComplete(PurchaseStatus::Cancelled);
+    EXPECT_EQ(popup.iapStoreView->friendToGift, guest);
+    ASSERT_TRUE(popup.iapStoreView->onPurchaseComplete);
+    popup.iapStoreView->onPurchaseComplete(PurchaseStatus::Cancelled);
     Step(30);
     EXPECT_TRUE(View::popups().empty());
+}
+
+// The gift popups hold the store's own sections: the packages fill their cells and a tap buys
+// for the friend.
+class GiftStoreTest : public GiftTest {
+protected:
+    std::shared_ptr<FakeHttpClient> http = std::make_shared<FakeHttpClient>();
+    APIRequestProvider provider{http};
+    test::FakeEconomyAccount economy;
+    StoreService store{provider, economy, APIOwner::Client};
+    std::shared_ptr<test::FakeStoreEnvironment> env =
+        std::make_shared<test::FakeStoreEnvironment>(provider, store, economy);
+
+    GiftStoreTest() {
+        env->packages = std::make_unique<CloudCachedObject<Packages>>();
+        env->packages->SetCachedObject(
+            std::make_shared<Packages>(Packages{{"", "small", 1000, 0, "0.99", "trix", 101, ""},
+                                                {"", "gems", 0, 50, "1.99", "trix", 201, ""}}),
+            false);
+        env->products["101"] = std::make_shared<test::FakeIAPProduct>("0,99 €");
+        env->products["201"] = std::make_shared<test::FakeIAPProduct>("1,99 €");
+        IStoreEnvironment::Install(env);
+    }
+    ~GiftStoreTest() override {
+        for (auto* p : View::popups()) p->Hide();
+        Step(30);
+        IStoreEnvironment::Install(nullptr);
+    }
+    static std::string TextOf(EngineObject& cell, const char* child) {
+        EngineObject* o = cell.FindChild(child);
+        Text* t = o ? o->GetComponent<Text>() : nullptr;
+        return t ? t->GetText() : std::string("<none>");
+    }
+};
+
+TEST_F(GiftStoreTest, TheCoinGiftSellsTheLegacyPackagesForTheFriend) {
+    auto nour = MakeFriend(9, "Nour");
+    auto& popup = View::ShowPopup<GiftPopupV2>();
+    Step();
+    auto* section = popup.iapStoreObject->GetComponent<LegacyIAPStoreSection>();
+    ASSERT_NE(section, nullptr);
+    EXPECT_EQ(popup.iapStoreView, &section->model);
+    popup.Initialize(nour);
+    Step(2);
+    ASSERT_TRUE(popup.iapStoreObject->ActiveInHierarchy());
+    EngineObject& first = *popup.iapStoreObject->FindChild("Cells/Cell0");
+    EXPECT_EQ(TextOf(first, "Coins"), "1000");
+    EXPECT_EQ(TextOf(first, "Buy/Price"), "<sprite name=Shop>0,99 €");
+    ASSERT_GE(section->model.iapCells.size(), 2u);
+    EXPECT_EQ(section->model.iapCells[0].giftTargetUser, nour) << "loaded again once the friend is known";
+    TapAt(CentreOf(*first.FindChild("Buy")));
+    Step();
+    ASSERT_EQ(env->purchasedItems.size(), 1u);
+    EXPECT_EQ(static_cast<int>(env->purchasedItems[0]), 101);
+    env->purchases[0]("p1", PurchaseStatus::Succeeded, nour);
+    EXPECT_EQ(env->giftNotices, std::vector<int32_t>{9});
+    ASSERT_TRUE(StepUntil([] { return View::popups().empty(); }, 30));
+}
+
+TEST_F(GiftStoreTest, TheGemGiftListsThePackagesInTheStoresSection) {
+    auto nour = MakeFriend(9, "Nour");
+    auto& popup = View::ShowPopup<GiftPopup>();
+    Step();
+    auto* gems = popup.gemIAPTemplate->GetComponent<IAPStoreSection>();
+    ASSERT_NE(gems, nullptr);
+    EXPECT_EQ(popup.gemStore, &gems->model);
+    popup.Init(false, true, nour);
+    Step(3);
+    const auto cells = gems->ShownCells();
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_EQ(cells[1]->itemPrice.Get()->GetText(), "1,99 €");
+    // Without a friend the coin store shows the conversions of the store service.
+    store.GemToCoinConversionsObject().SetCachedObject(
+        std::make_shared<GemToCoinConversions>(GemToCoinConversions{{10, 1000, 1}}), false);
+    auto* coins = popup.coinIAPTemplate->GetComponent<IAPStoreSection>();
+    ASSERT_NE(coins, nullptr);
+    popup.Init(true, false, nullptr);
+    Step(3);
+    EXPECT_TRUE(popup.coinIAPTemplate->ActiveSelf());
+    EXPECT_FALSE(popup.gemIAPTemplate->ActiveSelf());
+    ASSERT_EQ(coins->ShownCells().size(), 1u);
+    EXPECT_EQ(coins->ShownCells()[0]->itemTitle.Get()->GetText(), "IAP/Coins1");
 }
 
 }  // namespace

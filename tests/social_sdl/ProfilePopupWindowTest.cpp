@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../store/StoreFixture.h"
 #include "alltypes/AllTypes.h"
 #include "appservices/LegacyRankStructure.h"
 #include "appservices/LevelStructure.h"
@@ -18,9 +19,12 @@
 #include "engine/assets/TemplateIO.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/ui/Canvas.h"
+#include "social/GiftPopup.h"
 #include "social/InboxPopup.h"
 #include "social/NewProfilePopup.h"
 #include "social/SocialTypes.h"
+#include "store/StoreSections.h"
+#include "store/StoreTypes.h"
 #include "support/ScreenTest.h"
 
 // The offscreen drivers keep allocations of their own until the process ends; the screens' leaks
@@ -187,6 +191,92 @@ TEST(ProfilePopupWindowTest, TheInboxDrawsItsCells) {
         const Rect xp = cells[0]->xpValue->Transform().WorldRect();
         EXPECT_GT(InkIn(*platform, xp), 10) << "-10% is drawn";
         EXPECT_EQ(cells[0]->xpValue->GetText(), "-10%");
+    }
+    testsupport::ResetScreenSingletons();
+    Preferences::ResetStaticState();
+    std::filesystem::remove_all(folder);
+}
+
+// The gem gift for a friend in English: the store's entries drawn inside the popup's store box.
+TEST(ProfilePopupWindowTest, TheGemGiftDrawsItsEntriesInsideThePopup) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string pattern = (std::filesystem::temp_directory_path() / "oudiro-gift-XXXXXX").string();
+    const std::filesystem::path folder = mkdtemp(pattern.data());
+    testsupport::ResetScreenSingletons();
+    RegisterAllTypes();
+    RegisterClientTypes();
+    RegisterStoreTypes();
+    RegisterSocialTypes();
+    ASSERT_TRUE(LocalizationManager::LoadTermTables(Data + "/localization"));
+    {
+        auto p = std::make_unique<SdlPlatform>(SdlOptions{"gift", Width, Height, true, true});
+        SdlPlatform* platform = p.get();
+        EngineOptions o;
+        o.platform = std::move(p);
+        o.clock = std::make_unique<VirtualClock>(1.0 / 60);
+        o.dataFolder = folder;
+        o.resourceFolder = Data;
+        o.assetsFolder = OUDIRO_ASSETS_DIR;
+        Engine engine(std::move(o));
+        Preferences::ResetStaticState("gift-test");
+        LocalizationManager::SetCurrentLanguage("English");
+        auto http = std::make_shared<FakeHttpClient>();
+        APIRequestProvider provider{http};
+        test::FakeEconomyAccount economy;
+        StoreService store{provider, economy, APIOwner::Client};
+        auto env = std::make_shared<test::FakeStoreEnvironment>(provider, store, economy);
+        env->packages = std::make_unique<CloudCachedObject<Packages>>();
+        env->packages->SetCachedObject(std::make_shared<Packages>(Packages{
+                                           {"", "handful", 0, 50, "0.99", "trix", 201, ""},
+                                           {"", "pouch", 0, 120, "1.99", "trix", 202, ""},
+                                           {"", "box", 0, 300, "4.99", "trix", 203, ""},
+                                           {"", "chest", 0, 700, "9.99", "trix", 204, ""},
+                                       }),
+                                       false);
+        for (const char* id : {"201", "202", "203", "204"})
+            env->products[id] = std::make_shared<test::FakeIAPProduct>(std::string("$") + id);
+        IStoreEnvironment::Install(env);
+
+        EngineObject& canvas = engine.GetScene().CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        CanvasScaler& scaler = canvas.AddComponent<CanvasScaler>();
+        scaler.uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+        scaler.referenceResolution = {1080, 1920};
+        EngineObject& felt = engine.GetScene().CreateObject("Felt", &canvas);
+        felt.Transform().anchorMin = {0, 0};
+        felt.Transform().anchorMax = {1, 1};
+        felt.Transform().sizeDelta = {0, 0};
+        felt.AddComponent<Image>().color = Color{0.12f, 0.35f, 0.2f, 1};
+        EngineObject* made = engine.Templates().Instantiate("ui/social/GiftPopup.json", &canvas);
+        ASSERT_NE(made, nullptr);
+        EXPECT_TRUE(engine.Templates().Reports().empty());
+        auto* popup = made->GetComponent<GiftPopup>();
+        Profile friendProfile("nour");
+        friendProfile.userAcc->userID = 9;
+        friendProfile.userAcc->isGuest = false;
+        auto target = std::make_shared<Profile>(friendProfile);
+        popup->Init(false, true, target);
+        engine.StepFrames(30);
+
+        const std::filesystem::path shot =
+            std::filesystem::path(OUDIRO_TEST_DIR) / "../../build" / "gift-en.png";
+        std::filesystem::create_directories(shot.parent_path());
+        EXPECT_TRUE(platform->SaveScreenshot(shot.string()));
+        auto* section = popup->gemIAPTemplate->GetComponent<IAPStoreSection>();
+        ASSERT_NE(section, nullptr);
+        const auto cells = section->ShownCells();
+        ASSERT_EQ(cells.size(), 4u);
+        const Rect box = popup->gemIAPTemplate->Transform().WorldRect();
+        for (auto* cell : cells) {
+            const Rect r = cell->Object().Transform().WorldRect();
+            EXPECT_GE(r.x, box.x - 1);
+            EXPECT_LE(r.xMax(), box.xMax() + 1);
+            EXPECT_GE(r.y, box.y - 1) << "inside the store box";
+            EXPECT_GT(InkIn(*platform, cell->itemTitle.Get()->Transform().WorldRect()), 5)
+                << "its title is drawn";
+        }
+        IStoreEnvironment::Install(nullptr);
     }
     testsupport::ResetScreenSingletons();
     Preferences::ResetStaticState();

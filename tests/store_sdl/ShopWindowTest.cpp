@@ -199,6 +199,15 @@ TEST_F(ShopWindowTest, TheShopReadsInArabic) {
     Frames(30);
     Shot("shop-arabic.png");
     const std::string title = shop.currentTabLabel.Get()->GetText();
+    // Mirrored: the first tab, the coins and the first cell of a row sit on the right.
+    auto x = [&](const char* path) { return CentreOf(*page->FindChild(path)).x; };
+    EXPECT_GT(x("Tabs/CardBack"), x("Tabs/IAPGems"));
+    EXPECT_GT(x("Header/Coins"), x("Header/Gems"));
+    EXPECT_GT(x("Header/Coins/Icon"), x("Header/Coins/More"));
+    EXPECT_GT(x("Products/Filters/All"), x("Products/Filters/Owned"));
+    const auto cells = shop.productView.Get()->ShownCells();
+    ASSERT_GE(cells.size(), 2u);
+    EXPECT_GT(CentreOf(cells[0]->Object()).x, CentreOf(cells[1]->Object()).x);
     LocalizationManager::SetCurrentLanguage("English");
     EXPECT_NE(title, "Card back");
     EXPECT_FALSE(title.empty());
@@ -210,6 +219,21 @@ TEST_F(ShopWindowTest, TheShopReadsInArabic) {
         gold += c.r > 200 && c.g > 150 && c.b < 120;
     }
     EXPECT_GT(gold, 5);
+
+    // The game's own shop in Arabic: its back button on the right, its first tab rightmost.
+    LocalizationManager::SetCurrentLanguage("Arabic");
+    page->SetActive(false);
+    EngineObject* legacy = w.engine->Templates().Instantiate("ui/store/LegacyShopView.json", canvas);
+    ASSERT_NE(legacy, nullptr);
+    legacy->GetComponent<LegacyShopScreen>()->Show();
+    Frames(30);
+    Shot("legacy-shop-arabic.png");
+    auto lx = [&](const char* path) { return CentreOf(*legacy->FindChild(path)).x; };
+    EXPECT_GT(lx("Header/BackButton"), lx("Header/Title"));
+    EXPECT_GT(lx("Tabs/CardBack"), lx("Tabs/IAPCoins"));
+    EXPECT_LT(legacy->FindChild("Header/BackButton/Icon")->Transform().localScale.x, 0)
+        << "the arrow points right";
+    LocalizationManager::SetCurrentLanguage("English");
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ public:
     std::optional<ChatHistory> stored;
     int32_t online = 0;
     std::vector<std::string> sent;
+    std::vector<MemberChangeType> membersChanged;
 
     void Activate(int32_t chatID, ChatHistory h = {}) {
         active = true;
@@ -63,7 +64,7 @@ public:
     Event<>& OnProductsChanged() override { return onProducts; }
     void SendClubhallDetailsChanged() override {}
     void SendMemberKicked(int32_t) override {}
-    void SendMembersChanged(MemberChangeType) override {}
+    void SendMembersChanged(MemberChangeType changeType) override { membersChanged.push_back(changeType); }
     void SendJoinRequestReaction(int32_t, ClubhallInviteReaction) override {}
     void SendProductsChanged() override {}
     void SendChatMessage(const std::string& text) override { sent.push_back(text); }

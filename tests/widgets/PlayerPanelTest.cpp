@@ -4,6 +4,9 @@
 
 #include "WidgetTest.h"
 #include "appservices/LevelStructure.h"
+#include "cloud/FakeHttpClient.h"
+#include "cloud/account/AccountService.h"
+#include "cloud/account/TrixCloudService.h"
 #include "cloud/records/AccountRecords.h"
 #include "cloud/records/ClubhallRecords.h"
 #include "cloud/records/RecordSupport.h"
@@ -215,6 +218,51 @@ TEST_F(PlayerPanelTest, TheLocalPanelOfflineShowsPlayerAtLevelOne) {
     EXPECT_EQ(level.GetText(), "1");
     EXPECT_FALSE(rankImage.Object().ActiveSelf());
     EXPECT_FALSE(club.ActiveSelf());
+}
+
+// Online the panel shows the signed-in player's profile and follows its updates and avatar
+// changes while enabled; disabled it follows nothing.
+TEST_F(PlayerPanelTest, TheLocalPanelOnlineFollowsTheSignedInProfileWhileEnabled) {
+    auto catalog = std::make_shared<CharacterCatalog>();
+    catalog->AddCharacter(std::make_shared<FeltboxCharacter>("Sami", 3));
+    catalog->AddCharacter(std::make_shared<FeltboxCharacter>("Lina", 5));
+    PlayerPanelSources::Characters() = catalog;
+    TrixCloudService root(std::make_shared<FakeHttpClient>());
+    root.OnEnableService();
+    auto* account = dynamic_cast<AccountService*>(root.AccountService());
+    ASSERT_NE(account, nullptr);
+    auto profile = std::make_shared<Profile>("nadia");
+    profile->userAcc->isGuest = false;
+    profile->userAcc->userID = 31;
+    profile->xp = 350;  // level 3 of 100, 300, 600
+    profile->avatarID(3);
+    account->AuthenticateLocally("token-31", profile);
+    ASSERT_TRUE(account->isLoggedIn());
+    ProfilePanel::AccountService() = [account]() -> IAccountService* { return account; };
+
+    EngineObject& holder = Make("Local");
+    holder.SetActive(false);
+    LocalPlayerPanel& local = holder.AddComponent<LocalPlayerPanel>();
+    local.playerPanel = panel;
+    holder.SetActive(true);
+    EXPECT_EQ(name.GetText(), "nadia");
+    EXPECT_EQ(level.GetText(), "3");
+    EXPECT_EQ(panel.avatarImage.Get()->CurrentAvatar().avatarIdentifier, 3);
+
+    profile->xp = 700;
+    account->OnProfileUpdated().Invoke();
+    EXPECT_EQ(level.GetText(), "4");
+    profile->avatarID(5);
+    account->OnProfileAvatarChange().Invoke(5);
+    EXPECT_EQ(panel.avatarImage.Get()->CurrentAvatar().avatarIdentifier, 5);
+
+    holder.SetActive(false);
+    profile->userAcc->userName = "nadia2";
+    account->OnProfileUpdated().Invoke();
+    account->OnProfileAvatarChange().Invoke(3);
+    EXPECT_EQ(name.GetText(), "nadia") << "a disabled panel follows nothing";
+    ProfilePanel::AccountService() = nullptr;
+    PlayerPanelSources::Characters().reset();
 }
 
 TEST_F(PlayerPanelTest, TheAvatarIsTheCataloguesCharacterOrItsDefault) {

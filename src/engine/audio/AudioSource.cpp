@@ -14,7 +14,12 @@ double AudioSource::Now() const {
 }
 
 bool AudioSource::Alive(const Voice& v) const {
-    return v.looped || Now() - v.start < static_cast<double>(v.clip->length);
+    return v.looped || (Now() - v.start) * v.rate < static_cast<double>(v.clip->length);
+}
+
+float AudioSource::ClampPitch(float value) {
+    if (!std::isfinite(value) || value <= 0) return 1;
+    return std::clamp(value, MinPitch, MaxPitch);
 }
 
 void AudioSource::Prune() {
@@ -43,7 +48,10 @@ void AudioSource::Play() {
     Stop();
     if (!clip || !IsActiveAndEnabled()) return;
     auto& backend = Object().GetScene().GetEngine().Platform().Audio();
-    voices.push_back({backend.Play(*clip, volume, loop, Now()), clip, Now(), 1, true, loop});
+    const float rate = ClampPitch(pitch);
+    const std::uint64_t id = rate == 1 ? backend.Play(*clip, volume, loop, Now())
+                                       : backend.PlayAtPitch(*clip, volume, loop, Now(), rate);
+    voices.push_back({id, clip, Now(), 1, true, loop, rate});
 }
 
 void AudioSource::Stop() {
@@ -58,7 +66,7 @@ void AudioSource::PlayOneShot(const AudioClip& oneShot, float volumeScale) {
     Prune();
     auto& backend = Object().GetScene().GetEngine().Platform().Audio();
     const float v = std::clamp(volume * volumeScale, 0.0f, 1.0f);
-    voices.push_back({backend.Play(oneShot, v, false, Now()), &oneShot, Now(), volumeScale, false, false});
+    voices.push_back({backend.Play(oneShot, v, false, Now()), &oneShot, Now(), volumeScale, false, false, 1});
 }
 
 bool AudioSource::IsPlaying() const {
@@ -68,7 +76,7 @@ bool AudioSource::IsPlaying() const {
 float AudioSource::Time() const {
     for (const Voice& v : voices)
         if (v.main && Alive(v)) {
-            const double t = Now() - v.start;
+            const double t = (Now() - v.start) * v.rate;
             return static_cast<float>(v.clip->length > 0 ? std::fmod(t, v.clip->length) : 0);
         }
     return 0;
@@ -83,12 +91,14 @@ void AudioSource::GetSpectrumData(std::span<float> out, int, FFTWindow window) c
     bool any = false;
     for (const Voice& v : voices) {
         if (!Alive(v) || v.clip->samples.empty() || v.clip->frequency <= 0) continue;
-        const double t = Now() - v.start;
+        const double t = (Now() - v.start) * v.rate;
         const auto total = static_cast<long long>(v.clip->samples.size());
-        const long long at = static_cast<long long>(t * v.clip->frequency);
+        const double at = t * v.clip->frequency;
         const float gain = volume * v.scale;
         for (std::size_t i = 0; i < n; ++i) {
-            long long k = at + static_cast<long long>(i) - static_cast<long long>(n);
+            // A pitched voice steps through its samples `rate` at a time.
+            long long k = static_cast<long long>(
+                std::floor(at + (static_cast<double>(i) - static_cast<double>(n)) * v.rate));
             if (v.looped) k = ((k % total) + total) % total;
             if (k < 0 || k >= total) continue;
             frame[i] += v.clip->samples[static_cast<std::size_t>(k)] * gain;

@@ -19,6 +19,12 @@ public:
     const AudioClip* clip = nullptr;
     bool loop = false;
     bool playOnAwake = false;
+    // The speed Play plays `clip` at: 2 an octave up in half the time. Taken when Play starts,
+    // kept within MinPitch..MaxPitch; a value that is not a positive number plays at 1.
+    float pitch = 1;
+    static constexpr float MinPitch = 0.25f;
+    static constexpr float MaxPitch = 4.0f;
+    static float ClampPitch(float value);
 
     float Volume() const { return volume; }
     void SetVolume(float value);
@@ -45,6 +51,7 @@ private:
         float scale = 1;
         bool main = false;
         bool looped = false;
+        float rate = 1;
     };
     double Now() const;
     bool Alive(const Voice& v) const;

@@ -134,6 +134,7 @@ SdlAudio::~SdlAudio() {
     if (open) {
         Mix_HaltChannel(-1);
         for (auto& [h, c] : chunks) Mix_FreeChunk(c);
+        for (auto& [key, p] : pitched) Mix_FreeChunk(p.chunk);
         Mix_CloseAudio();
     }
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -162,10 +163,49 @@ std::optional<AudioClip> SdlAudio::LoadClip(const std::string& path) {
 }
 
 std::uint64_t SdlAudio::Play(const AudioClip& clip, float volume, bool loop, double) {
-    const std::uint64_t voice = ++nextVoice;
     auto it = chunks.find(clip.handle);
-    if (!open || it == chunks.end()) return voice;
-    const int channel = Mix_PlayChannel(-1, it->second, loop ? -1 : 0);
+    return PlayChunk(open && it != chunks.end() ? it->second : nullptr, volume, loop);
+}
+
+std::uint64_t SdlAudio::PlayAtPitch(const AudioClip& clip, float volume, bool loop, double at, float pitch) {
+    const int hundredths = static_cast<int>(std::lround(std::clamp(pitch, 0.25f, 4.0f) * 100));
+    auto it = chunks.find(clip.handle);
+    if (hundredths == 100 || !open || it == chunks.end()) return Play(clip, volume, loop, at);
+    return PlayChunk(PitchedCopy(clip.handle, it->second, hundredths), volume, loop);
+}
+
+// Linear interpolation between the source frames, channel by channel: a pitch of 2 keeps every
+// second frame. Made once; the copy lives as long as the mixer.
+Mix_Chunk* SdlAudio::PitchedCopy(std::uint64_t handle, Mix_Chunk* source, int hundredths) {
+    const auto key = std::make_pair(handle, hundredths);
+    if (auto found = pitched.find(key); found != pitched.end()) return found->second.chunk;
+    const int ch = std::max(1, channels);
+    const auto* in = reinterpret_cast<const Sint16*>(source->abuf);
+    const std::size_t inFrames = source->alen / (2u * static_cast<unsigned>(ch));
+    const double step = hundredths / 100.0;
+    const auto outFrames = static_cast<std::size_t>(std::floor(static_cast<double>(inFrames) / step));
+    PitchedChunk copy;
+    copy.frames.resize(outFrames * static_cast<std::size_t>(ch));
+    for (std::size_t f = 0; f < outFrames; ++f) {
+        const double pos = static_cast<double>(f) * step;
+        const auto i = static_cast<std::size_t>(pos);
+        const std::size_t j = std::min(i + 1, inFrames - 1);
+        const double w = pos - static_cast<double>(i);
+        for (int c = 0; c < ch; ++c) {
+            const double a = in[i * ch + c], b = in[j * ch + c];
+            copy.frames[f * ch + c] = static_cast<std::int16_t>(std::lround(a + (b - a) * w));
+        }
+    }
+    copy.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(copy.frames.data()),
+                                   static_cast<Uint32>(copy.frames.size() * sizeof(std::int16_t)));
+    if (!copy.chunk) return source;
+    return pitched.emplace(key, std::move(copy)).first->second.chunk;
+}
+
+std::uint64_t SdlAudio::PlayChunk(Mix_Chunk* chunk, float volume, bool loop) {
+    const std::uint64_t voice = ++nextVoice;
+    if (!chunk) return voice;
+    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0 || static_cast<std::size_t>(channel) >= channelVoices.size()) return voice;
     Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
     voiceChannels[voice] = channel;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/IPlatform.h"
@@ -43,17 +44,29 @@ public:
 
     std::optional<AudioClip> LoadClip(const std::string& path) override;
     std::uint64_t Play(const AudioClip& clip, float volume, bool loop, double at) override;
+    // A pitched copy of the clip's chunk is resampled once per pitch (in hundredths) and kept.
+    std::uint64_t PlayAtPitch(const AudioClip& clip, float volume, bool loop, double at,
+                              float pitch) override;
     void SetVolume(std::uint64_t voice, float volume) override;
     void Stop(std::uint64_t voice) override;
     bool IsOpen() const { return open; }
+    std::size_t PitchedCopies() const { return pitched.size(); }
 
 private:
+    struct PitchedChunk {
+        std::vector<std::int16_t> frames;  // the mixer's format, interleaved
+        Mix_Chunk* chunk = nullptr;
+    };
+    std::uint64_t PlayChunk(Mix_Chunk* chunk, float volume, bool loop);
+    Mix_Chunk* PitchedCopy(std::uint64_t handle, Mix_Chunk* source, int hundredths);
+
     bool open = false;
     int frequency = 44100;
     int channels = 2;
-    std::map<std::uint64_t, Mix_Chunk*> chunks;  // by clip handle
-    std::map<std::uint64_t, int> voiceChannels;  // voice -> mixer channel
-    std::vector<std::uint64_t> channelVoices;    // mixer channel -> voice
+    std::map<std::uint64_t, Mix_Chunk*> chunks;                     // by clip handle
+    std::map<std::pair<std::uint64_t, int>, PitchedChunk> pitched;  // by clip handle and pitch
+    std::map<std::uint64_t, int> voiceChannels;                     // voice -> mixer channel
+    std::vector<std::uint64_t> channelVoices;                       // mixer channel -> voice
     std::uint64_t nextHandle = 0;
     std::uint64_t nextVoice = 0;
 };
