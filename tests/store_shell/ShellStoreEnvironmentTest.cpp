@@ -80,14 +80,21 @@ TEST_F(ShellStoreEnvironmentTest, TheStoreLinksReachTheMenuTheTabShopAndTheServe
     ASSERT_TRUE(shop->model.currentTab.has_value());
     EXPECT_EQ(shop->model.tabs[*shop->model.currentTab].shopType, ShopType::IAPShop);
     EXPECT_EQ(shop->model.tabs[*shop->model.currentTab].itemType, ItemType::IAPGems);
-    IStoreEnvironment::Install(nullptr);
 
     StubPopup::Openings().clear();
-    // The menu scene's own store view, whichever the menu shows.
+    // The menu scene's own store view, whichever the menu shows: the game's menu opens its legacy
+    // shop, a bare hub records the opening.
     shell.ShowMenuIAPView();
+    Step(2);
     const auto& opened = StubPopup::Openings();
-    EXPECT_TRUE(std::any_of(opened.begin(), opened.end(),
-                            [](const std::string& o) { return o.find("IAP") != std::string::npos; }));
+    const bool recorded = std::any_of(opened.begin(), opened.end(), [](const std::string& o) {
+        return o.find("IAP") != std::string::npos;
+    });
+    // The game's menu opens its overlays beside the scene.
+    EngineObject* root = Views::currentScene()->Object().Parent();
+    LegacyShopScreen* legacy = root ? root->GetComponentInChildren<LegacyShopScreen>() : nullptr;
+    EXPECT_TRUE(recorded || (legacy && legacy->Object().ActiveInHierarchy()));
+    IStoreEnvironment::Install(nullptr);
 
     network->Matchmaker().Enter();
     shell.NotifyFriendSentGift(77);
