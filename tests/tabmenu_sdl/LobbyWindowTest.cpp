@@ -115,7 +115,8 @@ TEST(LobbyWindowTest, TheLobbyDrawsItsSlotsInEnglishAndArabic) {
         invitee.profile = std::make_shared<ThinProfile>();
         lobby->invitePanel.slots[3].SetPendingInvite(invitee);
         engine.StepFrames(60);
-        platform->SaveScreenshot((std::filesystem::current_path() / ("Lobby" + name + ".png")).string());
+        platform->SaveScreenshot(
+            (std::filesystem::path(OUDIRO_SHOTS_DIR) / ("Lobby" + name + ".png")).string());
 
         auto rectOf = [&](const std::string& path) { return root->FindChild(path)->Transform().WorldRect(); };
         EXPECT_GT(Detail(*platform, rectOf("Content/Title")), 0.02) << "the title is drawn";

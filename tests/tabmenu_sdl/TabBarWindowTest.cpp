@@ -108,7 +108,7 @@ TEST(TabBarWindowTest, OfflineTheBarStartsOnPlayWithTheOtherTabsGreyedOut) {
         EXPECT_NEAR(page.width, Width, 0.5f);
 
         // Left in the working folder (the build folder under ctest) to be looked at.
-        platform->SaveScreenshot((std::filesystem::current_path() / "TabBarOffline.png").string());
+        platform->SaveScreenshot((std::filesystem::path(OUDIRO_SHOTS_DIR) / "TabBarOffline.png").string());
         const Rect highlight = root->FindChild("BarArea/Bar/Highlight")->Transform().WorldRect();
         const Rect play = root->FindChild("BarArea/Bar/Tab2")->Transform().WorldRect();
         EXPECT_NEAR(highlight.Center().x, play.Center().x, 0.5f);
@@ -218,7 +218,7 @@ TEST(TabBarWindowTest, TheVenuesPageAndTheSeasonPageAreDrawn) {
             ASSERT_NE(page, nullptr) << "the play tab's venues button opened the page";
             EXPECT_TRUE(page->isVisible());
             platform->SaveScreenshot(
-                (std::filesystem::current_path() / (std::string("VenuesPage-") + language + ".png"))
+                (std::filesystem::path(OUDIRO_SHOTS_DIR) / (std::string("VenuesPage-") + language + ".png"))
                     .string());
 
             ASSERT_EQ(page->ActivePanels().size(), 3u);
@@ -261,7 +261,7 @@ TEST(TabBarWindowTest, TheVenuesPageAndTheSeasonPageAreDrawn) {
         EXPECT_FLOAT_EQ(root->FindChild("Pages")->Transform().anchoredPosition.x, -3 * 1080.0f);
         const Rect r = RectOf(season->Object());
         EXPECT_NEAR(r.x, 0, 0.5f) << "the season page fills the window";
-        platform->SaveScreenshot((std::filesystem::current_path() / "SeasonTab.png").string());
+        platform->SaveScreenshot((std::filesystem::path(OUDIRO_SHOTS_DIR) / "SeasonTab.png").string());
         root->Destroy();
         engine.StepFrames(2);
         ServiceRegistry::Reset();
