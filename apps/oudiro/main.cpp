@@ -22,12 +22,16 @@
 // --match-log, the load-test bots' take --backend, --server, -botindex and --allow-remote. Without
 // --home a developer scene's data folder is a temporary one, never the player's.
 // Each own turn and card of a match is printed as "oudiro: own ...". With --screenshot, SIGUSR1
-// writes the window to that file.
+// writes the window to that file. With OUDIRO_PRINT_TARGETS set, the table prints where its
+// current choice is taken, in window pixels, each time that changes: "oudiro: targets contract
+// X,Y confirm X,Y", "declare X,Y", "hand N cards X,Y ... pile X,Y" (the own hand's size and its playable
+// cards) or "round over", and "none" once the choice is taken.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ClientTour.h"
@@ -41,10 +45,16 @@
 #include "client/FeltboxSceneUtility.h"
 #include "engine/RealClock.h"
 #include "engine/sdl/SdlPlatform.h"
+#include "engine/ui/EventSystem.h"
 #include "messaging/TransportSecurity.h"
 #include "messaging/udp/UdpSecureChannel.h"
 #include "runtime/CommandLineParser.h"
 #include "store/ShellStoreEnvironment.h"
+#include "table/TrixDeclarationView.h"
+#include "table/TrixDomainSelector.h"
+#include "table/TrixRoundOverView.h"
+#include "table/UITrixCardLayout.h"
+#include "table/UITrixPlayer.h"
 #include "tablescene/TrixGameScene.h"
 #include "tabmenu/MainMenuViewSelector.h"
 #include "trixclient/TrixClientMatchScope.h"
@@ -57,6 +67,88 @@ volatile std::sig_atomic_t screenshotAsked = 0;
 extern "C" void OnScreenshotSignal(int) {
     screenshotAsked = 1;
 }
+
+template <class T>
+T* Settled(EngineObject& root) {
+    for (T* v : root.GetComponentsInChildren<T>())
+        if (v->isVisible() && !v->isTransitioning()) return v;
+    return nullptr;
+}
+
+// Where the table's current choice is taken, in window pixels (rows downwards); empty while there
+// is none to take.
+class TableTargets {
+public:
+    explicit TableTargets(int windowHeight) : height(windowHeight) {}
+
+    std::string Of(TrixGameScene& table) {
+        EngineObject& root = table.Object();
+        if (TrixDomainSelector* selector = Settled<TrixDomainSelector>(root)) {
+            Button* choice = nullptr;
+            for (Domains d :
+                 {Domains::King, Domains::Queens, Domains::Diamonds, Domains::Eats, Domains::Trix})
+                if (auto* b = selector->normalView.GetDomainButton(d); b && Usable(*b)) {
+                    choice = b->button.Get();
+                    break;
+                }
+            if (!choice && Usable(selector->forceComplexView.trixButton))
+                choice = selector->forceComplexView.trixButton.button.Get();
+            if (!choice || !selector->confirmButton) return {};
+            return "contract " + Centre(choice->Object()) + " confirm " +
+                   Centre(selector->confirmButton->Object());
+        }
+        if (TrixDeclarationView* declare = Settled<TrixDeclarationView>(root))
+            return declare->confirmButton ? "declare " + Centre(declare->confirmButton->Object())
+                                          : std::string();
+        if (Settled<TrixRoundOverView>(root)) return "round over";
+        UITrixPlayerHandler* seats = table.players.Get();
+        UITrixPlayer* own = seats ? seats->LocalPlayer() : nullptr;
+        UITrixCardLayout* hand = own ? own->trixCardLayout() : nullptr;
+        if (!hand || !hand->isPlayingEnabled() || !table.pile) return {};
+        const auto& scene = root.GetScene();
+        std::string cards;
+        for (UICardWidget* card : hand->uicards()) {
+            if (!card->isEnabledForPlaying()) continue;
+            // A point of the card that no other card covers.
+            const Rect r = card->Transform().WorldRect();
+            bool found = false;
+            for (float y = r.yMax() - 10; y > r.y && !found; y -= 24)
+                for (float x = r.x + 4; x < r.xMax() && !found; x += 8) {
+                    Graphic* hit = EventSystem::Raycast(scene, {x, y});
+                    if (hit && hit->Object().GetComponentInParent<UICardWidget>() == card) {
+                        cards += " " + Point({x, y});
+                        found = true;
+                    }
+                }
+        }
+        if (cards.empty()) return {};
+        // A point of the pile that no card on it covers.
+        const Rect p = table.pile->Transform().WorldRect();
+        Vector2 pile = p.Center();
+        bool found = false;
+        for (float y = p.Center().y; y > p.y && !found; y -= 16)
+            for (float x : {p.Center().x, p.x + 12, p.xMax() - 12}) {
+                Graphic* hit = EventSystem::Raycast(scene, {x, y});
+                if (hit && &hit->Object() == &table.pile->Object()) {
+                    pile = {x, y};
+                    found = true;
+                    break;
+                }
+            }
+        return "hand " + std::to_string(hand->uicards().size()) + " cards" + cards + " pile " + Point(pile);
+    }
+
+private:
+    static bool Usable(const TrixDomainSelector::DomainButton& b) {
+        return b.button && b.Interactable() && b.button->Object().ActiveInHierarchy();
+    }
+    std::string Point(Vector2 at) const {
+        return std::to_string(static_cast<int>(at.x)) + "," + std::to_string(height - static_cast<int>(at.y));
+    }
+    std::string Centre(const EngineObject& o) const { return Point(o.Transform().WorldRect().Center()); }
+
+    int height;
+};
 
 int Usage() {
     std::fprintf(stderr,
@@ -256,6 +348,9 @@ int main(int argc, char** argv) {
             tour = walk.get();
         }
         if (!screenshot.empty()) std::signal(SIGUSR1, OnScreenshotSignal);
+        std::optional<TableTargets> targets;
+        if (std::getenv("OUDIRO_PRINT_TARGETS")) targets.emplace(height);
+        std::string lastTargets;
         while (!engine.QuitRequested()) {
             if (screenshotAsked) {
                 screenshotAsked = 0;
@@ -263,6 +358,13 @@ int main(int argc, char** argv) {
                     std::printf("oudiro: screenshot %s\n", screenshot.c_str());
             }
             engine.Tick();
+            if (targets && engine.FrameCount() % 6 == 0) {
+                auto* table = Loomwork::Views::CurrentSceneAs<TrixGameScene>();
+                std::string now = table ? targets->Of(*table) : std::string();
+                if (now != lastTargets)
+                    std::printf("oudiro: targets %s\n", now.empty() ? "none" : now.c_str());
+                lastTargets = std::move(now);
+            }
             if (openTable) {
                 openTable = false;
                 auto& table = dynamic_cast<TrixGameScene&>(FeltboxSceneUtility::ShowGameScene());

@@ -1,13 +1,16 @@
 // The real client program's table under Xvfb against the stand-in backend, the game server and
 // three load-test bots: a player registers by typing, matchmakes and plays (the table answers for
 // the player); killed in the middle of the match, the client started again rejoins its seat with
-// its hand.
+// its hand. A guest plays the first deal of a single-player table by clicks alone.
 
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -131,6 +134,172 @@ TEST(TableXvfbTest, AClientKilledMidMatchRejoinsItsSeatWithItsHand) {
     EXPECT_EQ(after.held, after.shown) << "the rejoined hand shows every card the match holds";
     ASSERT_TRUE(x.Screenshot(second, x.Folder() / "rejoined.png"));
     fs::copy_file(x.Folder() / "rejoined.png", fs::temp_directory_path() / "oudiro-table-rejoined.png",
+                  fs::copy_options::overwrite_existing);
+}
+
+// The table's targets lines ("oudiro: targets ..."), in the order printed.
+std::vector<std::string> Targets(const std::string& log) {
+    std::vector<std::string> out;
+    const std::string mark = "oudiro: targets ";
+    for (std::size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1)) {
+        const std::size_t from = at + mark.size(), end = log.find('\n', from);
+        if (end == std::string::npos) break;  // not whole yet
+        out.push_back(log.substr(from, end - from));
+    }
+    return out;
+}
+
+struct Point {
+    int x = 0, y = 0;
+};
+
+// The points of a targets line after the word, up to the next word ("cards 10,20 30,40 pile ...").
+std::vector<Point> PointsAfter(const std::string& line, const std::string& word) {
+    std::istringstream in(line);
+    std::vector<Point> points;
+    bool inside = false;
+    for (std::string token; in >> token;) {
+        Point p;
+        char comma = 0;
+        std::istringstream t(token);
+        const bool isPoint = static_cast<bool>(t >> p.x >> comma >> p.y) && comma == ',';
+        if (!isPoint) {
+            if (inside) break;
+            inside = token == word;
+        } else if (inside) {
+            points.push_back(p);
+        }
+    }
+    return points;
+}
+
+int HandSize(const std::string& line) {
+    static const std::regex hand(R"(^hand (\d+) )");
+    std::smatch m;
+    return std::regex_search(line, m, hand) ? std::stoi(m[1]) : -1;
+}
+
+TEST(TableXvfbTest, AGuestPlaysTheFirstSinglePlayerDealByClicks) {
+    XWindowHarness x(540, 960);
+    ASSERT_TRUE(x.Ready()) << "Xvfb did not start";
+    const int backendPort = testsupport::FreePort();
+    const std::string backendUrl = "http://127.0.0.1:" + std::to_string(backendPort) + "/";
+    const test::TestTransportKeys& keys = test::TestTransportKeys::Get();
+    const std::string adminToken = "table-window-test-administrators-token";
+    auto& backend = x.Start({OUDIRO_BACKEND, "--port", std::to_string(backendPort), "--db",
+                             ":memory:", "--fixtures", std::string(OUDIRO_DATA_DIR) + "/backend"},
+                            {"OUDIRO_BACKEND_ADMIN_TOKEN=" + adminToken});
+    ASSERT_TRUE(x.WaitForLog(backend, "listening")) << backend.Log();
+    // The guest signs in through the game server too.
+    const int serverPort = testsupport::FreePort();
+    const std::string server = "127.0.0.1:" + std::to_string(serverPort);
+    auto& gameServer = x.Start(
+        {OUDIRO_SERVER, "-port", std::to_string(serverPort), "-tlsCert", keys.certificate.certificateFile,
+         "-tlsKey", keys.certificate.keyFile, "-udpSecretKey", keys.udpSecretFile},
+        {"OUDIRO_ADMIN_TOKEN=" + adminToken, "OUDIRO_BACKEND_URL=" + backendUrl,
+         "OUDIRO_RESOURCES=" + std::string(OUDIRO_DATA_DIR)});
+    ASSERT_TRUE(x.WaitForLog(gameServer, "Server listening", 30000)) << gameServer.Log();
+    const fs::path home = x.Folder() / "home";
+    fs::create_directories(home);
+    const fs::path shot = x.Folder() / "deal.png";
+    auto& client =
+        x.Start({OUDIRO_CLIENT, "--backend", backendUrl, "--server", server, "--data", OUDIRO_DATA_DIR,
+                 "--home", home.string(), "--tls-ca", keys.certificate.certificateFile, "--udp-server-key",
+                 UdpKeyToHex(keys.udp.publicKey), "--single-player", "--screenshot", shot.string()},
+                {"OUDIRO_PRINT_TARGETS=1"});
+    ASSERT_TRUE(x.WaitForLog(client, "scene Client.AuthenticationSceneV3")) << client.Log();
+    const auto window = x.WaitForWindow("Oudiro");
+    ASSERT_TRUE(window) << client.Log();
+    const auto pause = [](int ms) { XWindowHarness::Until([] { return false; }, ms); };
+    pause(1000);                                    // the welcome page's transition in
+    ASSERT_TRUE(x.Click(*window, 270, Row(-350)));  // the guest button
+    ASSERT_TRUE(x.WaitForLog(client, "scene Client.TrixGameScene", 60000)) << client.Log();
+    // The advert consent form may come over the table: its light panel with "No, thanks" on the
+    // left, grey, answers it.
+    const auto answerConsent = [&] {
+        const auto picture = x.Screenshot(client, shot);
+        if (!picture) return;
+        const auto panel = picture->At(270, 230), no = picture->At(100, 690);
+        const bool light = panel.r > 220 && panel.g > 220 && panel.b > 200;
+        const bool grey =
+            std::abs(no.r - no.g) < 12 && std::abs(no.g - no.b) < 12 && no.r > 120 && no.r < 190;
+        if (light && grey) x.Click(*window, 170, 690);
+    };
+    pause(2500);
+    answerConsent();
+
+    // Each new choice of the table is taken by clicks where it says; a click that did not take is
+    // tried again when nothing changed for a while.
+    int contracts = 0, declarations = 0, plays = 0;
+    std::size_t seen = 0;
+    int lastHand = -1, tries = 0;
+    bool roundOver = false, midDealShot = false;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(150);
+    for (int step = 0; step < 300 && !roundOver && std::chrono::steady_clock::now() < giveUp; ++step) {
+        const bool changed = XWindowHarness::Until(
+            [&] { return Targets(client.Log()).size() > seen || !client.Running(); }, 6000);
+        ASSERT_TRUE(client.Running()) << client.Log();
+        if (!changed) answerConsent();
+        // The hand slides into place after each card: act once the lines have stood still.
+        for (int still = 0; still < 20; ++still) {
+            const std::size_t before = Targets(client.Log()).size();
+            pause(300);
+            if (Targets(client.Log()).size() == before) break;
+        }
+        const std::vector<std::string> lines = Targets(client.Log());
+        if (lines.empty()) continue;
+        const std::string& line = lines.back();
+        seen = lines.size();
+        if (line == "none") {
+            continue;  // the computers' turns
+        } else if (line == "round over") {
+            roundOver = true;
+        } else if (line.rfind("contract ", 0) == 0) {
+            const auto contract = PointsAfter(line, "contract"), confirm = PointsAfter(line, "confirm");
+            ASSERT_EQ(contract.size(), 1u) << line;
+            ASSERT_EQ(confirm.size(), 1u) << line;
+            ASSERT_TRUE(x.Click(*window, contract[0].x, contract[0].y));
+            pause(300);
+            ASSERT_TRUE(x.Click(*window, confirm[0].x, confirm[0].y));
+            contracts += changed;
+        } else if (line.rfind("declare ", 0) == 0) {
+            const auto declare = PointsAfter(line, "declare");
+            ASSERT_EQ(declare.size(), 1u) << line;
+            ASSERT_TRUE(x.Click(*window, declare[0].x, declare[0].y));  // "Nothing" as it stands
+            declarations += changed;
+        } else if (const int hand = HandSize(line); hand > 0) {
+            // A hand of the same size seen again is the card raised by the first click; only a
+            // hand still unchanged after the wait is clicked again.
+            if (changed && hand == lastHand) continue;
+            tries = hand == lastHand ? tries + 1 : 0;
+            if (hand != lastHand) ++plays;
+            lastHand = hand;
+            const auto cards = PointsAfter(line, "cards"), pile = PointsAfter(line, "pile");
+            ASSERT_FALSE(cards.empty()) << line;
+            ASSERT_EQ(pile.size(), 1u) << line;
+            // Another playable card on each try: a second click on the same one would lower it.
+            const Point card = cards[static_cast<std::size_t>(tries) % cards.size()];
+            ASSERT_TRUE(x.Click(*window, card.x, card.y));  // selects the card
+            pause(300);
+            ASSERT_TRUE(x.Click(*window, pile[0].x, pile[0].y));  // plays it
+            if (plays == 4 && !midDealShot) {
+                midDealShot = true;
+                pause(500);
+                ASSERT_TRUE(x.Screenshot(client, shot)) << client.Log();
+                fs::copy_file(shot, fs::temp_directory_path() / "oudiro-table-deal-by-clicks.png",
+                              fs::copy_options::overwrite_existing);
+            }
+        }
+    }
+    if (!roundOver && x.Screenshot(client, shot))
+        fs::copy_file(shot, fs::temp_directory_path() / "oudiro-table-deal-not-over.png",
+                      fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(roundOver) << "the deal did not end: " << plays << " plays\n" << client.Log();
+    EXPECT_GE(plays, 2) << "the own cards went by clicks";
+    std::printf("deal by clicks: %d contracts, %d declarations, %d own turns\n", contracts, declarations,
+                plays);
+    ASSERT_TRUE(x.Screenshot(client, shot)) << client.Log();
+    fs::copy_file(shot, fs::temp_directory_path() / "oudiro-table-deal-over.png",
                   fs::copy_options::overwrite_existing);
 }
 
