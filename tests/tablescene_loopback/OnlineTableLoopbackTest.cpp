@@ -194,7 +194,9 @@ TEST_F(OnlineTableLoopbackTest, TheTablePlaysAMatchAgainstThreeBotsToTheGameOver
             }
             return gameOvers > 0;
         },
-        45000);
+        // A whole match of thirteen deals: about 20 s here, near 50 s in a sanitizer build under load;
+        // the budget only bounds a failure.
+        2 * testsupport::LoopbackWaitMs);
     ASSERT_TRUE(ended) << bots->ProgressLine() << "; table " << (table ? "shown" : "not shown") << ", scene "
                        << (Views::currentScene() ? Views::currentScene()->Object().Name()
                                                  : std::string("none"))
