@@ -103,11 +103,13 @@ TEST_F(NavigationTest, TheSettingsShortcutsCloseTheSettingsAndOpenTheShopOnTheir
         auto* settings = dynamic_cast<TrixSettingsPopup*>(nav().ShowSettings());
         ASSERT_NE(settings, nullptr);
         Step(30);
+        // Closed popups are destroyed: watched through a weak reference.
+        WeakRef<TrixSettingsPopup> watched = MakeWeak(settings);
         (settings->*c.choose)();
         auto* shop = dynamic_cast<LegacyShopScreen*>(nav().currentView.Get());
         ASSERT_NE(shop, nullptr);
         Step(30);
-        EXPECT_FALSE(settings->isVisible());
+        EXPECT_TRUE(!watched.Get() || !watched.Get()->isVisible());
         auto tab = CurrentTab(*shop);
         ASSERT_TRUE(tab);
         EXPECT_EQ(tab->shopType, ShopType::ProductShop);

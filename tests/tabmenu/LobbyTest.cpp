@@ -276,13 +276,14 @@ TEST_F(LobbyTest, FindMatchStartsTheGroupAndSuccessClosesWithoutAsking) {
     EXPECT_EQ(Message("AbandonGroup"), nullptr);
 
     // A member's lobby closes on the group's matchmaking success, asking nothing, sending nothing.
-    TabFriendlyMatchPopup& member = OpenLobby(*six, false);
+    WeakRef<TabFriendlyMatchPopup> member = MakeWeak(&OpenLobby(*six, false));
     mm().PlayerJoinedGroup(User(8, "rana"), TeamPreference::None);
     const std::size_t leaves = mm().answers.CallCount("OnLeaveMatchGroup");
     mm().isMatchmaking = true;
     mm().OnMatchmakingResult(MatchmakingResult::Success);
     Step(30);
-    EXPECT_FALSE(member.isVisible());
+    // A closed popup is destroyed.
+    EXPECT_TRUE(!member.Get() || !member.Get()->isVisible());
     EXPECT_EQ(Message("AbandonGroup"), nullptr);
     EXPECT_EQ(mm().answers.CallCount("OnLeaveMatchGroup"), leaves);
 }
