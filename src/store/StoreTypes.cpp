@@ -6,6 +6,7 @@
 #include "store/PurchasePopupViews.h"
 #include "store/ShopScreens.h"
 #include "store/StoreSections.h"
+#include "views/ViewTypes.h"
 #include "visuals/StaticAvatar.h"
 
 namespace oudiro {
@@ -14,6 +15,8 @@ void RegisterStoreTypes() {
     TypeRegistry& r = TypeRegistry::Instance();
     InstallPurchasePopupPresenter();
     if (r.Of<ShopScreen>()) return;
+    // The popups' base fields (their fade style among them) come from the view types.
+    Loomwork::RegisterViewTypes();
     using Loomwork::Popup;
     using Loomwork::View;
     if (!r.FindEnum(typeid(ShopType)))
