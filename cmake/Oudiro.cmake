@@ -11,6 +11,17 @@ add_compile_options(-Wall -Wextra -Wpedantic -ffp-contract=off)
 if(OUDIRO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # Every test program links most of the tree statically: at -O0 with full debug information each
+  # came to over a gigabyte and a full build filled the disk. Most of it was the address sanitizer's
+  # descriptors of the undefined-behaviour checks' own static data, which also kept every section
+  # alive: globals go unchecked. Line tables still name file and line in a report; unused sections
+  # are dropped at link time, and a position-dependent program needs no relocation table.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set(CMAKE_CXX_FLAGS_DEBUG "-O1 -g1")
+    set(CMAKE_C_FLAGS_DEBUG "-O1 -g1")
+    add_compile_options(-ffunction-sections -fdata-sections -gz --param=asan-globals=0)
+    add_link_options(-no-pie -Wl,--gc-sections -Wl,--compress-debug-sections=zlib)
+  endif()
 endif()
 
 # Linking a sanitizer build's test programs takes gigabytes each: at most one link per 4 GB of

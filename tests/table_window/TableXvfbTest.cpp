@@ -14,10 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "messaging/udp/UdpSecureChannel.h"
-#include "support/LoopbackPorts.h"
-#include "support/TestTransportKeys.h"
-#include "support/XWindowHarness.h"
+#include "support/LocalStack.h"
 
 namespace oudiro {
 namespace {
@@ -25,11 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::XWindowHarness;
 
-// The window is 540 x 960, half the layout's 1080 x 1920: a control at layout offset (0, y) from
-// the centre sits at window row 480 - y / 2.
-int Row(int layoutY) {
-    return 480 - layoutY / 2;
-}
+using testsupport::HalfLayoutRow;
 
 struct OwnTurn {
     int seat = -1;
@@ -55,63 +48,28 @@ int Count(const std::string& log, const std::string& text) {
 TEST(TableXvfbTest, AClientKilledMidMatchRejoinsItsSeatWithItsHand) {
     XWindowHarness x(540, 960);
     ASSERT_TRUE(x.Ready()) << "Xvfb did not start";
-    const test::TestTransportKeys& keys = test::TestTransportKeys::Get();
-    const std::string adminToken = "table-window-test-administrators-token";
-    const int backendPort = testsupport::FreePort();
-    const std::string backendUrl = "http://127.0.0.1:" + std::to_string(backendPort) + "/";
-    auto& backend = x.Start({OUDIRO_BACKEND, "--port", std::to_string(backendPort), "--db",
-                             ":memory:", "--fixtures", std::string(OUDIRO_DATA_DIR) + "/backend"},
-                            {"OUDIRO_BACKEND_ADMIN_TOKEN=" + adminToken});
-    ASSERT_TRUE(x.WaitForLog(backend, "listening")) << backend.Log();
-    const int serverPort = testsupport::FreePort();
-    const std::string server = "127.0.0.1:" + std::to_string(serverPort);
-    auto& gameServer = x.Start(
-        {OUDIRO_SERVER, "-port", std::to_string(serverPort), "-tlsCert", keys.certificate.certificateFile,
-         "-tlsKey", keys.certificate.keyFile, "-udpSecretKey", keys.udpSecretFile},
-        {"OUDIRO_ADMIN_TOKEN=" + adminToken, "OUDIRO_BACKEND_URL=" + backendUrl,
-         "OUDIRO_RESOURCES=" + std::string(OUDIRO_DATA_DIR)});
-    ASSERT_TRUE(x.WaitForLog(gameServer, "Server listening", 30000)) << gameServer.Log();
-    auto& bots =
-        x.Start({OUDIRO_BOTS, "--backend", backendUrl, "--server", server, "--bots", "3", "--matches", "100",
-                 "--duration", "600", "--interval", "30", "--tls-ca", keys.certificate.certificateFile,
-                 "--udp-server-key", UdpKeyToHex(keys.udp.publicKey)},
-                {"OUDIRO_BOT_PASSWORD=table-window-bots"});
-
-    const fs::path home = x.Folder() / "home";
-    fs::create_directories(home);
-    const std::vector<std::string> client = {OUDIRO_CLIENT,
-                                             "--backend",
-                                             backendUrl,
-                                             "--server",
-                                             server,
-                                             "--data",
-                                             OUDIRO_DATA_DIR,
-                                             "--home",
-                                             home.string(),
-                                             "--tls-ca",
-                                             keys.certificate.certificateFile,
-                                             "--udp-server-key",
-                                             UdpKeyToHex(keys.udp.publicKey),
-                                             "--online",
-                                             "--auto-play",
-                                             "--screenshot",
-                                             (x.Folder() / "rejoined.png").string()};
+    testsupport::LocalStack stack(x, {OUDIRO_BACKEND, OUDIRO_SERVER, OUDIRO_DATA_DIR});
+    ASSERT_TRUE(stack.Ready()) << stack.Error();
+    auto& bots = stack.StartBots(x, OUDIRO_BOTS, 3);
+    const std::vector<std::string> client = stack.ClientCommand(
+        OUDIRO_CLIENT, x.Folder() / "home",
+        {"--online", "--auto-play", "--screenshot", (x.Folder() / "rejoined.png").string()});
     auto& first = x.Start(client);
     ASSERT_TRUE(x.WaitForLog(first, "scene Client.AuthenticationSceneV3")) << first.Log();
     const auto window = x.WaitForWindow("Oudiro");
     ASSERT_TRUE(window) << first.Log();
-    XWindowHarness::Until([] { return false; }, 1000);  // the welcome page's transition in
-    ASSERT_TRUE(x.Click(*window, 270, Row(-200)));      // "Create an account"
+    XWindowHarness::Until([] { return false; }, 1000);        // the welcome page's transition in
+    ASSERT_TRUE(x.Click(*window, 270, HalfLayoutRow(-200)));  // "Create an account"
     XWindowHarness::Until([] { return false; }, 1200);
     const std::vector<std::pair<int, std::string>> fields = {
         {400, "layla77"}, {260, "layla77@example.org"}, {120, "secret-pass-7"}, {-20, "secret-pass-7"}};
     for (const auto& [y, text] : fields) {
-        ASSERT_TRUE(x.Click(*window, 270, Row(y)));
+        ASSERT_TRUE(x.Click(*window, 270, HalfLayoutRow(y)));
         XWindowHarness::Until([] { return false; }, 150);
         ASSERT_TRUE(x.Type(*window, text));
         XWindowHarness::Until([] { return false; }, 150);
     }
-    ASSERT_TRUE(x.Click(*window, 270, Row(-200)));  // "Create an account"
+    ASSERT_TRUE(x.Click(*window, 270, HalfLayoutRow(-200)));  // "Create an account"
     ASSERT_TRUE(x.WaitForLog(first, "scene Menu.TrixMainMenuScene", 30000)) << first.Log();
     // The advert consent form may cover the menu; the back key answers it, the match comes anyway.
     ASSERT_TRUE(x.WaitForLog(first, "scene Client.TrixGameScene", 90000)) << first.Log() << bots.Log();
@@ -182,37 +140,19 @@ int HandSize(const std::string& line) {
 TEST(TableXvfbTest, AGuestPlaysTheFirstSinglePlayerDealByClicks) {
     XWindowHarness x(540, 960);
     ASSERT_TRUE(x.Ready()) << "Xvfb did not start";
-    const int backendPort = testsupport::FreePort();
-    const std::string backendUrl = "http://127.0.0.1:" + std::to_string(backendPort) + "/";
-    const test::TestTransportKeys& keys = test::TestTransportKeys::Get();
-    const std::string adminToken = "table-window-test-administrators-token";
-    auto& backend = x.Start({OUDIRO_BACKEND, "--port", std::to_string(backendPort), "--db",
-                             ":memory:", "--fixtures", std::string(OUDIRO_DATA_DIR) + "/backend"},
-                            {"OUDIRO_BACKEND_ADMIN_TOKEN=" + adminToken});
-    ASSERT_TRUE(x.WaitForLog(backend, "listening")) << backend.Log();
     // The guest signs in through the game server too.
-    const int serverPort = testsupport::FreePort();
-    const std::string server = "127.0.0.1:" + std::to_string(serverPort);
-    auto& gameServer = x.Start(
-        {OUDIRO_SERVER, "-port", std::to_string(serverPort), "-tlsCert", keys.certificate.certificateFile,
-         "-tlsKey", keys.certificate.keyFile, "-udpSecretKey", keys.udpSecretFile},
-        {"OUDIRO_ADMIN_TOKEN=" + adminToken, "OUDIRO_BACKEND_URL=" + backendUrl,
-         "OUDIRO_RESOURCES=" + std::string(OUDIRO_DATA_DIR)});
-    ASSERT_TRUE(x.WaitForLog(gameServer, "Server listening", 30000)) << gameServer.Log();
-    const fs::path home = x.Folder() / "home";
-    fs::create_directories(home);
+    testsupport::LocalStack stack(x, {OUDIRO_BACKEND, OUDIRO_SERVER, OUDIRO_DATA_DIR});
+    ASSERT_TRUE(stack.Ready()) << stack.Error();
     const fs::path shot = x.Folder() / "deal.png";
-    auto& client =
-        x.Start({OUDIRO_CLIENT, "--backend", backendUrl, "--server", server, "--data", OUDIRO_DATA_DIR,
-                 "--home", home.string(), "--tls-ca", keys.certificate.certificateFile, "--udp-server-key",
-                 UdpKeyToHex(keys.udp.publicKey), "--single-player", "--screenshot", shot.string()},
-                {"OUDIRO_PRINT_TARGETS=1"});
+    auto& client = x.Start(stack.ClientCommand(OUDIRO_CLIENT, x.Folder() / "home",
+                                               {"--single-player", "--screenshot", shot.string()}),
+                           {"OUDIRO_PRINT_TARGETS=1"});
     ASSERT_TRUE(x.WaitForLog(client, "scene Client.AuthenticationSceneV3")) << client.Log();
     const auto window = x.WaitForWindow("Oudiro");
     ASSERT_TRUE(window) << client.Log();
     const auto pause = [](int ms) { XWindowHarness::Until([] { return false; }, ms); };
-    pause(1000);                                    // the welcome page's transition in
-    ASSERT_TRUE(x.Click(*window, 270, Row(-350)));  // the guest button
+    pause(1000);                                              // the welcome page's transition in
+    ASSERT_TRUE(x.Click(*window, 270, HalfLayoutRow(-350)));  // the guest button
     ASSERT_TRUE(x.WaitForLog(client, "scene Client.TrixGameScene", 60000)) << client.Log();
     // The advert consent form may come over the table: its light panel with "No, thanks" on the
     // left, grey, answers it.
