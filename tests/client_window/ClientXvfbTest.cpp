@@ -42,8 +42,9 @@ TEST(ClientXvfbTest, RegistrationTypedReachesTheHubAndARestartUsesTheStoredToken
     ASSERT_TRUE(x.Click(*window, 270, HalfLayoutRow(-200)));  // "Create an account"
     ASSERT_TRUE(x.WaitForLog(first, "scene Menu.TrixMainMenuScene", 30000)) << first.Log() << server.Log();
     ASSERT_TRUE(x.Key(*window, "Escape"));  // the back key at the bottom of the menu quits
-    if (!testsupport::XWindowHarness::Until([&] { return !first.Running(); }, 3000))
-        ASSERT_TRUE(x.Key(*window, "Escape"));  // after answering the advert consent form
+    if (!testsupport::XWindowHarness::Until([&] { return !first.Running(); }, 3000)) {
+        ASSERT_TRUE(x.Key(*window, "Escape"));
+    }  // after answering the advert consent form
     EXPECT_EQ(x.WaitForExit(first), 0) << first.Log();
 
     auto& second = x.Start(client);
@@ -53,8 +54,9 @@ TEST(ClientXvfbTest, RegistrationTypedReachesTheHubAndARestartUsesTheStoredToken
     ASSERT_TRUE(again);
     // The menu may first show the advert consent form, which the back key answers.
     ASSERT_TRUE(x.Key(*again, "Escape"));
-    if (!testsupport::XWindowHarness::Until([&] { return !second.Running(); }, 3000))
+    if (!testsupport::XWindowHarness::Until([&] { return !second.Running(); }, 3000)) {
         ASSERT_TRUE(x.Key(*again, "Escape"));
+    }
     EXPECT_EQ(x.WaitForExit(second), 0) << second.Log();
 }
 
