@@ -70,7 +70,7 @@ public:
             {botsProgram, "--backend", backendUrl_, "--server", server_, "--bots", std::to_string(count),
              "--matches", "100", "--duration", "600", "--interval", "30", "--tls-ca",
              keys.certificate.certificateFile, "--udp-server-key", UdpKeyToHex(keys.udp.publicKey)},
-            {"OUDIRO_BOT_PASSWORD=" + password});
+            {"OUDIRO_BOT_PASSWORD=" + password, "OUDIRO_RESOURCES=" + programs_.data});
     }
 
     // The client program's command line against the stack, with its own home folder.
