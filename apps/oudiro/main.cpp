@@ -25,7 +25,11 @@
 // writes the window to that file. With OUDIRO_PRINT_TARGETS set, the table prints where its
 // current choice is taken, in window pixels, each time that changes: "oudiro: targets contract
 // X,Y confirm X,Y", "declare X,Y", "hand N cards X,Y ... pile X,Y" (the own hand's size and its playable
-// cards) or "round over", and "none" once the choice is taken.
+// cards) or "round over", and "none" once the choice is taken; away from the table, the menu's
+// friend screens print theirs: "oudiro: menu targets popup X,Y ..." (the front message popup's
+// buttons in row order), "friends browse mine X,Y requests X,Y add X,Y cell NAME STATUS accept
+// X,Y ...", "friends add search X,Y go X,Y cell NAME STATUS add X,Y ..." or "buttons friends X,Y
+// badge N" (the menu's friends button and its count of requests).
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -43,12 +47,16 @@
 #include "client/ClientApplication.h"
 #include "client/FeltboxDebugPreferences.h"
 #include "client/FeltboxSceneUtility.h"
+#include "client/PopupView.h"
 #include "engine/RealClock.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/ui/EventSystem.h"
+#include "menu/TrixMainMenuNavigation.h"
+#include "menu/TrixMainMenuScene.h"
 #include "messaging/TransportSecurity.h"
 #include "messaging/udp/UdpSecureChannel.h"
 #include "runtime/CommandLineParser.h"
+#include "social/FriendsViewV2.h"
 #include "store/ShellStoreEnvironment.h"
 #include "table/TrixDeclarationView.h"
 #include "table/TrixDomainSelector.h"
@@ -73,6 +81,16 @@ T* Settled(EngineObject& root) {
     for (T* v : root.GetComponentsInChildren<T>())
         if (v->isVisible() && !v->isTransitioning()) return v;
     return nullptr;
+}
+
+// A layout point in window pixels (rows downwards), as "X,Y".
+std::string WindowPoint(Vector2 at, int windowHeight) {
+    return std::to_string(static_cast<int>(at.x)) + "," +
+           std::to_string(windowHeight - static_cast<int>(at.y));
+}
+
+std::string WindowCentre(const EngineObject& o, int windowHeight) {
+    return WindowPoint(o.Transform().WorldRect().Center(), windowHeight);
 }
 
 // Where the table's current choice is taken, in window pixels (rows downwards); empty while there
@@ -142,10 +160,71 @@ private:
     static bool Usable(const TrixDomainSelector::DomainButton& b) {
         return b.button && b.Interactable() && b.button->Object().ActiveInHierarchy();
     }
-    std::string Point(Vector2 at) const {
-        return std::to_string(static_cast<int>(at.x)) + "," + std::to_string(height - static_cast<int>(at.y));
+    std::string Point(Vector2 at) const { return WindowPoint(at, height); }
+    std::string Centre(const EngineObject& o) const { return WindowCentre(o, height); }
+
+    int height;
+};
+
+// Where the menu's friend screens are used, in window pixels, for whoever drives the window: the
+// front message popup's buttons in row order, else the friends page (its mode, its controls and
+// each cell's player, status and buttons), else the menu's friends button and its badge. Empty
+// while what is in front is still moving in or out.
+class MenuTargets {
+public:
+    explicit MenuTargets(int windowHeight) : height(windowHeight) {}
+
+    std::string Of(Scene& scene) const {
+        PopupView* popup = nullptr;
+        for (PopupView* p : scene.FindObjectsOfType<PopupView>())
+            if (p->isVisible()) popup = p;
+        if (popup) {
+            if (popup->isTransitioning()) return {};
+            std::string out = "popup";
+            if (EngineObject* row = popup->buttonsGrid.Get())
+                for (std::size_t i = 0; i < row->ChildCount(); ++i)
+                    if (EngineObject* b = row->GetChild(i); b->ActiveSelf() && b->GetComponent<Button>())
+                        out += " " + Centre(*b);
+            return out;
+        }
+        for (FriendsViewV2* page : scene.FindObjectsOfType<FriendsViewV2>())
+            if (page->isVisible()) return page->isTransitioning() ? std::string() : Of(*page);
+        auto* menu = Loomwork::Views::CurrentSceneAs<TrixMainMenuScene>();
+        TrixMainMenuNavigation* bar = menu ? menu->navigation.Get() : nullptr;
+        if (!bar || !menu->isVisible() || menu->isTransitioning() || !bar->friendsButton) return {};
+        const NotificationBadge* badge = menu->friendsNotificationBadge.Get();
+        return "buttons friends " + Centre(bar->friendsButton->Object()) + " badge " +
+               std::to_string(badge && badge->Object().ActiveInHierarchy() ? badge->Count() : 0);
     }
-    std::string Centre(const EngineObject& o) const { return Point(o.Transform().WorldRect().Center()); }
+
+private:
+    std::string Of(FriendsViewV2& page) const {
+        std::string out = "friends";
+        const auto add = [&](const char* word, const auto& ref) {
+            if (ref && ref->Object().ActiveInHierarchy())
+                out += std::string(" ") + word + " " + Centre(ref->Object());
+        };
+        if (page.IsBrowseMode()) {
+            out += " browse";
+            add("mine", page.filterMyFriends);
+            add("requests", page.filterPendingFriends);
+            add("add", page.showAddFriendsMode);
+        } else {
+            out += " add";
+            add("search", page.searchInput);
+            add("go", page.searchButton);
+        }
+        for (FriendCellV2* cell : page.ActiveCells()) {
+            const auto& f = cell->friendRecord();
+            if (!f) continue;
+            out += " cell " + f->userName() + " " + FriendStatusName(f->status());
+            add("add", cell->addFriendButton);
+            add("accept", cell->acceptFriendButton);
+            add("reject", cell->rejectFriendButton);
+        }
+        return out;
+    }
+    std::string Centre(const EngineObject& o) const { return WindowCentre(o, height); }
 
     int height;
 };
@@ -349,8 +428,12 @@ int main(int argc, char** argv) {
         }
         if (!screenshot.empty()) std::signal(SIGUSR1, OnScreenshotSignal);
         std::optional<TableTargets> targets;
-        if (std::getenv("OUDIRO_PRINT_TARGETS")) targets.emplace(height);
-        std::string lastTargets;
+        std::optional<MenuTargets> menuTargets;
+        if (std::getenv("OUDIRO_PRINT_TARGETS")) {
+            targets.emplace(height);
+            menuTargets.emplace(height);
+        }
+        std::string lastTargets, lastMenuTargets;
         while (!engine.QuitRequested()) {
             if (screenshotAsked) {
                 screenshotAsked = 0;
@@ -364,6 +447,10 @@ int main(int argc, char** argv) {
                 if (now != lastTargets)
                     std::printf("oudiro: targets %s\n", now.empty() ? "none" : now.c_str());
                 lastTargets = std::move(now);
+                std::string menu = table ? std::string() : menuTargets->Of(engine.GetScene());
+                if (menu != lastMenuTargets)
+                    std::printf("oudiro: menu targets %s\n", menu.empty() ? "none" : menu.c_str());
+                lastMenuTargets = std::move(menu);
             }
             if (openTable) {
                 openTable = false;

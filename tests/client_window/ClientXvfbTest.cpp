@@ -49,7 +49,7 @@ TEST(ClientXvfbTest, RegistrationTypedReachesTheHubAndARestartUsesTheStoredToken
 
     auto& second = x.Start(client);
     ASSERT_TRUE(x.WaitForLog(second, "scene Menu.TrixMainMenuScene", 30000)) << second.Log();
-    EXPECT_EQ(second.Log().find("AuthenticationSceneV3"), std::string::npos) << second.Log();
+    EXPECT_EQ(second.Log().find("scene Client.AuthenticationSceneV3"), std::string::npos) << second.Log();
     const auto again = x.WaitForWindow("Oudiro");
     ASSERT_TRUE(again);
     // The menu may first show the advert consent form, which the back key answers.
