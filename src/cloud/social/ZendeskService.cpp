@@ -81,6 +81,13 @@ void SavePreferences() {
     }
 }
 
+bool IsProxyScheme(const std::string& scheme) {
+    const std::string proxy = ZendeskService::ProxyScheme;
+    return std::equal(scheme.begin(), scheme.end(), proxy.begin(), proxy.end(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
+}
+
 CloudJson UploadsOf(const std::optional<std::string>& token) {
     return CloudJson::array({*token});
 }
@@ -129,7 +136,7 @@ bool ZendeskService::IsSuccess(const std::optional<HttpResponse>& response) {
 void ZendeskService::Send(HttpRequestSpec spec, ResponseHandler onResponse, HttpUploadProgress onProgress,
                           bool tokenless) {
     const bool withoutToken =
-        tokenless && !State().apiUrl.empty() && State().authToken.empty() && State().scheme == ProxyScheme;
+        tokenless && !State().apiUrl.empty() && State().authToken.empty() && IsProxyScheme(State().scheme);
     if (!IsAvailable() && !withoutToken) {
         EngineLog::Warning("The support service is not available: no base URL or credential is set.");
         onResponse(std::nullopt);
