@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <ctime>
 #include <fstream>
-#include <iterator>
 
 #include "account/AccountLinks.h"
 #include "account/AccountScreens.h"
@@ -21,6 +20,7 @@
 #include "cloud/account/AccountService.h"
 #include "engine/Engine.h"
 #include "engine/EngineLog.h"
+#include "engine/ImageCodec.h"
 #include "runtime/TranslateUtility.h"
 #include "translation/TextCounterExtensions.h"
 #include "translation/TextExtensions.h"
@@ -92,20 +92,23 @@ ZendeskService::Attachments CommentAttachments(
     return files;
 }
 
-std::string AttachmentName(const std::string& path) {
-    auto info = ReadImageFileInfo(path);
-    if (!info) return "Attachment.png";
-    switch (info->format) {
-        case ImageFileInfo::Format::Png:
-            return "Attachment.png";
-        case ImageFileInfo::Format::Jpeg:
-            return "Attachment.jpg";
-        case ImageFileInfo::Format::Gif:
-            return "Attachment.gif";
-        case ImageFileInfo::Format::Bmp:
-            return "Attachment.bmp";
+std::optional<std::string> PictureAsPng(const std::string& path, std::string* why) {
+    const ImageLimits limits;
+    if (std::string refusal = CheckImageFile(path, limits); !refusal.empty()) {
+        if (why) *why = refusal;
+        return std::nullopt;
     }
-    return "Attachment.png";
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes;
+    bytes.resize(static_cast<std::size_t>(limits.maxFileBytes) + 1);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    // The file may have grown since it was checked.
+    if (bytes.size() > limits.maxFileBytes) {
+        if (why) *why = "the file is too large";
+        return std::nullopt;
+    }
+    return ImageCodec::ToPng(bytes, ImageCodec::MaxPixels, why);
 }
 
 const CommentAttachment* ShownAttachment(const Comment& comment) {
@@ -408,10 +411,16 @@ void TicketsChat::OnBrowseImage() {
 
 void TicketsChat::OnImagePicked(const Texture& texture, const std::string& path) {
     if (texture.width <= 0 || texture.height <= 0) return;
-    std::ifstream in(path, std::ios::binary);
-    AttachedPicture picture{texture, std::string(std::istreambuf_iterator<char>(in), {}),
-                            SupportRules::AttachmentName(path)};
-    currentAttachedImage = std::move(picture);
+    // Encoded once here, so a picture that cannot be sent is refused before anything is typed
+    // around it, and whatever was attached before stays.
+    std::string why;
+    auto png = SupportRules::PictureAsPng(path, &why);
+    if (!png) {
+        EngineLog::Warning("The picked picture cannot be attached: " + why);
+        FeltboxPopups::ShowLocalizedPopup("Error", "Support_PictureRefused");
+        return;
+    }
+    currentAttachedImage = AttachedPicture{texture, std::move(*png), "Attachment.png"};
     if (Button* b = imageAttach.Get()) {
         b->interactable = false;
         if (Graphic* g = b->Object().GetComponent<Graphic>()) g->color = Color{1, 1, 1, 0.5f};

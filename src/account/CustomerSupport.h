@@ -37,14 +37,14 @@ std::vector<ZendeskService::AttachmentBytes> TicketAttachments(
 // A comment's files, only with a picture: the picture, then the diagnostics log.
 ZendeskService::Attachments CommentAttachments(const std::optional<std::vector<std::uint8_t>>& diag,
                                                const std::optional<ZendeskService::AttachmentBytes>& picture);
-// The name a picked picture is sent under: "Attachment.png", or the file's own kind when the
-// gallery gave another format (its bytes are sent as they are, never relabelled).
-std::string AttachmentName(const std::string& path);
+// A picked picture's file as the PNG it is sent as, whatever its own format; nothing, with the
+// reason in `why`, for a file that is too large, has too many pixels or cannot be decoded.
+std::optional<std::string> PictureAsPng(const std::string& path, std::string* why = nullptr);
 // The attachment a bubble shows: the first that is not a ".data" file; null for none.
 const CommentAttachment* ShownAttachment(const Comment& comment);
 }  // namespace SupportRules
 
-// A picture the player attached: its texture, and the file's bytes with the name they are sent under.
+// A picture the player attached: its texture, and the PNG it is sent as with the name it is sent under.
 struct AttachedPicture {
     Texture texture;
     std::string bytes;

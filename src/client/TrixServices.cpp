@@ -213,7 +213,8 @@ void TrixServices::StartUp() {
     platform.AttachAds(AdvertPlacement);
     // The ticket service goes through the backend's proxy with the player's own token, set at
     // each log-in: no support credential lives in the client.
-    ZendeskService::SetCredentials(ClientSettings::Instance().supportTicketUrl, "", "Token");
+    ZendeskService::SetCredentials(ClientSettings::Instance().supportTicketUrl, "",
+                                   ZendeskService::ProxyScheme);
 }
 
 void TrixServices::OnPlayerLoginChange(bool loggedIn) {
@@ -221,7 +222,7 @@ void TrixServices::OnPlayerLoginChange(bool loggedIn) {
     IAccountService* accountService = CloudService ? CloudService->Account() : nullptr;
     auto account = loggedIn && accountService ? accountService->currentAccount() : nullptr;
     ZendeskService::SetCredentials(ClientSettings::Instance().supportTicketUrl,
-                                   account ? account->authToken : "", "Token");
+                                   account ? account->authToken : "", ZendeskService::ProxyScheme);
     ZendeskService::ClearCachedTickets();
 }
 

@@ -14,6 +14,27 @@ namespace {
 constexpr const char* Prefix = "support/api/v2/";
 constexpr size_t MaxTags = 20, MaxTagBytes = 100, MaxSubject = 300, MaxEmail = 254, MaxName = 200;
 
+// Callers without an account: a ticket carries the diagnostics log and one picture.
+constexpr const char* GuestEmailDomain = "guests.oudiro.invalid";
+constexpr int64_t MinuteMs = 60 * 1000, HourMs = 60 * MinuteMs;
+constexpr int64_t MaxGuestTicketsPerDevice = 3, MaxGuestTicketsPerMinute = 20;
+constexpr int64_t MaxGuestUploadsPerMinute = 2 * MaxGuestTicketsPerMinute, MaxGuestFilesPerUpload = 2;
+
+// The client's device identifier: 32 lower-case hexadecimal digits.
+bool IsDeviceIdentifier(const std::string& text) {
+    return text.size() == 32 && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+// Whether the rows the query counts since `windowMs` ago (its last parameter) stay under `limit`.
+bool GuestWithinBounds(RouteContext& ctx, const std::string& countQuery, std::vector<SqlValue> params,
+                       int64_t limit, int64_t windowMs = MinuteMs) {
+    params.emplace_back(IsoTime(ctx.Now() - windowMs));
+    auto row = ctx.store.QueryOne(countQuery, params);
+    return row && row->Int("n") < limit;
+}
+
 std::string HtmlEscaped(const std::string& text) {
     std::string out;
     for (char c : text) {
@@ -77,20 +98,27 @@ std::optional<int64_t> SupportUser(RouteContext& ctx, const std::string& name, c
     return ctx.store.LastInsertId();
 }
 
-// A player's uploads are kept under the player's id, so a token names only the caller's own files;
-// the support account's uploads keep the bare token.
-std::string StoredUploadToken(RouteContext& ctx, const std::string& token) {
-    return ctx.caller ? fmt::format("player-{}/{}", ctx.UserID(), token) : token;
+// Who a request comes from: the support account itself, or a caller of the proxy on the game
+// backend (a player, or someone without an account).
+enum class Via { Support, Proxy };
+
+// A player's uploads are kept under the player's id, and those of callers without an account
+// under their own prefix, so a token names only the caller's kind of files; the support
+// account's uploads keep the bare token.
+std::string StoredUploadToken(RouteContext& ctx, Via via, const std::string& token) {
+    if (via == Via::Support) return token;
+    return ctx.caller ? fmt::format("player-{}/{}", ctx.UserID(), token) : "guest/" + token;
 }
 
 // Upload tokens named in a comment; unknown ones, and another player's, are refused.
-std::optional<Json> Uploads(RouteContext& ctx, const Json& comment) {
+std::optional<Json> Uploads(RouteContext& ctx, Via via, const Json& comment) {
     Json uploads = Json::array();
     if (!comment.contains("uploads")) return uploads;
     if (!comment["uploads"].is_array() || comment["uploads"].size() > 10) return std::nullopt;
     for (const auto& token : comment["uploads"]) {
-        if (!token.is_string() || !ctx.store.QueryOne("SELECT id FROM uploads WHERE token = ?",
-                                                      {StoredUploadToken(ctx, token.get<std::string>())})) {
+        if (!token.is_string() ||
+            !ctx.store.QueryOne("SELECT id FROM uploads WHERE token = ?",
+                                {StoredUploadToken(ctx, via, token.get<std::string>())})) {
             return std::nullopt;
         }
         uploads.push_back(token);
@@ -98,7 +126,7 @@ std::optional<Json> Uploads(RouteContext& ctx, const Json& comment) {
     return uploads;
 }
 
-HttpResponse CreateTicket(RouteContext& ctx) {
+HttpResponse CreateTicket(RouteContext& ctx, Via via) {
     if (!ctx.body.is_object() || !ctx.body.contains("ticket") || !ctx.body["ticket"].is_object()) {
         return SupportError(400, "A ticket is required.");
     }
@@ -115,7 +143,7 @@ HttpResponse CreateTicket(RouteContext& ctx) {
                 tags.push_back(tag.get<std::string>().substr(0, MaxTagBytes));
         }
     }
-    auto uploads = Uploads(ctx, t["comment"]);
+    auto uploads = Uploads(ctx, via, t["comment"]);
     if (!uploads) return SupportError(422, "Unknown upload token.");
     StoreTransaction tx(ctx.store);
     auto requester = SupportUser(ctx, Member(t["requester"], "name", std::string()),
@@ -142,7 +170,7 @@ HttpResponse GetTicket(RouteContext& ctx) {
     return HttpResponse::FromJson(200, Json{{"ticket", TicketJson(ctx, *t)}});
 }
 
-HttpResponse Comment(RouteContext& ctx) {
+HttpResponse Comment(RouteContext& ctx, Via via) {
     auto t = ctx.store.QueryOne("SELECT * FROM tickets WHERE id = ?", {ctx.ids[0]});
     if (!t) return SupportError(404, "RecordNotFound");
     if (!ctx.body.is_object() || !ctx.body.contains("ticket") || !ctx.body["ticket"].is_object()) {
@@ -157,7 +185,7 @@ HttpResponse Comment(RouteContext& ctx) {
     if (!ctx.store.QueryOne("SELECT id FROM support_users WHERE id = ?", {author})) {
         return SupportError(422, "Unknown author.");
     }
-    auto uploads = Uploads(ctx, update["comment"]);
+    auto uploads = Uploads(ctx, via, update["comment"]);
     if (!uploads) return SupportError(422, "Unknown upload token.");
     std::string status = Member(update, "status", t->Text("status"));
     if (status != "new" && status != "open" && status != "pending" && status != "solved" &&
@@ -230,16 +258,26 @@ HttpResponse SearchUsers(RouteContext& ctx) {
 
 // A file joins the upload named by "token", or starts a new one. Only its name, type and size are
 // kept: this stand-in serves no files back.
-HttpResponse Upload(RouteContext& ctx) {
+HttpResponse Upload(RouteContext& ctx, Via via) {
     std::string name = ctx.request.QueryValue("filename").value_or("");
     if (name.empty() || name.size() > 255) return SupportError(422, "A file name is required.");
     std::string token = ctx.request.QueryValue("token").value_or("");
-    if (!token.empty() &&
-        !ctx.store.QueryOne("SELECT id FROM uploads WHERE token = ?", {StoredUploadToken(ctx, token)})) {
-        return SupportError(422, "Unknown upload token.");
+    const bool guest = via == Via::Proxy && !ctx.caller;
+    if (!token.empty()) {
+        auto files = ctx.store.QueryOne("SELECT COUNT(*) AS n FROM uploads WHERE token = ?",
+                                        {StoredUploadToken(ctx, via, token)});
+        if (!files || files->Int("n") == 0) return SupportError(422, "Unknown upload token.");
+        if (guest && files->Int("n") >= MaxGuestFilesPerUpload)
+            return SupportError(422, "Too many files in one upload.");
+    }
+    if (guest && !GuestWithinBounds(ctx,
+                                    "SELECT COUNT(*) AS n FROM uploads WHERE token LIKE 'guest/%' AND "
+                                    "created_at > ?",
+                                    {}, MaxGuestUploadsPerMinute)) {
+        return SupportError(429, "TooManyRequests");
     }
     if (token.empty()) token = BackendSecurity::NewToken();
-    std::string stored = StoredUploadToken(ctx, token);
+    std::string stored = StoredUploadToken(ctx, via, token);
     std::string type = ctx.request.Header("Content-Type");
     ctx.store.Exec(
         "INSERT INTO uploads (token, file_name, content_type, size, created_at) VALUES (?, ?, ?, ?, ?)",
@@ -278,7 +316,35 @@ bool OwnsTicket(RouteContext& ctx) {
     return identity && t && t->Int("requester_id") == *identity;
 }
 
+// Someone without an account (nobody logged in) may only open tickets: as the device identifier at
+// the guests' placeholder domain, a few an hour per device and a few a minute in all.
+HttpResponse GuestCreate(RouteContext& ctx) {
+    if (!ctx.body.is_object() || !ctx.body.contains("ticket") || !ctx.body["ticket"].is_object())
+        return SupportError(400, "A ticket is required.");
+    Json& t = ctx.body["ticket"];
+    const std::string email = t.contains("requester") && t["requester"].is_object()
+                                  ? Member(t["requester"], "email", std::string())
+                                  : std::string();
+    const std::string device = email.substr(0, email.find('@'));
+    if (!IsDeviceIdentifier(device) || email != device + "@" + GuestEmailDomain)
+        return SupportError(422, "The requester needs a device's placeholder address.");
+    if (!GuestWithinBounds(ctx,
+                           "SELECT COUNT(*) AS n FROM tickets JOIN support_users ON support_users.id = "
+                           "tickets.requester_id WHERE support_users.email = ? AND tickets.created_at > ?",
+                           {email}, MaxGuestTicketsPerDevice, HourMs) ||
+        !GuestWithinBounds(ctx,
+                           "SELECT COUNT(*) AS n FROM tickets JOIN support_users ON support_users.id = "
+                           "tickets.requester_id WHERE support_users.email LIKE '%@" +
+                               std::string(GuestEmailDomain) + "' AND tickets.created_at > ?",
+                           {}, MaxGuestTicketsPerMinute)) {
+        return SupportError(429, "TooManyRequests");
+    }
+    t["requester"] = Json{{"name", device}, {"email", email}};
+    return CreateTicket(ctx, Via::Proxy);
+}
+
 HttpResponse ProxyCreate(RouteContext& ctx) {
+    if (!ctx.caller) return GuestCreate(ctx);
     if (ctx.body.is_object() && ctx.body.contains("ticket") && ctx.body["ticket"].is_object()) {
         Json& t = ctx.body["ticket"];
         std::string name = t.contains("requester") && t["requester"].is_object()
@@ -286,7 +352,7 @@ HttpResponse ProxyCreate(RouteContext& ctx) {
                                : std::string();
         t["requester"] = Json{{"name", name}, {"email", PlayerEmail(ctx)}};
     }
-    return CreateTicket(ctx);
+    return CreateTicket(ctx, Via::Proxy);
 }
 
 HttpResponse ProxyOwnTicket(RouteContext& ctx, HttpResponse (*handler)(RouteContext&)) {
@@ -301,21 +367,26 @@ HttpResponse ProxyComment(RouteContext& ctx) {
         ctx.body["ticket"].contains("comment") && ctx.body["ticket"]["comment"].is_object()) {
         ctx.body["ticket"]["comment"]["author_id"] = *identity;
     }
-    return Comment(ctx);
+    return Comment(ctx, Via::Proxy);
 }
 
 }  // namespace
 
 void AddSupportRoutes(Router& r) {
-    r.Add("POST", "support/api/v2/tickets", Access::Support, CreateTicket);
+    r.Add("POST", "support/api/v2/tickets", Access::Support,
+          [](RouteContext& ctx) { return CreateTicket(ctx, Via::Support); });
     r.Add("GET", "support/api/v2/tickets/{id}", Access::Support, GetTicket);
-    r.Add("PUT", "support/api/v2/tickets/{id}", Access::Support, Comment);
+    r.Add("PUT", "support/api/v2/tickets/{id}", Access::Support,
+          [](RouteContext& ctx) { return Comment(ctx, Via::Support); });
     r.Add("GET", "support/api/v2/tickets/{id}/comments", Access::Support, Comments);
     r.Add("GET", "support/api/v2/search", Access::Support, Search);
     r.Add("GET", "support/api/v2/users/search", Access::Support, SearchUsers);
-    r.Add("POST", "support/api/v2/uploads", Access::Support, Upload, true);
+    r.Add(
+        "POST", "support/api/v2/uploads", Access::Support,
+        [](RouteContext& ctx) { return Upload(ctx, Via::Support); }, true);
 
-    r.Add("POST", "api/support/api/v2/tickets", Access::Player, ProxyCreate);
+    // Opening a ticket, and uploading its files, also works without an account token.
+    r.Add("POST", "api/support/api/v2/tickets", Access::Public, ProxyCreate);
     r.Add("GET", "api/support/api/v2/tickets/{id}", Access::Player,
           [](RouteContext& ctx) { return ProxyOwnTicket(ctx, GetTicket); });
     r.Add("PUT", "api/support/api/v2/tickets/{id}", Access::Player, ProxyComment);
@@ -325,7 +396,9 @@ void AddSupportRoutes(Router& r) {
           [](RouteContext& ctx) { return SearchFor(ctx, PlayerEmail(ctx)); });
     r.Add("GET", "api/support/api/v2/users/search", Access::Player,
           [](RouteContext& ctx) { return UsersFor(ctx, PlayerEmail(ctx)); });
-    r.Add("POST", "api/support/api/v2/uploads", Access::Player, Upload, true);
+    r.Add(
+        "POST", "api/support/api/v2/uploads", Access::Public,
+        [](RouteContext& ctx) { return Upload(ctx, Via::Proxy); }, true);
 }
 
 }  // namespace oudiro::localbackend

@@ -18,6 +18,10 @@ namespace {
 
 class SettingsTest : public AccountFixture {};
 
+// The pictures of the image codec's tests: a JPEG and a BMP of 16 by 16 pixels.
+#define PictureFixture(name) OUDIRO_TEST_DIR "/../engine/data/ImageCodec/" name
+const std::string PngSignature("\x89PNG\r\n\x1A\n", 8);
+
 TEST_F(SettingsTest, TheAccountControlsFollowWhoIsLoggedIn) {
     struct Case {
         const char* who;
@@ -181,7 +185,17 @@ TEST(SupportRulesTest, PiecesAttachmentsAndShownFiles) {
     EXPECT_EQ(SupportRules::ShownAttachment(c)->FileName, "Attachment.png");
     c.Attachments.pop_back();
     EXPECT_EQ(SupportRules::ShownAttachment(c), nullptr);
-    EXPECT_EQ(SupportRules::AttachmentName(OUDIRO_ASSETS_DIR "/avatars/avatar_03.png"), "Attachment.png");
+    // Whatever the picked file's format, PNG is sent; a file that is no picture gives nothing.
+    for (const char* path : {OUDIRO_ASSETS_DIR "/avatars/avatar_03.png", PictureFixture("blocks.jpg"),
+                             PictureFixture("blocks.bmp")}) {
+        auto png = SupportRules::PictureAsPng(path);
+        ASSERT_TRUE(png) << path;
+        EXPECT_EQ(png->substr(0, 8), PngSignature) << path;
+    }
+    std::string why;
+    EXPECT_FALSE(SupportRules::PictureAsPng(OUDIRO_TEST_DIR "/CMakeLists.txt", &why));
+    EXPECT_FALSE(why.empty());
+    EXPECT_FALSE(SupportRules::PictureAsPng(OUDIRO_TEST_DIR "/no-such-picture.png"));
 }
 
 class SupportTest : public AccountFixture {
@@ -209,7 +223,6 @@ protected:
         for (const auto& s : backend->SentRequests()) out += s.url + "\n";
         return out;
     }
-    AttachedPicture Picture() { return {Texture{"pic", 20, 10, 0}, "PNGBYTES"}; }
 };
 
 TEST_F(SupportTest, ANewTicketSendsTheDiagnosticsThenThePictureUploadedLastFirst) {
@@ -231,13 +244,25 @@ TEST_F(SupportTest, ANewTicketSendsTheDiagnosticsThenThePictureUploadedLastFirst
     EXPECT_TRUE(chat.sendButton->InteractionDisabled());
     chat.chatInput->SetText("it does not start");
     EXPECT_FALSE(chat.sendButton->InteractionDisabled());
-    chat.currentAttachedImage = Picture();
+    // A file that cannot be decoded is refused and nothing is attached.
+    chat.OnImagePicked(Texture{"pic", 16, 16, 0}, OUDIRO_TEST_DIR "/CMakeLists.txt");
+    Step(2);
+    EXPECT_EQ(TopMessage(), "Support_PictureRefused");
+    EXPECT_FALSE(chat.currentAttachedImage);
+    EXPECT_TRUE(chat.imageAttach->interactable);
+    View::HidePopup<PopupView>();
+    Step(3);
+    chat.OnImagePicked(Texture{"pic", 16, 16, 0}, PictureFixture("blocks.jpg"));
+    ASSERT_TRUE(chat.currentAttachedImage);
+    EXPECT_FALSE(chat.imageAttach->interactable);
+    const std::string png = chat.currentAttachedImage->bytes;
     chat.OnSubmitComment();
     ASSERT_TRUE(StepUntil([&] { return TopMessage() == "TicketSubmitted"; }, 3)) << Dump() << TopMessage();
     auto uploads = Sent("uploads");
     ASSERT_EQ(uploads.size(), 2u);
     EXPECT_NE(uploads[0].url.find("filename=Attachment.png"), std::string::npos) << uploads[0].url;
-    EXPECT_EQ(uploads[0].body, "PNGBYTES");
+    EXPECT_EQ(uploads[0].body.substr(0, 8), PngSignature) << "a JPEG goes as PNG";
+    EXPECT_EQ(uploads[0].body, png);
     EXPECT_NE(uploads[1].url.find("filename=diag.data"), std::string::npos) << uploads[1].url;
     auto created = Sent("tickets.json");
     ASSERT_FALSE(created.empty());
@@ -279,7 +304,8 @@ TEST_F(SupportTest, ACommentSendsThePictureFirstOnlyWithOneAndNothingOnAClosedTi
     EXPECT_TRUE(Sent("uploads").empty()) << "no picture, no attachment";
     EXPECT_EQ(chat.chatInput->GetText(), "");
 
-    chat.currentAttachedImage = Picture();
+    chat.OnImagePicked(Texture{"pic", 16, 16, 0}, PictureFixture("blocks.bmp"));
+    ASSERT_TRUE(chat.currentAttachedImage);
     chat.chatInput->SetText("see this");
     chat.OnSubmitComment();
     ASSERT_TRUE(StepUntil([&] { return chat.Bubbles().size() == 4; }, 3));
@@ -287,6 +313,7 @@ TEST_F(SupportTest, ACommentSendsThePictureFirstOnlyWithOneAndNothingOnAClosedTi
     ASSERT_EQ(uploads.size(), 2u);
     EXPECT_NE(uploads[0].url.find("filename=diag.data"), std::string::npos) << "uploaded last to first";
     EXPECT_NE(uploads[1].url.find("filename=Attachment.png"), std::string::npos);
+    EXPECT_EQ(uploads[1].body.substr(0, 8), PngSignature) << "a BMP goes as PNG";
     EXPECT_TRUE(chat.Bubbles()[3]->attachmentImage->Object().ActiveSelf());
     EXPECT_FALSE(chat.currentAttachedImage);
 
@@ -298,6 +325,43 @@ TEST_F(SupportTest, ACommentSendsThePictureFirstOnlyWithOneAndNothingOnAClosedTi
     Step(2);
     EXPECT_EQ(TopMessage(), "TicketClosed");
     EXPECT_EQ(backend->SentRequests().size(), sent);
+}
+
+TEST_F(SupportTest, WithNobodyLoggedInATicketGoesOutAsTheDeviceWithNoToken) {
+    FeltboxDiag::Initialize("1");
+    LogIn();
+    cloud->Account()->LogOut(false);
+    Step(2);
+    backend->Route(HttpMethod::Post, "uploads", 201, R"({"upload": {"token": "tok"}})");
+    backend->Route(HttpMethod::Post, "tickets.json", 201,
+                   R"({"ticket": {"id": 8, "subject": "x", "status": "new"}})");
+    auto* support =
+        dynamic_cast<accountscreens::CustomerSupportPopup*>(&ShowPopup<oudiro::CustomerSupportPopup>());
+    ASSERT_NE(support, nullptr);
+    TicketsChat& chat = *support->OnGoToChatView(std::nullopt)->ticketsChat.Get();
+    Step(2);
+    chat.chatInput->SetText("the cards do not show");
+    chat.OnSubmitComment();
+    ASSERT_TRUE(StepUntil([&] { return TopMessage() == "TicketSubmitted"; }, 3)) << Dump() << TopMessage();
+    auto created = Sent("tickets.json");
+    ASSERT_EQ(created.size(), 1u);
+    const std::string device = engine.DeviceUniqueIdentifier();
+    const auto body = nlohmann::json::parse(created[0].body);
+    EXPECT_EQ(body["ticket"]["requester"]["name"], device);
+    EXPECT_EQ(body["ticket"]["requester"]["email"], device + "@" + ZendeskService::GuestEmailDomain);
+    EXPECT_EQ(Sent("uploads").size(), 1u) << "the diagnostics log";
+    for (const auto& sent : backend->SentRequests()) {
+        if (sent.url.find("support.test") == std::string::npos) continue;
+        for (const auto& [name, value] : sent.headers) EXPECT_NE(name, "Authorization") << sent.url;
+    }
+
+    // Nothing else goes out without a token.
+    const std::size_t before = backend->SentRequests().size();
+    bool answered = false;
+    ZendeskService::NewUserComment(8, 1, "more",
+                                   [&](bool ok, std::optional<std::string>) { answered = !ok; });
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(backend->SentRequests().size(), before);
 }
 
 TEST_F(SupportTest, TheListLeavesOutClosedTicketsAndShowsItsPlaceholderWhenEmpty) {

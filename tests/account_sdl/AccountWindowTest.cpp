@@ -357,6 +357,37 @@ TEST_F(AccountWindowTest, ATicketAndATypedCommentWithAPictureReachTheProxy) {
     EXPECT_EQ(list[1]["uploads"].size(), 1u) << comments.body;
 }
 
+TEST_F(AccountWindowTest, WithNobodyLoggedInATicketReachesTheProxyAsTheDevice) {
+    OpenClient();
+    ASSERT_TRUE(FramesUntil([&] { return Welcome() != nullptr; }));
+    engine->StepFrames(40);
+    FeltboxDiag::Initialize("1.0");
+    backend->ClearRecordedRequests();
+    auto* support =
+        dynamic_cast<accountscreens::CustomerSupportPopup*>(&View::ShowPopup<CustomerSupportPopup>());
+    ASSERT_NE(support, nullptr);
+    engine->StepFrames(30);
+    support->OnClickNewTicket();
+    ASSERT_TRUE(FramesUntil([] { return OpenPopup<TicketChatPopup>() != nullptr; }, 3000));
+    engine->StepFrames(30);
+    TicketsChat* chat = OpenPopup<TicketChatPopup>()->ticketsChat.Get();
+    Type(chat->chatInput->Object(), "I cannot log in at all");
+    Click(CentreOf(chat->sendButton->Object()));
+    ASSERT_TRUE(FramesUntil([] { return TopMessage() && TopMessage()->MessageKey() == "TicketSubmitted"; }));
+
+    const std::string device = engine->DeviceUniqueIdentifier();
+    bool created = false;
+    for (const auto& r : backend->RecordedRequests()) {
+        if (r.path.rfind("api/support/", 0) != 0) continue;
+        for (const auto& [name, value] : r.headers) EXPECT_NE(name, "Authorization") << r.path;
+        if (r.method != "POST" || r.path != "api/support/api/v2/tickets") continue;
+        created = true;
+        const auto body = nlohmann::json::parse(r.body, nullptr, false);
+        EXPECT_EQ(body["ticket"]["requester"]["email"], device + "@" + ZendeskService::GuestEmailDomain);
+    }
+    EXPECT_TRUE(created);
+}
+
 TEST_F(AccountWindowTest, AGuestUpgradesAndLogsInAgainWithTheNewPassword) {
     OpenClient();
     ASSERT_TRUE(FramesUntil([&] { return Welcome() != nullptr; }));

@@ -37,7 +37,7 @@ HttpRequestId FakeBackend::Send(HttpRequestSpec request, HttpCompletion onComple
             w.dueFrame = now + static_cast<std::uint64_t>(answers.Frames());
             break;
     }
-    sent.push_back({request.method, request.url, request.body});
+    sent.push_back({request.method, request.url, request.body, request.headers});
     waiting.emplace(id, std::move(w));
     return id;
 }

@@ -26,6 +26,7 @@ public:
         HttpMethod method;
         std::string url;
         std::string body;
+        std::vector<std::pair<std::string, std::string>> headers;
     };
 
     FakeAnswers answers;  // the timing; its Calls() name each exchange "METHOD url"

@@ -81,32 +81,15 @@ void SavePreferences() {
     }
 }
 
-CloudJson UploadsOf(const std::optional<std::string>& token) {
-    return CloudJson::array({*token});
+bool IsProxyScheme(const std::string& scheme) {
+    const std::string proxy = ZendeskService::ProxyScheme;
+    return std::equal(scheme.begin(), scheme.end(), proxy.begin(), proxy.end(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
 }
 
-// Uploads the attachments one at a time, last first, all joining the first upload's token; then
-// `then` runs with the token, or `failed` with the upload's message.
-void UploadAll(std::shared_ptr<std::vector<ZendeskService::AttachmentBytes>> files,
-               std::optional<std::string> token, std::function<void(std::optional<std::string>)> then,
-               std::function<void(const std::string&)> failed) {
-    if (!files || files->empty()) {
-        then(token);
-        return;
-    }
-    ZendeskService::AttachmentBytes file = std::move(files->back());
-    files->pop_back();
-    ZendeskService::UploadFile(
-        file.fileName, file.attachement,
-        [files, token, then, failed](std::shared_ptr<Upload> upload, std::optional<std::string> message) {
-            if (!upload || !upload->Attachment) {
-                failed(message.value_or(std::string()));
-                return;
-            }
-            UploadAll(files, token ? token : std::optional<std::string>(upload->Attachment->Token), then,
-                      failed);
-        },
-        {}, token);
+CloudJson UploadsOf(const std::optional<std::string>& token) {
+    return CloudJson::array({*token});
 }
 
 }  // namespace
@@ -150,13 +133,16 @@ bool ZendeskService::IsSuccess(const std::optional<HttpResponse>& response) {
            ((response->statusCode >= 200 && response->statusCode <= 299) || response->statusCode == 304);
 }
 
-void ZendeskService::Send(HttpRequestSpec spec, ResponseHandler onResponse, HttpUploadProgress onProgress) {
-    if (!IsAvailable()) {
+void ZendeskService::Send(HttpRequestSpec spec, ResponseHandler onResponse, HttpUploadProgress onProgress,
+                          bool tokenless) {
+    const bool withoutToken =
+        tokenless && !State().apiUrl.empty() && State().authToken.empty() && IsProxyScheme(State().scheme);
+    if (!IsAvailable() && !withoutToken) {
         EngineLog::Warning("The support service is not available: no base URL or credential is set.");
         onResponse(std::nullopt);
         return;
     }
-    spec.headers.emplace_back("Authorization", State().scheme + " " + State().authToken);
+    if (!withoutToken) spec.headers.emplace_back("Authorization", State().scheme + " " + State().authToken);
     spec.keepAlive = false;
     if (Logging)
         EngineLog::Log("Support request " + std::string(HttpMethodName(spec.method)) + " " + spec.url);
@@ -174,19 +160,57 @@ void ZendeskService::Send(HttpRequestSpec spec, ResponseHandler onResponse, Http
 
 void ZendeskService::InternalRequest(const std::string& endPoint, HttpMethod method,
                                      ResponseHandler onResponse, const std::string& payload) {
+    Request(endPoint, method, std::move(onResponse), payload, false);
+}
+
+void ZendeskService::Request(const std::string& endPoint, HttpMethod method, ResponseHandler onResponse,
+                             const std::string& payload, bool tokenless) {
     HttpRequestSpec spec;
     spec.method = method;
     spec.url = State().apiUrl + endPoint;
     spec.body = payload;
     spec.headers.emplace_back("Content-Type", "application/json");
     if (Logging && !payload.empty()) EngineLog::Log("Support request body " + payload);
-    Send(std::move(spec), std::move(onResponse), {});
+    Send(std::move(spec), std::move(onResponse), {}, tokenless);
 }
 
 void ZendeskService::UploadFile(
     const std::string& fileName, const std::string& file,
     std::function<void(std::shared_ptr<Upload>, std::optional<std::string>)> onComplete,
     std::function<void(float)> onProgress, std::optional<std::string> token) {
+    SendUpload(fileName, file, std::move(onComplete), std::move(onProgress), std::move(token), false);
+}
+
+// Uploads the attachments one at a time, last first, all joining the first upload's token; then
+// `then` runs with the token, or `failed` with the upload's message.
+void ZendeskService::UploadAll(std::shared_ptr<std::vector<AttachmentBytes>> files,
+                               std::optional<std::string> token, bool tokenless,
+                               std::function<void(std::optional<std::string>)> then,
+                               std::function<void(const std::string&)> failed) {
+    if (!files || files->empty()) {
+        then(token);
+        return;
+    }
+    AttachmentBytes file = std::move(files->back());
+    files->pop_back();
+    SendUpload(
+        file.fileName, file.attachement,
+        [files, token, tokenless, then, failed](std::shared_ptr<Upload> upload,
+                                                std::optional<std::string> message) {
+            if (!upload || !upload->Attachment) {
+                failed(message.value_or(std::string()));
+                return;
+            }
+            UploadAll(files, token ? token : std::optional<std::string>(upload->Attachment->Token), tokenless,
+                      then, failed);
+        },
+        {}, token, tokenless);
+}
+
+void ZendeskService::SendUpload(
+    const std::string& fileName, const std::string& file,
+    std::function<void(std::shared_ptr<Upload>, std::optional<std::string>)> onComplete,
+    std::function<void(float)> onProgress, std::optional<std::string> token, bool tokenless) {
     HttpRequestSpec spec;
     spec.method = HttpMethod::Post;
     spec.url = State().apiUrl + UploadsApi(fileName);
@@ -220,7 +244,7 @@ void ZendeskService::UploadFile(
                 onComplete(nullptr, answer->statusText);
             }
         },
-        std::move(progress));
+        std::move(progress), tokenless);
 }
 
 void ZendeskService::CreateUserTicket(
@@ -248,7 +272,7 @@ void ZendeskService::CreateUserTicket(
         ticket["requester"] = CloudJson{{"name", userName}, {"email", email}};
         ticket["subject"] = subject;
         const CloudJson payload = {{"ticket", ticket}};
-        InternalRequest(
+        Request(
             TicketsApi, HttpMethod::Post,
             [onComplete](const std::optional<HttpResponse>& answer) {
                 if (!answer) {
@@ -269,9 +293,9 @@ void ZendeskService::CreateUserTicket(
                     cached->value()->push_back(*created->ticket);
                 onComplete(created, std::nullopt);
             },
-            payload.dump(2));
+            payload.dump(2), true);
     };
-    UploadAll(files, std::move(token), create, [onComplete](const std::string& message) {
+    UploadAll(files, std::move(token), true, create, [onComplete](const std::string& message) {
         EngineLog::Error("Ticket Creation Failed.. Error in Upload: " + message);
         onComplete(nullptr, message);
     });
@@ -304,7 +328,7 @@ void ZendeskService::NewUserComment(std::int64_t ticketID, std::int64_t author_i
             },
             payload.dump(2));
     };
-    UploadAll(files, std::move(token), comment, [onComplete](const std::string& message) {
+    UploadAll(files, std::move(token), false, comment, [onComplete](const std::string& message) {
         onComplete(false, "Comment Creation Failed.. Error in Upload: " + message);
     });
 }

@@ -34,7 +34,10 @@ struct SupportDeviceInfo {
 // an owner-only file, never the code); without both the service reports itself unavailable and
 // every call ends at once as if no answer came. The credential travels only in the
 // Authorization header and is never logged. It opens every player's tickets, so a deployment
-// points ApiUrl at a proxy on the game backend instead of the support service itself.
+// points ApiUrl at a proxy on the game backend instead of the support service itself. With the
+// proxy's scheme and nobody logged in, only CreateUserTicket (with its uploads) goes out, with no
+// Authorization header: a player without an account can still reach support, and the device
+// identifier in its placeholder address goes to the game backend only.
 //
 //   ZendeskService::SetCredentials(url, credential);
 //   ZendeskService::GetTicketsCachedObject(account).Fetch(onTickets, FetchStyle::Cached);
@@ -98,9 +101,23 @@ public:
 
     static void InternalRequest(const std::string& endPoint, HttpMethod method, ResponseHandler onResponse,
                                 const std::string& payload = {});
+    // The scheme under which the game backend's proxy takes the player's token.
+    static constexpr const char* ProxyScheme = "Token";
 
 private:
-    static void Send(HttpRequestSpec spec, ResponseHandler onResponse, HttpUploadProgress onProgress);
+    // `tokenless`: the request may go to the proxy without a player's token.
+    static void Send(HttpRequestSpec spec, ResponseHandler onResponse, HttpUploadProgress onProgress,
+                     bool tokenless = false);
+    static void Request(const std::string& endPoint, HttpMethod method, ResponseHandler onResponse,
+                        const std::string& payload, bool tokenless);
+    static void SendUpload(
+        const std::string& fileName, const std::string& file,
+        std::function<void(std::shared_ptr<Upload>, std::optional<std::string>)> onComplete,
+        std::function<void(float)> onProgress, std::optional<std::string> token, bool tokenless);
+    static void UploadAll(std::shared_ptr<std::vector<AttachmentBytes>> files,
+                          std::optional<std::string> token, bool tokenless,
+                          std::function<void(std::optional<std::string>)> then,
+                          std::function<void(const std::string&)> failed);
     static bool IsSuccess(const std::optional<HttpResponse>& response);
 };
 
