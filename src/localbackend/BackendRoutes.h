@@ -245,5 +245,8 @@ int64_t ClubhallOf(BackendStore& store, int64_t userID);
 // to the next member by role, then seniority; a Clubhall left empty is deleted and its name freed.
 void LeaveClubhall(RouteContext& ctx, int64_t userID);
 bool ValidUserName(std::string_view name);
+// A game the game server reports the user finished (a place from first to fourth): the missions of the user's
+// current set whose template counts games ("counts": "games") or wins ("counts": "wins") advance one step.
+void CountMatchForMissionSet(RouteContext& ctx, int64_t userID, bool won);
 
 }  // namespace oudiro::localbackend

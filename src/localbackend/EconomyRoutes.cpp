@@ -280,6 +280,8 @@ bool EndPlayer(RouteContext& ctx, const Json& venue, int64_t seed, int64_t userI
             "UPDATE profiles SET rank_level = ?, best_rank_level = ? WHERE user_id = ?",
             {RankLevelFor(ctx, p->Int("rank_score")), RankLevelFor(ctx, p->Int("best_rank_score")), userID});
     }
+    // A player who left the table finished no game.
+    if (place >= 1 && place <= 4) CountMatchForMissionSet(ctx, userID, place == 1);
     return ctx.store.Exec("UPDATE games SET ended = 1 WHERE venue_id = ? AND seed = ? AND user_id = ?",
                           {venueID, seed, userID});
 }

@@ -225,6 +225,22 @@ HttpResponse Regenerate(RouteContext& ctx) {
 
 }  // namespace
 
+void CountMatchForMissionSet(RouteContext& ctx, int64_t userID, bool won) {
+    auto current = CurrentSet(ctx, userID);
+    if (!current) return;
+    Json set = CatalogRecord(ctx, "mission_sets", current->Int("template_id")).value_or(Json::object());
+    for (const auto& m :
+         ctx.store.Query("SELECT * FROM user_set_missions WHERE user_set_id = ?", {current->Int("id")})) {
+        Json t = TemplateMission(set, m.Int("position"));
+        const std::string counts = t.is_object() && t.contains("counts") && t["counts"].is_string()
+                                       ? t["counts"].get<std::string>()
+                                       : "";
+        if (counts != "games" && !(counts == "wins" && won)) continue;
+        ctx.store.Exec("UPDATE user_set_missions SET progress = MIN(?, progress + 1) WHERE id = ?",
+                       {std::max<int64_t>(1, Int(t, "max_progress")), m.Int("id")});
+    }
+}
+
 void AddMissionSetRoutes(Router& r) {
     r.Add("GET", "api/{app}/userset/available/", Access::Player, Available);
     r.Add("GET", "api/{app}/userset/current/{id}/", Access::Player, Current);

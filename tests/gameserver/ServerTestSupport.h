@@ -149,7 +149,7 @@ protected:
 
     void StartBackend() {
         localbackend::BackendOptions options;
-        options.fixturesDir = DataDir() + "/backend";
+        options.fixturesDir = fixturesDir;
         options.adminToken = AdminToken;
         backend = std::make_unique<localbackend::LocalBackend>(options);
         std::string error;
@@ -207,6 +207,8 @@ protected:
     // A test's early sign that a wait is in vain (a client of its own disconnected); empty: none.
     std::function<std::string()> stopWaiting;
     bool resources;
+    // The stand-in's fixtures; a test that needs others sets it before SetUp.
+    std::string fixturesDir = DataDir() + "/backend";
     HeadlessSession session;
     std::unique_ptr<localbackend::LocalBackend> backend;
     std::unique_ptr<FeltboxServerLauncher> launcher;

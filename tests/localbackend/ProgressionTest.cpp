@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
 #include "BackendTestClient.h"
 
 namespace oudiro::localbackend::test {
@@ -129,6 +133,83 @@ TEST(LocalBackendProgression, MissionSets) {
     b.now += 10000;
     EXPECT_EQ(b.Post("api/trix/userset/regenerate/.json", Json::object(), token).status, 400);
     EXPECT_EQ(b.Gems(me), 4);
+}
+
+// The game server's match results move the current set's missions that count games or wins: a
+// game finished in any place counts, a win only in the first, a table left counts nothing, a result
+// posted twice once, and progress stops at the mission's maximum.
+TEST(LocalBackendProgression, MissionSetsCountTheGamesTheServerReports) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "oudiro-counted-XXXXXX").string();
+    const std::filesystem::path folder = mkdtemp(pattern.data());
+    std::filesystem::copy(FixturesDir(), folder, std::filesystem::copy_options::recursive);
+    Json sets = Json::parse(std::ifstream(folder / "mission_sets.json"));
+    sets[0]["missions"][1]["counts"] = "games";
+    sets[0]["missions"][1]["max_progress"] = 2;
+    std::ofstream(folder / "mission_sets.json") << sets.dump(1);
+    TestBackend b{":memory:", 64 * 1024, [&](BackendOptions& o) { o.fixturesDir = folder.string(); }};
+    ASSERT_TRUE(b.started) << b.error;
+    int64_t me = 0, other = 0;
+    std::string token = b.NewPlayer("counted", &me);
+    b.NewPlayer("uncounted", &other);
+    Reply selected =
+        b.Post("api/trix/userset/select/.json",
+               {{"id", b.Get("api/trix/userset/available/.json", token).json()[0]["id"]}}, token);
+    ASSERT_EQ(selected.status, 200) << selected.body;
+    ASSERT_EQ(selected.json()[0]["missions"][0]["description"], "Win a game");
+    const auto progress = [&] {
+        Json set = b.Get("api/trix/userset/current/" + std::to_string(me) + "/.json", token).json()[0];
+        return std::pair(set["missions"][0]["current_progress"].get<int>(),
+                         set["missions"][1]["current_progress"].get<int>());
+    };
+    const auto end = [&](int64_t seed, int place, bool start) {
+        if (start) {
+            EXPECT_EQ(b.Post("api/trix/start-game/.json",
+                             {{"user_ids", {me, other}}, {"venue", "/api/trix/venue/1/"}, {"seed", seed}},
+                             AdminToken)
+                          .json()["status"],
+                      "OK");
+        }
+        Json results = Json::array({{{"user_id", me}, {"finish_position", place}},
+                                    {{"user_id", other}, {"finish_position", place == 1 ? 2 : 1}}});
+        return b
+            .Post("api/trix/end-game/.json",
+                  {{"venue", "/api/trix/venue/1/"}, {"seed", seed}, {"match_result", results.dump()}},
+                  AdminToken)
+            .json()["status"];
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> report;
+        std::pair<int, int> winsAndGames;
+    } cases[] = {
+        {"second place", [&] { EXPECT_EQ(end(1, 2, true), "OK"); }, {0, 1}},
+        {"the same result again", [&] { EXPECT_EQ(end(1, 1, false), "FAILED"); }, {0, 1}},
+        {"a table left",
+         [&] {
+             Json entry{{"user_id", me}, {"venue_id", 1}};
+             EXPECT_EQ(b.Post("api/trix/start-game/multi-venue/.json", {{"seed", 2}, {"user_data", {entry}}},
+                              AdminToken)
+                           .json()["status"],
+                       "OK");
+             entry["outcome"] = 99;
+             EXPECT_EQ(b.Post("api/trix/end-game/multi-venue/.json", {{"seed", 2}, {"user_data", {entry}}},
+                              AdminToken)
+                           .json()["status"],
+                       "OK");
+         },
+         {0, 1}},
+        {"a win", [&] { EXPECT_EQ(end(3, 1, true), "OK"); }, {1, 2}},
+        {"a win past both maximums", [&] { EXPECT_EQ(end(4, 1, true), "OK"); }, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.report();
+        EXPECT_EQ(progress(), c.winsAndGames);
+    }
+    EXPECT_EQ(b.Get("api/trix/userset/current/" + std::to_string(other) + "/.json", AdminToken).json().size(),
+              0u)
+        << "a player without a chosen set has none made by the results";
+    std::filesystem::remove_all(folder);
 }
 
 TEST(LocalBackendProgression, TheMiniGamePaysTheTablesRewardOncePerStartedPlayAndLimitsPlaysADay) {

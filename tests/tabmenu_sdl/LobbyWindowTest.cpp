@@ -59,7 +59,7 @@ double Detail(SdlPlatform& platform, const Rect& r) {
 
 // The lobby of a six-seat venue with a member joined on the own team and an opponent invited,
 // drawn in each language: the joined and pending slots show players, the empty ones their invite
-// buttons, the title and venue texts are drawn.
+// buttons, the title and venue texts are drawn, and Arabic lays it out mirrored.
 TEST(LobbyWindowTest, TheLobbyDrawsItsSlotsInEnglishAndArabic) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -137,6 +137,27 @@ TEST(LobbyWindowTest, TheLobbyDrawsItsSlotsInEnglishAndArabic) {
         }
         const Rect spinner = rectOf("Content/Teams/Opponents/Slot3/Player/Waiting");
         EXPECT_GT(Detail(*platform, spinner), 0.05) << "the pending invitee's spinner";
+
+        // Arabic mirrors the lobby. The third row holds only the opponents' last slot, an invite
+        // button: on the right in English, on the left in Arabic, where the own team's column is on
+        // the right.
+        const bool rtl = language == Language::AR;
+        const Rect content = rectOf("Content");
+        const int thirdRow = static_cast<int>(rectOf("Content/Teams/Opponents/Slot4").Center().y);
+        const auto columnAt = [&](float share) {
+            return Brightness(
+                platform->PixelAt(static_cast<int>(content.x + share * content.width), thirdRow));
+        };
+        EXPECT_EQ(columnAt(0.26f) > 90, rtl) << "the left column's third row";
+        EXPECT_EQ(columnAt(0.74f) > 90, !rtl) << "the right column's third row";
+        EXPECT_EQ(rectOf("Content/Teams/Own/Slot0").x > rectOf("Content/Teams/Opponents/Slot2").x, rtl);
+        // The own row starts with the avatar: at its left end in English, at its right end in Arabic
+        // (the rank icon at the other end is hidden without a rank).
+        const Rect own = rectOf("Content/LocalPlayer");
+        const float end = own.width * 0.15f;
+        const double left = Detail(*platform, Rect{own.x, own.y, end, own.height});
+        const double right = Detail(*platform, Rect{own.xMax() - end, own.y, end, own.height});
+        EXPECT_EQ(left > right, !rtl) << "left " << left << ", right " << right;
     }
     testsupport::ResetScreenSingletons();
     Preferences::ResetStaticState();

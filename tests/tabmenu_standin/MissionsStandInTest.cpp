@@ -5,6 +5,7 @@
 
 #include "../client/ClientTestSupport.h"
 #include "../localbackend/BackendTestClient.h"
+#include "MissionFixtures.h"
 #include "appservices/NetworkTime.h"
 #include "cloud/CurlHttpClient.h"
 #include "support/RealTimeFrames.h"
@@ -20,28 +21,10 @@ using localbackend::test::Json;
 using localbackend::test::Reply;
 using localbackend::test::TestBackend;
 
-// The repository's fixtures with three mission sets offered: two free ones, then a paid one.
-std::filesystem::path FixturesWithThreeSets() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "oudiro-missions-XXXXXX").string();
-    const std::filesystem::path folder = mkdtemp(pattern.data());
-    std::filesystem::copy(localbackend::test::FixturesDir(), folder,
-                          std::filesystem::copy_options::recursive);
-    Json sets = Json::parse(std::ifstream(folder / "mission_sets.json"));
-    Json premium = sets[1];
-    Json quick = sets[0];
-    quick["type"] = "quick";
-    quick["name"] = "Quick set";
-    quick["duration"] = 90;
-    quick["id"] = 2;
-    premium["id"] = 3;
-    std::ofstream(folder / "mission_sets.json") << Json::array({sets[0], quick, premium}).dump(1);
-    return folder;
-}
-
 // The client shell over the stand-in: a player of its own, logged in on both account faces.
 class MissionsStandInTest : public ClientFixture {
 protected:
-    std::filesystem::path fixtures = FixturesWithThreeSets();
+    std::filesystem::path fixtures = FixturesWithThreeSets(localbackend::test::FixturesDir());
     TestBackend stand{":memory:", 64 * 1024, [this](localbackend::BackendOptions& o) {
                           o.fixturesDir = fixtures.string();
                           o.tokenIdleMs = 10LL * 365 * 24 * 3600 * 1000;
