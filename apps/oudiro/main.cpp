@@ -15,10 +15,10 @@
 // single-player table once the menu shows. --tour walks through the game
 // unattended (a guest, the first deal of a single-player game, then of an online match in the
 // venue, or whole games with --whole-games), leaves a PNG of each screen in DIR and quits. Each scene change
-// is printed as "oudiro: scene <type>". --menu chooses the menu: the game's own (the default), or
-// the tab design with the Clubhall page (tabs) or the season page (tabs-season) on its fourth
-// tab. Closing the window quits. --dev-scene opens a developer
-// scene of ui/devtools/ instead of the game, with the developer GUI over it: the replayer's reads
+// is printed as "oudiro: scene <type>", each popup shown as "oudiro: popup <type>". --menu chooses the menu:
+// the game's own (the default), or the tab design with the Clubhall page (tabs) or the season page
+// (tabs-season) on its fourth tab. Closing the window quits. --dev-scene opens a developer scene of
+// ui/devtools/ instead of the game, with the developer GUI over it: the replayer's reads
 // --match-log, the load-test bots' take --backend, --server, -botindex and --allow-remote. Without
 // --home a developer scene's data folder is a temporary one, never the player's.
 // Each own turn and card of a match is printed as "oudiro: own ...". With --screenshot, SIGUSR1
@@ -66,6 +66,7 @@
 #include "tablescene/TrixGameScene.h"
 #include "tabmenu/MainMenuViewSelector.h"
 #include "trixclient/TrixClientMatchScope.h"
+#include "views/Popup.h"
 #include "views/Views.h"
 
 using namespace oudiro;
@@ -377,6 +378,8 @@ int main(int argc, char** argv) {
             openTable = true;
         }
     };
+    ScopedSubscription popups = Loomwork::Popup::OnPopupViewWillShow().Add(
+        [](const std::string& type) { std::printf("oudiro: popup %s\n", type.c_str()); });
     AiControllerFactory computers;
     IControllerFactory::Set(&computers);
     try {
