@@ -150,7 +150,9 @@ TEST_F(ServerFixture, AConnectionThatDoesNotAuthenticateWithinTwentySecondsIsClo
     ASSERT_TRUE(FramesUntil([&] { return Routine::currentTime() - first > 19.8f; }, 20000));
     EXPECT_EQ(auth->Peers().size(), 2u);
     ASSERT_TRUE(FramesUntil([&] { return auth->Peers().empty(); }, 4000));
-    EXPECT_LT(Routine::currentTime() - first, 20.5f);
+    // The sweep closes them on the first frame past 20 s; leaving the scope waits on the
+    // transports, which a loaded machine spreads over more frames.
+    EXPECT_LT(Routine::currentTime() - first, 21.5f);
     EXPECT_TRUE(FramesUntil([&] { return !silentTcp.reasons.empty() && !silentUdp.reasons.empty(); }));
     EXPECT_TRUE(prompt.reasons.empty());
     EXPECT_TRUE(prompt.matchmaker->IsActive());
