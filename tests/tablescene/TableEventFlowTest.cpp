@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "TableSceneFixture.h"
@@ -417,6 +418,44 @@ TEST_F(TableOnFakeGame, ACardReportedBeforeTheDealIsShownOnceTheHandHasCards) {
     Advance(0.2);
     ASSERT_NE(scene->pile->LastUICard(), nullptr);
     EXPECT_EQ(*scene->pile->LastUICard()->card, card);
+}
+
+TEST_F(TableOnFakeGame, APlayWaitingForItsHandHoldsBackTheLaterPlaysInOneSecondFrames) {
+    ASSERT_NE(scene, nullptr);
+    LogRecorder log;
+    // Seat 3, dealt last, opens the diamonds with the jack before its hand has landed; the queen
+    // (seat 2) and the ten (seat 1) come while it waits. Frames of 1 s land one delayed
+    // step per dispatcher per frame, so the deal takes many frames.
+    const Card jack(CardRank::Jack, CardSuit::Diamonds), queen(CardRank::Queen, CardSuit::Diamonds),
+        ten(CardRank::Num10, CardSuit::Diamonds);
+    auto swap = [&](int a, const Card& x, int b, const Card& y) {
+        for (auto [seat, from, to] : {std::tuple{a, x, y}, std::tuple{b, y, x}}) {
+            std::vector<Card> cards(game.Seat(seat)->cards.begin(), game.Seat(seat)->cards.end());
+            std::replace(cards.begin(), cards.end(), from, to);
+            game.Seat(seat)->cards = cards;
+        }
+    };
+    swap(3, Card(CardRank::Jack, CardSuit::Clubs), 2, jack);
+    swap(1, Card(CardRank::Num10, CardSuit::Spades), 2, ten);
+    game.trixGame = true;
+    session.clock.SetDeltaTime(1.0);
+    game.RaiseStartDealing(3);
+    game.RaisePlayerDidPlay(3, jack, PlaySource::AIPlayer);
+    for (int f = 0; f < 20 && (HandSize(1) == 0 || HandSize(2) == 0); ++f) Step();
+    ASSERT_GT(HandSize(1) * HandSize(2), 0u);
+    ASSERT_EQ(HandSize(3), 0u) << "the jack's hand has not landed yet";
+    game.RaisePlayerDidPlay(2, queen, PlaySource::AIPlayer);
+    game.RaisePlayerDidPlay(1, ten, PlaySource::AIPlayer);
+    for (int f = 0; f < 60; ++f) Step();
+    std::vector<Card> column;
+    for (UICardWidget* c :
+         scene->pile->trixPile.piles[static_cast<std::size_t>(CardSuit::Diamonds)].cardPlays.cards)
+        column.push_back(*c->card);
+    EXPECT_EQ(column, (std::vector<Card>{queen, jack, ten}));
+    EXPECT_EQ(scene->pile->LastUICard()->card, ten) << "shown in the order played";
+    EXPECT_EQ(HandSize(3), 12u);
+    for (const auto& line : log.lines)
+        EXPECT_TRUE(line.kind != LogType::Error && line.kind != LogType::Exception) << line.text;
 }
 
 TEST_F(TableOnFakeGame, TheRetryIsDroppedOnceTheTableIsLeft) {
