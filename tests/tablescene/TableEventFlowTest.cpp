@@ -458,6 +458,29 @@ TEST_F(TableOnFakeGame, APlayWaitingForItsHandHoldsBackTheLaterPlaysInOneSecondF
         EXPECT_TRUE(line.kind != LogType::Error && line.kind != LogType::Exception) << line.text;
 }
 
+TEST_F(TableOnFakeGame, AnOwnPlayShownAfterTheNextOwnTurnBeganLeavesThatTurnPlayable) {
+    ASSERT_NE(scene, nullptr);
+    LogRecorder log;
+    game.Seat(3)->cards.clear();
+    game.reverting = true;
+    game.RaiseStartDealing(3);
+    game.reverting = false;
+    // Seat 3 has no hand to take its card from: the own card timed out after it waits behind it
+    // while the next own turn begins.
+    game.RaisePlayerDidPlay(3, Card(CardRank::Ace, CardSuit::Clubs), PlaySource::AIPlayer);
+    game.RaisePlayerDidPlay(0, Card(CardRank::Num2, CardSuit::Hearts), PlaySource::RemotePlayerTimeout);
+    game.RaisePlayerWillPlay(
+        0, {Card(CardRank::Num3, CardSuit::Hearts), Card(CardRank::Num4, CardSuit::Hearts)});
+    Advance(6);  // the waiting card's retries run out
+    EXPECT_EQ(*scene->pile->LastUICard()->card, Card(CardRank::Num2, CardSuit::Hearts));
+    UITrixCardLayout& hand = *scene->players->LocalPlayer()->trixCardLayout();
+    EXPECT_TRUE(hand.isPlayingEnabled());
+    int enabled = 0;
+    for (UICardWidget* c : hand.uicards()) enabled += c->isEnabledForPlaying();
+    EXPECT_EQ(enabled, 2);
+    EXPECT_EQ(log.Count(LogType::Error), 1) << "the card nobody held";
+}
+
 TEST_F(TableOnFakeGame, TheRetryIsDroppedOnceTheTableIsLeft) {
     ASSERT_NE(scene, nullptr);
     LogRecorder log;
