@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
+#include <optional>
+#include <utility>
 
 #include "cards/CardComparison.h"
 #include "cards/CardListUtility.h"
@@ -18,9 +21,35 @@ namespace {
 constexpr float Pi = 3.14159265358979f;
 // The pivot sits this much higher while turns are not shown (every table hand).
 constexpr float RaisedPivot = 5.5f;
+// The fan keeps this far (in the hand's units) from the screen's edges.
+constexpr float EdgeGap = 8;
 
 bool Contains(const std::vector<Domains>& domains, Domains d) {
     return std::find(domains.begin(), domains.end(), d) != domains.end();
+}
+
+// How far the screen reaches from the area's origin along the area's x axis, backwards and
+// forwards, in the area's own units (the world is screen pixels). Empty without a screen, with
+// a degenerate area or with its origin off the screen.
+std::optional<std::pair<float, float>> RoomAlongX(const RectTransform& area, float width, float height) {
+    if (width <= 0 || height <= 0) return std::nullopt;
+    const Affine2& toWorld = area.LocalToWorld();
+    const Vector2 origin{toWorld.tx, toWorld.ty};
+    const Vector2 axis{toWorld.a, toWorld.b};
+    const float unit = axis.Magnitude();
+    if (!(unit > 0) || !std::isfinite(unit)) return std::nullopt;
+    if (origin.x < 0 || origin.x > width || origin.y < 0 || origin.y > height) return std::nullopt;
+    // The distance to the edge along a unit direction from inside the screen.
+    auto exit = [&](Vector2 d) {
+        float t = std::numeric_limits<float>::infinity();
+        if (d.x > 0) t = std::min(t, (width - origin.x) / d.x);
+        if (d.x < 0) t = std::min(t, -origin.x / d.x);
+        if (d.y > 0) t = std::min(t, (height - origin.y) / d.y);
+        if (d.y < 0) t = std::min(t, -origin.y / d.y);
+        return t;
+    };
+    const Vector2 u = axis / unit;
+    return std::make_pair(exit(u * -1.0f) / unit, exit(u) / unit);
 }
 }  // namespace
 
@@ -99,11 +128,56 @@ void UITrixCardLayout::DisableDeclareMode() {
 }
 
 Vector2 UITrixCardLayout::FanTarget(int i, int n, float& angle) const {
-    angle = config.cardSpacing * ((static_cast<float>(n) - 1) / 2 - static_cast<float>(i));
+    return FanTargetAt(i, n, FanSpacing(n), angle);
+}
+
+Vector2 UITrixCardLayout::FanTargetAt(int i, int n, float spacing, float& angle) const {
+    angle = spacing * ((static_cast<float>(n) - 1) / 2 - static_cast<float>(i));
     const Vector2 pivot{config.anchorX(), config.anchorY() + (isTurnEnabled() ? 0 : RaisedPivot)};
     const float a = angle * Pi / 180;
     return {pivot.x * (1 - std::cos(a)) + pivot.y * std::sin(a),
             pivot.y * (1 - std::cos(a)) - pivot.x * std::sin(a)};
+}
+
+std::optional<std::pair<float, float>> UITrixCardLayout::ScreenRoom() const {
+    Engine* engine = Engine::TryCurrent();
+    if (!engine) return std::nullopt;
+    const ScreenMetrics screen = engine->Screen();
+    auto room = RoomAlongX(parent, static_cast<float>(screen.width), static_cast<float>(screen.height));
+    if (room) {
+        room->first = std::max(0.0f, room->first - EdgeGap);
+        room->second = std::max(0.0f, room->second - EdgeGap);
+    }
+    return room;
+}
+
+float UITrixCardLayout::FanSpacing(int n) const {
+    return FanSpacing(n, ScreenRoom());
+}
+
+float UITrixCardLayout::FanSpacing(int n, const std::optional<std::pair<float, float>>& room) const {
+    const float authored = config.cardSpacing;
+    if (n < 2 || authored <= 0 || !room) return authored;
+    const Vector2 size = config.cardSize();
+    const float px = config.anchorX();
+    const float py = config.anchorY() + (isTurnEnabled() ? 0 : RaisedPivot);
+    // The outer cards of a fan whose outermost angle is a, in the hand's units.
+    auto fits = [&](float spacing) {
+        const float a = spacing * (static_cast<float>(n) - 1) / 2 * Pi / 180;
+        const float c = std::cos(a), s = std::sin(a);
+        const float half = size.x / 2 * c + size.y / 2 * std::abs(s);
+        const float first = px * (1 - c) + py * s;
+        const float last = px * (1 - c) - py * s;
+        return std::min(first, last) - half >= -room->first && std::max(first, last) + half <= room->second;
+    };
+    // Nothing to gain when even a closed fan does not fit (a hand area off the screen).
+    if (fits(authored) || !fits(0)) return authored;
+    float lo = 0, hi = authored;
+    for (int k = 0; k < 24; ++k) {
+        const float mid = (lo + hi) / 2;
+        (fits(mid) ? lo : hi) = mid;
+    }
+    return lo;
 }
 
 void UITrixCardLayout::UpdateLayout(bool animated) {
@@ -111,11 +185,14 @@ void UITrixCardLayout::UpdateLayout(bool animated) {
     const int n = static_cast<int>(cards.size());
     Engine* engine = Engine::TryCurrent();
     const float dt = engine ? static_cast<float>(engine->DeltaTime()) : 0;
+    const auto room = ScreenRoom();
+    const float spacing = FanSpacing(n, room);
+    const Vector2 size = config.cardSize();
     for (int i = 0; i < n; ++i) {
         UICardWidget& card = *cards[static_cast<size_t>(i)];
         RectTransform& rt = card.Transform();
         float rotation = 0;
-        Vector2 target = FanTarget(i, n, rotation);
+        Vector2 target = FanTargetAt(i, n, spacing, rotation);
         const bool dragged = isPlayingEnabled() && i == draggedCardIndex;
         Vector2 current;
         if (dragged) {
@@ -138,6 +215,11 @@ void UITrixCardLayout::UpdateLayout(bool animated) {
                     target.x -= (static_cast<float>(config.cardSpreadReach - dist) + 0.5f) *
                                 config.cardSpreadFactor * static_cast<float>(s - i);
             }
+            // A raise or spread near the screen's edge stops at the edge.
+            const float a = rotation * Pi / 180;
+            const float half = size.x / 2 * std::abs(std::cos(a)) + size.y / 2 * std::abs(std::sin(a));
+            if (room && room->first + room->second >= 2 * half)
+                target.x = std::clamp(target.x, half - room->first, room->second - half);
         }
         Vector2 position = target;
         float angle = rotation;

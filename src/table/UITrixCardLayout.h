@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/Event.h"
@@ -39,6 +41,16 @@ protected:
 public:
     // The fan's target of card i of n (local units of the cards area), before raise and spread.
     Vector2 FanTarget(int i, int n, float& angle) const;
+    // The degrees between neighbours for n cards: the authored spacing, narrowed when the resting
+    // fan would reach past the screen's edge along the hand's own x axis (a narrow window). A
+    // selected card's raise and its neighbours' spread stop at the edge instead.
+    float FanSpacing(int n) const;
+
+private:
+    // How far the screen reaches from the cards area's origin along its x axis, back and forth.
+    std::optional<std::pair<float, float>> ScreenRoom() const;
+    float FanSpacing(int n, const std::optional<std::pair<float, float>>& room) const;
+    Vector2 FanTargetAt(int i, int n, float spacing, float& angle) const;
 };
 
 }  // namespace oudiro

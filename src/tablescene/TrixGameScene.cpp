@@ -802,39 +802,64 @@ void TrixGameScene::OnPlayerDidPlay(TrixPlayer* player, const Card& card, PlaySo
 }
 
 void TrixGameScene::AnimateCardPlay(TrixPlayer* player, const Card& card, bool isTrix) {
+    QueueTableStep({player, card, isTrix, 0, localTurn});
+}
+
+void TrixGameScene::QueueTableStep(TableStep step) {
+    pendingSteps.push_back(step);
+    // A step still waiting ahead of this one runs it when its own turn comes.
+    if (pendingSteps.size() == 1) RunPendingSteps();
+}
+
+void TrixGameScene::RunPendingSteps() {
+    while (!pendingSteps.empty()) {
+        const TableStep step = pendingSteps.front();
+        bool shown = true;
+        try {
+            if (step.card)
+                shown = ShowCardPlay(step.player, *step.card, step.isTrix, step.turn);
+            else
+                ShowTrickEnd(step.player, step.trickEndDelay);
+        } catch (const std::exception& e) {
+            EngineLog::Exception(e);
+        }
+        if (!shown) {
+            // The deal has not reached this hand yet; a bounded retry that dies with the scene
+            // and with the deal.
+            if (playRetries < maxPlayRetries) {
+                ++playRetries;
+                Routine::GlobalDelay(0.1f, [watch = Watch(), this, deal = dealGeneration] {
+                    if (watch.IsAlive() && handler && routine && routine->Enabled() && deal == dealGeneration)
+                        RunPendingSteps();
+                });
+                return;
+            }
+            EngineLog::Error("The card " + step.card->ToString() + " was not found on player " +
+                             std::to_string(step.player ? step.player->seatingIndex : -1) + ".");
+        }
+        playRetries = 0;
+        pendingSteps.pop_front();
+    }
+}
+
+bool TrixGameScene::ShowCardPlay(TrixPlayer* player, const Card& card, bool isTrix, int turn) {
     UITrixPlayer* seat = Seat(player);
     UITrixPile* thePile = pile.Get();
     UIDeck* deck = uideck.Get();
-    if (!seat || !thePile || !deck) return;
+    if (!seat || !thePile || !deck) return true;
     UITrixPlayerHandler* seats = players.Get();
     const bool local = seats && player->seatingIndex == seats->localPlayerIndex;
     if (local && attemptedPlay) {
         const Card pending = *attemptedPlay;
         attemptedPlay.reset();
-        if (pending == card) return;
+        if (pending == card) return true;
         ReverseLastCardPlay();
     }
     UICardLayout* hand = seat->cardLayout();
     UICardWidget* view = hand ? hand->PlayCard(card) : nullptr;
-    if (view || (hand && !hand->uicards().empty())) playRetries = 0;
     if (!view && hand) {
         // A hand still being dealt may yet receive the card.
-        if (hand->uicards().empty() || (local && LocalHandBeingDealt())) {
-            // The deal has not reached this hand yet; a bounded retry that dies with the scene.
-            // Bounded (a few seconds of deal at most) and dropped once the table is gone.
-            if (playRetries >= maxPlayRetries) {
-                EngineLog::Error("The card " + card.ToString() + " was not found on player " +
-                                 std::to_string(player->seatingIndex) + ".");
-                playRetries = 0;
-                return;
-            }
-            ++playRetries;
-            Routine::GlobalDelay(0.1f, [watch = Watch(), this, player, card, isTrix] {
-                if (watch.IsAlive() && handler && routine && routine->Enabled())
-                    AnimateCardPlay(player, card, isTrix);
-            });
-            return;
-        }
+        if (hand->uicards().empty() || (local && LocalHandBeingDealt())) return false;
         if (local) {
             // The own hand's views are its real cards: a card it does not hold (a rejoined Trix deal
             // leaves the own played cards out of the hand) gets a view of its own from the pool.
@@ -860,12 +885,13 @@ void TrixGameScene::AnimateCardPlay(TrixPlayer* player, const Card& card, bool i
     };
     const bool special = (has(Domains::Queens) && card.Rank == CardRank::Queen) ||
                          (has(Domains::King) && card == Card(CardRank::King, CardSuit::Hearts));
-    if (local)
+    if (local && turn == localTurn)
         if (UITrixCardLayout* mine = LocalHand()) {
             mine->SetPlayingEnabled(false);
             mine->EnableAllCards(false);
         }
     thePile->AddCard(*view, seat, seats ? seats->localPlayerIndex : 0, !Reverting(), special, isTrix);
+    return true;
 }
 
 void TrixGameScene::ReverseLastCardPlay() {
@@ -881,6 +907,10 @@ void TrixGameScene::ReverseLastCardPlay() {
 }
 
 void TrixGameScene::AnimateTrickEnd(TrixPlayer* eatingPlayer, float animateOutDelay) {
+    QueueTableStep({eatingPlayer, std::nullopt, false, animateOutDelay, localTurn});
+}
+
+void TrixGameScene::ShowTrickEnd(TrixPlayer* eatingPlayer, float animateOutDelay) {
     UITrixPile* thePile = pile.Get();
     if (!thePile) return;
     const std::vector<UICardWidget*> views = thePile->PopAllCards();
@@ -945,6 +975,9 @@ void TrixGameScene::ResetAllCards() {
     // A trick still flying out must not carry off views the next deal takes from the pool.
     Tweens::Kill(UITrixCardAnimations::animationTarget());
     ++dealGeneration;
+    // Steps still waiting belong to the deal that is over.
+    pendingSteps.clear();
+    playRetries = 0;
     localDealPending = false;
     if (seats && deck)
         for (int s = 0; s < 4; ++s) {

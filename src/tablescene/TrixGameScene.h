@@ -300,6 +300,24 @@ private:
     int dealGeneration = 0;
     static constexpr int maxPlayRetries = 50;
     int playRetries = 0;
+    // Plays and trick ends are shown in the order the game raised them: a play whose hand is
+    // still being dealt waits (the bounded 0.1 s retry) and holds back every step after it, so a
+    // Trix column or a trick never takes a card before the one played ahead of it.
+    struct TableStep {
+        TrixPlayer* player = nullptr;
+        std::optional<Card> card;  // none: the trick ends, taken by `player`
+        bool isTrix = false;
+        float trickEndDelay = 0;
+        // The own turn counter when the step came: a play shown after a later own turn began
+        // leaves that turn's hand alone.
+        int turn = 0;
+    };
+    std::deque<TableStep> pendingSteps;
+    void QueueTableStep(TableStep step);
+    void RunPendingSteps();
+    // False while the player's hand has no card to take yet.
+    bool ShowCardPlay(TrixPlayer* player, const Card& card, bool isTrix, int turn);
+    void ShowTrickEnd(TrixPlayer* eatingPlayer, float animateOutDelay);
     // The local hand's deal still lands card by card; a turn asked meanwhile waits for it.
     bool localDealPending = false;
     int localTurn = 0;

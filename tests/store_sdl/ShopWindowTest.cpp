@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "../engine_sdl/WindowedEngine.h"
@@ -185,6 +187,70 @@ TEST_F(ShopWindowTest, TheGridShowsItsStatesAndTheBoughtCardBackReachesTheTable)
         reddish += c.r > c.b + 40 && c.r > c.g + 40;
     }
     EXPECT_GT(reddish, 0) << "the red back is drawn at the table";
+}
+
+// The relative luminance of a colour and the contrast of two, as the accessibility guidelines
+// define them: 4.5 is their least contrast for text.
+double Luminance(double r, double g, double b) {
+    auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+double Contrast(double a, double b) {
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+TEST_F(ShopWindowTest, TheCoinAndGemEntriesReadOnTheirPanels) {
+    env->packages = std::make_unique<CloudCachedObject<Packages>>();
+    env->packages->SetCachedObject(
+        std::make_shared<Packages>(Packages{Package{"", "small", 0, 100, "0.99", "trix", 201, ""},
+                                            Package{"", "big", 0, 500, "4.99", "trix", 203, ""}}),
+        false);
+    env->products["201"] = std::make_shared<FakeIAPProduct>("0,99 €");
+    env->products["203"] = std::make_shared<FakeIAPProduct>("4,99 €");
+    EngineObject* page = w.engine->Templates().Instantiate("ui/store/ShopView.json", canvas);
+    ASSERT_NE(page, nullptr);
+    auto& shop = *page->GetComponent<ShopScreen>();
+    shop.Show();
+    Frames(10);
+    struct Case {
+        ItemType tab;
+        const char* shot;
+    } cases[] = {{ItemType::GemsToCoins, "shop-coin-entries.png"},
+                 {ItemType::IAPGems, "shop-gem-entries.png"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shot);
+        shop.ShowShopType(ShopType::IAPShop, c.tab);
+        Frames(2);
+        if (c.tab == ItemType::GemsToCoins) {
+            ASSERT_FALSE(http->sent.empty());
+            http->Answer(http->sent.back().id,
+                         FakeHttpClient::Reply(200, R"({"count":2,"next":null,"previous":null,"results":[)"
+                                                    R"({"id":1,"gem_amount":10,"coin_amount":900},)"
+                                                    R"({"id":2,"gem_amount":20,"coin_amount":2000}]})"));
+        }
+        Frames(30);
+        Shot(c.shot);
+        const auto cells = shop.iapStoreView.Get()->ShownCells();
+        ASSERT_EQ(cells.size(), 2u);
+        for (ShopIAPItemView* cell : cells) {
+            // The panel as drawn beside the title, against the colour the title and amount are drawn in.
+            const Rect title = cell->itemTitle.Get()->Transform().WorldRect();
+            const Rect r = cell->Transform().WorldRect();
+            long sr = 0, sg = 0, sb = 0, n = 0;
+            for (float x = r.x + r.width * 0.12f; x < r.x + r.width * 0.2f; x += 2)
+                for (float y = title.y; y < title.yMax(); y += 2) {
+                    const Rgb p = ColourAt(w, {x, y});
+                    sr += p.r, sg += p.g, sb += p.b, ++n;
+                }
+            ASSERT_GT(n, 0);
+            const double panel = Luminance(sr / n / 255.0, sg / n / 255.0, sb / n / 255.0);
+            for (Text* label : {cell->itemTitle.Get(), cell->itemValue.Get()}) {
+                const Color t = label->color;
+                EXPECT_GE(Contrast(Luminance(t.r, t.g, t.b), panel), 4.5)
+                    << label->Object().Name() << " \"" << label->GetText() << "\" on its panel";
+            }
+        }
+    }
 }
 
 TEST_F(ShopWindowTest, TheShopReadsInArabic) {

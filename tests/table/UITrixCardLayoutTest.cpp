@@ -42,6 +42,43 @@ TEST_F(UITrixCardLayoutTest, FanAnglesSpreadEvenlyAroundTheMiddle) {
     EXPECT_FLOAT_EQ(a, 2.5f);
 }
 
+TEST_F(UITrixCardLayoutTest, AFanWiderThanTheScreenIsNarrowedAndItsSpreadStopsAtTheEdge) {
+    // Big cards 3 degrees apart: 5 fit the 1000 px screen as authored, 13 would reach past it.
+    UITrixCardLayout& h = MakeHand();
+    struct Case {
+        int n;
+        bool narrowed;
+    } cases[] = {{5, false}, {13, true}};
+    int dealt = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        std::vector<Card> cards;
+        for (; dealt < c.n; ++dealt) cards.push_back(C(static_cast<CardRank>(dealt), CardSuit::Spades));
+        Deal(cards);
+        const float spacing = h.FanSpacing(c.n);
+        if (c.narrowed) {
+            EXPECT_LT(spacing, 3.0f);
+            EXPECT_GT(spacing, 2.0f);
+        } else {
+            EXPECT_FLOAT_EQ(spacing, 3.0f);
+        }
+        // At rest, and with the second card raised and the first spread towards the edge.
+        for (int selected : {-1, 1}) {
+            h.selectedCardIndex = selected;
+            StepBy(0.2, 3);
+            for (UICardWidget* end : {h.uicards().front(), h.uicards().back()}) {
+                Vector2 corners[4];
+                end->Transform().WorldCorners(corners);
+                for (const Vector2& p : corners) {
+                    EXPECT_GE(p.x, 0) << "selected " << selected;
+                    EXPECT_LE(p.x, 1000) << "selected " << selected;
+                }
+            }
+        }
+        h.selectedCardIndex = -1;
+    }
+}
+
 TEST_F(UITrixCardLayoutTest, NeighboursSpreadAwayFromTheSelectedCard) {
     UICardLayoutSettings s = Settings();
     s.cardSpreadFactor = 1;

@@ -8,6 +8,7 @@
 
 #include "engine/tween/Tweens.h"
 #include "support/FakeTrixGameHandler.h"
+#include "support/LogRecorder.h"
 #include "table/CardTableFixture.h"
 #include "table/UITrixPlayer.h"
 
@@ -134,6 +135,36 @@ TEST_F(UITrixPileTest, TrixColumnsStackFromTheJackAndCloseUpAtFourCards) {
     trixPile->AddCard(CardAt(2, C(CardRank::Jack, CardSuit::Clubs)), seats[2], 0, false, false, true);
     EXPECT_EQ(columns[3]->GetSiblingIndex(), 3);
     EXPECT_EQ(columns[0]->GetSiblingIndex(), 2);
+}
+
+TEST_F(UITrixPileTest, AColumnBuiltInOneSecondFramesLandsExactlyWithoutAnError) {
+    // A stalled machine or a coarse test clock: every card's growth, turn and slide ends inside
+    // one frame, and the next card comes on the next frame.
+    LogRecorder log;
+    game.Seat(0)->type = PlayerType::Local;
+    session.clock.SetDeltaTime(1.0);
+    struct Play {
+        int seat;
+        CardRank rank;
+    } plays[] = {{1, CardRank::Jack},
+                 {0, CardRank::Queen},
+                 {2, CardRank::Num10},
+                 {3, CardRank::King},
+                 {0, CardRank::Num9}};
+    for (const Play& p : plays) {
+        UICardWidget& card = CardAt(p.seat, C(p.rank, CardSuit::Hearts));
+        if (p.seat == 0) card.FlipImmediately(true);
+        trixPile->AddCard(card, seats[p.seat], 0, true, false, true);
+        Step(1);
+    }
+    Step(2);
+    EXPECT_EQ(ColumnYs(CardSuit::Hearts), (std::vector<float>{0, -62, -68, -74, -80}));
+    for (UICardWidget* c : trixPile->trixPile.piles[0].cardPlays.cards) {
+        EXPECT_EQ(c->Transform().sizeDelta, (Vector2{186, 221})) << c->card->ToString();
+        EXPECT_FLOAT_EQ(c->Transform().localRotationZ, 0) << c->card->ToString();
+        EXPECT_TRUE(c->isFacingUp) << c->card->ToString();
+    }
+    for (const auto& line : log.lines) ADD_FAILURE() << line.text;
 }
 
 TEST_F(UITrixPileTest, ACardThatFitsNeitherEndIsRefusedWithTheColumnUnchanged) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "../engine_sdl/WindowedEngine.h"
 #include "alltypes/AllTypes.h"
 #include "engine/Engine.h"
 #include "engine/HeadlessSession.h"
@@ -13,6 +14,7 @@
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "table/TrixTableTestDriver.h"
 #include "table/UICardWidget.h"
 #include "table/UIDeck.h"
 #include "table/UITrixCardLayout.h"
@@ -130,6 +132,49 @@ TEST(HandFanWindowTest, TheRaisedCardIsDrawnWhereTheHeadlessLayoutPutIt) {
         ExpectColour(at(points.raisedTop), Felt, "the same point once the card is lowered");
     }
     std::filesystem::remove_all(folder);
+}
+
+// The shipped test table in the half-size window (the layout is 1080 wide): the local hand of 13
+// cards fits between the window's edges, at rest and with the second card selected (the first
+// one spread towards the edge). The outer corner of each end card lies inside the window and is
+// drawn in the card's colours, not the felt's.
+TEST(HandFanWindowTest, AThirteenCardHandFitsTheHalfSizeWindow) {
+    RegisterAllTypes();
+    WindowedEngine w;
+    w.engine->Resources().SetSearchPath(Engine::ResourceSearchPath(
+        std::filesystem::path(OUDIRO_TEST_DIR "/../../data"), std::filesystem::path(OUDIRO_ASSETS_DIR)));
+    EngineObject* table = w.engine->Templates().Instantiate("ui/table/TableTest.json");
+    ASSERT_NE(table, nullptr);
+    auto settle = [&] {
+        for (int i = 0; i < 120; ++i) w.engine->Tick();
+    };
+    settle();
+    UITrixCardLayout* hand = table->GetComponent<TrixTableTestDriver>()->LocalHand();
+    ASSERT_NE(hand, nullptr);
+    ASSERT_EQ(hand->uicards().size(), 13u);
+    const std::string shots = std::filesystem::temp_directory_path().string();
+    for (int selected : {-1, 1, 11}) {
+        SCOPED_TRACE(selected);
+        hand->selectedCardIndex = selected;
+        settle();
+        w.platform->SaveScreenshot(shots + "/oudiro-hand-fit-" + std::to_string(selected + 1) + ".png");
+        for (UICardWidget* end : {hand->uicards().front(), hand->uicards().back()}) {
+            Vector2 corners[4];
+            end->Transform().WorldCorners(corners);
+            const bool left = end == hand->uicards().front();
+            Vector2 outer = corners[0];
+            for (const Vector2& c : corners)
+                if (left ? c.x < outer.x : c.x > outer.x) outer = c;
+            EXPECT_GE(outer.x, 0) << (left ? "the first card" : "the last card");
+            EXPECT_LT(outer.x, Width) << (left ? "the first card" : "the last card");
+            // A little inside the corner, past the card's rounded edge.
+            const Vector2 centre = end->Transform().WorldPosition();
+            const Vector2 inside = outer + (centre - outer) / (centre - outer).Magnitude() * 10;
+            const std::uint32_t px = w.At(inside);
+            EXPECT_GT(Channel(px, 24) + Channel(px, 8), 300)
+                << (left ? "the first card" : "the last card") << " drawn at " << inside.x << "," << inside.y;
+        }
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "TableSceneFixture.h"
@@ -417,6 +418,67 @@ TEST_F(TableOnFakeGame, ACardReportedBeforeTheDealIsShownOnceTheHandHasCards) {
     Advance(0.2);
     ASSERT_NE(scene->pile->LastUICard(), nullptr);
     EXPECT_EQ(*scene->pile->LastUICard()->card, card);
+}
+
+TEST_F(TableOnFakeGame, APlayWaitingForItsHandHoldsBackTheLaterPlaysInOneSecondFrames) {
+    ASSERT_NE(scene, nullptr);
+    LogRecorder log;
+    // Seat 3, dealt last, opens the diamonds with the jack before its hand has landed; the queen
+    // (seat 2) and the ten (seat 1) come while it waits. Frames of 1 s land one delayed
+    // step per dispatcher per frame, so the deal takes many frames.
+    const Card jack(CardRank::Jack, CardSuit::Diamonds), queen(CardRank::Queen, CardSuit::Diamonds),
+        ten(CardRank::Num10, CardSuit::Diamonds);
+    auto swap = [&](int a, const Card& x, int b, const Card& y) {
+        for (auto [seat, from, to] : {std::tuple{a, x, y}, std::tuple{b, y, x}}) {
+            std::vector<Card> cards(game.Seat(seat)->cards.begin(), game.Seat(seat)->cards.end());
+            std::replace(cards.begin(), cards.end(), from, to);
+            game.Seat(seat)->cards = cards;
+        }
+    };
+    swap(3, Card(CardRank::Jack, CardSuit::Clubs), 2, jack);
+    swap(1, Card(CardRank::Num10, CardSuit::Spades), 2, ten);
+    game.trixGame = true;
+    session.clock.SetDeltaTime(1.0);
+    game.RaiseStartDealing(3);
+    game.RaisePlayerDidPlay(3, jack, PlaySource::AIPlayer);
+    for (int f = 0; f < 20 && (HandSize(1) == 0 || HandSize(2) == 0); ++f) Step();
+    ASSERT_GT(HandSize(1) * HandSize(2), 0u);
+    ASSERT_EQ(HandSize(3), 0u) << "the jack's hand has not landed yet";
+    game.RaisePlayerDidPlay(2, queen, PlaySource::AIPlayer);
+    game.RaisePlayerDidPlay(1, ten, PlaySource::AIPlayer);
+    for (int f = 0; f < 60; ++f) Step();
+    std::vector<Card> column;
+    for (UICardWidget* c :
+         scene->pile->trixPile.piles[static_cast<std::size_t>(CardSuit::Diamonds)].cardPlays.cards)
+        column.push_back(*c->card);
+    EXPECT_EQ(column, (std::vector<Card>{queen, jack, ten}));
+    EXPECT_EQ(scene->pile->LastUICard()->card, ten) << "shown in the order played";
+    EXPECT_EQ(HandSize(3), 12u);
+    for (const auto& line : log.lines)
+        EXPECT_TRUE(line.kind != LogType::Error && line.kind != LogType::Exception) << line.text;
+}
+
+TEST_F(TableOnFakeGame, AnOwnPlayShownAfterTheNextOwnTurnBeganLeavesThatTurnPlayable) {
+    ASSERT_NE(scene, nullptr);
+    LogRecorder log;
+    game.Seat(3)->cards.clear();
+    game.reverting = true;
+    game.RaiseStartDealing(3);
+    game.reverting = false;
+    // Seat 3 has no hand to take its card from: the own card timed out after it waits behind it
+    // while the next own turn begins.
+    game.RaisePlayerDidPlay(3, Card(CardRank::Ace, CardSuit::Clubs), PlaySource::AIPlayer);
+    game.RaisePlayerDidPlay(0, Card(CardRank::Num2, CardSuit::Hearts), PlaySource::RemotePlayerTimeout);
+    game.RaisePlayerWillPlay(
+        0, {Card(CardRank::Num3, CardSuit::Hearts), Card(CardRank::Num4, CardSuit::Hearts)});
+    Advance(6);  // the waiting card's retries run out
+    EXPECT_EQ(*scene->pile->LastUICard()->card, Card(CardRank::Num2, CardSuit::Hearts));
+    UITrixCardLayout& hand = *scene->players->LocalPlayer()->trixCardLayout();
+    EXPECT_TRUE(hand.isPlayingEnabled());
+    int enabled = 0;
+    for (UICardWidget* c : hand.uicards()) enabled += c->isEnabledForPlaying();
+    EXPECT_EQ(enabled, 2);
+    EXPECT_EQ(log.Count(LogType::Error), 1) << "the card nobody held";
 }
 
 TEST_F(TableOnFakeGame, TheRetryIsDroppedOnceTheTableIsLeft) {
