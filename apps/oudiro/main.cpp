@@ -3,7 +3,7 @@
 //   oudiro [--backend URL] [--server HOST:PORT] [--data DIR] [--home DIR] [--size WxH]
 //          [--tls-ca FILE] [--udp-server-key HEX] [--udp-connection-key KEY]
 //          [--online [--venue ID]] [--auto-play] [--tour DIR [--whole-games]] [--single-player]
-//          [--menu game|tabs|tabs-season] [--screenshot FILE.png]
+//          [--menu game|tabs|tabs-season] [--chat HOST:PORT] [--screenshot FILE.png]
 //   oudiro --dev-scene TEMPLATE [--match-log FILE] [-botindex N] [--allow-remote] ...  (developer builds)
 //
 // --backend is the REST backend (default http://127.0.0.1:8000/); --server replaces the game
@@ -17,7 +17,10 @@
 // venue, or whole games with --whole-games), leaves a PNG of each screen in DIR and quits. Each scene change
 // is printed as "oudiro: scene <type>". --menu chooses the menu: the game's own (the default), or
 // the tab design with the Clubhall page (tabs) or the season page (tabs-season) on its fourth
-// tab. Closing the window quits. --dev-scene opens a developer
+// tab. --chat gives the Clubhall tab its service and the Clubhall chat server at that address;
+// then each change of the player's Clubhall is printed as "oudiro: clubhall <id>" or "oudiro:
+// clubhall none", each message of its chat as "oudiro: chat message <id> from <user id>". Each popup
+// shown is printed as "oudiro: popup <type>". Closing the window quits. --dev-scene opens a developer
 // scene of ui/devtools/ instead of the game, with the developer GUI over it: the replayer's reads
 // --match-log, the load-test bots' take --backend, --server, -botindex and --allow-remote. Without
 // --home a developer scene's data folder is a temporary one, never the player's.
@@ -40,9 +43,11 @@
 #endif
 #include "ai/AiControllerFactory.h"
 #include "allscreens/AllScreenTypes.h"
+#include "chat/ChatClient.h"
 #include "client/ClientApplication.h"
 #include "client/FeltboxDebugPreferences.h"
 #include "client/FeltboxSceneUtility.h"
+#include "cloud/social/ClubhallService.h"
 #include "engine/RealClock.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/ui/EventSystem.h"
@@ -58,6 +63,7 @@
 #include "tablescene/TrixGameScene.h"
 #include "tabmenu/MainMenuViewSelector.h"
 #include "trixclient/TrixClientMatchScope.h"
+#include "views/Popup.h"
 #include "views/Views.h"
 
 using namespace oudiro;
@@ -155,7 +161,8 @@ int Usage() {
                  "usage: oudiro [--backend URL] [--server HOST:PORT] [--data DIR] [--home DIR] [--size WxH]\n"
                  "              [--tls-ca FILE] [--udp-server-key HEX] [--udp-connection-key KEY]\n"
                  "              [--online [--venue ID]] [--auto-play] [--tour DIR [--whole-games]]\n"
-                 "              [--single-player] [--menu game|tabs|tabs-season] [--screenshot FILE.png]\n"
+                 "              [--single-player] [--menu game|tabs|tabs-season] [--chat HOST:PORT]\n"
+                 "              [--screenshot FILE.png]\n"
 #if defined(OUDIRO_DEV_SCENES)
                  "       oudiro --dev-scene TEMPLATE [--match-log FILE] [-botindex N] [--allow-remote] ...\n"
 #endif
@@ -187,6 +194,7 @@ int main(int argc, char** argv) {
     bool singlePlayer = false;
     std::string devScene;
     std::string screenshot;
+    std::optional<HostAddress> chatServer;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -237,6 +245,9 @@ int main(int argc, char** argv) {
                 client.menuDesign = MenuDesign::TabsWithSeason;
             else
                 return Usage();
+        } else if (a == "--chat" && hasValue) {
+            chatServer = ParseHost(argv[++i]);
+            if (!chatServer) return Usage();
         } else if (a == "--single-player") {
             singlePlayer = true;
 #if defined(OUDIRO_DEV_SCENES)
@@ -306,6 +317,29 @@ int main(int argc, char** argv) {
         // The setting that chooses the tab design also chooses its fourth tab's page.
         TabMenuDesign::UseSeasonPage(client.menuDesign == MenuDesign::TabsWithSeason);
         ClientApplication app(engine, client);
+        if (chatServer) {
+            // Before the first log-in, which connects the chat.
+            ClubhallService::MakeChatService = ChatClientService::Factory();
+            app.Cloud().UseClubhallService();
+            app.Cloud().UseChatService(chatServer->hostName, chatServer->port);
+        }
+        // The player's Clubhall and the messages of its chat, for whoever watches the log.
+        ScopedSubscription clubhallChanged, chatReceived;
+        if (auto* clubhalls = dynamic_cast<ClubhallService*>(app.Cloud().Clubhalls())) {
+            clubhallChanged = clubhalls->OnClubhallStatusChanged().Add([](std::shared_ptr<Clubhall> c) {
+                if (c)
+                    std::printf("oudiro: clubhall %d\n", c->id);
+                else
+                    std::printf("oudiro: clubhall none\n");
+            });
+            if (IChatClientService* chat = clubhalls->chatService())
+                chatReceived =
+                    chat->GetClubhallChannel().OnChatMessageReceived().Add([](const ChatMessage& m) {
+                        std::printf("oudiro: chat message %d from %d\n", m.id, m.senderUserID);
+                    });
+        }
+        ScopedSubscription popups = Loomwork::Popup::OnPopupViewWillShow().Add(
+            [](const std::string& type) { std::printf("oudiro: popup %s\n", type.c_str()); });
         // The store screens reach the shell's services through their seam.
         IStoreEnvironment::Install(std::make_shared<ShellStoreEnvironment>());
         ShellStoreEnvironment::TabShopPage() = []() -> Loomwork::View* {
@@ -373,6 +407,7 @@ int main(int argc, char** argv) {
         }
         IStoreEnvironment::Install(nullptr);
         ShellStoreEnvironment::TabShopPage() = nullptr;
+        ClubhallService::MakeChatService = nullptr;
         if (walk) {
             const int code = walk->ExitCode();
             tour = nullptr;
