@@ -58,6 +58,12 @@ Reply Call(const std::string& method, const std::string& url, const Json& body =
     return reply;
 }
 
+int Count(const std::string& log, const std::string& text) {
+    int n = 0;
+    for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+    return n;
+}
+
 // One client program with its window, placed at `left` on the wide screen.
 struct Player {
     std::string name;
@@ -133,6 +139,35 @@ protected:
         Click(p, 270, testsupport::HalfLayoutRow(-200));  // "Create an account"
     }
 
+    // Past the announcement the menu shows after a registration, when it comes.
+    void DismissAnnouncement(Player& p) {
+        if (x.WaitForLog(*p.process, "popup PopupView", 8000)) {
+            Pause(800);
+            Click(p, 270, 604);  // "OK"
+            Pause(800);
+        }
+    }
+
+    // Gems for the Clubhall's price, given by the administrators and claimed by the player.
+    void GiveGems(Player& p, int gems) {
+        const std::string url = stack->BackendUrl();
+        const Reply login = Call("POST", url + "api/account/api-token-auth/",
+                                 {{"username", p.name}, {"password", "secret-pass-" + p.name}});
+        ASSERT_EQ(login.status, 200) << login.body;
+        const std::string token = login.json()["token"];
+        const Reply gift = Call("POST", url + "api/inbox/message/",
+                                {{"to_user", std::stoll(login.json()["id"].get<std::string>())},
+                                 {"type_name", "GemGift"},
+                                 {"message_json", {{"gems", gems}}}},
+                                stack->AdminToken());
+        ASSERT_EQ(gift.status, 201) << gift.body;
+        const Reply inbox = Call("GET", url + "api/inbox/message/", nullptr, token);
+        ASSERT_EQ(inbox.status, 200) << inbox.body;
+        const std::string claim = inbox.json()["results"][0]["message_actions"]["claim"];
+        const Reply claimed = Call("PATCH", url + claim.substr(1), {{"message_id", 0}}, token);
+        ASSERT_EQ(claimed.status, 200) << claimed.body;
+    }
+
     XWindowHarness x{3 * WindowWidth, WindowHeight};
     std::unique_ptr<testsupport::LocalStack> stack;
 };
@@ -154,16 +189,66 @@ TEST_F(ClubhallXvfbTest, ThreePlayersCreateJoinChatPromoteAndKick) {
     }
     for (Player* p : {&leader, &first, &second})
         ASSERT_TRUE(x.WaitForLog(*p->process, "MenuScene", 30000)) << p->process->Log();
-    Pause(3000);
-    for (Player* p : {&leader, &first, &second}) Shot(*p, p->name + "-menu");
-    Click(leader, 270, 604);
-    Pause(1000);
-    Click(leader, 378, 900);
+    for (Player* p : {&leader, &first, &second}) DismissAnnouncement(*p);
+    Click(leader, 378, 900);  // the Clubhall tab
+    GiveGems(leader, 100);
     Pause(1500);
     Shot(leader, "leader-tab");
-    Click(leader, 270, 850);
-    Pause(1500);
+    Click(leader, 270, 830);  // "Create" above the tab bar
+    ASSERT_TRUE(x.WaitForLog(*leader.process, "popup CreateClubhallView")) << leader.process->Log();
+    Pause(1000);
     Shot(leader, "leader-create");
+    Click(leader, 270, 330);  // "Edit badge"
+    ASSERT_TRUE(x.WaitForLog(*leader.process, "popup EditClubhallBadgePopup")) << leader.process->Log();
+    Pause(1000);
+    Shot(leader, "leader-badge");
+    Click(leader, 395, 190);  // "Random"
+    Pause(500);
+    Shot(leader, "leader-badge-random");
+    Click(leader, 270, 845);  // "Apply"
+    Pause(1000);
+    TypeInto(leader, 270, 395, "Palm Court");
+    TypeInto(leader, 270, 490, "Evenings of Trix");
+    Pause(500);
+    Click(leader, 270, 645);  // "Accept join requests automatically"
+    Pause(300);
+    Shot(leader, "leader-create-filled");
+    Click(leader, 270, 790);  // "Create a Clubhall"
+    ASSERT_TRUE(x.WaitForLog(*leader.process, "oudiro: clubhall ", 15000)) << leader.process->Log();
+    Pause(1500);
+    Shot(leader, "leader-created");
+    for (Player* p : {&first, &second}) {
+        Click(*p, 378, 900);  // the Clubhall tab
+        Pause(2000);
+        Shot(*p, p->name + "-tab");
+        Click(*p, 110, 520);  // "Join" on the first Clubhall to join
+        ASSERT_TRUE(
+            XWindowHarness::Until([&] { return Count(p->process->Log(), "popup PopupView") == 2; }, 10000))
+            << p->process->Log();
+        Pause(800);
+        Click(*p, 185, 604);  // "Yes"
+        ASSERT_TRUE(x.WaitForLog(*p->process, "oudiro: clubhall ", 15000)) << p->process->Log();
+    }
+    Pause(2000);
+    for (Player* p : {&leader, &first, &second}) Shot(*p, p->name + "-joined");
+    // Each change of Clubhall reconnects the chat, 30 s later.
+    ASSERT_TRUE(x.WaitForLog(*chat, "3 peers online\tAuth\t0\tGen\t0\tClubhalls\t1", 60000)) << chat->Log();
+    for (Player* p : {&leader, &first, &second}) Click(*p, 400, 44);  // "Chat"
+    Pause(1000);
+    const std::vector<std::pair<Player*, std::string>> lines = {
+        {&leader, "marhaba"}, {&first, "ahlan wa sahlan"}, {&second, "salam"}};
+    int id = 0;
+    for (const auto& [p, text] : lines) {
+        TypeInto(*p, 215, 810, text);
+        Click(*p, 465, 810);  // "Send"
+        ++id;
+        for (Player* q : {&leader, &first, &second})
+            ASSERT_TRUE(
+                x.WaitForLog(*q->process, "oudiro: chat message " + std::to_string(id) + " from", 10000))
+                << q->process->Log();
+    }
+    Pause(1000);
+    for (Player* p : {&leader, &first, &second}) Shot(*p, p->name + "-chat");
     std::cerr << leader.process->Log() << first.process->Log() << chat->Log();
 }
 
