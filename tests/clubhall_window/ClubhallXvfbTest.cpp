@@ -149,17 +149,23 @@ protected:
     }
 
     // Gems for the Clubhall's price, given by the administrators and claimed by the player.
+    std::string Token(Player& p, std::int64_t* id = nullptr) {
+        const Reply login = Call("POST", stack->BackendUrl() + "api/account/api-token-auth/",
+                                 {{"username", p.name}, {"password", "secret-pass-" + p.name}});
+        EXPECT_EQ(login.status, 200) << login.body;
+        if (login.status != 200) return {};
+        if (id) *id = std::stoll(login.json()["id"].get<std::string>());
+        return login.json()["token"];
+    }
     void GiveGems(Player& p, int gems) {
         const std::string url = stack->BackendUrl();
-        const Reply login = Call("POST", url + "api/account/api-token-auth/",
-                                 {{"username", p.name}, {"password", "secret-pass-" + p.name}});
-        ASSERT_EQ(login.status, 200) << login.body;
-        const std::string token = login.json()["token"];
-        const Reply gift = Call("POST", url + "api/inbox/message/",
-                                {{"to_user", std::stoll(login.json()["id"].get<std::string>())},
-                                 {"type_name", "GemGift"},
-                                 {"message_json", {{"gems", gems}}}},
-                                stack->AdminToken());
+        std::int64_t id = 0;
+        const std::string token = Token(p, &id);
+        ASSERT_FALSE(token.empty());
+        const Reply gift =
+            Call("POST", url + "api/inbox/message/",
+                 {{"to_user", id}, {"type_name", "GemGift"}, {"message_json", {{"gems", gems}}}},
+                 stack->AdminToken());
         ASSERT_EQ(gift.status, 201) << gift.body;
         const Reply inbox = Call("GET", url + "api/inbox/message/", nullptr, token);
         ASSERT_EQ(inbox.status, 200) << inbox.body;
@@ -231,6 +237,34 @@ TEST_F(ClubhallXvfbTest, ThreePlayersCreateJoinChatPromoteAndKick) {
     }
     Pause(2000);
     for (Player* p : {&leader, &first, &second}) Shot(*p, p->name + "-joined");
+    // The leader's member list knows only the leader: an auto-approved join tells the members
+    // through a chat that is not reconnected yet. An invitation reloads it.
+    const Reply invitee = Call(
+        "POST", stack->BackendUrl() + "api/account/user/",
+        {{"username", "yusuf54"}, {"password", "secret-pass-yusuf54"}, {"email", "yusuf54@example.org"}});
+    ASSERT_EQ(invitee.status, 201) << invitee.body;
+    Click(leader, 100, 830);  // "Invite" above the tab bar
+    ASSERT_TRUE(x.WaitForLog(*leader.process, "popup ClubhallInviteView")) << leader.process->Log();
+    Pause(1500);  // the field takes the focus and rises
+    ASSERT_TRUE(x.Type(leader.window, "yusuf54"));
+    Pause(300);
+    Click(leader, 270, 510);  // "Invite"
+    Pause(2000);
+
+    // Members first (in no fixed order among themselves), the leader last.
+    Click(leader, 270, 395);  // the first member
+    ASSERT_TRUE(x.WaitForLog(*leader.process, "popup ClubhallMemberActionPickerPopup"))
+        << leader.process->Log();
+    Pause(1000);
+    Shot(leader, "leader-picker");
+    Click(leader, 270, 338);  // "Change role"
+    ASSERT_TRUE(x.WaitForLog(*leader.process, "popup ChangeClubhallRolePopup")) << leader.process->Log();
+    Pause(1500);
+    Click(leader, 270, 320);  // "Co-leader"
+    Pause(300);
+    Click(leader, 385, 800);  // "Save"
+    Pause(2000);              // saved, refilled and hidden
+    Shot(leader, "leader-promoted");
     // Each change of Clubhall reconnects the chat, 30 s later.
     ASSERT_TRUE(x.WaitForLog(*chat, "3 peers online\tAuth\t0\tGen\t0\tClubhalls\t1", 60000)) << chat->Log();
     for (Player* p : {&leader, &first, &second}) Click(*p, 400, 44);  // "Chat"
@@ -249,6 +283,21 @@ TEST_F(ClubhallXvfbTest, ThreePlayersCreateJoinChatPromoteAndKick) {
     }
     Pause(1000);
     for (Player* p : {&leader, &first, &second}) Shot(*p, p->name + "-chat");
+
+    Click(leader, 140, 44);  // "Clubhall"
+    Pause(2000);
+    Shot(leader, "leader-details");
+    const Reply members =
+        Call("GET", stack->BackendUrl() + "api/trix/clubhall/1/members/", nullptr, Token(leader));
+    std::cerr << members.body << "\n";
+    Click(leader, 270, 395);  // the first member: the one left a member
+    ASSERT_TRUE(XWindowHarness::Until(
+        [&] { return Count(leader.process->Log(), "popup ClubhallMemberActionPickerPopup") == 2; }, 10000));
+    Pause(1000);
+    Shot(leader, "leader-picker2");
+    Click(leader, 270, 452);  // "Remove"
+    Pause(1500);
+    Shot(leader, "leader-kick");
     std::cerr << leader.process->Log() << first.process->Log() << chat->Log();
 }
 
