@@ -6,8 +6,12 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -100,13 +104,47 @@ std::optional<std::string> WindowOf(XWindowHarness& x, pid_t pid) {
     return id;
 }
 
+// The ids of the Clubhall chat messages a client received, in the order it printed them.
+std::vector<int> ChatIDs(const std::string& log) {
+    static const std::regex line(R"(oudiro: chat message (\d+) from)");
+    std::vector<int> ids;
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
+        ids.push_back(std::stoi((*it)[1]));
+    return ids;
+}
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The mean difference per channel of two pictures of the same size over rows [from, to).
+double MeanDifference(const testsupport::Picture& a, const testsupport::Picture& b, int from, int to) {
+    if (a.width != b.width || a.height != b.height || from >= to) return 255;
+    double sum = 0;
+    for (int y = from; y < to; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const auto p = a.At(x, y), q = b.At(x, y);
+            sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+        }
+    return sum / (3.0 * a.width * (to - from));
+}
+
+// The stand-in backend's co-leader role.
+constexpr int CoLeaderRole = 2;
+
 class ClubhallXvfbTest : public ::testing::Test {
 protected:
-    void Shot(Player& p, const std::string& name) {
+    // A screenshot of the player's window, also kept in the temporary folder for a person to look at.
+    std::optional<testsupport::Picture> Shot(Player& p, const std::string& name) {
         const fs::path file = x.Folder() / (p.name + ".png");
-        ASSERT_TRUE(x.Screenshot(*p.process, file)) << p.process->Log();
-        fs::copy_file(file, fs::temp_directory_path() / ("oudiro-clubhall-" + name + ".png"),
-                      fs::copy_options::overwrite_existing);
+        auto picture = x.Screenshot(*p.process, file);
+        EXPECT_TRUE(picture) << p.process->Log();
+        std::error_code ec;
+        if (picture)
+            fs::copy_file(file, fs::temp_directory_path() / ("oudiro-clubhall-" + name + ".png"),
+                          fs::copy_options::overwrite_existing, ec);
+        return picture;
     }
     void Click(Player& p, int px, int py) { ASSERT_TRUE(x.Click(p.window, px, py)); }
     void TypeInto(Player& p, int px, int py, const std::string& text) {
@@ -148,7 +186,7 @@ protected:
         }
     }
 
-    // Gems for the Clubhall's price, given by the administrators and claimed by the player.
+    // A token of the player's own, from a log-in of the test's.
     std::string Token(Player& p, std::int64_t* id = nullptr) {
         const Reply login = Call("POST", stack->BackendUrl() + "api/account/api-token-auth/",
                                  {{"username", p.name}, {"password", "secret-pass-" + p.name}});
@@ -157,6 +195,7 @@ protected:
         if (id) *id = std::stoll(login.json()["id"].get<std::string>());
         return login.json()["token"];
     }
+    // Gems for the Clubhall's price, given by the administrators and claimed by the player.
     void GiveGems(Player& p, int gems) {
         const std::string url = stack->BackendUrl();
         std::int64_t id = 0;
@@ -178,7 +217,7 @@ protected:
     std::unique_ptr<testsupport::LocalStack> stack;
 };
 
-TEST_F(ClubhallXvfbTest, ThreePlayersCreateJoinChatPromoteAndKick) {
+TEST_F(ClubhallXvfbTest, ThreePlayersCreateJoinChatAndTheLeaderPromotesOneAndKicksTheOther) {
     ASSERT_TRUE(x.Ready()) << "Xvfb did not start";
     stack = std::make_unique<testsupport::LocalStack>(
         x, testsupport::StackPrograms{OUDIRO_BACKEND, OUDIRO_SERVER, OUDIRO_DATA_DIR});
@@ -187,63 +226,61 @@ TEST_F(ClubhallXvfbTest, ThreePlayersCreateJoinChatPromoteAndKick) {
     ASSERT_TRUE(chat) << stack->Error();
 
     Player leader{"nadia51", nullptr, "", 0};
-    Player first{"omar52", nullptr, "", WindowWidth};
-    Player second{"hala53", nullptr, "", 2 * WindowWidth};
-    for (Player* p : {&leader, &first, &second}) {
+    Player omar{"omar52", nullptr, "", WindowWidth};
+    Player hala{"hala53", nullptr, "", 2 * WindowWidth};
+    const std::vector<Player*> all = {&leader, &omar, &hala};
+    for (Player* p : all) {
         StartAndRegister(*p);
         if (HasFatalFailure()) return;
     }
-    for (Player* p : {&leader, &first, &second})
-        ASSERT_TRUE(x.WaitForLog(*p->process, "MenuScene", 30000)) << p->process->Log();
-    for (Player* p : {&leader, &first, &second}) DismissAnnouncement(*p);
-    Click(leader, 378, 900);  // the Clubhall tab
+    for (Player* p : all)
+        ASSERT_TRUE(x.WaitForLog(*p->process, "scene Client.HubMenuScene", 30000)) << p->process->Log();
+    for (Player* p : all) DismissAnnouncement(*p);
+
+    // The leader creates a public Clubhall that takes join requests at once, with a random badge.
     GiveGems(leader, 100);
+    Click(leader, 378, 900);  // the Clubhall tab
     Pause(1500);
-    Shot(leader, "leader-tab");
-    Click(leader, 270, 830);  // "Create" above the tab bar
+    Click(leader, 270, 830);  // "Create", its upper edge above the tab bar
     ASSERT_TRUE(x.WaitForLog(*leader.process, "popup CreateClubhallView")) << leader.process->Log();
     Pause(1000);
-    Shot(leader, "leader-create");
     Click(leader, 270, 330);  // "Edit badge"
     ASSERT_TRUE(x.WaitForLog(*leader.process, "popup EditClubhallBadgePopup")) << leader.process->Log();
     Pause(1000);
-    Shot(leader, "leader-badge");
     Click(leader, 395, 190);  // "Random"
     Pause(500);
-    Shot(leader, "leader-badge-random");
     Click(leader, 270, 845);  // "Apply"
     Pause(1000);
     TypeInto(leader, 270, 395, "Palm Court");
     TypeInto(leader, 270, 490, "Evenings of Trix");
-    Pause(500);
     Click(leader, 270, 645);  // "Accept join requests automatically"
     Pause(300);
-    Shot(leader, "leader-create-filled");
     Click(leader, 270, 790);  // "Create a Clubhall"
-    ASSERT_TRUE(x.WaitForLog(*leader.process, "oudiro: clubhall ", 15000)) << leader.process->Log();
-    Pause(1500);
-    Shot(leader, "leader-created");
-    for (Player* p : {&first, &second}) {
+    ASSERT_TRUE(x.WaitForLog(*leader.process, "oudiro: clubhall 1\n")) << leader.process->Log();
+
+    // The two others join it from their no-Clubhall pages, opened now, which list it.
+    std::optional<testsupport::Picture> noClubhall;
+    for (Player* p : {&omar, &hala}) {
         Click(*p, 378, 900);  // the Clubhall tab
         Pause(2000);
-        Shot(*p, p->name + "-tab");
+        if (p == &hala) noClubhall = Shot(*p, "no-clubhall-before");
         Click(*p, 110, 520);  // "Join" on the first Clubhall to join
         ASSERT_TRUE(
             XWindowHarness::Until([&] { return Count(p->process->Log(), "popup PopupView") == 2; }, 10000))
             << p->process->Log();
         Pause(800);
         Click(*p, 185, 604);  // "Yes"
-        ASSERT_TRUE(x.WaitForLog(*p->process, "oudiro: clubhall ", 15000)) << p->process->Log();
+        ASSERT_TRUE(x.WaitForLog(*p->process, "oudiro: clubhall 1\n")) << p->process->Log();
     }
-    Pause(2000);
-    for (Player* p : {&leader, &first, &second}) Shot(*p, p->name + "-joined");
-    // The leader's member list knows only the leader: an auto-approved join tells the members
-    // through a chat that is not reconnected yet. An invitation reloads it.
+
+    // The leader's member list holds only the leader: an auto-approved join tells the members
+    // through a chat that reconnects only later. An invitation reloads the list.
     const Reply invitee = Call(
         "POST", stack->BackendUrl() + "api/account/user/",
         {{"username", "yusuf54"}, {"password", "secret-pass-yusuf54"}, {"email", "yusuf54@example.org"}});
     ASSERT_EQ(invitee.status, 201) << invitee.body;
-    Click(leader, 100, 830);  // "Invite" above the tab bar
+    Pause(1000);
+    Click(leader, 100, 830);  // "Invite", its upper edge above the tab bar
     ASSERT_TRUE(x.WaitForLog(*leader.process, "popup ClubhallInviteView")) << leader.process->Log();
     Pause(1500);  // the field takes the focus and rises
     ASSERT_TRUE(x.Type(leader.window, "yusuf54"));
@@ -251,54 +288,100 @@ TEST_F(ClubhallXvfbTest, ThreePlayersCreateJoinChatPromoteAndKick) {
     Click(leader, 270, 510);  // "Invite"
     Pause(2000);
 
-    // Members first (in no fixed order among themselves), the leader last.
-    Click(leader, 270, 395);  // the first member
-    ASSERT_TRUE(x.WaitForLog(*leader.process, "popup ClubhallMemberActionPickerPopup"))
+    // Members come first (in no fixed order between the two), the leader and the invited last.
+    // The first becomes co-leader; the rows keep their places.
+    Click(leader, 270, 395);  // the first member's row
+    ASSERT_TRUE(XWindowHarness::Until(
+        [&] { return Count(leader.process->Log(), "popup ClubhallMemberActionPickerPopup") == 1; }, 10000))
         << leader.process->Log();
     Pause(1000);
-    Shot(leader, "leader-picker");
     Click(leader, 270, 338);  // "Change role"
     ASSERT_TRUE(x.WaitForLog(*leader.process, "popup ChangeClubhallRolePopup")) << leader.process->Log();
     Pause(1500);
     Click(leader, 270, 320);  // "Co-leader"
     Pause(300);
     Click(leader, 385, 800);  // "Save"
-    Pause(2000);              // saved, refilled and hidden
-    Shot(leader, "leader-promoted");
-    // Each change of Clubhall reconnects the chat, 30 s later.
+    Player* promoted = nullptr;
+    Player* kicked = nullptr;
+    ASSERT_TRUE(XWindowHarness::Until(
+        [&] {
+            const Reply members =
+                Call("GET", stack->BackendUrl() + "api/trix/clubhall/1/members/", nullptr, Token(leader));
+            for (const Json& m : members.json().value("results", Json::array()))
+                if (m.value("role_id", 0) == CoLeaderRole)
+                    promoted = m.value("username", "") == omar.name ? &omar : &hala;
+            return promoted != nullptr;
+        },
+        10000));
+    kicked = promoted == &omar ? &hala : &omar;
+    Pause(1500);  // the role popup refills and hides
+
+    // Each change of Clubhall reconnects the chat 30 s later; then the three are in its chat.
     ASSERT_TRUE(x.WaitForLog(*chat, "3 peers online\tAuth\t0\tGen\t0\tClubhalls\t1", 60000)) << chat->Log();
-    for (Player* p : {&leader, &first, &second}) Click(*p, 400, 44);  // "Chat"
+
+    // The two members chat from their chat pages; every window receives both, in order.
+    for (Player* p : {&omar, &hala}) Click(*p, 400, 44);  // "Chat"
     Pause(1000);
-    const std::vector<std::pair<Player*, std::string>> lines = {
-        {&leader, "marhaba"}, {&first, "ahlan wa sahlan"}, {&second, "salam"}};
+    const std::vector<std::pair<Player*, std::string>> lines = {{&omar, "ahlan wa sahlan"}, {&hala, "salam"}};
     int id = 0;
     for (const auto& [p, text] : lines) {
         TypeInto(*p, 215, 810, text);
         Click(*p, 465, 810);  // "Send"
         ++id;
-        for (Player* q : {&leader, &first, &second})
-            ASSERT_TRUE(
-                x.WaitForLog(*q->process, "oudiro: chat message " + std::to_string(id) + " from", 10000))
+        for (Player* q : all)
+            ASSERT_TRUE(x.WaitForLog(*q->process, "oudiro: chat message " + std::to_string(id) + " from"))
+                << q->name << "\n"
                 << q->process->Log();
     }
-    Pause(1000);
-    for (Player* p : {&leader, &first, &second}) Shot(*p, p->name + "-chat");
+    Pause(500);
+    Shot(*kicked, "chat-before-kick");
 
-    Click(leader, 140, 44);  // "Clubhall"
-    Pause(2000);
-    Shot(leader, "leader-details");
-    const Reply members =
-        Call("GET", stack->BackendUrl() + "api/trix/clubhall/1/members/", nullptr, Token(leader));
-    std::cerr << members.body << "\n";
-    Click(leader, 270, 395);  // the first member: the one left a member
+    // The leader removes the member left a member; the removed player's tab goes back to the
+    // no-Clubhall page.
+    Click(leader, 270, 470);  // the second member's row
     ASSERT_TRUE(XWindowHarness::Until(
-        [&] { return Count(leader.process->Log(), "popup ClubhallMemberActionPickerPopup") == 2; }, 10000));
+        [&] { return Count(leader.process->Log(), "popup ClubhallMemberActionPickerPopup") == 2; }, 10000))
+        << leader.process->Log();
     Pause(1000);
-    Shot(leader, "leader-picker2");
-    Click(leader, 270, 452);  // "Remove"
-    Pause(1500);
-    Shot(leader, "leader-kick");
-    std::cerr << leader.process->Log() << first.process->Log() << chat->Log();
+    Click(leader, 270, 527);  // "Remove"
+    ASSERT_TRUE(
+        XWindowHarness::Until([&] { return Count(leader.process->Log(), "popup PopupView") == 2; }, 10000))
+        << leader.process->Log();
+    Pause(800);
+    Click(leader, 185, 604);  // "Yes"
+    ASSERT_TRUE(x.WaitForLog(*kicked->process, "oudiro: clubhall none")) << kicked->process->Log();
+    Pause(2000);
+    const auto after = Shot(*kicked, "no-clubhall-after-kick");
+    ASSERT_TRUE(after && noClubhall);
+    // The page's title band and its "Create" button's upper edge, as before the join.
+    EXPECT_LT(MeanDifference(*noClubhall, *after, 0, 40), 4.0);
+    EXPECT_LT(MeanDifference(*noClubhall, *after, 822, 840), 4.0);
+    EXPECT_EQ(promoted->process->Log().find("oudiro: clubhall none"), std::string::npos);
+
+    // The leader writes too; the member left and the leader receive it.
+    Click(leader, 400, 44);  // "Chat"
+    Pause(1000);
+    TypeInto(leader, 215, 810, "marhaba");
+    Click(leader, 465, 810);  // "Send"
+    for (Player* q : {&leader, promoted})
+        ASSERT_TRUE(x.WaitForLog(*q->process, "oudiro: chat message 3 from")) << q->process->Log();
+    Pause(500);
+    Shot(leader, "leader-chat");
+    Shot(*promoted, "co-leader-chat");
+
+    // Every window saw the ids in order, each once; the chat store holds the three texts.
+    for (Player* q : all) {
+        const std::vector<int> ids = ChatIDs(q->process->Log());
+        EXPECT_EQ(ids, (q == kicked ? std::vector<int>{1, 2} : std::vector<int>{1, 2, 3})) << q->name;
+    }
+    const Json stored =
+        Json::parse(ReadText(x.Folder() / "chat" / "LocalChatDB" / "Chat-1.chat"), nullptr, false);
+    std::vector<std::pair<int, std::string>> texts;
+    for (const Json& m : stored.is_array() ? stored : Json::array())
+        if (m.value("messageText", Json()).is_string())
+            texts.emplace_back(m.value("id", 0), m["messageText"]);
+    EXPECT_EQ(texts, (std::vector<std::pair<int, std::string>>{
+                         {1, "ahlan wa sahlan"}, {2, "salam"}, {3, "marhaba"}}));
 }
 
 }  // namespace
