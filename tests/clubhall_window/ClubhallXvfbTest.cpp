@@ -303,11 +303,14 @@ TEST_F(ClubhallXvfbTest, ThreePlayersCreateJoinChatAndTheLeaderPromotesOneAndKic
     Click(leader, 385, 800);  // "Save"
     Player* promoted = nullptr;
     Player* kicked = nullptr;
+    const std::string leaderToken = Token(leader);
     ASSERT_TRUE(XWindowHarness::Until(
         [&] {
-            const Reply members =
-                Call("GET", stack->BackendUrl() + "api/trix/clubhall/1/members/", nullptr, Token(leader));
-            for (const Json& m : members.json().value("results", Json::array()))
+            const Json members =
+                Call("GET", stack->BackendUrl() + "api/trix/clubhall/1/members/", nullptr, leaderToken)
+                    .json();
+            if (!members.is_object()) return false;
+            for (const Json& m : members.value("results", Json::array()))
                 if (m.value("role_id", 0) == CoLeaderRole)
                     promoted = m.value("username", "") == omar.name ? &omar : &hala;
             return promoted != nullptr;
@@ -378,7 +381,7 @@ TEST_F(ClubhallXvfbTest, ThreePlayersCreateJoinChatAndTheLeaderPromotesOneAndKic
         Json::parse(ReadText(x.Folder() / "chat" / "LocalChatDB" / "Chat-1.chat"), nullptr, false);
     std::vector<std::pair<int, std::string>> texts;
     for (const Json& m : stored.is_array() ? stored : Json::array())
-        if (m.value("messageText", Json()).is_string())
+        if (m.is_object() && m.value("messageText", Json()).is_string())
             texts.emplace_back(m.value("id", 0), m["messageText"]);
     EXPECT_EQ(texts, (std::vector<std::pair<int, std::string>>{
                          {1, "ahlan wa sahlan"}, {2, "salam"}, {3, "marhaba"}}));
