@@ -15,15 +15,15 @@
 // single-player table once the menu shows. --tour walks through the game
 // unattended (a guest, the first deal of a single-player game, then of an online match in the
 // venue, or whole games with --whole-games), leaves a PNG of each screen in DIR and quits. Each scene change
-// is printed as "oudiro: scene <type>". --menu chooses the menu: the game's own (the default), or
-// the tab design with the Clubhall page (tabs) or the season page (tabs-season) on its fourth
-// tab. --chat gives the Clubhall tab its service and the Clubhall chat server at that address;
-// then each change of the player's Clubhall is printed as "oudiro: clubhall <id>" or "oudiro:
-// clubhall none", each message of its chat as "oudiro: chat message <id> from <user id>". Each popup
-// shown is printed as "oudiro: popup <type>". Closing the window quits. --dev-scene opens a developer
-// scene of ui/devtools/ instead of the game, with the developer GUI over it: the replayer's reads
+// is printed as "oudiro: scene <type>", each popup shown as "oudiro: popup <type>". --menu chooses the menu:
+// the game's own (the default), or the tab design with the Clubhall page (tabs) or the season page
+// (tabs-season) on its fourth tab. Closing the window quits. --dev-scene opens a developer scene of
+// ui/devtools/ instead of the game, with the developer GUI over it: the replayer's reads
 // --match-log, the load-test bots' take --backend, --server, -botindex and --allow-remote. Without
 // --home a developer scene's data folder is a temporary one, never the player's.
+// --chat gives the Clubhall tab its service and the Clubhall chat server at that address; then
+// each change of the player's Clubhall is printed as "oudiro: clubhall <id>" (or "none"), each
+// message of its chat as "oudiro: chat message <id> from <user id>".
 // Each own turn and card of a match is printed as "oudiro: own ...". With --screenshot, SIGUSR1
 // writes the window to that file. With OUDIRO_PRINT_TARGETS set, the table prints where its
 // current choice is taken, in window pixels, each time that changes: "oudiro: targets contract
@@ -309,6 +309,8 @@ int main(int argc, char** argv) {
             openTable = true;
         }
     };
+    ScopedSubscription popups = Loomwork::Popup::OnPopupViewWillShow().Add(
+        [](const std::string& type) { std::printf("oudiro: popup %s\n", type.c_str()); });
     AiControllerFactory computers;
     IControllerFactory::Set(&computers);
     try {
@@ -338,8 +340,6 @@ int main(int argc, char** argv) {
                         std::printf("oudiro: chat message %d from %d\n", m.id, m.senderUserID);
                     });
         }
-        ScopedSubscription popups = Loomwork::Popup::OnPopupViewWillShow().Add(
-            [](const std::string& type) { std::printf("oudiro: popup %s\n", type.c_str()); });
         // The store screens reach the shell's services through their seam.
         IStoreEnvironment::Install(std::make_shared<ShellStoreEnvironment>());
         ShellStoreEnvironment::TabShopPage() = []() -> Loomwork::View* {
