@@ -147,6 +147,15 @@ protected:
         return picture;
     }
     void Click(Player& p, int px, int py) { ASSERT_TRUE(x.Click(p.window, px, py)); }
+    // Clicks and waits until a popup of that type shows once more.
+    void ClickForPopup(Player& p, int px, int py, const std::string& type) {
+        const std::string line = "oudiro: popup " + type + "\n";
+        const int before = Count(p.process->Log(), line);
+        Click(p, px, py);
+        ASSERT_TRUE(XWindowHarness::Until([&] { return Count(p.process->Log(), line) > before; }, 10000))
+            << type << "\n"
+            << p.process->Log();
+    }
     void TypeInto(Player& p, int px, int py, const std::string& text) {
         Click(p, px, py);
         Pause(150);
@@ -229,23 +238,19 @@ TEST_F(ClubhallXvfbTest, ThreePlayersCreateJoinChatAndTheLeaderPromotesOneAndKic
     Player omar{"omar52", nullptr, "", WindowWidth};
     Player hala{"hala53", nullptr, "", 2 * WindowWidth};
     const std::vector<Player*> all = {&leader, &omar, &hala};
-    for (Player* p : all) {
-        StartAndRegister(*p);
-        if (HasFatalFailure()) return;
-    }
+    for (Player* p : all) ASSERT_NO_FATAL_FAILURE(StartAndRegister(*p));
     for (Player* p : all)
         ASSERT_TRUE(x.WaitForLog(*p->process, "scene Client.HubMenuScene", 30000)) << p->process->Log();
     for (Player* p : all) DismissAnnouncement(*p);
 
     // The leader creates a public Clubhall that takes join requests at once, with a random badge.
-    GiveGems(leader, 100);
+    ASSERT_NO_FATAL_FAILURE(GiveGems(leader, 100));
     Click(leader, 378, 900);  // the Clubhall tab
     Pause(1500);
-    Click(leader, 270, 830);  // "Create", its upper edge above the tab bar
-    ASSERT_TRUE(x.WaitForLog(*leader.process, "popup CreateClubhallView")) << leader.process->Log();
+    // "Create": only its upper edge shows above the tab bar.
+    ASSERT_NO_FATAL_FAILURE(ClickForPopup(leader, 270, 830, "CreateClubhallView"));
     Pause(1000);
-    Click(leader, 270, 330);  // "Edit badge"
-    ASSERT_TRUE(x.WaitForLog(*leader.process, "popup EditClubhallBadgePopup")) << leader.process->Log();
+    ASSERT_NO_FATAL_FAILURE(ClickForPopup(leader, 270, 330, "EditClubhallBadgePopup"));  // "Edit badge"
     Pause(1000);
     Click(leader, 395, 190);  // "Random"
     Pause(500);
@@ -264,10 +269,8 @@ TEST_F(ClubhallXvfbTest, ThreePlayersCreateJoinChatAndTheLeaderPromotesOneAndKic
         Click(*p, 378, 900);  // the Clubhall tab
         Pause(2000);
         if (p == &hala) noClubhall = Shot(*p, "no-clubhall-before");
-        Click(*p, 110, 520);  // "Join" on the first Clubhall to join
-        ASSERT_TRUE(
-            XWindowHarness::Until([&] { return Count(p->process->Log(), "popup PopupView") == 2; }, 10000))
-            << p->process->Log();
+        // "Join" on the first Clubhall to join asks first.
+        ASSERT_NO_FATAL_FAILURE(ClickForPopup(*p, 110, 520, "PopupView"));
         Pause(800);
         Click(*p, 185, 604);  // "Yes"
         ASSERT_TRUE(x.WaitForLog(*p->process, "oudiro: clubhall 1\n")) << p->process->Log();
@@ -280,8 +283,8 @@ TEST_F(ClubhallXvfbTest, ThreePlayersCreateJoinChatAndTheLeaderPromotesOneAndKic
         {{"username", "yusuf54"}, {"password", "secret-pass-yusuf54"}, {"email", "yusuf54@example.org"}});
     ASSERT_EQ(invitee.status, 201) << invitee.body;
     Pause(1000);
-    Click(leader, 100, 830);  // "Invite", its upper edge above the tab bar
-    ASSERT_TRUE(x.WaitForLog(*leader.process, "popup ClubhallInviteView")) << leader.process->Log();
+    // "Invite": only its upper edge shows above the tab bar.
+    ASSERT_NO_FATAL_FAILURE(ClickForPopup(leader, 100, 830, "ClubhallInviteView"));
     Pause(1500);  // the field takes the focus and rises
     ASSERT_TRUE(x.Type(leader.window, "yusuf54"));
     Pause(300);
@@ -290,13 +293,9 @@ TEST_F(ClubhallXvfbTest, ThreePlayersCreateJoinChatAndTheLeaderPromotesOneAndKic
 
     // Members come first (in no fixed order between the two), the leader and the invited last.
     // The first becomes co-leader; the rows keep their places.
-    Click(leader, 270, 395);  // the first member's row
-    ASSERT_TRUE(XWindowHarness::Until(
-        [&] { return Count(leader.process->Log(), "popup ClubhallMemberActionPickerPopup") == 1; }, 10000))
-        << leader.process->Log();
+    ASSERT_NO_FATAL_FAILURE(ClickForPopup(leader, 270, 395, "ClubhallMemberActionPickerPopup"));
     Pause(1000);
-    Click(leader, 270, 338);  // "Change role"
-    ASSERT_TRUE(x.WaitForLog(*leader.process, "popup ChangeClubhallRolePopup")) << leader.process->Log();
+    ASSERT_NO_FATAL_FAILURE(ClickForPopup(leader, 270, 338, "ChangeClubhallRolePopup"));  // "Change role"
     Pause(1500);
     Click(leader, 270, 320);  // "Co-leader"
     Pause(300);
@@ -341,15 +340,10 @@ TEST_F(ClubhallXvfbTest, ThreePlayersCreateJoinChatAndTheLeaderPromotesOneAndKic
 
     // The leader removes the member left a member; the removed player's tab goes back to the
     // no-Clubhall page.
-    Click(leader, 270, 470);  // the second member's row
-    ASSERT_TRUE(XWindowHarness::Until(
-        [&] { return Count(leader.process->Log(), "popup ClubhallMemberActionPickerPopup") == 2; }, 10000))
-        << leader.process->Log();
+    // The second member's row.
+    ASSERT_NO_FATAL_FAILURE(ClickForPopup(leader, 270, 470, "ClubhallMemberActionPickerPopup"));
     Pause(1000);
-    Click(leader, 270, 527);  // "Remove"
-    ASSERT_TRUE(
-        XWindowHarness::Until([&] { return Count(leader.process->Log(), "popup PopupView") == 2; }, 10000))
-        << leader.process->Log();
+    ASSERT_NO_FATAL_FAILURE(ClickForPopup(leader, 270, 527, "PopupView"));  // "Remove" asks first
     Pause(800);
     Click(leader, 185, 604);  // "Yes"
     ASSERT_TRUE(x.WaitForLog(*kicked->process, "oudiro: clubhall none")) << kicked->process->Log();
