@@ -3,7 +3,7 @@
 //   oudiro [--backend URL] [--server HOST:PORT] [--data DIR] [--home DIR] [--size WxH]
 //          [--tls-ca FILE] [--udp-server-key HEX] [--udp-connection-key KEY]
 //          [--online [--venue ID]] [--auto-play] [--tour DIR [--whole-games]] [--single-player]
-//          [--menu game|tabs|tabs-season] [--screenshot FILE.png]
+//          [--menu game|tabs|tabs-season] [--chat HOST:PORT] [--screenshot FILE.png]
 //   oudiro --dev-scene TEMPLATE [--match-log FILE] [-botindex N] [--allow-remote] ...  (developer builds)
 //
 // --backend is the REST backend (default http://127.0.0.1:8000/); --server replaces the game
@@ -21,6 +21,9 @@
 // ui/devtools/ instead of the game, with the developer GUI over it: the replayer's reads
 // --match-log, the load-test bots' take --backend, --server, -botindex and --allow-remote. Without
 // --home a developer scene's data folder is a temporary one, never the player's.
+// --chat gives the Clubhall tab its service and the Clubhall chat server at that address; then
+// each change of the player's Clubhall is printed as "oudiro: clubhall <id>" (or "none"), each
+// message of its chat as "oudiro: chat message <id> from <user id>".
 // Each own turn and card of a match is printed as "oudiro: own ...". With --screenshot, SIGUSR1
 // writes the window to that file. With OUDIRO_PRINT_TARGETS set, the table prints where its
 // current choice is taken, in window pixels, each time that changes: "oudiro: targets contract
@@ -44,10 +47,12 @@
 #endif
 #include "ai/AiControllerFactory.h"
 #include "allscreens/AllScreenTypes.h"
+#include "chat/ChatClient.h"
 #include "client/ClientApplication.h"
 #include "client/FeltboxDebugPreferences.h"
 #include "client/FeltboxSceneUtility.h"
 #include "client/PopupView.h"
+#include "cloud/social/ClubhallService.h"
 #include "engine/RealClock.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/ui/EventSystem.h"
@@ -235,7 +240,8 @@ int Usage() {
                  "usage: oudiro [--backend URL] [--server HOST:PORT] [--data DIR] [--home DIR] [--size WxH]\n"
                  "              [--tls-ca FILE] [--udp-server-key HEX] [--udp-connection-key KEY]\n"
                  "              [--online [--venue ID]] [--auto-play] [--tour DIR [--whole-games]]\n"
-                 "              [--single-player] [--menu game|tabs|tabs-season] [--screenshot FILE.png]\n"
+                 "              [--single-player] [--menu game|tabs|tabs-season] [--chat HOST:PORT]\n"
+                 "              [--screenshot FILE.png]\n"
 #if defined(OUDIRO_DEV_SCENES)
                  "       oudiro --dev-scene TEMPLATE [--match-log FILE] [-botindex N] [--allow-remote] ...\n"
 #endif
@@ -267,6 +273,7 @@ int main(int argc, char** argv) {
     bool singlePlayer = false;
     std::string devScene;
     std::string screenshot;
+    std::optional<HostAddress> chatServer;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -317,6 +324,9 @@ int main(int argc, char** argv) {
                 client.menuDesign = MenuDesign::TabsWithSeason;
             else
                 return Usage();
+        } else if (a == "--chat" && hasValue) {
+            chatServer = ParseHost(argv[++i]);
+            if (!chatServer) return Usage();
         } else if (a == "--single-player") {
             singlePlayer = true;
 #if defined(OUDIRO_DEV_SCENES)
@@ -388,6 +398,27 @@ int main(int argc, char** argv) {
         // The setting that chooses the tab design also chooses its fourth tab's page.
         TabMenuDesign::UseSeasonPage(client.menuDesign == MenuDesign::TabsWithSeason);
         ClientApplication app(engine, client);
+        if (chatServer) {
+            // Before the first log-in, which connects the chat.
+            ClubhallService::MakeChatService = ChatClientService::Factory();
+            app.Cloud().UseClubhallService();
+            app.Cloud().UseChatService(chatServer->hostName, chatServer->port);
+        }
+        // The player's Clubhall and the messages of its chat, for whoever watches the log.
+        ScopedSubscription clubhallChanged, chatReceived;
+        if (auto* clubhalls = dynamic_cast<ClubhallService*>(app.Cloud().Clubhalls())) {
+            clubhallChanged = clubhalls->OnClubhallStatusChanged().Add([](std::shared_ptr<Clubhall> c) {
+                if (c)
+                    std::printf("oudiro: clubhall %d\n", c->id);
+                else
+                    std::printf("oudiro: clubhall none\n");
+            });
+            if (IChatClientService* chat = clubhalls->chatService())
+                chatReceived =
+                    chat->GetClubhallChannel().OnChatMessageReceived().Add([](const ChatMessage& m) {
+                        std::printf("oudiro: chat message %d from %d\n", m.id, m.senderUserID);
+                    });
+        }
         // The store screens reach the shell's services through their seam.
         IStoreEnvironment::Install(std::make_shared<ShellStoreEnvironment>());
         ShellStoreEnvironment::TabShopPage() = []() -> Loomwork::View* {
@@ -463,6 +494,7 @@ int main(int argc, char** argv) {
         }
         IStoreEnvironment::Install(nullptr);
         ShellStoreEnvironment::TabShopPage() = nullptr;
+        ClubhallService::MakeChatService = nullptr;
         if (walk) {
             const int code = walk->ExitCode();
             tour = nullptr;

@@ -73,6 +73,26 @@ public:
             {"OUDIRO_BOT_PASSWORD=" + password, "OUDIRO_RESOURCES=" + programs_.data});
     }
 
+    // The Clubhall chat server program (oudiro-chat-server) against the stack's backend, on a free
+    // UDP port, its chat store under `folder`; nullptr (with Error()) when it did not start. The
+    // client reaches it with {"--chat", ChatServer()}.
+    XProcess* StartChatServer(XWindowHarness& x, const std::string& chatProgram,
+                              const std::filesystem::path& folder) {
+        const test::TestTransportKeys& keys = test::TestTransportKeys::Get();
+        std::filesystem::create_directories(folder);
+        const int port = FreePort();
+        chatServer_ = "127.0.0.1:" + std::to_string(port);
+        XProcess& chat = x.Start({chatProgram, "-port", std::to_string(port)},
+                                 {"OUDIRO_BACKEND_URL=" + backendUrl_, "OUDIRO_DATA_DIR=" + folder.string(),
+                                  "OUDIRO_UDP_SECRET_KEY_FILE=" + keys.udpSecretFile});
+        if (!x.WaitForLog(chat, "listening on UDP port", 30000)) {
+            error_ = "the chat server did not start:\n" + chat.Log();
+            return nullptr;
+        }
+        return &chat;
+    }
+    const std::string& ChatServer() const { return chatServer_; }  // "127.0.0.1:port"
+
     // The client program's command line against the stack, with its own home folder.
     std::vector<std::string> ClientCommand(const std::string& clientProgram,
                                            const std::filesystem::path& home,
@@ -101,6 +121,7 @@ private:
     std::string adminToken_;
     std::string backendUrl_;
     std::string server_;
+    std::string chatServer_;
     XProcess* backend_ = nullptr;
     XProcess* gameServer_ = nullptr;
     bool ready_ = false;
