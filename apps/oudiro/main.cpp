@@ -15,13 +15,14 @@
 // single-player table once the menu shows. --tour walks through the game
 // unattended (a guest, the first deal of a single-player game, then of an online match in the
 // venue, or whole games with --whole-games), leaves a PNG of each screen in DIR and quits. Each scene change
-// is printed as "oudiro: scene <type>". --menu chooses the menu: the game's own (the default), or
-// the tab design with the Clubhall page (tabs) or the season page (tabs-season) on its fourth
-// tab. Closing the window quits. --dev-scene opens a developer
-// scene of ui/devtools/ instead of the game, with the developer GUI over it: the replayer's reads
+// is printed as "oudiro: scene <type>", each popup shown as "oudiro: popup <type>". --menu chooses the menu:
+// the game's own (the default), or the tab design with the Clubhall page (tabs) or the season page
+// (tabs-season) on its fourth tab. Closing the window quits. --dev-scene opens a developer scene of
+// ui/devtools/ instead of the game, with the developer GUI over it: the replayer's reads
 // --match-log, the load-test bots' take --backend, --server, -botindex and --allow-remote. Without
 // --home a developer scene's data folder is a temporary one, never the player's.
-// Each own turn and card of a match is printed as "oudiro: own ...". With --screenshot, SIGUSR1
+// Each own turn and card of a match is printed as "oudiro: own ...", the style and own seat of
+// each game as it starts as "oudiro: game <style>[ teams] in seat N". With --screenshot, SIGUSR1
 // writes the window to that file. With OUDIRO_PRINT_TARGETS set, the table prints where its
 // current choice is taken, in window pixels, each time that changes: "oudiro: targets contract
 // X,Y confirm X,Y", "declare X,Y", "hand N cards X,Y ... pile X,Y" (the own hand's size and its playable
@@ -58,6 +59,7 @@
 #include "tablescene/TrixGameScene.h"
 #include "tabmenu/MainMenuViewSelector.h"
 #include "trixclient/TrixClientMatchScope.h"
+#include "views/Popup.h"
 #include "views/Views.h"
 
 using namespace oudiro;
@@ -328,6 +330,15 @@ int main(int argc, char** argv) {
                 std::printf("oudiro: own turn in seat %d: %zu cards held, %zu shown\n",
                             match.localPlayerIndex(), p->cards.size(), shown);
             });
+        // The style and the own seat of each game of a match as it starts.
+        ScopedSubscription gameStarts = match.OnGameWillStart().Add([&match] {
+            static const char* const styles[] = {"Classic", "Mixed", "Complex", "Super"};
+            const int style = static_cast<int>(match.Options().GetGameStyle());
+            std::printf("oudiro: game %s%s in seat %d\n", style >= 0 && style < 4 ? styles[style] : "unknown",
+                        match.Options().isTeamGame ? " teams" : "", match.localPlayerIndex());
+        });
+        ScopedSubscription popups = Loomwork::Popup::OnPopupViewWillShow().Add(
+            [](const std::string& type) { std::printf("oudiro: popup %s\n", type.c_str()); });
         ScopedSubscription ownPlays =
             match.OnPlayerDidPlay().Add([](TrixPlayer* p, const Card& card, PlaySource) {
                 if (p && p->isLocal()) std::printf("oudiro: own card played %s\n", card.ToString().c_str());
