@@ -22,7 +22,7 @@
 // --match-log, the load-test bots' take --backend, --server, -botindex and --allow-remote. Without
 // --home a developer scene's data folder is a temporary one, never the player's.
 // Each own turn and card of a match is printed as "oudiro: own ...", the style and own seat of
-// each game as it starts as "oudiro: game <style>[ teams] in seat N". With --screenshot, SIGUSR1
+// each game as it starts as "oudiro: game <style>[ teams] in seat N, C computers". With --screenshot, SIGUSR1
 // writes the window to that file. With OUDIRO_PRINT_TARGETS set, the table prints where its
 // current choice is taken, in window pixels, each time that changes: "oudiro: targets contract
 // X,Y confirm X,Y", "declare X,Y", "hand N cards X,Y ... pile X,Y" (the own hand's size and its playable
@@ -334,8 +334,11 @@ int main(int argc, char** argv) {
         ScopedSubscription gameStarts = match.OnGameWillStart().Add([&match] {
             static const char* const styles[] = {"Classic", "Mixed", "Complex", "Super"};
             const int style = static_cast<int>(match.Options().GetGameStyle());
-            std::printf("oudiro: game %s%s in seat %d\n", style >= 0 && style < 4 ? styles[style] : "unknown",
-                        match.Options().isTeamGame ? " teams" : "", match.localPlayerIndex());
+            int computers = 0;
+            for (const TrixPlayer* p : match.Players()) computers += p && p->isAI();
+            std::printf("oudiro: game %s%s in seat %d, %d computers\n",
+                        style >= 0 && style < 4 ? styles[style] : "unknown",
+                        match.Options().isTeamGame ? " teams" : "", match.localPlayerIndex(), computers);
         });
         ScopedSubscription popups = Loomwork::Popup::OnPopupViewWillShow().Add(
             [](const std::string& type) { std::printf("oudiro: popup %s\n", type.c_str()); });
