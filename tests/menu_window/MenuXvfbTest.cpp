@@ -208,14 +208,16 @@ std::pair<std::string, int> LogIn(const testsupport::LocalStack& stack, const st
     return {r.json.value("token", ""), std::stoi(r.json.value("id", "0"))};
 }
 
-// Load-test bots matchmaking into the friendly venue (the stack's own bots keep to the default one).
-XProcess& StartFriendlyBots(XWindowHarness& x, const testsupport::LocalStack& stack, int venue) {
+// Load-test bots matchmaking into the friendly venue (the stack's own bots keep to the default
+// one), reading the shared configuration from the data folder wherever the test runs.
+XProcess& StartFriendlyBots(XWindowHarness& x, const testsupport::LocalStack& stack, int venue,
+                            const fs::path& data) {
     const test::TestTransportKeys& keys = test::TestTransportKeys::Get();
     return x.Start(
         {OUDIRO_BOTS, "--backend", stack.BackendUrl(), "--server", stack.Server(), "--bots", "2", "--venue",
          std::to_string(venue), "--matches", "100", "--duration", "600", "--interval", "1", "--tls-ca",
          keys.certificate.certificateFile, "--udp-server-key", UdpKeyToHex(keys.udp.publicKey)},
-        {"OUDIRO_BOT_PASSWORD=window-test-bots"});
+        {"OUDIRO_BOT_PASSWORD=window-test-bots", "OUDIRO_RESOURCES=" + data.string()});
 }
 
 struct Game {
@@ -254,7 +256,7 @@ std::vector<std::uint8_t> ReadFile(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-constexpr int FriendlyVenue = 3;
+constexpr int FriendlyVenue = 3;  // the shipped friendly venue: classic, in teams, free
 
 TEST(MenuXvfbTest, AFriendInvitedIntoTheOtherTeamReachesTheTableWithTheLeader) {
     XWindowHarness x(1090, 960);
@@ -349,7 +351,7 @@ TEST(MenuXvfbTest, AFriendInvitedIntoTheOtherTeamReachesTheTableWithTheLeader) {
     ASSERT_TRUE(ClickAndSettle(x, b, 370, 670));  // accept
     ASSERT_TRUE(x.WaitForLog(*b.client, "popup TrixVenueDetailView")) << b.client->Log();
     // The bots queue first, so the match the leader's group is sent to takes them along.
-    auto& bots = StartFriendlyBots(x, stack, FriendlyVenue);
+    auto& bots = StartFriendlyBots(x, stack, FriendlyVenue, data);
     ASSERT_TRUE(x.WaitForLog(bots, "2 bots: 2 Matchmaking", 30000)) << bots.Log();
 
     // Find match is taken once the friend has joined the leader's group.
