@@ -328,6 +328,8 @@ TEST(MenuXvfbTest, AFriendInvitedIntoTheOtherTeamReachesTheTableWithTheLeader) {
         15000));
     XDo(x, {"windowmove", a.window, "0", "0"});
     Settled(x, a);  // the menu's transition in
+    // The consent form was answered before; should it come again, it is answered again.
+    if (a.client->Log().find("popup AdConsentForm") != std::string::npos) AnswerConsent(x, a);
     Shoot(x, a, "menu");
     Shoot(x, b, "menu");
 
