@@ -24,7 +24,8 @@
 // --chat gives the Clubhall tab its service and the Clubhall chat server at that address; then
 // each change of the player's Clubhall is printed as "oudiro: clubhall <id>" (or "none"), each
 // message of its chat as "oudiro: chat message <id> from <user id>".
-// Each own turn and card of a match is printed as "oudiro: own ...". With --screenshot, SIGUSR1
+// Each own turn and card of a match is printed as "oudiro: own ...", the style and own seat of
+// each game as it starts as "oudiro: game <style>[ teams] in seat N, C computers". With --screenshot, SIGUSR1
 // writes the window to that file. With OUDIRO_PRINT_TARGETS set, the table prints where its
 // current choice is taken, in window pixels, each time that changes: "oudiro: targets contract
 // X,Y confirm X,Y", "declare X,Y", "hand N cards X,Y ... pile X,Y" (the own hand's size and its playable
@@ -441,6 +442,18 @@ int main(int argc, char** argv) {
                 std::printf("oudiro: own turn in seat %d: %zu cards held, %zu shown\n",
                             match.localPlayerIndex(), p->cards.size(), shown);
             });
+        // The style and the own seat of each game of a match as it starts.
+        ScopedSubscription gameStarts = match.OnGameWillStart().Add([&match] {
+            static const char* const styles[] = {"Classic", "Mixed", "Complex", "Super"};
+            const int style = static_cast<int>(match.Options().GetGameStyle());
+            int computers = 0;
+            for (const TrixPlayer* p : match.Players()) computers += p && p->isAI();
+            std::printf("oudiro: game %s%s in seat %d, %d computers\n",
+                        style >= 0 && style < 4 ? styles[style] : "unknown",
+                        match.Options().isTeamGame ? " teams" : "", match.localPlayerIndex(), computers);
+        });
+        ScopedSubscription popups = Loomwork::Popup::OnPopupViewWillShow().Add(
+            [](const std::string& type) { std::printf("oudiro: popup %s\n", type.c_str()); });
         ScopedSubscription ownPlays =
             match.OnPlayerDidPlay().Add([](TrixPlayer* p, const Card& card, PlaySource) {
                 if (p && p->isLocal()) std::printf("oudiro: own card played %s\n", card.ToString().c_str());
