@@ -452,8 +452,6 @@ int main(int argc, char** argv) {
                         style >= 0 && style < 4 ? styles[style] : "unknown",
                         match.Options().isTeamGame ? " teams" : "", match.localPlayerIndex(), computers);
         });
-        ScopedSubscription popups = Loomwork::Popup::OnPopupViewWillShow().Add(
-            [](const std::string& type) { std::printf("oudiro: popup %s\n", type.c_str()); });
         ScopedSubscription ownPlays =
             match.OnPlayerDidPlay().Add([](TrixPlayer* p, const Card& card, PlaySource) {
                 if (p && p->isLocal()) std::printf("oudiro: own card played %s\n", card.ToString().c_str());
