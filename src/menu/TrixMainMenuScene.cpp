@@ -31,10 +31,10 @@ using Loomwork::Views;
 
 bool IsAnnouncementDue(const Announcement& announcement, DateTime serverTime) {
     if (announcement.isRead) return false;
-    if (announcement.announceFrom && announcement.announceFrom->ToLocalTime().ticks > serverTime.ticks)
-        return false;
-    if (announcement.announceTo && announcement.announceTo->ToLocalTime().ticks < serverTime.ticks)
-        return false;
+    // The window and the clock both come from the server: converting one side to local time would
+    // shift the window by the player's time zone.
+    if (announcement.announceFrom && announcement.announceFrom->ticks > serverTime.ticks) return false;
+    if (announcement.announceTo && announcement.announceTo->ticks < serverTime.ticks) return false;
     return true;
 }
 

@@ -20,8 +20,8 @@ namespace oudiro {
 class TrixMainMenuNavigation;
 class TrixVenue;
 
-// Whether an announcement is due now: unread, its start (as local time) not after the server
-// clock and its end (as local time) not before it. Shared by both menu designs.
+// Whether an announcement is due now: unread, its start not after the server clock and its end
+// not before it, all on the server's clock. Shared by both menu designs.
 bool IsAnnouncementDue(const Announcement& announcement, DateTime serverTime);
 
 // The main menu of the game's own design: a header, three count badges, the navigation bar and

@@ -12,6 +12,7 @@
 #include "engine/RectTransform.h"
 #include "engine/assets/TemplateIO.h"
 #include "engine/tween/Tweens.h"
+#include "menu/TrixMainMenuScene.h"
 #include "progression/SeasonEndedPopup.h"
 #include "tabmenu/MissionCells.h"
 #include "tabmenu/MissionsButtonLook.h"
@@ -70,10 +71,7 @@ int PlayTabRules::UncollectedCompleted(const UserMissionSet& set) {
 }
 
 bool PlayTabRules::IsDue(const Announcement& announcement, DateTime serverTime) {
-    if (announcement.isRead) return false;
-    if (announcement.announceFrom && announcement.announceFrom->ticks > serverTime.ticks) return false;
-    if (announcement.announceTo && announcement.announceTo->ticks < serverTime.ticks) return false;
-    return true;
+    return IsAnnouncementDue(announcement, serverTime);
 }
 
 void PlayView::OnCreated() {
