@@ -286,8 +286,9 @@ TEST_F(ChatLoopbackTest, AJoinReactionIsRelayedOnlyForTheClubhallsOwnInvitation)
         201);
     c = Connect(carol);
     ASSERT_TRUE(FramesUntil([&] {
+        // The client too must have entered General: a reaction sent before that is dropped.
         auto p = server->GeneralScope().FindPeer(carol.id);
-        return p && p->pendingClubhalls.count(clubhall) == 1;
+        return p && p->pendingClubhalls.count(clubhall) == 1 && c->InGeneral();
     }));
     ASSERT_EQ(backend
                   .Send("PUT", "api/trix/clubhall/" + id + "/members/" + memberOf(carol) + "/accept/.json",
