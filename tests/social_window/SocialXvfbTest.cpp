@@ -3,7 +3,6 @@
 // him; the other sees the request on his menu, accepts it by a click in his own window, and each
 // then lists the other as a friend, on screen and in the backend.
 
-#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,6 +15,7 @@
 
 #include "clientplatform/AdConsentForm.h"
 #include "engine/PlayerSettings.h"
+#include "support/BackendCall.h"
 #include "support/LocalStack.h"
 
 namespace oudiro {
@@ -110,48 +110,18 @@ std::optional<std::string> WaitForTargets(Player& p, const std::string& text, in
     return line;
 }
 
-struct Reply {
-    long status = 0;
-    std::string body;
-};
-
-// One request to the stand-in backend, bounded by a time-out.
-Reply Call(const std::string& method, const std::string& url, const std::string& token,
-           const std::string& body) {
-    Reply reply;
-    CURL* curl = curl_easy_init();
-    if (!curl) return reply;
-    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
-    if (!token.empty()) headers = curl_slist_append(headers, ("Authorization: Token " + token).c_str());
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 10000L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    if (!body.empty()) {
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-    }
-    curl_easy_setopt(
-        curl, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t n, void* out) {
-            static_cast<std::string*>(out)->append(data, size * n);
-            return size * n;
-        });
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
-    if (curl_easy_perform(curl) == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
-    return reply;
-}
+using testsupport::BackendCall;
+using testsupport::HttpReply;
 
 // The friends the backend holds for the player, as "name status" each.
 std::vector<std::string> BackendFriends(const std::string& backend, const std::string& name,
                                         const std::string& password) {
-    const Reply login = Call("POST", backend + "api/account/api-token-auth/", "",
-                             nlohmann::json{{"username", name}, {"password", password}}.dump());
+    const HttpReply login = BackendCall("POST", backend + "api/account/api-token-auth/", "",
+                                        {{"username", name}, {"password", password}});
     const auto token = nlohmann::json::parse(login.body, nullptr, false);
     if (login.status != 200 || !token.contains("token")) return {"log-in failed: " + login.body};
-    const Reply list = Call("GET", backend + "api/v2/account/friend/", token["token"].get<std::string>(), "");
+    const HttpReply list =
+        BackendCall("GET", backend + "api/v2/account/friend/", token["token"].get<std::string>());
     const auto page = nlohmann::json::parse(list.body, nullptr, false);
     if (list.status != 200 || !page.contains("results")) return {"list failed: " + list.body};
     std::vector<std::string> out;

@@ -4,7 +4,6 @@
 // selector; the invitee accepts in the invitation popup; both lobbies show the join; find match
 // takes both to the table.
 
-#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/BackendCall.h"
 #include "support/LocalStack.h"
 
 namespace oudiro {
@@ -31,42 +31,9 @@ using testsupport::Picture;
 using testsupport::XProcess;
 using testsupport::XWindowHarness;
 
-struct Reply {
-    long status = 0;  // 0 when no answer came
-    Json json;
-};
+using testsupport::HttpReply;
 
-// One request to the stand-in backend, bounded by a time-out.
-Reply Http(const std::string& method, const std::string& url, const std::string& token = "",
-           const Json& body = nullptr) {
-    Reply reply;
-    std::string text;
-    const std::string payload = body.is_null() ? std::string() : body.dump();
-    CURL* curl = curl_easy_init();
-    if (!curl) return reply;
-    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
-    if (!token.empty()) headers = curl_slist_append(headers, ("Authorization: token " + token).c_str());
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 10000L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    if (!payload.empty()) {
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, payload.data());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(payload.size()));
-    }
-    curl_easy_setopt(
-        curl, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t n, void* out) {
-            static_cast<std::string*>(out)->append(data, size * n);
-            return size * n;
-        });
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &text);
-    if (curl_easy_perform(curl) == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
-    reply.json = Json::parse(text, nullptr, false);
-    return reply;
-}
+using testsupport::BackendCall;
 
 struct Player {
     std::string name;
@@ -78,36 +45,37 @@ struct Player {
 // An account registered and logged in through the backend, its announcements already read so that
 // no announcement popup covers the play tab.
 testing::AssertionResult NewPlayer(const std::string& backend, Player& p) {
-    const Reply made = Http("POST", backend + "api/account/user/.json", "",
-                            {{"username", p.name},
-                             {"password", p.password},
-                             {"email", p.name + "@example.org"},
-                             {"app", "trix"}});
+    const HttpReply made = BackendCall("POST", backend + "api/account/user/.json", "",
+                                       {{"username", p.name},
+                                        {"password", p.password},
+                                        {"email", p.name + "@example.org"},
+                                        {"app", "trix"}});
     if (made.status != 201)
         return testing::AssertionFailure() << "register " << p.name << ": " << made.status;
-    const Reply login = Http("POST", backend + "api/account/api-token-auth/.json", "",
-                             {{"username", p.name}, {"password", p.password}, {"app", "trix"}});
+    const HttpReply login = BackendCall("POST", backend + "api/account/api-token-auth/.json", "",
+                                        {{"username", p.name}, {"password", p.password}, {"app", "trix"}});
     if (login.status != 200)
         return testing::AssertionFailure() << "log in " << p.name << ": " << login.status;
-    p.id = made.json.value("id", std::int64_t{0});
-    p.token = login.json.value("token", std::string());
-    const Reply list = Http("GET", backend + "api/discussion/announcement/.json", p.token);
-    if (list.status != 200 || !list.json.contains("results"))
+    p.id = made.json().value("id", std::int64_t{0});
+    p.token = login.json().value("token", std::string());
+    const HttpReply list = BackendCall("GET", backend + "api/discussion/announcement/.json", p.token);
+    const Json page = list.json();
+    if (list.status != 200 || !page.contains("results"))
         return testing::AssertionFailure() << "announcements: " << list.status;
-    for (const Json& a : list.json["results"])
-        if (Http("GET", a.value("url", std::string()), p.token).status != 200)
+    for (const Json& a : page["results"])
+        if (BackendCall("GET", a.value("url", std::string()), p.token).status != 200)
             return testing::AssertionFailure() << "reading announcement " << a.dump();
     return testing::AssertionSuccess();
 }
 
 testing::AssertionResult MakeFriends(const std::string& backend, const Player& from, const Player& to) {
-    const Reply asked =
-        Http("POST", backend + "api/v2/account/friend/.json", from.token, {{"friend", to.id}});
+    const HttpReply asked =
+        BackendCall("POST", backend + "api/v2/account/friend/.json", from.token, {{"friend", to.id}});
     if (asked.status != 201) return testing::AssertionFailure() << "friend request: " << asked.status;
-    const std::string id = std::to_string(asked.json.value("id", std::int64_t{0}));
-    const Reply accepted =
-        Http("PATCH", backend + "api/v2/account/friend/" + id + "/accept/.json", to.token, Json::object());
-    if (accepted.status != 200 || accepted.json.value("status", std::string()) != "Accepted")
+    const std::string id = std::to_string(asked.json().value("id", std::int64_t{0}));
+    const HttpReply accepted = BackendCall("PATCH", backend + "api/v2/account/friend/" + id + "/accept/.json",
+                                           to.token, Json::object());
+    if (accepted.status != 200 || accepted.json().value("status", std::string()) != "Accepted")
         return testing::AssertionFailure() << "friend accept: " << accepted.status;
     return testing::AssertionSuccess();
 }
