@@ -20,6 +20,9 @@ if(OUDIRO_SANITIZE)
     set(CMAKE_CXX_FLAGS_DEBUG "-O1 -g1")
     set(CMAKE_C_FLAGS_DEBUG "-O1 -g1")
     add_compile_options(-ffunction-sections -fdata-sections -gz --param=asan-globals=0)
+    # At -O1 under the sanitizers GCC 12 reports the std::function inside libstdc++'s std::regex as
+    # maybe uninitialised, a false positive in the library's headers that buried real warnings.
+    add_compile_options(-Wno-maybe-uninitialized)
     add_link_options(-no-pie -Wl,--gc-sections -Wl,--compress-debug-sections=zlib)
   endif()
 endif()
