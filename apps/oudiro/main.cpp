@@ -456,14 +456,22 @@ int main(int argc, char** argv) {
             match.OnPlayerDidPlay().Add([](TrixPlayer* p, const Card& card, PlaySource) {
                 if (p && p->isLocal()) std::printf("oudiro: own card played %s\n", card.ToString().c_str());
             });
-        ScopedSubscription matchmaking;
+        // The server offers a rejoin just after the matchmaker scope opens: matchmaking waits a moment
+        // for it, and an offer is taken, so a restarted client goes back to its seat.
+        ScopedSubscription matchmaking, rejoinOffers;
+        std::optional<double> matchmakeAt;
+        std::shared_ptr<ClientMatchmakerScope> matchmaker;
         if (online) {
-            auto matchmaker = app.Network().MatchmakerScope();
-            matchmaking = matchmaker->OnEnterScopeEvent.Add([matchmaker, venueID] {
+            matchmaker = app.Network().MatchmakerScope();
+            matchmaking = matchmaker->OnEnterScopeEvent.Add([&engine, &matchmakeAt, &matchmaker] {
                 if (matchmaker->EnterScopeSceneAction == ClientMatchmakerScope::ScopeAction::AutoRejoinMatch)
                     return;
-                std::printf("oudiro: matchmaking into venue %d\n", venueID);
-                matchmaker->StartMatchmaking(venueID);
+                matchmakeAt = engine.RealTimeSinceStartup() + 1.0;
+            });
+            rejoinOffers = matchmaker->OnMatchRejoinAvailable.Add([&matchmakeAt, &matchmaker](const IVenue*) {
+                matchmakeAt.reset();
+                std::printf("oudiro: rejoining the match\n");
+                matchmaker->RejoinMatch();
             });
         }
         std::unique_ptr<ClientTour> walk;
@@ -486,6 +494,11 @@ int main(int argc, char** argv) {
                     std::printf("oudiro: screenshot %s\n", screenshot.c_str());
             }
             engine.Tick();
+            if (matchmakeAt && engine.RealTimeSinceStartup() >= *matchmakeAt) {
+                matchmakeAt.reset();
+                std::printf("oudiro: matchmaking into venue %d\n", venueID);
+                matchmaker->StartMatchmaking(venueID);
+            }
             if (targets && engine.FrameCount() % 6 == 0) {
                 auto* table = Loomwork::Views::CurrentSceneAs<TrixGameScene>();
                 std::string now = table ? targets->Of(*table) : std::string();

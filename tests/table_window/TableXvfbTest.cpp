@@ -1,7 +1,7 @@
-// The real client program's table under Xvfb against the stand-in backend and the game server,
-// whose matchmaker seats computer players beside a lone player: a player registers by typing,
-// matchmakes and plays (the table answers for the player); killed in the middle of the match, the
-// client started again rejoins its seat with its hand. A guest plays the first deal of a single-player table
+// The real client program's table under Xvfb against the stand-in backend, the game server and
+// three load-test bots: a player registers by typing, matchmakes and plays (the table answers for
+// the player); killed in the middle of the match, the client started again takes the server's
+// rejoin offer back to its seat and its hand. A guest plays the first deal of a single-player table
 // by clicks alone.
 
 #include <gtest/gtest.h>
@@ -51,6 +51,7 @@ TEST(TableXvfbTest, AClientKilledMidMatchRejoinsItsSeatWithItsHand) {
     ASSERT_TRUE(x.Ready()) << "Xvfb did not start";
     testsupport::LocalStack stack(x, {OUDIRO_BACKEND, OUDIRO_SERVER, OUDIRO_DATA_DIR});
     ASSERT_TRUE(stack.Ready()) << stack.Error();
+    auto& bots = stack.StartBots(x, OUDIRO_BOTS, 3);
     const std::vector<std::string> client = stack.ClientCommand(
         OUDIRO_CLIENT, x.Folder() / "home",
         {"--online", "--auto-play", "--screenshot", (x.Folder() / "rejoined.png").string()});
@@ -72,7 +73,8 @@ TEST(TableXvfbTest, AClientKilledMidMatchRejoinsItsSeatWithItsHand) {
     ASSERT_TRUE(x.Click(*window, 270, HalfLayoutRow(-200)));  // "Create an account"
     ASSERT_TRUE(x.WaitForLog(first, "scene Menu.TrixMainMenuScene", 30000)) << first.Log();
     // The advert consent form may cover the menu; the back key answers it, the match comes anyway.
-    ASSERT_TRUE(x.WaitForLog(first, "scene Client.TrixGameScene", 90000)) << first.Log();
+    ASSERT_TRUE(x.WaitForLog(first, "scene Client.TrixGameScene", 90000)) << first.Log() << bots.Log();
+    ASSERT_TRUE(x.WaitForLog(first, ", 0 computers", 10000)) << "beside the three bots\n" << first.Log();
     // A few of the own cards played, then the program is killed.
     ASSERT_TRUE(
         XWindowHarness::Until([&] { return Count(first.Log(), "oudiro: own card played") >= 3; }, 120000))
@@ -83,13 +85,17 @@ TEST(TableXvfbTest, AClientKilledMidMatchRejoinsItsSeatWithItsHand) {
     XWindowHarness::Until([&] { return !first.Running(); }, 5000);
 
     auto& second = x.Start(client);
+    ASSERT_TRUE(x.WaitForLog(second, "oudiro: rejoining the match", 60000)) << second.Log();
     ASSERT_TRUE(x.WaitForLog(second, "scene Client.TrixGameScene", 60000)) << second.Log();
     ASSERT_TRUE(XWindowHarness::Until([&] { return LastOwnTurn(second.Log()).seat >= 0; }, 60000))
         << second.Log();
     const OwnTurn after = LastOwnTurn(second.Log());
     EXPECT_EQ(after.seat, before.seat) << "the same seat\n" << second.Log() << stack.GameServer().Log();
+    EXPECT_EQ(Count(second.Log(), "oudiro: matchmaking into venue"), 0) << second.Log();
     EXPECT_GT(after.held, 0);
+    EXPECT_LT(after.held, 13) << "the hand played on, not a new deal";
     EXPECT_EQ(after.held, after.shown) << "the rejoined hand shows every card the match holds";
+    testsupport::Pause(3000);  // the rejoined hand laid out, for the picture
     ASSERT_TRUE(x.Screenshot(second, x.Folder() / "rejoined.png"));
     fs::copy_file(x.Folder() / "rejoined.png", fs::temp_directory_path() / "oudiro-table-rejoined.png",
                   fs::copy_options::overwrite_existing);
