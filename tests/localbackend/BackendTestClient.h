@@ -1,7 +1,5 @@
 #pragma once
 
-#include <curl/curl.h>
-
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -10,50 +8,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../support/BackendCall.h"
 #include "localbackend/LocalBackend.h"
 
 namespace oudiro::localbackend::test {
 
 using Json = nlohmann::json;
 
-struct Reply {
-    // 0 when no answer came (connection closed, time-out).
-    long status = 0;
-    std::string body;
-    Json json() const { return Json::parse(body, nullptr, false); }
-};
+using Reply = testsupport::HttpReply;
 
-// Plain HTTP requests with libcurl's easy interface, each bounded by a time-out.
+// Plain HTTP requests, each bounded by a time-out.
 inline Reply Call(const std::string& method, const std::string& url, const std::string& token = "",
                   const std::string& body = "", const std::string& authScheme = "token",
                   const std::vector<std::string>& extraHeaders = {}) {
-    Reply reply;
-    CURL* curl = curl_easy_init();
-    if (!curl) return reply;
-    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
-    if (!token.empty())
-        headers = curl_slist_append(headers, ("Authorization: " + authScheme + " " + token).c_str());
-    headers = curl_slist_append(headers, "Expect:");
-    for (const auto& line : extraHeaders) headers = curl_slist_append(headers, line.c_str());
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 10000L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    if (!body.empty()) {
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-    }
-    curl_easy_setopt(
-        curl, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t n, void* out) {
-            static_cast<std::string*>(out)->append(data, size * n);
-            return size * n;
-        });
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
-    if (curl_easy_perform(curl) == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
-    return reply;
+    return testsupport::HttpCall(method, url, token, body, authScheme, extraHeaders);
 }
 
 inline std::string FixturesDir() {
