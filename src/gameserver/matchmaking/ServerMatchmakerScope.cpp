@@ -377,7 +377,9 @@ void ServerMatchmakerScope::InvitePlayer(std::int32_t userID, std::int32_t venue
         return;
     }
     std::shared_ptr<IServerVenue> venue;
-    if (!matchmaker->GetVenueMatchmaker(venueID, &venue)) {
+    // A venue without invitations is no venue to invite into: refused before the inviter's group
+    // is formed, so nothing is left behind.
+    if (!matchmaker->GetVenueMatchmaker(venueID, &venue) || !venue->inviteEnabled()) {
         ReplyToPeer().OnMatchmakingResult(MatchmakingResult::VenueDoesNotExist);
         return;
     }
@@ -428,7 +430,7 @@ void ServerMatchmakerScope::ProcessInvitation(const PeerPtr& inviter,
         return;
     }
     std::shared_ptr<IServerVenue> venue = state->VenueMatchmaker->GetVenue(venueID);
-    if (!venue) {
+    if (!venue || !venue->inviteEnabled()) {
         SendToPeer(inviter).OnMatchmakingResult(MatchmakingResult::VenueDoesNotExist);
         return;
     }
