@@ -378,7 +378,8 @@ void ServerMatchmakerScope::InvitePlayer(std::int32_t userID, std::int32_t venue
     }
     std::shared_ptr<IServerVenue> venue;
     // A venue without invitations is no venue to invite into: refused before the inviter's group
-    // is formed, so nothing is left behind.
+    // is formed, so nothing is left behind. A group's venue matchmaker holds venues of one kind,
+    // all friendly or all ranked, so a group formed here invites into friendly venues only.
     if (!matchmaker->GetVenueMatchmaker(venueID, &venue) || !venue->inviteEnabled()) {
         ReplyToPeer().OnMatchmakingResult(MatchmakingResult::VenueDoesNotExist);
         return;
@@ -430,7 +431,7 @@ void ServerMatchmakerScope::ProcessInvitation(const PeerPtr& inviter,
         return;
     }
     std::shared_ptr<IServerVenue> venue = state->VenueMatchmaker->GetVenue(venueID);
-    if (!venue || !venue->inviteEnabled()) {
+    if (!venue) {
         SendToPeer(inviter).OnMatchmakingResult(MatchmakingResult::VenueDoesNotExist);
         return;
     }
