@@ -135,6 +135,42 @@ TEST_F(MatchmakingLoopbackTest, InviteAcceptRejectAndAnUninvitedAcceptRefused) {
     EXPECT_EQ(C(1).Take(), (Lines{"Result Success"}));
 }
 
+// Venues 1 and 4 are ranked: invitations are off there. The refusal leaves no group behind, the
+// invitee hears nothing, and a group formed in the friendly venue stays as it was.
+TEST_F(MatchmakingLoopbackTest, AnInvitationToAVenueWithoutInvitationsIsRefusedAndChangesNothing) {
+    for (int venue : {1, 4}) {
+        C(0).Send().InvitePlayer(C(1).id, venue, TeamPreference::Team2);
+        ASSERT_TRUE(Hears(0, 1)) << venue;
+        Frames(30);
+        EXPECT_EQ(C(0).Take(), (Lines{"Result VenueDoesNotExist"})) << venue;
+        EXPECT_TRUE(C(1).Take().empty()) << venue;
+        EXPECT_FALSE(Matchmaker().HasMatchmakingState(PeerOf(0))) << venue;
+    }
+
+    C(0).Send().InvitePlayer(C(1).id, 3, TeamPreference::Team2);
+    ASSERT_TRUE(Hears(0, 1));
+    ASSERT_TRUE(Hears(1, 1));
+    C(0).Take();
+    C(1).Take();
+    const auto group = Matchmaker().GetMatchmakingState(PeerOf(0));
+    ASSERT_NE(group, nullptr);
+    C(0).Send().InvitePlayer(C(2).id, 4, TeamPreference::Team1);
+    ASSERT_TRUE(Hears(0, 1));
+    Frames(30);
+    EXPECT_EQ(C(0).Take(), (Lines{"Result VenueDoesNotExist"}));
+    EXPECT_TRUE(C(2).Take().empty());
+    EXPECT_EQ(Matchmaker().GetMatchmakingState(PeerOf(0)), group);
+    EXPECT_EQ(group->currentGroup->PeerCount(), 1);
+    // The refused one was never an invitation: accepting it is ignored; the friendly one still stands.
+    C(2).Send().AcceptMatchInvite(C(0).id, TeamPreference::Team1);
+    Frames(60);
+    EXPECT_FALSE(Matchmaker().HasMatchmakingState(PeerOf(2)));
+    C(1).Send().AcceptMatchInvite(C(0).id, TeamPreference::Team2);
+    ASSERT_TRUE(Hears(0, 1));
+    EXPECT_EQ(C(0).Take(), (Lines{"Joined " + std::to_string(C(1).id) + " side 2"}));
+    EXPECT_EQ(group->currentGroup->PeerCount(), 2);
+}
+
 // Friend events reach only the sender's friends on the backend: its list is read with its own token.
 TEST_F(MatchmakingLoopbackTest, FriendEventsReachAFriendAndNotAStranger) {
     const std::string friendsUrl = backend->BaseUrl() + "api/v2/account/friend/";

@@ -30,13 +30,14 @@
 
 namespace oudiro::mmtest {
 
-// A venue with a chosen id and kind; four seats.
+// A venue with a chosen id and kind; four seats. An unranked one takes invitations, as the game's do.
 class TestVenue : public Venue {
 public:
     TestVenue(std::int32_t venueID, std::int32_t kind, bool ranked = true, std::string settings = "{}")
         : kindID(kind) {
         data.url = "api/trix/venue/" + std::to_string(venueID) + "/";
         data.isRanked = ranked;
+        data.inviteEnabled = !ranked;
         data.settingsToken = CloudJson::parse(settings);
     }
     std::int32_t MaxPlayers() const override { return 4; }

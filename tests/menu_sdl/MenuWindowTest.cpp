@@ -1,6 +1,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "appservices/LocalizationManager.h"
 #include "appservices/Preferences.h"
 #include "client/ClientApplication.h"
+#include "client/FeltboxDebugPreferences.h"
 #include "client/LoadingOverlay.h"
 #include "client/MainMenuScene.h"
 #include "client/PopupView.h"
@@ -25,6 +27,7 @@
 #include "engine/sdl/SdlPlatform.h"
 #include "gameserver/FeltboxServerLauncher.h"
 #include "localbackend/LocalBackend.h"
+#include "menu/TeamModeSelector.h"
 #include "menu/TrixMainMenuButtonsView.h"
 #include "menu/TrixMainMenuNavigation.h"
 #include "menu/TrixMainMenuScene.h"
@@ -39,9 +42,11 @@
 #include "store/ShopScreens.h"
 #include "support/RealTimeFrames.h"
 #include "support/ScreenTest.h"
+#include "tablescene/TrixGameOverPopup.h"
 #include "tablescene/TrixGameScene.h"
 #include "trix/driver/TrixGameCore.h"
 #include "trix/rules/IControllerFactory.h"
+#include "trix/rules/TrixUtility.h"
 #include "trixbots/TrixBots.h"
 #include "trixeconomy/TrixEconomyPlugin.h"
 #include "trixmatch/TrixServerLauncher.h"
@@ -110,6 +115,7 @@ protected:
         folder = mkdtemp(pattern.data());
         testsupport::ResetScreenSingletons();
         Preferences::ResetStaticState("client-window");
+        FeltboxDebugPreferences::enableAutoPlay = false;
         auto p = std::make_unique<SdlPlatform>(SdlOptions{"client", Width, Height, true, true});
         platform = p.get();
         EngineOptions o;
@@ -143,6 +149,7 @@ protected:
         bots.reset();
         app.reset();
         IControllerFactory::Set(nullptr);
+        FeltboxDebugPreferences::enableAutoPlay = false;
         launcher.reset();
         trix.reset();
         backend.reset();
@@ -198,7 +205,7 @@ std::string Shot(const std::string& name) {
     return (std::filesystem::path(OUDIRO_SHOTS_DIR) / ("menu_sdl_" + name + ".png")).string();
 }
 
-TEST_F(MenuWindowTest, AGuestReachesTheMenuAndStartsAComplexGameWithoutDeclarations) {
+TEST_F(MenuWindowTest, AGuestReachesTheMenuAndPlaysAComplexGameWithoutDeclarationsToItsEnd) {
     OpenClient();
     ASSERT_TRUE(FramesUntil([&] { return Welcome() != nullptr; }));
     engine->StepFrames(40);
@@ -233,15 +240,41 @@ TEST_F(MenuWindowTest, AGuestReachesTheMenuAndStartsAComplexGameWithoutDeclarati
     EXPECT_TRUE(platform->SaveScreenshot(Shot("venues")));
     // The client does not load the level table yet, so a guest is level 0, below every venue.
     if (RecordConfigs::LevelConfig == nullptr) app->Cloud().Account()->currentProfile()->storedLevel(5);
-    // The classic panel opens its venue detail, whose close brings the list back.
-    Click(CentreOf(list->venuePanels[0].Get()->button.Get()->Object()));
-    engine->StepFrames(90);
-    if (auto* detail = dynamic_cast<TrixVenueDetailView*>(menu.currentCenterView.Get())) {
-        EXPECT_TRUE(platform->SaveScreenshot(Shot("detail")));
-        Click(CentreOf(detail->closeButton.Get()->Object()));
+    // Each panel opens the detail of a ranked venue of its style, solo and in teams, whose close
+    // brings the list back; the classic one in teams leads on to the friendly venue.
+    for (int pass = 0; pass < 2; ++pass) {
+        const TeamMode mode = list->teamModeSelector.Get()->teamMode();
+        for (std::size_t i = 0; i < list->venuePanels.size(); ++i) {
+            const TrixGameStyle style = list->venuePanels[i].Get()->gameMode;
+            const std::string road =
+                std::to_string(static_cast<int>(style)) + (mode == TeamMode::Team ? " teams" : " solo");
+            Click(CentreOf(list->venuePanels[i].Get()->button.Get()->Object()));
+            engine->StepFrames(40);
+            auto* detail = dynamic_cast<TrixVenueDetailView*>(menu.currentCenterView.Get());
+            ASSERT_NE(detail, nullptr) << road;
+            ASSERT_NE(detail->defaultVenue, nullptr) << road;
+            EXPECT_EQ(detail->defaultVenue->settings().options->GetGameStyle(), style) << road;
+            EXPECT_EQ(detail->defaultVenue->GetTeamMode(), mode) << road;
+            EXPECT_TRUE(detail->defaultVenue->isRanked()) << road;
+            if (style == TrixGameStyle::Classic && mode == TeamMode::Team) {
+                EXPECT_TRUE(platform->SaveScreenshot(Shot("detail")));
+                Click(CentreOf(detail->friendlyModeToggle.Get()->Object()));
+                engine->StepFrames(60);
+                EXPECT_FALSE(detail->isRanked);
+                const auto& friendly = detail->rewardSelector.Get()->SelectedVenue;
+                ASSERT_NE(friendly, nullptr);
+                EXPECT_FALSE(friendly->isRanked());
+                EXPECT_EQ(friendly->id(), 3);
+                EXPECT_TRUE(platform->SaveScreenshot(Shot("detail_friendly")));
+            }
+            Click(CentreOf(detail->closeButton.Get()->Object()));
+            engine->StepFrames(30);
+            list = dynamic_cast<TrixVenuesView*>(menu.currentCenterView.Get());
+            ASSERT_NE(list, nullptr) << road;
+        }
+        Click(CentreOf(list->teamModeSelector.Get()->toggleButton.Get()->Object()));
         engine->StepFrames(60);
-        list = dynamic_cast<TrixVenuesView*>(menu.currentCenterView.Get());
-        ASSERT_NE(list, nullptr);
+        ASSERT_NE(list->teamModeSelector.Get()->teamMode(), mode);
     }
     Click(CentreOf(*list->Object().FindChild("Back")));
     engine->StepFrames(30);
@@ -260,18 +293,54 @@ TEST_F(MenuWindowTest, AGuestReachesTheMenuAndStartsAComplexGameWithoutDeclarati
     engine->StepFrames(30);
     ASSERT_EQ(choice->GetSelectedGameStyle(), TrixGameStyle::Complex);
     ASSERT_FALSE(choice->complexMode.declaringToggle.Get()->IsOn());
+    // The developer switch answers for the person's seat: contracts, cards and the end.
+    FeltboxDebugPreferences::enableAutoPlay = true;
     Click(CentreOf(choice->playButton.Get()->Object()));
     ASSERT_TRUE(FramesUntil([] { return Views::IsCurrentSceneOfType<TrixGameScene>(); }));
     auto& table = *Views::CurrentSceneAs<TrixGameScene>();
+    ASSERT_NE(table.singleplayerGame(), nullptr);
+    TrixGameCore& game = *table.singleplayerGame();
     EXPECT_EQ(table.gameOptions.GetGameStyle(), TrixGameStyle::Complex);
     EXPECT_FALSE(table.gameOptions.isDeclaringEnabled);
-    // The stored options and the game played agree.
-    const TrixOptions stored = TrixGameCore::LoadOptions();
-    EXPECT_EQ(stored.GetGameStyle(), table.gameOptions.GetGameStyle());
-    EXPECT_EQ(stored.isDeclaringEnabled, table.gameOptions.isDeclaringEnabled);
+    int declarations = 0;
+    ScopedSubscription declared =
+        game.OnPlayerDidDeclare().Add([&](const DeclareParams&, PlaySource) { ++declarations; });
+    bool over = false;
+    ScopedSubscription ended = table.OnGameOverShown.Add([&] { over = true; });
     engine->StepFrames(240);
     EXPECT_TRUE(table.IsGameStarted);
     EXPECT_TRUE(platform->SaveScreenshot(Shot("table")));
+
+    // Half-second virtual frames to the end: the table's timers still fire in order, one a frame.
+    auto& clock = static_cast<VirtualClock&>(engine->Clock());
+    clock.SetDeltaTime(0.5);
+    for (int f = 0; f < 6000 && !over; ++f) engine->StepFrames(1);
+    ASSERT_TRUE(over) << "the game did not end: deal " << game.CurrentGameIndex();
+    EXPECT_TRUE(game.IsGameOver());
+    // The popup in place with its rewards counted (3.5 s in), before auto-play's rematch at 5 s.
+    clock.SetDeltaTime(1.0 / 30);
+    engine->StepFrames(110);
+    auto* popup = table.Object().GetComponentInChildren<TrixGameOverPopup>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_TRUE(game.IsGameOver()) << "no rematch yet";
+    EXPECT_TRUE(platform->SaveScreenshot(Shot("game_over")));
+    // Its medal is the person's place by the final scores (a game of four, no teams).
+    ASSERT_FALSE(game.Options().isTeamGame);
+    const auto standings = TrixUtility::GetPlayersSortedByTotalScore(game.Players(), game.Options());
+    const auto local =
+        std::find_if(standings.begin(), standings.end(), [](TrixPlayer* p) { return p->isLocal(); });
+    ASSERT_NE(local, standings.end());
+    EXPECT_EQ(static_cast<int>(popup->finishPlace()), static_cast<int>(local - standings.begin()) + 1);
+    EXPECT_GT(InkIn(*platform, popup->medalImage.Get()->Transform().WorldRect()), 20) << "the medal is drawn";
+    // The game played to its end is the one the options file holds: complex, nothing declared.
+    EXPECT_EQ(game.Options().GetGameStyle(), TrixGameStyle::Complex);
+    EXPECT_FALSE(game.Options().isDeclaringEnabled);
+    EXPECT_EQ(declarations, 0);
+    const TrixOptions stored = TrixGameCore::LoadOptions();
+    EXPECT_EQ(stored.GetGameStyle(), game.Options().GetGameStyle());
+    EXPECT_EQ(stored.isDeclaringEnabled, game.Options().isDeclaringEnabled);
+    EXPECT_FALSE(std::filesystem::exists(TrixGameCore::SavePath())) << "a finished game leaves no save";
 }
 
 TEST_F(MenuWindowTest, TheMenuInArabic) {

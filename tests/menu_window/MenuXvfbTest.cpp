@@ -71,30 +71,6 @@ Reply Call(const std::string& method, const std::string& url, const std::string&
     return reply;
 }
 
-// The shipped venues have no ranked classic venue for teams, so the venue list's classic panel
-// leads nowhere in team mode. The test's data folder is the shipped one with such a venue added:
-// everything else is linked to the original.
-fs::path DataWithRankedClassicTeamVenue(const fs::path& folder) {
-    const fs::path original = OUDIRO_DATA_DIR;
-    const fs::path data = folder / "data";
-    fs::create_directories(data / "backend");
-    for (const auto& entry : fs::directory_iterator(original))
-        if (entry.path().filename() != "backend")
-            fs::create_directory_symlink(entry.path(), data / entry.path().filename());
-    for (const auto& entry : fs::directory_iterator(original / "backend"))
-        if (entry.path().filename() != "venues.json")
-            fs::create_symlink(entry.path(), data / "backend" / entry.path().filename());
-    std::ifstream in(original / "backend" / "venues.json");
-    Json venues = Json::parse(in);
-    Json added = venues.at(0);  // the ranked classic one, for teams
-    added["id"] = 4;
-    added["name"] = "classic-teams-100";
-    added["team_selection_enabled"] = true;
-    venues.push_back(added);
-    std::ofstream(data / "backend" / "venues.json") << venues.dump(2);
-    return data;
-}
-
 // Runs xdotool on the display to its end; its output.
 std::string XDo(XWindowHarness& x, const std::vector<std::string>& args) {
     std::vector<std::string> command = {"xdotool"};
@@ -261,7 +237,7 @@ constexpr int FriendlyVenue = 3;  // the shipped friendly venue: classic, in tea
 TEST(MenuXvfbTest, AFriendInvitedIntoTheOtherTeamReachesTheTableWithTheLeader) {
     XWindowHarness x(1090, 960);
     ASSERT_TRUE(x.Ready()) << "Xvfb did not start";
-    const fs::path data = DataWithRankedClassicTeamVenue(x.Folder());
+    const fs::path data = OUDIRO_DATA_DIR;
     testsupport::LocalStack stack(x, {OUDIRO_BACKEND, OUDIRO_SERVER, data.string()});
     ASSERT_TRUE(stack.Ready()) << stack.Error();
 

@@ -377,7 +377,10 @@ void ServerMatchmakerScope::InvitePlayer(std::int32_t userID, std::int32_t venue
         return;
     }
     std::shared_ptr<IServerVenue> venue;
-    if (!matchmaker->GetVenueMatchmaker(venueID, &venue)) {
+    // A venue without invitations is no venue to invite into: refused before the inviter's group
+    // is formed, so nothing is left behind. A group's venue matchmaker holds venues of one kind,
+    // all friendly or all ranked, so a group formed here invites into friendly venues only.
+    if (!matchmaker->GetVenueMatchmaker(venueID, &venue) || !venue->inviteEnabled()) {
         ReplyToPeer().OnMatchmakingResult(MatchmakingResult::VenueDoesNotExist);
         return;
     }
