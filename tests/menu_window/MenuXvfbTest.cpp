@@ -3,7 +3,6 @@
 // invites a friend into the other team, the friend accepts the invitation popup, the leader finds
 // a match and both reach the table.
 
-#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "encoding/SignalWriter.h"
+#include "support/BackendCall.h"
 #include "support/LocalStack.h"
 #include "trix/driver/TrixGameCore.h"
 #include "trix/rules/TrixOptions.h"
@@ -34,42 +34,8 @@ using testsupport::Pause;
 using testsupport::XProcess;
 using testsupport::XWindowHarness;
 
-struct Reply {
-    long status = 0;  // 0 when no answer came
-    Json json;
-};
-
-// One request to the stand-in backend, bounded by a time-out.
-Reply Call(const std::string& method, const std::string& url, const std::string& token = "",
-           const Json& body = nullptr) {
-    Reply reply;
-    CURL* curl = curl_easy_init();
-    if (!curl) return reply;
-    const std::string text = body.is_null() ? std::string() : body.dump();
-    std::string answer;
-    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
-    if (!token.empty()) headers = curl_slist_append(headers, ("Authorization: token " + token).c_str());
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 10000L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    if (!text.empty()) {
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, text.data());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(text.size()));
-    }
-    curl_easy_setopt(
-        curl, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t n, void* out) {
-            static_cast<std::string*>(out)->append(data, size * n);
-            return size * n;
-        });
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
-    if (curl_easy_perform(curl) == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
-    reply.json = Json::parse(answer, nullptr, false);
-    return reply;
-}
+using testsupport::BackendCall;
+using testsupport::HttpReply;
 
 // Runs xdotool on the display to its end; its output.
 std::string XDo(XWindowHarness& x, const std::vector<std::string>& args) {
@@ -178,10 +144,11 @@ void AnswerConsent(XWindowHarness& x, Player& p) {
 
 // Logs in through the backend's API (as a second session) and returns the token and user id.
 std::pair<std::string, int> LogIn(const testsupport::LocalStack& stack, const std::string& name) {
-    const Reply r = Call("POST", stack.BackendUrl() + "api/account/api-token-auth/", "",
-                         {{"username", name}, {"password", "secret-pass-5"}});
-    if (r.status != 200 || !r.json.is_object()) return {};
-    return {r.json.value("token", ""), std::stoi(r.json.value("id", "0"))};
+    const HttpReply r = BackendCall("POST", stack.BackendUrl() + "api/account/api-token-auth/", "",
+                                    {{"username", name}, {"password", "secret-pass-5"}});
+    const Json answer = r.json();
+    if (r.status != 200 || !answer.is_object()) return {};
+    return {answer.value("token", ""), std::stoi(answer.value("id", "0"))};
 }
 
 // Load-test bots matchmaking into the friendly venue (the stack's own bots keep to the default
@@ -276,14 +243,14 @@ TEST(MenuXvfbTest, AFriendInvitedIntoTheOtherTeamReachesTheTableWithTheLeader) {
     const auto [tokenB, idB] = LogIn(stack, b.name);
     ASSERT_FALSE(tokenA.empty());
     ASSERT_FALSE(tokenB.empty());
-    const Reply asked =
-        Call("POST", stack.BackendUrl() + "api/v2/account/friend/", tokenA, {{"friend", idB}});
-    ASSERT_EQ(asked.status, 201) << asked.json.dump();
-    const Reply accepted = Call("PATCH",
-                                stack.BackendUrl() + "api/v2/account/friend/" +
-                                    std::to_string(asked.json.value("id", 0)) + "/accept/",
-                                tokenB);
-    ASSERT_EQ(accepted.status / 100, 2) << accepted.json.dump();
+    const HttpReply asked =
+        BackendCall("POST", stack.BackendUrl() + "api/v2/account/friend/", tokenA, {{"friend", idB}});
+    ASSERT_EQ(asked.status, 201) << asked.json().dump();
+    const HttpReply accepted = BackendCall("PATCH",
+                                           stack.BackendUrl() + "api/v2/account/friend/" +
+                                               std::to_string(asked.json().value("id", 0)) + "/accept/",
+                                           tokenB);
+    ASSERT_EQ(accepted.status / 100, 2) << accepted.json().dump();
     ASSERT_TRUE(x.Key(a.window, "Escape"));  // the back key at the bottom of the menu quits
     if (!XWindowHarness::Until([&] { return !a.client->Running(); }, 3000)) {
         ASSERT_TRUE(x.Key(a.window, "Escape"));  // after a late advert consent form
