@@ -23,7 +23,8 @@
 // --home a developer scene's data folder is a temporary one, never the player's.
 // --chat gives the Clubhall tab its service and the Clubhall chat server at that address; then
 // each change of the player's Clubhall is printed as "oudiro: clubhall <id>" (or "none"), each
-// message of its chat as "oudiro: chat message <id> from <user id>".
+// message of its chat as "oudiro: chat message <id> from <user id>" (a history's messages too, those
+// newer than any printed).
 // Each own turn and card of a match is printed as "oudiro: own ...", the style and own seat of
 // each game as it starts as "oudiro: game <style>[ teams] in seat N, C computers". With --screenshot, SIGUSR1
 // writes the window to that file. With OUDIRO_PRINT_TARGETS set, the table prints where its
@@ -34,10 +35,12 @@
 // buttons in row order), "friends browse mine X,Y requests X,Y add X,Y cell NAME STATUS accept
 // X,Y ...", "friends add search X,Y go X,Y cell NAME STATUS add X,Y ..." or "buttons friends X,Y
 // badge N" (the menu's friends button and its count of requests).
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -405,8 +408,11 @@ int main(int argc, char** argv) {
             app.Cloud().UseClubhallService();
             app.Cloud().UseChatService(chatServer->hostName, chatServer->port);
         }
-        // The player's Clubhall and the messages of its chat, for whoever watches the log.
-        ScopedSubscription clubhallChanged, chatReceived;
+        // The player's Clubhall and the messages of its chat, for whoever watches the log: each
+        // message as it comes, and those that come with a history (held from before, or sent while
+        // the client was away) when newer than any printed.
+        ScopedSubscription clubhallChanged, chatReceived, chatHistory;
+        std::map<int32_t, int32_t> newestPrinted;  // by chat id
         if (auto* clubhalls = dynamic_cast<ClubhallService*>(app.Cloud().Clubhalls())) {
             clubhallChanged = clubhalls->OnClubhallStatusChanged().Add([](std::shared_ptr<Clubhall> c) {
                 if (c)
@@ -414,11 +420,24 @@ int main(int argc, char** argv) {
                 else
                     std::printf("oudiro: clubhall none\n");
             });
-            if (IChatClientService* chat = clubhalls->chatService())
-                chatReceived =
-                    chat->GetClubhallChannel().OnChatMessageReceived().Add([](const ChatMessage& m) {
+            if (IChatClientService* chat = clubhalls->chatService()) {
+                IClubhallChannel& channel = chat->GetClubhallChannel();
+                chatReceived = channel.OnChatMessageReceived().Add(
+                    [&newestPrinted, ch = &channel](const ChatMessage& m) {
                         std::printf("oudiro: chat message %d from %d\n", m.id, m.senderUserID);
+                        int32_t& newest = newestPrinted[ch->chatID()];
+                        newest = std::max(newest, m.id);
                     });
+                chatHistory = channel.OnChatHistoryReceived().Add(
+                    [&newestPrinted, ch = &channel](const ChatHistory& h) {
+                        int32_t& newest = newestPrinted[ch->chatID()];
+                        for (const ChatMessage& m : h.messages) {
+                            if (m.id <= newest) continue;
+                            std::printf("oudiro: chat message %d from %d\n", m.id, m.senderUserID);
+                            newest = m.id;
+                        }
+                    });
+            }
         }
         // The store screens reach the shell's services through their seam.
         IStoreEnvironment::Install(std::make_shared<ShellStoreEnvironment>());

@@ -10,10 +10,10 @@ using Lines = std::vector<std::string>;
 // A player signed in through its own cloud root, with the Clubhall service (and, when asked, the
 // chat) and the service's events as texts.
 struct ClubhallUser {
-    ClubhallUser(const std::string& baseUrl, const std::string& name) {
+    ClubhallUser(const std::string& baseUrl, const std::string& name, bool legacyProfile = false) {
         root = MakeBackendRoot(baseUrl);
         // The legacy profile form carries no Clubhall; the current one does.
-        root->AccountService()->LegacyProfileConverter = nullptr;
+        if (!legacyProfile) root->AccountService()->LegacyProfileConverter = nullptr;
         root->UseClubhallService();
         service = static_cast<ClubhallService*>(root->Clubhalls());
         auto describe = [](const std::shared_ptr<Clubhall>& c) { return c ? std::to_string(c->id) : "none"; };
@@ -277,6 +277,50 @@ TEST_F(ClubhallServiceTest, AKickedMemberAsksTheBackendAndLeavesTheClubhallChatF
     ASSERT_TRUE(FramesUntil([&] { return m->service->IsGeneralChatOnline(); }));
     EXPECT_EQ(l->service->currentClubhall()->members->size(), 1u);
     EXPECT_TRUE(l->service->isInClubhall());
+}
+
+// The game reads its own profile in the legacy form, which names no Clubhall. A restarted client
+// signs in with its stored token: a member still gets its Clubhall, with the members, and its
+// Clubhall chat; a player in none gets neither and the general chat.
+TEST_F(ClubhallServiceTest, ASignInThroughTheLegacyProfileFormStillFindsThePlayersClubhall) {
+    ClubhallService::MakeChatService = ChatClientService::Factory(Key);
+    Player leader = NewPlayer("dina");
+    Player member = NewPlayer("karim");
+    Player loner = NewPlayer("tala");
+    const int32_t id = NewClubhall("Vines", leader, {member});
+    struct Case {
+        const char* name;
+        const Player* player;
+        bool inClubhall;
+    };
+    for (const Case& c : {Case{"karim", &member, true}, Case{"tala", &loner, false}}) {
+        SCOPED_TRACE(c.name);
+        auto u = std::make_unique<ClubhallUser>(backend.backend->BaseUrl(), c.name, true);
+        u->root->UseChatService("127.0.0.1", port);
+        backend.backend->ClearRecordedRequests();
+        auto task = u->root->AccountService()->QuickAuthenticate(c.player->id, c.player->token);
+        ASSERT_TRUE(FramesUntil([&] { return task->isFinished; }));
+        ASSERT_TRUE(task->isSuccessful) << task->error;
+        EXPECT_EQ(Last("GET", "api/trix/trixprofile/" + std::to_string(c.player->id) + "/").method, "GET");
+        if (c.inClubhall) {
+            ASSERT_TRUE(FramesUntil([&] { return u->service->IsClubhallChatOnline(); }));
+            EXPECT_EQ(u->service->ClubhallChatChannel()->chatID(), id);
+            auto current = u->service->currentClubhall();
+            ASSERT_TRUE(current && current->members);
+            EXPECT_EQ(current->id, id);
+            EXPECT_EQ(current->members->size(), 2u);
+            // Once (a members event may come first: the shared cache may hold an older list).
+            Lines statuses;
+            for (const std::string& e : u->events)
+                if (e.rfind("status ", 0) == 0) statuses.push_back(e);
+            EXPECT_EQ(statuses, (Lines{"status " + std::to_string(id)}));
+        } else {
+            ASSERT_TRUE(FramesUntil([&] { return u->service->IsGeneralChatOnline(); }));
+            Frames(10);
+            EXPECT_FALSE(u->service->isInClubhall());
+            EXPECT_TRUE(u->events.empty());
+        }
+    }
 }
 
 // Two players of ours, each on a service-level client in this process, chat in their Clubhall's

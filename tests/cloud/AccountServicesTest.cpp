@@ -111,6 +111,38 @@ TEST_F(AccountServicesTest, OwnProfileLoadsRaiseTheChangeEventsAndFlaggedRefresh
     EXPECT_TRUE(log.Contains("Failed to refresh profile. down"));
 }
 
+// A full reload replaces the profile object. The legacy form names no Clubhall, so the player's
+// stays; the current form names it (null for none).
+TEST_F(AccountServicesTest, AFullReloadInTheLegacyFormKeepsThePlayersClubhall) {
+    struct Case {
+        bool legacy;
+        std::string reply;
+        int32_t clubhallAfter;
+    };
+    for (const Case& c : std::vector<Case>{
+             {true, R"({"user": {"username": "layla", "id": 7}, "xp": 3})", 5},
+             {false, R"({"user": {"username": "layla", "id": 7}, "xp": 3, "clubhall": null})", -1}}) {
+        SCOPED_TRACE(c.reply);
+        if (!c.legacy) account->LegacyProfileConverter = nullptr;
+        account->AuthenticateLocally("tok");
+        account->currentAccount()->userID = 7;
+        http->Script(FakeHttpClient::Reply(200, R"({"user": {"username": "layla", "id": 7}})"));
+        account->RefreshProfile();
+        Frames(3);
+        auto held = account->currentProfile();
+        ASSERT_TRUE(held);
+        auto clubhall = std::make_shared<Clubhall>();
+        clubhall->id = 5;
+        held->clubhall(clubhall);
+        http->Script(FakeHttpClient::Reply(200, c.reply));
+        account->RefreshProfile();
+        Frames(3);
+        ASSERT_NE(account->currentProfile(), held);
+        EXPECT_EQ(account->currentProfile()->xp, 3);
+        EXPECT_EQ(account->currentProfile()->clubhallID(), c.clubhallAfter);
+    }
+}
+
 TEST_F(AccountServicesTest, RequestsCarryTheirExactForms) {
     account->AuthenticateLocally("tok");
     account->currentAccount()->userID = 5;

@@ -2,10 +2,13 @@
 // server and the Clubhall chat server programs: one player creates a public Clubhall with a badge,
 // the two others join it from their no-Clubhall pages, they chat by typing, and the leader makes
 // one member co-leader and kicks the other, whose Clubhall tab goes back to the no-Clubhall page.
+// The co-leader's client is killed and started again: signed in with its stored token, it is back
+// in its Clubhall and its chat, with the message sent while it was away.
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -163,18 +166,23 @@ protected:
         Pause(150);
     }
 
-    // Starts the player's client, moves its window to its place and registers by typing.
-    void StartAndRegister(Player& p) {
+    // Starts the player's client (with its home folder, so a second start signs in with the token
+    // the first stored) and moves its window to its place once the scene shows.
+    void Start(Player& p, const std::string& scene) {
         p.process =
             &x.Start(stack->ClientCommand(OUDIRO_CLIENT, x.Folder() / ("home-" + p.name),
                                           {"--menu", "tabs", "--chat", stack->ChatServer(), "--screenshot",
                                            (x.Folder() / (p.name + ".png")).string()}));
-        ASSERT_TRUE(x.WaitForLog(*p.process, "scene Client.AuthenticationSceneV3", 30000))
-            << p.process->Log();
+        ASSERT_TRUE(x.WaitForLog(*p.process, "scene " + scene, 30000)) << p.process->Log();
         const auto id = WindowOf(x, p.process->pid);
         ASSERT_TRUE(id) << p.process->Log();
         p.window = *id;
         XDo(x, {"windowmove", p.window, std::to_string(p.left), "0"});
+    }
+
+    // Starts the player's client and registers by typing.
+    void StartAndRegister(Player& p) {
+        ASSERT_NO_FATAL_FAILURE(Start(p, "Client.AuthenticationSceneV3"));
         Pause(1000);                                      // the welcome page's transition in
         Click(p, 270, testsupport::HalfLayoutRow(-200));  // "Create an account"
         Pause(1200);
@@ -317,6 +325,7 @@ TEST_F(ClubhallXvfbTest, ThreePlayersCreateJoinChatAndTheLeaderPromotesOneAndKic
         10000));
     kicked = promoted == &omar ? &hala : &omar;
     Pause(1500);  // the role popup refills and hides
+    const auto dashboard = Shot(*promoted, "dashboard-before-restart");
 
     // Each change of Clubhall reconnects the chat 30 s later; then the three are in its chat.
     ASSERT_TRUE(x.WaitForLog(*chat, "3 peers online\tAuth\t0\tGen\t0\tClubhalls\t1", 60000)) << chat->Log();
@@ -355,21 +364,47 @@ TEST_F(ClubhallXvfbTest, ThreePlayersCreateJoinChatAndTheLeaderPromotesOneAndKic
     EXPECT_LT(MeanDifference(*noClubhall, *after, 822, 840), 4.0);
     EXPECT_EQ(promoted->process->Log().find("oudiro: clubhall none"), std::string::npos);
 
-    // The leader writes too; the member left and the leader receive it.
+    // The co-leader's client is killed; the leader writes while it is away.
+    const std::string beforeRestart = promoted->process->Log();
+    ASSERT_EQ(kill(promoted->process->pid, SIGKILL), 0);
+    XWindowHarness::Until([&] { return !promoted->process->Running(); }, 5000);
     Click(leader, 400, 44);  // "Chat"
     Pause(1000);
     TypeInto(leader, 215, 810, "marhaba");
     Click(leader, 465, 810);  // "Send"
+    ASSERT_TRUE(x.WaitForLog(*leader.process, "oudiro: chat message 3 from")) << leader.process->Log();
+
+    // Started again, it signs in with its stored token and is back in its Clubhall: the tab shows
+    // the Clubhall, not the no-Clubhall page, and its chat brings the message it missed.
+    ASSERT_NO_FATAL_FAILURE(Start(*promoted, "Client.HubMenuScene"));
+    ASSERT_TRUE(x.WaitForLog(*promoted->process, "oudiro: clubhall 1\n")) << promoted->process->Log();
+    Pause(1000);
+    Click(*promoted, 378, 900);  // the Clubhall tab
+    Pause(2000);
+    const auto restarted = Shot(*promoted, "restarted-clubhall");
+    ASSERT_TRUE(restarted && dashboard);
+    // The Clubhall and Chat buttons over the page, as before the restart.
+    EXPECT_LT(MeanDifference(*dashboard, *restarted, 0, 40), 4.0);
+    EXPECT_GT(MeanDifference(*noClubhall, *restarted, 0, 40), 10.0);
+    Click(*promoted, 400, 44);  // "Chat"
+    ASSERT_TRUE(x.WaitForLog(*promoted->process, "oudiro: chat message 3 from")) << promoted->process->Log();
+
+    // It writes; the leader and it receive that, once each.
+    Pause(1000);
+    TypeInto(*promoted, 215, 810, "raje3t");
+    Click(*promoted, 465, 810);  // "Send"
     for (Player* q : {&leader, promoted})
-        ASSERT_TRUE(x.WaitForLog(*q->process, "oudiro: chat message 3 from")) << q->process->Log();
+        ASSERT_TRUE(x.WaitForLog(*q->process, "oudiro: chat message 4 from")) << q->process->Log();
     Pause(500);
     Shot(leader, "leader-chat");
     Shot(*promoted, "co-leader-chat");
 
-    // Every window saw the ids in order, each once; the chat store holds the three texts.
+    // Every window saw the ids in order, each once, the restarted one too: the chat store holds
+    // the four texts.
+    EXPECT_EQ(ChatIDs(beforeRestart), (std::vector<int>{1, 2}));
     for (Player* q : all) {
         const std::vector<int> ids = ChatIDs(q->process->Log());
-        EXPECT_EQ(ids, (q == kicked ? std::vector<int>{1, 2} : std::vector<int>{1, 2, 3})) << q->name;
+        EXPECT_EQ(ids, (q == kicked ? std::vector<int>{1, 2} : std::vector<int>{1, 2, 3, 4})) << q->name;
     }
     const Json stored =
         Json::parse(ReadText(x.Folder() / "chat" / "LocalChatDB" / "Chat-1.chat"), nullptr, false);
@@ -378,7 +413,7 @@ TEST_F(ClubhallXvfbTest, ThreePlayersCreateJoinChatAndTheLeaderPromotesOneAndKic
         if (m.is_object() && m.value("messageText", Json()).is_string())
             texts.emplace_back(m.value("id", 0), m["messageText"]);
     EXPECT_EQ(texts, (std::vector<std::pair<int, std::string>>{
-                         {1, "ahlan wa sahlan"}, {2, "salam"}, {3, "marhaba"}}));
+                         {1, "ahlan wa sahlan"}, {2, "salam"}, {3, "marhaba"}, {4, "raje3t"}}));
 }
 
 }  // namespace

@@ -561,6 +561,10 @@ void AccountService::GetOwnProfile(std::int32_t userID, const std::string& authT
                 }
             }
         }
+        // The legacy form names no Clubhall: a reload keeps the one the player is known to be in
+        // (the Clubhall service follows the changes).
+        if (LegacyProfileConverter && profile && profile->userID() == read->userID() && !read->isInClubhall())
+            if (auto clubhall = profile->clubhall()) read->clubhall(clubhall);
         ProcessOwnProfile(read);
         onFinish(true);
     });

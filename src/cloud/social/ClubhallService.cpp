@@ -161,26 +161,36 @@ std::shared_ptr<TypedAPIRequest<Clubhall>> ClubhallService::FetchCurrentClubhall
     return request;
 }
 
-std::shared_ptr<APIRequest> ClubhallService::UpdateCurrentUserClubhall() {
+std::shared_ptr<APIRequest> ClubhallService::OwnProfileRequest() {
     IAccountService* a = account();
     auto me = a ? a->currentAccount() : nullptr;
     auto request =
         provider().Get(CloudUrls::ProfileByUserID(provider().CurrentApp, me ? me->userID : 0), Token());
     request->AddPayloadParameter("selected_only", true);
     request->AddPayloadParameter("base_fields", true);
+    return request;
+}
+
+std::shared_ptr<Clubhall> ClubhallService::ProfileReplyClubhall(const APIResponse& reply) {
+    if (!reply.isSuccess) return nullptr;
+    try {
+        CloudJson body = CloudJsonUtility::Parse(reply.ResponseText);
+        auto it = body.find("clubhall");
+        if (it != body.end() && it->is_object())
+            return std::make_shared<Clubhall>(RecordJson::Read<Clubhall>(*it));
+    } catch (const std::exception& e) {
+        EngineLog::Error(std::string("The profile's Clubhall could not be read: ") + e.what());
+    }
+    return nullptr;
+}
+
+std::shared_ptr<APIRequest> ClubhallService::UpdateCurrentUserClubhall() {
+    auto request = OwnProfileRequest();
     std::weak_ptr<bool> live = alive;
     request->ContinueWith([this, live](const APIResponse& r) {
         auto l = live.lock();
-        if (!l || !*l || !r.isSuccess) return;
-        std::shared_ptr<Clubhall> clubhall;
-        try {
-            CloudJson body = CloudJsonUtility::Parse(r.ResponseText);
-            auto it = body.find("clubhall");
-            if (it != body.end() && it->is_object())
-                clubhall = std::make_shared<Clubhall>(RecordJson::Read<Clubhall>(*it));
-        } catch (const std::exception& e) {
-            EngineLog::Error(std::string("The profile's Clubhall could not be read: ") + e.what());
-        }
+        if (!l || !*l) return;
+        std::shared_ptr<Clubhall> clubhall = ProfileReplyClubhall(r);
         if (!clubhall) return;
         IAccountService* acc = account();
         auto profile = acc ? acc->currentProfile() : nullptr;
@@ -568,12 +578,32 @@ void ClubhallService::AccountService_OnLogInChange(bool isLoggedIn) {
 }
 
 void ClubhallService::AccountService_OnLogInSuccess() {
-    if (isInClubhall()) {
-        messages.Fetch(FetchStyle::FetchNow);
-        FetchCurrentClubhall(true, true, true);
-    } else if (chatEnabled && chat) {
-        chat->SetConnected(true);
-    }
+    if (isInClubhall()) return FetchClubhallAfterLogIn();
+    // The game reads its own profile in the legacy form, which carries no Clubhall: the current
+    // profile form tells whether the player is in one, before the chat connects without it.
+    IAccountService* a = account();
+    auto me = a ? a->currentAccount() : nullptr;
+    const int32_t userID = me ? me->userID : 0;
+    std::weak_ptr<bool> live = alive;
+    OwnProfileRequest()->ContinueWith([this, live, userID](const APIResponse& r) {
+        auto l = live.lock();
+        if (!l || !*l) return;
+        IAccountService* acc = account();
+        auto now = acc && acc->isLoggedIn() ? acc->currentAccount() : nullptr;
+        auto profile = acc ? acc->currentProfile() : nullptr;
+        // Signed out or in again meanwhile; or the Clubhall came otherwise and raised its change.
+        if (!now || now->userID != userID || !profile || isInClubhall()) return;
+        if (std::shared_ptr<Clubhall> clubhall = ProfileReplyClubhall(r)) {
+            profile->clubhall(clubhall);
+            return FetchClubhallAfterLogIn();
+        }
+        if (chatEnabled && chat) chat->SetConnected(true);
+    });
+}
+
+void ClubhallService::FetchClubhallAfterLogIn() {
+    messages.Fetch(FetchStyle::FetchNow);
+    FetchCurrentClubhall(true, true, true);
 }
 
 void ClubhallService::ResetAccountSpecificData() {

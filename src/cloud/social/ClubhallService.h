@@ -173,6 +173,10 @@ private:
     void InitializeChat();
     void AccountService_OnLogInChange(bool isLoggedIn);
     void AccountService_OnLogInSuccess();
+    void FetchClubhallAfterLogIn();
+    // The signed-in player's profile in the current form (base fields only), which names its Clubhall.
+    std::shared_ptr<APIRequest> OwnProfileRequest();
+    static std::shared_ptr<Clubhall> ProfileReplyClubhall(const APIResponse& reply);
 
     ICloudService& cloud;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
