@@ -5,7 +5,6 @@
 // The co-leader's client is killed and started again: signed in with its stored token, it is back
 // in its Clubhall and its chat, with the message sent while it was away.
 
-#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -19,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "support/BackendCall.h"
 #include "support/LocalStack.h"
 
 namespace oudiro {
@@ -30,39 +30,11 @@ using testsupport::Pause;
 using testsupport::XProcess;
 using testsupport::XWindowHarness;
 
-struct Reply {
-    long status = 0;  // 0 when no answer came
-    std::string body;
-    Json json() const { return Json::parse(body, nullptr, false); }
-};
+using Reply = testsupport::HttpReply;
 
 Reply Call(const std::string& method, const std::string& url, const Json& body = nullptr,
            const std::string& token = "") {
-    Reply reply;
-    CURL* curl = curl_easy_init();
-    if (!curl) return reply;
-    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
-    if (!token.empty()) headers = curl_slist_append(headers, ("Authorization: token " + token).c_str());
-    const std::string text = body.is_null() ? std::string() : body.dump();
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 10000L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    if (!text.empty()) {
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, text.data());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(text.size()));
-    }
-    curl_easy_setopt(
-        curl, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t n, void* out) {
-            static_cast<std::string*>(out)->append(data, size * n);
-            return size * n;
-        });
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
-    if (curl_easy_perform(curl) == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
-    return reply;
+    return testsupport::BackendCall(method, url, token, body);
 }
 
 int Count(const std::string& log, const std::string& text) {

@@ -40,18 +40,20 @@ public:
             error_ = "the backend did not start:\n" + backend_->Log();
             return;
         }
-        const int serverPort = FreePort();
-        server_ = "127.0.0.1:" + std::to_string(serverPort);
-        gameServer_ = &x.Start({programs_.server, "-port", std::to_string(serverPort), "-tlsCert",
-                                keys.certificate.certificateFile, "-tlsKey", keys.certificate.keyFile,
-                                "-udpSecretKey", keys.udpSecretFile},
-                               {"OUDIRO_ADMIN_TOKEN=" + adminToken_, "OUDIRO_BACKEND_URL=" + backendUrl_,
-                                "OUDIRO_RESOURCES=" + programs_.data});
-        if (!x.WaitForLog(*gameServer_, "Server listening", 30000)) {
-            error_ = "the game server did not start:\n" + gameServer_->Log();
-            return;
+        // A port found free can be taken before the server binds it (by any program's ephemeral
+        // sockets): a server that could not listen is started again on another.
+        for (int attempt = 0; attempt < 3 && !ready_; ++attempt) {
+            const int serverPort = FreePort();
+            server_ = "127.0.0.1:" + std::to_string(serverPort);
+            gameServer_ = &x.Start({programs_.server, "-port", std::to_string(serverPort), "-tlsCert",
+                                    keys.certificate.certificateFile, "-tlsKey", keys.certificate.keyFile,
+                                    "-udpSecretKey", keys.udpSecretFile},
+                                   {"OUDIRO_ADMIN_TOKEN=" + adminToken_, "OUDIRO_BACKEND_URL=" + backendUrl_,
+                                    "OUDIRO_RESOURCES=" + programs_.data});
+            ready_ = x.WaitForLog(*gameServer_, "Server listening", 30000);
+            if (!ready_ && gameServer_->Running()) break;  // up but silent: not a port taken
         }
-        ready_ = true;
+        if (!ready_) error_ = "the game server did not start:\n" + gameServer_->Log();
     }
 
     bool Ready() const { return ready_; }
