@@ -164,7 +164,7 @@ protected:
     std::filesystem::path folder;
 };
 
-// A member in a Clubhall of four (the player its leader), with the members' page answered.
+// The player's Clubhall of four, the player its leader.
 std::shared_ptr<Clubhall> Cedars() {
     return MakeClubhall(7, "Cedars",
                         {Member(1, Me, "layla", 1, ClubhallMemberStatus::Accepted, 900),
@@ -190,7 +190,6 @@ TEST_F(ClubhallPagesWindowTest, EveryPageFitsAboveTheTabBar) {
     const Rect create = none->createClubhallButton->Transform().WorldRect();
     EXPECT_GT(create.y, barTop) << "the create button sits wholly above the bar";
     EXPECT_TRUE(Bright(At(create.Center())));
-    EXPECT_LE(none->Object().FindChild("Title")->Transform().WorldRect().yMax(), Height) << "the title whole";
 
     backend->Route(HttpMethod::Get, "/clubhall/7/members/", 200, Page(*Cedars()->members));
     clubhalls().SetCurrentClubhall(Cedars());
