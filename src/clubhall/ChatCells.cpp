@@ -5,8 +5,8 @@
 #include "appservices/DateTimeUtility.h"
 #include "appservices/NetworkTime.h"
 #include "cloud/progression/LevelService.h"
+#include "clubhall/ClubhallRules.h"
 #include "clubhall/ClubhallServices.h"
-#include "engine/EngineLog.h"
 #include "runtime/TranslateUtility.h"
 #include "translation/TextCounterExtensions.h"
 #include "translation/TextExtensions.h"
@@ -52,14 +52,9 @@ void ChatEventCell::Set(const ClubhallMessage& eventMessage) {
     if (PlayerBadge* b = clubhallBadge.Get()) b->Object().SetActive(false);
     if (StaticAvatar* a = playerAvatar.Get()) a->Object().SetActive(false);
     if (Text* t = text.Get()) {
-        std::string generated;
-        try {
-            generated = eventMessage.GetGeneratedMessageText();
-        } catch (const std::exception& e) {
-            EngineLog::Warning(e.what());
-            generated = eventMessage.messageText;
-        }
-        ClubhallServices::SetPlayerText(*t, generated);
+        IClubhallService* service = ClubhallServices::Clubhalls();
+        auto clubhall = service ? service->currentClubhall() : nullptr;
+        ClubhallServices::SetPlayerText(*t, ClubhallRules::EventText(eventMessage, clubhall.get()));
     }
     if (Text* t = messageAge.Get()) t->SetText(DateTimeUtility::ToRelativeStringDate(eventMessage.timestamp));
 }

@@ -50,6 +50,8 @@ void ChatView::OnDisabled() {
 }
 
 void ChatView::ViewWillShow() {
+    // A hidden page is switched off, so the page shown beside it in the dashboard is not drawn over.
+    Object().SetActive(true);
     auto clubhall = CurrentClubhall();
     if (clubhall) {
         if (Text* t = clubhallNameLabel.Get()) ClubhallServices::SetPlayerText(*t, clubhall->name);
@@ -82,6 +84,11 @@ void ChatView::ViewWillHide() {
     if (IClubhallService* service = ClubhallServices::Clubhalls())
         service->Messages().UnbindObject(messagesBinding);
     Preferences::Instance().Save();
+}
+
+void ChatView::ViewDidHide() {
+    View::ViewDidHide();
+    if (!Object().IsDestroyRequested()) Object().SetActive(false);
 }
 
 void ChatView::SetCurrentClubhallChannel(IClubhallChannel& channel) {

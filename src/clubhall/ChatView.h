@@ -60,6 +60,7 @@ protected:
     void OnDisabled() override;
     void ViewWillShow() override;
     void ViewWillHide() override;
+    void ViewDidHide() override;
 
 private:
     struct EventCells : Loomwork::IObjectPoolProvider<ChatEventCell*> {

@@ -141,7 +141,11 @@ void SimpleClubhallMemberPanel::Set(const ClubhallMember& member) {
             TranslateUtility::SetPreTranslatedText(*t, role ? RoleName(*role) : std::string("-"), true);
     }
     SetText(level, std::to_string(member.level()));
-    if (Image* i = rankImage.Get()) i->sprite = PlayerPanelSources::RankSprite(member.rankInfo()->rankLevel);
+    if (Image* i = rankImage.Get()) {
+        i->sprite = PlayerPanelSources::RankSprite(member.rankInfo()->rankLevel);
+        // Without a rank picture the image would draw as a plain square.
+        i->SetEnabled(i->sprite != nullptr);
+    }
 }
 
 void SimpleClubhallMemberPanel::SetActive(bool active) {

@@ -115,6 +115,8 @@ void ClubhallDetailsView::OnDisabled() {
 }
 
 void ClubhallDetailsView::ViewWillShow() {
+    // Switched off while hidden (as the chat page is), so the two pages never draw over each other.
+    Object().SetActive(true);
     IClubhallService* service = ClubhallServices::Clubhalls();
     if (service) {
         UpdateClubhallView(service->currentClubhall());
@@ -136,6 +138,11 @@ void ClubhallDetailsView::ViewWillHide() {
     shownSubs.clear();
     if (clubhallCachedObject) clubhallCachedObject->UnbindObject(cachedBinding);
     View::ViewWillHide();
+}
+
+void ClubhallDetailsView::ViewDidHide() {
+    View::ViewDidHide();
+    if (!Object().IsDestroyRequested()) Object().SetActive(false);
 }
 
 void ClubhallDetailsView::UpdateMemberCount(int32_t onlineMembers) {

@@ -58,6 +58,7 @@ protected:
     void OnDisabled() override;
     void ViewWillShow() override;
     void ViewWillHide() override;
+    void ViewDidHide() override;
 
 private:
     void LoadClubhall(const std::shared_ptr<Clubhall>& clubhall) { UpdateClubhallView(clubhall); }

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "appservices/TextUtility.h"
+#include "engine/EngineLog.h"
 #include "runtime/ListExtensions.h"
+#include "runtime/TranslateUtility.h"
 #include "text/TextConvert.h"
 
 namespace oudiro::ClubhallRules {
@@ -211,6 +213,47 @@ std::string ChatTextToSend(std::string_view typed) {
         s.resize(cut);
     }
     return ToUtf8(s);
+}
+
+namespace {
+
+std::string LocalRoleName(const ClubhallRole* role) {
+    if (!role) return {};
+    return TranslateUtility::IsRight2Left() && !role->nameAR.empty() ? role->nameAR : role->nameEN;
+}
+
+const ClubhallRole* RoleNamedBy(const ClubhallMessage& message, const char* key) {
+    if (!message.messageActions || !message.messageActions->is_object()) return nullptr;
+    auto it = message.messageActions->find(key);
+    return it != message.messageActions->end() && it->is_number_integer()
+               ? ClubhallRole::TryGetRole(it->get<int32_t>())
+               : nullptr;
+}
+
+}  // namespace
+
+std::string EventText(const ClubhallMessage& message, const Clubhall* clubhall) {
+    std::string generated;
+    try {
+        generated = message.GetGeneratedMessageText();
+        if (message.type != ClubhallMessageType::MemberRoleChanged || !generated.empty()) return generated;
+    } catch (const std::exception& e) {
+        // The role table lacks a role the event names.
+        EngineLog::Warning(e.what());
+        if (message.type != ClubhallMessageType::MemberRoleChanged) return message.messageText;
+    }
+    const std::string sender = message.fromUser ? message.fromUser->userName() : std::string();
+    const std::string target = message.toUser ? message.toUser->userName() : std::string();
+    const ClubhallRole* newRole = RoleNamedBy(message, "new_role");
+    if (!newRole && message.toUser && clubhall && clubhall->members)
+        for (const ClubhallMember& m : *clubhall->members)
+            if (m.userID == message.toUser->userID() && m.status == ClubhallMemberStatus::Accepted) {
+                newRole = RoleOf(&m);
+                break;
+            }
+    return TrimWhiteSpace(TranslateUtility::TranslateFormat(
+        "CM_MemberRoleChanged",
+        {sender, target, LocalRoleName(RoleNamedBy(message, "old_role")), LocalRoleName(newRole)}));
 }
 
 }  // namespace oudiro::ClubhallRules

@@ -82,6 +82,11 @@ int64_t TimestampTicks(const ChatObject& object);
 std::vector<ChatObject> MergeChatObjects(const std::vector<ClubhallMessage>* messages,
                                          const ChatHistory* history);
 
+// The text of a Clubhall event row. A role change whose event names no role the table knows
+// (or names none) still reads as one: the old role is left out and the new one is the member's
+// role now, when the member is still in the list.
+std::string EventText(const ClubhallMessage& message, const Clubhall* clubhall);
+
 // The text a chat send carries: trimmed, then at most 192 UTF-16 units, never half a surrogate
 // pair; empty sends nothing.
 inline constexpr std::size_t MaxChatUnits = 192;

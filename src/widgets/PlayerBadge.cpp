@@ -138,6 +138,8 @@ void PlayerBadge::UpdateShapeMask() {
         c->badges.empty() ? 0 : c->badges[static_cast<std::size_t>(frame)].shapeMasks.size();
     mask->sprite = c->GetShapeMask(frame, WrapIndex(_emblem->maskIndex, masks, "decal"));
     mask->color = PaletteColor(_emblem->maskColor, "decal colour");
+    // Element 0 ("no decal") has no picture: drawn, it would be a plain square over the shape.
+    mask->SetEnabled(mask->sprite != nullptr);
 }
 
 void PlayerBadge::UpdateIcon() {
@@ -146,6 +148,7 @@ void PlayerBadge::UpdateIcon() {
     if (!icon || !c || !_emblem) return;
     icon->sprite = c->GetIconSprite(WrapIndex(_emblem->iconIndex, c->icons.size(), "icon"));
     icon->color = PaletteColor(_emblem->iconColor, "icon colour");
+    icon->SetEnabled(icon->sprite != nullptr);
 }
 
 void PlayerBadge::UpdateNativeSize() {

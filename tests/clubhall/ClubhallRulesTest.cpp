@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "appservices/LocalizationManager.h"
 #include "cloud/records/StoreRecords.h"
 #include "clubhall/BadgeEditorModel.h"
 #include "clubhall/ClubhallRules.h"
@@ -105,6 +106,50 @@ Clubhall MakeClubhall(int id, bool isPrivate, int members, bool autoApprove = fa
     c.storedMemberCount = members;
     c.autoApproveMemberRequests = autoApprove;
     return c;
+}
+
+std::shared_ptr<SuperThinProfile> User(int id, const std::string& name) {
+    auto p = std::make_shared<SuperThinProfile>();
+    p->user = std::make_shared<ThinAccount>();
+    p->user->userID = id;
+    p->user->userName = name;
+    return p;
+}
+
+// A role change names the new role from the event's role ids, and without them (the event of a
+// backend that sends none, or ids the table lacks) from the member's role now.
+TEST_F(RolesTable, ARoleChangeReadsAsOneWithOrWithoutTheRolesItNames) {
+    ASSERT_TRUE(LocalizationManager::LoadTermTables(OUDIRO_DATA_DIR "/localization"));
+    LocalizationManager::SetCurrentLanguage("English");
+    Clubhall club;
+    club.members = std::vector<ClubhallMember>{Member(1, 1), Member(2, 2)};
+    struct Case {
+        const char* name;
+        std::optional<CloudJson> actions;
+        int target;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"both ids", CloudJson{{"old_role", 3}, {"new_role", 2}}, 102, "layla made omar role2"},
+        {"no ids", CloudJson::object(), 102, "layla made omar role2"},
+        {"no actions", std::nullopt, 102, "layla made omar role2"},
+        {"unknown new id", CloudJson{{"old_role", 3}, {"new_role", 77}}, 102, "layla made omar role2"},
+        {"no longer a member", CloudJson::object(), 150, "layla made omar"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClubhallMessage m;
+        m.type = ClubhallMessageType::MemberRoleChanged;
+        m.fromUser = User(101, "layla");
+        m.toUser = User(c.target, "omar");
+        m.messageActions = c.actions;
+        EXPECT_EQ(EventText(m, &club), c.text);
+    }
+    ClubhallMessage joined;
+    joined.type = ClubhallMessageType::MemberJoined;
+    joined.fromUser = User(101, "layla");
+    EXPECT_EQ(EventText(joined, &club), "layla joined the Clubhall");
+    LocalizationManager::ClearTermTables();
 }
 
 TEST(ClubhallRulesTest, JoinableArePublicWithAtMostNineteenMembersAutoApproveFirst) {

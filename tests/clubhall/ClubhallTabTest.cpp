@@ -94,6 +94,11 @@ TEST_F(ClubhallTabTest, NothingJoinableSwitchesTheEmptyCoverOnAndALateTopListCha
     ASSERT_TRUE(StepUntil([&] { return page->didLoadClubhalls; }, 2));
     EXPECT_TRUE(PanelIDs(*page).empty());
     EXPECT_TRUE(page->joinClubhallsGridToggle->IsOn());
+    Step(30);
+    // The cover's own group shows, the panels' one goes.
+    EXPECT_TRUE(Shown(&page->joinClubhallsGridToggle->onCanvas->Object()));
+    EXPECT_FALSE(Shown(&page->joinClubhallsGridToggle->offCanvas->Object()));
+    EXPECT_FALSE(Shown(&page->joinClubhallsLoadingToggle->onCanvas->Object()));
     ClubhallScore row;
     row.clubhall = MakeClubhall(9, "Top");
     page->OnTopClubhallsUpdated(
@@ -127,6 +132,8 @@ TEST_F(ClubhallTabTest, PendingCellsAreOnlyThePlayersOwnAndNotAllProcessed) {
         Step();
         EXPECT_EQ(panel->Cells().size(), c.cells);
         EXPECT_EQ(panel->rootToggler->IsOn(), c.root);
+        Step(30);
+        EXPECT_EQ(Shown(&panel->rootToggler->onCanvas->Object()), c.root) << "the panel is drawn";
     }
     // Invited: accept and reject; requested: cancel. The Clubhall not loaded yet: placeholder and "-".
     panel->SetInviteCells(std::make_shared<ClubhallMembers>(

@@ -8,6 +8,7 @@
 #include "allscreens/AllScreenTypes.h"
 #include "alltypes/AllTypes.h"
 #include "appservices/LocalizationManager.h"
+#include "cloud/CloudJson.h"
 #include "clubhall/ChatCells.h"
 #include "engine/Engine.h"
 #include "engine/EngineObject.h"
@@ -73,6 +74,16 @@ protected:
             for (int x = static_cast<int>(r.x) + 1; x < static_cast<int>(r.xMax()) - 1; ++x) {
                 const Rgb p = At({static_cast<float>(x), static_cast<float>(y)});
                 ink += p.r + p.g + p.b < 300;
+            }
+        return ink;
+    }
+    // Light pixels of the rectangle: the ink of a light text on a dark row.
+    int LightInkIn(const Rect& r) const {
+        int ink = 0;
+        for (int y = static_cast<int>(r.y) + 1; y < static_cast<int>(r.yMax()) - 1; ++y)
+            for (int x = static_cast<int>(r.x) + 1; x < static_cast<int>(r.xMax()) - 1; ++x) {
+                const Rgb p = At({static_cast<float>(x), static_cast<float>(y)});
+                ink += p.r + p.g + p.b > 500;
             }
         return ink;
     }
@@ -150,6 +161,18 @@ TEST_F(ChatWindowTest, OwnAndOtherMembersLinesInEnglishAndArabicAreMirroredApart
     joined.fromUser = std::make_shared<SuperThinProfile>(Sender(60, "sami"));
     joined.timestamp = DateTime::UtcNow();
     eventRow->GetComponent<ChatEventCell>()->Set(joined);
+    // A role change as the backend sends it, without role ids.
+    EngineObject* roleRow = engine->Templates().Instantiate("ui/clubhall/ChatEventCell.json", &canvas);
+    ASSERT_NE(roleRow, nullptr);
+    roleRow->SetActive(true);
+    roleRow->Transform().anchoredPosition = {0, y - 130};
+    ClubhallMessage promoted;
+    promoted.type = ClubhallMessageType::MemberRoleChanged;
+    promoted.fromUser = std::make_shared<SuperThinProfile>(Sender(0, "layla"));
+    promoted.toUser = std::make_shared<SuperThinProfile>(Sender(52, "omar"));
+    promoted.messageActions = CloudJson::object();
+    promoted.timestamp = DateTime::UtcNow();
+    roleRow->GetComponent<ChatEventCell>()->Set(promoted);
     engine->StepFrames(5);
     const std::string png =
         (std::filesystem::path(OUDIRO_TEST_DIR) / "../../build/release/clubhall-chat.png").string();
@@ -175,6 +198,9 @@ TEST_F(ChatWindowTest, OwnAndOtherMembersLinesInEnglishAndArabicAreMirroredApart
     }
     const Text* eventText = eventRow->GetComponent<ChatEventCell>()->text.Get();
     EXPECT_EQ(eventText->GetText(), "sami joined the Clubhall");
+    const Text* roleText = roleRow->GetComponent<ChatEventCell>()->text.Get();
+    EXPECT_EQ(roleText->GetText(), "layla made omar");
+    EXPECT_GT(LightInkIn(roleText->Transform().WorldRect()), 20);
 }
 
 }  // namespace
