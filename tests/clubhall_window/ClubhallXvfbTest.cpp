@@ -227,8 +227,7 @@ TEST_F(ClubhallXvfbTest, ThreePlayersCreateJoinChatAndTheLeaderPromotesOneAndKic
     ASSERT_NO_FATAL_FAILURE(GiveGems(leader, 100));
     Click(leader, 378, 900);  // the Clubhall tab
     Pause(1500);
-    // "Create": only its upper edge shows above the tab bar.
-    ASSERT_NO_FATAL_FAILURE(ClickForPopup(leader, 270, 830, "CreateClubhallView"));
+    ASSERT_NO_FATAL_FAILURE(ClickForPopup(leader, 270, 780, "CreateClubhallView"));  // "Create"
     Pause(1000);
     ASSERT_NO_FATAL_FAILURE(ClickForPopup(leader, 270, 330, "EditClubhallBadgePopup"));  // "Edit badge"
     Pause(1000);
@@ -263,8 +262,7 @@ TEST_F(ClubhallXvfbTest, ThreePlayersCreateJoinChatAndTheLeaderPromotesOneAndKic
         {{"username", "yusuf54"}, {"password", "secret-pass-yusuf54"}, {"email", "yusuf54@example.org"}});
     ASSERT_EQ(invitee.status, 201) << invitee.body;
     Pause(1000);
-    // "Invite": only its upper edge shows above the tab bar.
-    ASSERT_NO_FATAL_FAILURE(ClickForPopup(leader, 100, 830, "ClubhallInviteView"));
+    ASSERT_NO_FATAL_FAILURE(ClickForPopup(leader, 100, 797, "ClubhallInviteView"));  // "Invite"
     Pause(1500);  // the field takes the focus and rises
     ASSERT_TRUE(x.Type(leader.window, "yusuf54"));
     Pause(300);
@@ -273,9 +271,9 @@ TEST_F(ClubhallXvfbTest, ThreePlayersCreateJoinChatAndTheLeaderPromotesOneAndKic
 
     // Members come first (in no fixed order between the two), the leader and the invited last.
     // The first becomes co-leader; the rows keep their places.
-    ASSERT_NO_FATAL_FAILURE(ClickForPopup(leader, 270, 395, "ClubhallMemberActionPickerPopup"));
+    ASSERT_NO_FATAL_FAILURE(ClickForPopup(leader, 270, 380, "ClubhallMemberActionPickerPopup"));
     Pause(1000);
-    ASSERT_NO_FATAL_FAILURE(ClickForPopup(leader, 270, 338, "ChangeClubhallRolePopup"));  // "Change role"
+    ASSERT_NO_FATAL_FAILURE(ClickForPopup(leader, 270, 323, "ChangeClubhallRolePopup"));  // "Change role"
     Pause(1500);
     Click(leader, 270, 320);  // "Co-leader"
     Pause(300);
@@ -303,13 +301,13 @@ TEST_F(ClubhallXvfbTest, ThreePlayersCreateJoinChatAndTheLeaderPromotesOneAndKic
     ASSERT_TRUE(x.WaitForLog(*chat, "3 peers online\tAuth\t0\tGen\t0\tClubhalls\t1", 60000)) << chat->Log();
 
     // The two members chat from their chat pages; every window receives both, in order.
-    for (Player* p : {&omar, &hala}) Click(*p, 400, 44);  // "Chat"
+    for (Player* p : {&omar, &hala}) Click(*p, 400, 32);  // "Chat"
     Pause(1000);
     const std::vector<std::pair<Player*, std::string>> lines = {{&omar, "ahlan wa sahlan"}, {&hala, "salam"}};
     int id = 0;
     for (const auto& [p, text] : lines) {
-        TypeInto(*p, 215, 810, text);
-        Click(*p, 465, 810);  // "Send"
+        TypeInto(*p, 215, 797, text);
+        Click(*p, 465, 797);  // "Send"
         ++id;
         for (Player* q : all)
             ASSERT_TRUE(x.WaitForLog(*q->process, "oudiro: chat message " + std::to_string(id) + " from"))
@@ -322,28 +320,28 @@ TEST_F(ClubhallXvfbTest, ThreePlayersCreateJoinChatAndTheLeaderPromotesOneAndKic
     // The leader removes the member left a member; the removed player's tab goes back to the
     // no-Clubhall page.
     // The second member's row.
-    ASSERT_NO_FATAL_FAILURE(ClickForPopup(leader, 270, 470, "ClubhallMemberActionPickerPopup"));
+    ASSERT_NO_FATAL_FAILURE(ClickForPopup(leader, 270, 456, "ClubhallMemberActionPickerPopup"));
     Pause(1000);
-    ASSERT_NO_FATAL_FAILURE(ClickForPopup(leader, 270, 527, "PopupView"));  // "Remove" asks first
+    ASSERT_NO_FATAL_FAILURE(ClickForPopup(leader, 270, 512, "PopupView"));  // "Remove" asks first
     Pause(800);
     Click(leader, 185, 604);  // "Yes"
     ASSERT_TRUE(x.WaitForLog(*kicked->process, "oudiro: clubhall none")) << kicked->process->Log();
     Pause(2000);
     const auto after = Shot(*kicked, "no-clubhall-after-kick");
     ASSERT_TRUE(after && noClubhall);
-    // The page's title band and its "Create" button's upper edge, as before the join.
+    // The page's title band and its "Create" button, as before the join.
     EXPECT_LT(MeanDifference(*noClubhall, *after, 0, 40), 4.0);
-    EXPECT_LT(MeanDifference(*noClubhall, *after, 822, 840), 4.0);
+    EXPECT_LT(MeanDifference(*noClubhall, *after, 770, 790), 4.0);
     EXPECT_EQ(promoted->process->Log().find("oudiro: clubhall none"), std::string::npos);
 
     // The co-leader's client is killed; the leader writes while it is away.
     const std::string beforeRestart = promoted->process->Log();
     ASSERT_EQ(kill(promoted->process->pid, SIGKILL), 0);
     XWindowHarness::Until([&] { return !promoted->process->Running(); }, 5000);
-    Click(leader, 400, 44);  // "Chat"
+    Click(leader, 400, 32);  // "Chat"
     Pause(1000);
-    TypeInto(leader, 215, 810, "marhaba");
-    Click(leader, 465, 810);  // "Send"
+    TypeInto(leader, 215, 797, "marhaba");
+    Click(leader, 465, 797);  // "Send"
     ASSERT_TRUE(x.WaitForLog(*leader.process, "oudiro: chat message 3 from")) << leader.process->Log();
 
     // Started again, it signs in with its stored token and is back in its Clubhall: the tab shows
@@ -358,13 +356,13 @@ TEST_F(ClubhallXvfbTest, ThreePlayersCreateJoinChatAndTheLeaderPromotesOneAndKic
     // The Clubhall and Chat buttons over the page, as before the restart.
     EXPECT_LT(MeanDifference(*dashboard, *restarted, 0, 40), 4.0);
     EXPECT_GT(MeanDifference(*noClubhall, *restarted, 0, 40), 10.0);
-    Click(*promoted, 400, 44);  // "Chat"
+    Click(*promoted, 400, 32);  // "Chat"
     ASSERT_TRUE(x.WaitForLog(*promoted->process, "oudiro: chat message 3 from")) << promoted->process->Log();
 
     // It writes; the leader and it receive that, once each.
     Pause(1000);
-    TypeInto(*promoted, 215, 810, "raje3t");
-    Click(*promoted, 465, 810);  // "Send"
+    TypeInto(*promoted, 215, 797, "raje3t");
+    Click(*promoted, 465, 797);  // "Send"
     for (Player* q : {&leader, promoted})
         ASSERT_TRUE(x.WaitForLog(*q->process, "oudiro: chat message 4 from")) << q->process->Log();
     Pause(500);
