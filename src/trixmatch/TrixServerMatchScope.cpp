@@ -312,6 +312,9 @@ TrixPlayer* TrixServerMatchScope::SeatPlayer(const PeerPtr& peer, const std::sha
     auto user = std::make_shared<FeltboxUser>(*peer->profile);
     game->ReserveSeatAtIndex(seat, user, PlayerType::Remote);
     player->userProfile = user;
+    // Following every card for a seat the person plays would cost on every card of the match; the
+    // computer catches up once the seat is handed back to it.
+    if (player->controller) player->controller->PauseFollowing();
 
     const std::int32_t venueID = playerVenue ? playerVenue->id() : 0;
     if (isGameFresh) {
@@ -368,6 +371,13 @@ void TrixServerMatchScope::UnseatPlayer(TrixPlayer& player, bool isAbandoner, bo
     history->AddUnseatPlayer(user ? user->userID() : 0, isAbandoner, isAllowedRejoin, wasKicked);
     game->ReleaseSeatAtIndex(player.seatingIndex, Characters());
     player.userProfile.reset();
+    if (player.controller) {
+        try {
+            player.controller->ResumeFollowing();
+        } catch (const std::exception& e) {
+            LogError(e.what());
+        }
+    }
     if (missionTracker) missionTracker->UntrackPlayer(&player);
     if (!isGameOver) SendToPeers(MatchPlayers->Peers()).SitOut(player.seatingIndex);
     if (MatchPlayers->CurrentPlayerCount() > 0) {
