@@ -1,9 +1,9 @@
 // The game server's main-thread CPU per Trix match, without the transport: matches of the real
 // match scope on an in-process server at the server's 60 frames a second, each with four bots that
-// answer every prompt at once (the first playable card, the first contract, no declaration). Every
-// signal is encoded as for the wire and read back by its bot; the bots' own reading and answering
-// is timed apart and left out. The cost per match is printed as a multiple of a stub game of
-// trix-tester, measured first in the same run, beside the goal of 20.
+// answer every prompt within the frame (the first playable card, the first contract, no
+// declaration). Every signal is encoded as for the wire and read back by its bot; the bots' own
+// reading and answering is timed apart, in batches, and left out. The cost per match is printed as a multiple
+// of a stub game of trix-tester, measured first in the same run, beside the goal of 20.
 //
 //   bench_trixserver --benchmark_filter='StubGame|ServerMatches'
 #include <benchmark/benchmark.h>
@@ -13,6 +13,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../BenchRatio.h"
@@ -38,18 +39,24 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// What the server sends a bot, kept until the bot reads it.
+struct Bot;
+
+// What the server sends a bot, kept until the bot reads it; a bot with something to read is listed
+// once in `ready`, so a frame where nothing was sent costs the bots nothing.
 class InProcessAdapter final : public INetworkPeerAdapter {
 public:
     bool IsConnected() const override { return connected; }
     std::string ipAddress() const override { return "10.0.0.1"; }
     void SendSignal(const SignalWriter& signal) override {
+        if (inbox.empty() && ready != nullptr) ready->push_back(owner);
         inbox.emplace_back(signal.Written().begin(), signal.Written().end());
     }
     void TrySendPing() override {}
     void Disconnect() override { connected = false; }
     std::deque<Bytes> inbox;
     bool connected = true;
+    Bot* owner = nullptr;
+    std::vector<Bot*>* ready = nullptr;
 };
 
 class Lobby : public ServerScope<FeltboxPeer, NoSignals>, public NoSignals {
@@ -126,12 +133,14 @@ public:
         FeltboxServer::IsMatchmaker = true;
         venue->data.url = "https://backend/api/trix/venue/3/";
         std::int32_t user = 1;
+        runs.reserve(static_cast<std::size_t>(matches));
         for (int m = 0; m < matches; ++m) {
             TrixMatchServices services;
             services.timers = shared.timers;
             services.aiSettings = shared.aiSettings;
             services.characters = shared.characterCatalog;
             MatchRun run;
+            run.bots.reserve(4);
             run.match = std::make_shared<TrixServerMatchScope>(config, std::move(services));
             run.match->matchCache = &cache;
             run.match->matchmakerScope = server.lobby.get();
@@ -144,6 +153,11 @@ public:
                 server.lobby->HandoverPeer(bot.peer, *run.match);
                 run.match->AddPeerToMatch(bot.peer, venue, TeamPreference::None);
                 run.bots.push_back(std::move(bot));
+                auto& adapter = static_cast<InProcessAdapter&>(*run.bots.back().peer->Adapter());
+                adapter.owner = &run.bots.back();
+                adapter.ready = &ready;
+                // What came before the bot was listed.
+                if (!adapter.inbox.empty()) ready.push_back(adapter.owner);
             }
             runs.push_back(std::move(run));
         }
@@ -176,31 +190,32 @@ private:
     }
     void Send(Bot& bot, const SignalWriter& w) { server.Receive(bot.peer, w); }
 
-    // Lets every bot read and answer; true once all games ended.
+    // Lets every bot with something to read read it and answer, until none has; true once all
+    // games ended. The bots read first, timed together, then the server takes their answers.
     bool ReadAll() {
-        bool allEnded = true;
-        for (auto& run : runs)
-            for (auto& bot : run.bots) {
-                auto& inbox = static_cast<InProcessAdapter&>(*bot.peer->Adapter()).inbox;
+        while (!ready.empty()) {
+            const double start = bench::ThreadSeconds();
+            reading.swap(ready);
+            for (Bot* bot : reading) {
+                auto& inbox = static_cast<InProcessAdapter&>(*bot->peer->Adapter()).inbox;
                 while (!inbox.empty()) {
                     Bytes bytes = std::move(inbox.front());
                     inbox.pop_front();
-                    Handle(bot, std::move(bytes));
+                    Handle(*bot, std::move(bytes));
                 }
-                allEnded = allEnded && bot.ended;
             }
-        return allEnded;
+            reading.clear();
+            botSeconds += bench::ThreadSeconds() - start;
+            for (auto& [bot, answer] : answers) Send(*bot, answer);
+            answers.clear();
+        }
+        return ended == 4 * static_cast<int>(runs.size());
     }
 
     void Handle(Bot& bot, Bytes bytes) {
-        const double start = bench::ThreadSeconds();
         SignalReader r(std::move(bytes));
-        if (r.ReadInt16() != static_cast<std::int16_t>(bot.match->channel())) {
-            botSeconds += bench::ThreadSeconds() - start;
-            return;
-        }
+        if (r.ReadInt16() != static_cast<std::int16_t>(bot.match->channel())) return;
         const std::int32_t id = r.ReadInt32();
-        std::optional<SignalWriter> answer;
         if (id == names.initializeGame) {
             bot.seat = r.ReadInt32();
         } else if (id == names.localPlayerWillPlayCard) {
@@ -208,32 +223,36 @@ private:
             CardBundle playable;
             playable.Deserialize(r);
             if (!playable.empty()) {
-                answer = Request(bot, names.playCard);
-                playable.front().Serialize(*answer);
+                SignalWriter answer = Request(bot, names.playCard);
+                playable.front().Serialize(answer);
+                answers.emplace_back(&bot, std::move(answer));
             }
         } else if (id == names.playerWillSelectDomains) {
             const std::int32_t king = r.ReadInt32();
             TrixDomainList available;
             available.Deserialize(r);
             if (king == bot.seat && !available.domains.empty()) {
-                answer = Request(bot, names.setDomains);
-                TrixDomainList{{available.domains.front()}}.Serialize(*answer);
+                SignalWriter answer = Request(bot, names.setDomains);
+                TrixDomainList{{available.domains.front()}}.Serialize(answer);
+                answers.emplace_back(&bot, std::move(answer));
             }
         } else if (id == names.playersWillDeclare) {
-            answer = Request(bot, names.declare);
+            SignalWriter answer = Request(bot, names.declare);
             DeclareParamsData data;
             data.declarerSeat = bot.seat;
             data.declareTypes.push_back(Declares::Nothing);
             data.declareSeatTargets.push_back(-1);
-            data.Serialize(*answer);
-        } else if (id == names.gameDidEnd) {
-            bot.ended = true;
+            data.Serialize(answer);
+            answers.emplace_back(&bot, std::move(answer));
+        } else if (id == names.gameDidEnd && !std::exchange(bot.ended, true)) {
+            ++ended;
         }
-        botSeconds += bench::ThreadSeconds() - start;
-        // The server's handling of the answer is the server's.
-        if (answer) Send(bot, *answer);
     }
 
+    std::vector<std::pair<Bot*, SignalWriter>> answers;
+    std::vector<Bot*> ready;
+    std::vector<Bot*> reading;
+    int ended = 0;
     HeadlessSession session{1.0 / 60.0};
     AiControllerFactory rules;
     Names names;
