@@ -10,8 +10,9 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <deque>
+#include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,23 +38,27 @@
 namespace oudiro {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
 struct Bot;
 
-// What the server sends a bot, kept until the bot reads it; a bot with something to read is listed
-// once in `ready`, so a frame where nothing was sent costs the bots nothing.
+// What the server sends a bot, kept until the bot reads it: one buffer of length-prefixed signals
+// that keeps its room, as the transport's hand-off is not what is measured. A bot with something
+// to read is listed once in `ready`, so a frame where nothing was sent costs the bots nothing.
 class InProcessAdapter final : public INetworkPeerAdapter {
 public:
     bool IsConnected() const override { return connected; }
     std::string ipAddress() const override { return "10.0.0.1"; }
     void SendSignal(const SignalWriter& signal) override {
         if (inbox.empty() && ready != nullptr) ready->push_back(owner);
-        inbox.emplace_back(signal.Written().begin(), signal.Written().end());
+        const auto written = signal.Written();
+        const auto size = static_cast<std::uint32_t>(written.size());
+        const std::size_t at = inbox.size();
+        inbox.resize(at + sizeof size + size);
+        std::memcpy(inbox.data() + at, &size, sizeof size);
+        if (size != 0) std::memcpy(inbox.data() + at + sizeof size, written.data(), size);
     }
     void TrySendPing() override {}
     void Disconnect() override { connected = false; }
-    std::deque<Bytes> inbox;
+    std::vector<std::uint8_t> inbox;
     bool connected = true;
     Bot* owner = nullptr;
     std::vector<Bot*>* ready = nullptr;
@@ -95,7 +100,7 @@ public:
         return peer;
     }
     void Receive(const PeerPtr& peer, const SignalWriter& signal) {
-        SignalReader reader(Bytes(signal.Written().begin(), signal.Written().end()));
+        SignalReader reader(signal.Written());
         ProcessSignal(reader, peer);
     }
     std::vector<PeerPtr> peers;
@@ -198,11 +203,15 @@ private:
             reading.swap(ready);
             for (Bot* bot : reading) {
                 auto& inbox = static_cast<InProcessAdapter&>(*bot->peer->Adapter()).inbox;
-                while (!inbox.empty()) {
-                    Bytes bytes = std::move(inbox.front());
-                    inbox.pop_front();
-                    Handle(*bot, std::move(bytes));
+                // A bot's answer goes to the server only after the reading, so the inbox stays put.
+                for (std::size_t at = 0; at + sizeof(std::uint32_t) <= inbox.size();) {
+                    std::uint32_t size = 0;
+                    std::memcpy(&size, inbox.data() + at, sizeof size);
+                    at += sizeof size;
+                    Handle(*bot, std::span<const std::uint8_t>(inbox.data() + at, size));
+                    at += size;
                 }
+                inbox.clear();
             }
             reading.clear();
             botSeconds += bench::ThreadSeconds() - start;
@@ -212,8 +221,8 @@ private:
         return ended == 4 * static_cast<int>(runs.size());
     }
 
-    void Handle(Bot& bot, Bytes bytes) {
-        SignalReader r(std::move(bytes));
+    void Handle(Bot& bot, std::span<const std::uint8_t> bytes) {
+        SignalReader r(bytes);
         if (r.ReadInt16() != static_cast<std::int16_t>(bot.match->channel())) return;
         const std::int32_t id = r.ReadInt32();
         if (id == names.initializeGame) {
