@@ -184,11 +184,13 @@ void TrixServerMatchScope::AttachGameEvents() {
         const std::int32_t seat = player->seatingIndex;
         Entry* entry = MatchPlayers->FindPlayerDataBySeat(seat);
         if (!entry) {
-            SendToPeers(MatchPlayers->Peers()).RemotePlayerWillPlayCard(seat);
-            return;
+            SendToPeers(SeatedPeers()).RemotePlayerWillPlayCard(seat);
+        } else {
+            SendToPeer(entry->peer).LocalPlayerWillPlayCard(seat, playable);
+            SendToPeersExcept(SeatedPeers(), entry->peer).RemotePlayerWillPlayCard(seat);
         }
-        SendToPeer(entry->peer).LocalPlayerWillPlayCard(seat, playable);
-        SendToPeersExcept(MatchPlayers->Peers(), entry->peer).RemotePlayerWillPlayCard(seat);
+        // The list keeps its room, not the peers.
+        seatedPeers.clear();
     }));
     subs.push_back(g.OnPlayerDidPlay().Add([this](TrixPlayer* player, const Card& card, PlaySource source) {
         history->AddPlayerPlayCard(player->seatingIndex, card, source);
@@ -406,6 +408,11 @@ void TrixServerMatchScope::StartGame() {
             SendToPeers(MatchPlayers->Peers())
                 .SetComputerPlayer(seat->seatingIndex, seat->name, seat->avatarID);
     game->StartGame();
+}
+
+const std::vector<TrixServerMatchScope::PeerPtr>& TrixServerMatchScope::SeatedPeers() {
+    seatedPeers.assign(MatchPlayers->begin(), MatchPlayers->end());
+    return seatedPeers;
 }
 
 TrixPlayer* TrixServerMatchScope::SenderSeat() const {
