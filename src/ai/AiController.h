@@ -118,7 +118,6 @@ public:
     // rethrown once all are followed.
     void PauseFollowing() override;
     void ResumeFollowing() override;
-    bool IsFollowing() const { return following; }
 
     // The contracts to choose from the chances sorted best first.
     std::vector<Ai::DomainType> FilterOutDomains(const std::vector<DomainChance>& currentDomains,
