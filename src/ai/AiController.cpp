@@ -1,6 +1,7 @@
 #include "ai/AiController.h"
 
 #include <array>
+#include <exception>
 #include <stdexcept>
 
 #include "ai/CardConversion.h"
@@ -135,7 +136,8 @@ void AiController::AssignHand(Ai::Deck& target, Ai::CardObjects& objects) {
     target.AssignTaking(handBuffer);
 }
 
-void AiController::OnStartDealing(TrixPlayer*) {
+void AiController::OnStartDealing(TrixPlayer* dealer) {
+    if (!following) return MissDealing(dealer);
     // As new decks: a suit a search remembered in the last deal must not carry over. The dealt hand
     // and the hand now keep objects of their own, as chances set through one must not reach the other.
     AssignHand(deck, dealtObjects);
@@ -155,17 +157,93 @@ void AiController::OnStartDealing(TrixPlayer*) {
     memory.SetPlayerCards(player, currentDeck);
 }
 
-void AiController::OnPlayerDidSelectDomain(TrixPlayer*, const std::vector<Domains>& domains, PlaySource) {
+void AiController::OnPlayerDidSelectDomain(TrixPlayer* king, const std::vector<Domains>& domains,
+                                           PlaySource source) {
+    if (!following) {
+        missed.push_back({MissedEvent::Kind::Domains, king, Card{}, source, Suit::None, false,
+                          static_cast<uint32_t>(missedDomains.size())});
+        missedDomains.push_back(domains);
+        return;
+    }
     domain.Assign(CardConversion::Convert(domains), dangerObjects);
     filter = Filter::GetFilter(domain);
     filter->Initialize(*this);
 }
 
-void AiController::OnPlayerDidPlay(TrixPlayer* who, const Card& card, PlaySource) {
+void AiController::OnPlayerDidPlay(TrixPlayer* who, const Card& card, PlaySource source) {
+    const Suit led = RoundData->currentSuit;
+    const bool opened = RoundData->PlayedCardsCount() == 1;
+    if (!following) {
+        missed.push_back({MissedEvent::Kind::Play, who, card, source, led, opened, 0});
+        return;
+    }
+    FollowPlay(who, card, led, opened);
+}
+
+void AiController::FollowPlay(TrixPlayer* who, const Card& card, Suit led, bool opened) {
     const CardPtr& played = memory.CardOf(CardConversion::Convert(card.Suit), CardConversion::ValueOf(card));
-    memory.OnCardPlayed(who, played);
+    memory.OnCardPlayed(who, played, led, opened);
     if (who == player) currentDeck.RemoveCard(played);
     ForgetAfterPlay();
+}
+
+void AiController::PauseFollowing() {
+    if (!following) return;
+    following = false;
+    // A deal's cards and a few contract events: room once, kept across pauses.
+    missed.reserve(64);
+}
+
+void AiController::MissDealing(TrixPlayer* dealer) {
+    // The deal starts the hand, the memory and the decks afresh: what came before it no longer
+    // counts, except the contracts last chosen, which stay until the next choice.
+    std::optional<MissedEvent> contract;
+    for (auto it = missed.rbegin(); it != missed.rend(); ++it)
+        if (it->kind == MissedEvent::Kind::Domains) {
+            contract = *it;
+            break;
+        }
+    std::vector<Domains> domains;
+    if (contract) domains = std::move(missedDomains[contract->index]);
+    missed.clear();
+    missedDomains.clear();
+    missedTwos.clear();
+    if (contract) {
+        contract->index = 0;
+        missedDomains.push_back(std::move(domains));
+        missed.push_back(*contract);
+    }
+    missed.push_back({MissedEvent::Kind::Dealing, dealer, Card{}, PlaySource{}, Suit::None, false, 0});
+}
+
+void AiController::ResumeFollowing() {
+    if (following) return;
+    following = true;
+    std::exception_ptr failure;
+    for (const MissedEvent& e : missed) {
+        try {
+            switch (e.kind) {
+                case MissedEvent::Kind::Dealing:
+                    OnStartDealing(e.who);
+                    break;
+                case MissedEvent::Kind::Domains:
+                    OnPlayerDidSelectDomain(e.who, missedDomains[e.index], e.source);
+                    break;
+                case MissedEvent::Kind::Twos:
+                    OnRevealedTwos(missedTwos[e.index]);
+                    break;
+                case MissedEvent::Kind::Play:
+                    FollowPlay(e.who, e.card, e.led, e.opened);
+                    break;
+            }
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
+    missed.clear();
+    missedDomains.clear();
+    missedTwos.clear();
+    if (failure) std::rethrow_exception(failure);
 }
 
 int32_t AiController::Draw(int32_t minInclusive, int32_t maxExclusive) const {
@@ -191,6 +269,12 @@ void AiController::ForgetDrawnCard() {
 }
 
 void AiController::OnRevealedTwos(const std::vector<TrixTwoHolder>& twoHolders) {
+    if (!following) {
+        missed.push_back({MissedEvent::Kind::Twos, nullptr, Card{}, PlaySource{}, Suit::None, false,
+                          static_cast<uint32_t>(missedTwos.size())});
+        missedTwos.push_back(twoHolders);
+        return;
+    }
     const std::vector<TrixPlayer*> players = CorePlayers();
     for (const TrixTwoHolder& holder : twoHolders) {
         // The record can come from the network: a seat or suit outside the game is ignored.
@@ -211,6 +295,7 @@ void AiController::OnCardDeclared(TrixPlayer* who, const CardPtr& card) {
 }
 
 void AiController::GetDomain(DomainSelector& domSelector, const TrixOptions& options) {
+    if (!following) ResumeFollowing();
     FlagScope choosing(SelectingDomain);
     if (domainManager == nullptr) throw std::logic_error("the computer player has no contract rules");
     const std::vector<DomainType> available = CardConversion::Convert(*domSelector.selectableDomains);
@@ -239,6 +324,7 @@ std::vector<DomainType> AiController::FilterOutDomains(const std::vector<DomainC
 }
 
 DeclareParams AiController::GetDeclare(const TrixOptions&, TrixGameCore*) {
+    if (!following) ResumeFollowing();
     if (declareManager == nullptr) throw std::logic_error("the computer player has no declaration rules");
     DeclareParams params(player, Game().kingdom.currentDomains);
     for (Ai::DeclareOption option : declareManager->SelectDeclare(*this, domain.domains))
@@ -248,6 +334,7 @@ DeclareParams AiController::GetDeclare(const TrixOptions&, TrixGameCore*) {
 }
 
 std::optional<Card> AiController::GetCard(TrixGameCore*) {
+    if (!following) ResumeFollowing();
     FlagScope choosing(SelectingObjective);
     ++cardChoices;
     if (objectiveManager == nullptr) throw std::logic_error("the computer player has no card rules");

@@ -16,6 +16,7 @@
 #include "engine/Event.h"
 #include "trix/driver/AiSettings.h"
 #include "trix/rules/Controller.h"
+#include "trix/rules/TrixTwoHolder.h"
 
 namespace oudiro {
 
@@ -26,8 +27,8 @@ class ObjectiveManager;
 
 // The rule-based computer player of one seat. It answers the driver's three questions from the
 // authored rule managers of AiSettings and follows the game's events to keep its memory. Every
-// seat of a game gets one (people's seats too, so a timed-out person's declarations are made
-// with a complete memory); the four share the game's Round.
+// seat of a game gets one (people's seats too, so a seat handed to the computer plays on with a
+// complete memory; a host may pause it meanwhile); the four share the game's Round.
 //
 // Made with a null core it is detached: no driver events, no team mode, the managers to be set
 // by the owner; the game state it needs is read through its seat's game (tests and tools).
@@ -110,12 +111,40 @@ public:
     void GetTeammate() override;
     void OnRevealedTwos(const std::vector<TrixTwoHolder>& twoHolders) override;
     void OnCardDeclared(TrixPlayer* who, const Ai::CardPtr& card);
+    // While paused the events are kept, not followed (a card costs one small record); resuming
+    // follows them in order, each play with the trick as the round showed it then, so the memory
+    // ends as if it had followed them live. Only the current deal's are kept: a new deal resets
+    // everything but the contracts. A failing event does not stop the others; the first failure is
+    // rethrown once all are followed.
+    void PauseFollowing() override;
+    void ResumeFollowing() override;
 
     // The contracts to choose from the chances sorted best first.
     std::vector<Ai::DomainType> FilterOutDomains(const std::vector<DomainChance>& currentDomains,
                                                  const TrixOptions& options) const;
 
 private:
+    // What OnPlayerDidPlay does, with the trick as the round showed it when the card was played.
+    void FollowPlay(TrixPlayer* who, const Card& card, Ai::Suit led, bool opened);
+
+    struct MissedEvent {
+        enum class Kind : uint8_t { Dealing, Domains, Twos, Play };
+        Kind kind;
+        // The dealer, the king or the card's player.
+        TrixPlayer* who;
+        Card card;
+        PlaySource source;
+        Ai::Suit led;
+        bool opened;
+        // Into missedDomains or missedTwos.
+        uint32_t index;
+    };
+    bool following = true;
+    std::vector<MissedEvent> missed;
+    std::vector<std::vector<Domains>> missedDomains;
+    std::vector<std::vector<TrixTwoHolder>> missedTwos;
+    void MissDealing(TrixPlayer* dealer);
+
     // A deal's hand as new cards (chance 0) from the deck's own objects.
     void AssignHand(Ai::Deck& target, Ai::CardObjects& objects);
     void ForgetAfterPlay();

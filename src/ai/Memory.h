@@ -168,7 +168,9 @@ public:
         if (ListSuit* voids = playerEmptySuits.TryGet(player)) return *voids;
         return NewVoids(player);
     }
-    void OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card);
+    // A card just played, the shared round having taken it: `led` is the round's suit then and
+    // `opened` whether the card was the trick's first.
+    void OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card, Ai::Suit led, bool opened);
     void OnForgetCard(const Ai::CardPtr& card);
     // A second record of the same card in one deal throws std::invalid_argument.
     void OnCardDeclared(TrixPlayer* player, const Ai::CardPtr& card);

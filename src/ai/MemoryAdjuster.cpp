@@ -38,14 +38,14 @@ void PlayersTracker::Initialize() {
     }
 }
 
-[[gnu::always_inline]] inline void PlayersTracker::Play(TrixPlayer* player, const Ai::CardPtr& card) {
-    const Ai::Suit led = memory.round->currentSuit;
+[[gnu::always_inline]] inline void PlayersTracker::Play(TrixPlayer* player, const Ai::CardPtr& card,
+                                                        Ai::Suit led, bool opened) {
     if (card->suit != led) RecordVoid(player, led);
-    if (memory.round->PlayedCardsCount() == 1) RecordLead(player, card->suit);
+    if (opened) RecordLead(player, card->suit);
 }
 
 void PlayersTracker::OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card) {
-    Play(player, card);
+    Play(player, card, memory.round->currentSuit, memory.round->PlayedCardsCount() == 1);
 }
 
 void PlayersTracker::RecordVoid(TrixPlayer* player, Ai::Suit led) {
@@ -95,10 +95,10 @@ void RoundTracker::OnCardPlayed(TrixPlayer*, const Ai::CardPtr& card) {
 
 // Here beside the updaters, so that the calls of a play, which reaches every seat's memory, are
 // made inline.
-void Memory::OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card) {
+void Memory::OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card, Ai::Suit led, bool opened) {
     if (!dealt) return;
     cardCounter.OnCardPlayed(player, card);
-    playersTracker.Play(player, card);
+    playersTracker.Play(player, card, led, opened);
     teammateTracker.OnCardPlayed(player, card);
     declareTracker.OnCardPlayed(player, card);
     roundTracker.OnCardPlayed(player, card);

@@ -37,9 +37,10 @@ public:
     using MemoryAdjuster::MemoryAdjuster;
     void Initialize() override;
     void OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card) override;
-    // What OnCardPlayed does; inline where the memory's play calls it, which every play of every
-    // seat reaches (defined beside it, its only caller).
-    inline void Play(TrixPlayer* player, const Ai::CardPtr& card);
+    // What OnCardPlayed does, with the trick as the round showed it when the card was played (the
+    // led suit; whether the card opened it); inline where the memory's play calls it, which every
+    // play of every seat reaches (defined beside it, its only caller).
+    inline void Play(TrixPlayer* player, const Ai::CardPtr& card, Ai::Suit led, bool opened);
 
 private:
     // Apart from the play's checks, so that those inline.

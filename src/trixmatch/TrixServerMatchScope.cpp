@@ -184,11 +184,13 @@ void TrixServerMatchScope::AttachGameEvents() {
         const std::int32_t seat = player->seatingIndex;
         Entry* entry = MatchPlayers->FindPlayerDataBySeat(seat);
         if (!entry) {
-            SendToPeers(MatchPlayers->Peers()).RemotePlayerWillPlayCard(seat);
-            return;
+            SendToPeers(SeatedPeers()).RemotePlayerWillPlayCard(seat);
+        } else {
+            SendToPeer(entry->peer).LocalPlayerWillPlayCard(seat, playable);
+            SendToPeersExcept(SeatedPeers(), entry->peer).RemotePlayerWillPlayCard(seat);
         }
-        SendToPeer(entry->peer).LocalPlayerWillPlayCard(seat, playable);
-        SendToPeersExcept(MatchPlayers->Peers(), entry->peer).RemotePlayerWillPlayCard(seat);
+        // The list keeps its room, not the peers.
+        seatedPeers.clear();
     }));
     subs.push_back(g.OnPlayerDidPlay().Add([this](TrixPlayer* player, const Card& card, PlaySource source) {
         history->AddPlayerPlayCard(player->seatingIndex, card, source);
@@ -312,6 +314,9 @@ TrixPlayer* TrixServerMatchScope::SeatPlayer(const PeerPtr& peer, const std::sha
     auto user = std::make_shared<FeltboxUser>(*peer->profile);
     game->ReserveSeatAtIndex(seat, user, PlayerType::Remote);
     player->userProfile = user;
+    // Following every card for a seat the person plays would cost on every card of the match; the
+    // computer catches up once the seat is handed back to it.
+    if (player->controller) player->controller->PauseFollowing();
 
     const std::int32_t venueID = playerVenue ? playerVenue->id() : 0;
     if (isGameFresh) {
@@ -368,6 +373,13 @@ void TrixServerMatchScope::UnseatPlayer(TrixPlayer& player, bool isAbandoner, bo
     history->AddUnseatPlayer(user ? user->userID() : 0, isAbandoner, isAllowedRejoin, wasKicked);
     game->ReleaseSeatAtIndex(player.seatingIndex, Characters());
     player.userProfile.reset();
+    if (player.controller) {
+        try {
+            player.controller->ResumeFollowing();
+        } catch (const std::exception& e) {
+            LogError(e.what());
+        }
+    }
     if (missionTracker) missionTracker->UntrackPlayer(&player);
     if (!isGameOver) SendToPeers(MatchPlayers->Peers()).SitOut(player.seatingIndex);
     if (MatchPlayers->CurrentPlayerCount() > 0) {
@@ -396,6 +408,11 @@ void TrixServerMatchScope::StartGame() {
             SendToPeers(MatchPlayers->Peers())
                 .SetComputerPlayer(seat->seatingIndex, seat->name, seat->avatarID);
     game->StartGame();
+}
+
+const std::vector<TrixServerMatchScope::PeerPtr>& TrixServerMatchScope::SeatedPeers() {
+    seatedPeers.assign(MatchPlayers->begin(), MatchPlayers->end());
+    return seatedPeers;
 }
 
 TrixPlayer* TrixServerMatchScope::SenderSeat() const {

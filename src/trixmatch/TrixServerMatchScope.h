@@ -111,6 +111,9 @@ private:
     void OnMissionStepCompleted(TrixPlayer* player, const LegacyUserMission& mission);
     // The seat of the sender, when the sender holds one.
     TrixPlayer* SenderSeat() const;
+    // The seated peers now, in a list the scope keeps for its room (a turn's prompt goes to them on
+    // every card): valid until the next call; cleared after the send, so it holds no peer.
+    const std::vector<PeerPtr>& SeatedPeers();
     TrixPlayer* SeatAt(std::int32_t seat) const;
     std::int32_t RankChange(std::int32_t zeroBasedPlace, std::int32_t score, bool teamMode) const;
     std::int32_t CappedXP(std::int32_t xp, std::int32_t reward) const;
@@ -135,6 +138,7 @@ private:
     std::vector<ScopedSubscription> gameSubscriptions;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     CharacterCatalog fallbackCharacters;
+    std::vector<PeerPtr> seatedPeers;
     // Each seat's cards played in the current deal.
     std::array<std::vector<Card>, 4> playedThisDeal;
     // Each seat's first refused declaration of the current declaring round has been logged.

@@ -42,7 +42,9 @@ struct GameRun {
     std::vector<ScopedSubscription> subs;
 
     explicit GameRun(int32_t seed, TrixOptions options = TrixOptions(),
-                     IControllerFactory* installed = nullptr) {
+                     IControllerFactory* installed = nullptr,
+                     std::shared_ptr<const RuleSet> ruleSet = nullptr) {
+        if (ruleSet) rules = std::move(ruleSet);
         IControllerFactory::Set(installed != nullptr ? installed : &factory);
         TrixPlayTimers timers;
         timers.ZeroOutTimers();
@@ -101,6 +103,42 @@ TEST(AiController, GamesReplayFromTheirSeed) {
     const std::vector<std::string> first = plays(7);
     EXPECT_EQ(plays(7), first);
     EXPECT_NE(plays(8), first);
+}
+
+// A person's seat may pause its controller; caught up at its next question it answers as if it
+// had followed every card. Here every seat is paused after every card (so each also misses deals
+// and contract choices) and the game must go card for card as the same game followed live.
+TEST(AiController, SeatsPausedAfterEveryCardCatchUpAtTheirNextQuestionAndPlayTheSameGame) {
+    static const TrixSharedConfig::LoadResult shipped = TrixSharedConfig::Load();
+    ASSERT_TRUE(shipped.config) << shipped.error;
+    struct Style {
+        const char* name;
+        bool complex, team;
+    };
+    for (const Style& style :
+         {Style{"classic", false, false}, Style{"complex", true, false}, Style{"team", false, true}}) {
+        for (int32_t seed : {3, 11}) {
+            SCOPED_TRACE(std::string(style.name) + " seed " + std::to_string(seed));
+            TrixOptions options;
+            options.isComplexEnabled = style.complex;
+            options.isTeamGame = style.team;
+            std::vector<std::string> livePlays, liveFailures;
+            {
+                GameRun live(seed, options, nullptr, shipped.config->rules);
+                ASSERT_TRUE(live.Finish());
+                livePlays = live.plays;
+                liveFailures = live.failures;
+            }
+            GameRun paused(seed, options, nullptr, shipped.config->rules);
+            paused.subs.emplace_back(
+                paused.game->OnPlayerDidPlay().Add([&](TrixPlayer*, const Card&, PlaySource) {
+                    for (TrixPlayer* seat : paused.game->players()) seat->controller->PauseFollowing();
+                }));
+            ASSERT_TRUE(paused.Finish());
+            EXPECT_EQ(paused.plays, livePlays);
+            EXPECT_EQ(paused.failures, liveFailures);
+        }
+    }
 }
 
 TEST(AiController, EverySeatFollowsTheGameAndRebuildsItsHandEachDeal) {

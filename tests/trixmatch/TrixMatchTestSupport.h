@@ -172,6 +172,7 @@ protected:
         TrixMatchServices services;
         services.venues = &venues;
         services.timers = timers;
+        services.aiSettings = aiSettings;
         services.ranks = LegacyRankStructure::Create({{0, ""}, {10, ""}, {30, ""}});
         services.maxExperience = maxExperience;
         services.notifyOutOfGameRewards = [this](std::int32_t user, std::int32_t coins, std::int32_t xp,
@@ -391,6 +392,8 @@ protected:
     bool destroyed = false;
     // The experience cap of the next match made; none: no cap.
     std::optional<std::int32_t> maxExperience;
+    // The computer players' rules of the next match made (the stub players need none).
+    AiSettings aiSettings;
 };
 
 }  // namespace oudiro::matchtest

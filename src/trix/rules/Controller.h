@@ -56,6 +56,10 @@ public:
     virtual void GetTeammate() = 0;
     // The players' revealed twos before a team game's Trix contract.
     virtual void OnRevealedTwos(const std::vector<TrixTwoHolder>& twoHolders) = 0;
+    // A person plays the seat: the controller need not follow the game as it goes, only answer,
+    // once it is asked again, as if it had. ResumeFollowing (or the next question) catches it up.
+    virtual void PauseFollowing() {}
+    virtual void ResumeFollowing() {}
 };
 
 }  // namespace oudiro
