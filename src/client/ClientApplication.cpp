@@ -18,6 +18,7 @@
 #include "trixeconomy/TrixEconomyPlugin.h"
 #include "views/LoomworkEngine.h"
 #include "views/Views.h"
+#include "visuals/TrixAtlasManager.h"
 #include "widgets/ProfilePanel.h"
 #include "widgets/RawImageExtensions.h"
 
@@ -80,6 +81,9 @@ ClientApplication::ClientApplication(Engine& engine, ClientOptions opts) : optio
 
     EngineObject& holder = engine.GetScene().CreateObject("Services");
     root = &holder.AddComponent<TrixServices>();
+    // Avatars and other atlas pictures are looked up through the manager: without one they draw
+    // nothing.
+    holder.AddComponent<TrixAtlasManager>();
     root->CloudService = cloud;
     root->NetworkService = network;
     root->StartUp();

@@ -186,11 +186,14 @@ EngineRoutine FeltboxServer::InitializeServer(std::shared_ptr<bool> live) {
         IsMatchServer = true;
     cloud.FetchConstants();
 
-    if (!StartListening(listenPort) || !TcpServer().IsListening() || !UdpServer().IsListening())
+    if (!StartListening(listenPort) || !TcpServer().IsListening() || !UdpServer().IsListening()) {
+        // A server nobody can reach ends as failed rather than running on as if it served.
         EngineLog::Error(
             fmt::format("The server could not listen on port {} with both transports.", listenPort));
-    else
-        EngineLog::Log(fmt::format("Server listening on port {}", listenPort));
+        initializationFailed = true;
+        co_return;
+    }
+    EngineLog::Log(fmt::format("Server listening on port {}", listenPort));
     initialized = true;
 }
 

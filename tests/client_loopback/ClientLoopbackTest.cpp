@@ -18,6 +18,7 @@
 #include "support/ScreenTest.h"
 #include "views/View.h"
 #include "views/Views.h"
+#include "visuals/TrixAtlasManager.h"
 
 namespace oudiro::clienttest {
 namespace {
@@ -89,6 +90,11 @@ TEST_F(ClientLoopbackTest, AGuestLogInByTapsReachesTheHub) {
     // A guest is not logged in automatically next time.
     EXPECT_FALSE(Preferences::Instance().autoLogin);
     EXPECT_EQ(Preferences::Instance().lastUser, "");
+    // Avatars and badges find their pictures through the client's atlas manager: without one
+    // every avatar drew as a bare square.
+    Sprite face;
+    face.name = "avatars/avatar_01";
+    EXPECT_EQ(AtlasImageExtensions::ToAtlasSprite(&face, AtlasSource::MainMenu), &face);
 }
 
 TEST_F(ClientLoopbackTest, AStoredTokenSkipsTheLogInScene) {

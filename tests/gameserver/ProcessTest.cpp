@@ -107,6 +107,11 @@ TEST(ServerProcess, TheProgramsServeALogInAndTheServerStopsOnSigterm) {
         in = until([&] { return c->matchmaker->IsActive(); }, 250);
     }
     ASSERT_TRUE(in);
+    // A second server on the port in use cannot listen: it ends as failed instead of running on.
+    {
+        Child taken({OUDIRO_SERVER_BIN, "-port", std::to_string(serverPort)}, serverEnv);
+        EXPECT_EQ(taken.WaitExit(30000), 1);
+    }
     kill(server.pid, SIGTERM);
     // It gives the backend up to 10 s to answer what the stop posts.
     EXPECT_EQ(server.WaitExit(40000), 0);
