@@ -174,6 +174,9 @@ int32_t AiController::Draw(int32_t minInclusive, int32_t maxExclusive) const {
 }
 
 void AiController::ForgetAfterPlay() {
+    // The draw is below 100, so a full memory never forgets; the engine's random is unseeded and
+    // replays nothing, so its draw is skipped then. A draw of the owner's is always made.
+    if (!randomRange && SmartLevel >= 99) return;
     const int32_t r = Draw(0, 100);
     if (SmartLevel >= r) return;
     ForgetDrawnCard();
