@@ -84,12 +84,13 @@ private:
     // a play records the object already there.
     [[gnu::noinline]] void Replace(const Ai::CardPtr& card);
 
+    // The bits and the flags every play tests, on one cache line ahead of the objects.
     uint32_t values = 0;
-    // An object is only read under its value's bit, so those of a last deal stay until replaced.
-    std::array<Ai::CardPtr, 15> objects;
     bool deckRules = false;
     bool deckCurrent = false;
     bool known = false;
+    // An object is only read under its value's bit, so those of a last deal stay until replaced.
+    std::array<Ai::CardPtr, 15> objects;
     Ai::Deck deck;
     // The list whose objects `objects` holds under every value of listValues, while no Add has
     // replaced one: every deal resets from the same list, and its objects need not be compared.
