@@ -162,8 +162,10 @@ void AiController::OnPlayerDidSelectDomain(TrixPlayer*, const std::vector<Domain
 }
 
 void AiController::OnPlayerDidPlay(TrixPlayer* who, const Card& card, PlaySource) {
-    const CardPtr& played = memory.CardOf(CardConversion::Convert(card.Suit), CardConversion::ValueOf(card));
-    memory.OnCardPlayed(who, played);
+    const Suit suit = CardConversion::Convert(card.Suit);
+    const Ai::CardValue value = CardConversion::ValueOf(card);
+    const CardPtr& played = memory.CardOf(suit, value);
+    memory.OnCardPlayed(who, played, suit, value);
     if (who == player) currentDeck.RemoveCard(played);
     ForgetAfterPlay();
 }

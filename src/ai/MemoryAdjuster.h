@@ -39,7 +39,7 @@ public:
     void OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card) override;
     // What OnCardPlayed does; inline where the memory's play calls it, which every play of every
     // seat reaches (defined beside it, its only caller).
-    inline void Play(TrixPlayer* player, const Ai::CardPtr& card);
+    inline void Play(TrixPlayer* player, Ai::Suit suit);
 
 private:
     // Apart from the play's checks, so that those inline.
@@ -73,6 +73,8 @@ public:
     explicit RoundTracker(Memory& theMemory);
     void Initialize() override;
     void OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card) override;
+    // What OnCardPlayed does, for a card of the suit; inline where the memory's play calls it.
+    inline void Play(Ai::Suit suit);
 };
 
 }  // namespace oudiro
