@@ -719,6 +719,12 @@ uint32_t RanksBelow(int32_t rank) {
 constexpr uint32_t QueenBit = 1u << static_cast<int32_t>(CardRank::Queen);
 constexpr uint32_t KingBit = 1u << static_cast<int32_t>(CardRank::King);
 
+// The counts of the four suits, made whole (by suit value + 1: NotSet, Hearts, Spades, Diamonds,
+// Clubs, Jokers): zeroed first and then set, they cost a string store at every turn.
+TrixAIController::SuitCounts CountsBySuit(int32_t hearts, int32_t spades, int32_t diamonds, int32_t clubs) {
+    return TrixAIController::SuitCounts{{0, hearts, spades, diamonds, clubs, 0}};
+}
+
 // Per suit of card bits, the number of cards, in the suit's 16 bits.
 uint64_t SuitLaneCounts(uint64_t cards) {
     cards = cards - ((cards >> 1) & 0x5555555555555555u);
@@ -849,11 +855,9 @@ struct TableView {
         uint64_t lanes = 0;
         for (size_t i = 0; i < size; ++i)
             if (hands[i]->seat != &player) lanes += hands[i]->suitCounts;
-        // Made whole, by suit value + 1 (NotSet, Hearts, Spades, Diamonds, Clubs, Jokers): zeroed
-        // first and then set, the counts cost a string store at every turn.
-        return TrixAIController::SuitCounts{
-            {0, static_cast<int32_t>(lanes & 0xFFFFu), static_cast<int32_t>((lanes >> 16) & 0xFFFFu),
-             static_cast<int32_t>((lanes >> 32) & 0xFFFFu), static_cast<int32_t>(lanes >> 48), 0}};
+        return CountsBySuit(static_cast<int32_t>(lanes & 0xFFFFu),
+                            static_cast<int32_t>((lanes >> 16) & 0xFFFFu),
+                            static_cast<int32_t>((lanes >> 32) & 0xFFFFu), static_cast<int32_t>(lanes >> 48));
     }
     int32_t IndexOf(const LegacyPlayer* seat) const {
         // A seat's number is its place in the list once the game is set up.
@@ -906,6 +910,9 @@ public:
         if (diamonds && card.Suit == CardSuit::Diamonds) score += diamondPart;
         return score;
     }
+
+    // Of for a diamond other than the queen, whoever takes it.
+    int32_t PlainDiamond() const { return diamonds ? diamondPart : 0; }
 
 private:
     // Only the values of the table's contracts are set and read.
@@ -1043,9 +1050,11 @@ bool TrixAIController::FastNonTrixCard(const TrixPlayer& player, const Game_Trix
                 } else if (high.Suit == CardSuit::Diamonds) {
                     if ((lower & QueenBit) != 0)
                         a = scores.Of(Card(CardRank::Queen, CardSuit::Diamonds), eating);
-                    if (a == 0) {
-                        a = scores.Of(*hand.FirstDiamondOf(lower), eating);
-                    }
+                    // Every diamond but the queen scores alike: the hand is searched in dealt order
+                    // only when the queen is among them, having scored nothing.
+                    if (a == 0)
+                        a = (lower & QueenBit) == 0 ? scores.PlainDiamond()
+                                                    : scores.Of(*hand.FirstDiamondOf(lower), eating);
                 } else if ((lower & QueenBit) != 0) {
                     a = scores.Of(Card(CardRank::Queen, high.Suit), eating);
                 }
@@ -1115,8 +1124,9 @@ bool TrixAIController::FastNonTrixCard(const TrixPlayer& player, const Game_Trix
                    ? 1
                    : 0;
     };
-    const SuitCounts priority{{0, kingGuard + queenGuard(CardSuit::Hearts), queenGuard(CardSuit::Spades),
-                               queenGuard(CardSuit::Diamonds), queenGuard(CardSuit::Clubs), 0}};
+    const SuitCounts priority =
+        CountsBySuit(kingGuard + queenGuard(CardSuit::Hearts), queenGuard(CardSuit::Spades),
+                     queenGuard(CardSuit::Diamonds), queenGuard(CardSuit::Clubs));
     const bool leading = eat.cards.empty();
     if (leading && !KeepLeadsOthersCanFollow(weights, availability)) {
         choice = weights.front().first;
