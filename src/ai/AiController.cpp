@@ -181,8 +181,10 @@ void AiController::OnPlayerDidPlay(TrixPlayer* who, const Card& card, PlaySource
 }
 
 void AiController::FollowPlay(TrixPlayer* who, const Card& card, Suit led, bool opened) {
-    const CardPtr& played = memory.CardOf(CardConversion::Convert(card.Suit), CardConversion::ValueOf(card));
-    memory.OnCardPlayed(who, played, led, opened);
+    const Suit suit = CardConversion::Convert(card.Suit);
+    const Ai::CardValue value = CardConversion::ValueOf(card);
+    const CardPtr& played = memory.CardOf(suit, value);
+    memory.OnCardPlayed(who, played, suit, value, led, opened);
     if (who == player) currentDeck.RemoveCard(played);
     ForgetAfterPlay();
 }
@@ -252,6 +254,9 @@ int32_t AiController::Draw(int32_t minInclusive, int32_t maxExclusive) const {
 }
 
 void AiController::ForgetAfterPlay() {
+    // The draw is below 100, so a full memory never forgets; the engine's random is unseeded and
+    // replays nothing, so its draw is skipped then. A draw of the owner's is always made.
+    if (!randomRange && SmartLevel >= 99) return;
     const int32_t r = Draw(0, 100);
     if (SmartLevel >= r) return;
     ForgetDrawnCard();

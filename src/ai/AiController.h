@@ -151,8 +151,7 @@ private:
     // The forgetting itself, apart from the draw that mostly skips it, so that the draw inlines
     // into every play.
     void ForgetDrawnCard();
-    // A draw through randomRange, or straight from the engine's random when it is empty: every play
-    // of every seat draws once.
+    // A draw through randomRange, or straight from the engine's random when it is empty.
     int32_t Draw(int32_t minInclusive, int32_t maxExclusive) const;
 
     Ai::CardObjects dealtObjects;

@@ -94,9 +94,8 @@ void Deck::AssignSuitOf(const Deck& source, Suit suit) {
         const CardList list = SuitCards(suit);
         return Assign(list);
     }
-    cards.list.clear();
-    for (const CardPtr& card : source.cards.List())
-        if (card->suit == suit) cards.list.push_back(card);
+    OverwriteWith(cards.list, source.cards.List(),
+                  [suit](const CardPtr& card) { return card->suit == suit; });
     TakeCountsOf(source);
 }
 

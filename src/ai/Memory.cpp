@@ -233,7 +233,9 @@ int32_t Memory::RiskInSuit(Ai::Suit suit, const Ai::Card& card) const {
                               [&card](const Ai::CardPtr& c) { return c->value < card.value; });
     }
     if (count == 0) return 100;
-    // A whole-number quotient: 100 only when every other remaining card is lower.
+    // A whole-number quotient: 100 only when every other remaining card is lower. Mostly some
+    // card is higher, and the quotient is 0 without a 64-bit division, asked for every candidate.
+    if (lower < count) return 0;
     return static_cast<int32_t>(lower / count) * 100;
 }
 

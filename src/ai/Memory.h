@@ -56,19 +56,23 @@ public:
     // As the deck's AddCard and RemoveCard of a card of this suit, except that the bits skip the
     // removal's band check. Always inline: every play records in every seat's memory, and a call
     // left here keeps the card counter's play from inlining into the memory's.
-    [[gnu::always_inline]] void Add(const Ai::CardPtr& card) {
-        if (deckRules || !IsBitValue(card->value)) return AddToDeck(card);
-        const uint32_t bit = uint32_t{1} << static_cast<uint32_t>(card->value);
+    [[gnu::always_inline]] void Add(const Ai::CardPtr& card) { AddAs(card, card->value); }
+    [[gnu::always_inline]] void Remove(const Ai::CardPtr& card) { RemoveAs(card, card->value); }
+    // The same for a card of that value, which the bits need not read from the card: the card
+    // objects lie apart from the records, and a play reaches every seat's.
+    [[gnu::always_inline]] void AddAs(const Ai::CardPtr& card, Ai::CardValue value) {
+        if (deckRules || !IsBitValue(value)) return AddToDeck(card);
+        const uint32_t bit = uint32_t{1} << static_cast<uint32_t>(value);
         if ((values & bit) != 0) return;  // an equal card is in
         values |= bit;
-        if (objects[static_cast<size_t>(card->value)] != card) [[unlikely]]
+        if (objects[static_cast<size_t>(value)] != card) [[unlikely]]
             Replace(card);
         deckCurrent = false;
     }
-    [[gnu::always_inline]] void Remove(const Ai::CardPtr& card) {
+    [[gnu::always_inline]] void RemoveAs(const Ai::CardPtr& card, Ai::CardValue value) {
         if (deckRules) return deck.RemoveCard(card);
-        if (!IsBitValue(card->value)) return;  // never held
-        const uint32_t bit = uint32_t{1} << static_cast<uint32_t>(card->value);
+        if (!IsBitValue(value)) return;  // never held
+        const uint32_t bit = uint32_t{1} << static_cast<uint32_t>(value);
         if ((values & bit) == 0) return;
         values &= ~bit;
         deckCurrent = false;
@@ -84,12 +88,13 @@ private:
     // a play records the object already there.
     [[gnu::noinline]] void Replace(const Ai::CardPtr& card);
 
+    // The bits and the flags every play tests, on one cache line ahead of the objects.
     uint32_t values = 0;
-    // An object is only read under its value's bit, so those of a last deal stay until replaced.
-    std::array<Ai::CardPtr, 15> objects;
     bool deckRules = false;
     bool deckCurrent = false;
     bool known = false;
+    // An object is only read under its value's bit, so those of a last deal stay until replaced.
+    std::array<Ai::CardPtr, 15> objects;
     Ai::Deck deck;
     // The list whose objects `objects` holds under every value of listValues, while no Add has
     // replaced one: every deal resets from the same list, and its objects need not be compared.
@@ -113,6 +118,10 @@ public:
     // As at(card->suit).AddCard(card) and RemoveCard(card). Inline, as every play adds.
     void Add(const Ai::CardPtr& card) {
         if (card) Of(card->suit).Add(card);
+    }
+    // As Add, for a card of that suit and value.
+    void AddAs(const Ai::CardPtr& card, Ai::Suit suit, Ai::CardValue value) {
+        if (card) Of(suit).AddAs(card, value);
     }
     void Remove(const Ai::CardPtr& card);
 
@@ -168,9 +177,12 @@ public:
         if (ListSuit* voids = playerEmptySuits.TryGet(player)) return *voids;
         return NewVoids(player);
     }
-    // A card just played, the shared round having taken it: `led` is the round's suit then and
+    void OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card);
+    // As OnCardPlayed(player, card) for a card of that suit and value, which the records then need
+    // not read from the card, the shared round having taken it: `led` is the round's suit then and
     // `opened` whether the card was the trick's first.
-    void OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card, Ai::Suit led, bool opened);
+    void OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card, Ai::Suit suit, Ai::CardValue value,
+                      Ai::Suit led, bool opened);
     void OnForgetCard(const Ai::CardPtr& card);
     // A second record of the same card in one deal throws std::invalid_argument.
     void OnCardDeclared(TrixPlayer* player, const Ai::CardPtr& card);

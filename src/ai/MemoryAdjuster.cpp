@@ -38,14 +38,14 @@ void PlayersTracker::Initialize() {
     }
 }
 
-[[gnu::always_inline]] inline void PlayersTracker::Play(TrixPlayer* player, const Ai::CardPtr& card,
-                                                        Ai::Suit led, bool opened) {
-    if (card->suit != led) RecordVoid(player, led);
-    if (opened) RecordLead(player, card->suit);
+[[gnu::always_inline]] inline void PlayersTracker::Play(TrixPlayer* player, Ai::Suit suit, Ai::Suit led,
+                                                        bool opened) {
+    if (suit != led) RecordVoid(player, led);
+    if (opened) RecordLead(player, suit);
 }
 
 void PlayersTracker::OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card) {
-    Play(player, card, memory.round->currentSuit, memory.round->PlayedCardsCount() == 1);
+    Play(player, card->suit, memory.round->currentSuit, memory.round->PlayedCardsCount() == 1);
 }
 
 void PlayersTracker::RecordVoid(TrixPlayer* player, Ai::Suit led) {
@@ -88,20 +88,31 @@ void RoundTracker::Initialize() {
     memory.suitPlayTimesKnown = true;
 }
 
-void RoundTracker::OnCardPlayed(TrixPlayer*, const Ai::CardPtr& card) {
+[[gnu::always_inline]] inline void RoundTracker::Play(Ai::Suit suit) {
     // The card counter took the card before, so its suit is a real one.
-    memory.suitPlayTimes[static_cast<size_t>(card->suit) - 1] += 1;
+    memory.suitPlayTimes[static_cast<size_t>(suit) - 1] += 1;
+}
+
+void RoundTracker::OnCardPlayed(TrixPlayer*, const Ai::CardPtr& card) {
+    Play(card->suit);
+}
+
+void Memory::OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card) {
+    if (!dealt) return;
+    OnCardPlayed(player, card, card->suit, card->value, round->currentSuit, round->PlayedCardsCount() == 1);
 }
 
 // Here beside the updaters, so that the calls of a play, which reaches every seat's memory, are
-// made inline.
-void Memory::OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card, Ai::Suit led, bool opened) {
+// made inline. The card counter's part is written out here by suit and value.
+void Memory::OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card, Ai::Suit suit, Ai::CardValue value,
+                          Ai::Suit led, bool opened) {
     if (!dealt) return;
-    cardCounter.OnCardPlayed(player, card);
-    playersTracker.Play(player, card, led, opened);
+    playedCardDictionary.AddAs(card, suit, value);
+    outstanding.at(static_cast<size_t>(suit) - 1).RemoveAs(card, value);
+    playersTracker.Play(player, suit, led, opened);
     teammateTracker.OnCardPlayed(player, card);
     declareTracker.OnCardPlayed(player, card);
-    roundTracker.OnCardPlayed(player, card);
+    roundTracker.Play(suit);
 }
 
 void Memory::OnForgetCard(const Ai::CardPtr& card) {

@@ -37,10 +37,10 @@ public:
     using MemoryAdjuster::MemoryAdjuster;
     void Initialize() override;
     void OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card) override;
-    // What OnCardPlayed does, with the trick as the round showed it when the card was played (the
-    // led suit; whether the card opened it); inline where the memory's play calls it, which every
-    // play of every seat reaches (defined beside it, its only caller).
-    inline void Play(TrixPlayer* player, const Ai::CardPtr& card, Ai::Suit led, bool opened);
+    // What OnCardPlayed does for a card of `suit`, with the trick as the round showed it when the
+    // card was played (the led suit; whether the card opened it); inline where the memory's play
+    // calls it, which every play of every seat reaches (defined beside it, its only caller).
+    inline void Play(TrixPlayer* player, Ai::Suit suit, Ai::Suit led, bool opened);
 
 private:
     // Apart from the play's checks, so that those inline.
@@ -74,6 +74,8 @@ public:
     explicit RoundTracker(Memory& theMemory);
     void Initialize() override;
     void OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card) override;
+    // What OnCardPlayed does, for a card of the suit; inline where the memory's play calls it.
+    inline void Play(Ai::Suit suit);
 };
 
 }  // namespace oudiro

@@ -16,6 +16,9 @@ Ai::CardPtr ObjectiveManager::GetCard(AiController& ai, Ai::Deck& filteredCards)
         const Objective* objective = objectives.at(domains[i]).get();
         if (kept) found[i] = objective;
     }
+    // A lone candidate is the choice whatever its chance. The rules only score the candidates and
+    // fill caches, but for the one in a team game that takes the partner off the memory's voids.
+    if (filteredCards.Count() == 1 && !ai.teammateEnabled) return filteredCards.cards.front();
     for (size_t i = 0; i < domains.size(); ++i)
         (kept ? found[i] : objectives.at(domains[i]).get())->ModifyChances(ai, filteredCards);
     if (filteredCards.Count() == 0) return nullptr;

@@ -23,8 +23,9 @@ public:
     DomainTypeObjectiveDictionary objectives;
 
     // Runs the objectives of the deal's contracts in order, then the highest chance of the filtered
-    // deck (ties to the later, higher card); null for an empty deck. A contract without an
-    // objective throws std::out_of_range.
+    // deck (ties to the later, higher card); null for an empty deck. A lone candidate outside a team
+    // game is the choice without running them. A contract without an objective throws
+    // std::out_of_range.
     Ai::CardPtr GetCard(AiController& ai, Ai::Deck& filteredCards) const;
 };
 

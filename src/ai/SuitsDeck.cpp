@@ -47,12 +47,20 @@ void SuitsDeck::NoSuchSuit() {
 }
 
 void SuitsDeck::Refill(const CardList& cards) const {
-    for (size_t s = 0; s < suitCards.size(); ++s)
-        if ((stale >> s & 1) != 0) suitCards[s].clear();
+    // Each stale list is written over in place, as OverwriteWith does, all in one pass.
+    std::array<size_t, 4> filled{};
     for (const CardPtr& card : cards) {
         const size_t s = static_cast<size_t>(card->suit) - 1;
-        if ((stale >> s & 1) != 0) suitCards[s].push_back(card);
+        if ((stale >> s & 1) == 0) continue;
+        CardList& list = suitCards[s];
+        if (filled[s] < list.size())
+            list[filled[s]] = card;
+        else
+            list.push_back(card);
+        ++filled[s];
     }
+    for (size_t s = 0; s < suitCards.size(); ++s)
+        if ((stale >> s & 1) != 0) suitCards[s].resize(filled[s]);
     stale = 0;
 }
 

@@ -78,4 +78,21 @@ private:
 // Stable sort by value, ascending.
 void SortByValue(CardList& cards);
 
+// `list` as the cards of `from` that `keep` takes, in order, written over in place: a pointer
+// assigned its own card (or one of the same block) leaves the counts alone, where emptying the
+// list and filling it again would release and take every card.
+template <class Keep>
+void OverwriteWith(CardList& list, const CardList& from, Keep keep) {
+    size_t n = 0;
+    for (const CardPtr& card : from) {
+        if (!keep(card)) continue;
+        if (n < list.size())
+            list[n] = card;
+        else
+            list.push_back(card);
+        ++n;
+    }
+    list.resize(n);
+}
+
 }  // namespace oudiro::Ai

@@ -719,6 +719,12 @@ uint32_t RanksBelow(int32_t rank) {
 constexpr uint32_t QueenBit = 1u << static_cast<int32_t>(CardRank::Queen);
 constexpr uint32_t KingBit = 1u << static_cast<int32_t>(CardRank::King);
 
+// The counts of the four suits, made whole (by suit value + 1: NotSet, Hearts, Spades, Diamonds,
+// Clubs, Jokers): zeroed first and then set, they cost a string store at every turn.
+TrixAIController::SuitCounts CountsBySuit(int32_t hearts, int32_t spades, int32_t diamonds, int32_t clubs) {
+    return TrixAIController::SuitCounts{{0, hearts, spades, diamonds, clubs, 0}};
+}
+
 // Per suit of card bits, the number of cards, in the suit's 16 bits.
 uint64_t SuitLaneCounts(uint64_t cards) {
     cards = cards - ((cards >> 1) & 0x5555555555555555u);
@@ -849,12 +855,9 @@ struct TableView {
         uint64_t lanes = 0;
         for (size_t i = 0; i < size; ++i)
             if (hands[i]->seat != &player) lanes += hands[i]->suitCounts;
-        TrixAIController::SuitCounts counts;
-        counts[CardSuit::Hearts] = static_cast<int32_t>(lanes & 0xFFFFu);
-        counts[CardSuit::Spades] = static_cast<int32_t>((lanes >> 16) & 0xFFFFu);
-        counts[CardSuit::Diamonds] = static_cast<int32_t>((lanes >> 32) & 0xFFFFu);
-        counts[CardSuit::Clubs] = static_cast<int32_t>(lanes >> 48);
-        return counts;
+        return CountsBySuit(static_cast<int32_t>(lanes & 0xFFFFu),
+                            static_cast<int32_t>((lanes >> 16) & 0xFFFFu),
+                            static_cast<int32_t>((lanes >> 32) & 0xFFFFu), static_cast<int32_t>(lanes >> 48));
     }
     int32_t IndexOf(const LegacyPlayer* seat) const {
         // A seat's number is its place in the list once the game is set up.
@@ -908,17 +911,21 @@ public:
         return score;
     }
 
+    // Of for a diamond other than the queen, whoever takes it.
+    int32_t PlainDiamond() const { return diamonds ? diamondPart : 0; }
+
 private:
+    // Only the values of the table's contracts are set and read.
     struct Values {
-        bool read = false;
-        int32_t king = 0;
-        std::array<int32_t, 4> queens{};
+        int32_t king;
+        std::array<int32_t, 4> queens;
     };
 
     const Values& Seat(int32_t index) {
         Values& v = seats[static_cast<size_t>(index)];
-        if (v.read) return v;
-        v.read = true;
+        const uint32_t bit = 1u << static_cast<uint32_t>(index);
+        if ((read & bit) != 0) return v;
+        read |= bit;
         const TrixOptions& options = game.options;
         const TrixPlayer& player = *view.hands[static_cast<size_t>(index)]->seat;
         if (king != nullptr) {
@@ -949,7 +956,10 @@ private:
     uint64_t scoring = 0;  // the bits of the cards that may score
     bool diamonds = false;
     int32_t diamondPart = 0;
-    std::array<Values, TableView::MaxSeats> seats{};
+    // Per seat a bit once its values are read: the values are left unset until then, as a table
+    // is made at every turn and most turns read one or two seats.
+    uint32_t read = 0;
+    std::array<Values, TableView::MaxSeats> seats;
 };
 
 }  // namespace
@@ -1040,9 +1050,11 @@ bool TrixAIController::FastNonTrixCard(const TrixPlayer& player, const Game_Trix
                 } else if (high.Suit == CardSuit::Diamonds) {
                     if ((lower & QueenBit) != 0)
                         a = scores.Of(Card(CardRank::Queen, CardSuit::Diamonds), eating);
-                    if (a == 0) {
-                        a = scores.Of(*hand.FirstDiamondOf(lower), eating);
-                    }
+                    // Every diamond but the queen scores alike: the hand is searched in dealt order
+                    // only when the queen is among them, having scored nothing.
+                    if (a == 0)
+                        a = (lower & QueenBit) == 0 ? scores.PlainDiamond()
+                                                    : scores.Of(*hand.FirstDiamondOf(lower), eating);
                 } else if ((lower & QueenBit) != 0) {
                     a = scores.Of(Card(CardRank::Queen, high.Suit), eating);
                 }
@@ -1096,22 +1108,25 @@ bool TrixAIController::FastNonTrixCard(const TrixPlayer& player, const Game_Trix
     }
 
     const SuitCounts availability = view.OthersBySuit(player);
-    SuitCounts priority;
+    // The suits' priorities, made whole as the counts above are.
+    int32_t kingGuard = 0;
     if (hasKing) {
         const bool guarded =
             mine.Holds(KingOfHearts) || (mine.Holds(AceOfHearts) && !seen(KingOfHearts, false));
-        priority[CardSuit::Hearts] = guarded ? 1 : 0;
+        kingGuard = guarded ? 1 : 0;
     }
-    if (hasQueens) {
-        for (CardSuit suit : FourSuits) {
-            const Card queen(CardRank::Queen, suit);
-            if (mine.Holds(queen))
-                priority[suit] += 1;
-            else if ((mine.Holds(Card(CardRank::Ace, suit)) || mine.Holds(Card(CardRank::King, suit))) &&
-                     !seen(queen, false))
-                priority[suit] += 1;
-        }
-    }
+    auto queenGuard = [&](CardSuit suit) {
+        if (!hasQueens) return 0;
+        const Card queen(CardRank::Queen, suit);
+        if (mine.Holds(queen)) return 1;
+        return (mine.Holds(Card(CardRank::Ace, suit)) || mine.Holds(Card(CardRank::King, suit))) &&
+                       !seen(queen, false)
+                   ? 1
+                   : 0;
+    };
+    const SuitCounts priority =
+        CountsBySuit(kingGuard + queenGuard(CardSuit::Hearts), queenGuard(CardSuit::Spades),
+                     queenGuard(CardSuit::Diamonds), queenGuard(CardSuit::Clubs));
     const bool leading = eat.cards.empty();
     if (leading && !KeepLeadsOthersCanFollow(weights, availability)) {
         choice = weights.front().first;

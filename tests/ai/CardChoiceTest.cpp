@@ -153,7 +153,8 @@ TEST(CardChoice, AFinishedObjectiveStopsUntilTheNextDeal) {
     objective.ObjectiveCards = {Ai::Card::Make(Suit::Spades, CardValue::Queen)};
     objective.miniObjectives.push_back(counter);
     Table table(managers);
-    const std::vector<Card> hand{{R::Num2, S::Spades}, {R::Num3, S::Hearts}};
+    // Two spades, so that the led suit leaves more than one candidate to weigh.
+    const std::vector<Card> hand{{R::Num2, S::Spades}, {R::Num5, S::Spades}, {R::Num3, S::Hearts}};
     table.Deal(hand);
     table.SelectDomains({Domains::Queens});
     table.ai->GetCard(nullptr);
@@ -174,6 +175,22 @@ TEST(CardChoice, AFinishedObjectiveStopsUntilTheNextDeal) {
     objective.ObjectiveCards.clear();
     table.ai->GetCard(nullptr);
     EXPECT_EQ(*counter->calls, 3);
+}
+
+TEST(CardChoice, ALoneCandidateIsPlayedUnweighedOutsideATeamGame) {
+    Managers managers;
+    auto counter = std::make_shared<testkit::CountCalls>();
+    managers.objectives[DomainType::Queens]->miniObjectives.push_back(counter);
+    Table table(managers);
+    table.Deal({{R::Num2, S::Spades}, {R::Num3, S::Hearts}});
+    table.SelectDomains({Domains::Queens});
+    Lead(table, Card(R::Queen, S::Spades));
+    EXPECT_EQ(table.ai->GetCard(nullptr), Card(R::Num2, S::Spades));
+    EXPECT_EQ(*counter->calls, 0);
+    // In a team game the rules run: one of them keeps the memory's record of voids.
+    table.ai->teammateEnabled = true;
+    EXPECT_EQ(table.ai->GetCard(nullptr), Card(R::Num2, S::Spades));
+    EXPECT_EQ(*counter->calls, 1);
 }
 
 TEST(DeclarationChoice, SelectorsOfTheDealsContractsInOrder) {

@@ -197,6 +197,12 @@ TEST(AiDeck, AListOfAnotherDeckAnswersAsADeckBuiltFromIt) {
             EXPECT_EQ(assigned.RankCount(static_cast<CardRank>(r)),
                       built.RankCount(static_cast<CardRank>(r)));
     }
+    // One suit picked from the source's whole list, written over a list of another length each time.
+    for (Suit suit : {Suit::Hearts, Suit::Spades, Suit::Diamonds, Suit::Hearts, Suit::Clubs}) {
+        assigned.AssignSuitOf(source, suit);
+        EXPECT_EQ(Names(assigned.cards), Names(Deck(source.SuitCards(suit)).cards)) << ToString(suit);
+        EXPECT_EQ(assigned.SuitCardsCount(suit), source.SuitCardsCount(suit)) << ToString(suit);
+    }
 }
 
 TEST(AiDeck, SuitSearchesRememberTheFirstSuitFound) {
