@@ -137,6 +137,10 @@ CREATE TABLE request_keys (scope TEXT PRIMARY KEY, fingerprint TEXT NOT NULL, st
     content_type TEXT NOT NULL, answer TEXT NOT NULL, created_ms INTEGER NOT NULL);
 CREATE INDEX request_keys_by_age ON request_keys (created_ms);
 )sql",
+    // A Clubhall message's actions (a role change names the roles before and after).
+    R"sql(
+ALTER TABLE clubhall_messages ADD COLUMN actions_json TEXT NOT NULL DEFAULT '{}';
+)sql",
 };
 
 std::string ReadFile(const std::filesystem::path& path) {

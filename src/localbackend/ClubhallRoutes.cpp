@@ -93,11 +93,12 @@ Json SuperThin(RouteContext& ctx, int64_t userID) {
                   {"country", user->Text("country")}}}};
 }
 
-void AddMessage(RouteContext& ctx, int64_t clubhallID, int64_t type, int64_t from, int64_t to) {
+void AddMessage(RouteContext& ctx, int64_t clubhallID, int64_t type, int64_t from, int64_t to,
+                const Json& actions = Json::object()) {
     ctx.store.Exec(
-        "INSERT INTO clubhall_messages (clubhall_id, type, from_user, to_user, created_at) VALUES (?, ?, ?, "
-        "?, ?)",
-        {clubhallID, type, from, to, ctx.NowText()});
+        "INSERT INTO clubhall_messages (clubhall_id, type, from_user, to_user, created_at, actions_json) "
+        "VALUES (?, ?, ?, ?, ?, ?)",
+        {clubhallID, type, from, to, ctx.NowText(), actions.dump()});
 }
 
 Json MemberJson(RouteContext& ctx, const SqlRow& m) {
@@ -403,7 +404,8 @@ HttpResponse SetRole(RouteContext& ctx) {
         ctx.store.Exec("UPDATE clubhalls SET leader_id = ? WHERE id = ?", {targetUser, clubhallID});
         AddMessage(ctx, clubhallID, NewLeader, ctx.UserID(), targetUser);
     } else {
-        AddMessage(ctx, clubhallID, MemberRoleChanged, ctx.UserID(), targetUser);
+        AddMessage(ctx, clubhallID, MemberRoleChanged, ctx.UserID(), targetUser,
+                   Json{{"old_role", target->Int("role_id")}, {"new_role", *roleID}});
     }
     ctx.store.Exec("UPDATE memberships SET role_id = ? WHERE id = ?", {*roleID, memberID});
     if (!tx.Commit()) return HttpResponse::Error(500, "ServerError");
@@ -449,6 +451,10 @@ HttpResponse DeleteClubhall(RouteContext& ctx) {
 
 HttpResponse Messages(RouteContext& ctx) {
     int64_t clubhallID = ClubhallOf(ctx.store, ctx.UserID());
+    auto actionsOf = [](const SqlRow& m) {
+        Json actions = Json::parse(m.Text("actions_json"), nullptr, false);
+        return actions.is_object() ? actions : Json::object();
+    };
     std::vector<Json> list;
     if (clubhallID > 0) {
         for (const auto& m : ctx.store.Query(
@@ -460,7 +466,7 @@ HttpResponse Messages(RouteContext& ctx) {
                                 {"to_user", SuperThin(ctx, m.Int("to_user"))},
                                 {"clubhall", clubhallID},
                                 {"message_text", m.Text("message_text")},
-                                {"message_actions", Json::object()},
+                                {"message_actions", actionsOf(m)},
                                 {"is_read", false},
                                 {"created_at", m.Text("created_at")}});
         }

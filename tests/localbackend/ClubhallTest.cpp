@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "BackendTestClient.h"
 
 namespace oudiro::localbackend::test {
@@ -68,7 +70,13 @@ TEST(LocalBackendClubhalls, RolesDecideWhoMayDoWhat) {
     EXPECT_EQ(b.Post("api/trix/clubhall/kick/.json", {{"kicked_user", c}}, tokenD).status, 200);
     EXPECT_TRUE(b.Profile(c, tokenC)["clubhall"].is_null());
     EXPECT_EQ(b.Get(club + "members/.json?page_size=40", tokenD).json()["count"], 2);
-    EXPECT_GE(b.Get("api/trix/clubhall-messages/.json", tokenD).json()["count"].get<int>(), 4);
+    const Json messages = b.Get("api/trix/clubhall-messages/.json", tokenD).json();
+    EXPECT_GE(messages["count"].get<int>(), 4);
+    // The role change names the roles before and after, for the chat's event row.
+    const auto roleChange = std::find_if(messages["results"].begin(), messages["results"].end(),
+                                         [](const Json& m) { return m["type"] == 7; });
+    ASSERT_NE(roleChange, messages["results"].end());
+    EXPECT_EQ((*roleChange)["message_actions"], (Json{{"old_role", 3}, {"new_role", 2}}));
 
     // The leader leaves: the longest-standing member leads.
     EXPECT_EQ(b.Post("api/trix/clubhall/leave/.json", Json::object(), tokenA).status, 200);

@@ -52,7 +52,7 @@ TEST(LocalBackendSchema, AnOlderDatabaseOpensWithEveryRowAndNeverGivesAnIdNamedA
     }
     BackendStore store;
     ASSERT_TRUE(store.Open(file, nullptr));
-    EXPECT_EQ(store.QueryOne("SELECT version FROM schema_version")->Int("version"), 4);
+    EXPECT_EQ(store.QueryOne("SELECT version FROM schema_version")->Int("version"), 5);
     for (const char* table : {"users", "clubhalls"}) {
         auto sql = store.QueryOne("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?",
                                   {std::string(table)});
