@@ -113,6 +113,8 @@ struct PeerState {
     // An encrypted connection: the client's handshake from the start, the server's once its Hello
     // has opened. Used under the host lock only.
     std::optional<UdpSecureChannel> secure;
+    // ENet's time of the last acknowledgement from the remote end, as last seen by housekeeping.
+    enet_uint32 lastReceiveSeen = 0;
 
     // An outgoing attempt always ends with an event (its owner waits for one); an incoming end
     // only once it has been reported connected.
@@ -680,8 +682,13 @@ struct UdpTransportManager::Impl {
             // A handshake that does not finish within the disconnect time-out is given up.
             auto limit = static_cast<enet_uint32>(disconnectTimeout.load());
             std::vector<ENetPeer*> stale;
+            const auto heardNow = UdpTransportPeer::Now();
             for (auto& [id, peer] : byId) {
                 auto* state = static_cast<PeerState*>(peer->data);
+                if (peer->lastReceiveTime != state->lastReceiveSeen) {
+                    state->lastReceiveSeen = peer->lastReceiveTime;
+                    state->handle->lastHeard.store(heardNow, std::memory_order_relaxed);
+                }
                 bool handshaking = state->stage == PeerState::Stage::AwaitingWelcome ||
                                    state->stage == PeerState::Stage::Pending ||
                                    state->stage == PeerState::Stage::Requested;
