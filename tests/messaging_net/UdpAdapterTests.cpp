@@ -237,6 +237,21 @@ TEST_F(UdpNetworkServerTest, OneAddressHoldsNoMoreEndsThanTheTcpCap) {
     ASSERT_TRUE(Until([&] { return server.PeerCount() == 2 && clientSide.peers.size() == 3; }));
 }
 
+TEST_F(UdpNetworkServerTest, TheCapOfAnAddressHoldsAcrossTheTransportsHosts) {
+    UdpNetworkServer<NetPeer> spread{Key};
+    spread.transportHosts = 4;
+    spread.maxConnectionsPerAddress = 6;
+    ASSERT_TRUE(spread.StartListening(0));
+    for (int i = 0; i < 10; ++i)
+        client.Connect("127.0.0.1", spread.LocalPort(), Key, test::TestTransportKeys::Get().udp.publicKey);
+    ASSERT_TRUE(Until([&] {
+        return clientSide.peers.size() + clientSide.disconnects == 10 &&
+               static_cast<size_t>(spread.PeerCount()) == clientSide.peers.size();
+    }));
+    EXPECT_EQ(clientSide.peers.size(), 6u);
+    EXPECT_EQ(spread.PeerCount(), 6);
+}
+
 TEST_F(UdpNetworkServerTest, AnAddressAtItsCapIsNotRefusedForItsOwnSilentEnds) {
     server.maxConnectionsPerAddress = 2;
     server.silentEndAfter = std::chrono::milliseconds(2500);

@@ -47,6 +47,9 @@ public:
     // Ends one remote address may hold at once, handshakes being answered included; set before
     // StartListening.
     size_t maxConnectionsPerAddress = TcpTransportSettings{}.maxConnectionsPerAddress;
+    // ENet hosts of the transport, each on its own thread, all on the listening port: one host's
+    // thread fills a core near 3,000 peers. Set before StartListening.
+    size_t transportHosts = 1;
     // An end of an address at its cap that has not answered for this long is closed to make room:
     // a client whose connection died comes back long before the transport times its old end out,
     // and must not be refused for its own dead ends. Live ends answer every ping interval.
@@ -71,6 +74,7 @@ public:
             }
             // Configured before the socket opens, so that the first peers get the settings too.
             UdpTransportExtensions::ApplyConfiguration(*manager);
+            manager->SetHostCount(transportHosts);
             manager->Start(port);
             if (!dispatcher) dispatcher = NetworkDispatcher::CreateDispatcher(*this);
         }
