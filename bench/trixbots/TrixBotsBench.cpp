@@ -46,6 +46,7 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -280,6 +281,20 @@ struct ServerChild {
         }
         return n;
     }
+    // CPU seconds of each of the server's "udp-host" threads, by thread id.
+    std::map<std::string, double> TransportCpuByThread() const {
+        std::map<std::string, double> byThread;
+        const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+        std::error_code ignored;
+        for (const auto& task : std::filesystem::directory_iterator(tasks, ignored)) {
+            std::ifstream comm(task.path() / "comm");
+            std::string name;
+            std::getline(comm, name);
+            if (name == "udp-host")
+                byThread[task.path().filename().string()] = ThreadCpu(task.path() / "stat");
+        }
+        return byThread;
+    }
     // CPU seconds of the server's threads named "udp-host" (the reliable-UDP transport's).
     double TransportCpuSeconds() const {
         double sum = 0;
@@ -393,6 +408,7 @@ struct Row {
     double meanMatchSeconds = 0;
     int hosts = 0;  // the server's udp-host threads
     double transportCpu = 0;
+    double busiestTransportCpu = 0;  // the busiest udp-host thread's
     double residentBytes = 0;
     double botFrames = 0;
     int stalls = 0, disconnects = 0;
@@ -581,6 +597,7 @@ int Measure(double window, double stagger, const std::vector<int>& sizes, bool p
         const double start = engine.RealTimeSinceStartup();
         const double cpu0 = server.CpuSeconds();
         const double transport0 = server.TransportCpuSeconds();
+        const auto transportThreads0 = server.TransportCpuByThread();
         const long ended0 = server.ended;
         const double endedSeconds0 = server.endedSeconds, matchSeconds0 = server.matchSeconds;
         const int botMatches0 = fleet.figures.matchesCompleted;
@@ -607,6 +624,11 @@ int Measure(double window, double stagger, const std::vector<int>& sizes, bool p
         row.seconds = engine.RealTimeSinceStartup() - start;
         row.serverCpu = server.CpuSeconds() - cpu0;
         row.transportCpu = server.TransportCpuSeconds() - transport0;
+        for (const auto& [thread, cpu] : server.TransportCpuByThread()) {
+            const auto before = transportThreads0.find(thread);
+            row.busiestTransportCpu = std::max(
+                row.busiestTransportCpu, cpu - (before == transportThreads0.end() ? 0.0 : before->second));
+        }
         row.residentBytes = server.ResidentBytes();
         row.matches = server.ended - ended0;
         if (row.matches > 0) {
@@ -635,19 +657,19 @@ int Measure(double window, double stagger, const std::vector<int>& sizes, bool p
     std::cout
         << "\nbots  hosts  window_s  matches  matches/s  match_s  run  bot_matches  turns  turn_p50_ms  "
            "turn_p99_ms  server_cpu_s  server_cpu_ms/match  x_stub_game  server_cpu_%  udp_threads_%  "
-           "server_kb/bot  bots_fps  stalls  disconnects\n";
+           "busiest_udp_%  server_kb/bot  bots_fps  stalls  disconnects\n";
     for (const Row& r : rows) {
         char line[400];
         const double perMatch = PerMatch(r.serverCpu, r);
         std::snprintf(
             line, sizeof line,
             "%4d  %5d  %8.1f  %7ld  %9.3f  %7.1f  %5.1f  %11d  %5zu  %11.1f  %11.1f  %12.2f  %19.1f  "
-            "%11.1f  %12.1f  %13.1f  %13.1f  %8.1f  %6d  %11d\n",
+            "%11.1f  %12.1f  %13.1f  %13.1f  %13.1f  %8.1f  %6d  %11d\n",
             r.bots, r.hosts, r.seconds, r.matches, static_cast<double>(r.matches) / r.seconds,
             r.meanMatchSeconds, r.matchesRun, r.botMatches, r.turns, r.p50, r.p99, r.serverCpu, perMatch,
             stubGame > 0 ? perMatch / (stubGame * 1000) : 0.0, 100 * r.serverCpu / r.seconds,
-            100 * r.transportCpu / r.seconds, r.residentBytes / 1024 / r.bots, r.botFrames, r.stalls,
-            r.disconnects);
+            100 * r.transportCpu / r.seconds, 100 * r.busiestTransportCpu / r.seconds,
+            r.residentBytes / 1024 / r.bots, r.botFrames, r.stalls, r.disconnects);
         std::cout << line;
     }
     // The goals, each beside its figure (two server frames: the server runs at 60 frames a second).
@@ -657,11 +679,11 @@ int Measure(double window, double stagger, const std::vector<int>& sizes, bool p
         const double ratio = stubGame > 0 && perMatch > 0 ? perMatch / (stubGame * 1000) : 0.0;
         std::printf(
             "%5d bots: stalls %d (goal 0) %s; turn p99 %.1f ms (goal <= %.1f) %s; CPU per match %.1f x "
-            "a stub game (goal <= 20) %s; UDP threads %.0f%% of a core (goal < 100 each) %s\n",
+            "a stub game (goal <= 20) %s; the busiest UDP thread %.0f%% of a core (goal < 100) %s\n",
             r.bots, r.stalls, r.stalls == 0 ? "met" : "NOT met", r.p99, TwoServerFramesMs,
             r.p99 <= TwoServerFramesMs + 0.05 ? "met" : "NOT met", ratio,
-            ratio > 0 && ratio <= 20 ? "met" : "NOT met", 100 * r.transportCpu / r.seconds,
-            r.transportCpu < r.seconds * std::max(r.hosts, 1) ? "met" : "NOT met");
+            ratio > 0 && ratio <= 20 ? "met" : "NOT met", 100 * r.busiestTransportCpu / r.seconds,
+            r.busiestTransportCpu < r.seconds ? "met" : "NOT met");
         // The split: the UDP host thread's work is mostly the kernel's datagram path.
         if (r.matchesRun > 0) {
             const double udpPerMatch = PerMatch(r.transportCpu, r);
