@@ -8,7 +8,12 @@
 // CPU time per match.
 //
 //   bench_trixbots [--window SECONDS (180: about two matches a table)] [--stagger SECONDS (80)]
-//                  [--sizes 100,400,1000 (up to 10,000)] [--sign-ins N (8)] [--plain]
+//                  [--sizes 100,400,1000 (up to 10,000)] [--sign-ins N (8)] [--hosts N (1)] [--plain]
+//
+// The CPU per match is the window's server CPU over the matches it ran: the match-seconds inside the
+// window (the running matches, integrated) divided by the mean length of the matches that ended in
+// it. A match partly inside counts by its part, so the figure does not jump with the window's ends
+// as counting whole ended matches did. --hosts is the server's reliable-UDP hosts (-udp-hosts).
 //
 // New bots go to matchmaking a table at a time over the stagger (about one match long), so that the
 // window's matches do not start and end in whole rounds; the window opens after it. The CPU per
@@ -41,6 +46,7 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -57,6 +63,7 @@
 #include "engine/Engine.h"
 #include "engine/EngineLog.h"
 #include "engine/EngineObject.h"
+#include "gameserver/FeltboxServer.h"
 #include "gameserver/FeltboxServerLauncher.h"
 #include "gameserver/ServerConfigs.h"
 #include "localbackend/LocalBackend.h"
@@ -118,9 +125,10 @@ bool Listens(int port) {
     return !error;
 }
 
-// ---- the server child: prints "matches <made> <ended>" once a second until SIGTERM.
+// ---- the server child: prints "matches <made> <ended> <running> <seconds the ended ones lasted>"
+// once a second until SIGTERM.
 
-int Serve(int port) {
+int Serve(int port, int hosts) {
     signal(SIGPIPE, SIG_IGN);
     struct sigaction action {};
     action.sa_handler = OnStopSignal;
@@ -129,8 +137,8 @@ int Serve(int port) {
     sigaction(SIGINT, &action, nullptr);
     const char* token = std::getenv("OUDIRO_ADMIN_TOKEN");
     if (!token || !*token) return 2;
-    CommandLineParser::customCommandLineArgs =
-        std::vector<std::string>{"oudiro-server", "-port", std::to_string(port)};
+    CommandLineParser::customCommandLineArgs = std::vector<std::string>{
+        "oudiro-server", "-port", std::to_string(port), "-udp-hosts", std::to_string(hosts)};
 
     auto quiet = QuietLog();
     std::string error;
@@ -146,11 +154,16 @@ int Serve(int port) {
     trix.sharedServices.timers.ZeroOutTimers();
     trix.Install();
     // The launcher's matches, counted as they are made and as they go.
-    std::vector<std::weak_ptr<IServerMatchScope>> live;
+    struct Running {
+        std::weak_ptr<IServerMatchScope> match;
+        std::chrono::steady_clock::time_point since;
+    };
+    std::vector<Running> live;
     long made = 0, ended = 0;
+    double endedSeconds = 0;
     launcher.matchScopeFactory = [&](FeltboxServerLauncher&) {
         auto match = trix.CreateMatchScope();
-        live.push_back(match);
+        live.push_back({match, std::chrono::steady_clock::now()});
         ++made;
         return match;
     };
@@ -163,8 +176,14 @@ int Serve(int port) {
     auto tick = Routine::OnGlobalUpdate().Add([&] {
         if (engine.GameTime() >= nextReport) {
             nextReport += 1;
-            ended += std::erase_if(live, [](const auto& m) { return m.expired(); });
-            std::cout << "matches " << made << " " << ended << std::endl;
+            const auto now = std::chrono::steady_clock::now();
+            ended += std::erase_if(live, [&](const Running& m) {
+                if (!m.match.expired()) return false;
+                endedSeconds += std::chrono::duration<double>(now - m.since).count();
+                return true;
+            });
+            std::cout << "matches " << made << " " << ended << " " << live.size() << " " << endedSeconds
+                      << std::endl;
         }
         if (!stopAsked || stopping) return;
         stopping = true;
@@ -212,8 +231,13 @@ struct ServerChild {
     int out = -1;
     std::string pending;
     long made = 0, ended = 0;
+    long running = 0;
+    double endedSeconds = 0;  // how long the ended matches lasted, together
+    double matchSeconds = 0;  // the running matches integrated over the time of the reports
+    double lastReport = -1;
 
-    void Read() {
+    // `now`: the reader's clock in seconds, for the integral of the running matches.
+    void Read(double now = 0) {
         char buffer[4096];
         ssize_t n;
         while ((n = read(out, buffer, sizeof buffer)) > 0)
@@ -222,8 +246,13 @@ struct ServerChild {
             std::istringstream line(pending.substr(0, end));
             pending.erase(0, end + 1);
             std::string word;
-            long m = 0, e = 0;
-            if (line >> word >> m >> e && word == "matches") made = m, ended = e;
+            long m = 0, e = 0, r = 0;
+            double lasted = 0;
+            if (line >> word >> m >> e >> r >> lasted && word == "matches") {
+                if (lastReport >= 0) matchSeconds += static_cast<double>(running) * (now - lastReport);
+                lastReport = now;
+                made = m, ended = e, running = r, endedSeconds = lasted;
+            }
         }
     }
     // User and system CPU seconds so far.
@@ -238,6 +267,33 @@ struct ServerChild {
         if (f.size() < 13) return 0;  // fields 3.. of stat; utime and stime are 14 and 15
         return static_cast<double>(std::stol(f[11]) + std::stol(f[12])) /
                static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+    // The server's threads named "udp-host": one per host of the reliable-UDP transport.
+    int TransportThreads() const {
+        int n = 0;
+        const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+        std::error_code ignored;
+        for (const auto& task : std::filesystem::directory_iterator(tasks, ignored)) {
+            std::ifstream comm(task.path() / "comm");
+            std::string name;
+            std::getline(comm, name);
+            n += name == "udp-host";
+        }
+        return n;
+    }
+    // CPU seconds of each of the server's "udp-host" threads, by thread id.
+    std::map<std::string, double> TransportCpuByThread() const {
+        std::map<std::string, double> byThread;
+        const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+        std::error_code ignored;
+        for (const auto& task : std::filesystem::directory_iterator(tasks, ignored)) {
+            std::ifstream comm(task.path() / "comm");
+            std::string name;
+            std::getline(comm, name);
+            if (name == "udp-host")
+                byThread[task.path().filename().string()] = ThreadCpu(task.path() / "stat");
+        }
+        return byThread;
     }
     // CPU seconds of the server's threads named "udp-host" (the reliable-UDP transport's).
     double TransportCpuSeconds() const {
@@ -289,14 +345,15 @@ struct ServerChild {
 
 // Starts this program again in the given role ("--serve" or "--backend") on the port; the child
 // dies with this process.
-bool StartChild(ServerChild& child, std::string role, int port, std::vector<std::string> env) {
+bool StartChild(ServerChild& child, std::string role, int port, std::vector<std::string> env,
+                std::string extra = "1") {
     int fds[2];
     if (pipe(fds) != 0) return false;
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
     std::string self = "/proc/self/exe", portText = std::to_string(port);
-    std::vector<char*> argv{self.data(), role.data(), portText.data(), nullptr};
+    std::vector<char*> argv{self.data(), role.data(), portText.data(), extra.data(), nullptr};
     const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid < 0) return false;
@@ -347,13 +404,23 @@ struct Row {
     std::size_t turns = 0;
     double p50 = 0, p99 = 0;
     double serverCpu = 0;
+    double matchesRun = 0;  // the window's match-seconds over the mean match length
+    double meanMatchSeconds = 0;
+    int hosts = 0;  // the server's udp-host threads
     double transportCpu = 0;
+    double busiestTransportCpu = 0;  // the busiest udp-host thread's
     double residentBytes = 0;
     double botFrames = 0;
     int stalls = 0, disconnects = 0;
 };
 
-int Measure(double window, double stagger, const std::vector<int>& sizes, bool plain, int signIns) {
+// Milliseconds of CPU per match run in the row's window.
+double PerMatch(double cpuSeconds, const Row& r) {
+    return r.matchesRun > 0 ? cpuSeconds * 1000 / r.matchesRun : 0.0;
+}
+
+int Measure(double window, double stagger, const std::vector<int>& sizes, bool plain, int signIns,
+            int hosts) {
     const double stubGame = StubGameSeconds(200);
     std::cout << "trix-tester stub game: " << stubGame * 1000 << " ms CPU (200 games)" << std::endl;
     rlimit files{};
@@ -407,14 +474,16 @@ int Measure(double window, double stagger, const std::vector<int>& sizes, bool p
     security.tlsCaFile = certificate.certificateFile;
     security.udpServerKey = udp.publicKey;
     security.plainOnLoopback = plain;
-    std::cout << "transports: " << (plain ? "plain (development switch)" : "encrypted") << std::endl;
+    std::cout << "transports: " << (plain ? "plain (development switch)" : "encrypted")
+              << "; server UDP hosts " << hosts << std::endl;
     if (!StartChild(
             server, "--serve", port,
             {"OUDIRO_ADMIN_TOKEN=" + token, "OUDIRO_BACKEND_URL=" + backendUrl,
              "OUDIRO_DATA_DIR=" + (scratch / "server").string(), "OUDIRO_RESOURCES=" + DataDir,
              "OUDIRO_ASSET_DIR=" + DataDir, "OUDIRO_TLS_CERT_FILE=" + certificate.certificateFile,
              "OUDIRO_TLS_KEY_FILE=" + certificate.keyFile, "OUDIRO_UDP_SECRET_KEY_FILE=" + udpSecretFile,
-             std::string("OUDIRO_PLAIN_ON_LOOPBACK=") + (plain ? "1" : "0")}) ||
+             std::string("OUDIRO_PLAIN_ON_LOOPBACK=") + (plain ? "1" : "0")},
+            std::to_string(hosts)) ||
         !listening(port)) {
         std::cerr << "the server did not listen within 30 s" << std::endl;
         cleanup();
@@ -478,7 +547,7 @@ int Measure(double window, double stagger, const std::vector<int>& sizes, bool p
         };
         while (true) {
             engine.Tick();
-            server.Read();
+            server.Read(engine.RealTimeSinceStartup());
             backend.Read();
             fleet.Update();
             const double now = engine.RealTimeSinceStartup();
@@ -516,7 +585,7 @@ int Measure(double window, double stagger, const std::vector<int>& sizes, bool p
                     from + stagger * static_cast<double>((i - first) / 4) / static_cast<double>(tables);
             while (engine.RealTimeSinceStartup() - from < stagger) {
                 engine.Tick();
-                server.Read();
+                server.Read(engine.RealTimeSinceStartup());
                 backend.Read();
                 fleet.Update();
                 release(engine.RealTimeSinceStartup());
@@ -528,7 +597,9 @@ int Measure(double window, double stagger, const std::vector<int>& sizes, bool p
         const double start = engine.RealTimeSinceStartup();
         const double cpu0 = server.CpuSeconds();
         const double transport0 = server.TransportCpuSeconds();
+        const auto transportThreads0 = server.TransportCpuByThread();
         const long ended0 = server.ended;
+        const double endedSeconds0 = server.endedSeconds, matchSeconds0 = server.matchSeconds;
         const int botMatches0 = fleet.figures.matchesCompleted;
         const std::size_t turns0 = fleet.figures.turnLatencySeconds.size();
         const std::uint64_t frames0 = engine.FrameCount();
@@ -538,7 +609,7 @@ int Measure(double window, double stagger, const std::vector<int>& sizes, bool p
         nextProgress = start + 10;
         while (engine.RealTimeSinceStartup() - start < window) {
             engine.Tick();
-            server.Read();
+            server.Read(engine.RealTimeSinceStartup());
             backend.Read();
             fleet.Update();
             release(engine.RealTimeSinceStartup());
@@ -548,13 +619,23 @@ int Measure(double window, double stagger, const std::vector<int>& sizes, bool p
                           << server.ended - ended0 << std::endl;
             }
         }
-        server.Read();
+        server.Read(engine.RealTimeSinceStartup());
         backend.Read();
         row.seconds = engine.RealTimeSinceStartup() - start;
         row.serverCpu = server.CpuSeconds() - cpu0;
         row.transportCpu = server.TransportCpuSeconds() - transport0;
+        for (const auto& [thread, cpu] : server.TransportCpuByThread()) {
+            const auto before = transportThreads0.find(thread);
+            row.busiestTransportCpu = std::max(
+                row.busiestTransportCpu, cpu - (before == transportThreads0.end() ? 0.0 : before->second));
+        }
         row.residentBytes = server.ResidentBytes();
         row.matches = server.ended - ended0;
+        if (row.matches > 0) {
+            row.meanMatchSeconds = (server.endedSeconds - endedSeconds0) / static_cast<double>(row.matches);
+            row.matchesRun = (server.matchSeconds - matchSeconds0) / row.meanMatchSeconds;
+        }
+        row.hosts = server.TransportThreads();
         row.botMatches = fleet.figures.matchesCompleted - botMatches0;
         std::vector<double> turns(
             fleet.figures.turnLatencySeconds.begin() + static_cast<std::ptrdiff_t>(turns0),
@@ -571,40 +652,44 @@ int Measure(double window, double stagger, const std::vector<int>& sizes, bool p
         std::cout << "[" << size << " bots] " << fleet.ProgressLine() << std::endl;
     }
 
-    std::cout << "\nbots  window_s  matches  matches/s  bot_matches  turns  turn_p50_ms  turn_p99_ms  "
-                 "server_cpu_s  server_cpu_ms/match  x_stub_game  server_cpu_%  udp_thread_%  server_kb/bot  "
-                 "bots_fps  stalls  disconnects\n";
+    // matches: ended in the window; run: the matches' share of it (match-seconds over their mean
+    // length), which the CPU per match is taken over.
+    std::cout
+        << "\nbots  hosts  window_s  matches  matches/s  match_s  run  bot_matches  turns  turn_p50_ms  "
+           "turn_p99_ms  server_cpu_s  server_cpu_ms/match  x_stub_game  server_cpu_%  udp_threads_%  "
+           "busiest_udp_%  server_kb/bot  bots_fps  stalls  disconnects\n";
     for (const Row& r : rows) {
         char line[400];
-        const double perMatch = r.matches > 0 ? r.serverCpu * 1000 / static_cast<double>(r.matches) : 0.0;
-        std::snprintf(line, sizeof line,
-                      "%4d  %8.1f  %7ld  %9.3f  %11d  %5zu  %11.1f  %11.1f  %12.2f  %19.1f  %11.1f  %12.1f  "
-                      "%12.1f  %13.1f  %8.1f  %6d  %11d\n",
-                      r.bots, r.seconds, r.matches, static_cast<double>(r.matches) / r.seconds, r.botMatches,
-                      r.turns, r.p50, r.p99, r.serverCpu, perMatch,
-                      stubGame > 0 ? perMatch / (stubGame * 1000) : 0.0, 100 * r.serverCpu / r.seconds,
-                      100 * r.transportCpu / r.seconds, r.residentBytes / 1024 / r.bots, r.botFrames,
-                      r.stalls, r.disconnects);
+        const double perMatch = PerMatch(r.serverCpu, r);
+        std::snprintf(
+            line, sizeof line,
+            "%4d  %5d  %8.1f  %7ld  %9.3f  %7.1f  %5.1f  %11d  %5zu  %11.1f  %11.1f  %12.2f  %19.1f  "
+            "%11.1f  %12.1f  %13.1f  %13.1f  %13.1f  %8.1f  %6d  %11d\n",
+            r.bots, r.hosts, r.seconds, r.matches, static_cast<double>(r.matches) / r.seconds,
+            r.meanMatchSeconds, r.matchesRun, r.botMatches, r.turns, r.p50, r.p99, r.serverCpu, perMatch,
+            stubGame > 0 ? perMatch / (stubGame * 1000) : 0.0, 100 * r.serverCpu / r.seconds,
+            100 * r.transportCpu / r.seconds, 100 * r.busiestTransportCpu / r.seconds,
+            r.residentBytes / 1024 / r.bots, r.botFrames, r.stalls, r.disconnects);
         std::cout << line;
     }
     // The goals, each beside its figure (two server frames: the server runs at 60 frames a second).
     constexpr double TwoServerFramesMs = 2000.0 / 60.0;
     for (const Row& r : rows) {
-        const double perMatch = r.matches > 0 ? r.serverCpu * 1000 / static_cast<double>(r.matches) : 0.0;
+        const double perMatch = PerMatch(r.serverCpu, r);
         const double ratio = stubGame > 0 && perMatch > 0 ? perMatch / (stubGame * 1000) : 0.0;
         std::printf(
             "%5d bots: stalls %d (goal 0) %s; turn p99 %.1f ms (goal <= %.1f) %s; CPU per match %.1f x "
-            "a stub game (goal <= 20) %s; UDP thread %.0f%% of a core (goal < 100) %s\n",
+            "a stub game (goal <= 20) %s; the busiest UDP thread %.0f%% of a core (goal < 100) %s\n",
             r.bots, r.stalls, r.stalls == 0 ? "met" : "NOT met", r.p99, TwoServerFramesMs,
             r.p99 <= TwoServerFramesMs + 0.05 ? "met" : "NOT met", ratio,
-            ratio > 0 && ratio <= 20 ? "met" : "NOT met", 100 * r.transportCpu / r.seconds,
-            r.transportCpu < r.seconds ? "met" : "NOT met");
+            ratio > 0 && ratio <= 20 ? "met" : "NOT met", 100 * r.busiestTransportCpu / r.seconds,
+            r.busiestTransportCpu < r.seconds ? "met" : "NOT met");
         // The split: the UDP host thread's work is mostly the kernel's datagram path.
-        if (r.matches > 0) {
-            const double udpPerMatch = r.transportCpu * 1000 / static_cast<double>(r.matches);
+        if (r.matchesRun > 0) {
+            const double udpPerMatch = PerMatch(r.transportCpu, r);
             const double mainPerMatch = perMatch - udpPerMatch;
             std::printf(
-                "%5d bots: per match the UDP thread %.1f ms, the rest of the server %.1f ms (%.1f x a stub "
+                "%5d bots: per match the UDP threads %.1f ms, the rest of the server %.1f ms (%.1f x a stub "
                 "game)\n",
                 r.bots, udpPerMatch, mainPerMatch, stubGame > 0 ? mainPerMatch / (stubGame * 1000) : 0.0);
         }
@@ -623,29 +708,33 @@ int Measure(double window, double stagger, const std::vector<int>& sizes, bool p
 int main(int argc, char** argv) {
     using namespace oudiro;
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 2 && args[0] == "--serve") return Serve(std::atoi(args[1].c_str()));
-    if (args.size() == 2 && args[0] == "--backend") return ServeBackend(std::atoi(args[1].c_str()));
+    if (args.size() == 3 && args[0] == "--serve")
+        return Serve(std::atoi(args[1].c_str()), std::atoi(args[2].c_str()));
+    if (args.size() == 3 && args[0] == "--backend") return ServeBackend(std::atoi(args[1].c_str()));
     double window = 180;
     double stagger = 80;
     std::vector<int> sizes{100, 400, 1000};
     int signIns = DefaultSignIns;
+    int hosts = 1;
     const bool plain = std::find(args.begin(), args.end(), "--plain") != args.end();
     for (std::size_t i = 0; i + 1 < args.size(); ++i) {
         if (args[i] == "--window") window = std::atof(args[i + 1].c_str());
         if (args[i] == "--stagger") stagger = std::atof(args[i + 1].c_str());
         if (args[i] == "--sign-ins") signIns = std::atoi(args[i + 1].c_str());
+        if (args[i] == "--hosts") hosts = std::atoi(args[i + 1].c_str());
         if (args[i] == "--sizes") {
             sizes.clear();
             std::istringstream list(args[i + 1]);
             for (std::string n; std::getline(list, n, ',');) sizes.push_back(std::atoi(n.c_str()));
         }
     }
-    if (window <= 0 || stagger < 0 || sizes.empty() || signIns < 1 || signIns > MaxSignIns ||
+    if (window <= 0 || stagger < 0 || sizes.empty() || signIns < 1 || signIns > MaxSignIns || hosts < 1 ||
+        hosts > FeltboxServer::MaxUdpHosts ||
         std::any_of(sizes.begin(), sizes.end(), [](int n) { return n < 1 || n > 10000; })) {
         std::cerr << "usage: bench_trixbots [--window SECONDS] [--stagger SECONDS] [--sizes 100,400,1000] "
-                     "[--sign-ins 1..32] [--plain]\n";
+                     "[--sign-ins 1..32] [--hosts 1..64] [--plain]\n";
         return 2;
     }
     std::sort(sizes.begin(), sizes.end());
-    return Measure(window, stagger, sizes, plain, signIns);
+    return Measure(window, stagger, sizes, plain, signIns, hosts);
 }

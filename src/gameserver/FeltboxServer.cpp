@@ -186,6 +186,10 @@ EngineRoutine FeltboxServer::InitializeServer(std::shared_ptr<bool> live) {
         IsMatchServer = true;
     cloud.FetchConstants();
 
+    // One reliable-UDP host unless told: its thread serves about 3,000 players, and each more host is a
+    // thread that polls on its own, which a small server has no use for.
+    static_cast<UdpNetworkServer<FeltboxPeer>&>(UdpServer()).transportHosts =
+        static_cast<size_t>(std::clamp(CommandLineParser::TryGetArgument("-udp-hosts", 1), 1, MaxUdpHosts));
     if (!StartListening(listenPort) || !TcpServer().IsListening() || !UdpServer().IsListening()) {
         // A server nobody can reach ends as failed rather than running on as if it served.
         EngineLog::Error(

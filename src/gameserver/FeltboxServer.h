@@ -58,6 +58,8 @@ public:
     // A venue fetch that brought nothing is tried again after these pauses, doubling up to the last.
     static constexpr float FirstVenueRetrySeconds = 2;
     static constexpr float MaxVenueRetrySeconds = 60;
+    // "-udp-hosts N": the reliable-UDP transport's hosts (threads) on the port.
+    static constexpr int MaxUdpHosts = 64;
 
     // Reads the command line ("-shard", "-matchmaker", "-port", "-hostname", "-runId", ...) and starts
     // the initialisation routine; `sceneStyle` is the style when the command line names none.

@@ -1,5 +1,7 @@
+#include <enet/enet.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <optional>
 
@@ -9,7 +11,9 @@
 #include "messaging/tcp/TcpTransportSettings.h"
 #include "messaging/udp/UdpClientAdapter.h"
 #include "messaging/udp/UdpNetworkServer.h"
+#include "messaging/udp/UdpSecureChannel.h"
 #include "messaging/udp/UdpTransportManager.h"
+#include "messaging/udp/UdpWire.h"
 
 namespace oudiro::nettest {
 namespace {
@@ -133,6 +137,44 @@ TEST_F(UdpClientAdapterTest, TeardownDisconnectsAndDestroysTheDispatcher) {
     EXPECT_EQ(session.engine.GetScene().Find("NetworkDispatcher"), nullptr);
 }
 
+// A client that finishes its encrypted handshake and then goes silent, like one whose process died:
+// once Silence is called its host is never serviced again, so it answers nothing and says no goodbye.
+class SilentClient {
+public:
+    explicit SilentClient(int port) : host(enet_host_create(nullptr, 1, UdpWire::ChannelCount, 0, 0)) {
+        ENetAddress address{};
+        enet_address_set_host_ip(&address, "127.0.0.1");
+        address.port = static_cast<enet_uint16>(port);
+        host->checksum = enet_crc32;  // as the transport's hosts
+        enet_host_connect(host, &address, UdpWire::ChannelCount, 0);
+    }
+    ~SilentClient() { enet_host_destroy(host); }
+    SilentClient(const SilentClient&) = delete;
+    SilentClient& operator=(const SilentClient&) = delete;
+
+    void Service() {
+        ENetEvent event;
+        while (!silent && enet_host_service(host, &event, 0) > 0) {
+            if (event.type == ENET_EVENT_TYPE_CONNECT) {
+                auto hello = channel.Hello(Key);
+                enet_peer_send(event.peer, UdpWire::DataChannel,
+                               enet_packet_create(hello.data(), hello.size(), ENET_PACKET_FLAG_RELIABLE));
+            } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+                welcomed = welcomed || channel.ReadWelcome({event.packet->data, event.packet->dataLength});
+                enet_packet_destroy(event.packet);
+            }
+        }
+    }
+    bool Welcomed() const { return welcomed; }
+    void Silence() { silent = true; }
+
+private:
+    ENetHost* host;
+    UdpSecureChannel channel = UdpSecureChannel::ForClient(test::TestTransportKeys::Get().udp.publicKey);
+    bool welcomed = false;
+    bool silent = false;
+};
+
 class UdpNetworkServerTest : public AdapterFixture {
 protected:
     void SetUp() override {
@@ -193,6 +235,58 @@ TEST_F(UdpNetworkServerTest, OneAddressHoldsNoMoreEndsThanTheTcpCap) {
     ASSERT_TRUE(Until([&] { return server.PeerCount() == 1; }));
     client.Connect("127.0.0.1", server.LocalPort(), Key, test::TestTransportKeys::Get().udp.publicKey);
     ASSERT_TRUE(Until([&] { return server.PeerCount() == 2 && clientSide.peers.size() == 3; }));
+}
+
+TEST_F(UdpNetworkServerTest, TheCapOfAnAddressHoldsAcrossTheTransportsHosts) {
+    UdpNetworkServer<NetPeer> spread{Key};
+    spread.transportHosts = 4;
+    spread.maxConnectionsPerAddress = 6;
+    ASSERT_TRUE(spread.StartListening(0));
+    for (int i = 0; i < 10; ++i)
+        client.Connect("127.0.0.1", spread.LocalPort(), Key, test::TestTransportKeys::Get().udp.publicKey);
+    ASSERT_TRUE(Until([&] {
+        return clientSide.peers.size() + clientSide.disconnects == 10 &&
+               static_cast<size_t>(spread.PeerCount()) == clientSide.peers.size();
+    }));
+    EXPECT_EQ(clientSide.peers.size(), 6u);
+    EXPECT_EQ(spread.PeerCount(), 6);
+}
+
+TEST_F(UdpNetworkServerTest, AnAddressAtItsCapIsNotRefusedForItsOwnSilentEnds) {
+    server.maxConnectionsPerAddress = 2;
+    server.silentEndAfter = std::chrono::milliseconds(2500);
+    const auto publicKey = test::TestTransportKeys::Get().udp.publicKey;
+    SilentClient first(server.LocalPort()), second(server.LocalPort());
+    ASSERT_TRUE(Until([&] {
+        first.Service();
+        second.Service();
+        return first.Welcomed() && second.Welcomed() && server.PeerCount() == 2;
+    }));
+    first.Silence();
+    second.Silence();
+    // Just gone quiet, the ends still count: an end is not given up on one missed ping.
+    client.Connect("127.0.0.1", server.LocalPort(), Key, publicKey);
+    ASSERT_TRUE(Until([&] { return clientSide.disconnects == 1; }));
+
+    // Silent past the limit, long before the transport would time them out: a request closes them
+    // and is taken.
+    const auto quietSince = std::chrono::steady_clock::now();
+    ASSERT_TRUE(
+        Until([&] { return std::chrono::steady_clock::now() - quietSince > std::chrono::seconds(3); }));
+    client.Connect("127.0.0.1", server.LocalPort(), Key, publicKey);
+    client.Connect("127.0.0.1", server.LocalPort(), Key, publicKey);
+    ASSERT_TRUE(Until([&] { return clientSide.peers.size() == 2 && server.PeerCount() == 2; }));
+
+    // Live ends answer their pings and keep their places past the same time: the cap holds.
+    const auto liveSince = std::chrono::steady_clock::now();
+    ASSERT_TRUE(
+        Until([&] { return std::chrono::steady_clock::now() - liveSince > std::chrono::seconds(3); }));
+    client.Connect("127.0.0.1", server.LocalPort(), Key, publicKey);
+    ASSERT_TRUE(Until([&] { return clientSide.disconnects == 2; }));
+    EXPECT_EQ(server.PeerCount(), 2);
+    EXPECT_EQ(clientSide.peers.size(), 2u);
+    EXPECT_TRUE(clientSide.peers[0]->IsConnected());
+    EXPECT_TRUE(clientSide.peers[1]->IsConnected());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "NetTestSupport.h"
 #include "messaging/udp/UdpTransportManager.h"
@@ -279,6 +280,74 @@ TEST_F(UdpTransportTest, ABurstOfClientsAllConnectAndFreedSlotsAreTakenAgain) {
     std::sort(heard.begin(), heard.end());
     std::vector<uint8_t> expected = {6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
     EXPECT_EQ(heard, expected);
+}
+
+TEST(UdpTransportHostsTest, FourHostsOnOnePortServeManyClientsAndKeepThemApart) {
+    LogRecorder log;
+    Recorder serverRecord;
+    serverRecord.acceptKey = Key;
+    UdpTransportManager server{serverRecord};
+    server.SetHostCount(4);
+    ASSERT_TRUE(server.Start(0));
+    EXPECT_EQ(server.HostCount(), 4u);
+    // Clients from four loopback addresses, sixteen ends each.
+    constexpr size_t Addresses = 4, PerAddress = 16;
+    std::vector<std::unique_ptr<Recorder>> records;
+    std::vector<std::unique_ptr<UdpTransportManager>> clients;
+    std::vector<std::pair<size_t, std::shared_ptr<UdpTransportPeer>>> ends;  // client index, its peer
+    for (size_t a = 0; a < Addresses; ++a) {
+        records.push_back(std::make_unique<Recorder>());
+        clients.push_back(std::make_unique<UdpTransportManager>(*records.back()));
+        ASSERT_TRUE(clients.back()->SetLocalAddress("127.0.0." + std::to_string(a + 1)));
+        ASSERT_TRUE(clients.back()->Start(0, PerAddress));
+        for (size_t i = 0; i < PerAddress; ++i)
+            ends.emplace_back(a, clients.back()->Connect("127.0.0.1", server.LocalPort(), Key));
+    }
+    // The server answers every message to the peer it came from.
+    std::map<uint64_t, size_t> answered;
+    auto pump = [&] {
+        server.Poll();
+        for (auto& client : clients) client->Poll();
+        for (const auto& peer : serverRecord.connected)
+            for (auto& n = answered[peer->Id()]; n < serverRecord.received[peer->Id()].size(); ++n)
+                server.Send(*peer, serverRecord.received[peer->Id()][n]);
+    };
+    auto until = [&](const std::function<bool()>& done) {
+        return PumpUntil(done, pump, std::chrono::milliseconds(30000));
+    };
+    ASSERT_TRUE(until([&] {
+        return serverRecord.connected.size() == Addresses * PerAddress &&
+               std::all_of(records.begin(), records.end(),
+                           [&](const auto& r) { return r->connected.size() == PerAddress; });
+    }));
+    std::set<uint64_t> ids;
+    std::map<std::string, size_t> perAddress;
+    for (const auto& peer : serverRecord.connected) {
+        ids.insert(peer->Id());
+        ++perAddress[peer->Address()];
+    }
+    EXPECT_EQ(ids.size(), Addresses * PerAddress);
+    EXPECT_EQ(perAddress, (std::map<std::string, size_t>{
+                              {"127.0.0.1", 16}, {"127.0.0.2", 16}, {"127.0.0.3", 16}, {"127.0.0.4", 16}}));
+
+    auto tag = [](size_t n) { return Bytes{static_cast<uint8_t>('e'), static_cast<uint8_t>(n)}; };
+    for (size_t n = 0; n < ends.size(); ++n)
+        ASSERT_TRUE(clients[ends[n].first]->Send(*ends[n].second, tag(n)));
+    ASSERT_TRUE(until([&] {
+        return std::all_of(ends.begin(), ends.end(), [&](const auto& end) {
+            return !records[end.first]->received[end.second->Id()].empty();
+        });
+    }));
+    for (size_t n = 0; n < ends.size(); ++n)
+        EXPECT_EQ(records[ends[n].first]->received[ends[n].second->Id()], std::vector<Bytes>{tag(n)}) << n;
+    EXPECT_TRUE(serverRecord.disconnected.empty());
+
+    // Every host tells its ends when the server stops.
+    server.Stop();
+    ASSERT_TRUE(until([&] {
+        return std::all_of(records.begin(), records.end(),
+                           [&](const auto& r) { return r->disconnected.size() == PerAddress; });
+    }));
 }
 
 TEST(UdpTransportSetupTest, ConnectChecksItsArguments) {

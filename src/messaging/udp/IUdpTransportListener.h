@@ -25,6 +25,7 @@ public:
     // The key the client sent.
     const std::string& Key() const { return key; }
     const UdpTransportPeer& Peer() const { return *peer; }
+    const std::shared_ptr<UdpTransportPeer>& PeerHandle() const { return peer; }
     void Accept();
     void Reject();
 

@@ -47,6 +47,13 @@ public:
     // Ends one remote address may hold at once, handshakes being answered included; set before
     // StartListening.
     size_t maxConnectionsPerAddress = TcpTransportSettings{}.maxConnectionsPerAddress;
+    // ENet hosts of the transport, each on its own thread, all on the listening port: one host's
+    // thread fills a core near 3,000 peers. Set before StartListening.
+    size_t transportHosts = 1;
+    // An end of an address at its cap that has not answered for this long is closed to make room:
+    // a client whose connection died comes back long before the transport times its old end out,
+    // and must not be refused for its own dead ends. Live ends answer every ping interval.
+    std::chrono::milliseconds silentEndAfter{3 * UdpTransportExtensions::PingInterval};
 
     bool IsListening() const override { return manager && manager->IsRunning(); }
 
@@ -67,6 +74,7 @@ public:
             }
             // Configured before the socket opens, so that the first peers get the settings too.
             UdpTransportExtensions::ApplyConfiguration(*manager);
+            manager->SetHostCount(transportHosts);
             manager->Start(port);
             if (!dispatcher) dispatcher = NetworkDispatcher::CreateDispatcher(*this);
         }
@@ -83,6 +91,7 @@ public:
     void OnConnectionRequest(UdpConnectionRequest& request) override {
         if (request.Key() != connectionKey) return request.Reject();
         const UdpTransportPeer& end = request.Peer();
+        ForgetUnfinished();
         if (HeldBy(end.Address()) >= maxConnectionsPerAddress) {
             ++refusedUnlogged;
             if (refusalLines.Take()) {
@@ -94,7 +103,8 @@ public:
             }
             return request.Reject();
         }
-        admitted[end.Id()] = Admission{end.Address(), std::chrono::steady_clock::now(), false};
+        admitted[end.Id()] = Admission{request.PeerHandle(), std::chrono::steady_clock::now(), false};
+        byAddress[end.Address()].push_back(end.Id());
         request.Accept();
     }
 
@@ -108,7 +118,7 @@ public:
 
     void OnPeerDisconnected(const std::shared_ptr<UdpTransportPeer>& transportPeer,
                             UdpDisconnectReason) override {
-        admitted.erase(transportPeer->Id());
+        Release(transportPeer->Id());
         auto it = peers.find(transportPeer->Id());
         if (it == peers.end()) {
             if (WirefoldDebug::logFailedPeerRemovals)
@@ -159,29 +169,65 @@ public:
 private:
     // An accepted end; one whose handshake never finished stops counting after the handshake limit.
     struct Admission {
-        std::string address;
+        std::shared_ptr<UdpTransportPeer> end;
         std::chrono::steady_clock::time_point at;
         bool connected = false;
     };
-    size_t HeldBy(const std::string& address) {
+
+    void Release(uint64_t id) {
+        auto it = admitted.find(id);
+        if (it == admitted.end()) return;
+        auto ids = byAddress.find(it->second.end->Address());
+        admitted.erase(it);
+        if (ids == byAddress.end()) return;
+        std::erase(ids->second, id);
+        if (ids->second.empty()) byAddress.erase(ids);
+    }
+
+    std::chrono::milliseconds HandshakeLimit() const {
+        return std::chrono::milliseconds(std::max(manager ? manager->DisconnectTimeout() : 0, 0)) +
+               std::chrono::seconds(1);
+    }
+
+    // The transport drops an unfinished handshake without an event: its admission is forgotten after
+    // the handshake limit, in a sweep at most once a second.
+    void ForgetUnfinished() {
         const auto now = std::chrono::steady_clock::now();
-        const auto limit =
-            std::chrono::milliseconds(std::max(manager ? manager->DisconnectTimeout() : 0, 0)) +
-            std::chrono::seconds(1);
-        size_t held = 0;
-        for (auto it = admitted.begin(); it != admitted.end();) {
-            if (!it->second.connected && now - it->second.at > limit) {
-                it = admitted.erase(it);
-                continue;
+        if (now - lastSweep < std::chrono::seconds(1)) return;
+        lastSweep = now;
+        std::vector<uint64_t> gone;
+        for (const auto& [id, admission] : admitted)
+            if (!admission.connected && now - admission.at > HandshakeLimit()) gone.push_back(id);
+        for (uint64_t id : gone) Release(id);
+    }
+
+    // The ends the address holds. At the cap, unfinished handshakes past the limit stop counting and
+    // silent ends are closed, so only live ends and recent handshakes keep a client out.
+    size_t HeldBy(const std::string& address) {
+        auto ids = byAddress.find(address);
+        if (ids == byAddress.end()) return 0;
+        if (ids->second.size() < maxConnectionsPerAddress) return ids->second.size();
+        const auto now = std::chrono::steady_clock::now();
+        const auto handshakeLimit = HandshakeLimit();
+        std::vector<uint64_t> gone;
+        for (uint64_t id : ids->second) {
+            const Admission& admission = admitted.at(id);
+            if (!admission.connected && now - admission.at > handshakeLimit) {
+                gone.push_back(id);
+            } else if (now - admission.end->LastHeard() > silentEndAfter) {
+                if (manager) manager->Disconnect(*admission.end);  // its disconnected event follows
+                gone.push_back(id);
             }
-            held += it->second.address == address;
-            ++it;
         }
+        const size_t held = ids->second.size() - gone.size();
+        for (uint64_t id : gone) Release(id);
         return held;
     }
 
     std::string connectionKey;
     std::unordered_map<uint64_t, Admission> admitted;
+    std::unordered_map<std::string, std::vector<uint64_t>> byAddress;  // the admitted, by address
+    std::chrono::steady_clock::time_point lastSweep;
     size_t refusedUnlogged = 0;
     LogLineBudget refusalLines{1, std::chrono::seconds(1)};
     std::shared_ptr<UdpTransportManager> manager;

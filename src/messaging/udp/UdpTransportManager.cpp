@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sodium.h>
 #include <sys/eventfd.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -113,6 +114,8 @@ struct PeerState {
     // An encrypted connection: the client's handshake from the start, the server's once its Hello
     // has opened. Used under the host lock only.
     std::optional<UdpSecureChannel> secure;
+    // ENet's time of the last acknowledgement from the remote end, as last seen by housekeeping.
+    enet_uint32 lastReceiveSeen = 0;
 
     // An outgoing attempt always ends with an event (its owner waits for one); an incoming end
     // only once it has been reported connected.
@@ -160,6 +163,9 @@ struct UdpTransportManager::Impl {
     size_t maxQueuedReceiveBytes = 4 * 1024 * 1024;
     size_t maxMessageSize = UdpWire::MaxMessageSize;
     std::atomic<uint64_t> nextPeerId{0};
+    // The peer ids: the first host's counter, shared by all hosts.
+    std::atomic<uint64_t>* peerIds = &nextPeerId;
+    size_t index = 0;  // of this host among the manager's
     // Set before Start: a server with a key pair takes encrypted connections only.
     std::optional<UdpKeyPair> serverKeys;
     bool loopbackOnly = false;
@@ -302,6 +308,44 @@ struct UdpTransportManager::Impl {
         e.text = AddressText(peer->address) + ":" + std::to_string(peer->address.port);
         e.data.assign(bytes.begin(), bytes.end());
         Push(std::move(e));
+    }
+
+    // Takes the opened host and starts its thread.
+    void Launch(ENetHost* opened) {
+        // ENet's defaults let one peer make the host assemble and hold 32 MiB: a larger message is
+        // refused by ENet itself, and a peer's out-of-order data waiting for delivery is bounded.
+        opened->maximumPacketSize = maxMessageSize + UdpSecureChannel::Overhead;
+        opened->maximumWaitingData = UdpWire::MaxWaitingMessages * opened->maximumPacketSize;
+        // A damaged datagram is dropped and resent by ENet rather than reaching the seal (or, on a
+        // plain connection, the owner).
+        opened->checksum = enet_crc32;
+        allocatedPeers = opened->peerCount;
+        opened->intercept = BeforeDatagram;
+        host = opened;
+        FitPeerWindow();
+        stopping = false;
+        thread = std::thread([this] {
+            // Named, so a profile or a load test can tell the transport's threads from the others.
+            pthread_setname_np(pthread_self(), "udp-host");
+            Run();
+        });
+    }
+
+    // The thread stopped; ENet releases every slot it made.
+    void Close() {
+        stopping = true;
+        wake.Notify();
+        thread.join();
+        host->peerCount = allocatedPeers;
+        enet_host_destroy(host);
+        host = nullptr;
+        {
+            std::lock_guard lock(commandMutex);
+            commands.clear();
+        }
+        std::lock_guard lock(eventMutex);
+        incoming.clear();
+        hasIncoming = false;
     }
 
     // --- host thread ---
@@ -472,7 +516,8 @@ struct UdpTransportManager::Impl {
                     }
                 } else {
                     auto handle = std::make_shared<UdpTransportPeer>(
-                        ++nextPeerId, AddressText(event.peer->address), event.peer->address.port);
+                        ++*peerIds, AddressText(event.peer->address), event.peer->address.port);
+                    handle->host = index;
                     state =
                         new PeerState{handle, PeerState::Stage::Pending, enet_time_get(), {}, false, 0, {}};
                     event.peer->data = state;
@@ -680,8 +725,13 @@ struct UdpTransportManager::Impl {
             // A handshake that does not finish within the disconnect time-out is given up.
             auto limit = static_cast<enet_uint32>(disconnectTimeout.load());
             std::vector<ENetPeer*> stale;
+            const auto heardNow = UdpTransportPeer::Now();
             for (auto& [id, peer] : byId) {
                 auto* state = static_cast<PeerState*>(peer->data);
+                if (peer->lastReceiveTime != state->lastReceiveSeen) {
+                    state->lastReceiveSeen = peer->lastReceiveTime;
+                    state->handle->lastHeard.store(heardNow, std::memory_order_relaxed);
+                }
                 bool handshaking = state->stage == PeerState::Stage::AwaitingWelcome ||
                                    state->stage == PeerState::Stage::Pending ||
                                    state->stage == PeerState::Stage::Requested;
@@ -722,12 +772,15 @@ UdpTransportManager::~UdpTransportManager() {
 
 void UdpTransportManager::SetUpdateTime(int ms) {
     impl->updateTime = ms;
+    for (auto& more : moreHosts) more->updateTime = ms;
 }
 void UdpTransportManager::SetPingInterval(int ms) {
     impl->pingInterval = ms;
+    for (auto& more : moreHosts) more->pingInterval = ms;
 }
 void UdpTransportManager::SetDisconnectTimeout(int ms) {
     impl->disconnectTimeout = ms;
+    for (auto& more : moreHosts) more->disconnectTimeout = ms;
 }
 int UdpTransportManager::UpdateTime() const {
     return impl->updateTime;
@@ -757,7 +810,43 @@ bool UdpTransportManager::SetLocalAddress(const std::string& ipv4) {
     return true;
 }
 UdpTransportManager::Drops UdpTransportManager::DroppedPackets() const {
-    return {impl->forgedPackets.load(), impl->replayedPackets.load(), impl->refusedHandshakes.load()};
+    Drops drops{impl->forgedPackets.load(), impl->replayedPackets.load(), impl->refusedHandshakes.load()};
+    for (const auto& more : moreHosts) {
+        drops.forged += more->forgedPackets.load();
+        drops.replayed += more->replayedPackets.load();
+        drops.refusedHandshakes += more->refusedHandshakes.load();
+    }
+    return drops;
+}
+
+namespace {
+
+// A host whose socket shares its port with the other hosts': SO_REUSEPORT is set before the bind,
+// so ENet's socket is made unbound and bound here.
+ENetHost* OpenSharedHost(const ENetAddress& address, size_t peers) {
+    ENetHost* host = enet_host_create(nullptr, peers, UdpWire::ChannelCount, 0, 0);
+    if (!host) return nullptr;
+    int on = 1;
+    if (setsockopt(host->socket, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on) != 0 ||
+        enet_socket_bind(host->socket, &address) != 0) {
+        enet_host_destroy(host);
+        return nullptr;
+    }
+    host->address = address;
+    return host;
+}
+
+}  // namespace
+
+void UdpTransportManager::SetHostCount(size_t count) {
+    if (!running) hostCount = std::clamp<size_t>(count, 1, 64);
+}
+size_t UdpTransportManager::HostCount() const {
+    return hostCount;
+}
+
+UdpTransportManager::Impl& UdpTransportManager::HostOf(const UdpTransportPeer& peer) const {
+    return peer.host == 0 || peer.host > moreHosts.size() ? *impl : *moreHosts[peer.host - 1];
 }
 
 bool UdpTransportManager::Start(int port, size_t maxPeers) {
@@ -773,30 +862,35 @@ bool UdpTransportManager::Start(int port, size_t maxPeers) {
     if (impl->localAddress) address.host = impl->localAddress->host;
     address.port = static_cast<enet_uint16>(port);
     size_t peers = std::clamp<size_t>(maxPeers, 1, ENET_PROTOCOL_MAXIMUM_PEER_ID);
-    ENetHost* host = enet_host_create(&address, peers, UdpWire::ChannelCount, 0, 0);
-    if (!host) {
-        WirefoldDebug::LogError(LogCategory, "Cannot open UDP port " + std::to_string(port) + ".");
-        return false;
+    const bool shared = hostCount > 1;
+    std::vector<ENetHost*> opened;
+    for (size_t i = 0; i < hostCount; ++i) {
+        ENetHost* host = shared ? OpenSharedHost(address, peers)
+                                : enet_host_create(&address, peers, UdpWire::ChannelCount, 0, 0);
+        ENetAddress bound{};
+        if (host && enet_socket_get_address(host->socket, &bound) == 0) host->address.port = bound.port;
+        if (!host) {
+            for (ENetHost* h : opened) enet_host_destroy(h);
+            WirefoldDebug::LogError(LogCategory, "Cannot open UDP port " + std::to_string(port) + ".");
+            return false;
+        }
+        address.port = host->address.port;  // a free port once chosen is every host's
+        opened.push_back(host);
     }
-    // ENet's defaults let one peer make the host assemble and hold 32 MiB: a larger message is
-    // refused by ENet itself, and a peer's out-of-order data waiting for delivery is bounded.
-    host->maximumPacketSize = impl->maxMessageSize + UdpSecureChannel::Overhead;
-    host->maximumWaitingData = UdpWire::MaxWaitingMessages * host->maximumPacketSize;
-    // A damaged datagram is dropped and resent by ENet rather than reaching the seal (or, on a plain
-    // connection, the owner).
-    host->checksum = enet_crc32;
-    impl->allocatedPeers = host->peerCount;
-    host->intercept = Impl::BeforeDatagram;
-    ENetAddress bound{};
-    if (enet_socket_get_address(host->socket, &bound) == 0) host->address.port = bound.port;
-    impl->host = host;
-    impl->FitPeerWindow();
-    impl->stopping = false;
-    impl->thread = std::thread([impl = impl.get()] {
-        // Named, so a profile or a load test can tell the transport's thread from the others.
-        pthread_setname_np(pthread_self(), "udp-host");
-        impl->Run();
-    });
+    for (size_t i = 1; i < opened.size(); ++i) {
+        auto more = std::make_unique<Impl>();
+        more->updateTime = impl->updateTime.load();
+        more->pingInterval = impl->pingInterval.load();
+        more->disconnectTimeout = impl->disconnectTimeout.load();
+        more->maxQueuedReceiveBytes = impl->maxQueuedReceiveBytes;
+        more->maxMessageSize = impl->maxMessageSize;
+        more->serverKeys = impl->serverKeys;
+        more->peerIds = &impl->nextPeerId;
+        more->index = i;
+        moreHosts.push_back(std::move(more));
+    }
+    impl->Launch(opened[0]);
+    for (size_t i = 1; i < opened.size(); ++i) moreHosts[i - 1]->Launch(opened[i]);
     running = true;
     return true;
 }
@@ -804,21 +898,11 @@ bool UdpTransportManager::Start(int port, size_t maxPeers) {
 void UdpTransportManager::Stop() {
     if (!running) return;
     running = false;
-    impl->stopping = true;
-    impl->wake.Notify();
-    impl->thread.join();
-    impl->host->peerCount = impl->allocatedPeers;  // ENet releases every slot it made
-    enet_host_destroy(impl->host);
-    impl->host = nullptr;
+    impl->Close();
+    for (auto& more : moreHosts) more->Close();
+    moreHosts.clear();
     for (auto& peer : connected) peer->connected = false;
     connected.clear();
-    {
-        std::lock_guard lock(impl->commandMutex);
-        impl->commands.clear();
-    }
-    std::lock_guard lock(impl->eventMutex);
-    impl->incoming.clear();
-    impl->hasIncoming = false;
     impl->pending.clear();
 }
 
@@ -855,12 +939,13 @@ bool UdpTransportManager::Send(UdpTransportPeer& peer, std::span<const uint8_t> 
         return false;
     }
     if (!running || !peer.connected) return false;
-    if (impl->TrySendNow(peer.Id(), message)) return true;
+    Impl& host = HostOf(peer);
+    if (host.TrySendNow(peer.Id(), message)) return true;
     Command c;
     c.kind = Command::Kind::Send;
     c.peerId = peer.Id();
     c.data = std::make_unique<std::vector<uint8_t>>(message.begin(), message.end());
-    impl->Post(std::move(c));
+    host.Post(std::move(c));
     return true;
 }
 
@@ -877,7 +962,7 @@ void UdpTransportManager::Disconnect(UdpTransportPeer& peer) {
     Command c;
     c.kind = Command::Kind::Disconnect;
     c.peerId = peer.Id();
-    impl->Post(std::move(c));
+    HostOf(peer).Post(std::move(c));
 }
 
 void UdpTransportManager::DisconnectAll() {
@@ -887,6 +972,11 @@ void UdpTransportManager::DisconnectAll() {
     Command c;
     c.kind = Command::Kind::DisconnectAll;
     impl->Post(std::move(c));
+    for (auto& more : moreHosts) {
+        Command all;
+        all.kind = Command::Kind::DisconnectAll;
+        more->Post(std::move(all));
+    }
 }
 
 void UdpTransportManager::Answer(const std::shared_ptr<UdpTransportPeer>& peer, bool accept) {
@@ -894,24 +984,33 @@ void UdpTransportManager::Answer(const std::shared_ptr<UdpTransportPeer>& peer, 
     Command c;
     c.kind = accept ? Command::Kind::Accept : Command::Kind::Reject;
     c.peerId = peer->Id();
-    impl->Post(std::move(c));
+    HostOf(*peer).Post(std::move(c));
 }
 
 size_t UdpTransportManager::QueuedEvents() const {
-    std::lock_guard lock(impl->eventMutex);
-    return impl->incoming.size() + impl->pending.size();
+    auto incoming = [](Impl& host) {
+        std::lock_guard lock(host.eventMutex);
+        return host.incoming.size();
+    };
+    size_t queued = impl->pending.size() + incoming(*impl);
+    for (const auto& more : moreHosts) queued += incoming(*more);
+    return queued;
 }
 
 size_t UdpTransportManager::Poll(size_t maxMessagesPerPeer) {
     std::weak_ptr<char> stillAlive = alive;
     Impl& state = *impl;
-    if (state.pending.empty() && !state.hasIncoming.load(std::memory_order_acquire)) return 0;
-    {
-        std::lock_guard lock(state.eventMutex);
-        for (auto& e : state.incoming) state.pending.push_back(std::move(e));
-        state.incoming.clear();
-        state.hasIncoming.store(false, std::memory_order_relaxed);
-    }
+    // Each host's events in their order; one peer's are all on its own host.
+    auto take = [&state](Impl& host) {
+        if (!host.hasIncoming.load(std::memory_order_acquire)) return;
+        std::lock_guard lock(host.eventMutex);
+        for (auto& e : host.incoming) state.pending.push_back(std::move(e));
+        host.incoming.clear();
+        host.hasIncoming.store(false, std::memory_order_relaxed);
+    };
+    take(state);
+    for (auto& more : moreHosts) take(*more);
+    if (state.pending.empty()) return 0;
     // Only what is queued now: a handler that keeps the peer busy cannot keep this loop going. A peer
     // past its budget has the rest of its events held back, in their order, for the next poll.
     size_t count = state.pending.size();

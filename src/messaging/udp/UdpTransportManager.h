@@ -15,9 +15,10 @@
 
 namespace oudiro {
 
-// The reliable, ordered UDP message transport over ENet. One ENet host runs on a thread of its own:
+// The reliable, ordered UDP message transport over ENet. An ENet host runs on a thread of its own:
 // it connects, resends, pings and times out peers by itself. Its events wait in a queue until the
 // owner calls Poll on the main thread, which delivers every queued event to the listener there.
+// A server may run several hosts on one port (SetHostCount); the owner sees one transport.
 //
 //   UdpTransportManager manager(listener);
 //   manager.Start(0);                                   // any free local port
@@ -33,7 +34,14 @@ public:
     // Opens the socket (every IPv4 interface; port 0 for any free one) and starts the host thread.
     // False (and a logged error) when the port cannot be opened. maxPeers: remote ends at once.
     bool Start(int port = 0, size_t maxPeers = 4095);
-    // Stops the host thread; connected ends are told at once and no event follows.
+    // Hosts run side by side on the port, each on its own thread with its own peers (up to maxPeers
+    // each): every wake of a host walks all its peers, and one thread cannot keep up with thousands.
+    // The kernel hands each remote end's datagrams to one of the sockets (SO_REUSEPORT) and keeps it
+    // there, so a peer always meets the host that holds it. Peer ids are unique across the hosts.
+    // 1 (the default) to 64; set before Start.
+    void SetHostCount(size_t count);
+    size_t HostCount() const;
+    // Stops the host threads; connected ends are told at once and no event follows.
     void Stop();
     bool IsRunning() const { return running; }
     // The local port, or 0 (before Start, or while a client's socket has sent nothing yet).
@@ -98,8 +106,11 @@ private:
     void Answer(const std::shared_ptr<UdpTransportPeer>& peer, bool accept);
 
     struct Impl;
+    Impl& HostOf(const UdpTransportPeer& peer) const;
     IUdpTransportListener& listener;
-    std::unique_ptr<Impl> impl;
+    std::unique_ptr<Impl> impl;  // the first host: it holds the settings and the events to deliver
+    size_t hostCount = 1;
+    std::vector<std::unique_ptr<Impl>> moreHosts;  // while running, the hosts after the first
     std::shared_ptr<char> alive;
     std::vector<std::shared_ptr<UdpTransportPeer>> connected;  // main thread, in connection order
     bool running = false;

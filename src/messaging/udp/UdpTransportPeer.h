@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,7 +27,7 @@ std::string_view UdpDisconnectReasonName(UdpDisconnectReason reason);
 class UdpTransportPeer {
 public:
     UdpTransportPeer(uint64_t id, std::string address, int port)
-        : id(id), address(std::move(address)), port(port) {}
+        : id(id), address(std::move(address)), port(port), lastHeard(Now()) {}
     UdpTransportPeer(const UdpTransportPeer&) = delete;
     UdpTransportPeer& operator=(const UdpTransportPeer&) = delete;
 
@@ -38,6 +39,11 @@ public:
     std::string EndPoint() const { return address + ":" + std::to_string(port); }
     // From its connected event until it is disconnected (by either end, as far as the events delivered tell).
     bool IsConnected() const { return connected; }
+    // When the remote end last answered (to a tenth of a second; its creation until then). A live
+    // end answers the transport's pings, so one silent for several ping intervals is dead or dying.
+    std::chrono::steady_clock::time_point LastHeard() const {
+        return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(lastHeard.load()));
+    }
 
 private:
     friend class UdpTransportManager;
@@ -46,6 +52,12 @@ private:
     int port;
     bool connected = false;                     // main thread
     std::atomic<size_t> queuedReceiveBytes{0};  // added by the host thread, released by the main thread
+    std::atomic<std::chrono::steady_clock::rep> lastHeard;  // set by the host thread
+    size_t host = 0;                                        // the index of the host that serves it
+
+    static std::chrono::steady_clock::rep Now() {
+        return std::chrono::steady_clock::now().time_since_epoch().count();
+    }
 };
 
 }  // namespace oudiro
