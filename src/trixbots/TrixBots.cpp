@@ -133,10 +133,26 @@ double Bot::Now() const {
 }
 
 void Bot::Follow() {
-    subs.emplace_back(net->OnConnected.Add([this] { status = Status::Online; }));
+    subs.emplace_back(net->OnConnected.Add([this] {
+        status = Status::Online;
+        connectAttempts = 0;
+    }));
+    // The service does not try a failed connection again, which left such a bot offline for the
+    // whole run: the bot tries again after a doubling pause, as a sign-in does, up to its attempts.
     subs.emplace_back(net->OnConnectFailed.Add([this] {
         ++figures.refusedConnections;
         status = Status::Offline;
+        if (++connectAttempts >= std::max<std::int32_t>(1, settings.signInAttempts)) {
+            EngineLog::Warning("Bot " + Name + " gave up connecting after " +
+                               std::to_string(connectAttempts) + " attempts.");
+            return;
+        }
+        float pause = settings.signInRetryPause;
+        for (std::int32_t i = 1; i < connectAttempts && pause < settings.signInRetryPauseMax; ++i) pause *= 2;
+        std::weak_ptr<bool> live = alive;
+        RoutineAction::OneTimeAction([this, live] {
+            if (auto l = live.lock(); l && *l && status == Status::Offline) Connect();
+        })->ExecuteAfter(std::min(pause, settings.signInRetryPauseMax));
     }));
     subs.emplace_back(net->OnDisconnected.Add([this](std::uint8_t reason) {
         EngineLog::Log("Bot " + Name + " disconnected. reason " + ReasonName(reason));

@@ -116,8 +116,9 @@ public:
     double lastActivity = 0;
     std::int32_t matchesCompleted = 0;
     bool stalled = false;
-    // Sign-in attempts made so far.
+    // Sign-in attempts made so far, and connection attempts failed in a row.
     std::int32_t signInAttempts = 0;
+    std::int32_t connectAttempts = 0;
 
 private:
     using Clock = std::chrono::steady_clock;

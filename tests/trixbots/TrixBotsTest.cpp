@@ -190,6 +190,28 @@ private:
 
 // Sign-ins are paced: no more run at once than allowed, a failed one is tried again after a pause
 // that grows, a bot connects only once signed in, and one out of attempts stays offline, counted.
+// A bot whose connection fails (nothing listens yet) tries again after a pause and gets in once the
+// server is there.
+TEST_F(TrixBotsTest, AFailedConnectionIsTriedAgainAfterAPause) {
+    StartServer();
+    BotSettings settings;
+    settings.backendUrl = backend->BaseUrl();
+    settings.server = HostAddress("127.0.0.1", FreePort());
+    settings.password = "secret-pass-1";
+    settings.clientVersion = Version();
+    settings.udpConnectionKey = UdpKey;
+    settings.signInRetryPause = 0.2f;
+    settings.signInRetryPauseMax = 0.4f;
+    TrixBots bots(settings);
+    Bot& bot = bots.AddNewBot();
+    ASSERT_TRUE(FramesUntil([&] { return bots.figures.refusedConnections >= 2; }));
+    EXPECT_NE(bot.status, Bot::Status::Matchmaking);
+    bots.settings.server = HostAddress("127.0.0.1", port);
+    ASSERT_TRUE(FramesUntil([&] { return bot.status == Bot::Status::Matchmaking; }));
+    EXPECT_EQ(bot.connectAttempts, 0);
+    bots.liveBots.clear();
+}
+
 TEST_F(TrixBotsTest, SignInsAreBoundedRetriedAfterGrowingPausesAndConnectOnlyOnceSignedIn) {
     StartServer();
     auto flaky = std::make_shared<FlakyHttpClient>();
