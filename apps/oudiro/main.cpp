@@ -449,7 +449,7 @@ int main(int argc, char** argv) {
         TrixClientMatchScope& match = *app.Network().MatchScope();
         TrixGameScene::ShowTableForMatches(match);
         // The own turns and plays of a match, for whoever watches the log: the seat, the cards the
-        // match holds for it and the cards its hand shows.
+        // match holds for it, the cards its hand shows and which deal of the match it is.
         ScopedSubscription ownTurns =
             match.OnPlayerWillPlay().Add([&match](TrixPlayer* p, const CardBundle&) {
                 if (!p || !p->isLocal()) return;
@@ -458,8 +458,16 @@ int main(int argc, char** argv) {
                     if (UITrixPlayerHandler* seats = table->players.Get())
                         if (UITrixPlayer* seat = seats->LocalPlayer())
                             if (UICardLayout* hand = seat->cardLayout()) shown = hand->uicards().size();
-                std::printf("oudiro: own turn in seat %d: %zu cards held, %zu shown\n",
-                            match.localPlayerIndex(), p->cards.size(), shown);
+                // The king and its contracts tell one deal from the next.
+                const oudiro::Kingdom& kingdom = match.Kingdom();
+                std::string contracts;
+                for (Domains d : kingdom.currentDomains)
+                    contracts += (contracts.empty() ? "" : "+") + std::to_string(static_cast<int>(d));
+                std::printf(
+                    "oudiro: own turn in seat %d: %zu cards held, %zu shown; king in seat %d, contracts %s\n",
+                    match.localPlayerIndex(), p->cards.size(), shown,
+                    kingdom.King ? kingdom.King->seatingIndex : -1,
+                    contracts.empty() ? "none" : contracts.c_str());
             });
         // The style and the own seat of each game of a match as it starts.
         ScopedSubscription gameStarts = match.OnGameWillStart().Add([&match] {

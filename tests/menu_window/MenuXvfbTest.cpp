@@ -205,7 +205,10 @@ TEST(MenuXvfbTest, AFriendInvitedIntoTheOtherTeamReachesTheTableWithTheLeader) {
     XWindowHarness x(1090, 960);
     ASSERT_TRUE(x.Ready()) << "Xvfb did not start";
     const fs::path data = OUDIRO_DATA_DIR;
-    testsupport::LocalStack stack(x, {OUDIRO_BACKEND, OUDIRO_SERVER, data.string()});
+    // The bots queue first; the match waits for the leader's group however slowly it comes.
+    testsupport::LocalStack stack(
+        x, {OUDIRO_BACKEND, OUDIRO_SERVER, data.string(),
+            testsupport::PatientMatchmakerFixtures(data.string(), x.Folder() / "backend-fixtures")});
     ASSERT_TRUE(stack.Ready()) << stack.Error();
 
     Player a{"leader55", nullptr, {}, x.Folder() / "a.png"};

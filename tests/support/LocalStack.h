@@ -9,6 +9,8 @@
 //   auto& client = x.Start(stack.ClientCommand(OUDIRO_CLIENT, home, {"--online"}));
 
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -20,10 +22,29 @@
 namespace oudiro::testsupport {
 
 struct StackPrograms {
-    std::string backend;  // oudiro-backend
-    std::string server;   // oudiro-server
-    std::string data;     // the data folder
+    std::string backend;        // oudiro-backend
+    std::string server;         // oudiro-server
+    std::string data;           // the data folder
+    std::string fixtures = {};  // the backend's fixtures; empty: the data folder's
 };
+
+// A copy of the data folder's backend fixtures in `folder` whose matchmaker makes a match only
+// once four players wait, however long that takes: a test's players and bots meet in one match
+// however slowly the machine brings them to it.
+inline std::string PatientMatchmakerFixtures(const std::string& data, const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy(
+        data + "/backend", folder,
+        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    nlohmann::json constants;
+    std::ifstream(folder / "server_constants.json") >> constants;
+    nlohmann::json& m = constants["MATCHMAKER_SETTINGS"];
+    m["minimumMatchmakerPlayers"] = 4;
+    m["maxPlayerWaitTime"] = 3600;
+    m["matchmakerTimeout"] = 3600;
+    std::ofstream(folder / "server_constants.json") << constants.dump(2);
+    return folder.string();
+}
 
 class LocalStack {
 public:
@@ -33,9 +54,10 @@ public:
         const test::TestTransportKeys& keys = test::TestTransportKeys::Get();
         const int backendPort = FreePort();
         backendUrl_ = "http://127.0.0.1:" + std::to_string(backendPort) + "/";
-        backend_ = &x.Start({programs_.backend, "--port", std::to_string(backendPort), "--db",
-                             ":memory:", "--fixtures", programs_.data + "/backend"},
-                            {"OUDIRO_BACKEND_ADMIN_TOKEN=" + adminToken_});
+        backend_ = &x.Start(
+            {programs_.backend, "--port", std::to_string(backendPort), "--db", ":memory:", "--fixtures",
+             programs_.fixtures.empty() ? programs_.data + "/backend" : programs_.fixtures},
+            {"OUDIRO_BACKEND_ADMIN_TOKEN=" + adminToken_});
         if (!x.WaitForLog(*backend_, "listening")) {
             error_ = "the backend did not start:\n" + backend_->Log();
             return;

@@ -29,14 +29,17 @@ struct OwnTurn {
     int seat = -1;
     int held = -1;
     int shown = -1;
+    std::string deal;  // the king's seat and its contracts
 };
 
 // The last "own turn" line of a client's log.
 OwnTurn LastOwnTurn(const std::string& log) {
-    static const std::regex line(R"(oudiro: own turn in seat (\d+): (\d+) cards held, (\d+) shown)");
+    static const std::regex line(
+        R"(oudiro: own turn in seat (\d+): (\d+) cards held, (\d+) shown; king in seat (-?\d+), contracts (\S+))");
     OwnTurn last;
     for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
-        last = {std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3])};
+        last = {std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]),
+                (*it)[4].str() + " " + (*it)[5].str()};
     return last;
 }
 
@@ -93,7 +96,12 @@ TEST(TableXvfbTest, AClientKilledMidMatchRejoinsItsSeatWithItsHand) {
     EXPECT_EQ(after.seat, before.seat) << "the same seat\n" << second.Log() << stack.GameServer().Log();
     EXPECT_EQ(Count(second.Log(), "oudiro: matchmaking into venue"), 0) << second.Log();
     EXPECT_GT(after.held, 0);
-    EXPECT_LT(after.held, 13) << "the hand played on, not a new deal";
+    // A deal can end while the client is away (the King contract ends with the king of hearts, and
+    // the seat plays by itself after one time-out); then the rejoined hand is a later deal's.
+    if (after.deal == before.deal) {
+        EXPECT_LT(after.held, 13) << "the hand played on, not a new deal\n" << second.Log();
+        EXPECT_LE(after.held, before.held) << "no card came back";
+    }
     EXPECT_EQ(after.held, after.shown) << "the rejoined hand shows every card the match holds";
     testsupport::Pause(3000);  // the rejoined hand laid out, for the picture
     ASSERT_TRUE(x.Screenshot(second, x.Folder() / "rejoined.png"));
