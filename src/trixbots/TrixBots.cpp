@@ -4,6 +4,7 @@
 #include <asio/ip/address.hpp>
 #include <numeric>
 #include <sstream>
+#include <unordered_set>
 
 #include "appservices/BuiltInRemoteConfigService.h"
 #include "appservices/FeltboxRemoteSettings.h"
@@ -309,13 +310,24 @@ void Bot::Update(double now) {
 TrixBots::TrixBots(BotSettings botSettings) : settings(std::move(botSettings)) {}
 
 std::string TrixBots::GenerateBotName() const {
+    return GenerateBotNames(1).front();
+}
+
+// One set of the names in use and one count up for the whole batch: a search per name over every
+// bot made building ten thousand bots take hours.
+std::vector<std::string> TrixBots::GenerateBotNames(int count) const {
+    std::unordered_set<std::string> taken;
+    taken.reserve(liveBots.size() + static_cast<std::size_t>(std::max(0, count)));
+    for (const auto& b : liveBots) taken.insert(b->Name);
     int n = 8 * CommandLineParser::TryGetArgument("-botindex", 0) + 1;
-    auto taken = [&](const std::string& name) {
-        return std::any_of(liveBots.begin(), liveBots.end(), [&](const auto& b) { return b->Name == name; });
-    };
-    std::string name = settings.botNamePrefix + std::to_string(n);
-    while (taken(name)) name = settings.botNamePrefix + std::to_string(++n);
-    return name;
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) {
+        std::string name = settings.botNamePrefix + std::to_string(n);
+        while (taken.count(name) != 0) name = settings.botNamePrefix + std::to_string(++n);
+        taken.insert(name);
+        names.push_back(std::move(name));
+    }
+    return names;
 }
 
 Bot& TrixBots::AddNewBot() {
@@ -327,8 +339,8 @@ Bot& TrixBots::AddNewBot() {
 
 void TrixBots::AddNewBots(int count) {
     const std::size_t first = liveBots.size();
-    for (int i = 0; i < count; ++i)
-        liveBots.push_back(std::make_unique<Bot>(GenerateBotName(), settings, figures));
+    for (std::string& name : GenerateBotNames(count))
+        liveBots.push_back(std::make_unique<Bot>(std::move(name), settings, figures));
     for (std::size_t i = first; i < liveBots.size(); ++i) QueueSignIn(i);
     StartSignIns();
 }

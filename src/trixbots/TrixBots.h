@@ -155,6 +155,8 @@ public:
 
     // The next free name: prefix and 8 x botindex + 1, counting up past the names in use.
     std::string GenerateBotName() const;
+    // The next `count` free names, in that order.
+    std::vector<std::string> GenerateBotNames(int count) const;
     Bot& AddNewBot();
     // Builds `count` bots first and only then queues their sign-ins, so that no bot's log-in time
     // holds the building of the others. At most settings.maxSignInsInFlight sign-ins run at once; a

@@ -28,6 +28,17 @@ TEST(TrixBotsNames, EachProcessTakesItsBlockOfEightAndHandAddedBotsContinue) {
     EXPECT_EQ(TrixBots(settings).GenerateBotName(), "bot1");
 }
 
+// A batch fills the gaps between the names in use, lowest first, and never names two bots alike.
+TEST(TrixBotsNames, ABatchTakesTheFreeNamesInOrder) {
+    BotSettings settings;
+    settings.backendUrl = "http://127.0.0.1:9/";
+    TrixBots bots(settings);
+    for (const char* name : {"bot1", "bot3", "bot4", "bot7"})
+        bots.liveBots.push_back(std::make_unique<Bot>(name, bots.settings, bots.figures));
+    EXPECT_EQ(bots.GenerateBotNames(4), (std::vector<std::string>{"bot2", "bot5", "bot6", "bot8"}));
+    EXPECT_TRUE(bots.GenerateBotNames(0).empty());
+}
+
 TEST(TrixBotsHosts, OnlyLoopbackAddressesCountAsThisMachine) {
     for (const char* host : {"127.0.0.1", "127.8.0.2", "localhost", "::1"})
         EXPECT_TRUE(IsLoopbackHost(host)) << host;
