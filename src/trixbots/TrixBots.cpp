@@ -13,6 +13,7 @@
 #include "cloud/CurlHttpClient.h"
 #include "engine/Engine.h"
 #include "engine/EngineLog.h"
+#include "messaging/udp/UdpTransportManager.h"
 #include "runtime/CommandLineParser.h"
 #include "runtime/RoutineAction.h"
 #include "trix/rules/DeclareParams.h"
@@ -124,6 +125,12 @@ Bot::~Bot() {
     net->Dispose();
 }
 
+// The turn and its echo are timed as their datagrams arrived, not as this process's frame reached
+// them: a latency rounded up to the bots' frames says more of their frame rate than of the server.
+Bot::Clock::time_point Bot::ArrivalOfThisMessage() {
+    return UdpTransportManager::DeliveringArrival().value_or(Clock::now());
+}
+
 double Bot::SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -202,7 +209,7 @@ void Bot::Follow() {
     }));
     subs.emplace_back(match.OnPlayerWillPlay().Add([this](TrixPlayer* seat, const CardBundle& playable) {
         if (!seat || !seat->isLocal() || playable.empty()) return;
-        turnReceivedAt = Clock::now();
+        turnReceivedAt = ArrivalOfThisMessage();
         lastActivity = Now();
         cardSent = playable.front();
         net->MatchScope()->PlayCard(playable.front(), PlaySource::LocalPlayer);
@@ -210,7 +217,8 @@ void Bot::Follow() {
     subs.emplace_back(
         match.OnPlayerDidPlay().Add([this](TrixPlayer* seat, const Card& card, PlaySource source) {
             if (!seat || !seat->isLocal() || source != PlaySource::Unknown || !turnReceivedAt) return;
-            figures.turnLatencySeconds.push_back(SecondsSince(*turnReceivedAt));
+            figures.turnLatencySeconds.push_back(
+                std::chrono::duration<double>(ArrivalOfThisMessage() - *turnReceivedAt).count());
             if (cardSent && card != *cardSent) ++figures.refusedMoves;
             turnReceivedAt.reset();
             cardSent.reset();

@@ -126,6 +126,8 @@ private:
     void OnMatchEntered();
     double Now() const;
     static double SecondsSince(Clock::time_point start);
+    // When the message being handled arrived (over TCP, or outside a delivery: now).
+    static Clock::time_point ArrivalOfThisMessage();
 
     const BotSettings& settings;
     BotFigures& figures;

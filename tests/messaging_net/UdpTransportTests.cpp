@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <thread>
 
 #include "NetTestSupport.h"
 #include "messaging/udp/UdpTransportManager.h"
@@ -32,7 +33,9 @@ struct Recorder : IUdpTransportListener {
     void OnNetworkError(std::string_view, std::string_view) override {}
     void OnNetworkReceive(const std::shared_ptr<UdpTransportPeer>& peer, Bytes& message) override {
         received[peer->Id()].push_back(std::move(message));
+        arrivals.push_back(UdpTransportManager::DeliveringArrival());
     }
+    std::vector<std::optional<std::chrono::steady_clock::time_point>> arrivals;
     void OnNetworkReceiveUnconnected(std::string_view, Bytes&, UdpUnconnectedMessageType) override {}
     void OnNetworkLatencyUpdate(const std::shared_ptr<UdpTransportPeer>&, int) override {}
     void OnConnectionRequest(UdpConnectionRequest& request) override {
@@ -97,6 +100,25 @@ TEST_F(UdpTransportTest, DeliversExactlyTheSentBytesReliablyAndInOrder) {
     }));
     EXPECT_EQ(serverRecord.received[atServer->Id()], sent);
     EXPECT_EQ(clientRecord.received[toServer->Id()][0].size(), 10u);
+}
+
+// A message that waited for the poll is handed on with the time its datagram came, not the poll's.
+TEST_F(UdpTransportTest, ADeliveredMessageCarriesTheTimeItArrived) {
+    auto toServer = ConnectClient(client, clientRecord);
+    auto atServer = serverRecord.connected[0];
+    const auto sentAt = std::chrono::steady_clock::now();
+    ASSERT_TRUE(server.Send(*atServer, Bytes(8, 3)));
+    // The transport thread takes the datagram meanwhile; nothing polls the client.
+    ASSERT_TRUE(PumpUntil([&] { return client.QueuedEvents() > 0; }, [this] { server.Poll(); },
+                          std::chrono::milliseconds(5000)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto polledAt = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Until([&] { return clientRecord.received[toServer->Id()].size() == 1; }));
+    ASSERT_EQ(clientRecord.arrivals.size(), 1u);
+    ASSERT_TRUE(clientRecord.arrivals[0].has_value());
+    EXPECT_GE(*clientRecord.arrivals[0], sentAt);
+    EXPECT_LE(*clientRecord.arrivals[0], polledAt - std::chrono::milliseconds(150));
+    EXPECT_FALSE(UdpTransportManager::DeliveringArrival().has_value()) << "only while a message is delivered";
 }
 
 TEST_F(UdpTransportTest, AWrongKeyIsRejectedBeforeTheServerReportsAnything) {

@@ -88,6 +88,7 @@ struct UdpEvent {
     std::string text;    // an end point, a key, or a line to log
     std::string detail;  // a socket error's name
     int latency = 0;
+    std::chrono::steady_clock::time_point arrival{};  // a message's, on the transport thread
 };
 
 struct Command {
@@ -636,6 +637,7 @@ struct UdpTransportManager::Impl {
                 UdpEvent e;
                 e.kind = UdpEvent::Kind::Receive;
                 e.peer = state->handle;
+                e.arrival = std::chrono::steady_clock::now();
                 // An opened message is handed over as it is, without a second copy.
                 if (state->secure)
                     e.data = std::move(opened);
@@ -997,6 +999,14 @@ size_t UdpTransportManager::QueuedEvents() const {
     return queued;
 }
 
+namespace {
+thread_local std::optional<std::chrono::steady_clock::time_point> deliveringArrival;
+}  // namespace
+
+std::optional<std::chrono::steady_clock::time_point> UdpTransportManager::DeliveringArrival() {
+    return deliveringArrival;
+}
+
 size_t UdpTransportManager::Poll(size_t maxMessagesPerPeer) {
     std::weak_ptr<char> stillAlive = alive;
     Impl& state = *impl;
@@ -1051,8 +1061,16 @@ size_t UdpTransportManager::Poll(size_t maxMessagesPerPeer) {
                 break;
             case UdpEvent::Kind::Receive:
                 e.peer->queuedReceiveBytes -= e.data.size() + UdpWire::QueuedEventOverhead;
-                listener.OnNetworkReceive(e.peer, e.data);
-                break;
+                {
+                    struct Delivering {
+                        explicit Delivering(std::chrono::steady_clock::time_point at) {
+                            deliveringArrival = at;
+                        }
+                        ~Delivering() { deliveringArrival.reset(); }
+                    } delivering(e.arrival);
+                    listener.OnNetworkReceive(e.peer, e.data);
+                    break;
+                }
             case UdpEvent::Kind::Unconnected:
                 listener.OnNetworkReceiveUnconnected(e.text, e.data, UdpUnconnectedMessageType::BasicMessage);
                 break;

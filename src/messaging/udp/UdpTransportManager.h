@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -98,6 +99,9 @@ public:
     // Delivers every event queued when it begins, but at most maxMessagesPerPeer messages of one peer
     // (the rest of that peer's events wait for the next poll); returns how many.
     size_t Poll(size_t maxMessagesPerPeer = std::numeric_limits<size_t>::max());
+    // While a received message is being delivered by Poll on this thread: when its datagram was
+    // opened on the transport thread. A latency taken from it leaves out the wait for the poll.
+    static std::optional<std::chrono::steady_clock::time_point> DeliveringArrival();
     // Events waiting for a poll.
     size_t QueuedEvents() const;
 
