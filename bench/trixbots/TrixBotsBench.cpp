@@ -4,7 +4,7 @@
 // empty seats) with the tools' short pauses; the stand-in backend is another child; the bots run
 // here. For each
 // size, once every bot has reached the matchmaker, a window records the matches the server ended
-// per second, the bots' turn latency (p50, p99: a card sent to its confirmation) and the server's
+// per second, the bots' turn latency (p50, p99: a turn's arrival to its echo's) and the server's
 // CPU time per match.
 //
 //   bench_trixbots [--window SECONDS (180: about two matches a table)] [--stagger SECONDS (80)]
@@ -26,7 +26,8 @@
 //
 // The bots take the reliable-UDP transport (the remote setting useTcpStack off): the TCP
 // transport admits 32 connections from one remote address, and every bot here is 127.0.0.1.
-// Not a test: CI does not run it. The soft limit of open files is raised to the hard one first.
+// Not a test: CI does not run it. The soft limit of open files is raised to the hard one first, and
+// the hard one to two a bot where the process may.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -423,14 +424,21 @@ int Measure(double window, double stagger, const std::vector<int>& sizes, bool p
             int hosts) {
     const double stubGame = StubGameSeconds(200);
     std::cout << "trix-tester stub game: " << stubGame * 1000 << " ms CPU (200 games)" << std::endl;
+    const int largest = *std::max_element(sizes.begin(), sizes.end());
+    // Here: a UDP socket and its transport's wake-up per bot, the stand-in's connections and files;
+    // the server: one per bot over TCP. A process allowed to raises its hard limit to that first
+    // (the children inherit it): 10,000 bots ran out of files at 20,000.
+    const rlim_t need = 2 * static_cast<rlim_t>(largest) + 512;
     rlimit files{};
     getrlimit(RLIMIT_NOFILE, &files);
+    if (files.rlim_max < need) {
+        const rlimit raised{need, need};
+        setrlimit(RLIMIT_NOFILE, &raised);
+        getrlimit(RLIMIT_NOFILE, &files);
+    }
     files.rlim_cur = files.rlim_max;
     setrlimit(RLIMIT_NOFILE, &files);
     getrlimit(RLIMIT_NOFILE, &files);
-    const int largest = *std::max_element(sizes.begin(), sizes.end());
-    // Here: a socket per bot, the stand-in's connections and files; the server: one per bot over TCP.
-    const rlim_t need = static_cast<rlim_t>(largest) + 512;
     std::cout << "open files: soft limit " << files.rlim_cur << " (hard " << files.rlim_max << "), "
               << largest << " bots need about " << need
               << " in each process: " << (files.rlim_cur >= need ? "fits" : "does NOT fit") << std::endl;
