@@ -40,6 +40,7 @@
 #include "store/ProductGridView.h"
 #include "store/ShellStoreEnvironment.h"
 #include "store/ShopScreens.h"
+#include "support/MatchmakerFixtures.h"
 #include "support/RealTimeFrames.h"
 #include "support/ScreenTest.h"
 #include "tablescene/TrixGameOverPopup.h"
@@ -431,18 +432,7 @@ protected:
     static std::string PatientFixtures() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "oudiro-menu-backend-XXXXXX").string();
-        const std::filesystem::path where = mkdtemp(pattern.data());
-        std::filesystem::copy(
-            DataDir() + "/backend", where,
-            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-        nlohmann::json constants;
-        std::ifstream(where / "server_constants.json") >> constants;
-        nlohmann::json& m = constants["MATCHMAKER_SETTINGS"];
-        m["minimumMatchmakerPlayers"] = 4;
-        m["maxPlayerWaitTime"] = 3600;
-        m["matchmakerTimeout"] = 3600;
-        std::ofstream(where / "server_constants.json") << constants.dump(2);
-        return where.string();
+        return testsupport::PatientMatchmakerFixtures(DataDir(), mkdtemp(pattern.data()));
     }
 };
 

@@ -21,6 +21,7 @@
 #include "encoding/SignalWriter.h"
 #include "support/BackendCall.h"
 #include "support/LocalStack.h"
+#include "support/MatchmakerFixtures.h"
 #include "trix/driver/TrixGameCore.h"
 #include "trix/rules/TrixOptions.h"
 
