@@ -404,6 +404,7 @@ struct Row {
     int botMatches = 0;
     std::size_t turns = 0;
     double p50 = 0, p99 = 0;
+    double echoP99 = 0;  // the server's part: from the bot's send to the echo
     double serverCpu = 0;
     double matchesRun = 0;  // the window's match-seconds over the mean match length
     double meanMatchSeconds = 0;
@@ -610,6 +611,7 @@ int Measure(double window, double stagger, const std::vector<int>& sizes, bool p
         const double endedSeconds0 = server.endedSeconds, matchSeconds0 = server.matchSeconds;
         const int botMatches0 = fleet.figures.matchesCompleted;
         const std::size_t turns0 = fleet.figures.turnLatencySeconds.size();
+        const std::size_t echoes0 = fleet.figures.echoLatencySeconds.size();
         const std::uint64_t frames0 = engine.FrameCount();
         const int stalls0 = fleet.figures.stalls;
         int disconnects0 = 0;
@@ -651,6 +653,11 @@ int Measure(double window, double stagger, const std::vector<int>& sizes, bool p
         row.turns = turns.size();
         row.p50 = Percentile(turns, 0.5) * 1000;
         row.p99 = Percentile(turns, 0.99) * 1000;
+        row.echoP99 = Percentile(std::vector<double>(fleet.figures.echoLatencySeconds.begin() +
+                                                         static_cast<std::ptrdiff_t>(echoes0),
+                                                     fleet.figures.echoLatencySeconds.end()),
+                                 0.99) *
+                      1000;
         row.botFrames = static_cast<double>(engine.FrameCount() - frames0) / row.seconds;
         row.stalls = fleet.figures.stalls - stalls0;
         int disconnects = 0;
@@ -692,6 +699,9 @@ int Measure(double window, double stagger, const std::vector<int>& sizes, bool p
             r.p99 <= TwoServerFramesMs + 0.05 ? "met" : "NOT met", ratio,
             ratio > 0 && ratio <= 20 ? "met" : "NOT met", 100 * r.busiestTransportCpu / r.seconds,
             r.busiestTransportCpu < r.seconds ? "met" : "NOT met");
+        // The turn's split: after the bot's own wait for its frame, the server's part.
+        std::printf("%5d bots: turn p99 from the bot's send to the echo %.1f ms (one server frame %.1f)\n",
+                    r.bots, r.echoP99, TwoServerFramesMs / 2);
         // The split: the UDP host thread's work is mostly the kernel's datagram path.
         if (r.matchesRun > 0) {
             const double udpPerMatch = PerMatch(r.transportCpu, r);

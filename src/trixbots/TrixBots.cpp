@@ -212,17 +212,19 @@ void Bot::Follow() {
         turnReceivedAt = ArrivalOfThisMessage();
         lastActivity = Now();
         cardSent = playable.front();
+        cardSentAt = Clock::now();
         net->MatchScope()->PlayCard(playable.front(), PlaySource::LocalPlayer);
     }));
-    subs.emplace_back(
-        match.OnPlayerDidPlay().Add([this](TrixPlayer* seat, const Card& card, PlaySource source) {
-            if (!seat || !seat->isLocal() || source != PlaySource::Unknown || !turnReceivedAt) return;
-            figures.turnLatencySeconds.push_back(
-                std::chrono::duration<double>(ArrivalOfThisMessage() - *turnReceivedAt).count());
-            if (cardSent && card != *cardSent) ++figures.refusedMoves;
-            turnReceivedAt.reset();
-            cardSent.reset();
-        }));
+    subs.emplace_back(match.OnPlayerDidPlay().Add([this](TrixPlayer* seat, const Card& card,
+                                                         PlaySource source) {
+        if (!seat || !seat->isLocal() || source != PlaySource::Unknown || !turnReceivedAt) return;
+        const Clock::time_point echo = ArrivalOfThisMessage();
+        figures.turnLatencySeconds.push_back(std::chrono::duration<double>(echo - *turnReceivedAt).count());
+        figures.echoLatencySeconds.push_back(std::chrono::duration<double>(echo - cardSentAt).count());
+        if (cardSent && card != *cardSent) ++figures.refusedMoves;
+        turnReceivedAt.reset();
+        cardSent.reset();
+    }));
     subs.emplace_back(match.OnPlayerEnteredTimeout.Add([this](TrixClientMatchScope& m, TrixPlayer* seat) {
         if (!seat || seat->seatingIndex != m.localPlayerIndex()) return;
         // Back from the time-out at once, as a player who is still there would be.
@@ -470,6 +472,7 @@ std::string TrixBots::FiguresJson() const {
         << ",\"logInSeconds\":" << Percentiles(figures.logInSeconds)
         << ",\"matchmakingWaitSeconds\":" << Percentiles(figures.matchmakingWaitSeconds)
         << ",\"turnLatencySeconds\":" << Percentiles(figures.turnLatencySeconds)
+        << ",\"echoLatencySeconds\":" << Percentiles(figures.echoLatencySeconds)
         << ",\"matchesCompleted\":" << figures.matchesCompleted << ",\"stalls\":" << figures.stalls
         << ",\"timeouts\":" << figures.timeouts << ",\"kicks\":" << figures.kicks
         << ",\"refusedMoves\":" << figures.refusedMoves

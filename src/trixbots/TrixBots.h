@@ -66,8 +66,10 @@ struct BotFigures {
     // Each bot's own log-in (or registration), from its first request to the answer.
     std::vector<double> logInSeconds;
     std::vector<double> matchmakingWaitSeconds;
-    // From the receipt of the bot's turn to the server's echo of its card, on a monotonic clock.
+    // From the arrival of the bot's turn to the arrival of the server's echo of its card, on a
+    // monotonic clock; and the server's part of it, from the card's send to the echo.
     std::vector<double> turnLatencySeconds;
+    std::vector<double> echoLatencySeconds;
     std::int32_t matchesCompleted = 0;
     std::int32_t stalls = 0;
     // Seats of bots put in time-out (each answered with RejoinAfterTimeout), bots kicked from their
@@ -137,6 +139,7 @@ private:
     Clock::time_point logInStarted;
     // The own turn being answered: when it arrived and the card sent for it.
     std::optional<Clock::time_point> turnReceivedAt;
+    Clock::time_point cardSentAt{};
     std::optional<Card> cardSent;
     std::optional<std::vector<Domains>> domainsSent;
     bool reachedMatchmaker = false;

@@ -80,6 +80,12 @@ TEST_F(TrixBotsMatchTest, BotsFinishTheirMatchesWithoutStalling) {
     EXPECT_GE(figures.matchmakingWaitSeconds.size(), static_cast<std::size_t>(figures.matchesCompleted));
     // Thirteen tricks a deal: every bot had a turn in each, and each was confirmed.
     EXPECT_GE(figures.turnLatencySeconds.size(), static_cast<std::size_t>(figures.matchesCompleted) * 13);
+    // The server's part of a turn (from the card's send) is inside the turn (from its arrival).
+    ASSERT_EQ(figures.echoLatencySeconds.size(), figures.turnLatencySeconds.size());
+    for (std::size_t i = 0; i < figures.turnLatencySeconds.size(); ++i) {
+        EXPECT_GT(figures.echoLatencySeconds[i], 0) << i;
+        EXPECT_LE(figures.echoLatencySeconds[i], figures.turnLatencySeconds[i]) << i;
+    }
     for (const auto& bot : bots->liveBots) EXPECT_FALSE(bot->stalled) << bot->Name;
     // Log-ins and turns are timed on a monotonic clock, not counted in frames of the virtual one.
     const auto offTheFrames = [](const std::vector<double>& seconds) {
