@@ -14,7 +14,6 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -54,25 +53,13 @@ struct Player {
 constexpr int WindowWidth = 540;
 constexpr int WindowHeight = 960;
 
-// Runs xdotool to its end; its output.
-std::string XDo(XWindowHarness& x, const std::vector<std::string>& args) {
-    std::vector<std::string> argv = {"xdotool"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    XProcess& p = x.Start(argv);
-    x.WaitForExit(p, 10000);
-    return p.Log();
-}
-
 // The visible window of a process.
 std::optional<std::string> WindowOf(XWindowHarness& x, pid_t pid) {
     std::optional<std::string> id;
     XWindowHarness::Until(
         [&] {
-            std::istringstream lines(XDo(x, {"search", "--onlyvisible", "--pid", std::to_string(pid)}));
-            std::string first;
-            if (std::getline(lines, first) && !first.empty() &&
-                std::isdigit(static_cast<unsigned char>(first[0])))
-                id = first;
+            const auto ids = x.Windows({"--onlyvisible", "--pid", std::to_string(pid)});
+            if (!ids.empty()) id = ids.front();
             return id.has_value();
         },
         15000);
@@ -149,7 +136,7 @@ protected:
         const auto id = WindowOf(x, p.process->pid);
         ASSERT_TRUE(id) << p.process->Log();
         p.window = *id;
-        XDo(x, {"windowmove", p.window, std::to_string(p.left), "0"});
+        ASSERT_TRUE(x.MoveWindow(p.window, p.left, 0));
     }
 
     // Starts the player's client and registers by typing.

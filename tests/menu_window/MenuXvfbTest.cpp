@@ -14,7 +14,6 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,15 +44,6 @@ std::string XDo(XWindowHarness& x, const std::vector<std::string>& args) {
     XProcess& p = x.Start(command);
     x.WaitForExit(p, 10000);
     return p.Log();
-}
-
-// The visible windows of the client programs.
-std::vector<std::string> ClientWindows(XWindowHarness& x) {
-    std::istringstream lines(XDo(x, {"search", "--onlyvisible", "--name", "Oudiro"}));
-    std::vector<std::string> ids;
-    for (std::string id; std::getline(lines, id);)
-        if (!id.empty()) ids.push_back(id);
-    return ids;
 }
 
 struct Player {
@@ -227,15 +217,10 @@ TEST(MenuXvfbTest, AFriendInvitedIntoTheOtherTeamReachesTheTableWithTheLeader) {
     if (HasFatalFailure()) return;
     AnswerConsent(x, a);
     b.client = &x.Start(command(b));
-    ASSERT_TRUE(XWindowHarness::Until(
-        [&] {
-            for (const std::string& id : ClientWindows(x))
-                if (id != a.window) b.window = id;
-            return !b.window.empty();
-        },
-        15000))
-        << b.client->Log();
-    XDo(x, {"windowmove", b.window, "550", "0"});
+    const auto second = x.WaitForWindow("Oudiro", 15000, {a.window});
+    ASSERT_TRUE(second) << b.client->Log();
+    b.window = *second;
+    ASSERT_TRUE(x.MoveWindow(b.window, 550, 0));
     Register(x, b);
     if (HasFatalFailure()) return;
     AnswerConsent(x, b);
@@ -265,15 +250,10 @@ TEST(MenuXvfbTest, AFriendInvitedIntoTheOtherTeamReachesTheTableWithTheLeader) {
     WriteFile(singleOptions, complexOptions);
     a.client = &x.Start(command(a));
     ASSERT_TRUE(x.WaitForLog(*a.client, "scene Menu.TrixMainMenuScene", 30000)) << a.client->Log();
-    a.window.clear();
-    ASSERT_TRUE(XWindowHarness::Until(
-        [&] {
-            for (const std::string& id : ClientWindows(x))
-                if (id != b.window) a.window = id;  // the old one is gone
-            return !a.window.empty();
-        },
-        15000));
-    XDo(x, {"windowmove", a.window, "0", "0"});
+    const auto restarted = x.WaitForWindow("Oudiro", 15000, {b.window});  // the old one is gone
+    ASSERT_TRUE(restarted) << a.client->Log();
+    a.window = *restarted;
+    ASSERT_TRUE(x.MoveWindow(a.window, 0, 0));
     Settled(x, a);  // the menu's transition in
     // The consent form was answered before; should it come again, it is answered again.
     if (a.client->Log().find("popup AdConsentForm") != std::string::npos) AnswerConsent(x, a);

@@ -27,25 +27,14 @@ using testsupport::Pause;
 using testsupport::XProcess;
 using testsupport::XWindowHarness;
 
-// xdotool run to its end on the harness's display (at most 10 s); its output.
-std::string XDo(XWindowHarness& x, std::vector<std::string> args) {
-    args.insert(args.begin(), "xdotool");
-    XProcess& p = x.Start(args);
-    x.WaitForExit(p, 10000);
-    return p.Log();
-}
-
 // The visible window of that program (the harness finds the first of any program only).
 std::optional<std::string> WindowOf(XWindowHarness& x, const XProcess& p) {
     std::optional<std::string> id;
     XWindowHarness::Until(
         [&] {
-            std::istringstream lines(XDo(
-                x, {"search", "--all", "--onlyvisible", "--pid", std::to_string(p.pid), "--name", "Oudiro"}));
-            std::string first;
-            if (std::getline(lines, first) && !first.empty() &&
-                first.find_first_not_of("0123456789") == std::string::npos)
-                id = first;
+            const auto ids =
+                x.Windows({"--all", "--onlyvisible", "--pid", std::to_string(p.pid), "--name", "Oudiro"});
+            if (!ids.empty()) id = ids.front();
             return id.has_value();
         },
         15000);
@@ -153,7 +142,7 @@ TEST(SocialXvfbTest, AFriendRequestSentInOneWindowIsAcceptedInTheOther) {
         const auto window = WindowOf(x, *p->client);
         ASSERT_TRUE(window) << p->client->Log();
         p->window = *window;
-        XDo(x, {"windowmove", p->window, std::to_string(column), "0"});
+        ASSERT_TRUE(x.MoveWindow(p->window, column, 0));
         column += 540;
     }
     Pause(1000);  // the welcome pages' transition in

@@ -20,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -122,6 +123,11 @@ public:
         if (!number.empty() && x.Running()) {
             server = &x;
             display = ":" + number;
+            // Ready only once a client gets through: a program started before then cannot open
+            // the display and ends.
+            if (!Until([&] { return XDoTool({"getdisplaygeometry"}) == 0 || !x.Running(); }, 15000) ||
+                !x.Running())
+                server = nullptr;
         }
     }
     ~XWindowHarness() {
@@ -147,20 +153,40 @@ public:
         return Spawn(argv, environment);
     }
 
-    // The id of the first visible window whose title holds `title`.
-    std::optional<std::string> WaitForWindow(const std::string& title, int limitMs = 15000) {
+    // The ids of the windows `xdotool search` finds with these criteria. Only its id lines count:
+    // a window that goes while the search walks the tree (programs create and drop windows as
+    // they start) makes it print an X error among them.
+    std::vector<std::string> Windows(const std::vector<std::string>& criteria) {
+        std::vector<std::string> args = {"search"};
+        args.insert(args.end(), criteria.begin(), criteria.end());
+        std::string out;
+        XDoTool(args, &out);
+        std::vector<std::string> ids;
+        std::istringstream lines(out);
+        for (std::string line; std::getline(lines, line);)
+            if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos)
+                ids.push_back(line);
+        return ids;
+    }
+    // The id of the first visible window whose title holds `title` and that is not in `known`.
+    std::optional<std::string> WaitForWindow(const std::string& title, int limitMs = 15000,
+                                             const std::vector<std::string>& known = {}) {
         std::optional<std::string> id;
         Until(
             [&] {
-                std::string out;
-                if (XDoTool({"search", "--onlyvisible", "--name", title}, &out) != 0) return false;
-                std::istringstream lines(out);
-                std::string first;
-                if (std::getline(lines, first) && !first.empty()) id = first;
+                for (const std::string& w : Windows({"--onlyvisible", "--name", title}))
+                    if (std::find(known.begin(), known.end(), w) == known.end()) {
+                        id = w;
+                        break;
+                    }
                 return id.has_value();
             },
             limitMs);
         return id;
+    }
+    // Moves a window to that screen position and waits until it is there.
+    bool MoveWindow(const std::string& window, int x, int y) {
+        return XDoTool({"windowmove", "--sync", window, std::to_string(x), std::to_string(y)}) == 0;
     }
 
     // Input, in window pixels from the window's top-left corner.

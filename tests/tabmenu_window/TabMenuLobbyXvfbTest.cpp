@@ -6,13 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -92,28 +90,6 @@ XProcess& StartBots(XWindowHarness& x, const testsupport::LocalStack& stack, int
         {"OUDIRO_BOT_PASSWORD=window-test-bots", std::string("OUDIRO_RESOURCES=") + OUDIRO_DATA_DIR});
 }
 
-// xdotool run to its end; its output.
-std::string XDo(XWindowHarness& x, std::vector<std::string> args) {
-    args.insert(args.begin(), "xdotool");
-    XProcess& p = x.Start(args);
-    XWindowHarness::Until([&] { return !p.Running(); }, 10000);
-    return p.Log();
-}
-
-// The first visible client window that is none of `known`.
-std::optional<std::string> NewWindow(XWindowHarness& x, const std::vector<std::string>& known) {
-    std::optional<std::string> found;
-    XWindowHarness::Until(
-        [&] {
-            std::istringstream lines(XDo(x, {"search", "--onlyvisible", "--name", "Oudiro"}));
-            for (std::string id; std::getline(lines, id);)
-                if (!id.empty() && std::find(known.begin(), known.end(), id) == known.end()) found = id;
-            return found.has_value();
-        },
-        15000);
-    return found;
-}
-
 // One client in its half of the screen, with its own screenshot file.
 struct Client {
     XProcess* process = nullptr;
@@ -171,11 +147,11 @@ TEST(TabMenuLobbyXvfbTest, AFriendInvitedFromTheLobbyJoinsAndFindMatchTakesBothT
         c->process = &x.Start(stack.ClientCommand(OUDIRO_CLIENT, x.Folder() / home,
                                                   {"--menu", "tabs", "--screenshot", c->shot.string()}));
         ASSERT_TRUE(x.WaitForLog(*c->process, "scene Client.AuthenticationSceneV3")) << c->process->Log();
-        const auto window = NewWindow(x, windows);
+        const auto window = x.WaitForWindow("Oudiro", 15000, windows);
         ASSERT_TRUE(window) << c->process->Log();
         c->window = *window;
         windows.push_back(*window);
-        XDo(x, {"windowmove", "--sync", c->window, std::to_string(left), "0"});
+        ASSERT_TRUE(x.MoveWindow(c->window, left, 0));
     }
     testsupport::Pause(1000);  // the welcome pages' transition in
     for (auto [c, p] : {std::pair{&a, &leader}, std::pair{&b, &invitee}}) {
