@@ -145,23 +145,7 @@ void Bot::Follow() {
         status = Status::Online;
         connectAttempts = 0;
     }));
-    // The service does not try a failed connection again, which left such a bot offline for the
-    // whole run: the bot tries again after a doubling pause, as a sign-in does, up to its attempts.
-    subs.emplace_back(net->OnConnectFailed.Add([this] {
-        ++figures.refusedConnections;
-        status = Status::Offline;
-        if (++connectAttempts >= std::max<std::int32_t>(1, settings.signInAttempts)) {
-            EngineLog::Warning("Bot " + Name + " gave up connecting after " +
-                               std::to_string(connectAttempts) + " attempts.");
-            return;
-        }
-        float pause = settings.signInRetryPause;
-        for (std::int32_t i = 1; i < connectAttempts && pause < settings.signInRetryPauseMax; ++i) pause *= 2;
-        std::weak_ptr<bool> live = alive;
-        RoutineAction::OneTimeAction([this, live] {
-            if (auto l = live.lock(); l && *l && status == Status::Offline) Connect();
-        })->ExecuteAfter(std::min(pause, settings.signInRetryPauseMax));
-    }));
+    subs.emplace_back(net->OnConnectFailed.Add([this] { ConnectFailed(); }));
     subs.emplace_back(net->OnDisconnected.Add([this](std::uint8_t reason) {
         EngineLog::Log("Bot " + Name + " disconnected. reason " + ReasonName(reason));
         ++figures.disconnectsByReason[reason];
@@ -244,6 +228,24 @@ void Bot::Follow() {
     }));
 }
 
+// The service does not try a failed connection again, which left such a bot offline for the whole
+// run: the bot tries again after a doubling pause, as a sign-in does, up to its attempts.
+void Bot::ConnectFailed() {
+    ++figures.refusedConnections;
+    status = Status::Offline;
+    if (++connectAttempts >= std::max<std::int32_t>(1, settings.signInAttempts)) {
+        EngineLog::Warning("Bot " + Name + " gave up connecting after " + std::to_string(connectAttempts) +
+                           " attempts.");
+        return;
+    }
+    float pause = settings.signInRetryPause;
+    for (std::int32_t i = 1; i < connectAttempts && pause < settings.signInRetryPauseMax; ++i) pause *= 2;
+    std::weak_ptr<bool> live = alive;
+    RoutineAction::OneTimeAction([this, live] {
+        if (auto l = live.lock(); l && *l && status == Status::Offline) Connect();
+    })->ExecuteAfter(std::min(pause, settings.signInRetryPauseMax));
+}
+
 void Bot::OnMatchEntered() {
     status = Status::InGame;
     lastActivity = Now();
@@ -290,9 +292,17 @@ std::shared_ptr<Task<bool>> Bot::LogIn() {
 
 void Bot::Connect() {
     status = Status::Connecting;
-    auto* account = cloud->AccountService();
-    const HostAddress host = settings.server ? *settings.server : account->gameServerHost();
-    net->ConnectToMatchmaker(account->currentAccount(), host, settings.clientVersion);
+    // An attempt that cannot start (a transport that cannot be set up) raises no event: its exception
+    // went up into the backend reply that finished the sign-in, and neither this bot nor the sign-ins
+    // queued behind it were heard of again.
+    try {
+        auto* account = cloud->AccountService();
+        const HostAddress host = settings.server ? *settings.server : account->gameServerHost();
+        net->ConnectToMatchmaker(account->currentAccount(), host, settings.clientVersion);
+    } catch (const std::exception& e) {
+        EngineLog::Error("Bot " + Name + " could not start connecting: " + e.what());
+        ConnectFailed();
+    }
 }
 
 void Bot::Play() {

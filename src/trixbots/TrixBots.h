@@ -125,6 +125,9 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
     void Follow();
+    // A connection attempt that ended before the bot reached the matchmaker: counted, then tried
+    // again after a doubling pause up to the attempts.
+    void ConnectFailed();
     void OnMatchEntered();
     double Now() const;
     static double SecondsSince(Clock::time_point start);

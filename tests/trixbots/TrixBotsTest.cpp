@@ -223,6 +223,37 @@ TEST_F(TrixBotsTest, AFailedConnectionIsTriedAgainAfterAPause) {
     bots.liveBots.clear();
 }
 
+// A connection that cannot even start (here the UDP transport refuses an empty connection key, as
+// it would a transport that cannot be set up) counts as a failed attempt, is tried again and given
+// up like a refused one, and the sign-ins queued behind it still run: it once escaped into the
+// backend reply's listener, and the bots still queued stayed offline without a word.
+TEST_F(TrixBotsTest, AConnectionThatCannotStartIsCountedAndTheQueuedSignInsGoOn) {
+    ASSERT_TRUE(UseTransport("udp"));
+    BotSettings settings;
+    settings.backendUrl = backend->BaseUrl();
+    settings.server = HostAddress("127.0.0.1", FreePort());
+    settings.password = "secret-pass-1";
+    settings.maxSignInsInFlight = 1;
+    settings.signInAttempts = 2;
+    settings.signInRetryPause = 0.1f;
+    settings.signInRetryPauseMax = 0.1f;
+    TrixBots bots(settings);
+    bots.AddNewBots(2);
+    const bool settled = FramesUntil(
+        [&] { return bots.figures.refusedConnections == 4 && bots.liveBots[1]->connectAttempts == 2; });
+    ASSERT_TRUE(UseTransport("tcp"));
+    ASSERT_TRUE(settled) << bots.ProgressLine();
+    EXPECT_EQ(bots.figures.registrations, 2);
+    EXPECT_EQ(bots.SignInsWaiting(), 0u);
+    EXPECT_EQ(bots.SignInsInFlight(), 0);
+    for (const auto& b : bots.liveBots) {
+        EXPECT_EQ(b->status, Bot::Status::Offline) << b->Name;
+        EXPECT_EQ(b->connectAttempts, 2) << b->Name;
+    }
+    EXPECT_NE(bots.ProgressLine().find("4 connections refused"), std::string::npos) << bots.ProgressLine();
+    bots.liveBots.clear();
+}
+
 TEST_F(TrixBotsTest, SignInsAreBoundedRetriedAfterGrowingPausesAndConnectOnlyOnceSignedIn) {
     StartServer();
     auto flaky = std::make_shared<FlakyHttpClient>();
