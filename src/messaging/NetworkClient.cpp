@@ -94,8 +94,9 @@ void NetworkClient::Connect(const std::string& hostOrIP, int port) {
     lastHost = hostOrIP;
     lastPort = port;
     ClientLog("Client connecting to " + hostOrIP + ":" + std::to_string(port));
-    if (!adapter->IsSetup()) adapter->SetupClient(*this, enableLogging);
     try {
+        // A transport that cannot be made (no file or thread to be had) is a failed connect too.
+        if (!adapter->IsSetup()) adapter->SetupClient(*this, enableLogging);
         adapter->Connect(hostOrIP, port);
     } catch (const std::exception& e) {
         DidFailToConnect();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <system_error>
+
 #include "ScopeTestFixture.h"
 #include "encoding/SignalReader.h"
 
@@ -158,6 +160,44 @@ TEST_F(NetworkClientTest, AdapterRefusingTheAddressFailsAndLogs) {
     client.Connect("localhost", 0);
     EXPECT_TRUE(log.Has("[Wirefold] Cloud not connect. Invalid port 0."));
     EXPECT_EQ(states, (std::vector<NetworkState>{NetworkState::Offline, NetworkState::Connecting}));
+}
+
+// An adapter whose transport cannot be made, as when the process has no file or thread to spare.
+class UnbuildableAdapter final : public INetworkClientAdapter {
+public:
+    bool IsSetup() const override { return false; }
+    bool IsConnected() const override { return false; }
+    bool IsConnecting() const override { return false; }
+    void SetupClient(INetworkClientEvents&, bool) override {
+        ++setups;
+        throw std::system_error(EMFILE, std::generic_category(), "eventfd");
+    }
+    void TeardownClient() override {}
+    void Connect(const std::string&, int) override {}
+    void SendSignal(const SignalWriter&) override {}
+    void SendPong() override {}
+    void Disconnect() override {}
+    void SetStateDisconnected() override {}
+    std::string_view TypeName() const override { return "UnbuildableAdapter"; }
+    int setups = 0;
+};
+
+TEST_F(NetworkClientTest, ATransportThatCannotBeMadeIsAFailedConnectAndIsTriedAgain) {
+    NetworkClient other;
+    auto owned = std::make_unique<UnbuildableAdapter>();
+    UnbuildableAdapter& adapter = *owned;
+    other.SetAdapter(std::move(owned));
+    other.AutoRetryFailedConnection = true;
+    other.AutoReconnectDelay = std::chrono::milliseconds(500);
+    int failures = 0;
+    other.OnConnectFailed.Add([&] { ++failures; });
+    EXPECT_NO_THROW(other.Connect("localhost", ServerPort));
+    EXPECT_EQ(failures, 1);
+    EXPECT_TRUE(log.Has("[Wirefold] Cloud not connect. eventfd: Too many open files"));
+    Frames(55);
+    EXPECT_EQ(adapter.setups, 2);
+    EXPECT_EQ(failures, 2);
+    other.Dispose();
 }
 
 TEST_F(NetworkClientTest, AutoReconnectStartsFiveSecondsAfterTheLoss) {

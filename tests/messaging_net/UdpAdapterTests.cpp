@@ -128,6 +128,20 @@ TEST_F(UdpClientAdapterTest, ANewAttemptIsNotEndedByTheLateEndOfTheConnectionBef
     EXPECT_TRUE(adapter.IsConnecting());
 }
 
+TEST_F(UdpClientAdapterTest, ATransportThatCannotStartLeavesTheAdapterToBeSetUpAgain) {
+    // An address of no interface here: the socket cannot be bound.
+    UdpClientAdapter::localAddressSource = [] { return std::string("192.0.2.1"); };
+    adapter.SetupClient(events, true);
+    UdpClientAdapter::localAddressSource = nullptr;
+    EXPECT_FALSE(adapter.IsSetup());
+    EXPECT_TRUE(log.Has("[UdpClientAdapter] The UDP client transport could not start."));
+    EXPECT_THROW(adapter.Connect("127.0.0.1", raw.manager.LocalPort()), std::logic_error);
+    EXPECT_FALSE(adapter.IsConnecting());
+
+    Connect();
+    EXPECT_TRUE(adapter.IsConnected());
+}
+
 TEST_F(UdpClientAdapterTest, TeardownDisconnectsAndDestroysTheDispatcher) {
     Connect();
     EXPECT_NE(session.engine.GetScene().Find("NetworkDispatcher"), nullptr);

@@ -31,7 +31,13 @@ void UdpClientAdapter::SetupClient(INetworkClientEvents& clientEventsHandler, bo
             WirefoldDebug::LogError(LogCategory, "Not an IPv4 address to bind: " + address + ".");
     }
     // A client talks to one server; a few slots leave room for a stray incoming request.
-    manager->Start(0, 4);
+    if (!manager->Start(0, 4)) {
+        // Not set up, so the next connect tries again once a socket can be had (files run out under
+        // load) instead of failing on a transport that never started.
+        WirefoldDebug::LogError(LogCategory, "The UDP client transport could not start.");
+        manager.reset();
+        return;
+    }
     dispatcher = NetworkDispatcher::CreateDispatcher(*this);
 }
 
