@@ -823,7 +823,7 @@ public:
     virtual std::optional<WindowFigures> ClosedWindow() = 0;
     // What went wrong with a share (a bots process ended), empty while all is well.
     virtual std::string Failure() const = 0;
-    // Clears the bots and ends their processes: the run's figures as JSON, one a share.
+    // Clears the bots and ends their processes: the run's figures as JSON, a line a share.
     virtual std::vector<std::string> Stop() = 0;
 };
 
@@ -945,7 +945,9 @@ public:
             child.process.Stop();
             for (int* fd : {&child.in, &child.process.out})
                 if (*fd >= 0) close(std::exchange(*fd, -1));
-            if (!child.figures.empty()) figures.push_back(child.figures);
+            if (!child.figures.empty())
+                figures.push_back("bots process " + std::to_string(&child - children.data() + 1) + ": " +
+                                  child.figures);
         }
         return figures;
     }
@@ -1171,6 +1173,11 @@ int Measure(double window, double stagger, const std::vector<int>& sizes, bool p
             shares->Stagger(from, stagger);
             while (engine.RealTimeSinceStartup() - from < stagger && shares->Failure().empty()) step();
         }
+        if (!shares->Failure().empty()) {
+            std::cerr << "the bots failed in the stagger: " << shares->Failure() << std::endl;
+            failed = true;
+            break;
+        }
 
         Row row;
         row.bots = size;
@@ -1282,9 +1289,7 @@ int Measure(double window, double stagger, const std::vector<int>& sizes, bool p
     std::cout << "sign-ins that failed: " << status.signInFailures << " (given up " << status.givenUp << ")"
               << std::endl;
     const std::vector<std::string> figures = shares->Stop();
-    for (std::size_t i = 0; i < figures.size(); ++i)
-        std::cout << (figures.size() > 1 ? "bots process " + std::to_string(i + 1) + ": " : "") << figures[i]
-                  << std::endl;
+    for (const std::string& line : figures) std::cout << line << std::endl;
     cleanup();
     return failed ? 1 : 0;
 }
