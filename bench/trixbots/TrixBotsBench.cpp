@@ -2,13 +2,14 @@
 // then 1,000 bots (the sizes grow on the same server). The server is a child process composed as
 // the server program is (the backend's Trix venues, a Trix match per table, computer players for
 // empty seats) with the tools' short pauses; the stand-in backend is another child; the bots run
-// here. For each
-// size, once every bot has reached the matchmaker, a window records the matches the server ended
-// per second, the bots' turn latency (p50, p99: a turn's arrival to its echo's) and the server's
-// CPU time per match.
+// here, or with --bot-processes K in K children of this program, each with its share of every
+// size. For each size, once every bot has reached the matchmaker, a window records the matches the
+// server ended per second, the bots' turn latency (p50, p99: a turn's arrival to its echo's) and the
+// server's CPU time per match.
 //
 //   bench_trixbots [--window SECONDS (180: about two matches a table)] [--stagger SECONDS (80)]
-//                  [--sizes 100,400,1000 (up to 10,000)] [--sign-ins N (8)] [--hosts N (1)] [--plain]
+//                  [--sizes 100,400,1000 (up to 10,000)] [--sign-ins N (8)] [--hosts N (1)]
+//                  [--bot-processes K (1)] [--plain]
 //
 // The CPU per match is the window's server CPU over the matches it ran: the match-seconds inside the
 // window (the running matches, integrated) divided by the mean length of the matches that ended in
@@ -27,7 +28,10 @@
 // The bots take the reliable-UDP transport (the remote setting useTcpStack off): the TCP
 // transport admits 32 connections from one remote address, and every bot here is 127.0.0.1.
 // Not a test: CI does not run it. The soft limit of open files is raised to the hard one first, and
-// the hard one to two a bot where the process may.
+// the hard one to two a bot where the process may. A bot holds two files (its socket and its
+// transport's wake-up), so 10,000 bots outgrow a hard limit of 20,000 in one process: K bots
+// processes hold a K-th each. The parent keeps the server's readings and drives its bots processes
+// over pipes with lines of text (the bots child, below); their bots have names and addresses of their own.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -38,8 +42,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <asio.hpp>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -48,10 +54,13 @@
 #include <iostream>
 #include <limits>
 #include <map>
+#include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "../../tests/support/LoopbackPorts.h"
@@ -89,6 +98,8 @@ const std::string UdpKey = "oudiro-udp-local";  // data/server/ServerConfig.json
 constexpr int DefaultSignIns = 8;
 constexpr int MaxSignIns = 32;
 constexpr int BotsPerAddress = 16;
+// Bots processes at most (10,000 bots fit in two).
+constexpr int MaxBotProcesses = 16;
 
 std::atomic<bool> stopAsked{false};
 void OnStopSignal(int) {
@@ -344,12 +355,20 @@ struct ServerChild {
     }
 };
 
-// Starts this program again in the given role ("--serve" or "--backend") on the port; the child
-// dies with this process.
+// Starts this program again in the given role ("--serve", "--backend" or "--bots") on the port; the
+// child dies with this process. With `input`, the child's standard input is a pipe whose end is
+// returned there (non-blocking). The pipes' ends are closed on exec, so a later child does not hold
+// an earlier one's.
 bool StartChild(ServerChild& child, std::string role, int port, std::vector<std::string> env,
-                std::string extra = "1") {
+                std::string extra = "1", int* input = nullptr) {
     int fds[2];
-    if (pipe(fds) != 0) return false;
+    if (pipe2(fds, O_CLOEXEC) != 0) return false;
+    int in[2] = {-1, -1};
+    if (input && pipe2(in, O_CLOEXEC) != 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return false;
+    }
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -357,13 +376,16 @@ bool StartChild(ServerChild& child, std::string role, int port, std::vector<std:
     std::vector<char*> argv{self.data(), role.data(), portText.data(), extra.data(), nullptr};
     const pid_t parent = getpid();
     const pid_t pid = fork();
-    if (pid < 0) return false;
+    if (pid < 0) {
+        for (int fd : {fds[0], fds[1], in[0], in[1]})
+            if (fd >= 0) close(fd);
+        return false;
+    }
     if (pid == 0) {
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (getppid() != parent) _exit(1);
         dup2(fds[1], 1);
-        close(fds[0]);
-        close(fds[1]);
+        if (input) dup2(in[0], 0);
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
@@ -371,6 +393,11 @@ bool StartChild(ServerChild& child, std::string role, int port, std::vector<std:
     fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) | O_NONBLOCK);
     child.pid = pid;
     child.out = fds[0];
+    if (input) {
+        close(in[0]);
+        fcntl(in[1], F_SETFL, fcntl(in[1], F_GETFL) | O_NONBLOCK);
+        *input = in[1];
+    }
     return true;
 }
 
@@ -421,15 +448,574 @@ double PerMatch(double cpuSeconds, const Row& r) {
     return r.matchesRun > 0 ? cpuSeconds * 1000 / r.matchesRun : 0.0;
 }
 
-int Measure(double window, double stagger, const std::vector<int>& sizes, bool plain, int signIns,
-            int hosts) {
+// ---- the bots: a share of them in a process, and the run's shares as the measuring loop sees them
+
+constexpr int StatusCount = static_cast<int>(Bot::Status::InGame) + 1;
+
+bool ReachedMatchmaker(const Bot& b) {
+    return b.status == Bot::Status::InLobby || b.status == Bot::Status::Matchmaking ||
+           b.status == Bot::Status::InGame;
+}
+
+// A share's bots by state and its running figures: what the join and the progress lines need.
+struct ShareStatus {
+    int bots = 0;
+    bool reached = false;  // every bot is in the matchmaker
+    int matches = 0, stalls = 0, signInFailures = 0, givenUp = 0;
+    int timeouts = 0, kicks = 0, refusedMoves = 0, refusedConnections = 0;
+    std::array<int, StatusCount> byStatus{};
+
+    // The line a bots child sends: "status" and the fields in this order.
+    std::string ToLine() const {
+        std::ostringstream out;
+        out << "status " << bots << " " << reached << " " << matches << " " << stalls << " " << signInFailures
+            << " " << givenUp << " " << timeouts << " " << kicks << " " << refusedMoves << " "
+            << refusedConnections;
+        for (int n : byStatus) out << " " << n;
+        return out.str();
+    }
+    // The fields after the word; false when one is missing.
+    bool Read(std::istream& in) {
+        ShareStatus s;
+        in >> s.bots >> s.reached >> s.matches >> s.stalls >> s.signInFailures >> s.givenUp >> s.timeouts >>
+            s.kicks >> s.refusedMoves >> s.refusedConnections;
+        for (int& n : s.byStatus) in >> n;
+        if (!in) return false;
+        *this = s;
+        return true;
+    }
+    void Add(const ShareStatus& s) {
+        bots += s.bots;
+        matches += s.matches, stalls += s.stalls, signInFailures += s.signInFailures, givenUp += s.givenUp;
+        timeouts += s.timeouts, kicks += s.kicks, refusedMoves += s.refusedMoves;
+        refusedConnections += s.refusedConnections;
+        for (int i = 0; i < StatusCount; ++i) byStatus[i] += s.byStatus[i];
+    }
+    // TrixBots::ProgressLine's counts, without the running matches' deals.
+    std::string ProgressLine() const {
+        std::ostringstream out;
+        out << bots << " bots:";
+        const char* separator = " ";
+        for (int i = 0; i < StatusCount; ++i) {
+            if (byStatus[i] == 0) continue;
+            out << separator << byStatus[i] << " " << ToString(static_cast<Bot::Status>(i));
+            separator = ", ";
+        }
+        out << "; " << matches << " matches, " << stalls << " stalls";
+        if (timeouts > 0 || kicks > 0 || refusedMoves > 0)
+            out << "; " << timeouts << " time-outs, " << kicks << " kicks, " << refusedMoves
+                << " refused moves";
+        if (refusedConnections > 0) out << "; " << refusedConnections << " connections refused";
+        if (signInFailures > 0 || givenUp > 0)
+            out << "; " << signInFailures << " sign-ins failed, " << givenUp << " given up";
+        return out.str();
+    }
+};
+
+// A share's figures of one window; merged over the shares for the row.
+struct WindowFigures {
+    std::vector<double> turnsMs, echoesMs;  // raw, so the percentiles are exact over all shares
+    int matches = 0, stalls = 0, disconnects = 0;
+    double framesPerSecond = 0;  // merged: the slowest share's
+    int signInFailures = 0, givenUp = 0;
+    int shares = 0;
+
+    void Merge(const WindowFigures& f) {
+        turnsMs.insert(turnsMs.end(), f.turnsMs.begin(), f.turnsMs.end());
+        echoesMs.insert(echoesMs.end(), f.echoesMs.begin(), f.echoesMs.end());
+        matches += f.matches, stalls += f.stalls, disconnects += f.disconnects;
+        framesPerSecond = shares == 0 ? f.framesPerSecond : std::min(framesPerSecond, f.framesPerSecond);
+        signInFailures += f.signInFailures, givenUp += f.givenUp;
+        shares += std::max(1, f.shares);
+    }
+};
+
+// Lines from a non-blocking descriptor: whatever has come, split at the ends of lines.
+struct LineReader {
+    int fd = -1;
+    std::string pending;
+    bool ended = false;  // the other end closed (or the read failed)
+
+    std::vector<std::string> Take() {
+        char buffer[65536];
+        while (!ended) {
+            const ssize_t n = read(fd, buffer, sizeof buffer);
+            if (n > 0) {
+                pending.append(buffer, static_cast<std::size_t>(n));
+                continue;
+            }
+            if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) ended = true;
+            break;
+        }
+        std::vector<std::string> lines;
+        std::size_t from = 0;
+        for (std::size_t end; (end = pending.find('\n', from)) != std::string::npos; from = end + 1)
+            lines.push_back(pending.substr(from, end - from));
+        pending.erase(0, from);
+        // Our own children write short lines; a runaway one is a broken child.
+        if (pending.size() > (1 << 20)) ended = true;
+        return lines;
+    }
+};
+
+// The bots' settings for this process (the bench's own or a bots child's) and the process-wide
+// services they take: the UDP transport, one HTTP client. None (with the reason) when the shared
+// configuration cannot be read.
+std::optional<BotSettings> MakeBotSettings(Engine& engine, const std::string& backendUrl, int port,
+                                           const std::string& password, int signIns, std::string* error) {
+    RegisterServerConfigTypes();
+    EngineObject* root = engine.Templates().Load("server/SharedConfig.json");
+    auto* shared = root ? root->GetComponent<SharedConfig>() : nullptr;
+    if (!shared) {
+        *error = "cannot read server/SharedConfig.json";
+        return std::nullopt;
+    }
+    PlatformServicesInitializer::SetServices(std::make_shared<UdpRemoteSettings>());
+    BotSettings settings;
+    settings.backendUrl = backendUrl;
+    settings.server = HostAddress("127.0.0.1", port);
+    settings.password = password;
+    settings.clientVersion = shared->versionControl.LatestVersionString();
+    settings.udpConnectionKey = UdpKey;
+    settings.voteDelay = 0.1f;
+    settings.playTimers.ZeroOutTimers();
+    settings.httpClient = std::make_shared<CurlHttpClient>();
+    HttpClientSettings::maxConnectionsPerHost = std::max(16, signIns);
+    settings.maxSignInsInFlight = signIns;
+    settings.signInAttempts = 5;
+    // The bench sends each bot to matchmaking itself: new bots a table at a time, spread over the
+    // stagger, so that matches do not start and end in whole rounds and the matches ended in a
+    // window do not depend on where its ends fall.
+    settings.autoFindGame = false;
+    return settings;
+}
+
+// The bots of one process: share `index` of `shares` of the run. It grows size by size, sends its
+// new bots to matchmaking a table at a time over the stagger (its tables between the other shares'),
+// and measures a window. Its names (a prefix of its own beside others) and its addresses (blocks of
+// 16 interleaved with the other shares') are its own: the server admits 32 ends from one address.
+class BotShare {
+public:
+    BotShare(Engine& engine, BotSettings settings, int index, int shares)
+        : engine(engine), index(index), shares(shares), fleet(Named(std::move(settings), index, shares)) {
+        UdpClientAdapter::localAddressSource = [index, shares, next = 0]() mutable {
+            const int block = next++ / BotsPerAddress * shares + index;
+            return "127.1." + std::to_string(block / 250 % 250) + "." + std::to_string(block % 250 + 1);
+        };
+    }
+
+    // Adds bots up to `bots`; they sign in a few at a time and wait in the lobby.
+    void Grow(int bots) {
+        first = fleet.liveBots.size();
+        fleet.AddNewBots(std::max(0, bots - static_cast<int>(first)));
+        releaseAt.resize(fleet.liveBots.size(), std::numeric_limits<double>::infinity());
+    }
+    // Once a frame: the bots, and those whose time came go to matchmaking (again after each match).
+    void Update(double now) {
+        fleet.Update();
+        for (std::size_t i = 0; i < fleet.liveBots.size(); ++i) {
+            Bot& bot = *fleet.liveBots[i];
+            if (bot.status == Bot::Status::InLobby && i < releaseAt.size() && now >= releaseAt[i]) bot.Play();
+        }
+    }
+    // The last Grow's bots from now over `seconds`: table j of this share takes place j x shares +
+    // index of all shares' tables.
+    void Stagger(double now, double seconds) {
+        const std::size_t tables = (fleet.liveBots.size() - first + 3) / 4;
+        const auto places = static_cast<double>(tables * static_cast<std::size_t>(shares));
+        for (std::size_t i = first; i < fleet.liveBots.size(); ++i) {
+            const auto place = static_cast<double>((i - first) / 4 * static_cast<std::size_t>(shares) +
+                                                   static_cast<std::size_t>(index));
+            releaseAt[i] = now + seconds * place / places;
+        }
+    }
+    ShareStatus Status() const {
+        ShareStatus s;
+        s.bots = static_cast<int>(fleet.liveBots.size());
+        s.reached = true;
+        for (const auto& bot : fleet.liveBots) {
+            ++s.byStatus[static_cast<std::size_t>(bot->status)];
+            s.reached = s.reached && ReachedMatchmaker(*bot);
+        }
+        const BotFigures& f = fleet.figures;
+        s.matches = f.matchesCompleted, s.stalls = f.stalls;
+        s.signInFailures = f.logInFailures, s.givenUp = f.logInsGivenUp;
+        s.timeouts = f.timeouts, s.kicks = f.kicks, s.refusedMoves = f.refusedMoves;
+        s.refusedConnections = f.refusedConnections;
+        return s;
+    }
+    void OpenWindow() {
+        const BotFigures& f = fleet.figures;
+        opened = engine.RealTimeSinceStartup();
+        frames0 = engine.FrameCount();
+        turns0 = f.turnLatencySeconds.size(), echoes0 = f.echoLatencySeconds.size();
+        matches0 = f.matchesCompleted, stalls0 = f.stalls, disconnects0 = Disconnects();
+    }
+    WindowFigures CloseWindow() const {
+        const BotFigures& f = fleet.figures;
+        WindowFigures w;
+        const auto ms = [](const std::vector<double>& seconds, std::size_t from) {
+            std::vector<double> out;
+            for (std::size_t i = std::min(from, seconds.size()); i < seconds.size(); ++i)
+                out.push_back(seconds[i] * 1000);
+            return out;
+        };
+        w.turnsMs = ms(f.turnLatencySeconds, turns0);
+        w.echoesMs = ms(f.echoLatencySeconds, echoes0);
+        w.matches = f.matchesCompleted - matches0;
+        w.stalls = f.stalls - stalls0;
+        w.disconnects = Disconnects() - disconnects0;
+        const double seconds = engine.RealTimeSinceStartup() - opened;
+        w.framesPerSecond = seconds > 0 ? static_cast<double>(engine.FrameCount() - frames0) / seconds : 0.0;
+        w.signInFailures = f.logInFailures, w.givenUp = f.logInsGivenUp;
+        w.shares = 1;
+        return w;
+    }
+
+private:
+    static BotSettings Named(BotSettings settings, int index, int shares) {
+        if (shares > 1) settings.botNamePrefix = "bot" + std::to_string(index + 1) + "-";
+        return settings;
+    }
+    int Disconnects() const {
+        int n = 0;
+        for (const auto& [reason, count] : fleet.figures.disconnectsByReason) n += count;
+        return n;
+    }
+
+    Engine& engine;
+    const int index, shares;
+
+public:
+    TrixBots fleet;
+
+private:
+    std::vector<double> releaseAt;
+    std::size_t first = 0;  // the last Grow's first bot
+    double opened = 0;
+    std::uint64_t frames0 = 0;
+    std::size_t turns0 = 0, echoes0 = 0;
+    int matches0 = 0, stalls0 = 0, disconnects0 = 0;
+};
+
+// ---- the bots child: a share of the bots, driven by its parent over its standard input and
+// answering on its standard output, a line each:
+//
+//   parent:  grow N       have N bots (the new ones sign in and wait in the lobby)
+//            stagger S    the new bots to matchmaking from now over S seconds (this share's places)
+//            open, close  the window; at the close the child sends its figures of it
+//            stop         the child sends its run's figures, clears its bots and exits
+//   child:   status ...   ShareStatus::ToLine, four times a second and at once after a grow
+//            turns MS..., echoes MS...   the window's samples, a thousand a line
+//            window FPS MATCHES STALLS DISCONNECTS SIGN_IN_FAILURES GIVEN_UP   the window's end
+//            figures JSON
+//
+// It stops as well on SIGTERM (its parent gone) or at the end of its input.
+
+constexpr const char* SharesVariable = "OUDIRO_BENCH_SHARES";
+constexpr const char* SignInsVariable = "OUDIRO_BENCH_SIGN_INS";
+constexpr const char* BackendUrlVariable = "OUDIRO_BENCH_BACKEND_URL";
+constexpr const char* PasswordVariable = "OUDIRO_BENCH_BOT_PASSWORD";
+constexpr const char* CaFileVariable = "OUDIRO_BENCH_TLS_CA_FILE";
+constexpr const char* UdpServerKeyVariable = "OUDIRO_BENCH_UDP_SERVER_KEY";
+constexpr int SamplesPerLine = 1000;
+
+void SendWindow(const WindowFigures& w) {
+    char number[32];
+    for (const auto& [word, samples] : {std::pair{"turns", &w.turnsMs}, std::pair{"echoes", &w.echoesMs}}) {
+        for (std::size_t i = 0; i < samples->size(); i += SamplesPerLine) {
+            std::string line = word;
+            for (std::size_t j = i; j < std::min(samples->size(), i + SamplesPerLine); ++j) {
+                std::snprintf(number, sizeof number, " %.3f", (*samples)[j]);
+                line += number;
+            }
+            std::cout << line << '\n';
+        }
+    }
+    std::cout << "window " << w.framesPerSecond << " " << w.matches << " " << w.stalls << " " << w.disconnects
+              << " " << w.signInFailures << " " << w.givenUp << std::endl;
+}
+
+int ServeBots(int port, int index) {
+    signal(SIGPIPE, SIG_IGN);
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+    const auto variable = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value ? value : "");
+    };
+    const int shares = std::atoi(variable(SharesVariable).c_str());
+    const int signIns = std::atoi(variable(SignInsVariable).c_str());
+    const std::optional<X25519Key> serverKey = UdpKeyFromHex(variable(UdpServerKeyVariable));
+    if (shares < 2 || index < 0 || index >= shares || signIns < 1 || !serverKey) return 2;
+    TransportSecurity& security = TransportSecurity::Current();
+    security.tlsCaFile = variable(CaFileVariable);
+    security.udpServerKey = serverKey;
+    security.plainOnLoopback = variable(TransportSecurity::PlainVariable) == "1";
+    fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK);
+
+    auto quiet = QuietLog();
+    Engine engine;
+    std::string error;
+    std::optional<BotSettings> settings = MakeBotSettings(engine, variable(BackendUrlVariable), port,
+                                                          variable(PasswordVariable), signIns, &error);
+    if (!settings) {
+        std::cerr << "bots " << index + 1 << ": " << error << std::endl;
+        return 1;
+    }
+    BotShare share(engine, std::move(*settings), index, shares);
+    LineReader commands;
+    commands.fd = 0;
+    double nextStatus = 0;
+    bool stop = false;
+    while (!stop && !stopAsked && !commands.ended) {
+        engine.Tick();
+        const double now = engine.RealTimeSinceStartup();
+        for (const std::string& line : commands.Take()) {
+            std::istringstream in(line);
+            std::string word;
+            in >> word;
+            if (word == "grow") {
+                int bots = 0;
+                if (in >> bots) share.Grow(bots);
+                nextStatus = now;
+            } else if (word == "stagger") {
+                double seconds = 0;
+                if (in >> seconds) share.Stagger(now, seconds);
+            } else if (word == "open") {
+                share.OpenWindow();
+            } else if (word == "close") {
+                SendWindow(share.CloseWindow());
+            } else if (word == "stop") {
+                stop = true;
+            }
+        }
+        share.Update(now);
+        if (now >= nextStatus) {
+            nextStatus = now + 0.25;
+            std::cout << share.Status().ToLine() << std::endl;
+        }
+    }
+    if (stop) std::cout << "figures " << share.fleet.FiguresJson() << std::endl;
+    share.fleet.liveBots.clear();
+    for (int i = 0; i < 5; ++i) engine.Tick();
+    return 0;
+}
+
+// The run's bots as the measuring loop drives them: in this process (LocalShares) or in bots
+// children (ChildShares). The commands return at once; Poll, once a frame, takes the shares' news.
+class IBotShares {
+public:
+    virtual ~IBotShares() = default;
+    // The run's bots, all shares together.
+    virtual void Grow(int bots) = 0;
+    virtual void Poll(double now) = 0;
+    // Summed over the shares; reached once every share has its bots of the last Grow in the matchmaker.
+    virtual ShareStatus Status() const = 0;
+    virtual std::string ProgressLine() const = 0;
+    virtual void Stagger(double now, double seconds) = 0;
+    virtual void OpenWindow() = 0;
+    virtual void CloseWindow() = 0;
+    // The window's figures merged over the shares, once each has sent its own.
+    virtual std::optional<WindowFigures> ClosedWindow() = 0;
+    // What went wrong with a share (a bots process ended), empty while all is well.
+    virtual std::string Failure() const = 0;
+    // Clears the bots and ends their processes: the run's figures as JSON, a line a share.
+    virtual std::vector<std::string> Stop() = 0;
+};
+
+class LocalShares final : public IBotShares {
+public:
+    LocalShares(Engine& engine, BotSettings settings) : share(engine, std::move(settings), 0, 1) {}
+    void Grow(int bots) override { share.Grow(bots); }
+    void Poll(double now) override { share.Update(now); }
+    ShareStatus Status() const override { return share.Status(); }
+    std::string ProgressLine() const override { return share.fleet.ProgressLine(); }
+    void Stagger(double now, double seconds) override { share.Stagger(now, seconds); }
+    void OpenWindow() override { share.OpenWindow(); }
+    void CloseWindow() override { closed = share.CloseWindow(); }
+    std::optional<WindowFigures> ClosedWindow() override { return std::exchange(closed, std::nullopt); }
+    std::string Failure() const override { return ""; }
+    std::vector<std::string> Stop() override {
+        if (stopped) return {};
+        stopped = true;
+        std::string figures = share.fleet.FiguresJson();
+        share.fleet.liveBots.clear();
+        return {figures};
+    }
+
+private:
+    BotShare share;
+    std::optional<WindowFigures> closed;
+    bool stopped = false;
+};
+
+class ChildShares final : public IBotShares {
+public:
+    // K children on the server's port; `env`: what every child is given. Each has its part of the
+    // sign-ins at once and a data folder of its own under `scratch`.
+    bool Start(int count, int port, const std::vector<std::string>& env, int signIns,
+               const std::filesystem::path& scratch) {
+        children.resize(static_cast<std::size_t>(count));
+        for (int c = 0; c < count; ++c) {
+            Child& child = children[static_cast<std::size_t>(c)];
+            const auto data = scratch / ("bots-" + std::to_string(c + 1));
+            std::filesystem::create_directories(data);
+            std::vector<std::string> childEnv = env;
+            childEnv.push_back(std::string(SharesVariable) + "=" + std::to_string(count));
+            childEnv.push_back(std::string(SignInsVariable) + "=" +
+                               std::to_string(std::max(1, Part(signIns, c))));
+            childEnv.push_back("OUDIRO_DATA_DIR=" + data.string());
+            childEnv.push_back("OUDIRO_RESOURCES=" + DataDir);
+            if (!StartChild(child.process, "--bots", port, childEnv, std::to_string(c), &child.in))
+                return false;
+            child.out.fd = child.process.out;
+        }
+        return true;
+    }
+    void Grow(int bots) override {
+        for (std::size_t c = 0; c < children.size(); ++c) {
+            children[c].expected = Part(bots, static_cast<int>(c));
+            Send(children[c], "grow " + std::to_string(children[c].expected));
+        }
+    }
+    void Poll(double) override {
+        for (std::size_t c = 0; c < children.size(); ++c) {
+            Child& child = children[c];
+            for (const std::string& line : child.out.Take()) Handle(child, line);
+            if (child.out.ended && !stopping && failure.empty())
+                failure = "bots process " + std::to_string(c + 1) + " ended";
+        }
+    }
+    ShareStatus Status() const override {
+        ShareStatus sum;
+        sum.reached = true;
+        for (const Child& child : children) {
+            sum.Add(child.status);
+            sum.reached = sum.reached && child.status.reached && child.status.bots == child.expected;
+        }
+        return sum;
+    }
+    std::string ProgressLine() const override { return Status().ProgressLine(); }
+    void Stagger(double, double seconds) override {
+        char line[64];
+        std::snprintf(line, sizeof line, "stagger %.3f", seconds);
+        for (Child& child : children) Send(child, line);
+    }
+    void OpenWindow() override {
+        for (Child& child : children) Send(child, "open");
+    }
+    void CloseWindow() override {
+        for (Child& child : children) {
+            child.window = WindowFigures{};
+            child.windowDone = false;
+            Send(child, "close");
+        }
+    }
+    std::optional<WindowFigures> ClosedWindow() override {
+        if (children.empty() ||
+            !std::all_of(children.begin(), children.end(), [](const Child& c) { return c.windowDone; }))
+            return std::nullopt;
+        WindowFigures merged;
+        for (Child& child : children) {
+            merged.Merge(child.window);
+            child.window = WindowFigures{};
+            child.windowDone = false;
+        }
+        return merged;
+    }
+    std::string Failure() const override { return failure; }
+    std::vector<std::string> Stop() override {
+        if (stopping) return {};
+        stopping = true;
+        for (Child& child : children) Send(child, "stop");
+        // A child clears its bots (each closes its connection) before it exits.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < until &&
+               !std::all_of(children.begin(), children.end(), [](const Child& c) { return c.out.ended; })) {
+            for (Child& child : children)
+                for (const std::string& line : child.out.Take()) Handle(child, line);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        std::vector<std::string> figures;
+        for (Child& child : children) {
+            child.process.Stop();
+            for (int* fd : {&child.in, &child.process.out})
+                if (*fd >= 0) close(std::exchange(*fd, -1));
+            if (!child.figures.empty())
+                figures.push_back("bots process " + std::to_string(&child - children.data() + 1) + ": " +
+                                  child.figures);
+        }
+        return figures;
+    }
+    ~ChildShares() override { Stop(); }
+
+private:
+    struct Child {
+        ServerChild process;  // its pid and the read end of its output
+        int in = -1;
+        LineReader out;
+        int expected = 0;
+        ShareStatus status;
+        WindowFigures window;
+        bool windowDone = false;
+        std::string figures;
+    };
+
+    // Share c of n, as even as the shares can be.
+    int Part(int n, int c) const {
+        const int k = static_cast<int>(children.size());
+        return n / k + (c < n % k ? 1 : 0);
+    }
+    void Send(Child& child, const std::string& line) {
+        if (child.in < 0) return;
+        const std::string text = line + "\n";
+        if (write(child.in, text.data(), text.size()) != static_cast<ssize_t>(text.size()) && !stopping &&
+            failure.empty())
+            failure = "a bots process does not take its commands";
+    }
+    void Handle(Child& child, const std::string& line) {
+        std::istringstream in(line);
+        std::string word;
+        in >> word;
+        if (word == "status") {
+            child.status.Read(in);
+        } else if (word == "turns" || word == "echoes") {
+            std::vector<double>& samples = word == "turns" ? child.window.turnsMs : child.window.echoesMs;
+            for (double ms; in >> ms;) samples.push_back(ms);
+        } else if (word == "window") {
+            WindowFigures& w = child.window;
+            if (in >> w.framesPerSecond >> w.matches >> w.stalls >> w.disconnects >> w.signInFailures >>
+                w.givenUp) {
+                w.shares = 1;
+                child.windowDone = true;
+            }
+        } else if (word == "figures") {
+            std::getline(in >> std::ws, child.figures);
+        }
+    }
+
+    std::vector<Child> children;
+    std::string failure;
+    bool stopping = false;
+};
+
+int Measure(double window, double stagger, const std::vector<int>& sizes, bool plain, int signIns, int hosts,
+            int botProcesses) {
+    // A bots child that went leaves its pipe: writing to it must fail, not end the run.
+    signal(SIGPIPE, SIG_IGN);
     const double stubGame = StubGameSeconds(200);
     std::cout << "trix-tester stub game: " << stubGame * 1000 << " ms CPU (200 games)" << std::endl;
     const int largest = *std::max_element(sizes.begin(), sizes.end());
-    // Here: a UDP socket and its transport's wake-up per bot, the stand-in's connections and files;
-    // the server: one per bot over TCP. A process allowed to raises its hard limit to that first
-    // (the children inherit it): 10,000 bots ran out of files at 20,000.
-    const rlim_t need = 2 * static_cast<rlim_t>(largest) + 512;
+    // In each bots process: a UDP socket and its transport's wake-up per bot of its share, the
+    // stand-in's connections and files; the server: one per bot over TCP. A process allowed to raises
+    // its hard limit to that first (the children inherit it): 10,000 bots in one process ran out of
+    // files at 20,000.
+    const int largestShare = (largest + botProcesses - 1) / botProcesses;
+    const rlim_t need = 2 * static_cast<rlim_t>(largestShare) + 512;
     rlimit files{};
     getrlimit(RLIMIT_NOFILE, &files);
     if (files.rlim_max < need) {
@@ -441,7 +1027,8 @@ int Measure(double window, double stagger, const std::vector<int>& sizes, bool p
     setrlimit(RLIMIT_NOFILE, &files);
     getrlimit(RLIMIT_NOFILE, &files);
     std::cout << "open files: soft limit " << files.rlim_cur << " (hard " << files.rlim_max << "), "
-              << largest << " bots need about " << need
+              << largest << " bots in " << botProcesses << " bots process" << (botProcesses > 1 ? "es" : "")
+              << " (up to " << largestShare << " each) need about " << need
               << " in each process: " << (files.rlim_cur >= need ? "fits" : "does NOT fit") << std::endl;
 
     const auto scratch =
@@ -453,7 +1040,13 @@ int Measure(double window, double stagger, const std::vector<int>& sizes, bool p
 
     const std::string token = RandomHex(24);
     ServerChild backend, server;
+    std::unique_ptr<IBotShares> shares;
     auto cleanup = [&] {
+        // The bots first, while the server still answers them.
+        if (shares) {
+            shares->Stop();
+            shares.reset();
+        }
         server.Stop();
         backend.Stop();
         std::error_code ignored;
@@ -501,76 +1094,64 @@ int Measure(double window, double stagger, const std::vector<int>& sizes, bool p
 
     auto quiet = QuietLog();
     Engine engine;
-    RegisterServerConfigTypes();
-    EngineObject* root = engine.Templates().Load("server/SharedConfig.json");
-    auto* shared = root ? root->GetComponent<SharedConfig>() : nullptr;
-    if (!shared) {
-        std::cerr << "cannot read server/SharedConfig.json" << std::endl;
-        cleanup();
-        return 1;
-    }
-    PlatformServicesInitializer::SetServices(std::make_shared<UdpRemoteSettings>());
-    // The server admits 32 ends from one address: the bots bind 16 to an address of 127.1.0.0/16.
-    UdpClientAdapter::localAddressSource = [next = 0]() mutable {
-        const int block = next++ / BotsPerAddress;
-        return "127.1." + std::to_string(block / 250 % 250) + "." + std::to_string(block % 250 + 1);
-    };
-    BotSettings settings;
-    settings.backendUrl = backendUrl;
-    settings.server = HostAddress("127.0.0.1", port);
-    settings.password = RandomHex(12);
-    settings.clientVersion = shared->versionControl.LatestVersionString();
-    settings.udpConnectionKey = UdpKey;
-    settings.voteDelay = 0.1f;
-    settings.playTimers.ZeroOutTimers();
-    settings.httpClient = std::make_shared<CurlHttpClient>();
-    HttpClientSettings::maxConnectionsPerHost = std::max(16, signIns);
-    settings.maxSignInsInFlight = signIns;
-    settings.signInAttempts = 5;
-    // The bench sends each bot to matchmaking itself: new bots a table at a time, spread over the
-    // stagger, so that matches do not start and end in whole rounds and the matches ended in a
-    // window do not depend on where its ends fall.
-    settings.autoFindGame = false;
-    TrixBots fleet(settings);
-    std::vector<double> releaseAt;
-    const auto release = [&](double now) {
-        for (std::size_t i = 0; i < fleet.liveBots.size(); ++i) {
-            Bot& bot = *fleet.liveBots[i];
-            if (bot.status == Bot::Status::InLobby && i < releaseAt.size() && now >= releaseAt[i]) bot.Play();
+    const std::string password = RandomHex(12);
+    if (botProcesses == 1) {
+        std::string error;
+        std::optional<BotSettings> settings =
+            MakeBotSettings(engine, backendUrl, port, password, signIns, &error);
+        if (!settings) {
+            std::cerr << error << std::endl;
+            cleanup();
+            return 1;
         }
+        shares = std::make_unique<LocalShares>(engine, std::move(*settings));
+    } else {
+        auto children = std::make_unique<ChildShares>();
+        const bool started =
+            children->Start(botProcesses, port,
+                            {std::string(BackendUrlVariable) + "=" + backendUrl,
+                             std::string(PasswordVariable) + "=" + password,
+                             std::string(CaFileVariable) + "=" + certificate.certificateFile,
+                             std::string(UdpServerKeyVariable) + "=" + UdpKeyToHex(udp.publicKey),
+                             std::string(TransportSecurity::PlainVariable) + "=" + (plain ? "1" : "0")},
+                            signIns, scratch);
+        shares = std::move(children);
+        if (!started) {
+            std::cerr << "cannot start the bots processes" << std::endl;
+            cleanup();
+            return 1;
+        }
+    }
+    // A frame of the measuring loop: the server's and the stand-in's lines, then the bots.
+    const auto step = [&] {
+        engine.Tick();
+        const double now = engine.RealTimeSinceStartup();
+        server.Read(now);
+        backend.Read();
+        shares->Poll(now);
+        return now;
     };
 
     std::vector<Row> rows;
     bool failed = false;
+    int first = 0;  // the bots before the size
     for (int size : sizes) {
         // Bots join a few at a time (the sign-ins at once) until all reached the
         // matchmaker; those already there keep playing.
-        const std::size_t first = fleet.liveBots.size();
-        fleet.AddNewBots(size - static_cast<int>(first));
-        releaseAt.resize(fleet.liveBots.size(), std::numeric_limits<double>::infinity());
+        shares->Grow(size);
         const double joinStart = engine.RealTimeSinceStartup();
         double nextProgress = joinStart + 10;
-        auto reached = [](const Bot& b) {
-            return b.status == Bot::Status::InLobby || b.status == Bot::Status::Matchmaking ||
-                   b.status == Bot::Status::InGame;
-        };
         while (true) {
-            engine.Tick();
-            server.Read(engine.RealTimeSinceStartup());
-            backend.Read();
-            fleet.Update();
-            const double now = engine.RealTimeSinceStartup();
-            release(now);
-            if (static_cast<int>(fleet.liveBots.size()) == size &&
-                std::all_of(fleet.liveBots.begin(), fleet.liveBots.end(),
-                            [&](const auto& b) { return reached(*b); }))
-                break;
+            const double now = step();
+            const ShareStatus status = shares->Status();
+            if (status.bots == size && status.reached) break;
             if (now >= nextProgress) {
                 nextProgress += 10;
-                std::cout << "[joining " << size << "] " << fleet.ProgressLine() << std::endl;
+                std::cout << "[joining " << size << "] " << shares->ProgressLine() << std::endl;
             }
-            if (now - joinStart > 1200 + size / 4 || fleet.figures.logInsGivenUp > 0) {
-                std::cerr << "bots did not all reach the matchmaker: " << fleet.ProgressLine() << std::endl;
+            if (now - joinStart > 1200 + size / 4 || status.givenUp > 0 || !shares->Failure().empty()) {
+                std::cerr << "bots did not all reach the matchmaker: " << shares->ProgressLine()
+                          << (shares->Failure().empty() ? "" : "; " + shares->Failure()) << std::endl;
                 failed = true;
                 break;
             }
@@ -579,56 +1160,44 @@ int Measure(double window, double stagger, const std::vector<int>& sizes, bool p
         {
             const double joined = engine.RealTimeSinceStartup() - joinStart;
             std::printf(
-                "[joined %d] %zu new bots signed in and reached the matchmaker in %.1f s (%.1f a second, "
+                "[joined %d] %d new bots signed in and reached the matchmaker in %.1f s (%.1f a second, "
                 "%d sign-ins at once)\n",
-                size, fleet.liveBots.size() - first, joined,
-                joined > 0 ? static_cast<double>(fleet.liveBots.size() - first) / joined : 0.0, signIns);
+                size, size - first, joined, joined > 0 ? static_cast<double>(size - first) / joined : 0.0,
+                signIns);
             std::fflush(stdout);
         }
+        first = size;
         // The new bots' tables start one after another over the stagger; the window opens after.
         {
             const double from = engine.RealTimeSinceStartup();
-            const std::size_t tables = (fleet.liveBots.size() - first + 3) / 4;
-            for (std::size_t i = first; i < fleet.liveBots.size(); ++i)
-                releaseAt[i] =
-                    from + stagger * static_cast<double>((i - first) / 4) / static_cast<double>(tables);
-            while (engine.RealTimeSinceStartup() - from < stagger) {
-                engine.Tick();
-                server.Read(engine.RealTimeSinceStartup());
-                backend.Read();
-                fleet.Update();
-                release(engine.RealTimeSinceStartup());
-            }
+            shares->Stagger(from, stagger);
+            while (engine.RealTimeSinceStartup() - from < stagger && shares->Failure().empty()) step();
+        }
+        if (!shares->Failure().empty()) {
+            std::cerr << "the bots failed in the stagger: " << shares->Failure() << std::endl;
+            failed = true;
+            break;
         }
 
         Row row;
         row.bots = size;
+        shares->OpenWindow();
         const double start = engine.RealTimeSinceStartup();
         const double cpu0 = server.CpuSeconds();
         const double transport0 = server.TransportCpuSeconds();
         const auto transportThreads0 = server.TransportCpuByThread();
         const long ended0 = server.ended;
         const double endedSeconds0 = server.endedSeconds, matchSeconds0 = server.matchSeconds;
-        const int botMatches0 = fleet.figures.matchesCompleted;
-        const std::size_t turns0 = fleet.figures.turnLatencySeconds.size();
-        const std::size_t echoes0 = fleet.figures.echoLatencySeconds.size();
-        const std::uint64_t frames0 = engine.FrameCount();
-        const int stalls0 = fleet.figures.stalls;
-        int disconnects0 = 0;
-        for (const auto& [reason, n] : fleet.figures.disconnectsByReason) disconnects0 += n;
         nextProgress = start + 10;
-        while (engine.RealTimeSinceStartup() - start < window) {
-            engine.Tick();
-            server.Read(engine.RealTimeSinceStartup());
-            backend.Read();
-            fleet.Update();
-            release(engine.RealTimeSinceStartup());
+        while (engine.RealTimeSinceStartup() - start < window && shares->Failure().empty()) {
+            step();
             if (engine.RealTimeSinceStartup() >= nextProgress) {
                 nextProgress += 10;
-                std::cout << "[" << size << " bots] " << fleet.ProgressLine() << "; server ended "
+                std::cout << "[" << size << " bots] " << shares->ProgressLine() << "; server ended "
                           << server.ended - ended0 << std::endl;
             }
         }
+        shares->CloseWindow();
         server.Read(engine.RealTimeSinceStartup());
         backend.Read();
         row.seconds = engine.RealTimeSinceStartup() - start;
@@ -646,25 +1215,29 @@ int Measure(double window, double stagger, const std::vector<int>& sizes, bool p
             row.matchesRun = (server.matchSeconds - matchSeconds0) / row.meanMatchSeconds;
         }
         row.hosts = server.TransportThreads();
-        row.botMatches = fleet.figures.matchesCompleted - botMatches0;
-        std::vector<double> turns(
-            fleet.figures.turnLatencySeconds.begin() + static_cast<std::ptrdiff_t>(turns0),
-            fleet.figures.turnLatencySeconds.end());
-        row.turns = turns.size();
-        row.p50 = Percentile(turns, 0.5) * 1000;
-        row.p99 = Percentile(turns, 0.99) * 1000;
-        row.echoP99 = Percentile(std::vector<double>(fleet.figures.echoLatencySeconds.begin() +
-                                                         static_cast<std::ptrdiff_t>(echoes0),
-                                                     fleet.figures.echoLatencySeconds.end()),
-                                 0.99) *
-                      1000;
-        row.botFrames = static_cast<double>(engine.FrameCount() - frames0) / row.seconds;
-        row.stalls = fleet.figures.stalls - stalls0;
-        int disconnects = 0;
-        for (const auto& [reason, n] : fleet.figures.disconnectsByReason) disconnects += n;
-        row.disconnects = disconnects - disconnects0;
+        // The bots' figures of the window: at once in this process, from bots children once each sent
+        // its own.
+        std::optional<WindowFigures> bots = shares->ClosedWindow();
+        for (const double asked = engine.RealTimeSinceStartup();
+             !bots && shares->Failure().empty() && engine.RealTimeSinceStartup() - asked < 120;)
+            step(), bots = shares->ClosedWindow();
+        if (!bots) {
+            std::cerr << "the bots' figures of the window did not come: "
+                      << (shares->Failure().empty() ? "no answer within 120 s" : shares->Failure())
+                      << std::endl;
+            failed = true;
+            break;
+        }
+        row.botMatches = bots->matches;
+        row.turns = bots->turnsMs.size();
+        row.p50 = Percentile(bots->turnsMs, 0.5);
+        row.p99 = Percentile(bots->turnsMs, 0.99);
+        row.echoP99 = Percentile(bots->echoesMs, 0.99);
+        row.botFrames = bots->framesPerSecond;
+        row.stalls = bots->stalls;
+        row.disconnects = bots->disconnects;
         rows.push_back(row);
-        std::cout << "[" << size << " bots] " << fleet.ProgressLine() << std::endl;
+        std::cout << "[" << size << " bots] " << shares->ProgressLine() << std::endl;
     }
 
     // matches: ended in the window; run: the matches' share of it (match-seconds over their mean
@@ -712,10 +1285,11 @@ int Measure(double window, double stagger, const std::vector<int>& sizes, bool p
                 r.bots, udpPerMatch, mainPerMatch, stubGame > 0 ? mainPerMatch / (stubGame * 1000) : 0.0);
         }
     }
-    std::cout << "sign-ins that failed: " << fleet.figures.logInFailures << " (given up "
-              << fleet.figures.logInsGivenUp << ")\n"
-              << fleet.FiguresJson() << std::endl;
-    fleet.liveBots.clear();
+    const ShareStatus status = shares->Status();
+    std::cout << "sign-ins that failed: " << status.signInFailures << " (given up " << status.givenUp << ")"
+              << std::endl;
+    const std::vector<std::string> figures = shares->Stop();
+    for (const std::string& line : figures) std::cout << line << std::endl;
     cleanup();
     return failed ? 1 : 0;
 }
@@ -729,17 +1303,21 @@ int main(int argc, char** argv) {
     if (args.size() == 3 && args[0] == "--serve")
         return Serve(std::atoi(args[1].c_str()), std::atoi(args[2].c_str()));
     if (args.size() == 3 && args[0] == "--backend") return ServeBackend(std::atoi(args[1].c_str()));
+    if (args.size() == 3 && args[0] == "--bots")
+        return ServeBots(std::atoi(args[1].c_str()), std::atoi(args[2].c_str()));
     double window = 180;
     double stagger = 80;
     std::vector<int> sizes{100, 400, 1000};
     int signIns = DefaultSignIns;
     int hosts = 1;
+    int botProcesses = 1;
     const bool plain = std::find(args.begin(), args.end(), "--plain") != args.end();
     for (std::size_t i = 0; i + 1 < args.size(); ++i) {
         if (args[i] == "--window") window = std::atof(args[i + 1].c_str());
         if (args[i] == "--stagger") stagger = std::atof(args[i + 1].c_str());
         if (args[i] == "--sign-ins") signIns = std::atoi(args[i + 1].c_str());
         if (args[i] == "--hosts") hosts = std::atoi(args[i + 1].c_str());
+        if (args[i] == "--bot-processes") botProcesses = std::atoi(args[i + 1].c_str());
         if (args[i] == "--sizes") {
             sizes.clear();
             std::istringstream list(args[i + 1]);
@@ -747,12 +1325,12 @@ int main(int argc, char** argv) {
         }
     }
     if (window <= 0 || stagger < 0 || sizes.empty() || signIns < 1 || signIns > MaxSignIns || hosts < 1 ||
-        hosts > FeltboxServer::MaxUdpHosts ||
+        hosts > FeltboxServer::MaxUdpHosts || botProcesses < 1 || botProcesses > MaxBotProcesses ||
         std::any_of(sizes.begin(), sizes.end(), [](int n) { return n < 1 || n > 10000; })) {
         std::cerr << "usage: bench_trixbots [--window SECONDS] [--stagger SECONDS] [--sizes 100,400,1000] "
-                     "[--sign-ins 1..32] [--hosts 1..64] [--plain]\n";
+                     "[--sign-ins 1..32] [--hosts 1..64] [--bot-processes 1..16] [--plain]\n";
         return 2;
     }
     std::sort(sizes.begin(), sizes.end());
-    return Measure(window, stagger, sizes, plain, signIns, hosts);
+    return Measure(window, stagger, sizes, plain, signIns, hosts, botProcesses);
 }
