@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -189,12 +190,14 @@ public:
         return XDoTool({"windowmove", "--sync", window, std::to_string(x), std::to_string(y)}) == 0;
     }
 
-    // Input, in window pixels from the window's top-left corner.
+    // Input, in window pixels from the window's top-left corner. A move is tried again a few
+    // times: xdotool fails on an X error that another program's window, made or dropped at that
+    // moment, can cause; what it printed goes to the test's output when it fails for good.
     bool Move(const std::string& window, int x, int y) {
-        return XDoTool({"mousemove", "--window", window, std::to_string(x), std::to_string(y)}) == 0;
+        return Checked({"mousemove", "--window", window, std::to_string(x), std::to_string(y)}, 3);
     }
     bool Click(const std::string& window, int x, int y) {
-        return Move(window, x, y) && XDoTool({"click", "1"}) == 0;
+        return Move(window, x, y) && Checked({"click", "1"}, 1);
     }
     bool Drag(const std::string& window, int fromX, int fromY, int toX, int toY, int steps = 5) {
         if (!Move(window, fromX, fromY) || XDoTool({"mousedown", "1"}) != 0) return false;
@@ -279,6 +282,18 @@ private:
     }
 
     // Runs xdotool on the display to its end (at most 10 s); its exit code, its output in `out`.
+    bool Checked(const std::vector<std::string>& args, int attempts) {
+        std::string out;
+        for (int attempt = 0; attempt < attempts; ++attempt) {
+            if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            if (XDoTool(args, &out) == 0) return true;
+        }
+        std::string command = "xdotool";
+        for (const std::string& a : args) command += " " + a;
+        std::fprintf(stderr, "%s failed: %s\n", command.c_str(), out.c_str());
+        return false;
+    }
+
     int XDoTool(std::vector<std::string> args, std::string* out = nullptr) {
         args.insert(args.begin(), "xdotool");
         XProcess& p = Spawn(args, {"DISPLAY=" + display});

@@ -235,8 +235,10 @@ SdlPlatform::SdlPlatform(SdlOptions o) : options(std::move(o)) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf could not start: ") + TTF_GetError());
     IMG_Init(IMG_INIT_PNG);
+    // Hidden until the renderer is made: a GL renderer makes SDL destroy the window and create
+    // another, and the first would flash on screen (and be found, then lost, by whoever looks).
     window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                              options.width, options.height, SDL_WINDOW_ALLOW_HIGHDPI);
+                              options.width, options.height, SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!window) throw std::runtime_error(std::string("No window: ") + SDL_GetError());
     // A software renderer asked for presents its pixels itself, not through a GL texture (which
     // under the offscreen driver is a second software rasteriser on threads of its own).
@@ -244,6 +246,7 @@ SdlPlatform::SdlPlatform(SdlOptions o) : options(std::move(o)) {
     if (!options.softwareRenderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) throw std::runtime_error(std::string("No renderer: ") + SDL_GetError());
+    SDL_ShowWindow(window);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     // Text events come only while an input field has the focus.
     SDL_StopTextInput();
