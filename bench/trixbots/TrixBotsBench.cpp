@@ -106,6 +106,15 @@ void OnStopSignal(int) {
     stopAsked = true;
 }
 
+// A child role ends its loop on SIGTERM (sent also when the parent dies) or SIGINT.
+void StopOnSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
 // Plain log lines of the services would bury the figures: only warnings and errors are shown.
 ScopedSubscription QuietLog() {
     return ScopedSubscription(
@@ -142,11 +151,7 @@ bool Listens(int port) {
 
 int Serve(int port, int hosts) {
     signal(SIGPIPE, SIG_IGN);
-    struct sigaction action {};
-    action.sa_handler = OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
+    StopOnSignals();
     const char* token = std::getenv("OUDIRO_ADMIN_TOKEN");
     if (!token || !*token) return 2;
     CommandLineParser::customCommandLineArgs = std::vector<std::string>{
@@ -211,11 +216,7 @@ int Serve(int port, int hosts) {
 // its threads and password checks do not share the bots' CPU time and descriptors.
 
 int ServeBackend(int port) {
-    struct sigaction action {};
-    action.sa_handler = OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
+    StopOnSignals();
     const char* token = std::getenv("OUDIRO_ADMIN_TOKEN");
     if (!token || !*token) return 2;
     localbackend::BackendOptions options;
@@ -738,11 +739,7 @@ void SendWindow(const WindowFigures& w) {
 
 int ServeBots(int port, int index) {
     signal(SIGPIPE, SIG_IGN);
-    struct sigaction action {};
-    action.sa_handler = OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
+    StopOnSignals();
     const auto variable = [](const char* name) {
         const char* value = std::getenv(name);
         return std::string(value ? value : "");
