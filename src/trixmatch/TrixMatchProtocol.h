@@ -245,6 +245,8 @@ public:
     }
 
 protected:
+    // The match's own hook shares the message's name; both stay callable.
+    using ServerMatchScope::InitializeGame;
     // VoteStartMatch of the protocol (the host's own VoteStartMatch takes the peer).
     virtual void ReceiveVoteStartMatch() = 0;
     virtual void RejoinAfterTimeout() = 0;

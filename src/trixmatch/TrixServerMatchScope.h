@@ -79,6 +79,8 @@ public:
     // did. Throws once the game has started or someone is seated.
     void DealFromSeed(std::int32_t seed, ReplayKey);
 
+    using TrixServerMatchScope_Abstract::InitializeGame;  // the message to a seat
+
 protected:
     std::int32_t InitializeGame() override;
     void DestroyGame() override;
