@@ -97,17 +97,19 @@ struct XProcess {
 class XWindowHarness {
 public:
     // Starts Xvfb with a screen of that size on a display it finds free itself (-displayfd), so
-    // harnesses of tests run side by side never meet.
+    // harnesses of tests run side by side never meet. -noreset: by default the server resets
+    // when its last client leaves, and a program connecting meanwhile (after an xdotool call)
+    // is refused and ends with "x11 not available".
     XWindowHarness(int width, int height) {
         folder = std::filesystem::temp_directory_path() /
                  ("oudiro-x-" + std::to_string(getpid()) + "-" + std::to_string(++Counter()));
         std::filesystem::create_directories(folder);
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0) return;
-        XProcess& x =
-            Spawn({"Xvfb", "-displayfd", "3", "-screen", "0",
-                   std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp"},
-                  {}, fds[1]);
+        XProcess& x = Spawn(
+            {"Xvfb", "-displayfd", "3", "-screen", "0",
+             std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp", "-noreset"},
+            {}, fds[1]);
         close(fds[1]);
         fcntl(fds[0], F_SETFL, O_NONBLOCK);
         std::string number;
