@@ -61,8 +61,9 @@ struct ServerSide {
                     transports = {&combined->TcpServer(), &combined->UdpServer()};
                     server = std::move(combined);
                 } else {
-                    ++failedPortAttempts;  // another test took the UDP side meanwhile; its error line is
-                                           // expected
+                    // Another test took the port meanwhile, for TCP or UDP: that side's error line is
+                    // expected.
+                    ++failedPortAttempts;
                 }
             }
         }
@@ -72,7 +73,8 @@ struct ServerSide {
         scope = server->RegisterScope<ServerChatScope>(ChatScopeId);
     }
 
-    // Attempts on a port number that was free for TCP but not for UDP, since the last test ended.
+    // Attempts on a port number taken by another test between its pick and the listen, since the
+    // last test ended.
     static inline int failedPortAttempts = 0;
 
     std::unique_ptr<NetworkServer<NetPeer>> server;
@@ -98,11 +100,14 @@ protected:
     }
     void SetUp() override { ASSERT_GT(first.port, 0); }
     void TearDown() override {
-        int portRetries = ServerSide::failedPortAttempts;
+        // A failed attempt logs at most one line for each transport.
+        int portLines = 2 * ServerSide::failedPortAttempts;
         ServerSide::failedPortAttempts = 0;
         for (auto& line : log.lines) {
-            if (portRetries > 0 && line.text.find("Cannot open UDP port") != std::string::npos) {
-                --portRetries;
+            const bool portTaken = line.text.find("Cannot open UDP port") != std::string::npos ||
+                                   line.text.find("Cannot listen on port") != std::string::npos;
+            if (portLines > 0 && portTaken) {
+                --portLines;
                 continue;
             }
             EXPECT_TRUE(line.kind != LogType::Error && line.kind != LogType::Exception) << line.text;
