@@ -283,7 +283,7 @@ private:
         return p;
     }
 
-    // Runs xdotool on the display to its end (at most 10 s); its exit code, its output in `out`.
+    // Runs xdotool up to `attempts` times until it succeeds; on the last failure prints what it said.
     bool Checked(const std::vector<std::string>& args, int attempts) {
         std::string out;
         for (int attempt = 0; attempt < attempts; ++attempt) {
@@ -296,6 +296,7 @@ private:
         return false;
     }
 
+    // Runs xdotool on the display to its end (at most 10 s); its exit code, its output in `out`.
     int XDoTool(std::vector<std::string> args, std::string* out = nullptr) {
         args.insert(args.begin(), "xdotool");
         XProcess& p = Spawn(args, {"DISPLAY=" + display});
