@@ -15,16 +15,23 @@ if(OUDIRO_SANITIZE)
   # came to over a gigabyte and a full build filled the disk. Most of it was the address sanitizer's
   # descriptors of the undefined-behaviour checks' own static data, which also kept every section
   # alive: globals go unchecked. Line tables still name file and line in a report; unused sections
-  # are dropped at link time, and a position-dependent program needs no relocation table.
+  # are dropped at link time, and a position-dependent program needs no relocation table. -Og
+  # compiles in two thirds of -O1's time, to smaller objects.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    set(CMAKE_CXX_FLAGS_DEBUG "-O1 -g1")
-    set(CMAKE_C_FLAGS_DEBUG "-O1 -g1")
+    set(CMAKE_CXX_FLAGS_DEBUG "-Og -g1")
+    set(CMAKE_C_FLAGS_DEBUG "-Og -g1")
     add_compile_options(-ffunction-sections -fdata-sections -gz --param=asan-globals=0)
-    # At -O1 under the sanitizers GCC 12 reports the std::function inside libstdc++'s std::regex as
+    # Optimising under the sanitizers, GCC 12 reports the std::function inside libstdc++'s std::regex as
     # maybe uninitialised, a false positive in the library's headers that buried real warnings.
     add_compile_options(-Wno-maybe-uninitialized)
     add_link_options(-no-pie -Wl,--gc-sections -Wl,--compress-debug-sections=zlib)
   endif()
+endif()
+
+# lld links the test programs in a second where the default linker took ten.
+find_program(OUDIRO_LLD NAMES ld.lld)
+if(OUDIRO_LLD)
+  add_link_options(-fuse-ld=lld)
 endif()
 
 # Linking a sanitizer build's test programs takes gigabytes each: at most one link per 4 GB of
@@ -41,6 +48,33 @@ if(oudiro_links LESS 1)
 endif()
 set_property(GLOBAL APPEND PROPERTY JOB_POOLS oudiro_link_pool=${oudiro_links})
 set(CMAKE_JOB_POOL_LINK oudiro_link_pool)
+# A batch of test sources takes up to 2 GB to compile under the sanitizers, 1.6 GB otherwise.
+set(oudiro_mb_per_compile 1536)
+if(OUDIRO_SANITIZE)
+  set(oudiro_mb_per_compile 2048)
+endif()
+math(EXPR oudiro_compiles "${oudiro_memory_mb} / ${oudiro_mb_per_compile}")
+if(oudiro_compiles LESS 1)
+  set(oudiro_compiles 1)
+endif()
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS oudiro_compile_pool=${oudiro_compiles})
+set(CMAKE_JOB_POOL_COMPILE oudiro_compile_pool)
+
+# A clean build spent most of its time parsing the same library headers in every file and emitting
+# their templates again; compiling each target's sources in batches cut that work about fourfold.
+option(OUDIRO_UNITY "Compile each target's sources in batches" ON)
+if(OUDIRO_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+endif()
+
+# oudiro_apart(file...) : sources of the current folder compiled on their own, outside the batches:
+# a file-local name of theirs (a helper, a constant, a using-declaration) clashes with another
+# file's of the same target, or a class of theirs holds a file-local type, which GCC warns of
+# (-Wsubobject-linkage) in any file but the one compiled.
+function(oudiro_apart)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
 
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
