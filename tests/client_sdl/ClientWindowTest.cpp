@@ -27,6 +27,7 @@
 #include "runtime/TranslateUtility.h"
 #include "support/RealTimeFrames.h"
 #include "support/ScreenTest.h"
+#include "support/ServerOnFreePort.h"
 #include "trixeconomy/TrixEconomyPlugin.h"
 #include "views/Views.h"
 
@@ -115,12 +116,10 @@ protected:
         std::string error;
         EXPECT_TRUE(backend->Start(&error)) << error;
         setenv(FeltboxServerLauncher::BackendUrlVariable, backend->BaseUrl().c_str(), 1);
-        port = testsupport::FreePort();
-        CommandLineParser::customCommandLineArgs =
-            std::vector<std::string>{"oudiro-server", "-port", std::to_string(port)};
-        launcher = std::make_unique<FeltboxServerLauncher>(AdminToken, std::make_shared<CurlHttpClient>());
-        launcher->Cloud().AddPlugin(std::make_shared<TrixEconomyPlugin>());
-        EXPECT_TRUE(launcher->Start(&error)) << error;
+        testsupport::StartServerOnFreePort(
+            *engine, launcher, port, {.adminToken = AdminToken, .configure = [](FeltboxServerLauncher& l) {
+                                          l.Cloud().AddPlugin(std::make_shared<TrixEconomyPlugin>());
+                                      }});
     }
     ~ClientWindowTest() override {
         app.reset();

@@ -26,6 +26,7 @@
 #include "runtime/CommandLineParser.h"
 #include "support/LogRecorder.h"
 #include "support/ScreenTest.h"
+#include "support/ServerOnFreePort.h"
 #include "tablescene/TrixGameScene.h"
 #include "trix/driver/TrixGameCore.h"
 #include "trix/rules/IControllerFactory.h"
@@ -209,15 +210,17 @@ TEST_F(DevScenesWindowTest, TheBotsScenePutsEightBotsInMatchesOnTheRealServer) {
     std::string error;
     ASSERT_TRUE(backend->Start(&error)) << error;
     setenv(FeltboxServerLauncher::BackendUrlVariable, backend->BaseUrl().c_str(), 1);
-    const int port = testsupport::FreePort();
-    CommandLineParser::customCommandLineArgs =
-        std::vector<std::string>{"oudiro-server", "-port", std::to_string(port)};
-    auto launcher = std::make_unique<FeltboxServerLauncher>(adminToken, std::make_shared<CurlHttpClient>());
-    auto trix = std::make_unique<TrixServerLauncher>(*launcher);
-    trix->sharedServices.timers.ZeroOutTimers();
-    trix->Install();
-    ASSERT_TRUE(launcher->Start(&error)) << error;
-    ASSERT_TRUE(testsupport::FramesUntil(*w.engine, [&] { return launcher->Server()->IsInitialized(); }));
+    int port = 0;
+    // Declared first, ended last: the match launcher outlives the server it is installed on.
+    std::unique_ptr<TrixServerLauncher> trix;
+    std::unique_ptr<FeltboxServerLauncher> launcher;
+    testsupport::StartServerOnFreePort(*w.engine, launcher, port,
+                                       {.adminToken = adminToken, .configure = [&](FeltboxServerLauncher& l) {
+                                            trix = std::make_unique<TrixServerLauncher>(l);
+                                            trix->sharedServices.timers.ZeroOutTimers();
+                                            trix->Install();
+                                        }});
+    ASSERT_FALSE(HasFatalFailure());
 
     setenv("OUDIRO_BOT_PASSWORD", "devscenes-window-bots", 1);
     auto& scene = Open<TrixBotsScene>("ui/devtools/TrixBotsScene.json");

@@ -17,6 +17,7 @@
 #include "../localbackend/BackendTestClient.h"
 #include "../support/LoopbackPorts.h"
 #include "../support/RealTimeFrames.h"
+#include "../support/ServerOnFreePort.h"
 #include "../support/TestTransportKeys.h"
 #include "cloud/CurlHttpClient.h"
 #include "engine/EngineLog.h"
@@ -158,27 +159,12 @@ protected:
     }
 
     void StartServer(std::vector<std::string> args = {}, bool waitForListening = true) {
-        // The server listens only after its backend fetches, and meanwhile another test's
-        // connection may take the port found free: it then ends as failed, and another port is
-        // tried.
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            launcher.reset();
-            port = FreePort();
-            std::vector<std::string> all{"oudiro-server", "-port", std::to_string(port)};
-            all.insert(all.end(), args.begin(), args.end());
-            CommandLineParser::customCommandLineArgs = all;
-            launcher =
-                std::make_unique<FeltboxServerLauncher>(AdminToken, std::make_shared<CurlHttpClient>());
-            if (configureLauncher) configureLauncher(*launcher);
-            std::string error;
-            ASSERT_TRUE(launcher->Start(&error)) << error;
-            if (!waitForListening) return;
-            ASSERT_TRUE(FramesUntil([&] {
-                return launcher->Server()->IsInitialized() || launcher->Server()->InitializationFailed();
-            })) << "the server neither started nor failed";
-            if (launcher->Server()->IsInitialized()) return;
-        }
-        FAIL() << "the server could not listen on a free port in 3 tries";
+        testsupport::StartServerOnFreePort(session.engine, launcher, port,
+                                           {.adminToken = AdminToken,
+                                            .args = std::move(args),
+                                            .configure = configureLauncher,
+                                            .waitForListening = waitForListening,
+                                            .stopWaiting = stopWaiting});
     }
 
     void SetUp() override { StartBackend(); }

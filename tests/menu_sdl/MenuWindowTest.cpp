@@ -43,6 +43,7 @@
 #include "support/MatchmakerFixtures.h"
 #include "support/RealTimeFrames.h"
 #include "support/ScreenTest.h"
+#include "support/ServerOnFreePort.h"
 #include "tablescene/TrixGameOverPopup.h"
 #include "tablescene/TrixGameScene.h"
 #include "trix/driver/TrixGameCore.h"
@@ -134,16 +135,15 @@ protected:
         std::string error;
         EXPECT_TRUE(backend->Start(&error)) << error;
         setenv(FeltboxServerLauncher::BackendUrlVariable, backend->BaseUrl().c_str(), 1);
-        port = testsupport::FreePort();
-        CommandLineParser::customCommandLineArgs =
-            std::vector<std::string>{"oudiro-server", "-port", std::to_string(port)};
-        launcher = std::make_unique<FeltboxServerLauncher>(AdminToken, std::make_shared<CurlHttpClient>());
-        launcher->Cloud().AddPlugin(std::make_shared<TrixEconomyPlugin>());
-        // A Trix match for every table the matchmaker opens, with the tools' short pauses.
-        trix = std::make_unique<TrixServerLauncher>(*launcher);
-        trix->sharedServices.timers.ZeroOutTimers();
-        trix->Install();
-        EXPECT_TRUE(launcher->Start(&error)) << error;
+        testsupport::StartServerOnFreePort(
+            *engine, launcher, port,
+            {.adminToken = AdminToken, .configure = [this](FeltboxServerLauncher& l) {
+                 l.Cloud().AddPlugin(std::make_shared<TrixEconomyPlugin>());
+                 // A Trix match for every table the matchmaker opens, with the tools' short pauses.
+                 trix = std::make_unique<TrixServerLauncher>(l);
+                 trix->sharedServices.timers.ZeroOutTimers();
+                 trix->Install();
+             }});
     }
     ~MenuWindowTest() override {
         IStoreEnvironment::Install(nullptr);
