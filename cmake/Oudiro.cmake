@@ -34,30 +34,26 @@ if(OUDIRO_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
+# oudiro_job_pool(pool mb mb_sanitized) : a ninja pool of one job per that many MB of memory.
+cmake_host_system_information(RESULT oudiro_memory_mb QUERY TOTAL_PHYSICAL_MEMORY)
+function(oudiro_job_pool pool mb mb_sanitized)
+  if(OUDIRO_SANITIZE)
+    set(mb ${mb_sanitized})
+  endif()
+  math(EXPR jobs "${oudiro_memory_mb} / ${mb}")
+  if(jobs LESS 1)
+    set(jobs 1)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY JOB_POOLS ${pool}=${jobs})
+endfunction()
 # Linking a sanitizer build's test programs takes gigabytes each: at most one link per 4 GB of
 # memory runs at once (one per 8 GB in a sanitizer build, whose links run beside its compiles and
 # were killed for memory at 4), so a build on every core does not run out of memory at the end.
-cmake_host_system_information(RESULT oudiro_memory_mb QUERY TOTAL_PHYSICAL_MEMORY)
-set(oudiro_mb_per_link 4096)
-if(OUDIRO_SANITIZE)
-  set(oudiro_mb_per_link 8192)
-endif()
-math(EXPR oudiro_links "${oudiro_memory_mb} / ${oudiro_mb_per_link}")
-if(oudiro_links LESS 1)
-  set(oudiro_links 1)
-endif()
-set_property(GLOBAL APPEND PROPERTY JOB_POOLS oudiro_link_pool=${oudiro_links})
+oudiro_job_pool(oudiro_link_pool 4096 8192)
 set(CMAKE_JOB_POOL_LINK oudiro_link_pool)
-# A batch of test sources takes up to 2 GB to compile under the sanitizers, 1.6 GB otherwise.
-set(oudiro_mb_per_compile 1536)
-if(OUDIRO_SANITIZE)
-  set(oudiro_mb_per_compile 2048)
-endif()
-math(EXPR oudiro_compiles "${oudiro_memory_mb} / ${oudiro_mb_per_compile}")
-if(oudiro_compiles LESS 1)
-  set(oudiro_compiles 1)
-endif()
-set_property(GLOBAL APPEND PROPERTY JOB_POOLS oudiro_compile_pool=${oudiro_compiles})
+# The largest batches of test sources take up to 2 GB to compile under the sanitizers and 1.6 GB
+# otherwise; most take far less.
+oudiro_job_pool(oudiro_compile_pool 1536 2048)
 set(CMAKE_JOB_POOL_COMPILE oudiro_compile_pool)
 
 # A clean build spent most of its time parsing the same library headers in every file and emitting
