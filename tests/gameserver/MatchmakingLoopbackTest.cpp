@@ -208,7 +208,10 @@ TEST_F(MatchmakingLoopbackTest, FriendEventsReachAFriendAndNotAStranger) {
 // A server started before its backend listens lets players in and answers that no venue exists,
 // and fetches the venues again, each pause longer, until the first collection arrives.
 TEST_F(ServerFixture, AVenueFetchThatFoundNoBackendIsTriedAgainUntilTheVenuesArrive) {
-    const int backendPort = FreePort();
+    // Held until the backend starts on it: the seconds of refused fetches before are long enough
+    // for another test to take a port merely found free.
+    testsupport::ReservedPort reserved;
+    const int backendPort = reserved.Port();
     backend.reset();
     const std::string url = "http://127.0.0.1:" + std::to_string(backendPort) + "/";
     setenv(FeltboxServerLauncher::BackendUrlVariable, url.c_str(), 1);
@@ -231,6 +234,7 @@ TEST_F(ServerFixture, AVenueFetchThatFoundNoBackendIsTriedAgainUntilTheVenuesArr
     options.port = static_cast<std::uint16_t>(backendPort);
     backend = std::make_unique<localbackend::LocalBackend>(options);
     std::string error;
+    reserved.Release();
     ASSERT_TRUE(backend->Start(&error)) << error;
     ASSERT_TRUE(FramesUntil(venueHeld));
     EXPECT_TRUE(log.HasPrefix("The venues were fetched at attempt "));

@@ -22,4 +22,20 @@ inline int FreePort() {
     return 0;
 }
 
+// A TCP port on 127.0.0.1 kept from other programs until Release(), for a server a test starts
+// later on a number it gave out first: bound but not listening, it refuses connections meanwhile.
+class ReservedPort {
+public:
+    ReservedPort() : socket_(io_) {
+        socket_.open(asio::ip::tcp::v4());
+        socket_.bind({asio::ip::make_address("127.0.0.1"), 0});
+    }
+    int Port() const { return socket_.local_endpoint().port(); }
+    void Release() { socket_.close(); }
+
+private:
+    asio::io_context io_;
+    asio::ip::tcp::socket socket_;
+};
+
 }  // namespace oudiro::testsupport
