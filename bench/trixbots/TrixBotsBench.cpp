@@ -333,6 +333,23 @@ struct ServerChild {
         return static_cast<double>(std::stol(f[11]) + std::stol(f[12])) /
                static_cast<double>(sysconf(_SC_CLK_TCK));
     }
+    // Datagrams the kernel dropped for the server's sockets on the port: a full receive buffer.
+    long DroppedDatagrams(int port) const {
+        std::ifstream table("/proc/" + std::to_string(pid) + "/net/udp");
+        std::string line;
+        std::getline(table, line);  // the heading
+        long drops = 0;
+        char local[16];
+        std::snprintf(local, sizeof local, ":%04X", static_cast<unsigned>(port));
+        while (std::getline(table, line)) {
+            std::istringstream fields(line);
+            std::vector<std::string> f;
+            for (std::string w; fields >> w;) f.push_back(w);
+            // sl local remote st queues tr retrnsmt uid timeout inode ref pointer drops
+            if (f.size() >= 13 && f[1].ends_with(local)) drops += std::stol(f[12]);
+        }
+        return drops;
+    }
     // Resident memory in bytes.
     double ResidentBytes() const {
         std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -442,6 +459,7 @@ struct Row {
     double residentBytes = 0;
     double botFrames = 0;
     int stalls = 0, disconnects = 0;
+    long drops = 0, dropsSoFar = 0;  // the server's sockets': in the window, and since its start
 };
 
 // Milliseconds of CPU per match run in the row's window.
@@ -1184,6 +1202,7 @@ int Measure(double window, double stagger, const std::vector<int>& sizes, bool p
         const double transport0 = server.TransportCpuSeconds();
         const auto transportThreads0 = server.TransportCpuByThread();
         const long ended0 = server.ended;
+        const long drops0 = server.DroppedDatagrams(port);
         const double endedSeconds0 = server.endedSeconds, matchSeconds0 = server.matchSeconds;
         nextProgress = start + 10;
         while (engine.RealTimeSinceStartup() - start < window && shares->Failure().empty()) {
@@ -1206,6 +1225,8 @@ int Measure(double window, double stagger, const std::vector<int>& sizes, bool p
                 row.busiestTransportCpu, cpu - (before == transportThreads0.end() ? 0.0 : before->second));
         }
         row.residentBytes = server.ResidentBytes();
+        row.dropsSoFar = server.DroppedDatagrams(port);
+        row.drops = row.dropsSoFar - drops0;
         row.matches = server.ended - ended0;
         if (row.matches > 0) {
             row.meanMatchSeconds = (server.endedSeconds - endedSeconds0) / static_cast<double>(row.matches);
@@ -1272,6 +1293,9 @@ int Measure(double window, double stagger, const std::vector<int>& sizes, bool p
         // The turn's split: after the bot's own wait for its frame, the server's part.
         std::printf("%5d bots: turn p99 from the bot's send to the echo %.1f ms (one server frame %.1f)\n",
                     r.bots, r.echoP99, TwoServerFramesMs / 2);
+        std::printf(
+            "%5d bots: datagrams the server's sockets dropped %ld in the window, %ld since its start\n",
+            r.bots, r.drops, r.dropsSoFar);
         // The split: the UDP host thread's work is mostly the kernel's datagram path.
         if (r.matchesRun > 0) {
             const double udpPerMatch = PerMatch(r.transportCpu, r);

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <sys/socket.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -370,6 +375,44 @@ TEST(UdpTransportHostsTest, FourHostsOnOnePortServeManyClientsAndKeepThemApart) 
         return std::all_of(records.begin(), records.end(),
                            [&](const auto& r) { return r->disconnected.size() == PerAddress; });
     }));
+}
+
+// The receive buffer the kernel keeps for the socket of this process bound to the port, 0 if none.
+int ReceiveBufferOfPort(int port) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        const int fd = std::atoi(entry.path().filename().c_str());
+        sockaddr_in address{};
+        socklen_t length = sizeof address;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+            address.sin_family != AF_INET || ntohs(address.sin_port) != port)
+            continue;
+        int bytes = 0;
+        socklen_t size = sizeof bytes;
+        if (getsockopt(fd, SOL_SOCKET, SO_RCVBUF, &bytes, &size) == 0) return bytes;
+    }
+    return 0;
+}
+
+// A server's peers answer one of its turns at once; a client's socket has one peer to hear.
+TEST(UdpTransportSetupTest, AServerSocketHasRoomForABurstFromItsPeersAndAClientKeepsENetsSize) {
+    std::ifstream limitFile("/proc/sys/net/core/rmem_max");
+    long limit = 0;
+    ASSERT_TRUE(limitFile >> limit);
+    LogRecorder log;
+    Recorder serverRecord, clientRecord;
+    UdpTransportManager server{serverRecord}, client{clientRecord};
+    ASSERT_TRUE(server.Start(0, 4095));
+    ASSERT_TRUE(client.Start(0, 1));
+    const long wanted = 4095 * 2048;
+    // Linux keeps twice what it was asked, capped at rmem_max for a process that may not pass it.
+    const long granted = ReceiveBufferOfPort(server.LocalPort());
+    EXPECT_TRUE(granted == 2 * wanted || granted == 2 * std::min(wanted, limit)) << granted;
+    EXPECT_EQ(ReceiveBufferOfPort(client.LocalPort()), 2 * std::min<long>(256 * 1024, limit));
+    const bool warned = std::any_of(log.lines.begin(), log.lines.end(), [](const auto& line) {
+        return line.kind == LogType::Warning &&
+               line.text.find("receive buffer of UDP port") != std::string::npos;
+    });
+    EXPECT_EQ(warned, granted < 2 * wanted);
 }
 
 TEST(UdpTransportSetupTest, ConnectChecksItsArguments) {

@@ -21,6 +21,7 @@
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "messaging/WirefoldDebug.h"
 #include "messaging/udp/UdpSecureChannel.h"
@@ -838,6 +839,25 @@ ENetHost* OpenSharedHost(const ENetAddress& address, size_t peers) {
     return host;
 }
 
+// ENet asks 256 KiB for each of a socket's buffers, enough for a client. A server's peers answer one
+// of its turns (a ping, a deal to every table) within the same moment, and what does not fit in the
+// receive buffer is dropped by the kernel: each drop costs its peer a resend after ENet's time-out,
+// and a run of them the connection. So a server's socket has room for two datagrams of every peer it
+// may hold. Returns the receive bytes the kernel granted and those asked: it caps them at
+// net.core.rmem_max unless the process may pass the cap (CAP_NET_ADMIN).
+std::pair<int, int> SizeServerBuffers(ENetHost* host, size_t peers) {
+    constexpr size_t PerPeer = 2048, Most = 8 << 20;
+    const int wanted = static_cast<int>(std::min(peers * PerPeer, Most));
+    if (wanted <= ENET_HOST_RECEIVE_BUFFER_SIZE) return {wanted, wanted};
+    for (auto [forced, capped] : {std::pair{SO_RCVBUFFORCE, SO_RCVBUF}, std::pair{SO_SNDBUFFORCE, SO_SNDBUF}})
+        if (setsockopt(host->socket, SOL_SOCKET, forced, &wanted, sizeof wanted) != 0)
+            setsockopt(host->socket, SOL_SOCKET, capped, &wanted, sizeof wanted);
+    int granted = 0;
+    socklen_t size = sizeof granted;
+    if (getsockopt(host->socket, SOL_SOCKET, SO_RCVBUF, &granted, &size) != 0) return {wanted, wanted};
+    return {granted / 2, wanted};  // Linux reports twice what it was asked, the rest its bookkeeping
+}
+
 }  // namespace
 
 void UdpTransportManager::SetHostCount(size_t count) {
@@ -879,6 +899,13 @@ bool UdpTransportManager::Start(int port, size_t maxPeers) {
         address.port = host->address.port;  // a free port once chosen is every host's
         opened.push_back(host);
     }
+    if (const auto [granted, wanted] = SizeServerBuffers(opened[0], peers); granted < wanted)
+        WirefoldDebug::LogWarning(
+            LogCategory, "The receive buffer of UDP port " + std::to_string(address.port) + " is " +
+                             std::to_string(granted / 1024) + " KiB of the " + std::to_string(wanted / 1024) +
+                             " KiB asked (net.core.rmem_max): a burst from many peers "
+                             "at once may be dropped and resent.");
+    for (size_t i = 1; i < opened.size(); ++i) SizeServerBuffers(opened[i], peers);
     for (size_t i = 1; i < opened.size(); ++i) {
         auto more = std::make_unique<Impl>();
         more->updateTime = impl->updateTime.load();
