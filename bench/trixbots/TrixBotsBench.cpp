@@ -79,6 +79,7 @@
 #include "localbackend/LocalBackend.h"
 #include "messaging/TransportSecurity.h"
 #include "messaging/udp/UdpClientAdapter.h"
+#include "messaging/udp/UdpTransportManager.h"
 #include "runtime/CommandLineParser.h"
 #include "runtime/Routine.h"
 #include "tabletest/TrixGameTester.h"
@@ -621,6 +622,8 @@ public:
             const int block = next++ / BotsPerAddress * shares + index;
             return "127.1." + std::to_string(block / 250 % 250) + "." + std::to_string(block % 250 + 1);
         };
+        // Thousands of bots with a transport thread each would crowd the cores the server needs.
+        UdpTransportManager::ShareClientThreads(8);
     }
 
     // Adds bots up to `bots`; they sign in a few at a time and wait in the lobby.

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <unordered_map>
 
 #include "cloud/CurlHttpClient.h"
+#include "engine/Engine.h"
 #include "engine/EngineLog.h"
 #include "runtime/Routine.h"
 
@@ -33,6 +36,23 @@ std::string MaskedPayload(const BaseAPIRequest& request) {
 
 bool HttpLevelSuccess(std::int32_t status) {
     return (status >= 200 && status <= 299) || status == 304;
+}
+
+// Providers share an HTTP client (the process's, unless given their own) and each pumps every
+// frame, so the client is polled by the first of them in a frame only: a load test's thousands of
+// bots, a provider each, polled it thousands of times a frame.
+bool FirstPollThisFrame(const IHttpClient& client) {
+    const Engine* engine = Engine::TryCurrent();
+    if (!engine) return true;
+    struct Frame {
+        std::uint64_t engine = 0, frame = 0;
+    };
+    static std::unordered_map<const IHttpClient*, Frame> lastPoll;
+    const Frame now{Engine::CurrentId(), engine->FrameCount()};
+    Frame& last = lastPoll[&client];
+    if (last.engine == now.engine && last.frame == now.frame) return false;
+    last = now;
+    return true;
 }
 }  // namespace
 
@@ -100,7 +120,7 @@ void APIRequestProvider::SetConnectTimeout(std::chrono::milliseconds timeout) {
 }
 
 void APIRequestProvider::ProcessRequests() {
-    httpClient->Poll();
+    if (FirstPollThisFrame(*httpClient)) httpClient->Poll();
 
     // Index walk over the live list: a listener may cancel (empty) the list while it runs.
     for (std::size_t i = 0; i < pending.size();) {

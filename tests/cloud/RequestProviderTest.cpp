@@ -260,6 +260,44 @@ TEST_F(RequestProviderTest, FollowUpFromAListenerGoesOutInTheSamePass) {
     EXPECT_EQ(http->sent.size(), 2u);
 }
 
+// Counts the polls of the client it passes everything on to.
+class CountingHttpClient final : public IHttpClient {
+public:
+    explicit CountingHttpClient(std::shared_ptr<FakeHttpClient> inner) : inner(std::move(inner)) {}
+    HttpRequestId Send(HttpRequestSpec request, HttpCompletion onComplete,
+                       HttpUploadProgress onUploadProgress) override {
+        return inner->Send(std::move(request), std::move(onComplete), std::move(onUploadProgress));
+    }
+    void Abort(HttpRequestId id) override { inner->Abort(id); }
+    void Poll() override {
+        ++polls;
+        inner->Poll();
+    }
+    std::size_t PendingCount() const override { return inner->PendingCount(); }
+    int polls = 0;
+
+private:
+    std::shared_ptr<FakeHttpClient> inner;
+};
+
+TEST_F(RequestProviderTest, ProvidersSharingAClientPollItOnceAFrameAndEachGetsItsAnswer) {
+    auto fake = std::make_shared<FakeHttpClient>();
+    auto client = std::make_shared<CountingHttpClient>(fake);
+    std::vector<std::unique_ptr<APIRequestProvider>> providers;
+    std::vector<std::string> answers(3);
+    for (int i = 0; i < 3; ++i) {
+        fake->Script(FakeHttpClient::Reply(200, "{\"n\":" + std::to_string(i) + "}"));
+        providers.push_back(std::make_unique<APIRequestProvider>(client));
+        providers.back()->CurrentAPIServerUrl = "https://backend.test/";
+        providers.back()->Get("api/trix/venue/")->ContinueWith([&answers, i](const APIResponse& r) {
+            answers[i] = r.ResponseText;
+        });
+    }
+    Frames(3);
+    EXPECT_EQ(client->polls, 3);
+    EXPECT_EQ(answers, (std::vector<std::string>{R"({"n":0})", R"({"n":1})", R"({"n":2})"}));
+}
+
 TEST_F(RequestProviderTest, ListenersAreContainedAndCancelInsideAListenerIsSafe) {
     LogCapture log;
     for (int i = 0; i < 3; ++i) http->Script(FakeHttpClient::Reply(200, "{}"));

@@ -377,6 +377,86 @@ TEST(UdpTransportHostsTest, FourHostsOnOnePortServeManyClientsAndKeepThemApart) 
     }));
 }
 
+// Threads of this process by name.
+size_t ThreadsNamed(const std::string& name) {
+    size_t count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string line;
+        if (std::getline(comm, line) && line == name) ++count;
+    }
+    return count;
+}
+
+// A load test's clients share a few threads; each still connects, talks and leaves on its own.
+TEST(UdpTransportSharedThreadsTest, ClientsOnTwoThreadsTalkAndOneThatStopsTellsTheServerAtOnce) {
+    LogRecorder log;
+    Recorder serverRecord;
+    serverRecord.acceptKey = Key;
+    UdpTransportManager server{serverRecord};
+    ASSERT_TRUE(server.Start(0));
+    UdpTransportManager::ShareClientThreads(2);
+    constexpr size_t Clients = 12;
+    std::vector<std::unique_ptr<Recorder>> records;
+    std::vector<std::unique_ptr<UdpTransportManager>> clients;
+    std::vector<std::shared_ptr<UdpTransportPeer>> ends;
+    for (size_t i = 0; i < Clients; ++i) {
+        records.push_back(std::make_unique<Recorder>());
+        clients.push_back(std::make_unique<UdpTransportManager>(*records.back()));
+        ASSERT_TRUE(clients.back()->Start(0, 4));
+        ends.push_back(clients.back()->Connect("127.0.0.1", server.LocalPort(), Key));
+    }
+    UdpTransportManager::ShareClientThreads(0);
+    EXPECT_EQ(ThreadsNamed("udp-clients"), 2u);
+    EXPECT_EQ(ThreadsNamed("udp-host"), 1u);  // the server's
+
+    std::map<uint64_t, size_t> answered;
+    auto pump = [&] {
+        server.Poll();
+        for (auto& client : clients)
+            if (client) client->Poll();
+        for (const auto& peer : serverRecord.connected)
+            for (auto& n = answered[peer->Id()]; n < serverRecord.received[peer->Id()].size(); ++n)
+                server.Send(*peer, serverRecord.received[peer->Id()][n]);
+    };
+    auto until = [&](const std::function<bool()>& done) {
+        return PumpUntil(done, pump, std::chrono::milliseconds(10000));
+    };
+    ASSERT_TRUE(until([&] {
+        return serverRecord.connected.size() == Clients &&
+               std::all_of(records.begin(), records.end(),
+                           [](const auto& r) { return r->connected.size() == 1; });
+    }));
+    // Two rounds each way: the second is sent from the client's answer to the first.
+    for (size_t i = 0; i < Clients; ++i)
+        ASSERT_TRUE(clients[i]->Send(*ends[i], Bytes{1, static_cast<uint8_t>(i)}));
+    std::vector<bool> answeredFirst(Clients, false);
+    ASSERT_TRUE(until([&] {
+        for (size_t i = 0; i < Clients; ++i)
+            if (!answeredFirst[i] && !records[i]->received[ends[i]->Id()].empty())
+                answeredFirst[i] = clients[i]->Send(*ends[i], Bytes{2, static_cast<uint8_t>(i)});
+        return std::all_of(records.begin(), records.end(),
+                           [&](const auto& r) { return r->received[r->connected[0]->Id()].size() == 2; });
+    }));
+    for (size_t i = 0; i < Clients; ++i)
+        EXPECT_EQ(records[i]->received[ends[i]->Id()],
+                  (std::vector<Bytes>{{1, static_cast<uint8_t>(i)}, {2, static_cast<uint8_t>(i)}}))
+            << i;
+
+    // Half stop: the server hears it well before a time-out, and the others still talk.
+    for (size_t i = 0; i < Clients; i += 2) clients[i].reset();
+    ASSERT_TRUE(until([&] { return serverRecord.disconnected.size() == Clients / 2; }));
+    for (const auto& [peer, reason] : serverRecord.disconnected)
+        EXPECT_EQ(reason, UdpDisconnectReason::RemoteConnectionClose);
+    for (size_t i = 1; i < Clients; i += 2) ASSERT_TRUE(clients[i]->Send(*ends[i], Bytes{3}));
+    ASSERT_TRUE(until([&] {
+        for (size_t i = 1; i < Clients; i += 2)
+            if (records[i]->received[ends[i]->Id()].size() != 3) return false;
+        return true;
+    }));
+    for (size_t i = 1; i < Clients; i += 2) EXPECT_TRUE(records[i]->disconnected.empty()) << i;
+}
+
 // The receive buffer the kernel keeps for the socket of this process bound to the port, 0 if none.
 int ReceiveBufferOfPort(int port) {
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {

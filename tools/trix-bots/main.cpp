@@ -18,6 +18,7 @@
 // OUDIRO_BOT_PASSWORD only. The last line of standard output is the figures as one JSON object;
 // the exit status is 1 when a bot stalled or did not finish its matches.
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -28,6 +29,7 @@
 #include "engine/EngineObject.h"
 #include "gameserver/ServerConfigs.h"
 #include "messaging/TransportSecurity.h"
+#include "messaging/udp/UdpTransportManager.h"
 #include "runtime/CommandLineParser.h"
 #include "runtime/Routine.h"
 #include "trixbots/TrixBots.h"
@@ -124,6 +126,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     settings.maxSignInsInFlight = signIns;
+    // The bots' UDP transports share a thread for every 256 bots, up to 8, instead of one each.
+    UdpTransportManager::ShareClientThreads(static_cast<size_t>(std::clamp((bots + 255) / 256, 1, 8)));
 
     Engine engine;
     RegisterAllTypes();

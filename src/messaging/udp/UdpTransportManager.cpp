@@ -5,6 +5,7 @@
 #include <enet/enet.h>
 #include <poll.h>
 #include <sodium.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -152,6 +153,9 @@ private:
 void FreeVectorPacket(ENetPacket* packet) {
     delete static_cast<std::vector<uint8_t>*>(packet->userData);
 }
+
+// How many threads the clients started from now on share; 0: a thread each.
+std::atomic<size_t> sharedClientThreads{0};
 
 }  // namespace
 
@@ -326,6 +330,12 @@ struct UdpTransportManager::Impl {
         host = opened;
         FitPeerWindow();
         stopping = false;
+        shutDown = false;
+        lastTurn = std::chrono::steady_clock::now();
+        if (onSharedThread) {
+            JoinShared();
+            return;
+        }
         thread = std::thread([this] {
             // Named, so a profile or a load test can tell the transport's threads from the others.
             pthread_setname_np(pthread_self(), "udp-host");
@@ -333,11 +343,16 @@ struct UdpTransportManager::Impl {
         });
     }
 
-    // The thread stopped; ENet releases every slot it made.
+    // The thread stopped (or the shared one let go of the host); ENet releases every slot it made.
     void Close() {
         stopping = true;
-        wake.Notify();
-        thread.join();
+        if (onSharedThread) {
+            LeaveShared();
+            Shutdown();
+        } else {
+            wake.Notify();
+            thread.join();
+        }
         host->peerCount = allocatedPeers;
         enet_host_destroy(host);
         host = nullptr;
@@ -353,50 +368,65 @@ struct UdpTransportManager::Impl {
     // --- host thread ---
 
     void Run() {
-        servicing = this;
         bool woken = true;  // whatever was signalled before the first turn
         auto turnStart = std::chrono::steady_clock::now();
+        while (!stopping && Turn(woken)) {
+            // With many peers, turns at most every MinTurnMicros: each walks every peer (ENet
+            // services them all), so a turn per datagram or per send would cost the walk each
+            // time; what arrives meanwhile waits in the socket and is taken in the next turn.
+            const auto turnEnd = std::chrono::steady_clock::now();
+            if (host->peerCount > CrowdedPeers &&
+                turnEnd - turnStart < std::chrono::microseconds(MinTurnMicros))
+                std::this_thread::sleep_for(std::chrono::microseconds(MinTurnMicros) - (turnEnd - turnStart));
+            pollfd fds[2] = {{host->socket, POLLIN, 0}, {wake.Fd(), POLLIN, 0}};
+            poll(fds, 2, std::max(1, updateTime.load()));
+            woken = (fds[1].revents & POLLIN) != 0;
+            turnStart = std::chrono::steady_clock::now();
+        }
+        Shutdown();
+    }
+
+    // One turn: the commands posted, what the socket holds, the resends and pings due; false once the
+    // host cannot go on (the error is queued for the owner). woken: the wake-up was seen signalled.
+    bool Turn(bool woken) {
+        servicing = this;
+        lastTurn = std::chrono::steady_clock::now();
         try {
-            while (!stopping) {
-                {
-                    std::lock_guard hostLock(hostMutex);
-                    // Cleared when the last sleep saw it signalled, and before the flag: a request
-                    // posted in between still wakes the next sleep instead of waiting out the update
-                    // time, and a signal that lands after the flag was read still ends that sleep.
-                    if (woken) {
-                        wake.Clear();
-                        wakePending = false;
-                    }
-                    {
-                        std::lock_guard lock(commandMutex);
-                        batch.swap(commands);
-                    }
-                    for (Command& c : batch) Execute(c);
-                    batch.clear();
-                    Service();
-                    Housekeeping();
-                    enet_host_flush(host);
-                    FitPeerWindow();
+            {
+                std::lock_guard hostLock(hostMutex);
+                // Cleared when the last sleep saw it signalled, and before the flag: a request posted
+                // in between still wakes the next sleep instead of waiting out the update time, and a
+                // signal that lands after the flag was read still ends that sleep.
+                if (woken) {
+                    wake.Clear();
+                    wakePending = false;
                 }
-                Publish();
-                // With many peers, turns at most every MinTurnMicros: each walks every peer (ENet
-                // services them all), so a turn per datagram or per send would cost the walk each
-                // time; what arrives meanwhile waits in the socket and is taken in the next turn.
-                const auto turnEnd = std::chrono::steady_clock::now();
-                if (host->peerCount > CrowdedPeers &&
-                    turnEnd - turnStart < std::chrono::microseconds(MinTurnMicros))
-                    std::this_thread::sleep_for(std::chrono::microseconds(MinTurnMicros) -
-                                                (turnEnd - turnStart));
-                pollfd fds[2] = {{host->socket, POLLIN, 0}, {wake.Fd(), POLLIN, 0}};
-                poll(fds, 2, std::max(1, updateTime.load()));
-                woken = (fds[1].revents & POLLIN) != 0;
-                turnStart = std::chrono::steady_clock::now();
+                {
+                    std::lock_guard lock(commandMutex);
+                    batch.swap(commands);
+                }
+                for (Command& c : batch) Execute(c);
+                batch.clear();
+                Service();
+                Housekeeping();
+                enet_host_flush(host);
+                FitPeerWindow();
             }
+            Publish();
         } catch (const std::exception& e) {
             PushError(std::string("The UDP host thread stopped: ") + e.what());
+            servicing = nullptr;
+            return false;
         }
-        // Tell every remote end at once instead of leaving it to time out.
+        servicing = nullptr;
+        return true;
+    }
+
+    // The host is serviced no more: every remote end is told at once instead of left to time out.
+    void Shutdown() {
         std::lock_guard hostLock(hostMutex);
+        if (shutDown) return;
+        shutDown = true;
         host->peerCount = allocatedPeers;
         for (size_t i = 0; i < host->peerCount; ++i) {
             ENetPeer* peer = &host->peers[i];
@@ -407,8 +437,20 @@ struct UdpTransportManager::Impl {
         }
         byId.clear();
         Publish();
-        servicing = nullptr;
     }
+
+    // A client's host on one of the threads clients share (defined with them below); set before Launch.
+    bool onSharedThread = false;
+    struct SharedThread;
+    struct SharedThreads;
+    uint64_t sharedMember = 0;
+    SharedThread* sharedThread = nullptr;
+    void JoinShared();
+    void LeaveShared();
+    // Host thread: when the last turn began (a shared thread turns each host at least every update
+    // time), and whether Shutdown has run.
+    std::chrono::steady_clock::time_point lastTurn{};
+    bool shutDown = false;
 
     void Service() {
         // One service reads and acknowledges what has arrived; the events it leaves queued are taken
@@ -766,6 +808,149 @@ struct UdpTransportManager::Impl {
     }
 };
 
+// One of the threads client hosts share: it sleeps on all its hosts' sockets and wake-ups at once
+// (epoll), turns each host that has something, and each of the others once its update time is up.
+struct UdpTransportManager::Impl::SharedThread {
+    SharedThread() : epoll(epoll_create1(EPOLL_CLOEXEC)) {
+        if (epoll < 0)
+            throw std::runtime_error(std::string("UDP shared host thread: ") + std::strerror(errno));
+        Watch(wake.Fd(), 0);
+        thread = std::thread([this] {
+            pthread_setname_np(pthread_self(), "udp-clients");
+            Run();
+        });
+    }
+
+    void Add(Impl& host) {
+        {
+            std::lock_guard lock(mutex);
+            try {
+                Watch(host.host->socket, host.sharedMember);
+                Watch(host.wake.Fd(), host.sharedMember | WakeBit);
+            } catch (...) {
+                epoll_ctl(epoll, EPOLL_CTL_DEL, host.host->socket, nullptr);
+                throw;
+            }
+            members.emplace(host.sharedMember, &host);
+        }
+        ++count;
+        wake.Notify();  // its first turn, and a wait that counts its update time
+    }
+
+    // When it returns, this thread turns the host no more.
+    void Remove(Impl& host) {
+        std::lock_guard lock(mutex);                        // not while the thread turns a host
+        if (members.erase(host.sharedMember) == 0) return;  // it failed and was let go already
+        Unwatch(host);
+    }
+
+    void Watch(int fd, uint64_t tag) {
+        epoll_event event{};
+        event.events = EPOLLIN;
+        event.data.u64 = tag;
+        if (epoll_ctl(epoll, EPOLL_CTL_ADD, fd, &event) != 0)
+            throw std::runtime_error(std::string("UDP shared host thread: ") + std::strerror(errno));
+    }
+
+    void Unwatch(Impl& host) {
+        epoll_ctl(epoll, EPOLL_CTL_DEL, host.host->socket, nullptr);
+        epoll_ctl(epoll, EPOLL_CTL_DEL, host.wake.Fd(), nullptr);
+        --count;
+    }
+
+    static auto DueAt(const Impl& host) {
+        return host.lastTurn + std::chrono::milliseconds(std::max(1, host.updateTime.load()));
+    }
+
+    void Run() {
+        constexpr int MaxEvents = 256;
+        epoll_event events[MaxEvents];
+        std::unordered_map<uint64_t, bool> ready;  // a member, and whether its wake-up was signalled
+        std::vector<uint64_t> failed;
+        int timeout = 0;
+        for (;;) {
+            const int n = epoll_wait(epoll, events, MaxEvents, timeout);
+            std::lock_guard lock(mutex);
+            ready.clear();
+            failed.clear();
+            for (int i = 0; i < n; ++i) {
+                const uint64_t tag = events[i].data.u64;
+                if (tag == 0)
+                    wake.Clear();
+                else
+                    ready[tag & ~WakeBit] |= (tag & WakeBit) != 0;
+            }
+            // A host that left between the wait and the lock is no member any more.
+            for (const auto& [member, woken] : ready)
+                if (auto it = members.find(member); it != members.end() && !it->second->Turn(woken))
+                    failed.push_back(member);
+            const auto now = std::chrono::steady_clock::now();
+            auto next = now + std::chrono::seconds(1);
+            for (const auto& [member, host] : members) {
+                if (DueAt(*host) <= now && !ready.contains(member) && !host->Turn(false))
+                    failed.push_back(member);
+                next = std::min(next, DueAt(*host));
+            }
+            // A host that cannot go on is let go: its owner hears why, and its ends are told.
+            for (uint64_t member : failed)
+                if (auto it = members.find(member); it != members.end()) {
+                    Impl* host = it->second;
+                    members.erase(it);
+                    Unwatch(*host);
+                    host->Shutdown();
+                }
+            const auto wait =
+                std::chrono::ceil<std::chrono::milliseconds>(next - std::chrono::steady_clock::now());
+            timeout = static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, wait.count()));
+        }
+    }
+
+    static constexpr uint64_t WakeBit = uint64_t(1) << 63;
+    int epoll;
+    WakeSignal wake;  // a host joined
+    std::mutex mutex;
+    std::unordered_map<uint64_t, Impl*> members;
+    std::atomic<size_t> count{0};
+    std::thread thread;
+};
+
+// The process's shared threads. Never destroyed: a manager that outlives the statics can still
+// leave, and the threads sleep until the process ends.
+struct UdpTransportManager::Impl::SharedThreads {
+    static SharedThreads& Instance() {
+        static auto* threads = new SharedThreads();
+        return *threads;
+    }
+
+    // The thread with the fewest hosts, after starting threads up to `wanted`.
+    SharedThread& Least(size_t wanted) {
+        std::lock_guard lock(mutex);
+        while (threads.size() < wanted) threads.push_back(std::make_unique<SharedThread>());
+        return **std::min_element(threads.begin(), threads.end(), [](const auto& a, const auto& b) {
+            return a->count.load() < b->count.load();
+        });
+    }
+
+    std::mutex mutex;
+    std::vector<std::unique_ptr<SharedThread>> threads;
+    std::atomic<uint64_t> members{0};
+};
+
+void UdpTransportManager::Impl::JoinShared() {
+    auto& shared = SharedThreads::Instance();
+    sharedMember = ++shared.members;
+    sharedThread = &shared.Least(sharedClientThreads.load());
+    sharedThread->Add(*this);
+}
+
+void UdpTransportManager::Impl::LeaveShared() {
+    sharedThread->Remove(*this);
+}
+
+void UdpTransportManager::ShareClientThreads(size_t threads) {
+    sharedClientThreads = std::min<size_t>(threads, 64);
+}
+
 UdpTransportManager::UdpTransportManager(IUdpTransportListener& listener)
     : listener(listener), impl(std::make_unique<Impl>()), alive(std::make_shared<char>(0)) {}
 
@@ -918,6 +1103,7 @@ bool UdpTransportManager::Start(int port, size_t maxPeers) {
         more->index = i;
         moreHosts.push_back(std::move(more));
     }
+    impl->onSharedThread = hostCount == 1 && peers <= Impl::CrowdedPeers && sharedClientThreads.load() > 0;
     impl->Launch(opened[0]);
     for (size_t i = 1; i < opened.size(); ++i) moreHosts[i - 1]->Launch(opened[i]);
     running = true;

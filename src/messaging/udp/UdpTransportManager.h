@@ -42,6 +42,11 @@ public:
     // 1 (the default) to 64; set before Start.
     void SetHostCount(size_t count);
     size_t HostCount() const;
+    // Clients started from now on in this process (a host of at most 64 peers) share this many
+    // threads instead of a thread each; 0 (the default) gives each its own again. For a load test
+    // of thousands of clients: a thread each wakes every update time, and thousands of them crowd
+    // the machine. At most 64.
+    static void ShareClientThreads(size_t threads);
     // Stops the host threads; connected ends are told at once and no event follows.
     void Stop();
     bool IsRunning() const { return running; }
