@@ -102,7 +102,8 @@ struct Command {
     int port = 0;
     std::string key;
     std::optional<X25519Key> serverKey;  // Connect: the pinned key of an encrypted connection
-    std::unique_ptr<std::vector<uint8_t>> data;
+    // Send: where the message lies in the host's command bytes.
+    size_t offset = 0, size = 0;
 };
 
 // The host thread's record of one ENet peer, kept in ENetPeer::data.
@@ -193,6 +194,11 @@ struct UdpTransportManager::Impl {
     // and a busy turn does not grow the queue again from nothing (a big regrowth also sweeps
     // malloc's fast bins).
     std::vector<Command> batch;
+    // The messages of the queued sends, one after the other, and the turn's: a message copied into
+    // a buffer of its own on the main thread and freed on the host thread would defeat malloc's
+    // per-thread caches, every time on both threads.
+    std::vector<uint8_t> commandBytes, batchBytes;
+    static constexpr size_t MaxKeptCommandBytes = 1 << 20;
     // A message sealed here before ENet copies it into its packet; used under hostMutex only.
     std::vector<uint8_t> sealScratch;
     std::mutex eventMutex;
@@ -225,6 +231,19 @@ struct UdpTransportManager::Impl {
         {
             std::lock_guard lock(commandMutex);
             commands.push_back(std::move(command));
+        }
+        if (!wakePending.exchange(true)) wake.Notify();
+    }
+
+    void PostSend(uint64_t peerId, std::span<const uint8_t> message) {
+        {
+            std::lock_guard lock(commandMutex);
+            Command& c = commands.emplace_back();
+            c.kind = Command::Kind::Send;
+            c.peerId = peerId;
+            c.offset = commandBytes.size();
+            c.size = message.size();
+            commandBytes.insert(commandBytes.end(), message.begin(), message.end());
         }
         if (!wakePending.exchange(true)) wake.Notify();
     }
@@ -359,6 +378,7 @@ struct UdpTransportManager::Impl {
         {
             std::lock_guard lock(commandMutex);
             commands.clear();
+            commandBytes.clear();
         }
         std::lock_guard lock(eventMutex);
         incoming.clear();
@@ -404,9 +424,13 @@ struct UdpTransportManager::Impl {
                 {
                     std::lock_guard lock(commandMutex);
                     batch.swap(commands);
+                    batchBytes.swap(commandBytes);
                 }
                 for (Command& c : batch) Execute(c);
                 batch.clear();
+                batchBytes.clear();
+                // A burst's room is not kept for ever (a large message to every peer).
+                if (batchBytes.capacity() > MaxKeptCommandBytes) std::vector<uint8_t>().swap(batchBytes);
                 Service();
                 Housekeeping();
                 enet_host_flush(host);
@@ -520,16 +544,14 @@ struct UdpTransportManager::Impl {
     }
 
     // A message of a connected peer, sealed when the connection is encrypted.
-    void SendMessage(ENetPeer* peer, PeerState& state, std::unique_ptr<std::vector<uint8_t>> message) {
+    void SendMessage(ENetPeer* peer, PeerState& state, std::span<const uint8_t> message) {
         if (state.secure) {
             sealScratch.clear();
-            state.secure->Seal(*message, sealScratch);
-            ENetPacket* packet =
-                enet_packet_create(sealScratch.data(), sealScratch.size(), ENET_PACKET_FLAG_RELIABLE);
-            if (packet && enet_peer_send(peer, UdpWire::DataChannel, packet) < 0) enet_packet_destroy(packet);
-            return;
+            state.secure->Seal(message, sealScratch);
+            message = sealScratch;
         }
-        SendPacket(peer, std::move(message));
+        ENetPacket* packet = enet_packet_create(message.data(), message.size(), ENET_PACKET_FLAG_RELIABLE);
+        if (packet && enet_peer_send(peer, UdpWire::DataChannel, packet) < 0) enet_packet_destroy(packet);
     }
 
     // A Hello this end does not take: closed unanswered, counted, and told in one line a second.
@@ -726,7 +748,7 @@ struct UdpTransportManager::Impl {
                 ENetPeer* peer = Find(c.peerId);
                 auto* state = peer ? static_cast<PeerState*>(peer->data) : nullptr;
                 if (state && state->stage == PeerState::Stage::Connected)
-                    SendMessage(peer, *state, std::move(c.data));
+                    SendMessage(peer, *state, std::span<const uint8_t>(batchBytes).subspan(c.offset, c.size));
                 return;
             }
             case Command::Kind::Disconnect:
@@ -1155,12 +1177,7 @@ bool UdpTransportManager::Send(UdpTransportPeer& peer, std::span<const uint8_t> 
     }
     if (!running || !peer.connected) return false;
     Impl& host = HostOf(peer);
-    if (host.TrySendNow(peer.Id(), message)) return true;
-    Command c;
-    c.kind = Command::Kind::Send;
-    c.peerId = peer.Id();
-    c.data = std::make_unique<std::vector<uint8_t>>(message.begin(), message.end());
-    host.Post(std::move(c));
+    if (!host.TrySendNow(peer.Id(), message)) host.PostSend(peer.Id(), message);
     return true;
 }
 
