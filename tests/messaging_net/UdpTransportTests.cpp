@@ -407,8 +407,6 @@ TEST(UdpTransportSharedThreadsTest, ClientsOnTwoThreadsTalkAndOneThatStopsTellsT
         ends.push_back(clients.back()->Connect("127.0.0.1", server.LocalPort(), Key));
     }
     UdpTransportManager::ShareClientThreads(0);
-    EXPECT_EQ(ThreadsNamed("udp-clients"), 2u);
-    EXPECT_EQ(ThreadsNamed("udp-host"), 1u);  // the server's
 
     std::map<uint64_t, size_t> answered;
     auto pump = [&] {
@@ -427,6 +425,9 @@ TEST(UdpTransportSharedThreadsTest, ClientsOnTwoThreadsTalkAndOneThatStopsTellsT
                std::all_of(records.begin(), records.end(),
                            [](const auto& r) { return r->connected.size() == 1; });
     }));
+    // Counted once they have served: a thread names itself when it starts.
+    EXPECT_EQ(ThreadsNamed("udp-clients"), 2u);
+    EXPECT_EQ(ThreadsNamed("udp-host"), 1u);  // the server's
     // Two rounds each way: the second is sent from the client's answer to the first.
     for (size_t i = 0; i < Clients; ++i)
         ASSERT_TRUE(clients[i]->Send(*ends[i], Bytes{1, static_cast<uint8_t>(i)}));
