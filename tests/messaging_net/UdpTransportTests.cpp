@@ -192,7 +192,9 @@ TEST_F(UdpTransportTest, APeerThatFloodsTheServerIsDisconnectedAndOthersStay) {
         // The server does not poll while the flood arrives.
         for (int i = 0; i < c.count; ++i) client.Send(*flooder, Bytes(c.size, 1));
         ASSERT_TRUE(PumpUntil([&] { return !clientRecord.disconnected.empty(); }, [&] { client.Poll(); }));
-        Pump();
+        // The server's host hands its events over after its turn has sent the disconnect, so the
+        // client may hear of it first.
+        ASSERT_TRUE(Until([&] { return !serverRecord.disconnected.empty(); }));
         EXPECT_TRUE(log.HasPrefix("[UdpTransport] Peer 127.0.0.1:"));
         ASSERT_EQ(serverRecord.disconnected.size(), 1u);
         EXPECT_EQ(serverRecord.disconnected[0].first, floodAtServer);
