@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -12,6 +13,7 @@
 #include <set>
 #include <thread>
 
+#include "../support/CaptureRelay.h"
 #include "NetTestSupport.h"
 #include "messaging/udp/UdpTransportManager.h"
 
@@ -458,6 +460,49 @@ TEST(UdpTransportSharedThreadsTest, ClientsOnTwoThreadsTalkAndOneThatStopsTellsT
         return true;
     }));
     for (size_t i = 1; i < Clients; i += 2) EXPECT_TRUE(records[i]->disconnected.empty()) << i;
+}
+
+// A shared client with nothing in flight is turned less often; it must still ping, so that an idle
+// connection stays up and a server that falls silent is noticed within the time-out.
+TEST(UdpTransportSharedThreadsTest, AnIdleClientStillPingsAndHearsOfAServerThatFellSilent) {
+    LogRecorder log;
+    Recorder serverRecord, clientRecord;
+    serverRecord.acceptKey = Key;
+    UdpTransportManager server{serverRecord};
+    server.SetPingInterval(150);
+    server.SetDisconnectTimeout(1500);
+    ASSERT_TRUE(server.Start(0));
+    std::atomic<bool> silent{false};
+    test::UdpRelay relay(server.LocalPort(), [&](const test::RelayBytes& d, bool) {
+        return silent ? std::vector<test::RelayBytes>{} : std::vector<test::RelayBytes>{d};
+    });
+    UdpTransportManager::ShareClientThreads(1);
+    UdpTransportManager client{clientRecord};
+    client.SetPingInterval(150);
+    client.SetDisconnectTimeout(1500);
+    ASSERT_TRUE(client.Start(0, 1));
+    UdpTransportManager::ShareClientThreads(0);
+    auto toServer = client.Connect("127.0.0.1", relay.Port(), Key);
+    auto pump = [&] {
+        server.Poll();
+        client.Poll();
+    };
+    ASSERT_TRUE(
+        PumpUntil([&] { return clientRecord.connected.size() == 1 && serverRecord.connected.size() == 1; },
+                  pump, std::chrono::milliseconds(5000)));
+
+    // Idle for longer than the time-out: only the pings keep it.
+    const auto idleUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
+    PumpUntil([&] { return std::chrono::steady_clock::now() >= idleUntil; }, pump,
+              std::chrono::milliseconds(4000));
+    EXPECT_TRUE(clientRecord.disconnected.empty());
+    EXPECT_TRUE(serverRecord.disconnected.empty());
+    EXPECT_TRUE(toServer->IsConnected());
+
+    silent = true;
+    ASSERT_TRUE(
+        PumpUntil([&] { return !clientRecord.disconnected.empty(); }, pump, std::chrono::milliseconds(8000)));
+    EXPECT_EQ(clientRecord.disconnected[0].second, UdpDisconnectReason::Timeout);
 }
 
 // The receive buffer the kernel keeps for the socket of this process bound to the port, 0 if none.

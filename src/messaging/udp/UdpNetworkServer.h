@@ -1,7 +1,7 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
-#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -82,9 +82,11 @@ public:
     }
 
     std::vector<PeerPtr> Peers() const override {
+        std::vector<std::pair<uint64_t, PeerPtr>> byId(peers.begin(), peers.end());
+        std::sort(byId.begin(), byId.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         std::vector<PeerPtr> all;
-        all.reserve(peers.size());
-        for (const auto& [id, peer] : peers) all.push_back(peer);
+        all.reserve(byId.size());
+        for (auto& [id, peer] : byId) all.push_back(std::move(peer));
         return all;
     }
 
@@ -232,7 +234,9 @@ private:
     LogLineBudget refusalLines{1, std::chrono::seconds(1)};
     std::shared_ptr<UdpTransportManager> manager;
     WeakRef<NetworkDispatcher> dispatcher;
-    std::map<uint64_t, PeerPtr> peers;  // by transport peer, in connection order
+    // By transport peer, whose ids count up in connection order. Hashed: every message looks its
+    // sender up, and a tree of thousands of peers costs a cache miss a level.
+    std::unordered_map<uint64_t, PeerPtr> peers;
     LogLineBudget unconnectedLines{20, std::chrono::seconds(1)};
 };
 

@@ -18,6 +18,7 @@
 #include <deque>
 #include <limits>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <thread>
 #include <unordered_map>
@@ -163,6 +164,8 @@ std::atomic<size_t> sharedClientThreads{0};
 struct UdpTransportManager::Impl {
     // The shortest turn of the host thread once it serves more than CrowdedPeers peers.
     static constexpr int MinTurnMicros = 1000;
+    // How often the handshakes' time-outs and the peers' last-heard times are looked at.
+    static constexpr int HousekeepingMillis = 100;
     static constexpr size_t CrowdedPeers = 64;
     std::atomic<int> updateTime{15};
     std::atomic<int> pingInterval{1000};
@@ -435,6 +438,7 @@ struct UdpTransportManager::Impl {
                 Housekeeping();
                 enet_host_flush(host);
                 FitPeerWindow();
+                if (onSharedThread) quiet = Quiet();
             }
             Publish();
         } catch (const std::exception& e) {
@@ -475,6 +479,29 @@ struct UdpTransportManager::Impl {
     // time), and whether Shutdown has run.
     std::chrono::steady_clock::time_point lastTurn{};
     bool shutDown = false;
+    // Shared thread: the last turn left ENet nothing to resend, acknowledge or finish, so the host
+    // needs no timed turn before its housekeeping (its socket and wake-up still turn it at once).
+    bool quiet = false;
+    // Shared thread: when the host is due for a timed turn, as it is keyed in its thread's schedule.
+    std::chrono::steady_clock::time_point sharedDue{};
+
+    // Host lock held. A connected peer with nothing in flight or queued needs nothing of a timed
+    // service: ENet resends, times out and pings only from its sent and outgoing lists (a ping is
+    // reliable, so a host that pings is busy until it is answered).
+    bool Quiet() const {
+        if (!enet_list_empty(&host->dispatchQueue)) return false;
+        for (size_t i = 0; i < host->peerCount; ++i) {
+            const ENetPeer& peer = host->peers[i];
+            if (peer.state == ENET_PEER_STATE_DISCONNECTED) continue;
+            if (peer.state != ENET_PEER_STATE_CONNECTED || !enet_list_empty(&peer.sentReliableCommands) ||
+                !enet_list_empty(&peer.outgoingCommands) || !enet_list_empty(&peer.acknowledgements) ||
+                !enet_list_empty(&peer.sentUnreliableCommands))
+                return false;
+            auto* state = static_cast<const PeerState*>(peer.data);
+            if (!state || state->stage != PeerState::Stage::Connected) return false;
+        }
+        return true;
+    }
 
     void Service() {
         // One service reads and acknowledges what has arrived; the events it leaves queued are taken
@@ -787,7 +814,7 @@ struct UdpTransportManager::Impl {
 
     void Housekeeping() {
         enet_uint32 now = enet_time_get();
-        if (now - lastHousekeeping >= 100) {
+        if (now - lastHousekeeping >= static_cast<enet_uint32>(HousekeepingMillis)) {
             lastHousekeeping = now;
             // A handshake that does not finish within the disconnect time-out is given up.
             auto limit = static_cast<enet_uint32>(disconnectTimeout.load());
@@ -854,6 +881,9 @@ struct UdpTransportManager::Impl::SharedThread {
                 throw;
             }
             members.emplace(host.sharedMember, &host);
+            host.quiet = false;
+            host.sharedDue = {};
+            Schedule(host, std::chrono::steady_clock::now());
         }
         ++count;
         wake.Notify();  // its first turn, and a wait that counts its update time
@@ -875,13 +905,32 @@ struct UdpTransportManager::Impl::SharedThread {
     }
 
     void Unwatch(Impl& host) {
+        schedule.erase({host.sharedDue, host.sharedMember});
         epoll_ctl(epoll, EPOLL_CTL_DEL, host.host->socket, nullptr);
         epoll_ctl(epoll, EPOLL_CTL_DEL, host.wake.Fd(), nullptr);
         --count;
     }
 
+    // A quiet host is turned with its housekeeping (every HousekeepingMillis), the others every
+    // update time.
     static auto DueAt(const Impl& host) {
-        return host.lastTurn + std::chrono::milliseconds(std::max(1, host.updateTime.load()));
+        const int wait = host.quiet ? std::max(HousekeepingMillis, host.updateTime.load())
+                                    : std::max(1, host.updateTime.load());
+        return host.lastTurn + std::chrono::milliseconds(wait);
+    }
+
+    // Mutex held: the host's place in the schedule after a turn (or on joining, due at once).
+    void Schedule(Impl& host, std::chrono::steady_clock::time_point due) {
+        schedule.erase({host.sharedDue, host.sharedMember});
+        host.sharedDue = due;
+        schedule.insert({due, host.sharedMember});
+    }
+
+    // Mutex held: a host whose turn failed is turned no more; it is let go after the round.
+    void Drop(Impl& host, std::vector<uint64_t>& failed) {
+        schedule.erase({host.sharedDue, host.sharedMember});
+        host.sharedDue = {};
+        failed.push_back(host.sharedMember);
     }
 
     void Run() {
@@ -903,16 +952,24 @@ struct UdpTransportManager::Impl::SharedThread {
                     ready[tag & ~WakeBit] |= (tag & WakeBit) != 0;
             }
             // A host that left between the wait and the lock is no member any more.
-            for (const auto& [member, woken] : ready)
-                if (auto it = members.find(member); it != members.end() && !it->second->Turn(woken))
-                    failed.push_back(member);
-            const auto now = std::chrono::steady_clock::now();
-            auto next = now + std::chrono::seconds(1);
-            for (const auto& [member, host] : members) {
-                if (DueAt(*host) <= now && !ready.contains(member) && !host->Turn(false))
-                    failed.push_back(member);
-                next = std::min(next, DueAt(*host));
+            for (const auto& [member, woken] : ready) {
+                auto it = members.find(member);
+                if (it == members.end()) continue;
+                if (it->second->Turn(woken))
+                    Schedule(*it->second, DueAt(*it->second));
+                else
+                    Drop(*it->second, failed);
             }
+            // Only the hosts due are looked at: the schedule is in the order of their due times.
+            const auto now = std::chrono::steady_clock::now();
+            while (!schedule.empty() && schedule.begin()->first <= now) {
+                Impl& host = *members.at(schedule.begin()->second);
+                if (host.Turn(false))
+                    Schedule(host, std::max(DueAt(host), now + std::chrono::microseconds(1)));
+                else
+                    Drop(host, failed);
+            }
+            const auto next = schedule.empty() ? now + std::chrono::seconds(1) : schedule.begin()->first;
             // A host that cannot go on is let go: its owner hears why, and its ends are told.
             for (uint64_t member : failed)
                 if (auto it = members.find(member); it != members.end()) {
@@ -932,6 +989,7 @@ struct UdpTransportManager::Impl::SharedThread {
     WakeSignal wake;  // a host joined
     std::mutex mutex;
     std::unordered_map<uint64_t, Impl*> members;
+    std::set<std::pair<std::chrono::steady_clock::time_point, uint64_t>> schedule;  // due, member
     std::atomic<size_t> count{0};
     std::thread thread;
 };
