@@ -623,7 +623,7 @@ public:
             return "127.1." + std::to_string(block / 250 % 250) + "." + std::to_string(block % 250 + 1);
         };
         // Thousands of bots with a transport thread each would crowd the cores the server needs.
-        UdpTransportManager::ShareClientThreads(8);
+        UdpTransportManager::ShareClientThreads(4);
     }
 
     // Adds bots up to `bots`; they sign in a few at a time and wait in the lobby.
