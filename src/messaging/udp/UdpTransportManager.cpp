@@ -475,8 +475,8 @@ struct UdpTransportManager::Impl {
     SharedThread* sharedThread = nullptr;
     void JoinShared();
     void LeaveShared();
-    // Host thread: when the last turn began (a shared thread turns each host at least every update
-    // time), and whether Shutdown has run.
+    // Host thread: when the last turn began (a shared thread times the host's next turn from it),
+    // and whether Shutdown has run.
     std::chrono::steady_clock::time_point lastTurn{};
     bool shutDown = false;
     // Shared thread: the last turn left ENet nothing to resend, acknowledge or finish, so the host
@@ -858,7 +858,7 @@ struct UdpTransportManager::Impl {
 };
 
 // One of the threads client hosts share: it sleeps on all its hosts' sockets and wake-ups at once
-// (epoll), turns each host that has something, and each of the others once its update time is up.
+// (epoll), turns each host that has something, and each of the others when it is due (DueAt).
 struct UdpTransportManager::Impl::SharedThread {
     SharedThread() : epoll(epoll_create1(EPOLL_CLOEXEC)) {
         if (epoll < 0)
