@@ -448,11 +448,20 @@ int main(int argc, char** argv) {
         // The server's matches open the table.
         TrixClientMatchScope& match = *app.Network().MatchScope();
         TrixGameScene::ShowTableForMatches(match);
-        // The own turns and plays of a match, for whoever watches the log: the seat, the cards the
-        // match holds for it, the cards its hand shows and which deal of the match it is.
+        // The own turns and plays of a match, for whoever watches the log: the seat, the cards its
+        // hand still holds, the cards its hand shows and which deal of the match it is. The mirror
+        // keeps a deal's played cards in the hand (a rejoin, the open trick's), so those played
+        // since the deal began are left out of the count.
+        std::vector<Card> ownPlayed;
+        ScopedSubscription ownDeals =
+            match.OnStartDealing().Add([&ownPlayed](TrixPlayer*) { ownPlayed.clear(); });
         ScopedSubscription ownTurns =
-            match.OnPlayerWillPlay().Add([&match](TrixPlayer* p, const CardBundle&) {
+            match.OnPlayerWillPlay().Add([&match, &ownPlayed](TrixPlayer* p, const CardBundle&) {
                 if (!p || !p->isLocal()) return;
+                const std::size_t held = static_cast<std::size_t>(
+                    std::count_if(p->cards.begin(), p->cards.end(), [&ownPlayed](const Card& c) {
+                        return std::find(ownPlayed.begin(), ownPlayed.end(), c) == ownPlayed.end();
+                    }));
                 std::size_t shown = 0;
                 if (auto* table = Loomwork::Views::CurrentSceneAs<TrixGameScene>())
                     if (UITrixPlayerHandler* seats = table->players.Get())
@@ -465,8 +474,7 @@ int main(int argc, char** argv) {
                     contracts += (contracts.empty() ? "" : "+") + std::to_string(static_cast<int>(d));
                 std::printf(
                     "oudiro: own turn in seat %d: %zu cards held, %zu shown; king in seat %d, contracts %s\n",
-                    match.localPlayerIndex(), p->cards.size(), shown,
-                    kingdom.King ? kingdom.King->seatingIndex : -1,
+                    match.localPlayerIndex(), held, shown, kingdom.King ? kingdom.King->seatingIndex : -1,
                     contracts.empty() ? "none" : contracts.c_str());
             });
         // The style and the own seat of each game of a match as it starts.
@@ -480,8 +488,12 @@ int main(int argc, char** argv) {
                         match.Options().isTeamGame ? " teams" : "", match.localPlayerIndex(), computers);
         });
         ScopedSubscription ownPlays =
-            match.OnPlayerDidPlay().Add([](TrixPlayer* p, const Card& card, PlaySource) {
-                if (p && p->isLocal()) std::printf("oudiro: own card played %s\n", card.ToString().c_str());
+            match.OnPlayerDidPlay().Add([&ownPlayed](TrixPlayer* p, const Card& card, PlaySource) {
+                if (!p || !p->isLocal()) return;
+                // The table's own try and the server's word on it are one card.
+                if (std::find(ownPlayed.begin(), ownPlayed.end(), card) == ownPlayed.end())
+                    ownPlayed.push_back(card);
+                std::printf("oudiro: own card played %s\n", card.ToString().c_str());
             });
         // The server offers a rejoin just after the matchmaker scope opens: matchmaking waits a moment
         // for it, and an offer is taken, so a restarted client goes back to its seat.
