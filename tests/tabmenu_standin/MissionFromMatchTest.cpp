@@ -3,6 +3,7 @@
 // composition on one headless engine, the person's seat played by the developer auto-play switch.
 // The set is chosen and the reward claimed through the missions panel.
 
+#include <chrono>
 #include <filesystem>
 
 #include "../netclient/NetClientTestSupport.h"
@@ -178,14 +179,21 @@ TEST_F(MissionFromMatchTest, AMatchPlayedToItsEndCompletesTheMissionClaimedFromT
     gameOver->Hide();
     ASSERT_TRUE(FramesUntil([&] { return RequestsTo("api/trix/end-game/") > 0; }));
 
-    // The panel on the table shows the finished mission; its reward is claimed from it.
+    // The panel on the table shows the finished mission; its reward is claimed from it. The
+    // stand-in records the end-game request before it handles it, so a state fetched meanwhile
+    // may not count the match yet: it is fetched again, as a player opening the panel again would.
     missions->UserMissionStateObject.SetDirty(true);
     MissionsPanel& tablePanel = openPanel();
+    auto lastFetch = std::chrono::steady_clock::now();
     ASSERT_TRUE(FramesUntil([&] {
         auto state = missions->UserMissionStateObject.value();
         if (missions->UserMissionStateObject.isFetching() || !state || !state->currentSet) return false;
         for (const auto& m : state->currentSet->missions)
-            if (m.descriptionEN == "Play a game") return m.IsCompleted();
+            if (m.descriptionEN == "Play a game" && m.IsCompleted()) return true;
+        if (std::chrono::steady_clock::now() - lastFetch > std::chrono::milliseconds(500)) {
+            lastFetch = std::chrono::steady_clock::now();
+            missions->UserMissionStateObject.SetDirty(true);
+        }
         return false;
     })) << "the stand-in counted the match for the set";
     tablePanel.missionsButton.Button()->onClick.Invoke();
