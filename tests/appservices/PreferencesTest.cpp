@@ -187,11 +187,13 @@ TEST_F(PreferencesTest, ReadsAFileEncipheredOutsideOurCode) {
 }
 
 TEST_F(PreferencesTest, AFileFromAnotherDeviceGivesDefaultsAndWarnings) {
+    // Another device's file and this device's key, both fixed: the cipher's known answer read under
+    // another identifier. A fresh vector or a session's own identifier would leave padding that
+    // looks valid about once in 256 runs, and the load would then fail later, with other warnings.
+    WriteFile(Preferences::Path(), ReadFile(OUDIRO_TEST_DIR "/DESEncryptionKnownAnswer.txt"));
     Preferences::ResetStaticState("some-other-device");
-    Preferences::Instance().lastUserID = 9;
-    Preferences::Instance().Save();
 
-    const Preferences p = LoadFresh();
+    const Preferences p = Preferences::Instance();
     EXPECT_EQ(p.lastUserID, 0);
     ASSERT_EQ(warnings.size(), 2u);
     EXPECT_EQ(warnings[1], std::string(LoadWarning) + "Could not decrypt Preferences");
