@@ -12,21 +12,35 @@ namespace oudiro {
 ServerBackend::ServerBackend(TrixCloudService& root, std::string token)
     : cloud(root), provider(root), adminToken(std::move(token)) {}
 
+namespace {
+
+// Of an answer that gave no record: only the backend's refusal says a token is wrong. No answer, a
+// failure of its own, a refusal of the load (408, 429) or a success it could not have meant leave
+// the token untold: a player told that his credentials are wrong would sign in again for a hiccup.
+bool BackendFailed(const APIResponse& answer) {
+    if (answer.isSuccess) return true;
+    const std::int32_t status = answer.StatusCode;
+    return status < 400 || status >= 500 || status == 408 || status == 429;
+}
+
+}  // namespace
+
 void ServerBackend::AuthenticatePlayer(std::int32_t claimedUserID, const std::string& token,
-                                       std::function<void(std::shared_ptr<Profile>)> done,
-                                       std::function<bool()> wanted) {
+                                       std::function<void(PlayerCheck)> done, std::function<bool()> wanted) {
     APIRequestProvider* layer = &provider;
-    cloud.AccountService()->IdentifyPlayer(token)->ContinueWith(
-        [layer, claimedUserID, token, done, wanted](const std::shared_ptr<AccountTask>& t) {
+    cloud.AccountService()->CurrentUserRequest(token)->ContinueWith(
+        [layer, claimedUserID, token, done, wanted](auto& who) {
             if (wanted && !wanted()) return;
-            auto user = t->isSuccessful ? t->response : nullptr;
-            if (!user || user->userID != claimedUserID) return done(nullptr);
+            std::shared_ptr<Account> user = who.isSuccess ? who.ReadSafe() : nullptr;
+            if (!user) return done({nullptr, BackendFailed(who)});
+            if (user->userID != claimedUserID) return done({});
             auto request =
                 layer->Get<TrixProfile>(CloudUrls::ProfileByUserID(layer->CurrentApp, claimedUserID), token);
             request->ContinueWith([claimedUserID, done](TypedAPIResponse<TrixProfile>& answer) {
                 std::shared_ptr<Profile> profile = answer.isSuccess ? answer.ReadSafe() : nullptr;
-                if (profile && profile->userID() != claimedUserID) profile = nullptr;
-                done(profile);
+                if (!profile) return done({nullptr, BackendFailed(answer)});
+                if (profile->userID() != claimedUserID) return done({});
+                done({std::move(profile)});
             });
         });
 }

@@ -26,13 +26,20 @@ public:
     APIRequestProvider& provider;
     const std::string& AdminToken() const { return adminToken; }
 
+    // What the backend said of a player's token: the profile, or null with whether the backend
+    // could not tell (no answer, or a failure of its own) rather than refused the token.
+    struct PlayerCheck {
+        std::shared_ptr<Profile> profile;
+        bool backendFailed = false;
+    };
+
     // The user the player's token itself belongs to, then that user's profile read with the same
     // token. The callback gets the profile only when the token's user is `claimedUserID`; a token of
-    // another user, or any failure, gives null. When `wanted` says no between the two requests, the
-    // profile is not asked for and the callback does not run.
+    // another user, or a refusal, gives null; a backend that failed gives null marked as such. When
+    // `wanted` says no between the two requests, the profile is not asked for and the callback does
+    // not run.
     void AuthenticatePlayer(std::int32_t claimedUserID, const std::string& token,
-                            std::function<void(std::shared_ptr<Profile>)> done,
-                            std::function<bool()> wanted = nullptr);
+                            std::function<void(PlayerCheck)> done, std::function<bool()> wanted = nullptr);
 
     // The token's own user's friend records, read with that user's token: the first MaxFriendsRead
     // of its friend list, as sorted user ids of the accepted friends and of every relation

@@ -49,12 +49,18 @@ void ServerAuthScope::Authenticate(std::int32_t userID, std::string cloudToken, 
     std::weak_ptr<FeltboxPeer> weak = peer;
     feltboxServer.CloudService().AuthenticatePlayer(
         userID, cloudToken,
-        [this, weak, cloudToken](std::shared_ptr<Profile> p) {
+        [this, weak, cloudToken](ServerBackend::PlayerCheck check) {
             PeerPtr waiting = weak.lock();
             if (!waiting) return;
             waiting->authenticationPending = false;
-            if (p) waiting->cloudToken = cloudToken;
-            Finish(waiting, std::move(p));
+            // The backend could not tell: closed without a reason, as a late one is, so the client
+            // connects again instead of sending its player to sign in.
+            if (!check.profile && check.backendFailed) {
+                if (!waiting->IsDestroyed()) waiting->ForceDisconnect(true);
+                return;
+            }
+            if (check.profile) waiting->cloudToken = cloudToken;
+            Finish(waiting, std::move(check.profile));
         },
         [weak] {
             PeerPtr waiting = weak.lock();

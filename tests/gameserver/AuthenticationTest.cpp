@@ -74,6 +74,45 @@ TEST_P(AuthenticationTest, AWrongTokenOrAnotherUsersTokenIsReasonTwoAndPlacesNot
     }
 }
 
+// A backend that cannot tell (no answer, a failure of its own, too busy) says nothing of the token:
+// the connection closes without a reason, so the client connects again, and the next try gets in.
+TEST_P(AuthenticationTest, ABackendThatFailsClosesWithoutAReasonAndTheNextTryGetsIn) {
+    std::string suffix = std::to_string(overUdp());
+    struct Case {
+        std::string what;
+        bool profile;  // the profile's request fails, not the user's
+        localbackend::FaultKind kind;
+        int status;
+        int count;
+    };
+    int n = 0;
+    for (const Case& k : std::vector<Case>{
+             {"the user: 503", false, localbackend::FaultKind::Status, 503, 1},
+             {"the user: 429", false, localbackend::FaultKind::Status, 429, 1},
+             {"the user: no answer, every try", false, localbackend::FaultKind::NoAnswer, 0, 100},
+             {"the user: a success that is not a user", false, localbackend::FaultKind::NonJsonBody, 200, 1},
+             {"the profile: 500", true, localbackend::FaultKind::Status, 500, 1}}) {
+        Player p = NewPlayer("hala" + suffix + "x" + std::to_string(n++));
+        const std::string path = k.profile ? "api/v2/trix/trixprofile/" + std::to_string(p.id) + "/"
+                                           : std::string(CurrentUserPath);
+        backend->InjectFault(
+            {.method = "GET", .path = path, .count = k.count, .kind = k.kind, .status = k.status});
+        {
+            TestClient c(overUdp(), p.id, p.token, Version());
+            c.client.Connect("127.0.0.1", port);
+            ASSERT_TRUE(FramesUntil([&] { return !c.reasons.empty(); })) << k.what;
+            EXPECT_EQ(c.reasons[0], 0) << k.what;
+            EXPECT_FALSE(c.commands->IsActive()) << k.what;
+            EXPECT_TRUE(FeltboxServer::Commands()->Peers().empty()) << k.what;
+        }
+        backend->ClearFaults();
+        TestClient again(overUdp(), p.id, p.token, Version());
+        again.client.Connect("127.0.0.1", port);
+        ASSERT_TRUE(FramesUntil([&] { return again.matchmaker->IsActive(); })) << k.what;
+        EXPECT_TRUE(again.reasons.empty()) << k.what;
+    }
+}
+
 TEST_P(AuthenticationTest, TheSameUserTwiceDropsTheFirstConnectionWithReasonThree) {
     Player p = NewPlayer("rania" + std::to_string(overUdp()));
     TestClient first(overUdp(), p.id, p.token, Version());

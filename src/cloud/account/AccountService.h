@@ -91,6 +91,8 @@ public:
     // The game and chat servers' check of a connecting player: the user the token itself belongs
     // to (never a user id the peer names), with the token set; the signed-in account is untouched.
     std::shared_ptr<AccountTask> IdentifyPlayer(const std::string& playerToken);
+    // The request behind it, for a caller that must tell the backend's refusal from its failure.
+    std::shared_ptr<TypedAPIRequest<Account>> CurrentUserRequest(const std::string& authToken);
     void AuthenticateLocally(const std::string& authToken) override;
     void AuthenticateLocally(const std::string& authToken, std::shared_ptr<Profile> profile) override;
     std::shared_ptr<Task<bool>> LogOut(bool callAPI) override;
@@ -198,7 +200,6 @@ private:
     static std::optional<std::string> GuestSecret();
     void LogInGuestCycle(bool registerDevice, IDeviceService* deviceService, int creationsLeft,
                          std::shared_ptr<AccountTask> task);
-    std::shared_ptr<TypedAPIRequest<Account>> CurrentUserRequest(const std::string& authToken);
     void ProcessOwnProfile(std::shared_ptr<Profile> newProfile);
     std::shared_ptr<Profile> ReadProfile(const APIResponse& response, const ProfileType& type) const;
     std::shared_ptr<TypedAPIRequest<Profile>> MakeProfileRequest(std::int32_t userID,
