@@ -9,7 +9,7 @@
 //
 //   bench_trixbots [--window SECONDS (180: about two matches a table)] [--stagger SECONDS (80)]
 //                  [--sizes 100,400,1000 (up to 10,000)] [--sign-ins N (8)] [--hosts N (1)]
-//                  [--bot-processes K (1)] [--plain]
+//                  [--bot-processes K (1)] [--bots-fps N (60)] [--plain]
 //
 // The CPU per match is the window's server CPU over the matches it ran: the match-seconds inside the
 // window (the running matches, integrated) divided by the mean length of the matches that ended in
@@ -19,7 +19,9 @@
 // New bots go to matchmaking a table at a time over the stagger (about one match long), so that the
 // window's matches do not start and end in whole rounds; the window opens after it. The CPU per
 // match is printed as a multiple of a stub game of trix-tester timed at the start of the run, beside
-// the goals (0 stalls, turn p99 within two server frames, the UDP thread under one core).
+// the goals (0 stalls, turn p99 within two server frames, the UDP thread under one core). A bot
+// answers a turn in its first frame after the turn's datagram came, so a turn holds the bots' own
+// wait of up to a frame (--bots-fps, 60): faster bots take it out, and their CPU from the server.
 //
 // The transports are encrypted as in use (a fresh certificate and UDP key pair for the run, the bots
 // pinning them); --plain runs them plain on loopback (the development switch) for the comparison of
@@ -740,6 +742,7 @@ constexpr const char* BackendUrlVariable = "OUDIRO_BENCH_BACKEND_URL";
 constexpr const char* PasswordVariable = "OUDIRO_BENCH_BOT_PASSWORD";
 constexpr const char* CaFileVariable = "OUDIRO_BENCH_TLS_CA_FILE";
 constexpr const char* UdpServerKeyVariable = "OUDIRO_BENCH_UDP_SERVER_KEY";
+constexpr const char* BotsFpsVariable = "OUDIRO_BENCH_BOTS_FPS";
 constexpr int SamplesPerLine = 1000;
 
 void SendWindow(const WindowFigures& w) {
@@ -777,6 +780,7 @@ int ServeBots(int port, int index) {
 
     auto quiet = QuietLog();
     Engine engine;
+    if (const int fps = std::atoi(variable(BotsFpsVariable).c_str()); fps > 0) engine.SetTargetFrameRate(fps);
     std::string error;
     std::optional<BotSettings> settings = MakeBotSettings(engine, variable(BackendUrlVariable), port,
                                                           variable(PasswordVariable), signIns, &error);
@@ -1022,7 +1026,7 @@ private:
 };
 
 int Measure(double window, double stagger, const std::vector<int>& sizes, bool plain, int signIns, int hosts,
-            int botProcesses) {
+            int botProcesses, int botsFps) {
     // A bots child that went leaves its pipe: writing to it must fail, not end the run.
     signal(SIGPIPE, SIG_IGN);
     const double stubGame = StubGameSeconds(200);
@@ -1112,6 +1116,7 @@ int Measure(double window, double stagger, const std::vector<int>& sizes, bool p
 
     auto quiet = QuietLog();
     Engine engine;
+    engine.SetTargetFrameRate(botsFps);
     const std::string password = RandomHex(12);
     if (botProcesses == 1) {
         std::string error;
@@ -1131,6 +1136,7 @@ int Measure(double window, double stagger, const std::vector<int>& sizes, bool p
                              std::string(PasswordVariable) + "=" + password,
                              std::string(CaFileVariable) + "=" + certificate.certificateFile,
                              std::string(UdpServerKeyVariable) + "=" + UdpKeyToHex(udp.publicKey),
+                             std::string(BotsFpsVariable) + "=" + std::to_string(botsFps),
                              std::string(TransportSecurity::PlainVariable) + "=" + (plain ? "1" : "0")},
                             signIns, scratch);
         shares = std::move(children);
@@ -1335,6 +1341,7 @@ int main(int argc, char** argv) {
     int signIns = DefaultSignIns;
     int hosts = 1;
     int botProcesses = 1;
+    int botsFps = 60;
     const bool plain = std::find(args.begin(), args.end(), "--plain") != args.end();
     for (std::size_t i = 0; i + 1 < args.size(); ++i) {
         if (args[i] == "--window") window = std::atof(args[i + 1].c_str());
@@ -1342,6 +1349,7 @@ int main(int argc, char** argv) {
         if (args[i] == "--sign-ins") signIns = std::atoi(args[i + 1].c_str());
         if (args[i] == "--hosts") hosts = std::atoi(args[i + 1].c_str());
         if (args[i] == "--bot-processes") botProcesses = std::atoi(args[i + 1].c_str());
+        if (args[i] == "--bots-fps") botsFps = std::atoi(args[i + 1].c_str());
         if (args[i] == "--sizes") {
             sizes.clear();
             std::istringstream list(args[i + 1]);
@@ -1350,11 +1358,13 @@ int main(int argc, char** argv) {
     }
     if (window <= 0 || stagger < 0 || sizes.empty() || signIns < 1 || signIns > MaxSignIns || hosts < 1 ||
         hosts > FeltboxServer::MaxUdpHosts || botProcesses < 1 || botProcesses > MaxBotProcesses ||
+        botsFps < 1 || botsFps > 1000 ||
         std::any_of(sizes.begin(), sizes.end(), [](int n) { return n < 1 || n > 10000; })) {
-        std::cerr << "usage: bench_trixbots [--window SECONDS] [--stagger SECONDS] [--sizes 100,400,1000] "
-                     "[--sign-ins 1..32] [--hosts 1..64] [--bot-processes 1..16] [--plain]\n";
+        std::cerr
+            << "usage: bench_trixbots [--window SECONDS] [--stagger SECONDS] [--sizes 100,400,1000] "
+               "[--sign-ins 1..32] [--hosts 1..64] [--bot-processes 1..16] [--bots-fps 1..1000] [--plain]\n";
         return 2;
     }
     std::sort(sizes.begin(), sizes.end());
-    return Measure(window, stagger, sizes, plain, signIns, hosts, botProcesses);
+    return Measure(window, stagger, sizes, plain, signIns, hosts, botProcesses, botsFps);
 }
