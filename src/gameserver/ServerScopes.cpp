@@ -52,13 +52,11 @@ void ServerAuthScope::Authenticate(std::int32_t userID, std::string cloudToken, 
         [this, weak, cloudToken](ServerBackend::PlayerCheck check) {
             PeerPtr waiting = weak.lock();
             if (!waiting) return;
+            // The backend could not tell: the attempt stays pending, so this connection asks no more
+            // of it, and the connection is closed without a reason when its time runs out, as a late
+            // one is. Its client then connects again instead of sending its player to sign in.
+            if (!check.profile && check.backendFailed) return;
             waiting->authenticationPending = false;
-            // The backend could not tell: closed without a reason, as a late one is, so the client
-            // connects again instead of sending its player to sign in.
-            if (!check.profile && check.backendFailed) {
-                if (!waiting->IsDestroyed()) waiting->ForceDisconnect(true);
-                return;
-            }
             if (check.profile) waiting->cloudToken = cloudToken;
             Finish(waiting, std::move(check.profile));
         },

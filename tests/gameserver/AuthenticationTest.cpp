@@ -75,7 +75,8 @@ TEST_P(AuthenticationTest, AWrongTokenOrAnotherUsersTokenIsReasonTwoAndPlacesNot
 }
 
 // A backend that cannot tell (no answer, a failure of its own, too busy) says nothing of the token:
-// the connection closes without a reason, so the client connects again, and the next try gets in.
+// the connection asks it nothing more and closes without a reason when its 20 s run out (on the
+// virtual clock), so the client connects again, and the next try gets in.
 TEST_P(AuthenticationTest, ABackendThatFailsClosesWithoutAReasonAndTheNextTryGetsIn) {
     std::string suffix = std::to_string(overUdp());
     struct Case {
