@@ -170,6 +170,13 @@ void APIRequestProvider::ProcessRequests() {
         pending.push_back(request);
         if (logType == LogType::OutgoingRequests || logType == LogType::All) LogOutgoing(*request);
     }
+
+    // An idle provider leaves the frame update until its next request: a load test's thousands of
+    // bots, a provider each, otherwise cost a call a bot every frame for nothing.
+    if (outgoing.empty() && pending.empty() && resends.empty()) {
+        pump.Remove();
+        registered = false;
+    }
 }
 
 void APIRequestProvider::LogOutgoing(const BaseAPIRequest& request) {

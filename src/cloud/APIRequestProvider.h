@@ -20,8 +20,8 @@ enum class APIEndpoint : std::int32_t { Staging = 0, Production = 1 };
 // is queued, notices finished exchanges, resends those without an answer or with 408 or 504 while
 // retries remain, logs and dispatches the rest. A resend waits a pause on the frame clock that
 // doubles with each attempt (a backend that lost one answer is not hit again at once), and a POST
-// carries its request key on every attempt. The first request subscribes the pump to the global
-// frame update for the provider's life.
+// carries its request key on every attempt. A request subscribes the pump to the global frame
+// update, until nothing is queued, in flight or waiting to be resent.
 //
 //   APIRequestProvider provider(std::make_shared<FakeHttpClient>());  // tests; default: curl
 //   auto request = provider.Get<Venue>(CloudUrls::Venue(CloudUrls::App::Trix), token);

@@ -48,6 +48,7 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool value) {
     if (enabled == value) return;
     enabled = value;
+    if (value && object) object->scene.startScanDue = true;
     if (!object || !object->ActiveInHierarchy() || !awoken || !IsAlive()) return;
     if (value && !enabledCalled && !destroyRequested) {
         enabledCalled = true;
@@ -105,6 +106,7 @@ void EngineObject::Attach(std::unique_ptr<Component> component) {
 }
 
 void EngineObject::ActivateComponents() {
+    scene.startScanDue = true;
     for (std::size_t i = 0; i < components.size() && activeInHierarchy; ++i) {
         Component* c = components[i].get();
         if (!c->IsAlive() || c->destroyRequested) continue;
@@ -309,7 +311,10 @@ void Scene::CountFramePasses(Component& c) {
     c.framePasses = passes;
     if (passes & kLayoutPass) ++layoutComponents;
     if (passes & kTextPass) ++textComponents;
-    if (passes & kStartPass) ++unstartedComponents;
+    if (passes & kStartPass) {
+        ++unstartedComponents;
+        startScanDue = true;
+    }
     latePassWork += ((passes & kLayoutPass) != 0) + ((passes & kTextPass) != 0);
 }
 
@@ -373,6 +378,7 @@ void Scene::ReportUpdateFailure() {
 void Scene::StartPending() {
     // Objects made during this pass start next frame; components given to the objects it has not
     // reached yet start in it.
+    startScanDue = false;
     const std::size_t n = objects.size();
     for (std::size_t i = 0; i < n && unstartedComponents != 0; ++i) {
         EngineObject* o = objects[i].get();

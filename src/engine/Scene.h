@@ -77,6 +77,7 @@ public:
 private:
     friend class Engine;
     friend class EngineObject;
+    friend class Component;
     static bool Listed(const EngineObject& o, bool includeInactive) {
         return o.IsAlive() && !o.IsDestroyRequested() && !o.IsHidden() &&
                (includeInactive || o.ActiveInHierarchy());
@@ -84,8 +85,9 @@ private:
     // Inline: it is most of every frame's own work, so the engine's frame runs it without a call.
     void UpdateAll() {
         // Objects and components added during this frame's updates are started and updated next
-        // frame. Once every live component has started, the start pass has nothing to find.
-        if (unstartedComponents != 0) StartPending();
+        // frame. Once every live component has started, the start pass has nothing to find; nor
+        // has it while the unstarted ones stay disabled or inactive (a walk of every object).
+        if (unstartedComponents != 0 && startScanDue) StartPending();
         // Only started components update, and they are all in the kept list, in the order of their
         // objects and then of their attachment; none joins it or leaves it during this pass.
         // So the list stays where it is and is walked by pointer.
@@ -133,6 +135,8 @@ private:
     std::size_t layoutComponents = 0;
     std::size_t textComponents = 0;
     std::size_t unstartedComponents = 0;  // live components whose Start has not run
+    // A component was attached, enabled or activated since the last start pass: one may be startable.
+    bool startScanDue = false;
     std::size_t latePassWork = 0;         // queued destroys plus layout and text components
 };
 

@@ -293,9 +293,18 @@ TEST_F(RequestProviderTest, ProvidersSharingAClientPollItOnceAFrameAndEachGetsIt
             answers[i] = r.ResponseText;
         });
     }
+    // One poll a frame while requests are out (the fake answers at the second), none once all are
+    // answered: idle providers leave the frame update.
     Frames(3);
-    EXPECT_EQ(client->polls, 3);
+    EXPECT_EQ(client->polls, 2);
     EXPECT_EQ(answers, (std::vector<std::string>{R"({"n":0})", R"({"n":1})", R"({"n":2})"}));
+    fake->Script(FakeHttpClient::Reply(200, "{\"n\":3}"));
+    providers[1]->Get("api/trix/venue/")->ContinueWith([&answers](const APIResponse& r) {
+        answers[1] = r.ResponseText;
+    });
+    Frames(3);
+    EXPECT_EQ(client->polls, 4);
+    EXPECT_EQ(answers[1], R"({"n":3})");
 }
 
 TEST_F(RequestProviderTest, ListenersAreContainedAndCancelInsideAListenerIsSafe) {

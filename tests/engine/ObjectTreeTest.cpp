@@ -86,6 +86,22 @@ TEST(ObjectTreeTest, LifecycleOrder) {
              e.Tick();
          },
          {"a:Awake", "a:OnEnable", "a:OnDisable", "a:OnEnable", "a:Start", "a:Update"}},
+        {"left disabled or inactive for frames: each starts in the frame after it is switched on",
+         [](Scene& s, Engine& e, Log& log) {
+             auto& h = s.CreateObject("a").AddComponent<Hooks>(&log, "a");
+             h.SetEnabled(false);
+             EngineObject& parent = s.CreateObject("p", nullptr, false);
+             s.CreateObject("c", &parent).AddComponent<Hooks>(&log, "c");
+             e.StepFrames(3);
+             log.push_back("enable");
+             h.SetEnabled(true);
+             e.StepFrames(2);
+             log.push_back("activate");
+             parent.SetActive(true);
+             e.Tick();
+         },
+         {"a:Awake", "a:OnEnable", "a:OnDisable", "enable", "a:OnEnable", "a:Start", "a:Update", "a:Update",
+          "activate", "c:Awake", "c:OnEnable", "c:Start", "a:Update", "c:Update"}},
         {"destroy: still updated by nobody, disabled then destroyed at the end of the frame, children too",
          [](Scene& s, Engine& e, Log& log) {
              EngineObject& p = s.CreateObject("p");

@@ -1296,7 +1296,6 @@ std::optional<std::chrono::steady_clock::time_point> UdpTransportManager::Delive
 }
 
 size_t UdpTransportManager::Poll(size_t maxMessagesPerPeer) {
-    std::weak_ptr<char> stillAlive = alive;
     Impl& state = *impl;
     // Each host's events in their order; one peer's are all on its own host.
     auto take = [&state](Impl& host) {
@@ -1308,7 +1307,10 @@ size_t UdpTransportManager::Poll(size_t maxMessagesPerPeer) {
     };
     take(state);
     for (auto& more : moreHosts) take(*more);
+    // A process of many clients polls each of them every frame, mostly for nothing: that poll ends
+    // here, before the handle below (an atomic count up and down).
     if (state.pending.empty()) return 0;
+    std::weak_ptr<char> stillAlive = alive;
     // Only what is queued now: a handler that keeps the peer busy cannot keep this loop going. A peer
     // past its budget has the rest of its events held back, in their order, for the next poll.
     size_t count = state.pending.size();
