@@ -137,7 +137,7 @@ private:
     std::size_t unstartedComponents = 0;  // live components whose Start has not run
     // A component was attached, enabled or activated since the last start pass: one may be startable.
     bool startScanDue = false;
-    std::size_t latePassWork = 0;         // queued destroys plus layout and text components
+    std::size_t latePassWork = 0;  // queued destroys plus layout and text components
 };
 
 }  // namespace oudiro
