@@ -9,7 +9,7 @@
 //
 //   bench_trixbots [--window SECONDS (180: about two matches a table)] [--stagger SECONDS (80)]
 //                  [--sizes 100,400,1000 (up to 10,000)] [--sign-ins N (8)] [--hosts N (1)]
-//                  [--bot-processes K (1)] [--bots-fps N (60)] [--plain]
+//                  [--bot-processes K (1)] [--bots-fps N (60)] [--bots-nice N (0)] [--plain]
 //
 // The CPU per match is the window's server CPU over the matches it ran: the match-seconds inside the
 // window (the running matches, integrated) divided by the mean length of the matches that ended in
@@ -22,6 +22,9 @@
 // the goals (0 stalls, turn p99 within two server frames, the UDP thread under one core). A bot
 // answers a turn in its first frame after the turn's datagram came, so a turn holds the bots' own
 // wait of up to a frame (--bots-fps, 60): faster bots take it out, and their CPU from the server.
+// --bots-nice runs the bots at that lower priority, so that on a machine they share the server's
+// threads are not kept waiting for a core by the load that measures them; a bot that waits for
+// one still has that wait in its turns.
 //
 // The transports are encrypted as in use (a fresh certificate and UDP key pair for the run, the bots
 // pinning them); --plain runs them plain on loopback (the development switch) for the comparison of
@@ -51,6 +54,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -743,7 +747,14 @@ constexpr const char* PasswordVariable = "OUDIRO_BENCH_BOT_PASSWORD";
 constexpr const char* CaFileVariable = "OUDIRO_BENCH_TLS_CA_FILE";
 constexpr const char* UdpServerKeyVariable = "OUDIRO_BENCH_UDP_SERVER_KEY";
 constexpr const char* BotsFpsVariable = "OUDIRO_BENCH_BOTS_FPS";
+constexpr const char* BotsNiceVariable = "OUDIRO_BENCH_BOTS_NICE";
 constexpr int SamplesPerLine = 1000;
+
+// On Linux the calling thread's nice value; the threads it starts afterwards take it.
+void LowerPriority(int nice) {
+    if (setpriority(PRIO_PROCESS, 0, nice) != 0)
+        std::cerr << "the bots' priority could not be lowered: " << std::strerror(errno) << std::endl;
+}
 
 void SendWindow(const WindowFigures& w) {
     char number[32];
@@ -778,6 +789,8 @@ int ServeBots(int port, int index) {
     security.plainOnLoopback = variable(TransportSecurity::PlainVariable) == "1";
     fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK);
 
+    // Before any thread starts: each takes its creator's priority.
+    if (const int nice = std::atoi(variable(BotsNiceVariable).c_str()); nice > 0) LowerPriority(nice);
     auto quiet = QuietLog();
     Engine engine;
     if (const int fps = std::atoi(variable(BotsFpsVariable).c_str()); fps > 0) engine.SetTargetFrameRate(fps);
@@ -1026,7 +1039,7 @@ private:
 };
 
 int Measure(double window, double stagger, const std::vector<int>& sizes, bool plain, int signIns, int hosts,
-            int botProcesses, int botsFps) {
+            int botProcesses, int botsFps, int botsNice) {
     // A bots child that went leaves its pipe: writing to it must fail, not end the run.
     signal(SIGPIPE, SIG_IGN);
     const double stubGame = StubGameSeconds(200);
@@ -1099,7 +1112,8 @@ int Measure(double window, double stagger, const std::vector<int>& sizes, bool p
     security.udpServerKey = udp.publicKey;
     security.plainOnLoopback = plain;
     std::cout << "transports: " << (plain ? "plain (development switch)" : "encrypted")
-              << "; server UDP hosts " << hosts << std::endl;
+              << "; server UDP hosts " << hosts << "; bots at " << botsFps << " frames a second, nice "
+              << botsNice << std::endl;
     if (!StartChild(
             server, "--serve", port,
             {"OUDIRO_ADMIN_TOKEN=" + token, "OUDIRO_BACKEND_URL=" + backendUrl,
@@ -1119,6 +1133,9 @@ int Measure(double window, double stagger, const std::vector<int>& sizes, bool p
     engine.SetTargetFrameRate(botsFps);
     const std::string password = RandomHex(12);
     if (botProcesses == 1) {
+        // The server and the stand-in are started: only this thread and the bots' threads, made
+        // from it later, are lowered.
+        if (botsNice > 0) LowerPriority(botsNice);
         std::string error;
         std::optional<BotSettings> settings =
             MakeBotSettings(engine, backendUrl, port, password, signIns, &error);
@@ -1137,6 +1154,7 @@ int Measure(double window, double stagger, const std::vector<int>& sizes, bool p
                              std::string(CaFileVariable) + "=" + certificate.certificateFile,
                              std::string(UdpServerKeyVariable) + "=" + UdpKeyToHex(udp.publicKey),
                              std::string(BotsFpsVariable) + "=" + std::to_string(botsFps),
+                             std::string(BotsNiceVariable) + "=" + std::to_string(botsNice),
                              std::string(TransportSecurity::PlainVariable) + "=" + (plain ? "1" : "0")},
                             signIns, scratch);
         shares = std::move(children);
@@ -1342,6 +1360,7 @@ int main(int argc, char** argv) {
     int hosts = 1;
     int botProcesses = 1;
     int botsFps = 60;
+    int botsNice = 0;
     const bool plain = std::find(args.begin(), args.end(), "--plain") != args.end();
     for (std::size_t i = 0; i + 1 < args.size(); ++i) {
         if (args[i] == "--window") window = std::atof(args[i + 1].c_str());
@@ -1350,6 +1369,7 @@ int main(int argc, char** argv) {
         if (args[i] == "--hosts") hosts = std::atoi(args[i + 1].c_str());
         if (args[i] == "--bot-processes") botProcesses = std::atoi(args[i + 1].c_str());
         if (args[i] == "--bots-fps") botsFps = std::atoi(args[i + 1].c_str());
+        if (args[i] == "--bots-nice") botsNice = std::atoi(args[i + 1].c_str());
         if (args[i] == "--sizes") {
             sizes.clear();
             std::istringstream list(args[i + 1]);
@@ -1358,13 +1378,13 @@ int main(int argc, char** argv) {
     }
     if (window <= 0 || stagger < 0 || sizes.empty() || signIns < 1 || signIns > MaxSignIns || hosts < 1 ||
         hosts > FeltboxServer::MaxUdpHosts || botProcesses < 1 || botProcesses > MaxBotProcesses ||
-        botsFps < 1 || botsFps > 1000 ||
+        botsFps < 1 || botsFps > 1000 || botsNice < 0 || botsNice > 19 ||
         std::any_of(sizes.begin(), sizes.end(), [](int n) { return n < 1 || n > 10000; })) {
-        std::cerr
-            << "usage: bench_trixbots [--window SECONDS] [--stagger SECONDS] [--sizes 100,400,1000] "
-               "[--sign-ins 1..32] [--hosts 1..64] [--bot-processes 1..16] [--bots-fps 1..1000] [--plain]\n";
+        std::cerr << "usage: bench_trixbots [--window SECONDS] [--stagger SECONDS] [--sizes 100,400,1000] "
+                     "[--sign-ins 1..32] [--hosts 1..64] [--bot-processes 1..16] [--bots-fps 1..1000] "
+                     "[--bots-nice 0..19] [--plain]\n";
         return 2;
     }
     std::sort(sizes.begin(), sizes.end());
-    return Measure(window, stagger, sizes, plain, signIns, hosts, botProcesses, botsFps);
+    return Measure(window, stagger, sizes, plain, signIns, hosts, botProcesses, botsFps, botsNice);
 }
