@@ -381,6 +381,63 @@ TEST(UdpTransportHostsTest, FourHostsOnOnePortServeManyClientsAndKeepThemApart) 
     }));
 }
 
+// One poll hands on the hosts' messages in the order they arrived, whichever hosts hold their ends,
+// and each end's own in the order it sent them.
+TEST(UdpTransportHostsTest, APollDeliversTheMessagesOfAllHostsInTheOrderTheyArrived) {
+    LogRecorder log;
+    Recorder serverRecord;
+    serverRecord.acceptKey = Key;
+    UdpTransportManager server{serverRecord};
+    server.SetHostCount(4);
+    server.SetPingInterval(60000);  // no latency events among the messages counted below
+    ASSERT_TRUE(server.Start(0));
+    constexpr size_t Addresses = 4, PerAddress = 4;
+    std::vector<std::unique_ptr<Recorder>> records;
+    std::vector<std::unique_ptr<UdpTransportManager>> clients;
+    std::vector<std::pair<size_t, std::shared_ptr<UdpTransportPeer>>> ends;
+    for (size_t a = 0; a < Addresses; ++a) {
+        records.push_back(std::make_unique<Recorder>());
+        clients.push_back(std::make_unique<UdpTransportManager>(*records.back()));
+        ASSERT_TRUE(clients.back()->SetLocalAddress("127.0.0." + std::to_string(a + 1)));
+        ASSERT_TRUE(clients.back()->Start(0, PerAddress));
+        for (size_t i = 0; i < PerAddress; ++i)
+            ends.emplace_back(a, clients.back()->Connect("127.0.0.1", server.LocalPort(), Key));
+    }
+    auto pumpAll = [&] {
+        server.Poll();
+        for (auto& client : clients) client->Poll();
+    };
+    ASSERT_TRUE(PumpUntil([&] { return serverRecord.connected.size() == ends.size(); }, pumpAll,
+                          std::chrono::milliseconds(30000)));
+    // Two waves, the second sent once the server holds all of the first, and one poll for both: a
+    // host's second wave then arrived after every host's first.
+    auto pumpClients = [&] {
+        for (auto& client : clients) client->Poll();
+    };
+    const size_t before = serverRecord.arrivals.size();
+    for (uint8_t wave = 1; wave <= 2; ++wave) {
+        for (size_t n = 0; n < ends.size(); ++n)
+            ASSERT_TRUE(clients[ends[n].first]->Send(*ends[n].second, Bytes{wave, static_cast<uint8_t>(n)}));
+        ASSERT_TRUE(PumpUntil([&] { return server.QueuedEvents() >= wave * ends.size(); }, pumpClients,
+                              std::chrono::milliseconds(30000)));
+    }
+    EXPECT_EQ(server.Poll(), 2 * ends.size());
+    ASSERT_EQ(serverRecord.arrivals.size(), before + 2 * ends.size());
+    std::vector<std::chrono::steady_clock::time_point> arrivals;
+    for (size_t i = before; i < serverRecord.arrivals.size(); ++i) {
+        ASSERT_TRUE(serverRecord.arrivals[i].has_value());
+        arrivals.push_back(*serverRecord.arrivals[i]);
+    }
+    EXPECT_TRUE(std::is_sorted(arrivals.begin(), arrivals.end()));
+    for (const auto& peer : serverRecord.connected) {
+        const auto& got = serverRecord.received[peer->Id()];
+        ASSERT_EQ(got.size(), 2u);
+        EXPECT_EQ(got[0][0], 1);
+        EXPECT_EQ(got[1][0], 2);
+        EXPECT_EQ(got[0][1], got[1][1]);
+    }
+}
+
 // Threads of this process by name.
 size_t ThreadsNamed(const std::string& name) {
     size_t count = 0;

@@ -208,6 +208,7 @@ struct UdpTransportManager::Impl {
     std::vector<UdpEvent> incoming;
     std::atomic<bool> hasIncoming{false};  // read without the lock, so that an empty poll takes none
     std::deque<UdpEvent> pending;          // main thread
+    std::vector<std::vector<UdpEvent>> takenByHost;  // main thread: a poll's events, host by host
     // Host thread: the events of one turn of its loop, handed over once it has let go of the host,
     // so that the main thread's answer to them finds the host free and is sent at once.
     std::vector<UdpEvent> outgoing;
@@ -1295,18 +1296,67 @@ std::optional<std::chrono::steady_clock::time_point> UdpTransportManager::Delive
     return deliveringArrival;
 }
 
+namespace {
+
+// Appends the hosts' events merged by arrival. Without it a frame would answer every end of the
+// first host before any of the next, and an end's wait for its answer would depend on the host it
+// happens to be on. Each list keeps its own order (a peer's events are all on one host); an event
+// with no arrival of its own counts as arriving with the one before it.
+void MergeByArrival(std::vector<std::vector<UdpEvent>>& lists, std::deque<UdpEvent>& into) {
+    using Time = std::chrono::steady_clock::time_point;
+    size_t filled = 0;
+    std::vector<UdpEvent>* only = nullptr;
+    for (auto& list : lists)
+        if (!list.empty()) {
+            ++filled;
+            only = &list;
+        }
+    if (filled == 1) {
+        for (UdpEvent& e : *only) into.push_back(std::move(e));
+        only->clear();
+        return;
+    }
+    if (filled == 0) return;
+    struct Cursor {
+        size_t next = 0;
+        Time key{};
+    };
+    std::vector<Cursor> cursors(lists.size());
+    for (;;) {
+        size_t best = lists.size();
+        Time bestKey{};
+        for (size_t i = 0; i < lists.size(); ++i) {
+            if (cursors[i].next == lists[i].size()) continue;
+            const Time arrival = lists[i][cursors[i].next].arrival;
+            const Time key = arrival == Time{} ? cursors[i].key : arrival;
+            if (best == lists.size() || key < bestKey) {
+                best = i;
+                bestKey = key;
+            }
+        }
+        if (best == lists.size()) break;
+        cursors[best].key = bestKey;
+        into.push_back(std::move(lists[best][cursors[best].next++]));
+    }
+    for (auto& list : lists) list.clear();
+}
+
+}  // namespace
+
 size_t UdpTransportManager::Poll(size_t maxMessagesPerPeer) {
     Impl& state = *impl;
     // Each host's events in their order; one peer's are all on its own host.
-    auto take = [&state](Impl& host) {
+    auto take = [](Impl& host, std::vector<UdpEvent>& into) {
         if (!host.hasIncoming.load(std::memory_order_acquire)) return;
         std::lock_guard lock(host.eventMutex);
-        for (auto& e : host.incoming) state.pending.push_back(std::move(e));
-        host.incoming.clear();
+        into.swap(host.incoming);  // both lists keep their room
         host.hasIncoming.store(false, std::memory_order_relaxed);
     };
-    take(state);
-    for (auto& more : moreHosts) take(*more);
+    auto& lists = state.takenByHost;
+    lists.resize(1 + moreHosts.size());
+    take(state, lists[0]);
+    for (size_t i = 0; i < moreHosts.size(); ++i) take(*moreHosts[i], lists[i + 1]);
+    MergeByArrival(lists, state.pending);
     // A process of many clients polls each of them every frame, mostly for nothing: that poll ends
     // here, before the handle below (an atomic count up and down).
     if (state.pending.empty()) return 0;
