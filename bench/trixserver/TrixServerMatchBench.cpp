@@ -323,6 +323,8 @@ void ServerMatchesBench(benchmark::State& state) {
 
 BENCHMARK(StubGame)->Unit(benchmark::kMillisecond);
 BENCHMARK(ServerMatchesBench)->Name("ServerMatches")->Arg(50)->Iterations(3)->Unit(benchmark::kMillisecond);
+// The matches of 10,000 players: the same work over a state far larger than the caches.
+BENCHMARK(ServerMatchesBench)->Name("ServerMatches")->Arg(2500)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace oudiro
