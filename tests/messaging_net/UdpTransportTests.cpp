@@ -313,6 +313,24 @@ TEST_F(UdpTransportTest, ABurstOfClientsAllConnectAndFreedSlotsAreTakenAgain) {
     EXPECT_EQ(heard, expected);
 }
 
+// Clients from several loopback addresses (127.0.0.1 up), each with its ends to one server port.
+struct LoopbackClients {
+    std::vector<std::unique_ptr<Recorder>> records;
+    std::vector<std::unique_ptr<UdpTransportManager>> clients;
+    std::vector<std::pair<size_t, std::shared_ptr<UdpTransportPeer>>> ends;  // client index, its peer
+
+    void Connect(int port, size_t addresses, size_t perAddress) {
+        for (size_t a = 0; a < addresses; ++a) {
+            records.push_back(std::make_unique<Recorder>());
+            clients.push_back(std::make_unique<UdpTransportManager>(*records.back()));
+            ASSERT_TRUE(clients.back()->SetLocalAddress("127.0.0." + std::to_string(a + 1)));
+            ASSERT_TRUE(clients.back()->Start(0, perAddress));
+            for (size_t i = 0; i < perAddress; ++i)
+                ends.emplace_back(a, clients.back()->Connect("127.0.0.1", port, Key));
+        }
+    }
+};
+
 TEST(UdpTransportHostsTest, FourHostsOnOnePortServeManyClientsAndKeepThemApart) {
     LogRecorder log;
     Recorder serverRecord;
@@ -323,17 +341,11 @@ TEST(UdpTransportHostsTest, FourHostsOnOnePortServeManyClientsAndKeepThemApart) 
     EXPECT_EQ(server.HostCount(), 4u);
     // Clients from four loopback addresses, sixteen ends each.
     constexpr size_t Addresses = 4, PerAddress = 16;
-    std::vector<std::unique_ptr<Recorder>> records;
-    std::vector<std::unique_ptr<UdpTransportManager>> clients;
-    std::vector<std::pair<size_t, std::shared_ptr<UdpTransportPeer>>> ends;  // client index, its peer
-    for (size_t a = 0; a < Addresses; ++a) {
-        records.push_back(std::make_unique<Recorder>());
-        clients.push_back(std::make_unique<UdpTransportManager>(*records.back()));
-        ASSERT_TRUE(clients.back()->SetLocalAddress("127.0.0." + std::to_string(a + 1)));
-        ASSERT_TRUE(clients.back()->Start(0, PerAddress));
-        for (size_t i = 0; i < PerAddress; ++i)
-            ends.emplace_back(a, clients.back()->Connect("127.0.0.1", server.LocalPort(), Key));
-    }
+    LoopbackClients loopback;
+    ASSERT_NO_FATAL_FAILURE(loopback.Connect(server.LocalPort(), Addresses, PerAddress));
+    auto& records = loopback.records;
+    auto& clients = loopback.clients;
+    auto& ends = loopback.ends;
     // The server answers every message to the peer it came from.
     std::map<uint64_t, size_t> answered;
     auto pump = [&] {
@@ -392,17 +404,10 @@ TEST(UdpTransportHostsTest, APollDeliversTheMessagesOfAllHostsInTheOrderTheyArri
     server.SetPingInterval(60000);  // no latency events among the messages counted below
     ASSERT_TRUE(server.Start(0));
     constexpr size_t Addresses = 4, PerAddress = 4;
-    std::vector<std::unique_ptr<Recorder>> records;
-    std::vector<std::unique_ptr<UdpTransportManager>> clients;
-    std::vector<std::pair<size_t, std::shared_ptr<UdpTransportPeer>>> ends;
-    for (size_t a = 0; a < Addresses; ++a) {
-        records.push_back(std::make_unique<Recorder>());
-        clients.push_back(std::make_unique<UdpTransportManager>(*records.back()));
-        ASSERT_TRUE(clients.back()->SetLocalAddress("127.0.0." + std::to_string(a + 1)));
-        ASSERT_TRUE(clients.back()->Start(0, PerAddress));
-        for (size_t i = 0; i < PerAddress; ++i)
-            ends.emplace_back(a, clients.back()->Connect("127.0.0.1", server.LocalPort(), Key));
-    }
+    LoopbackClients loopback;
+    ASSERT_NO_FATAL_FAILURE(loopback.Connect(server.LocalPort(), Addresses, PerAddress));
+    auto& clients = loopback.clients;
+    auto& ends = loopback.ends;
     auto pumpAll = [&] {
         server.Poll();
         for (auto& client : clients) client->Poll();
