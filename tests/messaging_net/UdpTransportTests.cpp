@@ -412,8 +412,14 @@ TEST(UdpTransportHostsTest, APollDeliversTheMessagesOfAllHostsInTheOrderTheyArri
         server.Poll();
         for (auto& client : clients) client->Poll();
     };
-    ASSERT_TRUE(PumpUntil([&] { return serverRecord.connected.size() == ends.size(); }, pumpAll,
-                          std::chrono::milliseconds(30000)));
+    // Both sides: a client's end sends only once it has heard it is connected.
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            return serverRecord.connected.size() == ends.size() &&
+                   std::all_of(loopback.records.begin(), loopback.records.end(),
+                               [&](const auto& r) { return r->connected.size() == PerAddress; });
+        },
+        pumpAll, std::chrono::milliseconds(30000)));
     // Two waves, the second sent once the server holds all of the first, and one poll for both: a
     // host's second wave then arrived after every host's first.
     auto pumpClients = [&] {
