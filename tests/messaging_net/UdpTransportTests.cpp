@@ -328,7 +328,16 @@ struct LoopbackClients {
             for (size_t i = 0; i < perAddress; ++i)
                 ends.emplace_back(a, clients.back()->Connect("127.0.0.1", port, Key));
         }
+        endsPerClient = perAddress;
     }
+    // Every client has heard that each of its ends is connected (it sends only then).
+    bool AllConnected() const {
+        return std::all_of(records.begin(), records.end(),
+                           [&](const auto& r) { return r->connected.size() == endsPerClient; });
+    }
+
+private:
+    size_t endsPerClient = 0;
 };
 
 TEST(UdpTransportHostsTest, FourHostsOnOnePortServeManyClientsAndKeepThemApart) {
@@ -358,11 +367,8 @@ TEST(UdpTransportHostsTest, FourHostsOnOnePortServeManyClientsAndKeepThemApart) 
     auto until = [&](const std::function<bool()>& done) {
         return PumpUntil(done, pump, std::chrono::milliseconds(30000));
     };
-    ASSERT_TRUE(until([&] {
-        return serverRecord.connected.size() == Addresses * PerAddress &&
-               std::all_of(records.begin(), records.end(),
-                           [&](const auto& r) { return r->connected.size() == PerAddress; });
-    }));
+    ASSERT_TRUE(until(
+        [&] { return serverRecord.connected.size() == Addresses * PerAddress && loopback.AllConnected(); }));
     std::set<uint64_t> ids;
     std::map<std::string, size_t> perAddress;
     for (const auto& peer : serverRecord.connected) {
@@ -412,14 +418,9 @@ TEST(UdpTransportHostsTest, APollDeliversTheMessagesOfAllHostsInTheOrderTheyArri
         server.Poll();
         for (auto& client : clients) client->Poll();
     };
-    // Both sides: a client's end sends only once it has heard it is connected.
-    ASSERT_TRUE(PumpUntil(
-        [&] {
-            return serverRecord.connected.size() == ends.size() &&
-                   std::all_of(loopback.records.begin(), loopback.records.end(),
-                               [&](const auto& r) { return r->connected.size() == PerAddress; });
-        },
-        pumpAll, std::chrono::milliseconds(30000)));
+    ASSERT_TRUE(
+        PumpUntil([&] { return serverRecord.connected.size() == ends.size() && loopback.AllConnected(); },
+                  pumpAll, std::chrono::milliseconds(30000)));
     // Two waves, the second sent once the server holds all of the first, and one poll for both: a
     // host's second wave then arrived after every host's first.
     auto pumpClients = [&] {
