@@ -166,7 +166,7 @@ void AiController::OnPlayerDidSelectDomain(TrixPlayer* king, const std::vector<D
         return;
     }
     domain.Assign(CardConversion::Convert(domains), dangerObjects);
-    filter = Filter::GetFilter(domain);
+    Filter::SetFilter(filter, domain);
     filter->Initialize(*this);
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <typeinfo>
 
 #include "ai/AiController.h"
 #include "ai/Round.h"
@@ -14,6 +15,19 @@ std::unique_ptr<Filter> Filter::GetFilter(const Domain& domain) {
     if (domain.Has(Ai::DomainType::Trix)) return std::make_unique<TrixFilter>();
     if (domain.Has(Ai::DomainType::Diamonds)) return std::make_unique<DiamondsFilter>();
     return std::make_unique<SameSuitFilter>();
+}
+
+namespace {
+template <class Kind>
+void Keep(std::unique_ptr<Filter>& filter) {
+    if (filter == nullptr || typeid(*filter) != typeid(Kind)) filter = std::make_unique<Kind>();
+}
+}  // namespace
+
+void Filter::SetFilter(std::unique_ptr<Filter>& filter, const Domain& domain) {
+    if (domain.Has(Ai::DomainType::Trix)) return Keep<TrixFilter>(filter);
+    if (domain.Has(Ai::DomainType::Diamonds)) return Keep<DiamondsFilter>(filter);
+    Keep<SameSuitFilter>(filter);
 }
 
 namespace {

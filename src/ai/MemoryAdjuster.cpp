@@ -48,14 +48,24 @@ void PlayersTracker::OnCardPlayed(TrixPlayer* player, const Ai::CardPtr& card) {
     Play(player, card->suit, memory.round->currentSuit, memory.round->PlayedCardsCount() == 1);
 }
 
+namespace {
+// Room for every seat or every suit at the first entry: the lists are kept across deals but made
+// anew with every game, and would otherwise grow one entry at a time.
+template <class List, class Entry>
+void Append(List& list, Entry entry) {
+    if (list.capacity() == 0) list.reserve(4);
+    list.push_back(entry);
+}
+}  // namespace
+
 void PlayersTracker::RecordVoid(TrixPlayer* player, Ai::Suit led) {
-    memory.suitsPlayerEmptySuit[led].push_back(player);
-    memory.VoidsOf(player).push_back(led);
+    Append(memory.suitsPlayerEmptySuit[led], player);
+    Append(memory.VoidsOf(player), led);
 }
 
 void PlayersTracker::RecordLead(TrixPlayer* player, Ai::Suit suit) {
     ListSuit& suits = memory.playersStartingSuits.at(player);
-    if (std::find(suits.begin(), suits.end(), suit) == suits.end()) suits.push_back(suit);
+    if (std::find(suits.begin(), suits.end(), suit) == suits.end()) Append(suits, suit);
 }
 
 void TeammateTracker::Initialize() {

@@ -53,10 +53,14 @@ void SuitsDeck::Refill(const CardList& cards) const {
         const size_t s = static_cast<size_t>(card->suit) - 1;
         if ((stale >> s & 1) == 0) continue;
         CardList& list = suitCards[s];
-        if (filled[s] < list.size())
+        if (filled[s] < list.size()) {
             list[filled[s]] = card;
-        else
+        } else {
+            // A new deck's list takes room for a whole suit at once, not grow card by card: the
+            // decks are made anew with every game.
+            if (list.capacity() == 0) list.reserve(13);
             list.push_back(card);
+        }
         ++filled[s];
     }
     for (size_t s = 0; s < suitCards.size(); ++s)
