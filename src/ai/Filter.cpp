@@ -1,5 +1,6 @@
 #include "ai/Filter.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <typeinfo>
@@ -105,10 +106,13 @@ void TrixFilter::GetFiltered(AiController& owner, const Ai::Deck& deck, Ai::Suit
         }
         if (value != Ai::CardValue::Jack) continue;
         // A jack that already joined as a neighbour (a layout not started from the jacks) stays once.
-        for (const Ai::CardPtr& card : deck.cards)
-            if (card->value == Ai::CardValue::Jack &&
-                (neighbours[static_cast<size_t>(card->suit) - 1] >> slot & 1) == 0)
-                result.push_back(card);
+        // The hand is in value order, so its jacks are one run, found without reading every card.
+        const Ai::CardList& hand = deck.cards;
+        auto jack = std::lower_bound(hand.begin(), hand.end(), Ai::CardValue::Jack,
+                                     [](const Ai::CardPtr& c, Ai::CardValue v) { return c->value < v; });
+        for (; jack != hand.end() && (*jack)->value == Ai::CardValue::Jack; ++jack)
+            if ((neighbours[static_cast<size_t>((*jack)->suit) - 1] >> slot & 1) == 0)
+                result.push_back(*jack);
     }
     filtered.AssignTaking(result);
     result.clear();

@@ -1,6 +1,7 @@
 #include "ai/Memory.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 
@@ -259,14 +260,29 @@ const Ai::CardPtr& Memory::FirstCardOf(Ai::Suit suit, Ai::CardValue value) {
     return EveryCardList(suit)[static_cast<size_t>(v - 2)];
 }
 
-int32_t Memory::RiskOfTarneeb(Ai::Suit suit) const {
-    if (!suitsPlayerEmptySuit.at(suit).empty()) return 100;
-    const int32_t n = NumberOfRemainingCards(suit);
-    if (n == 0) return 100;
+namespace {
+
+int32_t TarneebRisk(int32_t n) {
     // Single precision on purpose: n = 10 gives 27 here and 28 in double.
     const float share = static_cast<float>((n - 1) * (n - 2)) / static_cast<float>(n * n);
     const float risk = (1.0f - share) * 100.0f;
     return static_cast<int32_t>(risk);
+}
+
+}  // namespace
+
+int32_t Memory::RiskOfTarneeb(Ai::Suit suit) const {
+    if (!suitsPlayerEmptySuit.at(suit).empty()) return 100;
+    const int32_t n = NumberOfRemainingCards(suit);
+    if (n == 0) return 100;
+    // A suit's counts are few and asked for every candidate: their answers are worked out once.
+    static const std::array<int32_t, 14> bySuitCount = [] {
+        std::array<int32_t, 14> table{};
+        for (int32_t count = 1; count < 14; ++count) table[static_cast<size_t>(count)] = TarneebRisk(count);
+        return table;
+    }();
+    if (n > 0 && n < 14) return bySuitCount[static_cast<size_t>(n)];
+    return TarneebRisk(n);
 }
 
 ListSuit Memory::GetTeammateStartingSuits() const {
