@@ -5,6 +5,7 @@
 #include <mutex>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace oudiro::Ai {
 
@@ -119,6 +120,32 @@ CardValue Card::Subtract(CardValue first, CardValue second) {
     return static_cast<CardValue>(static_cast<int32_t>(first) - static_cast<int32_t>(second));
 }
 
+namespace {
+
+using CardTable = std::array<CardPtr, 52>;
+
+// Tables of ended games, kept per thread (a table's cards stay on the thread that made them).
+// Each seat leaves several tables at every game's end; a few games' worth are kept.
+constexpr size_t MaxSpareTables = 64;
+// Set when the thread's spare tables go, at its end: a table that goes after them is freed as
+// before.
+thread_local bool spareGone = false;
+struct SpareTables {
+    std::vector<CardTable> tables;
+    SpareTables() = default;
+    SpareTables(const SpareTables&) = delete;
+    SpareTables& operator=(const SpareTables&) = delete;
+    ~SpareTables() { spareGone = true; }
+};
+thread_local SpareTables spare;
+
+}  // namespace
+
+CardObjects::~CardObjects() {
+    if (!objects[0] || spareGone) return;
+    if (spare.tables.size() < MaxSpareTables) spare.tables.push_back(std::move(objects));
+}
+
 void CardObjects::MakeAll() {
     // Copied from cards made once: a seat fills several tables in every game.
     static const std::array<Card, 52> made = [] {
@@ -127,6 +154,16 @@ void CardObjects::MakeAll() {
             cards[i] = Card(static_cast<Suit>(i / 13 + 1), static_cast<CardValue>(i % 13 + 2));
         return cards;
     }();
+    // A spare table still shared (a card of it held elsewhere) is let go; the first one held by
+    // nothing else serves.
+    while (!spareGone && !spare.tables.empty()) {
+        CardTable table = std::move(spare.tables.back());
+        spare.tables.pop_back();
+        if (table[0].use_count() != static_cast<long>(table.size())) continue;
+        for (size_t i = 0; i < table.size(); ++i) *table[i] = made[i];
+        objects = std::move(table);
+        return;
+    }
     const auto block = std::make_shared<std::array<Card, 52>>(made);
     for (size_t i = 0; i < objects.size(); ++i) objects[i] = CardPtr(block, &(*block)[i]);
 }

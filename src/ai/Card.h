@@ -124,6 +124,12 @@ inline int32_t CardBit(const Card& card) {
 // holder that would make the same cards again every deal or every play takes them from here.
 class CardObjects {
 public:
+    CardObjects() = default;
+    CardObjects(const CardObjects&) = default;
+    CardObjects& operator=(const CardObjects&) = default;
+    // The cards go to the thread's spare tables, for a table of a later game.
+    ~CardObjects();
+
     // Null for a card of no real suit or another value.
     const CardPtr* Find(Suit suit, CardValue value) {
         const auto s = static_cast<int32_t>(suit);
@@ -135,7 +141,9 @@ public:
 
 private:
     // The 52 cards in one block that each pointer keeps alive: a table is filled anew in every game
-    // and most of its cards are asked for, so one allocation stands in for 52.
+    // and most of its cards are asked for, so one allocation stands in for 52. A spare table no one
+    // else holds a card of is taken instead, its cards made new in place: the block and its 52
+    // pointers are then neither allocated nor counted again.
     void MakeAll();
 
     std::array<CardPtr, 52> objects;
