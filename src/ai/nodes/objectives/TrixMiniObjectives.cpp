@@ -1,5 +1,8 @@
 #include "ai/nodes/objectives/TrixMiniObjectives.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "ai/AiController.h"
 #include "ai/assets/RuleAssetRegistry.h"
 #include "ai/nodes/NodeHelpers.h"
@@ -24,19 +27,35 @@ using NodeHelpers::ComparisonDeck;
 
 namespace {
 
-int32_t CountOfSuit(const Deck& deck, Suit suit, bool (*keep)(const Card& card, CardValue bound),
-                    CardValue bound) {
+// The deck's cards of a real suit as bits by value, when every one of them has a bit: the hand
+// loses a card at every play, and its suit lists would be filled again for these counts alone.
+bool SuitBits(const Deck& deck, Suit suit, uint32_t& bits) {
+    if (!IsRealSuit(suit)) return false;
+    bits = deck.SuitValueBits(suit);
+    return std::popcount(bits) == deck.SuitCardsCount(suit);
+}
+
+enum class Side { Above, Below };
+constexpr Side Above = Side::Above;
+constexpr Side Below = Side::Below;
+
+int32_t CountOfSuit(const Deck& deck, Suit suit, Side side, CardValue bound) {
+    const auto b = static_cast<int32_t>(bound);
+    uint32_t bits = 0;
+    if (b >= 0 && b < 16 && SuitBits(deck, suit, bits))
+        return std::popcount(side == Side::Above ? bits >> (b + 1) : bits & ((uint32_t{1} << b) - 1));
     int32_t count = 0;
     for (const CardPtr& card : deck.SuitCards(suit))
-        if (keep(*card, bound)) ++count;
+        if (side == Side::Above ? card->value > bound : card->value < bound) ++count;
     return count;
 }
 
-bool Above(const Card& card, CardValue bound) {
-    return card.value > bound;
-}
-bool Below(const Card& card, CardValue bound) {
-    return card.value < bound;
+// As deck.GetLowestSuitCard(suit)->value: None for an empty suit.
+CardValue LowestOfSuit(const Deck& deck, Suit suit) {
+    uint32_t bits = 0;
+    if (SuitBits(deck, suit, bits))
+        return bits == 0 ? CardValue::None : static_cast<CardValue>(std::countr_zero(bits));
+    return deck.GetLowestSuitCard(suit)->value;
 }
 
 }  // namespace
@@ -87,7 +106,7 @@ void TrixIncreaseChancesIfContainsLowCards::ModifyChances(AiController& ai, Deck
     const Deck& comparison = ComparisonDeck(ai, ai.currentDeck);
     NodeHelpers::SuitChanceChanges changes;
     for (Suit suit : RealSuits)
-        if (comparison.GetLowestSuitCard(suit)->value < CardValue::Four)
+        if (LowestOfSuit(comparison, suit) < CardValue::Four)
             changes.Change(suit, ValueToAdd, Modifier, CardValue::Queen);
     changes.ApplyTo(cards, nullptr);
 }
@@ -96,7 +115,7 @@ void TrixIncreaseJackBasedOnSmallestCard::ModifyChances(AiController& ai, Deck& 
     const Deck& comparison = ComparisonDeck(ai, ai.currentDeck);
     for (Suit suit : RealSuits) {
         if (!NodeHelpers::Holds(comparison, suit, CardValue::Jack)) continue;
-        const int32_t lowest = NodeHelpers::Value(comparison.GetLowestSuitCard(suit)->value);
+        const int32_t lowest = NodeHelpers::Value(LowestOfSuit(comparison, suit));
         cards.ModifyCardChance(suit, CardValue::Jack, WrapMul(Multiplier, 11 - lowest));
     }
 }
