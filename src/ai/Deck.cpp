@@ -166,8 +166,21 @@ void Deck::RemoveCard(const Card& card) {
 CardList::iterator Deck::FindEqual(const Card& card) {
     // The list is in value order, so the first equal card lies in the run of its value.
     CardList& list = cards.Settled();
-    auto at = std::lower_bound(list.begin(), list.end(), card.value,
-                               [](const CardPtr& c, CardValue value) { return c->value < value; });
+    const auto lower = [](const CardPtr& c, CardValue value) { return c->value < value; };
+    auto at = list.end();
+    const int32_t bit = CardBit(card);
+    if (bit >= 0 && static_cast<size_t>(std::popcount(heldMask)) == list.size()) {
+        // Every held card has a bit, so the run starts after the held cards of lower values, counted
+        // in every suit's lane at once: the hand loses a card this way at every play of its own. The
+        // place is checked against its neighbours, as an entry replaced through operator[] is not
+        // in the bits.
+        const uint64_t below = ((uint64_t{1} << (bit & 15)) - 1) * uint64_t{0x0001000100010001};
+        const auto start = list.begin() + std::popcount(heldMask & below);
+        if ((start == list.begin() || lower(*(start - 1), card.value)) &&
+            (start == list.end() || !lower(*start, card.value)))
+            at = start;
+    }
+    if (at == list.end()) at = std::lower_bound(list.begin(), list.end(), card.value, lower);
     while (at != list.end() && (*at)->value == card.value && (*at)->suit != card.suit) ++at;
     return at != list.end() && card.Equals(at->get()) ? at : list.end();
 }
