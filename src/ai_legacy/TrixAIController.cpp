@@ -974,8 +974,7 @@ bool TrixAIController::FastNonTrixCard(const TrixPlayer& player, const Game_Trix
     const Eat& eat = game.currentEat();
     for (const Card& c : eat.cards)
         if (!IsDeckCard(c)) return false;
-    for (const Card& c : playable)
-        if (!IsDeckCard(c)) return false;
+    // The playable cards are cards of the seat's hand, which the view has read as deck cards.
     const TrixOptions& options = game.options;
     // HasDomain of the three contracts read here, in one pass.
     bool hasKing = false, hasQueens = false, hasEats = false;
@@ -1070,8 +1069,8 @@ bool TrixAIController::FastNonTrixCard(const TrixPlayer& player, const Game_Trix
         }
         return sum;
     };
-    bool winnerRead = false;
-    std::optional<Card> winning;
+    const std::optional<Card> winning =
+        eat.eatSuit != CardSuit::NotSet ? eat.GetEatingCard() : std::optional<Card>();
     // A card that does not take the trick leaves it to the card that holds it: every such card
     // plays out the same, so that play-out is done once a turn.
     bool underRead = false;
@@ -1080,10 +1079,6 @@ bool TrixAIController::FastNonTrixCard(const TrixPlayer& player, const Game_Trix
     weights.clear();
     for (const Card& card : playable) {
         const int32_t s = eatScore + scores.Of(card, me) + eatsBonus;
-        if (eat.eatSuit != CardSuit::NotSet && !winnerRead) {
-            winning = eat.GetEatingCard();
-            winnerRead = true;
-        }
         const bool under = winning && (card.Suit != eat.eatSuit || card.Rank < winning->Rank);
         int32_t eating = me;
         int32_t sum = 0;
