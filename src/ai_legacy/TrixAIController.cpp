@@ -888,11 +888,19 @@ class ScoreTable {
 public:
     ScoreTable(const Game_Trix& game, const TableView& view) : game(game), view(view) {
         const auto& multipliers = game.kingdom.currentDomainMultipliers;
-        king = multipliers.TryGet(Domains::King);
-        queens = multipliers.TryGet(Domains::Queens);
+        // TryGet of the three scoring contracts, in one pass over the few entries.
+        const int32_t* m = nullptr;
+        for (const auto& entry : multipliers) {
+            if (entry.first == Domains::King)
+                king = &entry.second;
+            else if (entry.first == Domains::Queens)
+                queens = &entry.second;
+            else if (entry.first == Domains::Diamonds)
+                m = &entry.second;
+        }
         if (king != nullptr) scoring |= BitOf(KingOfHearts);
         if (queens != nullptr) scoring |= uint64_t(QueenBit) * 0x0001000100010001u;
-        if (const int32_t* m = multipliers.TryGet(Domains::Diamonds); m != nullptr) {
+        if (m != nullptr) {
             diamonds = true;
             diamondPart = *m * game.options.DiamondScore;
             scoring |= uint64_t(0xFFFFu) << (16 * static_cast<int32_t>(CardSuit::Diamonds));
