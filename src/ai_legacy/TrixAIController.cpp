@@ -4,6 +4,7 @@
 #include <bit>
 #include <climits>
 #include <cstdlib>
+#include <span>
 #include <stdexcept>
 
 #include "cards/HeldCards.h"
@@ -134,6 +135,17 @@ std::optional<Card> TrixAIController::getAICard(TrixPlayer& player, TrixGameCore
     const Game_Trix& game = GameOf(player);
     // The list the driver has just read for this turn is the rules' answer; asked again, they
     // would give the same.
+    // While the driver keeps the list as places of the hand, a trick turn of two or more cards
+    // reads them from there rather than have the list written out.
+    if (uint64_t places = 0; core != nullptr && core->TurnPendingPlaces(player, places) &&
+                             (places & (places - 1)) != 0 && !game.isTrixGame()) {
+        std::array<Card, 64>& cards = placeScratch;
+        size_t n = 0;
+        for (; places != 0; places &= places - 1)
+            cards[n++] = player.cards[static_cast<size_t>(std::countr_zero(places))];
+        Card choice;
+        if (FastNonTrixCard(player, game, std::span<const Card>(cards.data(), n), choice)) return choice;
+    }
     if (const CardBundle* turn = core != nullptr ? core->TurnPlayableCards(player) : nullptr)
         return ChooseCard(player, game, *turn);
     return getAICard(player, game);
@@ -973,7 +985,7 @@ private:
 }  // namespace
 
 bool TrixAIController::FastNonTrixCard(const TrixPlayer& player, const Game_Trix& game,
-                                       const CardBundle& playable, Card& choice) const {
+                                       std::span<const Card> playable, Card& choice) const {
     TableView view;
     if (!view.Read(players, handCache)) return false;
     const int32_t me = view.IndexOf(&player);

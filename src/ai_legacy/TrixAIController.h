@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -184,7 +185,7 @@ private:
     // getNonTrixCard over the playable cards, read from every hand as card bits once for the turn.
     // False, choosing nothing, when a hand or the trick holds a card the bits cannot stand for (a
     // repeated card, a joker) or a seat outside the list: the card-by-card form answers then.
-    bool FastNonTrixCard(const TrixPlayer& player, const Game_Trix& game, const CardBundle& playable,
+    bool FastNonTrixCard(const TrixPlayer& player, const Game_Trix& game, std::span<const Card> playable,
                          Card& choice) const;
 
     // Lists simulateRmainingPlayers fills for each seat it plays out; kept between calls because it
@@ -210,6 +211,9 @@ private:
     mutable CardBundle playableScratch;
     mutable CardBundle handScratch;
     mutable CardWeights weightsScratch;
+    // The turn's playable cards read from the driver's places of the hand (a hand holds at most
+    // 64 places), kept between turns as a card array costs its filling when made.
+    mutable std::array<Card, 64> placeScratch;
 };
 
 }  // namespace oudiro

@@ -98,6 +98,13 @@ public:
         if (turnListPending) WriteOutTurnList();
         return &turnPlayable.Kept();
     }
+    // That list as places of the seat's hand (see TrixPlayer::CardsAt) while it is not written
+    // out; false when it is written out or the seat has no current list.
+    bool TurnPendingPlaces(const TrixPlayer& seat, uint64_t& places) const {
+        if (!turnListPending || !IsTurnCurrent(seat)) return false;
+        places = turnPlaces;
+        return true;
+    }
     // The first card of that list (none when it is empty), without writing it out; false when the
     // seat has no current list.
     bool TurnFirstPlayableCard(const TrixPlayer& seat, std::optional<Card>& first) const {
