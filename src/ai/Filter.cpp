@@ -12,12 +12,6 @@
 
 namespace oudiro {
 
-std::unique_ptr<Filter> Filter::GetFilter(const Domain& domain) {
-    if (domain.Has(Ai::DomainType::Trix)) return std::make_unique<TrixFilter>();
-    if (domain.Has(Ai::DomainType::Diamonds)) return std::make_unique<DiamondsFilter>();
-    return std::make_unique<SameSuitFilter>();
-}
-
 namespace {
 template <class Kind>
 void Keep(std::unique_ptr<Filter>& filter) {

@@ -19,10 +19,8 @@ public:
 
     AiController* ai = nullptr;
 
-    // TrixFilter with Trix among the contracts, else DiamondsFilter with Diamonds, else SameSuitFilter.
-    static std::unique_ptr<Filter> GetFilter(const Domain& domain);
-    // As filter = GetFilter(domain), keeping a filter of the same kind: every deal sets one, and its
-    // buffer then stays.
+    // TrixFilter with Trix among the contracts, else DiamondsFilter with Diamonds, else SameSuitFilter;
+    // a filter of that kind already there is kept: every deal sets one, and its buffer then stays.
     static void SetFilter(std::unique_ptr<Filter>& filter, const Domain& domain);
     Filter& Initialize(AiController& owner) {
         ai = &owner;

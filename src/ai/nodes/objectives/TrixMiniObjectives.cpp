@@ -36,8 +36,7 @@ bool SuitBits(const Deck& deck, Suit suit, uint32_t& bits) {
 }
 
 enum class Side { Above, Below };
-constexpr Side Above = Side::Above;
-constexpr Side Below = Side::Below;
+using enum Side;
 
 int32_t CountOfSuit(const Deck& deck, Suit suit, Side side, CardValue bound) {
     const auto b = static_cast<int32_t>(bound);
